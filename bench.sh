@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in Release and runs them.
+set -euo pipefail
+cd "$(dirname "$0")"
+./tools/install-deps.sh
+cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKALVON_BUILD_TESTS=OFF -DKALVON_BUILD_BENCH=ON >/dev/null
+cmake --build build-bench
+export QT_QPA_PLATFORM=offscreen
+for b in build-bench/bench/bench_*; do
+  [ -x "$b" ] && "$b" "$@"
+done

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+
+// The fixed English names of the 22 item kinds, in the order of the item
+// library. They identify a kind in the row record, the document and every
+// dispatch, where they are compared without regard to case.
+namespace KindKeys {
+inline constexpr std::string_view AdditionsN = "Additions (N)";
+inline constexpr std::string_view Chains = "Chains";
+inline constexpr std::string_view Circles = "Circles";
+inline constexpr std::string_view CompareNumbers = "Compare numbers";
+inline constexpr std::string_view DivisionsN = "Divisions (N)";
+inline constexpr std::string_view EmptyRow = "Empty row";
+inline constexpr std::string_view Grids = "Grids";
+inline constexpr std::string_view Group = "Group";
+inline constexpr std::string_view HorizontalLine = "Horizontal line";
+inline constexpr std::string_view Houses = "Houses";
+inline constexpr std::string_view MissingOperators = "Missing operators";
+inline constexpr std::string_view MultiplicationsN = "Multiplications (N)";
+inline constexpr std::string_view Neighbours = "Neighbours";
+inline constexpr std::string_view Operators = "Operators";
+inline constexpr std::string_view PageBreak = "Page break";
+inline constexpr std::string_view Pyramids = "Pyramids";
+inline constexpr std::string_view SubtractionsN = "Subtractions (N)";
+inline constexpr std::string_view Text = "Text";
+inline constexpr std::string_view Triangles = "Triangles";
+inline constexpr std::string_view WrittenAdditionsN = "Written additions (N)";
+inline constexpr std::string_view WrittenMultiplicationsN = "Written multiplications (N)";
+inline constexpr std::string_view WrittenSubtractionsN = "Written subtractions (N)";
+
+inline constexpr std::array<std::string_view, 22> All = {
+    AdditionsN, Chains,    Circles,         CompareNumbers, DivisionsN,        EmptyRow,
+    Grids,      Group,     HorizontalLine,  Houses,         MissingOperators,  MultiplicationsN,
+    Neighbours, Operators, PageBreak,       Pyramids,       SubtractionsN,     Text,
+    Triangles,  WrittenAdditionsN, WrittenMultiplicationsN, WrittenSubtractionsN};
+
+// The five layout items; every other kind is an exercise kind.
+bool IsLayoutItem(std::string_view key);
+bool IsExerciseKind(std::string_view key);
+// The key of All that equals key without regard to case, or empty.
+std::string_view Canonical(std::string_view key);
+}  // namespace KindKeys

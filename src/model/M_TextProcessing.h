@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace M_TextProcessing {
+
+// The text between the first "<key>" and the first "</key>" of source, both
+// searched from the beginning. Empty when either tag is missing or the
+// closing tag comes first.
+std::string ParseXMLKey(std::string_view key, std::string_view source);
+
+// The text of a text or group item: from the first "<text>" to the last
+// "</text>", so that a "</text>" typed by the user stays part of the text.
+std::string ParseTextKey(std::string_view source);
+
+// A visibility value shows its field when it equals "TRUE" without regard to case.
+bool IsVisible(std::string_view value);
+
+// The Boolean words the generators write.
+inline const char* BoolText(bool value) { return value ? "True" : "False"; }
+
+}  // namespace M_TextProcessing

@@ -1,0 +1,64 @@
+#include "model/Number.h"
+
+#include <cmath>
+
+#include "model/MainWindowModel.h"
+#include "platform/RectShape.h"
+#include "platform/StringShape.h"
+#include "platform/Text.h"
+#include "platform/TextMetrics.h"
+
+double Number::LabelUnit(double contentWidth, bool landscape, const std::string& layoutMode)
+{
+    const bool normal = Text::EqualsIgnoreCase(layoutMode, "normal");
+    const bool compact = Text::EqualsIgnoreCase(layoutMode, "compact");
+    if (!normal && !compact) return 0;
+    if (landscape) return contentWidth / 24;
+    return normal ? contentWidth / 12 : contentWidth / 18;
+}
+
+std::shared_ptr<Group2D> Number::DrawItem()
+{
+    auto group = std::make_shared<Group2D>();
+    // Orientation and mode of the worksheet being drawn, as it is now.
+    const bool landscape = theWindow ? theWindow->wsPagesetupLandscape : wsPagesetupLandscape;
+    const std::string mode = theWindow ? theWindow->LayoutMode : Layoutmode;
+    const double unit = LabelUnit(realContentWidth, landscape, mode);
+    const double size = std::floor(unit * 0.25);
+
+    const FontSpec font{Font, size, TextBold, false};
+    const TextMetrics& metrics = TextMetrics::Current();
+    const double width = metrics.TextWidth(ItemNumber, font);
+    const int ascent = metrics.Ascent(font);
+    const int lineHeight = metrics.LineHeight(font);
+
+    ContainerWidth = width + 6;
+    ContainerHeight = lineHeight * 1.2;
+    if (ItemNumber.empty()) return group;
+
+    auto box = std::make_shared<RectShape>();
+    box->X = ContainerWidth / 2;
+    box->Y = ContainerHeight / 2;
+    box->Width = ContainerWidth;
+    box->Height = ContainerHeight;
+    box->BorderOpacity = 100;
+    box->BorderColor = BorderColor;
+    box->BorderWidth = BorderWidth;
+    box->FillColor = FillColor;
+    box->FillOpacity = static_cast<double>(Opacity);
+    group->Append(box);
+
+    auto label = std::make_shared<StringShape>();
+    label->X = 4;
+    label->Y = ContainerHeight / 2 + ascent / 2.0;
+    label->Text = ItemNumber;
+    label->TextFont = Font;
+    label->TextSize = size;
+    label->Bold = TextBold;
+    label->Italic = TextItalic;
+    label->Underline = TextUnderline;
+    label->FillColor = TextColor;
+    label->HorizontalAlignment = StringShape::Alignment::Left;
+    group->Append(label);
+    return group;
+}

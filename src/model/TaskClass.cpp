@@ -1,0 +1,74 @@
+#include "model/TaskClass.h"
+
+#include "layout/Page.h"
+#include "model/MainWindowModel.h"
+#include "platform/RectShape.h"
+#include "platform/StringShape.h"
+
+void TaskClass::Constructor(MainWindowModel* window)
+{
+    theWindow = window;
+    if (!window) return;
+    ScalingFactor = window->ScalingFactor;
+    wsPagesetupLandscape = window->wsPagesetupLandscape;
+    realContentWidth = window->realContentWidth;
+    realContentHeight = window->realContentHeight;
+    LineNumberingSpaceConstant = window->LineNumberingSpaceConstant;
+    ItemNumberingFontsize = window->ItemNumberingFontsize;
+    Layoutmode = window->LayoutMode;
+    SolutionTextColor = window->SolutionTextColor;
+    TaskFont = window->TaskFont;
+}
+
+bool TaskClass::ShowTaskSolution() const
+{
+    return theWindow && theWindow->ShowTaskSolution;
+}
+
+std::shared_ptr<Group2D> TaskClass::DrawContainer() const
+{
+    auto group = std::make_shared<Group2D>();
+    auto frame = std::make_shared<RectShape>();
+    frame->X = ContainerWidth / 2;
+    frame->Y = ContainerHeight / 2;
+    frame->Width = ContainerWidth;
+    frame->Height = ContainerHeight;
+    frame->BorderOpacity = 100;
+    frame->BorderColor = BorderColor;
+    frame->BorderWidth = 1;
+    frame->FillColor = FillColor;
+    frame->FillOpacity = static_cast<double>(Opacity);
+    group->Append(frame);
+    return group;
+}
+
+void TaskClass::DrawCurrentNumber() const
+{
+    if (!theWindow || theWindow->PagesArray.empty()) return;
+    auto group = std::make_shared<Group2D>();
+    auto number = std::make_shared<StringShape>();
+    number->Text = CurrentNumber;
+    number->FillColor = 0x000000;
+    number->BorderColor = 0x000000;
+    // Shown ItemNumberingFontsize pixels high in the preview, which draws the
+    // page scaled by ScalingFactor. A zero scale has no preview to show it in.
+    number->TextSize = ScalingFactor > 0 ? static_cast<double>(ItemNumberingFontsize) / ScalingFactor
+                                         : static_cast<double>(ItemNumberingFontsize);
+    number->HorizontalAlignment = StringShape::Alignment::Left;
+    group->Append(number);
+    group->X = 4;
+    group->Y = ContainerYPos + 12;
+    const auto& page = theWindow->PagesArray.back();
+    if (!page || !page->ItemNumberingPaneGraphics) return;
+    page->ItemNumberingPaneGraphics->Append(group);
+}
+
+void TaskClass::AttachGraphics(const std::shared_ptr<Group2D>& group) const
+{
+    if (!group || !theWindow || theWindow->PagesArray.empty()) return;
+    const auto& page = theWindow->PagesArray.back();
+    if (!page || !page->PageContentVectorGraphics) return;
+    group->X = ContainerXPos;
+    group->Y = ContainerYPos;
+    page->PageContentVectorGraphics->Append(group);
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/Color.h"
+#include "platform/Group2D.h"
+
+class MainWindowModel;
+
+// Base of every task generator, task renderer and task label. It holds the
+// item's settings and look, one task's texts and label, its place and size,
+// and a snapshot of the page values of the worksheet it serves.
+class TaskClass {
+public:
+    virtual ~TaskClass() = default;
+
+    std::string Type;
+    std::int64_t Mode = 0;
+    std::string Operation;
+    std::int64_t MinNumber = 0;
+    std::int64_t MaxNumber = 0;
+    std::int64_t MinFactor = 0;
+    std::int64_t MaxFactor = 0;
+    bool UseNegative = false;
+    bool UseDecimal = false;
+    bool RemoveZero = false;
+    bool RemoveOne = false;
+    bool RemoveTen = false;
+    std::string Font = "Lucida Grande";
+    std::int64_t FontSize = 12;
+    std::string TextStyle;
+    Color TextColor = 0x000000;
+    Color BorderColor = 0xCCCCCC;
+    double BorderWidth = 1.0;
+    Color FillColor = 0xFFFFFFFF;
+    bool UseDecoration = false;
+    std::int64_t Width = 0;
+    std::int64_t Height = 0;
+    double ContainerXPos = 0;
+    double ContainerYPos = 0;
+    double ContainerWidth = 0;
+    double ContainerHeight = 0;
+    std::string TextContent;
+    Color LineColor = 0x000000;
+    std::string ItemContent;
+    std::string ItemVisibility;
+    std::string ItemNumber;
+    bool TextBold = false;
+    double ScalingFactor = 0;
+    double realContentWidth = 0;
+    double realContentHeight = 0;
+    std::int64_t Opacity = 0;
+    bool TextItalic = false;
+    bool TextUnderline = false;
+    bool wsPagesetupLandscape = false;
+    std::string CurrentNumber;
+    double AspectRatio = 1.0;
+    double FieldWidth = 0;
+    double FieldHeight = 0;
+    std::int64_t LineNumberingSpaceConstant = 40;
+    std::int64_t ItemNumberingFontsize = 12;
+    std::int64_t TaskNumberingFontsize = 10;
+    std::string Layoutmode;
+    std::string Alignment;
+    Color SolutionTextColor = 0x000000;
+    double FieldContentScalingFactor = 0.7;
+    std::string TaskFont;
+
+    // Takes the snapshot of the page values of `window`, the worksheet this
+    // object fills or draws for, and remembers that worksheet for drawing.
+    // Without a window the object keeps its initial values.
+    void Constructor(MainWindowModel* window);
+
+    // The task's frame: a rectangle over (0, 0) to (ContainerWidth, ContainerHeight).
+    std::shared_ptr<Group2D> DrawContainer() const;
+    // The row number in the numbering strip of the worksheet's last page.
+    void DrawCurrentNumber() const;
+    // Places the task's group at its position on the worksheet's last page.
+    void AttachGraphics(const std::shared_ptr<Group2D>& group) const;
+
+    // The worksheet this object was constructed for (may be null).
+    MainWindowModel* Window() const { return theWindow; }
+
+    // The worksheet's solution display, read while drawing.
+    bool ShowTaskSolution() const;
+
+protected:
+    MainWindowModel* theWindow = nullptr;
+};

@@ -1,0 +1,161 @@
+#include "platform/ListBox.h"
+
+#include <algorithm>
+
+ListBox::ListBox(int columnCount) : columnCount_(columnCount < 1 ? 1 : columnCount) {}
+
+std::int64_t ListBox::ListIndex() const
+{
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+        if (rows_[i].selected) return static_cast<std::int64_t>(i);
+    return -1;
+}
+
+void ListBox::SetListIndex(std::int64_t row)
+{
+    for (auto& r : rows_) r.selected = false;
+    if (Valid(row)) rows_[static_cast<std::size_t>(row)].selected = true;
+    SelectionChanged();
+}
+
+std::int64_t ListBox::SelCount() const
+{
+    return std::count_if(rows_.begin(), rows_.end(), [](const Row& r) { return r.selected; });
+}
+
+bool ListBox::Selected(std::int64_t row) const
+{
+    return Valid(row) && rows_[static_cast<std::size_t>(row)].selected;
+}
+
+void ListBox::SetSelected(std::int64_t row, bool selected)
+{
+    if (!Valid(row)) return;
+    auto& r = rows_[static_cast<std::size_t>(row)];
+    if (r.selected == selected) return;
+    r.selected = selected;
+    SelectionChanged();
+}
+
+void ListBox::SetSelection(const std::vector<std::int64_t>& rows)
+{
+    for (auto& r : rows_) r.selected = false;
+    for (auto row : rows)
+        if (Valid(row)) rows_[static_cast<std::size_t>(row)].selected = true;
+    SelectionChanged();
+}
+
+ListBox::Row ListBox::MakeRow(const std::string& text) const
+{
+    Row row;
+    row.cells.assign(static_cast<std::size_t>(columnCount_), std::string());
+    row.cellTags.assign(static_cast<std::size_t>(columnCount_), Tag());
+    row.cells[0] = text;
+    return row;
+}
+
+void ListBox::AddRow(const std::string& text)
+{
+    rows_.push_back(MakeRow(text));
+    lastIndex_ = ListCount() - 1;
+    RowsChanged();
+}
+
+void ListBox::InsertRow(std::int64_t index, const std::string& text)
+{
+    index = std::clamp<std::int64_t>(index, 0, ListCount());
+    rows_.insert(rows_.begin() + index, MakeRow(text));
+    lastIndex_ = index;
+    RowsChanged();
+}
+
+void ListBox::RemoveRow(std::int64_t row)
+{
+    if (!Valid(row)) return;
+    const bool wasSelected = rows_[static_cast<std::size_t>(row)].selected;
+    rows_.erase(rows_.begin() + row);
+    RowsChanged();
+    if (wasSelected) SelectionChanged();
+}
+
+void ListBox::DeleteAllRows()
+{
+    const bool hadSelection = SelCount() > 0;
+    rows_.clear();
+    lastIndex_ = -1;
+    RowsChanged();
+    if (hadSelection) SelectionChanged();
+}
+
+std::string ListBox::Cell(std::int64_t row, int column) const
+{
+    if (!Valid(row) || column < 0 || column >= columnCount_) return {};
+    return rows_[static_cast<std::size_t>(row)].cells[static_cast<std::size_t>(column)];
+}
+
+void ListBox::SetCell(std::int64_t row, int column, const std::string& text)
+{
+    if (!Valid(row) || column < 0 || column >= columnCount_) return;
+    rows_[static_cast<std::size_t>(row)].cells[static_cast<std::size_t>(column)] = text;
+    RowsChanged();
+}
+
+ListBox::Tag ListBox::CellTag(std::int64_t row, int column) const
+{
+    if (!Valid(row) || column < 0 || column >= columnCount_) return {};
+    return rows_[static_cast<std::size_t>(row)].cellTags[static_cast<std::size_t>(column)];
+}
+
+void ListBox::SetCellTag(std::int64_t row, int column, Tag tag)
+{
+    if (!Valid(row) || column < 0 || column >= columnCount_) return;
+    rows_[static_cast<std::size_t>(row)].cellTags[static_cast<std::size_t>(column)] = std::move(tag);
+}
+
+ListBox::Tag ListBox::RowTag(std::int64_t row) const
+{
+    if (!Valid(row)) return {};
+    return rows_[static_cast<std::size_t>(row)].tag;
+}
+
+void ListBox::SetRowTag(std::int64_t row, Tag tag)
+{
+    if (!Valid(row)) return;
+    rows_[static_cast<std::size_t>(row)].tag = std::move(tag);
+}
+
+void ListBox::MoveRows(std::vector<std::int64_t> rows, std::int64_t before)
+{
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    rows.erase(std::remove_if(rows.begin(), rows.end(), [this](auto r) { return !Valid(r); }), rows.end());
+    if (rows.empty()) return;
+    before = std::clamp<std::int64_t>(before, 0, ListCount());
+
+    std::vector<Row> moved;
+    std::vector<Row> kept;
+    std::int64_t insertAt = 0;
+    for (std::int64_t i = 0; i < ListCount(); ++i) {
+        auto& row = rows_[static_cast<std::size_t>(i)];
+        if (std::binary_search(rows.begin(), rows.end(), i)) {
+            moved.push_back(std::move(row));
+        } else {
+            if (i < before) ++insertAt;
+            kept.push_back(std::move(row));
+        }
+    }
+    kept.insert(kept.begin() + insertAt, std::make_move_iterator(moved.begin()),
+                std::make_move_iterator(moved.end()));
+    rows_ = std::move(kept);
+    RowsChanged();
+}
+
+void ListBox::SelectionChanged()
+{
+    if (OnSelectionChanged) OnSelectionChanged();
+}
+
+void ListBox::RowsChanged()
+{
+    if (OnRowsChanged) OnRowsChanged();
+}

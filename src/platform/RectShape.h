@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/Object2D.h"
+
+// A rectangle placed by its centre (X, Y).
+class RectShape : public Object2D {
+public:
+    double Width = 0;
+    double Height = 0;
+
+    void Dump(SceneWriter& out) const override;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Text helpers shared by every layer. Texts are UTF-8; numbers are turned
+// into text and back without the locale.
+namespace Text {
+
+// Comparison without regard to case. Only ASCII letters are folded; every
+// other byte must match exactly (so an em dash never equals a hyphen).
+bool EqualsIgnoreCase(std::string_view a, std::string_view b);
+
+// Position of the first occurrence of needle in hay, compared exactly, or npos.
+std::size_t Find(std::string_view hay, std::string_view needle);
+
+// Number of characters (code points) of a UTF-8 text.
+std::size_t CharCount(std::string_view text);
+
+std::string FromInt(std::int64_t value);
+// Shortest decimal text that reads back to the same double ("595", "841.89").
+std::string FromDouble(double value);
+// Whole text as an integer / a double; nothing when it is not one.
+std::optional<std::int64_t> ToInt(std::string_view text);
+std::optional<double> ToDouble(std::string_view text);
+
+// Leading and trailing blanks, tabs and line endings removed.
+std::string Trim(std::string_view text);
+
+}  // namespace Text

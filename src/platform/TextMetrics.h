@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+// What drawing needs to know of a font: a text's width (real) and the font's
+// ascent and line height (whole points). Sizes are points at 72 per inch.
+struct FontSpec {
+    std::string Family;  // empty: the default font
+    double Size = 12;
+    bool Bold = false;
+    bool Italic = false;
+};
+
+class TextMetrics {
+public:
+    virtual ~TextMetrics() = default;
+    virtual double TextWidth(const std::string& text, const FontSpec& font) const = 0;
+    virtual int Ascent(const FontSpec& font) const = 0;
+    virtual int LineHeight(const FontSpec& font) const = 0;
+
+    // The metrics that drawing uses. Until the desktop installs its own, a
+    // fixed set (FixedTextMetrics) answers.
+    static const TextMetrics& Current();
+    static void SetCurrent(std::shared_ptr<const TextMetrics> metrics);
+};

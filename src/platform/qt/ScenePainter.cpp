@@ -1,0 +1,126 @@
+#include "platform/qt/ScenePainter.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+
+#include "platform/CurveShape.h"
+#include "platform/FigureShape.h"
+#include "platform/Group2D.h"
+#include "platform/OvalShape.h"
+#include "platform/RectShape.h"
+#include "platform/StringShape.h"
+#include "platform/qt/QtTextMetrics.h"
+
+namespace {
+
+QColor ToQColor(Color color, double opacityPercent)
+{
+    const int transparency = Colors::Transparency(color);
+    double alpha = (255 - transparency) * opacityPercent / 100.0;
+    if (alpha < 0) alpha = 0;
+    if (alpha > 255) alpha = 255;
+    return QColor(Colors::Red(color), Colors::Green(color), Colors::Blue(color), static_cast<int>(alpha + 0.5));
+}
+
+void ApplyStyle(QPainter& painter, const Object2D& shape, bool fill)
+{
+    QColor border = ToQColor(shape.BorderColor, shape.BorderOpacity);
+    if (shape.BorderWidth > 0 && border.alpha() > 0) {
+        QPen pen(border);
+        pen.setWidthF(shape.BorderWidth);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(pen);
+    } else {
+        painter.setPen(Qt::NoPen);
+    }
+    QColor inside = ToQColor(shape.FillColor, shape.FillOpacity);
+    painter.setBrush(fill && inside.alpha() > 0 ? QBrush(inside) : QBrush(Qt::NoBrush));
+}
+
+void Place(QPainter& painter, const Object2D& shape)
+{
+    painter.translate(shape.X, shape.Y);
+    if (shape.Rotation != 0) painter.rotate(shape.Rotation * 180.0 / 3.141592653589793);
+    if (shape.Scale != 1) painter.scale(shape.Scale, shape.Scale);
+}
+
+void PaintShape(QPainter& painter, const Object2D& object)
+{
+    painter.save();
+    if (auto group = dynamic_cast<const Group2D*>(&object)) {
+        Place(painter, *group);
+        for (const auto& item : group->Items())
+            if (item) PaintShape(painter, *item);
+    } else if (auto rect = dynamic_cast<const RectShape*>(&object)) {
+        Place(painter, *rect);
+        ApplyStyle(painter, *rect, true);
+        painter.drawRect(QRectF(-rect->Width / 2, -rect->Height / 2, rect->Width, rect->Height));
+    } else if (auto oval = dynamic_cast<const OvalShape*>(&object)) {
+        Place(painter, *oval);
+        ApplyStyle(painter, *oval, true);
+        painter.drawEllipse(QRectF(-oval->Width / 2, -oval->Height / 2, oval->Width, oval->Height));
+    } else if (auto text = dynamic_cast<const StringShape*>(&object)) {
+        if (!text->Text.empty() && text->TextSize > 0) {
+            Place(painter, *text);
+            QFont font = QtTextMetrics::ToQFont({text->TextFont, text->TextSize, text->Bold, text->Italic},
+                                                painter.device());
+            font.setUnderline(text->Underline);
+            const QString value = QString::fromStdString(text->Text);
+            QFontMetricsF metrics(font, painter.device());
+            double x = 0;
+            if (text->HorizontalAlignment == StringShape::Alignment::Center)
+                x = -metrics.horizontalAdvance(value) / 2;
+            else if (text->HorizontalAlignment == StringShape::Alignment::Right)
+                x = -metrics.horizontalAdvance(value);
+            painter.setFont(font);
+            painter.setPen(ToQColor(text->FillColor, text->FillOpacity));
+            painter.drawText(QPointF(x, 0), value);
+        }
+    } else if (auto curve = dynamic_cast<const CurveShape*>(&object)) {
+        painter.translate(0, 0);
+        ApplyStyle(painter, *curve, false);
+        QPainterPath path(QPointF(curve->X, curve->Y));
+        if (curve->Order == 1)
+            path.quadTo(curve->ControlX[0], curve->ControlY[0], curve->X2, curve->Y2);
+        else if (curve->Order >= 2)
+            path.cubicTo(curve->ControlX[0], curve->ControlY[0], curve->ControlX[1], curve->ControlY[1], curve->X2,
+                         curve->Y2);
+        else
+            path.lineTo(curve->X2, curve->Y2);
+        painter.drawPath(path);
+    } else if (auto figure = dynamic_cast<const FigureShape*>(&object)) {
+        Place(painter, *figure);
+        ApplyStyle(painter, *figure, true);
+        QPainterPath path;
+        bool first = true;
+        for (const auto& s : figure->Segments()) {
+            if (first) {
+                path.moveTo(s.X1, s.Y1);
+                first = false;
+            } else if (path.currentPosition() != QPointF(s.X1, s.Y1)) {
+                path.lineTo(s.X1, s.Y1);
+            }
+            path.lineTo(s.X2, s.Y2);
+        }
+        path.closeSubpath();
+        painter.drawPath(path);
+    }
+    painter.restore();
+}
+
+}  // namespace
+
+namespace ScenePainter {
+
+void Paint(QPainter& painter, const Object2D& scene)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    PaintShape(painter, scene);
+    painter.restore();
+}
+
+}  // namespace ScenePainter

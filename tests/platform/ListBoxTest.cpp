@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/ListBox.h"
+
+namespace {
+ListBox ThreeRows()
+{
+    ListBox list(3);
+    for (auto name : {"a", "b", "c"}) {
+        list.AddRow(name);
+        list.SetRowTag(list.LastIndex(), std::string("tag-") + name);
+        list.SetCellTag(list.LastIndex(), 2, std::string("cell-") + name);
+    }
+    return list;
+}
+std::string RowTagText(const ListBox& list, std::int64_t row)
+{
+    return std::any_cast<std::string>(list.RowTag(row));
+}
+}  // namespace
+
+TEST(ListBox, SettingListIndexSelectsThatRowAloneAndReportsBeforeReturning)
+{
+    ListBox list = ThreeRows();
+    list.SetSelected(0, true);
+    list.SetSelected(2, true);
+    std::int64_t seenIndex = -2;
+    std::int64_t seenCount = -2;
+    list.OnSelectionChanged = [&] {
+        seenIndex = list.ListIndex();
+        seenCount = list.SelCount();
+    };
+    list.SetListIndex(1);
+    EXPECT_EQ(seenIndex, 1);
+    EXPECT_EQ(seenCount, 1);
+    EXPECT_FALSE(list.Selected(0));
+    EXPECT_TRUE(list.Selected(1));
+
+    list.SetListIndex(-1);
+    EXPECT_EQ(list.ListIndex(), -1);
+    EXPECT_EQ(seenCount, 0);
+}
+
+TEST(ListBox, InsertAddRemoveAndLastIndex)
+{
+    ListBox list = ThreeRows();
+    list.InsertRow(1, "x");
+    EXPECT_EQ(list.LastIndex(), 1);
+    EXPECT_EQ(list.Cell(1, 0), "x");
+    EXPECT_EQ(list.Cell(2, 0), "b");
+    EXPECT_FALSE(list.Selected(1));
+    EXPECT_FALSE(list.RowTag(1).has_value());
+    list.RemoveRow(0);
+    EXPECT_EQ(list.ListCount(), 3);
+    EXPECT_EQ(list.Cell(0, 0), "x");
+    EXPECT_EQ(list.Cell(7, 0), "");  // out of range reads nothing
+    list.RemoveRow(7);               // and removes nothing
+    EXPECT_EQ(list.ListCount(), 3);
+}
+
+TEST(ListBox, MovingRowsCarriesCellsTagsAndSelection)
+{
+    struct Case {
+        std::vector<std::int64_t> rows;
+        std::int64_t before;
+        std::string order;
+    };
+    for (const auto& c : {Case{{0}, 3, "bca"}, Case{{2}, 0, "cab"}, Case{{0, 2}, 2, "bac"}, Case{{1}, 1, "abc"}}) {
+        ListBox list = ThreeRows();
+        list.SetSelected(c.rows.front(), true);
+        list.MoveRows(c.rows, c.before);
+        std::string order;
+        for (std::int64_t i = 0; i < 3; ++i) {
+            order += list.Cell(i, 0);
+            EXPECT_EQ(RowTagText(list, i), "tag-" + list.Cell(i, 0));
+            EXPECT_EQ(std::any_cast<std::string>(list.CellTag(i, 2)), "cell-" + list.Cell(i, 0));
+        }
+        EXPECT_EQ(order, c.order);
+        EXPECT_EQ(list.SelCount(), 1);
+    }
+}

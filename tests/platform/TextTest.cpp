@@ -1,0 +1,30 @@
+#include <gtest/gtest.h>
+
+#include "platform/Text.h"
+
+TEST(Text, CaseInsensitiveComparisonFoldsOnlyAsciiLetters)
+{
+    EXPECT_TRUE(Text::EqualsIgnoreCase("Additions (N)", "ADDITIONS (n)"));
+    EXPECT_TRUE(Text::EqualsIgnoreCase("a \xE2\x80\x94 b = c", "A \xE2\x80\x94 B = C"));
+    EXPECT_FALSE(Text::EqualsIgnoreCase("a \xE2\x80\x94 b = c", "a - b = c"));
+    EXPECT_FALSE(Text::EqualsIgnoreCase("Text", "Texts"));
+}
+
+TEST(Text, NumbersWithoutLocale)
+{
+    EXPECT_EQ(Text::FromDouble(595), "595");
+    EXPECT_EQ(Text::FromDouble(841.89), "841.89");
+    EXPECT_EQ(Text::FromDouble(-18), "-18");
+    EXPECT_EQ(Text::FromInt(-42), "-42");
+    EXPECT_EQ(Text::ToDouble(" 841.89 ").value(), 841.89);
+    EXPECT_EQ(Text::ToInt("+17").value(), 17);
+    EXPECT_FALSE(Text::ToInt("12abc").has_value());
+    EXPECT_FALSE(Text::ToDouble("nan").has_value());
+    EXPECT_FALSE(Text::ToDouble("").has_value());
+    EXPECT_FALSE(Text::ToInt("99999999999999999999").has_value());
+}
+
+TEST(Text, CountsCharactersNotBytes)
+{
+    EXPECT_EQ(Text::CharCount("a\xC3\x97" "b"), 3u);
+}

@@ -1,0 +1,4 @@
+// Test helpers live in headers; this keeps the support library non-empty.
+namespace kalvon_test_support {
+int Anchor = 0;
+}

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the program, its tests and benchmarks need,
+# and only those that are missing.
+set -euo pipefail
+packages=(
+  cmake ninja-build g++ pkg-config
+  qt6-base-dev qt6-svg-dev libgl-dev
+  libsqlite3-dev libsqlitecpp-dev
+  libgtest-dev libbenchmark-dev
+  fonts-dejavu-core fonts-comic-neue fonts-urw-base35 tex-gyre
+  xdg-utils
+)
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y --no-install-recommends "${missing[@]}"
