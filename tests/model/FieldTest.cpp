@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "model/Field.h"
+#include "model/MainWindowModel.h"
+#include "platform/SceneWriter.h"
+
+namespace {
+Field MakeField(const char* shape, double w, double h, const char* text)
+{
+    Field field;
+    field.Shape = shape;
+    field.ContainerWidth = w;
+    field.ContainerHeight = h;
+    field.Text = text;
+    field.Font = "Palatino";
+    return field;
+}
+}  // namespace
+
+// Fixed metrics: at size 14 ascent 11 and line height 17, so the baseline
+// offset is 11 - 3 = 8; at size 10.5 ascent 8, line height 13, offset 5.5.
+TEST(Field, ThreeShapesWithTheirOutlinesAndBaselines)
+{
+    struct Case {
+        const char* shape;
+        double w, h;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Rect", 40, 20,
+         "group at(0.00,0.00)\n"
+         "  rect c(20.00,10.00) size(40.00x20.00) border(#000000,100.00%,1.00) fill(#000000,0.00%)\n"
+         "  text \"12\" at(20.00,14.00) center font(\"Palatino\",14.00) color(#000000,100.00%)\n"},
+        {"oval", 40, 20,
+         "group at(0.00,0.00)\n"
+         "  oval c(20.00,10.00) size(40.00x24.00) border(#000000,100.00%,1.00) fill(#000000,0.00%)\n"
+         "  text \"12\" at(20.00,12.33) center font(\"Palatino\",14.00) color(#000000,100.00%)\n"},
+        {"CIRCLE", 30, 30,
+         "group at(0.00,0.00)\n"
+         "  oval c(15.00,15.00) size(30.00x30.00) border(#000000,100.00%,1.00) fill(#000000,0.00%)\n"
+         "  text \"12\" at(15.00,17.75) center font(\"Palatino\",10.50) color(#000000,100.00%)\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SceneWriter::Dump(*MakeField(c.shape, c.w, c.h, "12").drawField()), c.expected) << c.shape;
+}
+
+TEST(Field, UnknownShapeDrawsNothingAndEmptyTextOnlyTheOutline)
+{
+    EXPECT_EQ(MakeField("", 40, 20, "1").drawField()->Count(), 0u);
+    EXPECT_EQ(MakeField("Triangle", 40, 20, "1").drawField()->Count(), 0u);
+    EXPECT_EQ(MakeField("Rect", 40, 20, "").drawField()->Count(), 1u);
+    EXPECT_EQ(MakeField("Rect", 40, 20, " ").drawField()->Count(), 2u);
+}
+
+TEST(Field, DrawsItsTextWhateverTheVisibilityAndFillsOnlyWithOpacity)
+{
+    Field field = MakeField("Rect", 40, 20, "7");
+    field.ContentVisible = false;
+    field.FillColor = 0x00FF00;
+    field.Opacity = 100;
+    field.TextColor = 0xFF0000;
+    const std::string dump = SceneWriter::Dump(*field.drawField());
+    EXPECT_NE(dump.find("fill(#00FF00,100.00%)"), std::string::npos);
+    EXPECT_NE(dump.find("\"7\""), std::string::npos);
+    EXPECT_NE(dump.find("color(#FF0000"), std::string::npos);
+}
+
+TEST(Field, BaselineDoesNotDependOnTheFont)
+{
+    Field a = MakeField("Rect", 40, 20, "3");
+    Field b = a;
+    b.Font = "Comic Sans MS";
+    b.TextBold = true;
+    const auto& ta = *a.drawField()->Item(1);
+    const auto& tb = *b.drawField()->Item(1);
+    EXPECT_EQ(ta.Y, tb.Y);
+}
+
+TEST(Field, ConstructorCopiesThePageValuesOfItsWorksheet)
+{
+    MainWindowModel window;
+    window.SetDefaultPageValues();
+    window.SolutionTextColor = 0x0000FF;
+    Field field;
+    field.Constructor(&window);
+    EXPECT_EQ(field.realContentWidth, 559);
+    EXPECT_EQ(field.SolutionTextColor, 0x0000FFu);
+    Field orphan;
+    orphan.Constructor(nullptr);
+    EXPECT_EQ(orphan.realContentWidth, 0);
+}

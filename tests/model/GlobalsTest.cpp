@@ -1,0 +1,35 @@
+#include <gtest/gtest.h>
+
+#include "model/Globals.h"
+#include "model/KindKeys.h"
+#include "model/MainWindowModel.h"
+
+TEST(Globals, PiIsTheDoubleNearestToPi)
+{
+    EXPECT_EQ(Globals::Pi, 3.141592653589793);
+    EXPECT_EQ(Globals::Pi, std::acos(-1.0));
+}
+
+TEST(Globals, ClosingAWindowForgetsItOnlyWhenItWasCurrent)
+{
+    auto front = std::make_unique<MainWindowModel>();
+    {
+        MainWindowModel background;
+        Globals::theCurrentMainWindow = front.get();
+    }
+    EXPECT_EQ(Globals::theCurrentMainWindow, front.get());
+    front.reset();
+    EXPECT_EQ(Globals::theCurrentMainWindow, nullptr);
+}
+
+TEST(KindKeys, TwentyTwoKindsOfWhichFiveAreLayoutItems)
+{
+    int layout = 0;
+    for (auto key : KindKeys::All) layout += KindKeys::IsLayoutItem(key);
+    EXPECT_EQ(KindKeys::All.size(), 22u);
+    EXPECT_EQ(layout, 5);
+    EXPECT_EQ(KindKeys::Canonical("written ADDITIONS (n)"), "Written additions (N)");
+    EXPECT_TRUE(KindKeys::IsExerciseKind("pyramids"));
+    EXPECT_FALSE(KindKeys::IsExerciseKind("Page break"));
+    EXPECT_FALSE(KindKeys::IsExerciseKind("Sudoku"));
+}
