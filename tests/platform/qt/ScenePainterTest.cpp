@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+
+#include "layout/Page.h"
+#include "model/Field.h"
+#include "model/MainWindowModel.h"
+#include "model/Number.h"
+#include "platform/Group2D.h"
+#include "platform/RectShape.h"
+#include "platform/StringShape.h"
+#include "platform/TextMetrics.h"
+#include "platform/qt/QtTextMetrics.h"
+#include "platform/qt/ScenePainter.h"
+
+namespace {
+
+// Installs the Qt metrics for one test.
+struct QtMetricsScope {
+    QtMetricsScope() { TextMetrics::SetCurrent(std::make_shared<QtTextMetrics>()); }
+    ~QtMetricsScope() { TextMetrics::SetCurrent(nullptr); }
+};
+
+QImage Render(const Object2D& scene, int width, int height, double scale)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.scale(scale, scale);
+    ScenePainter::Paint(painter, scene);
+    painter.end();
+    return image;
+}
+
+int CountPixels(const QImage& image, const QRect& area, const std::function<bool(QColor)>& match)
+{
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) count += match(image.pixelColor(x, y));
+    return count;
+}
+
+bool Reddish(QColor c) { return c.red() > 150 && c.green() < 120 && c.blue() < 120; }
+bool Dark(QColor c) { return c.red() < 100 && c.green() < 100 && c.blue() < 100; }
+
+}  // namespace
+
+TEST(ScenePainter, DrawsFieldsLabelsAndSolutionsAsThePreviewAndPaperShowThem)
+{
+    QtMetricsScope metrics;
+    MainWindowModel window;
+    window.SetDefaultPageValues();
+    window.ShowTaskSolution = true;
+    window.SolutionTextColor = 0xD00000;
+    window.PagesArray.push_back(std::make_shared<Page>());
+
+    auto scene = std::make_shared<Group2D>();
+    const char* shapes[] = {"Rect", "Oval", "Circle"};
+    for (int i = 0; i < 3; ++i) {
+        for (int hidden = 0; hidden < 2; ++hidden) {
+            Field field;
+            field.Constructor(&window);
+            field.Shape = shapes[i];
+            field.ContainerWidth = 46;
+            field.ContainerHeight = i == 2 ? 46 : 23;
+            field.Text = hidden ? "17" : "8";
+            field.ContentVisible = !hidden;
+            // Hidden values show in the solution colour while solutions are on.
+            field.TextColor = hidden ? field.SolutionTextColor : 0x000000;
+            auto group = field.drawField();
+            group->X = 20 + i * 70;
+            group->Y = 20 + hidden * 60;
+            scene->Append(group);
+        }
+    }
+    for (int i = 0; i < 2; ++i) {
+        Number label;
+        label.Constructor(&window);
+        label.ItemNumber = i == 0 ? "0.1" : "2.3";
+        auto group = label.DrawItem();
+        group->X = 240;
+        group->Y = 20 + i * 40;
+        scene->Append(group);
+    }
+
+    const QImage image = Render(*scene, 600, 300, 2.0);
+    QDir().mkpath(KALVON_TEST_OUTPUT);
+    ASSERT_TRUE(image.save(QString(KALVON_TEST_OUTPUT) + "/fields-and-labels.png"));
+
+    // Visible values are dark, hidden ones in the solution red, each in its own cell.
+    EXPECT_GT(CountPixels(image, QRect(40, 40, 92, 46), Dark), 20);
+    EXPECT_EQ(CountPixels(image, QRect(42, 42, 88, 42), Reddish), 0);
+    EXPECT_GT(CountPixels(image, QRect(40, 160, 92, 46), Reddish), 20);
+    // The label box is outlined in light grey.
+    EXPECT_GT(CountPixels(image, QRect(476, 36, 60, 40),
+                          [](QColor c) { return std::abs(c.red() - 0xCC) < 30 && c.red() == c.blue(); }),
+              10);
+}
+
+TEST(QtTextMetrics, MeasuresAtSeventyTwoPointsPerInch)
+{
+    QtTextMetrics metrics;
+    const FontSpec font{"DejaVu Sans", 12, false, false};
+    const double one = metrics.TextWidth("0", font);
+    EXPECT_GT(one, 4);
+    EXPECT_LT(one, 10);
+    EXPECT_NEAR(metrics.TextWidth("00", font), 2 * one, 0.01);
+    EXPECT_NEAR(metrics.TextWidth("0", {"DejaVu Sans", 24, false, false}), 2 * one, 0.2);
+    EXPECT_GE(metrics.Ascent(font), 9);
+    EXPECT_LE(metrics.Ascent(font), 13);
+    EXPECT_GE(metrics.LineHeight(font), metrics.Ascent(font));
+    EXPECT_EQ(metrics.TextWidth("x", {"", 0, false, false}), 0);
+}
