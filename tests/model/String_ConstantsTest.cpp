@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+
+#include "model/String_Constants.h"
+#include "platform/Localization.h"
+
+using namespace String_Constants;
+
+namespace {
+
+struct ExpectedText {
+    const char* name;
+    std::string (*accessor)(const std::string&);
+    std::string defaultText;
+};
+
+// Every text with its default, exact to the byte.
+const ExpectedText kExpected[] = {
+    {"AboutMenuItem", &LclString_AboutMenuItem, "About Kalvon"},
+    {"AboutWindowTitle", &LclString_AboutWindowTitle, "About Kalvon"},
+    {"DeveloperInfo", &LclString_DeveloperInfo, "Developer: Kalvon developers\rContact: https://example.org/kalvon"},
+    {"ThankYou", &LclString_ThankYou, "Thank you for choosing Kalvon."},
+    {"Print", &LclString_Print, "Print"},
+    {"PageSetup", &LclString_PageSetup, "Page Setup..."},
+    {"Help", &LclString_Help, "Help"},
+    {"AppHelp", &LclString_AppHelp, "Kalvon Help"},
+    {"Open", &LclString_Open, "Open..."},
+    {"New", &LclString_New, "New"},
+    {"Type", &LclString_Type, "Type"},
+    {"CheckForUpdates", &LclString_CheckForUpdates, "Check for updates..."},
+    {"Delete", &LclString_Delete, "Delete"},
+    {"Duplicate", &LclString_Duplicate, "Duplicate"},
+    {"FontSize", &LclString_FontSize, "Font size"},
+    {"Inspector", &LclString_Inspector, "Inspector"},
+    {"MaxFactor", &LclString_MaxFactor, "Max. factor"},
+    {"MaxNumber", &LclString_MaxNumber, "Max. number"},
+    {"MinFactor", &LclString_MinFactor, "Min. factor"},
+    {"MinNumber", &LclString_MinNumber, "Min. number"},
+    {"Mode", &LclString_Mode, "Mode"},
+    {"Operation", &LclString_Operation, "Operation"},
+    {"RemoveOne", &LclString_RemoveOne, "Remove one (multiplication)"},
+    {"RemoveTen", &LclString_RemoveTen, "Remove ten (multiplication)"},
+    {"RemoveZero", &LclString_RemoveZero, "Remove zero"},
+    {"TextColon", &LclString_TextColon, "Text:"},
+    {"ShowSolution", &LclString_ShowSolution, "Show solution"},
+    {"Refresh", &LclString_Refresh, "Renew"},
+    {"Save", &LclString_Save, "Save"},
+    {"Version", &LclString_Version, "Version"},
+    {"ANeverVersionIsAvailable", &LclString_ANeverVersionIsAvailable, "Eine neuere Version dieser Anwendung ist Verf\xC3\xBC" "gbar."},
+    {"Cancel", &LclString_Cancel, "Cancel"},
+    {"Close", &LclString_Close, "Close"},
+    {"Downloading", &LclString_Downloading, "Downloading "},
+    {"NoUpdatesAvailable", &LclString_NoUpdatesAvailable, "No updates available."},
+    {"ProgressColon", &LclString_ProgressColon, "Progress: "},
+    {"SelectSaveLocation", &LclString_SelectSaveLocation, "Select the Save Location"},
+    {"ThereWasAProblemConnecting", &LclString_ThereWasAProblemConnecting, "There was a problem connecting to the update server."},
+    {"Download", &LclString_Download, "Download"},
+    {"Addition", &LclString_Addition, "addition"},
+    {"Multiplication", &LclString_Multiplication, "Multiplication"},
+    {"ItemLibrary", &LclString_ItemLibrary, "Item Library"},
+    {"UpdateText", &LclString_UpdateText, "Update text"},
+    {"Pyramids", &LclString_Pyramids, "Pyramids"},
+    {"Grids", &LclString_Grids, "Grids"},
+    {"MissingOperators", &LclString_MissingOperators, "Missing operators"},
+    {"HorizontalLine", &LclString_HorizontalLine, "Horizontal line"},
+    {"EmptyRow", &LclString_EmptyRow, "Empty  row"},
+    {"Group", &LclString_Group, "Group"},
+    {"Text", &LclString_Text, "Text"},
+    {"Small", &LclString_Small, "small"},
+    {"Large", &LclString_Large, "large"},
+    {"SaveAs", &LclString_SaveAs, "Save As..."},
+    {"DoYouWantToSave", &LclString_DoYouWantToSave, "Do you want to save changes to this document before closing?"},
+    {"DoNotSave", &LclString_DoNotSave, "Don't Save"},
+    {"YourChangesWillBeLost", &LclString_YourChangesWillBeLost, "If you don't save, your changes will be lost."},
+    {"Untitled", &LclString_Untitled, "Untitled"},
+    {"UnableToSaveFile", &LclString_UnableToSaveFile, "Error: Unable to save file."},
+    {"ItSeemTheFileIsAlreadOpen", &LclString_ItSeemTheFileIsAlreadOpen, "It seems the file you are trying to overwrite is already open in an other window."},
+    {"PrintPPP", &LclString_PrintPPP, "Print..."},
+    {"Copy", &LclString_Copy, "Copy"},
+    {"Cut", &LclString_Cut, "Cut"},
+    {"Edit", &LclString_Edit, "Edit"},
+    {"Paste", &LclString_Paste, "Paste"},
+    {"SelectAll", &LclString_SelectAll, "Select All"},
+    {"Undo", &LclString_Undo, "Undo"},
+    {"File", &LclString_File, "File"},
+    {"Houses", &LclString_Houses, "Houses"},
+    {"2Numbers", &LclString_2Numbers, "2 numbers"},
+    {"3Numbers", &LclString_3Numbers, "3 numbers"},
+    {"Chains", &LclString_Chains, "Chains"},
+    {"NewerDocumentVersionWarning", &LclString_NewerDocumentVersionWarning, "Warning:\nThe document you opened was created with a newer version of Kalvon. Editing and saving the document with this version of Kalvon can cause data loss."},
+    {"NothingIsSelected", &LclString_NothingIsSelected, "Nothing is selected."},
+    {"EnterGroupTitleHere", &LclString_EnterGroupTitleHere, "Enter group title here"},
+    {"EnterTextHere", &LclString_EnterTextHere, "Enter text here"},
+    {"WrittenAdditionsN", &LclString_WrittenAdditionsN, "Written additions (N)"},
+    {"WrittenSubtractionsN", &LclString_WrittenSubtractionsN, "Written subtractions (N)"},
+    {"Triangles", &LclString_Triangles, "Triangles"},
+    {"MaximumNumberOfItems", &LclString_MaximumNumberOfItems, "You can not add more than 250 items to a worksheet."},
+    {"2NumbersNoRegrouping", &LclString_2NumbersNoRegrouping, "2 numbers (no regrouping)"},
+    {"3NumbersNoRegrouping", &LclString_3NumbersNoRegrouping, "3 numbers (no regrouping)"},
+    {"of", &LclString_of, "of"},
+    {"LayoutMode", &LclString_LayoutMode, "Layout mode"},
+    {"Compact", &LclString_Compact, "compact"},
+    {"Normal", &LclString_Normal, "normal"},
+    {"PageBreak", &LclString_PageBreak, "Page break"},
+    {"View", &LclString_View, "View"},
+    {"ShowInspector", &LclString_ShowInspector, "Show inspector"},
+    {"Circles", &LclString_Circles, "Circles"},
+    {"AdditionsN", &LclString_AdditionsN, "Additions (N)"},
+    {"SubtractionsN", &LclString_SubtractionsN, "Subtractions (N)"},
+    {"MultiplicationsN", &LclString_MultiplicationsN, "Multiplications (N)"},
+    {"DivisionsN", &LclString_DivisionsN, "Divisions (N)"},
+    {"Font", &LclString_Font, "Font"},
+    {"TextColor", &LclString_TextColor, "Text color"},
+    {"Left", &LclString_Left, "left"},
+    {"Right", &LclString_Right, "right"},
+    {"Center", &LclString_Center, "center"},
+    {"TextAlignment", &LclString_TextAlignment, "Text alignment"},
+    {"SolutionTextColor", &LclString_SolutionTextColor, "Text color (Solution)"},
+    {"Item", &LclString_Item, "Item"},
+    {"Style", &LclString_Style, "Style"},
+    {"Document", &LclString_Document, "Document"},
+    {"Bold", &LclString_Bold, "Bold"},
+    {"Italic", &LclString_Italic, "Italic"},
+    {"Underline", &LclString_Underline, "Underline"},
+    {"Neighbours", &LclString_Neighbours, "Neighbours"},
+    {"Window", &LclString_Window, "Window"},
+    {"Minimize", &LclString_Minimize, "Minimize"},
+    {"WrittenMultiplicationsN", &LclString_WrittenMultiplicationsN, "Written multiplications (N)"},
+    {"HideInspector", &LclString_HideInspector, "Hide inspector"},
+    {"2_x_1_Digits", &LclString_2_x_1_Digits, "2 x 1 Digits"},
+    {"3_x_1_Digits", &LclString_3_x_1_Digits, "3 x 1 Digits"},
+    {"4_x_1_Digits", &LclString_4_x_1_Digits, "4 x 1 Digits"},
+    {"2_x_2_Digits", &LclString_2_x_2_Digits, "2 x 2 Digits"},
+    {"3_x_2_Digits", &LclString_3_x_2_Digits, "3 x 2 Digits"},
+    {"4_x_2_Digits", &LclString_4_x_2_Digits, "4 x 2 Digits"},
+    {"2_x_3_Digits", &LclString_2_x_3_Digits, "2 x 3 Digits"},
+    {"3_x_3_Digits", &LclString_3_x_3_Digits, "3 x 3 Digits"},
+    {"4_x_3_Digits", &LclString_4_x_3_Digits, "4 x 3 Digits"},
+    {"2_x_4_Digits", &LclString_2_x_4_Digits, "2 x 4 Digits"},
+    {"3_x_4_Digits", &LclString_3_x_4_Digits, "3 x 4 Digits"},
+    {"Operators", &LclString_Operators, "Operators"},
+    {"AdditionAndSubtraction", &LclString_AdditionAndSubtraction, "addition/subtraction"},
+    {"MultiplicationAndDivision", &LclString_MultiplicationAndDivision, "multiplication/division"},
+    {"Mixed", &LclString_Mixed, "mixed"},
+    {"InitialInstruction", &LclString_InitialInstruction, "Doubleclick an item in the left pane to add it to the worksheet."},
+    {"CompareNumbers", &LclString_CompareNumbers, "Compare numbers"},
+};
+
+// Leaves no translation and the usual language behind.
+class StringConstantsTranslations : public ::testing::Test {
+protected:
+    void SetUp() override { savedLanguage_ = Localization::CurrentLanguage(); }
+    void TearDown() override
+    {
+        Localization::ClearTranslations();
+        Localization::SetCurrentLanguage(savedLanguage_);
+    }
+
+private:
+    std::string savedLanguage_;
+};
+
+}  // namespace
+
+TEST(StringConstants, EveryAccessorAndTableEntryYieldsItsDefault)
+{
+    Localization::ClearTranslations();
+    ASSERT_EQ(std::size(kExpected), 128u);
+    ASSERT_EQ(All().size(), std::size(kExpected));
+
+    std::map<std::string, const Entry*> byName;
+    std::set<std::string> keys;
+    for (const Entry& entry : All()) {
+        EXPECT_TRUE(byName.emplace(entry.name, &entry).second) << "twice: " << entry.name;
+        EXPECT_TRUE(keys.insert(entry.key).second) << "twice: " << entry.key;
+    }
+    for (const ExpectedText& expected : kExpected) {
+        SCOPED_TRACE(expected.name);
+        EXPECT_EQ(expected.accessor(""), expected.defaultText);
+        auto entry = byName.find(expected.name);
+        ASSERT_NE(entry, byName.end());
+        EXPECT_EQ(std::string(entry->second->key), std::string("String_Constants.LclString_") + expected.name);
+        EXPECT_EQ(std::string(entry->second->defaultText), expected.defaultText);
+    }
+}
+
+TEST(StringConstants, DefaultsKeepTheirOddBytes)
+{
+    EXPECT_EQ(LclString_EmptyRow().size(), std::string("Empty").size() + 2 + std::string("row").size());
+    EXPECT_EQ(LclString_Downloading().back(), ' ');
+    EXPECT_EQ(LclString_ProgressColon().back(), ' ');
+    const std::string developer = LclString_DeveloperInfo();
+    EXPECT_EQ(developer.find('\n'), std::string::npos);
+    EXPECT_EQ(developer.substr(0, developer.find('\r') + 1), "Developer: Kalvon developers\r");
+    EXPECT_EQ(developer.substr(developer.find('\r') + 1, 9), "Contact: ");
+    EXPECT_EQ(LclString_NewerDocumentVersionWarning().substr(0, 13), "Warning:\nThe ");
+    EXPECT_EQ(LclString_Addition(), "addition");
+    EXPECT_EQ(LclString_Multiplication(), "Multiplication");
+    EXPECT_EQ(LclString_ANeverVersionIsAvailable().substr(41), "Verf\xC3\xBC" "gbar.");
+}
+
+TEST_F(StringConstantsTranslations, EveryAccessorLooksUpItsOwnKeyInTheGivenLanguage)
+{
+    std::map<std::string, std::string> texts;
+    for (const Entry& entry : All()) texts[entry.key] = std::string("xx:") + entry.name;
+    Localization::SetTranslations("xx", texts);
+
+    for (const ExpectedText& expected : kExpected) {
+        SCOPED_TRACE(expected.name);
+        EXPECT_EQ(expected.accessor("xx"), std::string("xx:") + expected.name);
+        EXPECT_EQ(expected.accessor("yy"), expected.defaultText);
+    }
+}
+
+TEST_F(StringConstantsTranslations, MissingKeyYieldsDefaultAndEmptyLanguageMeansCurrent)
+{
+    Localization::SetTranslations("de", {{"String_Constants.LclString_EmptyRow", "Leerzeile"},
+                                         {"String_Constants.LclString_Untitled", ""}});
+
+    EXPECT_EQ(LclString_EmptyRow("de"), "Leerzeile");
+    EXPECT_EQ(LclString_Grids("de"), "Grids");
+    // A translation is handed on as it is, even an empty one.
+    EXPECT_EQ(LclString_Untitled("de"), "");
+
+    Localization::SetCurrentLanguage("en");
+    EXPECT_EQ(LclString_EmptyRow(), "Empty  row");
+    Localization::SetCurrentLanguage("de");
+    EXPECT_EQ(LclString_EmptyRow(), "Leerzeile");
+
+    Localization::ClearTranslations();
+    EXPECT_EQ(LclString_EmptyRow("de"), "Empty  row");
+}
