@@ -1,7 +1,9 @@
 #include "model/MainWindowModel.h"
 
 #include "layout/Page.h"
+#include "model/Debug.h"
 #include "model/Globals.h"
+#include "platform/Text.h"
 
 MainWindowModel::MainWindowModel() = default;
 
@@ -21,4 +23,17 @@ void MainWindowModel::SetDefaultPageValues()
     realMaxHorizontalResolution = 72;
     realMaxVerticalResolution = 72;
     LayoutMode = "normal";
+}
+
+void MainWindowModel::FontList_Generate(const std::vector<std::string>& installedFamilies)
+{
+    Debug::Log("MainWindow.FontList_Generate");
+    AvailableFonts = installedFamilies;
+}
+
+std::string MainWindowModel::CheckFont(const std::string& fontName) const
+{
+    for (const auto& installed : AvailableFonts)
+        if (Text::EqualsIgnoreCase(installed, fontName)) return fontName;
+    return FallbackFont;
 }

@@ -55,6 +55,14 @@ public:
     // The document's dirty flag.
     bool ContentsChanged = false;
 
+    // Fonts installed when the window opened, in the platform's order.
+    std::vector<std::string> AvailableFonts;
+    // Fills AvailableFonts once, from the platform's list of font families.
+    void FontList_Generate(const std::vector<std::string>& installedFamilies);
+    // fontName when installed (any letter case), else the fallback font.
+    std::string CheckFont(const std::string& fontName) const;
+    static constexpr const char* FallbackFont = "Lucida Grande";
+
     // A4 portrait at 72 per inch, layout mode "normal"; touches nothing else.
     void SetDefaultPageValues();
 };

@@ -33,3 +33,20 @@ TEST(KindKeys, TwentyTwoKindsOfWhichFiveAreLayoutItems)
     EXPECT_FALSE(KindKeys::IsExerciseKind("Page break"));
     EXPECT_FALSE(KindKeys::IsExerciseKind("Sudoku"));
 }
+
+TEST(MainWindowModel, CheckFontFindsWholeNamesInAnyCaseAndFallsBack)
+{
+    MainWindowModel window;
+    EXPECT_EQ(window.CheckFont("Palatino"), "Lucida Grande");  // nothing listed yet
+    window.FontList_Generate({"DejaVu Sans", "Palatino", "Palatino", "Comic Sans MS"});
+    struct Case {
+        const char* name;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"Palatino", "Palatino"},         {"palatino", "palatino"},     {"COMIC SANS MS", "COMIC SANS MS"},
+        {"Palatino Bold", "Lucida Grande"}, {"Palat", "Lucida Grande"}, {"", "Lucida Grande"},
+        {"Futura", "Lucida Grande"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(window.CheckFont(c.name), c.expected) << c.name;
+}
