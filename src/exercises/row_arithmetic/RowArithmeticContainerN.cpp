@@ -1,0 +1,114 @@
+#include "exercises/row_arithmetic/RowArithmeticContainerN.h"
+
+#include <cmath>
+#include <string_view>
+
+#include "model/M_TextProcessing.h"
+#include "model/MainWindowModel.h"
+#include "model/Number.h"
+#include "platform/Text.h"
+
+namespace {
+// Task text keys of the five boxes, left to right.
+constexpr std::array<std::string_view, 5> FieldKeys = {"field_n1", "field_op1", "field_n2", "field_op2",
+                                                       "field_n3"};
+}  // namespace
+
+void RowArithmeticContainerN::CalculateDimensions()
+{
+    // A nonsensical content width sizes nothing rather than spreading NaN.
+    const double w = std::isfinite(realContentWidth) && realContentWidth > 0 ? realContentWidth : 0;
+    const MainWindowModel* window = Window();
+    const bool landscape = window ? window->wsPagesetupLandscape : wsPagesetupLandscape;
+    const std::string& mode = window ? window->LayoutMode : Layoutmode;
+    // Any mode other than "compact" lays out as "normal", so sizes stay finite.
+    const bool compact = Text::EqualsIgnoreCase(mode, "compact");
+
+    double divisor = 12;
+    int tasksPerRow = 2;
+    if (!landscape && compact) {
+        divisor = 18;
+        tasksPerRow = 3;
+    } else if (landscape && !compact) {
+        divisor = 18;
+        tasksPerRow = 3;
+    } else if (landscape && compact) {
+        divisor = 24;
+        tasksPerRow = 4;
+    }
+
+    FieldWidth = w / divisor;
+    FieldHeight = 0.5 * FieldWidth;
+    ContainerWidth = w / tasksPerRow;
+    ContainerHeight = 1.5 * FieldHeight;
+}
+
+void RowArithmeticContainerN::getNumbers(const std::string& content)
+{
+    for (std::size_t i = 0; i < FieldKeys.size(); ++i)
+        NumbersArray[i] = M_TextProcessing::ParseXMLKey(std::string(FieldKeys[i]) + "_content", content);
+}
+
+void RowArithmeticContainerN::getVisibility(const std::string& visibility)
+{
+    for (std::size_t i = 0; i < FieldKeys.size(); ++i) {
+        if (!FieldsArray[i]) continue;
+        FieldsArray[i]->ContentVisible = M_TextProcessing::IsVisible(
+            M_TextProcessing::ParseXMLKey(std::string(FieldKeys[i]) + "_contentvisible", visibility));
+    }
+}
+
+void RowArithmeticContainerN::InitializeArrays()
+{
+    for (auto& slot : FieldsArray) {
+        slot = std::make_shared<Field>();
+        slot->Constructor(Window());
+    }
+}
+
+void RowArithmeticContainerN::DrawItem(const std::string& content, const std::string& visibility)
+{
+    auto task = std::make_shared<Group2D>();
+    InitializeArrays();
+    CalculateDimensions();
+    getNumbers(content);
+    getVisibility(visibility);
+
+    task->Append(DrawContainer());
+
+    Number label;
+    label.Constructor(Window());
+    label.ItemNumber = ItemNumber;
+    task->Append(label.DrawItem());
+
+    const bool showSolution = ShowTaskSolution();
+    for (std::size_t i = 0; i < FieldsArray.size(); ++i) {
+        Field& box = *FieldsArray[i];
+        box.Font = Font;
+        if (box.ContentVisible) {
+            box.TextColor = TextColor;
+            box.Text = NumbersArray[i];
+        } else if (showSolution) {
+            box.TextColor = SolutionTextColor;
+            box.Text = NumbersArray[i];
+        } else {
+            box.Text.clear();
+        }
+    }
+
+    // Boxes start this many field widths from the frame's left edge (0.9),
+    // leaving room for the label; a zero width has no room to share.
+    const double offset = FieldWidth > 0 ? ContainerWidth / FieldWidth * 0.5 - 2.1 : 0.9;
+    for (std::size_t k = 0; k < FieldsArray.size(); ++k) {
+        Field& box = *FieldsArray[k];
+        box.ContainerWidth = FieldWidth;
+        box.ContainerHeight = FieldHeight;
+        box.BorderColor = 0x000000;
+        auto cell = box.drawField();
+        cell->X = (static_cast<double>(k) + offset) * FieldWidth;
+        cell->Y = 0.25 * FieldHeight;
+        task->Append(cell);
+    }
+
+    AttachGraphics(task);
+}
