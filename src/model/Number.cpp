@@ -10,11 +10,11 @@
 
 double Number::LabelUnit(double contentWidth, bool landscape, const std::string& layoutMode)
 {
-    const bool normal = Text::EqualsIgnoreCase(layoutMode, "normal");
+    // Any mode but "compact" is laid out as "normal", also one read from a document.
     const bool compact = Text::EqualsIgnoreCase(layoutMode, "compact");
-    if (!normal && !compact) return 0;
+    if (!(contentWidth > 0) || contentWidth > 1e6) return 0;
     if (landscape) return contentWidth / 24;
-    return normal ? contentWidth / 12 : contentWidth / 18;
+    return compact ? contentWidth / 18 : contentWidth / 12;
 }
 
 std::shared_ptr<Group2D> Number::DrawItem()

@@ -12,6 +12,7 @@ public:
     std::shared_ptr<Group2D> DrawItem();
 
     // Label unit of the page: content width / 12 (portrait "normal"),
-    // / 18 (portrait "compact"), / 24 (landscape); 0 for another layout mode.
+    // / 18 (portrait "compact"), / 24 (landscape); another mode counts as
+    // "normal". 0 for a content width that is not a sane positive number.
     static double LabelUnit(double contentWidth, bool landscape, const std::string& layoutMode);
 };

@@ -183,7 +183,7 @@ TEST(Number, EmptyLabelIsAnEmptyGroupButStillSized)
     EXPECT_DOUBLE_EQ(label.ContainerHeight, 13 * 1.2);
 }
 
-TEST(Number, UnknownLayoutModeOrNoWindowDrawsASizeZeroLabelWithoutFailing)
+TEST(Number, UnknownLayoutModeCountsAsNormalAndNoWindowDrawsWithoutFailing)
 {
     MainWindowModel window;
     window.SetDefaultPageValues();
@@ -191,8 +191,7 @@ TEST(Number, UnknownLayoutModeOrNoWindowDrawsASizeZeroLabelWithoutFailing)
     Number label;
     label.Constructor(&window);
     label.ItemNumber = "1.1";
-    label.DrawItem();
-    EXPECT_EQ(label.ContainerWidth, 6);
+    EXPECT_NE(SceneWriter::Dump(*label.DrawItem()).find("font(\"Lucida Grande\",11.00)"), std::string::npos);
 
     Number orphan;
     orphan.Constructor(nullptr);
