@@ -7,5 +7,5 @@ cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DKALVON_BUILD_TES
 cmake --build build-bench
 export QT_QPA_PLATFORM=offscreen
 for b in build-bench/bench/bench_*; do
-  [ -x "$b" ] && "$b" "$@"
+  if [ -f "$b" ] && [ -x "$b" ]; then "$b" "$@"; fi
 done

@@ -1,0 +1,126 @@
+#include "exercises/row_arithmetic/RowArithmeticDraws.h"
+
+#include "exercises/GenerationFailed.h"
+#include "model/Globals.h"
+#include "model/M_TextProcessing.h"
+#include "model/TaskClass.h"
+#include "platform/Text.h"
+
+namespace RowArithmeticDraws {
+
+namespace {
+// floor(sqrt(2^63 - 1)): the square of any factor up to this fits an int64.
+constexpr std::int64_t LargestFactor = 3037000499;
+
+void AppendElement(std::string& text, std::string_view key, std::string_view value)
+{
+    text += "<field_";
+    text += key;
+    text += "_content>";
+    text += value;
+    text += "</field_";
+    text += key;
+    text += "_content>";
+}
+
+void AppendVisibility(std::string& text, std::string_view key, bool shown)
+{
+    text += "<field_";
+    text += key;
+    text += "_contentvisible>";
+    text += M_TextProcessing::BoolText(shown);
+    text += "</field_";
+    text += key;
+    text += "_contentvisible>";
+}
+}  // namespace
+
+Form FormOf(std::string_view type, std::string_view resultLast, std::string_view resultFirst)
+{
+    if (Text::EqualsIgnoreCase(type, resultLast)) return Form::ResultLast;
+    if (Text::EqualsIgnoreCase(type, resultFirst)) return Form::ResultFirst;
+    return Form::Unrecognised;
+}
+
+void AdjustNumberRange(TaskClass& generator)
+{
+    if (generator.MaxNumber < 10) generator.MaxNumber = 10;
+}
+
+Pair DrawSummands(TaskClass& generator)
+{
+    const std::int64_t lowest = generator.RemoveZero ? 1 : 0;
+    const std::int64_t highest = generator.MaxNumber;
+    Random& random = Globals::TheRandom();
+    for (int attempt = 0; attempt < GenerationFailed::AttemptLimit; ++attempt) {
+        Pair pair;
+        pair.first = random.InRange(lowest, highest);
+        pair.second = random.InRange(lowest, highest);
+        // Written as a difference so that huge ranges cannot overflow.
+        if (pair.first >= lowest && pair.second >= lowest && pair.first <= highest - pair.second) return pair;
+    }
+    throw GenerationFailed();
+}
+
+void AdjustFactorRange(TaskClass& generator)
+{
+    if (generator.MaxFactor < 10) generator.MaxFactor = 10;
+    if (generator.MaxFactor > LargestFactor) generator.MaxFactor = LargestFactor;
+    generator.MinFactor = generator.RemoveOne ? 2 : 1;
+}
+
+Pair DrawFactors(TaskClass& generator)
+{
+    Random& random = Globals::TheRandom();
+    for (int attempt = 0; attempt < GenerationFailed::AttemptLimit; ++attempt) {
+        Pair pair;
+        pair.first = random.InRange(generator.MinFactor, generator.MaxFactor);
+        pair.second = random.InRange(generator.MinFactor, generator.MaxFactor);
+        if (!generator.RemoveTen) return pair;
+        if (pair.first != 10 && pair.second != 10 && pair.first * pair.second != 10) return pair;
+    }
+    throw GenerationFailed();
+}
+
+std::string ContentText(std::int64_t n1, std::string_view op1, std::int64_t n2, std::string_view op2,
+                        std::int64_t n3)
+{
+    std::string text;
+    text.reserve(192);
+    AppendElement(text, "n1", Text::FromInt(n1));
+    AppendElement(text, "op1", op1);
+    AppendElement(text, "n2", Text::FromInt(n2));
+    AppendElement(text, "op2", op2);
+    AppendElement(text, "n3", Text::FromInt(n3));
+    return text;
+}
+
+std::string UnrecognisedContent()
+{
+    return ContentText(0, "", 0, "", 0);
+}
+
+std::string VisibilityText(Form form, std::int64_t mode)
+{
+    bool shown[3] = {false, false, false};
+    if (form != Form::Unrecognised) {
+        if (mode == 4) mode = Globals::TheRandom().InRange(0, 2) + 1;
+        if (mode >= 1 && mode <= 3) {
+            // The field left blank: the result, the first operand or the second.
+            static constexpr int resultLastBlank[3] = {2, 0, 1};
+            static constexpr int resultFirstBlank[3] = {0, 1, 2};
+            const int blank = (form == Form::ResultLast ? resultLastBlank : resultFirstBlank)[mode - 1];
+            for (int field = 0; field < 3; ++field) shown[field] = field != blank;
+        }
+    }
+    std::string text;
+    text.reserve(320);
+    AppendVisibility(text, "n1", shown[0]);
+    AppendVisibility(text, "op1", true);
+    AppendVisibility(text, "n2", shown[1]);
+    AppendVisibility(text, "op2", true);
+    AppendVisibility(text, "n3", shown[2]);
+    return text;
+}
+
+}  // namespace RowArithmeticDraws

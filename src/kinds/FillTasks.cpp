@@ -1,0 +1,73 @@
+#include "kinds/FillTasks.h"
+
+#include <array>
+
+#include "exercises/GenerationFailed.h"
+#include "platform/Text.h"
+
+namespace ItemKinds {
+
+void CopySettings(const LB_WorksheetItems_Row& record, TaskClass& generator)
+{
+    generator.Type = record.Type;
+    generator.Mode = record.Mode;
+    generator.Operation = record.Operation;
+    generator.MinNumber = record.MinNumber;
+    generator.MaxNumber = record.MaxNumber;
+    generator.MinFactor = record.MinFactor;
+    generator.MaxFactor = record.MaxFactor;
+    generator.UseNegative = record.UseNegative;
+    generator.UseDecimal = record.UseDecimal;
+    generator.RemoveZero = record.RemoveZero;
+    generator.RemoveOne = record.RemoveOne;
+    generator.RemoveTen = record.RemoveTen;
+}
+
+namespace {
+bool RepeatsEarlierTask(LB_WorksheetItems_Row& record, int task)
+{
+    for (int earlier = 1; earlier < task; ++earlier)
+        if (Text::EqualsIgnoreCase(record.Content(task), record.Content(earlier))) return true;
+    return false;
+}
+
+// One attempt at a task: both texts are stored at once, the content first.
+void DrawTask(LB_WorksheetItems_Row& record, int task, const TaskOperations& operations)
+{
+    record.Content(task) = operations.Content();
+    record.ContentVisible(task) = operations.Visibility(record.Content(task));
+}
+}  // namespace
+
+bool FillFourTasks(LB_WorksheetItems_Row& record, const TaskOperations& operations)
+{
+    std::array<std::string, 2 * TaskCount> previous;
+    for (int task = 1; task <= TaskCount; ++task) {
+        previous[2 * (task - 1)] = record.Content(task);
+        previous[2 * (task - 1) + 1] = record.ContentVisible(task);
+    }
+    auto restore = [&] {
+        for (int task = 1; task <= TaskCount; ++task) {
+            record.Content(task) = std::move(previous[2 * (task - 1)]);
+            record.ContentVisible(task) = std::move(previous[2 * (task - 1) + 1]);
+        }
+        return false;
+    };
+
+    try {
+        for (int task = 1; task <= TaskCount; ++task) {
+            int attempts = 0;
+            do {
+                // Settings from a document may allow fewer than four different
+                // tasks (or only one); give up rather than loop for ever.
+                if (attempts++ == GenerationFailed::AttemptLimit) return restore();
+                DrawTask(record, task, operations);
+            } while (RepeatsEarlierTask(record, task));
+        }
+    } catch (const GenerationFailed&) {
+        return restore();
+    }
+    return true;
+}
+
+}  // namespace ItemKinds

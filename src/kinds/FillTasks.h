@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "kinds/TaskOperations.h"
+#include "model/LB_WorksheetItems_Row.h"
+#include "model/RowTag.h"
+#include "model/TaskClass.h"
+#include "platform/ListBox.h"
+
+// The filling that every exercise kind goes through: four tasks whose
+// contents differ without regard to case, drawn by the kind's generator.
+namespace ItemKinds {
+
+inline constexpr int TaskCount = 4;
+
+// Copies the twelve settings a generator works from; nothing else of the
+// record reaches it.
+void CopySettings(const LB_WorksheetItems_Row& record, TaskClass& generator);
+
+// Draws tasks 1 to 4 into the record, each drawn again while its content
+// equals an earlier one's. Every task has a bounded number of attempts; when
+// they run out, or the generator raises GenerationFailed, the record gets
+// back the eight task texts it held before and the result is false.
+bool FillFourTasks(LB_WorksheetItems_Row& record, const TaskOperations& operations);
+
+// The operations of a generator with a single GenerateNumbers and
+// GenerateTasksWithNumbers pair; the visibility operation may take the
+// task's content or nothing.
+template <class Generator>
+TaskOperations SinglePair(Generator& generator)
+{
+    TaskOperations operations;
+    operations.Content = [&generator] { return generator.GenerateNumbers(); };
+    operations.Visibility = [&generator](const std::string& content) {
+        if constexpr (requires { generator.GenerateTasksWithNumbers(content); })
+            return generator.GenerateTasksWithNumbers(content);
+        else
+            return generator.GenerateTasksWithNumbers();
+    };
+    return operations;
+}
+
+// Fills the item of `row` with a new Generator. `choose` picks the pair of
+// operations from the generator once its settings are copied, or nothing
+// (an unknown variant), in which case the tasks stay as they were. A row
+// whose tag holds no row record is left alone.
+template <class Generator, class Choose>
+bool FillRow(ListBox& list, std::int64_t row, Choose&& choose)
+{
+    RowRecordPtr record = RowRecordAt(list, row);
+    if (!record) return false;
+    Generator generator;
+    generator.Constructor(nullptr);
+    CopySettings(*record, generator);
+    const std::optional<TaskOperations> operations = std::forward<Choose>(choose)(generator);
+    const bool filled = operations && FillFourTasks(*record, *operations);
+    SetRowRecord(list, row, record);
+    return filled;
+}
+
+template <class Generator>
+bool FillRow(ListBox& list, std::int64_t row)
+{
+    return FillRow<Generator>(list, row,
+                              [](Generator& generator) { return std::optional(SinglePair(generator)); });
+}
+
+}  // namespace ItemKinds

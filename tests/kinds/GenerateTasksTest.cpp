@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <any>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kinds/GenerateTasks.h"
+#include "model/KindKeys.h"
+#include "model/M_TextProcessing.h"
+#include "model/MainWindowModel.h"
+#include "model/RowTag.h"
+#include "platform/Text.h"
+#include "support/GlobalRandomScope.h"
+#include "support/ScriptedRandom.h"
+
+namespace {
+
+using Filling = void (*)(ListBox&, std::int64_t);
+
+struct RowKind {
+    Filling fill;
+    std::string_view key;
+    std::string type;
+    std::int64_t maxNumber;
+    std::int64_t maxFactor;
+};
+
+// The four row-arithmetic kinds with the settings of a new item.
+const std::vector<RowKind>& RowKinds()
+{
+    static const std::vector<RowKind> kinds = {
+        {ItemKinds::Additions_GenerateTasks, KindKeys::AdditionsN, "a + b = c", 10, 0},
+        {ItemKinds::Subtractions_GenerateTasks, KindKeys::SubtractionsN, "a \xE2\x80\x94 b = c", 10, 0},
+        {ItemKinds::Multiplications_GenerateTasks, KindKeys::MultiplicationsN, "a \xC3\x97 b = c", 100, 10},
+        {ItemKinds::Divisions_GenerateTasks, KindKeys::DivisionsN, "a : b = c", 100, 10},
+    };
+    return kinds;
+}
+
+class GenerateTasksTest : public ::testing::Test {
+protected:
+    ListBox list{MainWindowModel::WorksheetColumns};
+
+    RowRecordPtr AddItem(const RowKind& kind)
+    {
+        auto record = std::make_shared<LB_WorksheetItems_Row>();
+        record->Item = std::string(kind.key);
+        record->Type = kind.type;
+        record->Mode = 1;
+        record->MaxNumber = kind.maxNumber;
+        record->MaxFactor = kind.maxFactor;
+        record->Font = "Lucida Grande";
+        record->FontSize = 12;
+        for (int task = 1; task <= 4; ++task) {
+            record->Content(task) = "old content " + std::to_string(task);
+            record->ContentVisible(task) = "old visibility " + std::to_string(task);
+        }
+        list.AddRow("");
+        SetRowRecord(list, list.LastIndex(), record);
+        return record;
+    }
+};
+
+std::int64_t Number(const std::string& content, const char* key)
+{
+    return Text::ToInt(M_TextProcessing::ParseXMLKey(key, content)).value_or(-1);
+}
+
+// The record with the eight task texts of `after`: what the filling may change.
+LB_WorksheetItems_Row WithTasksOf(LB_WorksheetItems_Row record, LB_WorksheetItems_Row after)
+{
+    for (int task = 1; task <= 4; ++task) {
+        record.Content(task) = after.Content(task);
+        record.ContentVisible(task) = after.ContentVisible(task);
+    }
+    return record;
+}
+
+TEST_F(GenerateTasksTest, DrawsContentThenVisibilityForEveryAttemptInOrder)
+{
+    // Pairs (a, b) for 1 + 2, 2 + 1, 3 + 3, 4 + 4, each followed by the Mode 4 draw.
+    const std::vector<std::int64_t> script = {
+        1, 2, 0,                           // task 1: 1 + 2, first number blank
+        1, 2, 1, 2, 1, 2,                  // task 2: 1 + 2 again, then 2 + 1
+        1, 2, 0, 2, 1, 0, 3, 3, 1,         // task 3
+        1, 2, 0, 2, 1, 0, 3, 3, 0, 4, 4, 2 // task 4
+    };
+    auto source = std::make_unique<ScriptedRandom>(script);
+    auto* scripted = source.get();
+    GlobalRandomScope scope(std::move(source));
+    RowRecordPtr record = AddItem(RowKinds()[0]);
+    record->Mode = 4;
+
+    ItemKinds::Additions_GenerateTasks(list, 0);
+
+    EXPECT_EQ(scripted->Remaining(), 0u);
+    ASSERT_EQ(scripted->calls.size(), 30u);
+    for (std::size_t attempt = 0; attempt < 10; ++attempt) {
+        EXPECT_EQ(scripted->calls[3 * attempt], (std::pair<std::int64_t, std::int64_t>{0, 10}));
+        EXPECT_EQ(scripted->calls[3 * attempt + 1], (std::pair<std::int64_t, std::int64_t>{0, 10}));
+        EXPECT_EQ(scripted->calls[3 * attempt + 2], (std::pair<std::int64_t, std::int64_t>{0, 2}));
+    }
+    const std::int64_t sums[4][2] = {{1, 2}, {2, 1}, {3, 3}, {4, 4}};
+    const char* blank[4] = {"field_n3_contentvisible", "field_n2_contentvisible", "field_n1_contentvisible",
+                            "field_n2_contentvisible"};
+    for (int task = 1; task <= 4; ++task) {
+        const std::string& content = record->Content(task);
+        EXPECT_EQ(Number(content, "field_n1_content"), sums[task - 1][0]);
+        EXPECT_EQ(Number(content, "field_n2_content"), sums[task - 1][1]);
+        // The visibility of the final attempt, not of a rejected one.
+        EXPECT_EQ(M_TextProcessing::ParseXMLKey(blank[task - 1], record->ContentVisible(task)), "False")
+            << "task " << task;
+    }
+    EXPECT_EQ(std::any_cast<RowRecordPtr>(list.RowTag(0)), record);
+}
+
+TEST_F(GenerateTasksTest, FillsFourDistinctTrueTasksAndChangesNothingElse)
+{
+    for (std::uint64_t seed : {1u, 2u, 3u, 99u}) {
+        GlobalRandomScope scope(std::make_unique<Random>(seed));
+        for (const RowKind& kind : RowKinds()) {
+            SCOPED_TRACE(kind.key);
+            RowRecordPtr record = AddItem(kind);
+            record->MaxNumber = 5;  // drawn as 10, kept as 5
+            record->RemoveZero = true;
+            record->RemoveOne = true;
+            record->RemoveTen = true;
+            const LB_WorksheetItems_Row before = *record;
+
+            kind.fill(list, list.LastIndex());
+
+            EXPECT_EQ(*record, WithTasksOf(before, *record));
+            for (int task = 1; task <= 4; ++task) {
+                for (int earlier = 1; earlier < task; ++earlier)
+                    EXPECT_NE(record->Content(task), record->Content(earlier));
+                const std::string& content = record->Content(task);
+                const std::int64_t n1 = Number(content, "field_n1_content");
+                const std::int64_t n2 = Number(content, "field_n2_content");
+                const std::int64_t n3 = Number(content, "field_n3_content");
+                bool holds = false;
+                if (kind.key == KindKeys::AdditionsN) holds = n1 + n2 == n3 && n3 <= 10 && n1 >= 1;
+                if (kind.key == KindKeys::SubtractionsN) holds = n1 - n2 == n3 && n1 <= 10 && n3 >= 1;
+                if (kind.key == KindKeys::MultiplicationsN) holds = n1 * n2 == n3 && n3 != 10 && n1 >= 2;
+                if (kind.key == KindKeys::DivisionsN) holds = n2 * n3 == n1 && n1 != 10 && n2 >= 2;
+                EXPECT_TRUE(holds) << content;
+                EXPECT_EQ(M_TextProcessing::ParseXMLKey("field_n3_contentvisible", record->ContentVisible(task)),
+                          "False");
+            }
+        }
+    }
+}
+
+TEST_F(GenerateTasksTest, UnknownTypeKeepsTheOldTasks)
+{
+    GlobalRandomScope scope(std::make_unique<Random>(5));
+    for (const RowKind& kind : RowKinds()) {
+        RowRecordPtr record = AddItem(kind);
+        record->Type = "a ? b = c";
+        const LB_WorksheetItems_Row before = *record;
+
+        kind.fill(list, list.LastIndex());
+
+        EXPECT_EQ(*record, before) << kind.key;
+    }
+}
+
+TEST_F(GenerateTasksTest, HugeRangesFromADocumentStillGiveTrueTasks)
+{
+    GlobalRandomScope scope(std::make_unique<Random>(8));
+    for (const RowKind& kind : RowKinds()) {
+        RowRecordPtr record = AddItem(kind);
+        record->MaxNumber = std::numeric_limits<std::int64_t>::max();
+        record->MaxFactor = std::numeric_limits<std::int64_t>::max();
+
+        kind.fill(list, list.LastIndex());
+
+        for (int task = 1; task <= 4; ++task) {
+            const std::string& content = record->Content(task);
+            const std::int64_t n1 = Number(content, "field_n1_content");
+            const std::int64_t n2 = Number(content, "field_n2_content");
+            const std::int64_t n3 = Number(content, "field_n3_content");
+            ASSERT_TRUE(n1 >= 0 && n2 >= 0 && n3 >= 0) << content;
+            // Checked the way round that cannot overflow.
+            bool holds = false;
+            if (kind.key == KindKeys::AdditionsN) holds = n1 <= n3 && n3 - n1 == n2;
+            if (kind.key == KindKeys::SubtractionsN) holds = n1 - n2 == n3;
+            if (kind.key == KindKeys::MultiplicationsN) holds = n1 >= 1 && n3 % n1 == 0 && n3 / n1 == n2;
+            if (kind.key == KindKeys::DivisionsN) holds = n2 >= 1 && n1 % n2 == 0 && n1 / n2 == n3;
+            EXPECT_TRUE(holds) << content;
+        }
+    }
+}
+
+TEST_F(GenerateTasksTest, RowsWithoutARecordAreLeftAlone)
+{
+    list.AddRow("");
+    list.SetRowTag(0, ListBox::Tag(7));
+    list.AddRow("");
+
+    for (const RowKind& kind : RowKinds()) {
+        kind.fill(list, 0);
+        kind.fill(list, 1);
+    }
+
+    EXPECT_EQ(std::any_cast<int>(list.RowTag(0)), 7);
+    EXPECT_FALSE(list.RowTag(1).has_value());
+}
+
+TEST_F(GenerateTasksTest, DispatchesByKindKeyWithoutRegardToCase)
+{
+    GlobalRandomScope scope(std::make_unique<Random>(4));
+    RowRecordPtr record = AddItem(RowKinds()[2]);
+
+    EXPECT_TRUE(ItemKinds::GenerateTasks(list, 0, "MULTIPLICATIONS (n)"));
+    EXPECT_NE(record->Item_1_Content, "old content 1");
+    EXPECT_EQ(M_TextProcessing::ParseXMLKey("field_op1_content", record->Item_1_Content), "\xC3\x97");
+
+    for (std::string_view key : KindKeys::All)
+        EXPECT_EQ(ItemKinds::GenerateTasks(list, 0, key), KindKeys::IsExerciseKind(key)) << key;
+    EXPECT_FALSE(ItemKinds::GenerateTasks(list, 0, "Additions"));
+    EXPECT_FALSE(ItemKinds::GenerateTasks(list, 0, ""));
+}
+
+}  // namespace
