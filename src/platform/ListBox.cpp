@@ -131,6 +131,7 @@ void ListBox::MoveRows(std::vector<std::int64_t> rows, std::int64_t before)
     rows.erase(std::remove_if(rows.begin(), rows.end(), [this](auto r) { return !Valid(r); }), rows.end());
     if (rows.empty()) return;
     before = std::clamp<std::int64_t>(before, 0, ListCount());
+    const std::vector<bool> selectedBefore = SelectedFlags();
 
     std::vector<Row> moved;
     std::vector<Row> kept;
@@ -148,6 +149,16 @@ void ListBox::MoveRows(std::vector<std::int64_t> rows, std::int64_t before)
                 std::make_move_iterator(moved.end()));
     rows_ = std::move(kept);
     RowsChanged();
+    // Selected rows that now stand elsewhere are a change of the selection.
+    if (SelectedFlags() != selectedBefore) SelectionChanged();
+}
+
+std::vector<bool> ListBox::SelectedFlags() const
+{
+    std::vector<bool> flags;
+    flags.reserve(rows_.size());
+    for (const auto& row : rows_) flags.push_back(row.selected);
+    return flags;
 }
 
 void ListBox::SelectionChanged()

@@ -51,7 +51,8 @@ public:
 
     // Moves the given rows (in their current order) so that they stand before
     // the row that was at index `before` (ListCount() for the end), each with
-    // its cells, cell tags, row tag and selection.
+    // its cells, cell tags, row tag and selection; a selection that now
+    // stands at other indices is reported as a change.
     void MoveRows(std::vector<std::int64_t> rows, std::int64_t before);
 
     // Reported after every change of the selection.
@@ -69,6 +70,7 @@ private:
 
     bool Valid(std::int64_t row) const { return row >= 0 && row < ListCount(); }
     Row MakeRow(const std::string& text) const;
+    std::vector<bool> SelectedFlags() const;
     void SelectionChanged();
     void RowsChanged();
 

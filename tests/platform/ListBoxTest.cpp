@@ -81,3 +81,22 @@ TEST(ListBox, MovingRowsCarriesCellsTagsAndSelection)
         EXPECT_EQ(list.SelCount(), 1);
     }
 }
+
+TEST(ListBox, MovingReportsASelectionChangeOnlyWhenTheSelectedRowsMoved)
+{
+    struct Case {
+        std::int64_t selected;
+        std::vector<std::int64_t> rows;
+        std::int64_t before;
+        bool reported;
+    };
+    for (const auto& c : {Case{0, {0}, 3, true}, Case{2, {0}, 3, true}, Case{2, {0}, 2, false},
+                          Case{1, {1}, 1, false}}) {
+        ListBox list = ThreeRows();
+        list.SetSelected(c.selected, true);
+        bool reported = false;
+        list.OnSelectionChanged = [&] { reported = true; };
+        list.MoveRows(c.rows, c.before);
+        EXPECT_EQ(reported, c.reported) << c.selected << " before " << c.before;
+    }
+}
