@@ -28,6 +28,53 @@ std::string ParseTextKey(std::string_view source)
     return std::string(source.substr(start, q - start));
 }
 
+namespace {
+
+std::string ReplaceAll(std::string_view source, char from, std::string_view to)
+{
+    std::string result;
+    result.reserve(source.size());
+    for (char c : source) {
+        if (c == from)
+            result += to;
+        else
+            result += c;
+    }
+    return result;
+}
+
+std::string ReplaceMarker(std::string_view source, std::string_view marker, char to)
+{
+    std::string result;
+    result.reserve(source.size());
+    std::size_t i = 0;
+    while (i < source.size()) {
+        if (source.size() - i >= marker.size() && Text::EqualsIgnoreCase(source.substr(i, marker.size()), marker)) {
+            result += to;
+            i += marker.size();
+        } else {
+            result += source[i++];
+        }
+    }
+    return result;
+}
+
+}  // namespace
+
+std::string SQLize(std::string_view source)
+{
+    std::string result = ReplaceAll(source, '\'', "<sq>");
+    result = ReplaceAll(result, '"', "<qm>");
+    return ReplaceAll(result, '\\', "<bs>");
+}
+
+std::string Stringize(std::string_view source)
+{
+    std::string result = ReplaceMarker(source, "<sq>", '\'');
+    result = ReplaceMarker(result, "<qm>", '"');
+    return ReplaceMarker(result, "<bs>", '\\');
+}
+
 bool IsVisible(std::string_view value)
 {
     return Text::EqualsIgnoreCase(value, "TRUE");

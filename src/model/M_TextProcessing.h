@@ -14,6 +14,13 @@ std::string ParseXMLKey(std::string_view key, std::string_view source);
 // "</text>", so that a "</text>" typed by the user stays part of the text.
 std::string ParseTextKey(std::string_view source);
 
+// The stored form of a document text: apostrophe, double quote and backslash
+// become "<sq>", "<qm>" and "<bs>", in that order.
+std::string SQLize(std::string_view source);
+// The reverse, in the same order. Markers match in any letter case, as in
+// documents written by earlier versions.
+std::string Stringize(std::string_view source);
+
 // A visibility value shows its field when it equals "TRUE" without regard to case.
 bool IsVisible(std::string_view value);
 

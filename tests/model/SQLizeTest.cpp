@@ -1,0 +1,38 @@
+#include <gtest/gtest.h>
+
+#include "model/M_TextProcessing.h"
+
+using M_TextProcessing::SQLize;
+using M_TextProcessing::Stringize;
+
+TEST(SQLize, EscapesQuotesAndBackslashesAndStringizeUndoesIt)
+{
+    struct Case {
+        const char* text;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"It's", "It<sq>s"},
+        {"say \"hi\"", "say <qm>hi<qm>"},
+        {"C:\\dir\\", "C:<bs>dir<bs>"},
+        {"'\"\\", "<sq><qm><bs>"},
+        {"", ""},
+        {"Gr\xC3\xB6\xC3\x9F" "e \xC3\x97 7", "Gr\xC3\xB6\xC3\x9F" "e \xC3\x97 7"},
+        {"<field_n1_content>4</field_n1_content>", "<field_n1_content>4</field_n1_content>"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SQLize(c.text), c.stored) << c.text;
+        EXPECT_EQ(Stringize(c.stored), c.text) << c.stored;
+    }
+}
+
+TEST(SQLize, MarkerTextsAlreadyInATextComeBackAsTheirCharacters)
+{
+    // The stored format cannot tell a typed marker from an escaped character.
+    EXPECT_EQ(Stringize(SQLize("a <bs> b")), "a \\ b");
+    EXPECT_EQ(Stringize(SQLize("<sq><qm>")), "'\"");
+    // Earlier versions matched the markers in any letter case.
+    EXPECT_EQ(Stringize("<SQ><Qm><bS>"), "'\"\\");
+    // An incomplete marker stays as it is.
+    EXPECT_EQ(Stringize("<sq <b s> bs>"), "<sq <b s> bs>");
+}
