@@ -1,5 +1,6 @@
 #include "model/M_TextProcessing.h"
 
+#include "model/Debug.h"
 #include "platform/Text.h"
 
 namespace M_TextProcessing {
@@ -26,6 +27,25 @@ std::string ParseTextKey(std::string_view source)
     const auto start = p + open.size();
     if (q < start) return {};
     return std::string(source.substr(start, q - start));
+}
+
+std::string ReplaceLineEndings(std::string_view source, std::string_view lineEnding)
+{
+    Debug::Log("M_TextProcessing.ReplaceLineEndings");
+    std::string result;
+    result.reserve(source.size());
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        const char c = source[i];
+        if (c == '\r') {
+            if (i + 1 < source.size() && source[i + 1] == '\n') ++i;
+            result += lineEnding;
+        } else if (c == '\n') {
+            result += lineEnding;
+        } else {
+            result += c;
+        }
+    }
+    return result;
 }
 
 namespace {

@@ -14,6 +14,9 @@ std::string ParseXMLKey(std::string_view key, std::string_view source);
 // "</text>", so that a "</text>" typed by the user stays part of the text.
 std::string ParseTextKey(std::string_view source);
 
+// source with every line ending (CR LF, CR or LF) turned into lineEnding.
+std::string ReplaceLineEndings(std::string_view source, std::string_view lineEnding);
+
 // The stored form of a document text: apostrophe, double quote and backslash
 // become "<sq>", "<qm>" and "<bs>", in that order.
 std::string SQLize(std::string_view source);

@@ -49,3 +49,24 @@ TEST(Visibility, OnlyTheWordTrueInAnyCaseShowsAField)
     EXPECT_STREQ(M_TextProcessing::BoolText(true), "True");
     EXPECT_STREQ(M_TextProcessing::BoolText(false), "False");
 }
+
+TEST(ReplaceLineEndings, EveryLineEndingBecomesTheWantedOne)
+{
+    struct Case {
+        const char* source;
+        const char* ending;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a\r\nb\rc\nd", "|", "a|b|c|d"},
+        {"\r\r\n\n\r", "|", "||||"},
+        {"a\n\rb", "|", "a||b"},
+        {"a\nb", " <EOL> ", "a <EOL> b"},
+        {"a\rb", "\r\n", "a\r\nb"},
+        {"a\r\nb", "", "ab"},
+        {"no ending", "|", "no ending"},
+        {"", "|", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(M_TextProcessing::ReplaceLineEndings(c.source, c.ending), c.expected) << c.source;
+}

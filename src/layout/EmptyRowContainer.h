@@ -1,0 +1,13 @@
+#pragma once
+
+#include "model/TaskClass.h"
+
+// Draws an empty row item: only its light frame across the content width.
+class EmptyRowContainer : public TaskClass {
+public:
+    static constexpr double Height = 24;
+
+    // Draws the frame and attaches it to the worksheet's last page.
+    void DrawItem();
+    void CalculateDimensions();
+};

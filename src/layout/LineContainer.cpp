@@ -1,0 +1,29 @@
+#include "layout/LineContainer.h"
+
+#include <memory>
+
+#include "platform/CurveShape.h"
+
+void LineContainer::CalculateDimensions()
+{
+    ContainerWidth = realContentWidth;
+    ContainerHeight = Height;
+}
+
+void LineContainer::DrawItem()
+{
+    auto group = std::make_shared<Group2D>();
+    CalculateDimensions();
+    group->Append(DrawContainer());
+
+    auto line = std::make_shared<CurveShape>();
+    line->Order = 0;
+    line->BorderWidth = 2;
+    line->X = 1;
+    line->Y = ContainerHeight * 0.5;
+    line->X2 = realContentWidth;
+    line->Y2 = ContainerHeight * 0.5;
+    group->Append(line);
+
+    AttachGraphics(group);
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/TextMetrics.h"
+
+// Line breaking of the text and group items: the text is split at every
+// blank and lines break only between words, so a word wider than the limit
+// stands alone on its line and runs past it.
+namespace TextWrapping {
+
+// What a line ending becomes before the split: a word of its own.
+inline constexpr const char* LineEndMarker = "<EOL>";
+
+// Refills words, lines and widths from text. A line breaks when its width
+// without trailing blanks is greater than limit; widths are measured with
+// font. An empty text has no words and gives no lines.
+void Wrap(const std::string& text, double limit, const FontSpec& font, std::vector<std::string>& words,
+          std::vector<std::string>& lines, std::vector<double>& widths);
+
+// text without its trailing blanks and tabs.
+std::string TrimEnd(const std::string& text);
+
+}  // namespace TextWrapping
