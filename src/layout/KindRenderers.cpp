@@ -1,0 +1,296 @@
+#include "layout/KindRenderers.h"
+
+#include <cmath>
+#include <string>
+
+#include "exercises/row_arithmetic/AdditionContainerN.h"
+#include "exercises/row_arithmetic/DivisionContainerN.h"
+#include "exercises/row_arithmetic/MultiplicationContainerN.h"
+#include "exercises/row_arithmetic/SubtractionContainerN.h"
+#include "layout/EmptyRowContainer.h"
+#include "layout/GroupContainer.h"
+#include "layout/LineContainer.h"
+#include "layout/PageBreakContainer.h"
+#include "layout/TextContainer.h"
+#include "model/KindKeys.h"
+#include "model/LB_WorksheetItems_Row.h"
+#include "model/MainWindowModel.h"
+#include "model/TaskClass.h"
+#include "platform/Text.h"
+
+namespace {
+
+using Role = KindRenderer::Role;
+using Row = LB_WorksheetItems_Row;
+
+const std::string& StoredContent(const Row& row, int task)
+{
+    switch (task) {
+    case 1: return row.Item_2_Content;
+    case 2: return row.Item_3_Content;
+    case 3: return row.Item_4_Content;
+    default: return row.Item_1_Content;
+    }
+}
+
+const std::string& StoredVisibility(const Row& row, int task)
+{
+    switch (task) {
+    case 1: return row.Item_2_ContentVisible;
+    case 2: return row.Item_3_ContentVisible;
+    case 3: return row.Item_4_ContentVisible;
+    default: return row.Item_1_ContentVisible;
+    }
+}
+
+// --- Sizing through a renderer ---------------------------------------------
+
+template <class Renderer>
+double SizeWith(MainWindowModel& window, const Row&)
+{
+    Renderer renderer;
+    renderer.Constructor(&window);
+    renderer.CalculateDimensions();
+    return renderer.ContainerHeight;
+}
+
+template <class Renderer>
+double SizeTextItem(MainWindowModel& window, const Row& row)
+{
+    Renderer renderer;
+    renderer.Constructor(&window);
+    renderer.Font = window.CheckFont(row.Font);
+    renderer.FontSize = row.FontSize;
+    renderer.TextBold = row.TextBold;
+    renderer.TextItalic = row.TextItalic;
+    renderer.TextUnderline = row.TextUnderline;
+    renderer.ItemContent = row.Item_1_Content;
+    renderer.CalculateDimensions();
+    return renderer.ContainerHeight;
+}
+
+// --- Sizes of the figures whose renderers come later -----------------------
+// Each becomes SizeWith<its renderer> when the renderer arrives.
+
+double FieldHeightOf(const MainWindowModel& window)
+{
+    return 0.5 * KindRenderers::FieldWidth(window);
+}
+
+template <int Tenths>
+double FieldHeights(MainWindowModel& window, const Row&)
+{
+    return Tenths / 10.0 * FieldHeightOf(window);
+}
+
+template <int Tenths>
+double FieldWidths(MainWindowModel& window, const Row&)
+{
+    return Tenths / 10.0 * KindRenderers::FieldWidth(window);
+}
+
+double SizeWrittenAdditionOrSubtraction(MainWindowModel& window, const Row& row)
+{
+    const std::string& type = row.Type;
+    if (Text::EqualsIgnoreCase(type, "2 numbers") || Text::EqualsIgnoreCase(type, "2 numbers (no regrouping)"))
+        return 5 * FieldHeightOf(window);
+    if (Text::EqualsIgnoreCase(type, "3 numbers") || Text::EqualsIgnoreCase(type, "3 numbers (no regrouping)"))
+        return 6 * FieldHeightOf(window);
+    return 0;
+}
+
+double SizeWrittenMultiplication(MainWindowModel& window, const Row& row)
+{
+    // The second factor's digits, the last character of "A x B".
+    const char last = row.Type.empty() ? '\0' : row.Type.back();
+    switch (last) {
+    case '1': return 4.7 * FieldHeightOf(window);
+    case '2': return 7.4 * FieldHeightOf(window);
+    case '3': return 8.6 * FieldHeightOf(window);
+    case '4': return 9.8 * FieldHeightOf(window);
+    default: return 0;
+    }
+}
+
+double SizeNeighbours(MainWindowModel& window, const Row& row)
+{
+    if (Text::EqualsIgnoreCase(row.Type, "3 x 3 grid")) return 4 * FieldHeightOf(window);
+    if (Text::EqualsIgnoreCase(row.Type, "4 x 4 grid")) return 5 * FieldHeightOf(window);
+    return 0;
+}
+
+// --- Drawing ---------------------------------------------------------------
+
+void Place(TaskClass& renderer, const TaskPlacement& placement)
+{
+    renderer.ContainerXPos = placement.XPos;
+    renderer.ContainerYPos = placement.YPos;
+    renderer.CurrentNumber = placement.CurrentNumber;
+}
+
+template <class Renderer>
+void DrawTask(MainWindowModel& window, const TaskPlacement& placement)
+{
+    const Row& row = *placement.Row;
+    Renderer renderer;
+    renderer.Constructor(&window);
+    Place(renderer, placement);
+    renderer.ItemNumber = placement.ItemNumber;
+    renderer.Type = row.Type;
+    renderer.Mode = row.Mode;
+    renderer.Font = placement.Font;
+    renderer.DrawItem(StoredContent(row, placement.Task), StoredVisibility(row, placement.Task));
+    if (placement.DrawRowNumber) renderer.DrawCurrentNumber();
+}
+
+// A kind whose figure is still to come keeps its place, labels and row number.
+void DrawRowNumberOnly(MainWindowModel& window, const TaskPlacement& placement)
+{
+    if (!placement.DrawRowNumber) return;
+    TaskClass renderer;
+    renderer.Constructor(&window);
+    Place(renderer, placement);
+    renderer.DrawCurrentNumber();
+}
+
+template <class Renderer>
+void DrawTextItem(MainWindowModel& window, const TaskPlacement& placement, Renderer& renderer)
+{
+    const Row& row = *placement.Row;
+    renderer.Constructor(&window);
+    Place(renderer, placement);
+    renderer.Type = row.Type;
+    renderer.Mode = row.Mode;
+    renderer.Font = placement.Font;
+    renderer.FontSize = row.FontSize;
+    renderer.TextColor = row.TextColor;
+    renderer.TextBold = row.TextBold;
+    renderer.TextItalic = row.TextItalic;
+    renderer.TextUnderline = row.TextUnderline;
+    renderer.ItemContent = row.Item_1_Content;
+}
+
+void DrawGroup(MainWindowModel& window, const TaskPlacement& placement)
+{
+    GroupContainer renderer;
+    DrawTextItem(window, placement, renderer);
+    renderer.ItemNumber = placement.ItemNumber;
+    renderer.DrawItem();
+    renderer.DrawCurrentNumber();
+}
+
+void DrawText(MainWindowModel& window, const TaskPlacement& placement)
+{
+    TextContainer renderer;
+    DrawTextItem(window, placement, renderer);
+    renderer.Alignment = placement.Row->Alignment;
+    renderer.DrawItem();
+    renderer.DrawCurrentNumber();
+}
+
+template <class Renderer>
+void DrawSeparator(MainWindowModel& window, const TaskPlacement& placement)
+{
+    Renderer renderer;
+    renderer.Constructor(&window);
+    Place(renderer, placement);
+    renderer.DrawItem();
+    renderer.DrawCurrentNumber();
+}
+
+// A page break shows only its row number; the page flow ends the page.
+void DrawPageBreak(MainWindowModel& window, const TaskPlacement& placement)
+{
+    PageBreakContainer renderer;
+    renderer.Constructor(&window);
+    Place(renderer, placement);
+    renderer.DrawCurrentNumber();
+}
+
+// --- Tasks per row ---------------------------------------------------------
+
+int Standard(const MainWindowModel& window, const Row&)
+{
+    return KindRenderers::StandardTasksPerRow(window);
+}
+
+int OneFewer(const MainWindowModel& window, const Row&)
+{
+    return KindRenderers::StandardTasksPerRow(window) - 1;
+}
+
+// "a + b > c + d" is wider than the other comparisons. A type none of the
+// four counts as the common form.
+int ByComparisonType(const MainWindowModel& window, const Row& row)
+{
+    return Text::EqualsIgnoreCase(row.Type, "a + b > c + d") ? OneFewer(window, row) : Standard(window, row);
+}
+
+KindRenderer Exercise(std::string_view key, double (*size)(MainWindowModel&, const Row&),
+                      void (*draw)(MainWindowModel&, const TaskPlacement&),
+                      int (*tasksPerRow)(const MainWindowModel&, const Row&) = Standard)
+{
+    return KindRenderer{key, Role::Exercise, size, draw, tasksPerRow};
+}
+
+const std::array<KindRenderer, 22> Table = {
+    Exercise(KindKeys::AdditionsN, SizeWith<AdditionContainerN>, DrawTask<AdditionContainerN>),
+    Exercise(KindKeys::SubtractionsN, SizeWith<SubtractionContainerN>, DrawTask<SubtractionContainerN>),
+    Exercise(KindKeys::MultiplicationsN, SizeWith<MultiplicationContainerN>, DrawTask<MultiplicationContainerN>),
+    Exercise(KindKeys::DivisionsN, SizeWith<DivisionContainerN>, DrawTask<DivisionContainerN>),
+    // Figures still to come: sized now, drawn by their renderers later.
+    Exercise(KindKeys::WrittenAdditionsN, SizeWrittenAdditionOrSubtraction, DrawRowNumberOnly),
+    Exercise(KindKeys::WrittenSubtractionsN, SizeWrittenAdditionOrSubtraction, DrawRowNumberOnly),
+    Exercise(KindKeys::WrittenMultiplicationsN, SizeWrittenMultiplication, DrawRowNumberOnly),
+    Exercise(KindKeys::Pyramids, FieldHeights<50>, DrawRowNumberOnly),
+    Exercise(KindKeys::Houses, FieldHeights<60>, DrawRowNumberOnly),
+    Exercise(KindKeys::Neighbours, SizeNeighbours, DrawRowNumberOnly),
+    Exercise(KindKeys::Grids, FieldHeights<50>, DrawRowNumberOnly),
+    Exercise(KindKeys::Circles, FieldWidths<42>, DrawRowNumberOnly),
+    Exercise(KindKeys::Triangles, FieldHeights<65>, DrawRowNumberOnly),
+    Exercise(KindKeys::Chains, FieldWidths<14>, DrawRowNumberOnly, OneFewer),
+    Exercise(KindKeys::Operators, FieldHeights<64>, DrawRowNumberOnly),
+    Exercise(KindKeys::MissingOperators, FieldHeights<15>, DrawRowNumberOnly, OneFewer),
+    Exercise(KindKeys::CompareNumbers, FieldHeights<15>, DrawRowNumberOnly, ByComparisonType),
+    // Layout items.
+    KindRenderer{KindKeys::Group, Role::Group, SizeTextItem<GroupContainer>, DrawGroup, nullptr},
+    KindRenderer{KindKeys::Text, Role::Text, SizeTextItem<TextContainer>, DrawText, nullptr},
+    KindRenderer{KindKeys::EmptyRow, Role::Separator, SizeWith<EmptyRowContainer>, DrawSeparator<EmptyRowContainer>,
+                 nullptr},
+    KindRenderer{KindKeys::HorizontalLine, Role::Separator, SizeWith<LineContainer>, DrawSeparator<LineContainer>,
+                 nullptr},
+    KindRenderer{KindKeys::PageBreak, Role::PageBreak, nullptr, DrawPageBreak, nullptr},
+};
+
+}  // namespace
+
+namespace KindRenderers {
+
+const std::array<KindRenderer, 22>& All()
+{
+    return Table;
+}
+
+const KindRenderer* Find(std::string_view key)
+{
+    for (const auto& entry : Table)
+        if (Text::EqualsIgnoreCase(entry.Key, key)) return &entry;
+    return nullptr;
+}
+
+int StandardTasksPerRow(const MainWindowModel& window)
+{
+    const bool compact = Text::EqualsIgnoreCase(window.LayoutMode, "compact");
+    if (window.wsPagesetupLandscape) return compact ? 4 : 3;
+    return compact ? 3 : 2;
+}
+
+double FieldWidth(const MainWindowModel& window)
+{
+    const double w = window.realContentWidth;
+    // A content width that is not a sane number sizes nothing.
+    if (!std::isfinite(w) || !(w > 0)) return 0;
+    return w / (6.0 * StandardTasksPerRow(window));
+}
+
+}  // namespace KindRenderers

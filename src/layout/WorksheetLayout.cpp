@@ -1,0 +1,297 @@
+#include "layout/WorksheetLayout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "layout/KindRenderers.h"
+#include "layout/Page.h"
+#include "layout/PreviewPort.h"
+#include "layout/Trunc.h"
+#include "model/Debug.h"
+#include "model/MainWindowModel.h"
+#include "model/RowTag.h"
+#include "platform/Text.h"
+
+namespace {
+bool Usable(double value, double limit)
+{
+    return std::isfinite(value) && value > 0 && value <= limit;
+}
+}  // namespace
+
+WorksheetLayout::WorksheetLayout(MainWindowModel& window, PreviewPort& preview)
+    : window_(window), preview_(preview)
+{
+}
+
+void WorksheetLayout::UpdateWorksheet()
+{
+    if (!CheckVariables()) return;
+    window_.PauseRedrawing = false;
+    PreviewCanvas_RebuildGraphics();
+    DetermineGraphicsSize();
+    SetScrollBarMaximumValue();
+    RestoreScrollPosition();
+    DrawItems();
+    PreparePagesForDisplay();
+    preview_.InvalidateCanvas();
+}
+
+bool WorksheetLayout::CheckVariables() const
+{
+    Debug::Log("MainWindow.CheckVariables");
+    // Values may come from a document: besides being above zero they must be
+    // numbers, and sizes of paper, so that page arithmetic stays in range.
+    const double huge = std::numeric_limits<double>::max();
+    bool ok = true;
+    if (!Usable(window_.ScalingFactor, huge)) {
+        Debug::Log("ScalingFactor");
+        ok = false;
+    }
+    if (!Usable(window_.AspectRatio, huge)) {
+        Debug::Log("AspectRatio");
+        ok = false;
+    }
+    if (!Usable(window_.realPageWidth, MaxPageExtent)) {
+        Debug::Log("realPageWidth");
+        ok = false;
+    }
+    if (!Usable(window_.realPageHeight, MaxPageExtent)) {
+        Debug::Log("realPageHeight");
+        ok = false;
+    }
+    if (!Usable(window_.realContentWidth, MaxPageExtent)) {
+        Debug::Log("realContentWidth");
+        ok = false;
+    }
+    if (!Usable(window_.realContentHeight, MaxPageExtent)) {
+        Debug::Log("realContentHeight");
+        ok = false;
+    }
+    // The offsets of the printable area place every layer in the preview.
+    if (!(std::abs(window_.realContentMarginLeft) <= MaxPageExtent) ||
+        !(std::abs(window_.realContentMarginTop) <= MaxPageExtent)) {
+        Debug::Log("realContentMargin");
+        ok = false;
+    }
+    return ok;
+}
+
+void WorksheetLayout::PreviewCanvas_RebuildGraphics()
+{
+    preview_.SetCanvasVisible(false);
+    if (window_.realPageWidth == 0) InitializeDefaultPageSettings();
+
+    const int width = preview_.CanvasWidth();
+    const int height = preview_.CanvasHeight();
+    // The strip is subtracted in whole pixels, the quotient is a double.
+    window_.ScalingFactor =
+        static_cast<double>(static_cast<std::int64_t>(width) - window_.LineNumberingSpaceConstant) /
+        window_.realPageWidth;
+    // A canvas without width has no shape; CheckVariables fails on its scale.
+    thePreviewAspectRatio = width > 0 ? static_cast<double>(height) / width : 0;
+    window_.AspectRatio = window_.realPageWidth / window_.realPageHeight;
+    window_.wsPagesetupLandscape = window_.AspectRatio >= 1;
+    preview_.SetCanvasVisible(true);
+}
+
+void WorksheetLayout::DetermineGraphicsSize()
+{
+    if (!CheckVariables()) return;
+    const std::int64_t rows = window_.LB_WorksheetItems.ListCount();
+    if (rows == 0) {
+        if (window_.PagesArray.empty()) return;
+        for (auto& page : window_.PagesArray)
+            if (page) page->Buffer.reset();
+        window_.PagesArray.clear();
+        bufferTotalHeight = 0;
+        bufferWidth = Trunc::ToInt32(static_cast<double>(window_.LineNumberingSpaceConstant) + window_.realPageWidth);
+        return;
+    }
+    if (window_.PauseRedrawing) return;
+
+    // The same rule by which DrawItems starts its pages.
+    std::int64_t pages = 1;
+    double used = 0;
+    for (std::int64_t i = 0; i < rows; ++i) {
+        const double h = DetermineItemSize(i);
+        if (h < 0) {
+            pages += 1;
+            used = 0;
+        } else if (used + h > window_.realContentHeight) {
+            pages += 1;
+            used = h;
+        } else {
+            used += h;
+        }
+    }
+    bufferTotalHeight = Trunc::ToInt32(static_cast<double>(pages) * window_.realPageHeight);
+    bufferWidth = Trunc::ToInt32(static_cast<double>(window_.LineNumberingSpaceConstant) + window_.realPageWidth);
+}
+
+void WorksheetLayout::SetScrollBarMaximumValue()
+{
+    if (!CheckVariables()) return;
+    const std::int64_t m = Trunc::ToInt64(bufferTotalHeight - bufferWidth * thePreviewAspectRatio);
+    preview_.SetScrollMaximum(m > 0 ? m : 0);
+}
+
+void WorksheetLayout::RestoreScrollPosition()
+{
+    const std::int64_t maximum = std::max<std::int64_t>(preview_.ScrollMaximum(), 0);
+    // Until the scroll value has been recorded once there is no position to
+    // keep: a new or newly opened worksheet starts at the top of page 1.
+    double p = 0;
+    if (std::isfinite(LastScalingFactor) && LastScalingFactor > 0)
+        p = window_.ScalingFactor / LastScalingFactor * LastScrollValue;
+    if (!std::isfinite(p) || p < 0) p = 0;
+    preview_.SetScrollValue(p <= static_cast<double>(maximum) ? Trunc::ToInt64(p) : maximum);
+}
+
+void WorksheetLayout::StartNewPage(std::int64_t& pageCount)
+{
+    auto page = std::make_shared<Page>(window_);
+    page->PageTop = Trunc::ToInt32(static_cast<double>(pageCount) * window_.realPageHeight);
+    page->PageBottom = Trunc::ToInt32(static_cast<double>(pageCount + 1) * window_.realPageHeight);
+    window_.PagesArray.push_back(std::move(page));
+    pageCount += 1;
+}
+
+void WorksheetLayout::DrawItems()
+{
+    Debug::Log("MainWindow.DrawItems");
+    if (!CheckVariables()) return;
+    const std::int64_t rows = window_.LB_WorksheetItems.ListCount();
+    if (rows < 1) return;
+
+    window_.PagesArray.clear();
+    std::int64_t pageCount = 0;
+    StartNewPage(pageCount);
+    double y = 0;
+    std::int64_t groupNumber = 0;
+    std::int64_t taskNumber = 0;
+
+    for (std::int64_t i = 0; i < rows; ++i) {
+        const RowRecordPtr record = RowRecordAt(window_.LB_WorksheetItems, i);
+        if (!record) {
+            Debug::Log("Error: LB_WorksheetItems.RowTag(i) is not a LB_WorksheetItems_Row");
+            return;
+        }
+        const KindRenderer* kind = KindRenderers::Find(record->Item);
+
+        TaskPlacement placement;
+        placement.Row = record.get();
+        placement.YPos = y;
+        placement.CurrentNumber = Text::FromInt(i + 1);
+        placement.Font = window_.CheckFont(record->Font);
+
+        if (kind && kind->ItemRole == KindRenderer::Role::PageBreak) {
+            // The number stays on the page that the break ends.
+            placement.CurrentNumber += "[PB]";
+            kind->Draw(window_, placement);
+            StartNewPage(pageCount);
+            y = 0;
+            continue;
+        }
+
+        const double h = DetermineItemSize(i);
+        if (y + h > window_.realContentHeight) {
+            StartNewPage(pageCount);
+            y = 0;
+            placement.YPos = y;
+        }
+
+        if (kind) {
+            switch (kind->ItemRole) {
+            case KindRenderer::Role::Exercise: {
+                const int shown = std::clamp(kind->TasksPerRow(window_, *record), 0, 4);
+                for (int k = 0; k < shown; ++k) {
+                    taskNumber += 1;
+                    TaskPlacement task = placement;
+                    task.XPos = k * (window_.realContentWidth / shown);
+                    task.ItemNumber = Text::FromInt(groupNumber) + "." + Text::FromInt(taskNumber);
+                    task.Task = k;
+                    task.DrawRowNumber = k == 0;
+                    kind->Draw(window_, task);
+                }
+                break;
+            }
+            case KindRenderer::Role::Group:
+                taskNumber = 0;
+                groupNumber += 1;
+                placement.ItemNumber = Text::FromInt(groupNumber) + ".";
+                kind->Draw(window_, placement);
+                break;
+            default:
+                kind->Draw(window_, placement);
+                break;
+            }
+        }
+        y += h;
+    }
+}
+
+double WorksheetLayout::DetermineItemSize(std::int64_t row) const
+{
+    const RowRecordPtr record = RowRecordAt(window_.LB_WorksheetItems, row);
+    if (!record) return 0;
+    const KindRenderer* kind = KindRenderers::Find(record->Item);
+    if (!kind) return 0;
+    if (kind->ItemRole == KindRenderer::Role::PageBreak) return -1;
+    const double h = kind->Size(window_, *record);
+    // Only a page break may be negative, and a height must be a number.
+    return std::isfinite(h) && h > 0 ? h : 0;
+}
+
+void WorksheetLayout::PreparePagesForDisplay()
+{
+    const double scale = window_.ScalingFactor;
+    for (std::size_t i = 0; i < window_.PagesArray.size(); ++i) {
+        const auto& page = window_.PagesArray[i];
+        if (!page) continue;
+        const double s = static_cast<double>(preview_.ScrollValue());
+        const bool inRange = s < page->PageBottom &&
+                             page->PageTop < s + window_.realPageWidth * thePreviewAspectRatio * 2;
+        if (!inRange) {
+            page->Buffer.reset();
+            continue;
+        }
+        if (page->Buffer) continue;
+
+        auto buffer = std::make_shared<Group2D>();
+        auto& background = *page->PageDisplayVectorGraphics;
+        background.X = 0;
+        background.Y = 0;
+        background.Scale = scale;
+        auto& numbering = *page->ItemNumberingPaneGraphics;
+        numbering.X = 0;
+        numbering.Y = -(window_.realContentMarginTop * scale);
+        numbering.Scale = scale;
+        auto& content = *page->PageContentVectorGraphics;
+        content.X = static_cast<double>(window_.LineNumberingSpaceConstant) - window_.realContentMarginLeft * scale;
+        content.Y = -(window_.realContentMarginTop * scale);
+        content.Scale = scale;
+        buffer->Append(page->PageDisplayVectorGraphics);
+        buffer->Append(page->ItemNumberingPaneGraphics);
+        buffer->Append(page->PageContentVectorGraphics);
+        page->Buffer = std::move(buffer);
+    }
+}
+
+void WorksheetLayout::InitializeDefaultPageSettings()
+{
+    Debug::Log("MainWindow.InitializeDefaultPageSettings");
+    window_.SetDefaultPageValues();
+    PreviewCanvas_RebuildGraphics();
+    UpdateWorksheet();
+}
+
+void WorksheetLayout::ScrollBar_PreviewCanvas_ValueChanged()
+{
+    window_.PauseRedrawing = true;
+    LastScrollValue = Trunc::ToInt32(static_cast<double>(preview_.ScrollValue()));
+    LastScalingFactor = window_.ScalingFactor;
+    PreparePagesForDisplay();
+    preview_.InvalidateCanvas();
+}
