@@ -54,12 +54,13 @@ std::string ReplaceAll(std::string_view source, char from, std::string_view to)
 {
     std::string result;
     result.reserve(source.size());
-    for (char c : source) {
-        if (c == from)
-            result += to;
-        else
-            result += c;
+    std::size_t i = 0;
+    for (std::size_t hit = source.find(from); hit != std::string_view::npos; hit = source.find(from, i)) {
+        result.append(source, i, hit - i);
+        result += to;
+        i = hit + 1;
     }
+    result.append(source, i);
     return result;
 }
 
@@ -69,13 +70,18 @@ std::string ReplaceMarker(std::string_view source, std::string_view marker, char
     result.reserve(source.size());
     std::size_t i = 0;
     while (i < source.size()) {
-        if (source.size() - i >= marker.size() && Text::EqualsIgnoreCase(source.substr(i, marker.size()), marker)) {
+        const std::size_t open = source.find('<', i);
+        if (open == std::string_view::npos) break;
+        result.append(source, i, open - i);
+        if (Text::EqualsIgnoreCase(source.substr(open, marker.size()), marker)) {
             result += to;
-            i += marker.size();
+            i = open + marker.size();
         } else {
-            result += source[i++];
+            result += '<';
+            i = open + 1;
         }
     }
+    if (i < source.size()) result.append(source, i);
     return result;
 }
 

@@ -1,0 +1,25 @@
+#include "document/ClosePrompt.h"
+
+#include "model/Debug.h"
+#include "model/MainWindowModel.h"
+
+namespace ClosePrompt {
+
+bool MainWindow_CancelClose(const MainWindowModel& window, const std::function<Answer()>& ask,
+                            const std::function<void()>& save)
+{
+    Debug::Log("MainWindow.MainWindow_CancelClose");
+    if (!window.ContentsChanged) return false;
+    switch (ask()) {
+    case Answer::Save:
+        save();
+        return window.ContentsChanged;
+    case Answer::DontSave:
+        return false;
+    case Answer::Cancel:
+        break;
+    }
+    return true;
+}
+
+}  // namespace ClosePrompt

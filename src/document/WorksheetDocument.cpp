@@ -1,0 +1,93 @@
+#include "document/WorksheetDocument.h"
+
+#include <SQLiteCpp/SQLiteCpp.h>
+
+#include "document/DocumentFiles.h"
+#include "document/DocumentFormat.h"
+#include "document/DocumentTables.h"
+#include "model/Debug.h"
+
+namespace {
+
+void AddMissingColumns(SQLite::Database& db, const std::string& table, const std::vector<ColumnDefinition>& columns,
+                       const char* noteWithoutResult, std::vector<std::string>& messages)
+{
+    std::vector<std::string> present;
+    const std::string query = "SELECT * FROM " + table;
+    Debug::Log(query);
+    try {
+        SQLite::Statement statement(db, query);
+        present = DocumentTables::ColumnNames(statement);
+    } catch (const SQLite::Exception&) {
+        Debug::Log(noteWithoutResult);
+        return;
+    }
+    for (const auto& column : columns) {
+        if (DocumentTables::ColumnIndex(present, column.name) >= 0) continue;
+        db.tryExec("BEGIN TRANSACTION;");
+        // Names and types are the program's own, never outside text.
+        const std::string statement = "ALTER TABLE " + table + " ADD COLUMN " + column.name + " " + column.type + ";";
+        Debug::Log(statement);
+        try {
+            db.exec(statement);
+        } catch (const SQLite::Exception& e) {
+            messages.emplace_back(e.what());
+            db.tryExec("ROLLBACK;");
+            continue;
+        }
+        try {
+            db.exec("COMMIT;");
+        } catch (const SQLite::Exception& e) {
+            messages.emplace_back(e.what());
+            db.tryExec("ROLLBACK;");
+        }
+    }
+}
+
+}  // namespace
+
+WorksheetDocument::WorksheetDocument()
+{
+    InitializeArrays();
+}
+
+void WorksheetDocument::InitializeArrays()
+{
+    DocumentTableColumnDefinitions = DocumentFormat::DocumentTableColumns();
+    DataTableColumnDefinitions = DocumentFormat::DataTableColumns();
+}
+
+bool WorksheetDocument::HoldsFile(const std::string& path) const
+{
+    return HasFile() && !path.empty() && theWorksheetDBFilePath == DocumentFiles::Canonical(path);
+}
+
+bool WorksheetDocument::CheckIfFileAlreadyOpenOnSave(const std::string& path,
+                                                     const std::vector<const WorksheetDocument*>& openDocuments) const
+{
+    const std::string chosen = DocumentFiles::Canonical(path);
+    if (chosen.empty()) return false;
+    for (const WorksheetDocument* other : openDocuments) {
+        if (!other || other == this || !other->HasFile()) continue;
+        if (other->theWorksheetDBFilePath == chosen && other->theWorksheetDBFilePath != theWorksheetDBFilePath)
+            return true;
+    }
+    return false;
+}
+
+bool WorksheetDocument::CheckDocumentVersion() const
+{
+    return CurrentDocumentVersion > DocumentFormat::DocumentVersion;
+}
+
+void WorksheetDocument::CheckForColumnsDocumentTable(SQLite::Database& db, std::vector<std::string>& messages) const
+{
+    AddMissingColumns(db, "Document", DocumentTableColumnDefinitions,
+                      "MainWindow.CheckForColumnsDocumentTable: rs = nil.", messages);
+}
+
+void WorksheetDocument::CheckForColumnsDataTable(SQLite::Database& db, std::vector<std::string>& messages) const
+{
+    AddMissingColumns(db, "Data", DataTableColumnDefinitions, "MainWindow.CheckForColumnsDataTable: rs = nil.",
+                      messages);
+}

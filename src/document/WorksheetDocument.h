@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "document/ColumnDefinition.h"
+#include "document/DocumentResult.h"
+
+class MainWindowModel;
+
+namespace SQLite {
+class Database;
+}
+
+// The document side of one worksheet window: which file holds its worksheet,
+// and saving and opening it. The window shows the dialogs and messages; this
+// class never touches the screen.
+//
+// No connection is kept open between operations: a save builds the new
+// document in a file beside the old one and renames it into place, which an
+// open connection to the old file would not follow. Each operation therefore
+// opens what it needs and closes it before returning.
+class WorksheetDocument {
+public:
+    WorksheetDocument();
+
+    // The document file as a canonical absolute path; empty while the
+    // worksheet has none.
+    std::string theWorksheetDBFilePath;
+    // The file's name; the window's title once it has a file.
+    std::string theWorksheetDBFileName;
+    // The version read when the document was opened; 0 when it never was.
+    std::int64_t CurrentDocumentVersion = 0;
+    // Read from the document and used by nothing.
+    std::string realPaperSize;
+
+    std::vector<ColumnDefinition> DocumentTableColumnDefinitions;
+    std::vector<ColumnDefinition> DataTableColumnDefinitions;
+
+    // Sets both column lists to the columns of the current format.
+    void InitializeArrays();
+
+    bool HasFile() const { return !theWorksheetDBFilePath.empty(); }
+    // Whether this worksheet's file is the one at path.
+    bool HoldsFile(const std::string& path) const;
+    // Whether another window's worksheet holds the file at path. A window
+    // that holds the same file as this one is passed over, so saving to this
+    // worksheet's own file is never refused.
+    bool CheckIfFileAlreadyOpenOnSave(const std::string& path,
+                                      const std::vector<const WorksheetDocument*>& openDocuments) const;
+    // Whether the opened document comes from a newer version.
+    bool CheckDocumentVersion() const;
+
+    // Writes the window's worksheet into this document's file (needs
+    // HasFile()), keeping anything of the old file this version does not
+    // know; a file that has gone meanwhile is made anew, and one that is no
+    // worksheet document any more is refused. On success clears the window's
+    // ContentsChanged; on any failure the file is left exactly as it was and
+    // the mark stays.
+    DocumentResult Save_WorksheetToFile(MainWindowModel& window);
+    // Writes the window's worksheet into a new document at path, replacing
+    // any file there once the new one is complete; that file then becomes
+    // this document's file. The caller has checked that no other window
+    // holds it (CheckIfFileAlreadyOpenOnSave).
+    DocumentResult SaveAs_WorksheetToFile(MainWindowModel& window, const std::string& path);
+
+    // Reads the document at path into window, a new window with an empty
+    // worksheet list: its page values, and one row per stored item with its
+    // record as the row tag, the stored ID in the "ID" column, its position
+    // in "Nr." and the kind's name in "Item". No task is generated and
+    // ContentsChanged is left alone. A file that is not a worksheet document
+    // is refused before anything is written to it. On failure neither window
+    // nor this document change.
+    //
+    // After a success the window titles itself with theWorksheetDBFileName,
+    // sets its show-solution box from ShowTaskSolution, shows the messages,
+    // redraws, selects row 0 and, when newerVersion is set, shows the newer
+    // version warning.
+    DocumentResult WorksheetFile_Open(const std::string& path, MainWindowModel& window);
+
+    // Adds the columns of the current format that the table lacks, each in a
+    // transaction of its own; the database's message of every failed
+    // addition goes to messages.
+    void CheckForColumnsDocumentTable(SQLite::Database& db, std::vector<std::string>& messages) const;
+    void CheckForColumnsDataTable(SQLite::Database& db, std::vector<std::string>& messages) const;
+
+private:
+    DocumentResult Write(MainWindowModel& window, const std::string& target, bool keepOldDocument);
+};

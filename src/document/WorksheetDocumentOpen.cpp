@@ -1,0 +1,357 @@
+#include <SQLiteCpp/SQLiteCpp.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "document/DocumentFiles.h"
+#include "document/DocumentFormat.h"
+#include "document/DocumentTables.h"
+#include "document/WorksheetDocument.h"
+#include "model/Debug.h"
+#include "model/KindKeys.h"
+#include "model/M_TextProcessing.h"
+#include "model/MainWindowModel.h"
+#include "model/RowTag.h"
+#include "model/String_Constants.h"
+#include "platform/Text.h"
+
+using namespace DocumentFormat;
+using M_TextProcessing::Stringize;
+
+namespace {
+
+// Sane bounds for values read from a file: a document edited by hand or
+// damaged must not lead to overflow, empty pages or absurd drawings.
+constexpr double MaxPageSize = 14400;  // 200 inches
+constexpr double MaxResolution = 10000;
+constexpr std::int64_t MaxSetting = 1'000'000'000;  // products of two stay within 64 bits
+constexpr std::int64_t MaxFontSize = 1000;
+constexpr std::int64_t MaxBorderWidth = 1000;
+
+// Documents older than this hold the variant of a "Missing operators" item
+// in its Mode, in an older numbering.
+constexpr std::int64_t FirstVersionWithMissingOperatorTypes = 8;
+
+std::int64_t Setting(std::int64_t value)
+{
+    return std::clamp(value, -MaxSetting, MaxSetting);
+}
+
+// The page values of a window, as read so far.
+struct PageState {
+    bool landscape;
+    double horizontalResolution, verticalResolution;
+    double pageWidth, pageHeight;
+    double contentMarginLeft, contentMarginTop, contentWidth, contentHeight;
+    double userMarginLeft, userMarginTop, userMarginRight, userMarginBottom;
+    std::string layoutMode;
+    Color solutionTextColor;
+    bool showTaskSolution;
+
+    static PageState Of(const MainWindowModel& w)
+    {
+        return {w.wsPagesetupLandscape, w.realMaxHorizontalResolution, w.realMaxVerticalResolution, w.realPageWidth,
+                w.realPageHeight, w.realContentMarginLeft, w.realContentMarginTop, w.realContentWidth,
+                w.realContentHeight, w.UserMarginLeft, w.UserMarginTop, w.UserMarginRight, w.UserMarginBottom,
+                w.LayoutMode, w.SolutionTextColor, w.ShowTaskSolution};
+    }
+
+    void ApplyTo(MainWindowModel& w) const
+    {
+        w.wsPagesetupLandscape = landscape;
+        w.realMaxHorizontalResolution = horizontalResolution;
+        w.realMaxVerticalResolution = verticalResolution;
+        w.realPageWidth = pageWidth;
+        w.realPageHeight = pageHeight;
+        w.realContentMarginLeft = contentMarginLeft;
+        w.realContentMarginTop = contentMarginTop;
+        w.realContentWidth = contentWidth;
+        w.realContentHeight = contentHeight;
+        w.UserMarginLeft = userMarginLeft;
+        w.UserMarginTop = userMarginTop;
+        w.UserMarginRight = userMarginRight;
+        w.UserMarginBottom = userMarginBottom;
+        w.LayoutMode = layoutMode;
+        w.SolutionTextColor = solutionTextColor;
+        w.ShowTaskSolution = showTaskSolution;
+    }
+};
+
+// One row of a query's result, its columns looked up by name.
+class ResultRow {
+public:
+    explicit ResultRow(SQLite::Statement& query) : query_(query), names_(DocumentTables::ColumnNames(query)) {}
+
+    std::optional<std::string> Text(std::string_view name) const
+    {
+        const int i = Index(name);
+        if (i < 0) return std::nullopt;
+        return query_.getColumn(i).getString();
+    }
+
+    std::optional<std::int64_t> Integer(std::string_view name) const
+    {
+        const int i = Index(name);
+        if (i < 0) return std::nullopt;
+        // SQLite's own conversion: a number's text gives the number, NULL 0,
+        // and a value beyond 64 bits the nearest end.
+        return query_.getColumn(i).getInt64();
+    }
+
+private:
+    // Columns are asked for in table order, so the search starts after the
+    // column found last.
+    int Index(std::string_view name) const
+    {
+        const std::size_t count = names_.size();
+        for (std::size_t n = 0; n < count; ++n) {
+            const std::size_t i = (next_ + n) % count;
+            if (Text::EqualsIgnoreCase(names_[i], name)) {
+                next_ = i + 1;
+                return static_cast<int>(i);
+            }
+        }
+        return -1;
+    }
+
+    SQLite::Statement& query_;
+    std::vector<std::string> names_;
+    mutable std::size_t next_ = 0;
+};
+
+void ReadNumberInto(const ResultRow& row, std::string_view column, double& target, double low, double high)
+{
+    const auto text = row.Text(column);
+    if (!text) return;
+    // A value that is no number keeps what the window has.
+    if (const auto number = ReadNumber(*text)) target = std::clamp(*number, low, high);
+}
+
+// Reads the settings row; returns the document version.
+std::int64_t ReadSettings(const ResultRow& row, PageState& page, std::string& paperSize)
+{
+    std::int64_t version = 1;  // a document without the column predates it
+    if (const auto text = row.Text("DocumentVersion")) version = ReadVersion(*text);
+    if (const auto text = row.Text("PagesetupLandscape")) page.landscape = ReadBoolean(*text);
+    if (const auto text = row.Text("PaperSize")) paperSize = *text;
+    ReadNumberInto(row, "MaxHorizontalResolution", page.horizontalResolution, 1, MaxResolution);
+    ReadNumberInto(row, "MaxVerticalResolution", page.verticalResolution, 1, MaxResolution);
+    ReadNumberInto(row, "PageWidth", page.pageWidth, 1, MaxPageSize);
+    ReadNumberInto(row, "PageHeight", page.pageHeight, 1, MaxPageSize);
+    ReadNumberInto(row, "ContentMarginLeft", page.contentMarginLeft, -MaxPageSize, MaxPageSize);
+    ReadNumberInto(row, "ContentMarginTop", page.contentMarginTop, -MaxPageSize, MaxPageSize);
+    ReadNumberInto(row, "ContentWidth", page.contentWidth, 1, MaxPageSize);
+    ReadNumberInto(row, "ContentHeight", page.contentHeight, 1, MaxPageSize);
+    ReadNumberInto(row, "UserMarginLeft", page.userMarginLeft, -MaxPageSize, MaxPageSize);
+    ReadNumberInto(row, "UserMarginTop", page.userMarginTop, -MaxPageSize, MaxPageSize);
+    ReadNumberInto(row, "UserMarginRight", page.userMarginRight, -MaxPageSize, MaxPageSize);
+    ReadNumberInto(row, "UserMarginBottom", page.userMarginBottom, -MaxPageSize, MaxPageSize);
+    if (const auto text = row.Text("LayoutMode"))
+        // Any mode but "compact" lays out as "normal"; say so.
+        page.layoutMode = Text::EqualsIgnoreCase(*text, "compact") ? "compact" : "normal";
+    if (const auto text = row.Text("SolutionTextColor")) {
+        // An empty text leaves the colour as it is.
+        if (const auto color = ReadColor(*text)) page.solutionTextColor = *color;
+    }
+    if (const auto text = row.Text("ShowTaskSolution")) page.showTaskSolution = ReadBoolean(*text);
+    return version;
+}
+
+// "Missing operators" items of documents before version 8 kept their
+// variant in Mode.
+void ConvertLegacyMissingOperator(std::int64_t storedMode, LB_WorksheetItems_Row& record)
+{
+    static const char* const types[] = {"a + b - c = d", "a + b = c\xC3\x97 d", "a - b : c = d"};
+    if (storedMode < 1 || storedMode > 6) return;
+    record.Type = types[(storedMode - 1) / 2];
+    record.Mode = (storedMode - 1) % 2 + 1;
+}
+
+struct StoredItem {
+    LB_WorksheetItems_Row record;
+    std::optional<std::string> idText;
+};
+
+StoredItem ReadItem(const ResultRow& row, std::int64_t version)
+{
+    StoredItem item;
+    LB_WorksheetItems_Row& r = item.record;
+    const auto text = [&](std::string_view column, std::string& target) {
+        if (const auto value = row.Text(column)) target = Stringize(*value);
+    };
+    const auto integer = [&](std::string_view column, std::int64_t& target, std::int64_t low, std::int64_t high) {
+        if (const auto value = row.Integer(column)) target = std::clamp(*value, low, high);
+    };
+    const auto setting = [&](std::string_view column, std::int64_t& target) {
+        integer(column, target, -MaxSetting, MaxSetting);
+    };
+    const auto boolean = [&](std::string_view column, bool& target) {
+        if (const auto value = row.Text(column)) target = ReadBoolean(*value);
+    };
+    const auto color = [&](std::string_view column, Color& target) {
+        if (const auto value = row.Text(column)) target = ReadColor(*value).value_or(0);
+    };
+
+    if (const auto id = row.Integer("ID")) {
+        r.ID = *id;
+        item.idText = row.Text("ID");
+    }
+    setting("DisplayOrder", r.Nr);
+    text("Item", r.Item);
+    text("Item_1_Content", r.Item_1_Content);
+    text("Item_1_ContentVisible", r.Item_1_ContentVisible);
+    text("Item_2_Content", r.Item_2_Content);
+    text("Item_2_ContentVisible", r.Item_2_ContentVisible);
+    text("Item_3_Content", r.Item_3_Content);
+    text("Item_3_ContentVisible", r.Item_3_ContentVisible);
+    text("Item_4_Content", r.Item_4_Content);
+    text("Item_4_ContentVisible", r.Item_4_ContentVisible);
+    text("Type", r.Type);
+    if (const auto mode = row.Integer("Mode")) {
+        if (version >= FirstVersionWithMissingOperatorTypes || !Text::EqualsIgnoreCase(r.Item, KindKeys::MissingOperators))
+            r.Mode = Setting(*mode);
+        else
+            ConvertLegacyMissingOperator(*mode, r);
+    }
+    text("Operation", r.Operation);
+    setting("MinNumber", r.MinNumber);
+    setting("MaxNumber", r.MaxNumber);
+    setting("MinFactor", r.MinFactor);
+    setting("MaxFactor", r.MaxFactor);
+    boolean("UseNegative", r.UseNegative);
+    boolean("UseDecimal", r.UseDecimal);
+    boolean("RemoveZero", r.RemoveZero);
+    boolean("RemoveOne", r.RemoveOne);
+    boolean("RemoveTen", r.RemoveTen);
+    text("Font", r.Font);
+    integer("FontSize", r.FontSize, 0, MaxFontSize);
+    text("TextAlignment", r.Alignment);
+    boolean("TextBold", r.TextBold);
+    boolean("TextItalic", r.TextItalic);
+    boolean("TextUnderline", r.TextUnderline);
+    color("TextColor", r.TextColor);
+    color("BorderColor", r.BorderColor);
+    integer("BorderWidth", r.BorderWidth, 0, MaxBorderWidth);
+    color("FillColor", r.FillColor);
+    boolean("UseDecoration", r.UseDecoration);
+    setting("Width", r.Width);
+    setting("Height", r.Height);
+    return item;
+}
+
+// The localised name of a kind, by its key in any letter case; empty for
+// none.
+std::string KindName(std::string_view item)
+{
+    using namespace String_Constants;
+    struct Kind {
+        std::string_view key;
+        std::string (*name)(const std::string&);
+    };
+    static const Kind kinds[] = {
+        {KindKeys::AdditionsN, LclString_AdditionsN},
+        {KindKeys::Chains, LclString_Chains},
+        {KindKeys::Circles, LclString_Circles},
+        {KindKeys::CompareNumbers, LclString_CompareNumbers},
+        {KindKeys::DivisionsN, LclString_DivisionsN},
+        {KindKeys::EmptyRow, LclString_EmptyRow},
+        {KindKeys::Grids, LclString_Grids},
+        {KindKeys::Group, LclString_Group},
+        {KindKeys::HorizontalLine, LclString_HorizontalLine},
+        {KindKeys::Houses, LclString_Houses},
+        {KindKeys::MissingOperators, LclString_MissingOperators},
+        {KindKeys::MultiplicationsN, LclString_MultiplicationsN},
+        {KindKeys::Neighbours, LclString_Neighbours},
+        {KindKeys::Operators, LclString_Operators},
+        {KindKeys::PageBreak, LclString_PageBreak},
+        {KindKeys::Pyramids, LclString_Pyramids},
+        {KindKeys::SubtractionsN, LclString_SubtractionsN},
+        {KindKeys::Text, LclString_Text},
+        {KindKeys::Triangles, LclString_Triangles},
+        {KindKeys::WrittenAdditionsN, LclString_WrittenAdditionsN},
+        {KindKeys::WrittenMultiplicationsN, LclString_WrittenMultiplicationsN},
+        {KindKeys::WrittenSubtractionsN, LclString_WrittenSubtractionsN},
+    };
+    for (const auto& kind : kinds)
+        if (Text::EqualsIgnoreCase(item, kind.key)) return kind.name("");
+    return {};
+}
+
+}  // namespace
+
+DocumentResult WorksheetDocument::WorksheetFile_Open(const std::string& path, MainWindowModel& window)
+{
+    Debug::Log("MainWindow.WorksheetFile_Open");
+    DocumentResult result;
+    const std::string file = DocumentFiles::Canonical(path);
+
+    PageState page = PageState::Of(window);
+    std::string paperSize = realPaperSize;
+    std::int64_t version = 1;
+    std::vector<StoredItem> items;
+    try {
+        bool complete = true;
+        {
+            // Read-only until the file has shown itself to be a worksheet
+            // document: nothing is ever written to another kind of file.
+            SQLite::Database probe(file, SQLite::OPEN_READONLY);
+            const std::string refusal = DocumentTables::WhyNotAWorksheetDocument(probe);
+            if (!refusal.empty()) {
+                result.messages.push_back(refusal);
+                return result;
+            }
+            SQLite::Statement document(probe, "SELECT * FROM Document");
+            SQLite::Statement data(probe, "SELECT * FROM Data");
+            const auto documentColumns = DocumentTables::ColumnNames(document);
+            const auto dataColumns = DocumentTables::ColumnNames(data);
+            for (const auto& column : DocumentTableColumnDefinitions)
+                if (DocumentTables::ColumnIndex(documentColumns, column.name) < 0) complete = false;
+            for (const auto& column : DataTableColumnDefinitions)
+                if (DocumentTables::ColumnIndex(dataColumns, column.name) < 0) complete = false;
+        }
+        if (!complete) {
+            // An older document gains the columns of the current format.
+            SQLite::Database db(file, SQLite::OPEN_READWRITE);
+            CheckForColumnsDocumentTable(db, result.messages);
+            CheckForColumnsDataTable(db, result.messages);
+        }
+
+        SQLite::Database db(file, SQLite::OPEN_READONLY);
+        const std::string settingsQuery = "SELECT * FROM Document WHERE DocumentSettings = ?";
+        Debug::Log(settingsQuery);
+        SQLite::Statement settings(db, settingsQuery);
+        settings.bind(1, std::string(SettingsKey));
+        // A document without its settings row reads as one without columns.
+        if (settings.executeStep()) version = ReadSettings(ResultRow(settings), page, paperSize);
+
+        Debug::Log("SELECT * FROM Data");
+        SQLite::Statement data(db, "SELECT * FROM Data");
+        const ResultRow row(data);
+        while (data.executeStep()) items.push_back(ReadItem(row, version));
+    } catch (const SQLite::Exception& e) {
+        result.messages.emplace_back(e.what());
+        return result;
+    }
+
+    theWorksheetDBFilePath = file;
+    theWorksheetDBFileName = DocumentFiles::FileName(file);
+    CurrentDocumentVersion = version;
+    realPaperSize = paperSize;
+    page.ApplyTo(window);
+
+    ListBox& list = window.LB_WorksheetItems;
+    for (auto& item : items) {
+        list.AddRow("");
+        const std::int64_t r = list.ListCount() - 1;
+        if (item.idText) list.SetCell(r, MainWindowModel::ColumnID, *item.idText);
+        list.SetCell(r, MainWindowModel::ColumnNr, Text::FromInt(r + 1));
+        list.SetCell(r, MainWindowModel::ColumnItem, KindName(item.record.Item));
+        SetRowRecord(list, r, std::make_shared<LB_WorksheetItems_Row>(std::move(item.record)));
+    }
+
+    result.ok = true;
+    result.newerVersion = CheckDocumentVersion();
+    return result;
+}

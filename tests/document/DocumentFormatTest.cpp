@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "document/DocumentFormat.h"
+
+using namespace DocumentFormat;
+
+TEST(DocumentFormat, BooleansAreTheWordsTrueAndFalseReadInAnyCase)
+{
+    EXPECT_EQ(BooleanText(true), "True");
+    EXPECT_EQ(BooleanText(false), "False");
+    for (auto text : {"True", "true", "TRUE"}) EXPECT_TRUE(ReadBoolean(text)) << text;
+    for (auto text : {"False", "1", "", "yes", " True"}) EXPECT_FALSE(ReadBoolean(text)) << text;
+}
+
+TEST(DocumentFormat, NumbersAreTheShortestTextThatReadsBack)
+{
+    const double values[] = {595, 841.89, -18, 0.1, 559.2755905511812, 1e-7, 123456789012.5};
+    for (double value : values) {
+        const auto text = NumberText(value);
+        ASSERT_TRUE(ReadNumber(text)) << text;
+        EXPECT_EQ(*ReadNumber(text), value) << text;
+    }
+    EXPECT_EQ(NumberText(595), "595");
+    EXPECT_EQ(NumberText(841.89), "841.89");
+    EXPECT_EQ(NumberText(-18), "-18");
+    for (auto text : {"", "abc", "nan", "inf", "1e999", "12,5"}) EXPECT_FALSE(ReadNumber(text)) << text;
+    EXPECT_EQ(ReadNumber(" 72 "), 72.0);
+}
+
+TEST(DocumentFormat, ColoursAreEightHexDigitsWithTheTransparencyByteFirst)
+{
+    struct Case {
+        Color value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0x00CCCCCC, "&h00CCCCCC"}, {0xFFFFFFFF, "&hFFFFFFFF"}, {0, "&h00000000"}, {0x80123ABC, "&h80123ABC"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(ColorText(c.value), c.text);
+        EXPECT_EQ(ReadColor(c.text), c.value) << c.text;
+    }
+    EXPECT_EQ(ReadColor("&hcccccc"), Color{0xCCCCCC});
+    EXPECT_EQ(ReadColor("&HFF"), Color{0xFF});
+    for (auto text : {"", "&h", "CCCCCC", "#CCCCCC", "&h1234567890", "&hXYZ", "&h-1"}) EXPECT_FALSE(ReadColor(text)) << text;
+}
+
+TEST(DocumentFormat, TheVersionIsCutTowardZeroAndNeverOverflows)
+{
+    struct Case {
+        const char* text;
+        std::int64_t version;
+    };
+    const Case cases[] = {{"13", 13},        {"12.9", 12}, {"", 0}, {"abc", 0}, {"14", 14}, {"-3.7", -3},
+                          {"1e300", std::numeric_limits<std::int64_t>::max()},
+                          {"-1e300", std::numeric_limits<std::int64_t>::min()}};
+    for (const auto& c : cases) EXPECT_EQ(ReadVersion(c.text), c.version) << c.text;
+}
+
+TEST(DocumentFormat, TablesAreCreatedByOneStatementFromTheirColumns)
+{
+    EXPECT_EQ(CreateTableStatement("Data", {{"ID", "INTEGER PRIMARY KEY"}, {"DisplayOrder", "TEXT"}, {"Item", "TEXT"}}),
+              "Create Table Data (ID INTEGER PRIMARY KEY, DisplayOrder TEXT, Item TEXT)");
+    EXPECT_EQ(DocumentTableColumns().size(), 20u);
+    EXPECT_EQ(DataTableColumns().size(), 36u);
+}

@@ -1,0 +1,643 @@
+#include <gtest/gtest.h>
+
+#include <SQLiteCpp/SQLiteCpp.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/DocumentTestFiles.h"
+#include "document/WorksheetDocument.h"
+#include "kinds/ItemDefaults.h"
+#include "model/KindKeys.h"
+#include "model/MainWindowModel.h"
+#include "model/RowTag.h"
+#include "model/String_Constants.h"
+
+namespace {
+
+// Texts that the escaping must carry: quotes, backslashes, marker-like
+// texts that are no markers, line ends and non-ASCII letters.
+const std::string Awkward =
+    "It's \"quoted\" C:\\dir\\ <s q> <sq <qm >bs> &h00 '' \r\n Gr\xC3\xBC\xC3\x9F" "e \xC3\x97 \xE2\x80\x94 \xE6\x97\xA5";
+
+LB_WorksheetItems_Row ItemOf(const std::string& key)
+{
+    LB_WorksheetItems_Row record;
+    record.Item = key;
+    return record;
+}
+
+void AddRecord(MainWindowModel& window, const LB_WorksheetItems_Row& record)
+{
+    ListBox& list = window.LB_WorksheetItems;
+    list.AddRow("");
+    SetRowRecord(list, list.LastIndex(), std::make_shared<LB_WorksheetItems_Row>(record));
+}
+
+// A worksheet with one item of every kind, each with its kind's defaults
+// and then distinct values in every field.
+void FillEveryKind(MainWindowModel& window)
+{
+    ListBox& list = window.LB_WorksheetItems;
+    std::int64_t i = 0;
+    for (auto key : KindKeys::All) {
+        list.AddRow("");
+        const std::int64_t row = list.LastIndex();
+        auto r = std::make_shared<LB_WorksheetItems_Row>();
+        r->Item = std::string(key);
+        SetRowRecord(list, row, r);
+        ItemKinds::AddSettings(list, row, key);
+        ++i;
+        r->Nr = 100 - i;
+        for (int task = 1; task <= 4; ++task) {
+            r->Content(task) = "<field_n1_content>" + std::to_string(i * 10 + task) + "</field_n1_content>" + Awkward;
+            r->ContentVisible(task) = task % 2 ? "True" : "FALSE";
+        }
+        if (KindKeys::IsLayoutItem(key)) r->Item_1_Content = "<text>" + Awkward + "</text>";
+        r->Type = "a \xC3\x97 b = c '" + std::to_string(i) + "'";
+        r->Mode = i;
+        r->Operation = "addition/\"subtraction\"";
+        r->MinNumber = -i;
+        r->MaxNumber = 1000 + i;
+        r->MinFactor = i % 3;
+        r->MaxFactor = 10 + i;
+        r->UseNegative = i % 2 == 0;
+        r->UseDecimal = i % 3 == 0;
+        r->RemoveOne = i % 5 == 0;
+        r->RemoveZero = i % 2 == 1;
+        r->RemoveTen = i % 4 == 0;
+        r->Font = i % 2 ? "Comic Sans MS" : "Lucida Grande";
+        r->FontSize = 8 + i;
+        r->TextBold = i % 2 == 1;
+        r->TextItalic = i % 3 == 1;
+        r->TextUnderline = i % 4 == 1;
+        r->TextColor = 0x00112200 + static_cast<Color>(i);
+        r->BorderColor = 0x80000000 | static_cast<Color>(i);
+        r->BorderWidth = i % 4;
+        r->FillColor = i % 2 ? 0xFFFFFFFF : 0x00E7E7E7;
+        r->UseDecoration = i % 2 == 0;
+        r->Width = 200 + i;
+        r->Height = 40 + i;
+        r->Alignment = i % 3 ? "center" : "right";
+    }
+}
+
+void SetPageValues(MainWindowModel& window)
+{
+    window.wsPagesetupLandscape = true;
+    window.realMaxHorizontalResolution = 300;
+    window.realMaxVerticalResolution = 600;
+    window.realPageWidth = 841.89;
+    window.realPageHeight = 595.28;
+    window.realContentMarginLeft = -18;
+    window.realContentMarginTop = -17.5;
+    window.realContentWidth = 805.89;
+    window.realContentHeight = 559.28;
+    window.UserMarginLeft = 12.5;
+    window.UserMarginTop = 0.1;
+    window.UserMarginRight = 3;
+    window.UserMarginBottom = 4;
+    window.LayoutMode = "compact";
+    window.SolutionTextColor = 0x00FF0000;
+    window.ShowTaskSolution = true;
+}
+
+std::vector<std::pair<std::string, std::string>> TableInfo(SQLite::Database& db, const std::string& table)
+{
+    std::vector<std::pair<std::string, std::string>> columns;
+    SQLite::Statement info(db, "PRAGMA table_info(" + table + ")");
+    while (info.executeStep()) {
+        std::string type = info.getColumn(2).getString();
+        if (info.getColumn(5).getInt() != 0) type += " PRIMARY KEY";
+        columns.emplace_back(info.getColumn(1).getString(), type);
+    }
+    return columns;
+}
+
+std::vector<std::pair<std::string, std::string>> TextColumns(std::initializer_list<const char*> names)
+{
+    std::vector<std::pair<std::string, std::string>> columns{{"ID", "INTEGER PRIMARY KEY"}};
+    for (auto name : names) columns.emplace_back(name, "TEXT");
+    return columns;
+}
+
+class WorksheetDocumentTest : public ::testing::Test {
+protected:
+    // Saves window as a new document named name; the document's file.
+    std::string SaveNew(MainWindowModel& window, const std::string& name = "Worksheet.klvn")
+    {
+        WorksheetDocument document;
+        const auto result = document.SaveAs_WorksheetToFile(window, folder.File(name));
+        EXPECT_TRUE(result.ok);
+        EXPECT_TRUE(result.messages.empty());
+        return document.theWorksheetDBFilePath;
+    }
+
+    TempFolder folder;
+};
+
+TEST_F(WorksheetDocumentTest, ASavedFileHasTheTablesOfTheFormatAndTheStoredTextForms)
+{
+    MainWindowModel window;
+    SetPageValues(window);
+    LB_WorksheetItems_Row first;
+    first.Item = "Text";
+    first.Nr = 7;
+    first.Item_1_Content = "<text>It's \"x\" \\</text>";
+    first.Mode = -3;
+    first.TextBold = true;
+    first.BorderColor = 0xCCCCCC;
+    first.FillColor = 0xFFFFFFFF;
+    AddRecord(window, first);
+    window.LB_WorksheetItems.AddRow("");  // a row without a record is left out
+    LB_WorksheetItems_Row second;
+    second.Item = "Empty row";
+    second.Nr = 2;
+    AddRecord(window, second);
+    window.ContentsChanged = true;
+
+    const std::string file = SaveNew(window);
+    EXPECT_FALSE(window.ContentsChanged);
+
+    SQLite::Database db(file);
+    EXPECT_EQ(TableInfo(db, "Document"),
+              TextColumns({"DocumentSettings", "DocumentVersion", "PagesetupLandscape", "PaperSize",
+                           "MaxHorizontalResolution", "MaxVerticalResolution", "PageWidth", "PageHeight",
+                           "ContentMarginLeft", "ContentMarginTop", "ContentWidth", "ContentHeight", "UserMarginLeft",
+                           "UserMarginTop", "UserMarginRight", "UserMarginBottom", "LayoutMode", "SolutionTextColor",
+                           "ShowTaskSolution"}));
+    EXPECT_EQ(TableInfo(db, "Data"),
+              TextColumns({"DisplayOrder", "Item", "Item_1_Content", "Item_1_ContentVisible", "Item_2_Content",
+                           "Item_2_ContentVisible", "Item_3_Content", "Item_3_ContentVisible", "Item_4_Content",
+                           "Item_4_ContentVisible", "Type", "Mode", "Operation", "MinNumber", "MaxNumber",
+                           "MinFactor", "MaxFactor", "UseNegative", "UseDecimal", "RemoveZero", "RemoveOne",
+                           "RemoveTen", "Font", "FontSize", "TextAlignment", "TextBold", "TextItalic",
+                           "TextUnderline", "TextColor", "BorderColor", "BorderWidth", "FillColor", "UseDecoration",
+                           "Width", "Height"}));
+    SQLite::Statement tables(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
+    std::vector<std::string> names;
+    while (tables.executeStep()) names.push_back(tables.getColumn(0).getString());
+    EXPECT_EQ(names, (std::vector<std::string>{"Data", "Document"}));
+
+    SQLite::Statement settings(db, "SELECT ID, DocumentSettings, DocumentVersion, PagesetupLandscape, PaperSize, "
+                                   "MaxHorizontalResolution, PageWidth, PageHeight, ContentMarginTop, UserMarginTop, "
+                                   "LayoutMode, SolutionTextColor, ShowTaskSolution FROM Document");
+    ASSERT_TRUE(settings.executeStep());
+    const std::vector<std::string> expected = {"1",      "theDocumentSettings", "13",     "True", "",
+                                               "300",    "841.89",              "595.28", "-17.5", "0.1",
+                                               "compact", "&h00FF0000",         "True"};
+    for (int i = 0; i < static_cast<int>(expected.size()); ++i)
+        EXPECT_EQ(settings.getColumn(i).getString(), expected[static_cast<std::size_t>(i)]) << i;
+    EXPECT_FALSE(settings.executeStep());
+
+    SQLite::Statement data(db, "SELECT ID, DisplayOrder, Item, Item_1_Content, Mode, typeof(Mode), TextBold, "
+                               "TextItalic, BorderColor, FillColor FROM Data");
+    ASSERT_TRUE(data.executeStep());
+    const std::vector<std::string> row1 = {"1",  "7",    "Text",  "<text>It<sq>s <qm>x<qm> <bs></text>",
+                                           "-3", "text", "True", "False", "&h00CCCCCC", "&hFFFFFFFF"};
+    for (int i = 0; i < static_cast<int>(row1.size()); ++i)
+        EXPECT_EQ(data.getColumn(i).getString(), row1[static_cast<std::size_t>(i)]) << i;
+    ASSERT_TRUE(data.executeStep());
+    EXPECT_EQ(data.getColumn(0).getString(), "2");
+    EXPECT_EQ(data.getColumn(1).getString(), "2");
+    EXPECT_EQ(data.getColumn(2).getString(), "Empty row");
+    EXPECT_FALSE(data.executeStep());
+}
+
+TEST_F(WorksheetDocumentTest, AWorksheetOfEveryKindComesBackFieldByField)
+{
+    MainWindowModel saved;
+    SetPageValues(saved);
+    FillEveryKind(saved);
+    const std::string file = SaveNew(saved);
+    // Saving twice leaves one row per item and nothing beside the document.
+    WorksheetDocument again;
+    again.theWorksheetDBFilePath = file;
+    ASSERT_TRUE(again.Save_WorksheetToFile(saved).ok);
+    EXPECT_EQ(folder.FileCount(), 1u);
+
+    MainWindowModel opened;
+    WorksheetDocument document;
+    const auto result = document.WorksheetFile_Open(file, opened);
+    ASSERT_TRUE(result.ok);
+    EXPECT_TRUE(result.messages.empty());
+    EXPECT_FALSE(result.newerVersion);
+    EXPECT_EQ(document.theWorksheetDBFilePath, file);
+    EXPECT_EQ(document.theWorksheetDBFileName, "Worksheet.klvn");
+    EXPECT_EQ(document.CurrentDocumentVersion, 13);
+    EXPECT_EQ(document.realPaperSize, "");
+    EXPECT_FALSE(opened.ContentsChanged);
+
+    EXPECT_EQ(opened.wsPagesetupLandscape, saved.wsPagesetupLandscape);
+    EXPECT_EQ(opened.realMaxHorizontalResolution, saved.realMaxHorizontalResolution);
+    EXPECT_EQ(opened.realMaxVerticalResolution, saved.realMaxVerticalResolution);
+    EXPECT_EQ(opened.realPageWidth, saved.realPageWidth);
+    EXPECT_EQ(opened.realPageHeight, saved.realPageHeight);
+    EXPECT_EQ(opened.realContentMarginLeft, saved.realContentMarginLeft);
+    EXPECT_EQ(opened.realContentMarginTop, saved.realContentMarginTop);
+    EXPECT_EQ(opened.realContentWidth, saved.realContentWidth);
+    EXPECT_EQ(opened.realContentHeight, saved.realContentHeight);
+    EXPECT_EQ(opened.UserMarginLeft, saved.UserMarginLeft);
+    EXPECT_EQ(opened.UserMarginTop, saved.UserMarginTop);
+    EXPECT_EQ(opened.UserMarginRight, saved.UserMarginRight);
+    EXPECT_EQ(opened.UserMarginBottom, saved.UserMarginBottom);
+    EXPECT_EQ(opened.LayoutMode, saved.LayoutMode);
+    EXPECT_EQ(opened.SolutionTextColor, saved.SolutionTextColor);
+    EXPECT_EQ(opened.ShowTaskSolution, saved.ShowTaskSolution);
+
+    const ListBox& list = opened.LB_WorksheetItems;
+    ASSERT_EQ(list.ListCount(), static_cast<std::int64_t>(KindKeys::All.size()));
+    EXPECT_EQ(list.ListIndex(), -1);
+    for (std::int64_t row = 0; row < list.ListCount(); ++row) {
+        LB_WorksheetItems_Row expected = *RowRecordAt(saved.LB_WorksheetItems, row);
+        expected.ID = row + 1;
+        const RowRecordPtr record = RowRecordAt(list, row);
+        ASSERT_TRUE(record) << row;
+        EXPECT_EQ(*record, expected) << expected.Item;
+        EXPECT_EQ(list.Cell(row, MainWindowModel::ColumnID), std::to_string(row + 1));
+        EXPECT_EQ(list.Cell(row, MainWindowModel::ColumnNr), std::to_string(row + 1));
+        EXPECT_FALSE(list.CellTag(row, MainWindowModel::ColumnItem).has_value());
+    }
+    EXPECT_EQ(list.Cell(0, MainWindowModel::ColumnItem), "Additions (N)");
+    EXPECT_EQ(list.Cell(5, MainWindowModel::ColumnItem), "Empty  row");
+    EXPECT_EQ(list.Cell(21, MainWindowModel::ColumnItem), "Written subtractions (N)");
+}
+
+TEST_F(WorksheetDocumentTest, AnEmptyWorksheetKeepsItsSettingsRowAndOpensEmpty)
+{
+    MainWindowModel saved;
+    saved.SetDefaultPageValues();
+    const std::string file = SaveNew(saved);
+    {
+        SQLite::Database db(file);
+        EXPECT_EQ(db.execAndGet("SELECT count(*) FROM Data").getInt(), 0);
+        EXPECT_EQ(db.execAndGet("SELECT count(*) FROM Document").getInt(), 1);
+    }
+    MainWindowModel opened;
+    WorksheetDocument document;
+    ASSERT_TRUE(document.WorksheetFile_Open(file, opened).ok);
+    EXPECT_EQ(opened.LB_WorksheetItems.ListCount(), 0);
+    EXPECT_EQ(opened.realPageWidth, 595);
+    EXPECT_EQ(opened.realPageHeight, 842);
+    EXPECT_EQ(opened.LayoutMode, "normal");
+}
+
+TEST_F(WorksheetDocumentTest, AnOlderDocumentIsUpgradedAndItsMissingOperatorsConverted)
+{
+    const std::string file = folder.File("Old.klvn");
+    RunSql(file, ReadSqlScript("document_before_versions.sql"));
+
+    MainWindowModel opened;
+    WorksheetDocument document;
+    const auto result = document.WorksheetFile_Open(file, opened);
+    ASSERT_TRUE(result.ok);
+    EXPECT_TRUE(result.messages.empty());
+    EXPECT_FALSE(result.newerVersion);
+    // The column added on opening holds no value: version 0.
+    EXPECT_EQ(document.CurrentDocumentVersion, 0);
+    {
+        SQLite::Database db(file);
+        EXPECT_EQ(TableInfo(db, "Document").size(), 20u);
+        const auto data = TableInfo(db, "Data");
+        ASSERT_EQ(data.size(), 36u);
+        EXPECT_EQ(data[33].first, "UseDecoration");
+        EXPECT_EQ(data[35].first, "Height");
+        EXPECT_TRUE(db.execAndGet("SELECT Width FROM Data WHERE ID = 1").isNull());
+    }
+
+    EXPECT_TRUE(opened.wsPagesetupLandscape);
+    EXPECT_EQ(opened.realPageWidth, 842);
+    EXPECT_EQ(opened.realContentWidth, 806);
+    EXPECT_EQ(opened.LayoutMode, "compact");
+    EXPECT_EQ(opened.SolutionTextColor, Color{0xFF0000});
+    EXPECT_TRUE(opened.ShowTaskSolution);
+    EXPECT_EQ(document.realPaperSize, "A4");
+
+    const ListBox& list = opened.LB_WorksheetItems;
+    ASSERT_EQ(list.ListCount(), 10);
+    const auto text = RowRecordAt(list, 0);
+    EXPECT_EQ(text->Item_1_Content, "<text>It's \"old\"</text>");
+    EXPECT_EQ(text->Nr, 5);
+    EXPECT_EQ(text->FontSize, 14);
+    EXPECT_TRUE(text->TextBold);
+    EXPECT_EQ(text->FillColor, 0xFFFFFFFF);
+    EXPECT_EQ(text->BorderColor, Color{0xCCCCCC});
+    EXPECT_FALSE(text->UseDecoration);
+    EXPECT_EQ(text->Width, 0);
+
+    const std::string balance = "a + b = c\xC3\x97 d";
+    struct Expected {
+        std::int64_t nr;
+        std::string type;
+        std::int64_t mode;
+    };
+    const Expected expected[] = {{9, "a + b - c = d", 1},  {2, "a + b - c = d", 2}, {4, balance, 1},
+                                 {6, balance, 2},          {7, "a - b : c = d", 1}, {8, "a - b : c = d", 2},
+                                 {10, "old type", 0},      {11, "old type", 0},     {12, "a + b = c", 3}};
+    for (std::int64_t row = 1; row < list.ListCount(); ++row) {
+        const auto& e = expected[row - 1];
+        const auto record = RowRecordAt(list, row);
+        EXPECT_EQ(record->Nr, e.nr);
+        EXPECT_EQ(record->Type, e.type) << row;
+        EXPECT_EQ(record->Mode, e.mode) << row;
+        EXPECT_EQ(list.Cell(row, MainWindowModel::ColumnNr), std::to_string(row + 1));
+    }
+    // The item keeps its key as stored and shows its kind's name.
+    EXPECT_EQ(RowRecordAt(list, 3)->Item, "missing OPERATORS");
+    EXPECT_EQ(list.Cell(3, MainWindowModel::ColumnItem), "Missing operators");
+}
+
+TEST_F(WorksheetDocumentTest, AColumnThatCannotBeAddedIsReportedAndTheOthersStillAre)
+{
+    const std::string file = folder.File("NoKey.klvn");
+    RunSql(file, "Create Table Document (ID INTEGER PRIMARY KEY, DocumentSettings TEXT, DocumentVersion TEXT); "
+                 "INSERT INTO Document (DocumentSettings, DocumentVersion) VALUES ('theDocumentSettings', '9'); "
+                 "Create Table Data (DisplayOrder TEXT, Item TEXT); INSERT INTO Data VALUES ('1', 'Chains')");
+    MainWindowModel opened;
+    WorksheetDocument document;
+    const auto result = document.WorksheetFile_Open(file, opened);
+    ASSERT_TRUE(result.ok);
+    ASSERT_EQ(result.messages.size(), 1u);
+    EXPECT_NE(result.messages[0].find("PRIMARY KEY"), std::string::npos) << result.messages[0];
+    SQLite::Database db(file);
+    EXPECT_EQ(TableInfo(db, "Document").size(), 20u);
+    EXPECT_EQ(TableInfo(db, "Data").size(), 35u);
+    ASSERT_EQ(opened.LB_WorksheetItems.ListCount(), 1);
+    EXPECT_EQ(RowRecordAt(opened.LB_WorksheetItems, 0)->ID, 0);
+    EXPECT_EQ(opened.LB_WorksheetItems.Cell(0, MainWindowModel::ColumnID), "");
+    EXPECT_EQ(opened.LB_WorksheetItems.Cell(0, MainWindowModel::ColumnItem), "Chains");
+}
+
+TEST_F(WorksheetDocumentTest, FromVersionEightMissingOperatorsKeepTheirMode)
+{
+    struct Case {
+        const char* version;
+        std::int64_t read;
+        std::string type;
+        std::int64_t mode;
+    };
+    const Case cases[] = {{"7", 7, "a + b = c\xC3\x97 d", 1}, {"8", 8, "stored", 3}, {"12.9", 12, "stored", 3}};
+    for (const auto& c : cases) {
+        MainWindowModel window;
+        const std::string file = SaveNew(window, std::string("v") + c.version + ".klvn");
+        RunSql(file, "UPDATE Document SET DocumentVersion = '" + std::string(c.version) +
+                         "'; INSERT INTO Data (Item, Type, Mode) VALUES ('Missing operators', 'stored', '3')");
+        MainWindowModel opened;
+        WorksheetDocument document;
+        ASSERT_TRUE(document.WorksheetFile_Open(file, opened).ok);
+        EXPECT_EQ(document.CurrentDocumentVersion, c.read);
+        const auto record = RowRecordAt(opened.LB_WorksheetItems, 0);
+        EXPECT_EQ(record->Type, c.type) << c.version;
+        EXPECT_EQ(record->Mode, c.mode) << c.version;
+    }
+}
+
+TEST_F(WorksheetDocumentTest, ANewerDocumentOpensWithTheWarningAndKeepsWhatItHoldsWhenSaved)
+{
+    MainWindowModel window;
+    AddRecord(window, ItemOf("Group"));
+    const std::string file = SaveNew(window);
+    RunSql(file, "UPDATE Document SET DocumentVersion = '14'; ALTER TABLE Data ADD COLUMN Future TEXT; "
+                 "UPDATE Data SET Future = 'kept'; CREATE TABLE Extra (Value TEXT)");
+
+    MainWindowModel opened;
+    WorksheetDocument document;
+    const auto result = document.WorksheetFile_Open(file, opened);
+    ASSERT_TRUE(result.ok);
+    EXPECT_TRUE(result.newerVersion);
+    EXPECT_TRUE(document.CheckDocumentVersion());
+    ASSERT_EQ(opened.LB_WorksheetItems.ListCount(), 1);
+
+    AddRecord(opened, ItemOf("Text"));
+    ASSERT_TRUE(document.Save_WorksheetToFile(opened).ok);
+    // A save writes the current version but never changes what was read.
+    EXPECT_EQ(document.CurrentDocumentVersion, 14);
+    SQLite::Database db(file);
+    EXPECT_EQ(db.execAndGet("SELECT DocumentVersion FROM Document").getString(), "13");
+    EXPECT_TRUE(db.tableExists("Extra"));
+    EXPECT_EQ(db.execAndGet("SELECT count(*) FROM Data").getInt(), 2);
+    EXPECT_EQ(db.execAndGet("SELECT count(Future) FROM Data").getInt(), 0);
+    EXPECT_EQ(TableInfo(db, "Data").back().first, "Future");
+
+    for (const char* version : {"13", "0"}) {
+        RunSql(file, std::string("UPDATE Document SET DocumentVersion = '") + version + "'");
+        MainWindowModel current;
+        EXPECT_FALSE(WorksheetDocument().WorksheetFile_Open(file, current).newerVersion) << version;
+    }
+}
+
+TEST_F(WorksheetDocumentTest, ValuesReadFromADocumentAreCheckedBeforeUse)
+{
+    MainWindowModel window;
+    window.SolutionTextColor = 0x00123456;
+    const std::string file = SaveNew(window);
+    RunSql(file, "UPDATE Document SET LayoutMode = 'sideways', PageWidth = '1e308', PageHeight = 'NaN', "
+                 "ContentWidth = '-5', MaxHorizontalResolution = '0', SolutionTextColor = '', "
+                 "PagesetupLandscape = '1', ShowTaskSolution = 'true'; "
+                 "INSERT INTO Data (Item, Mode, MaxNumber, MinNumber, FontSize, BorderWidth, MaxFactor, TextColor, "
+                 "UseNegative) VALUES ('Text', '99999999999999999999', '9223372036854775807', '-1e30', '-4', "
+                 "'100000', 'seven', 'red', 'TRUE')");
+
+    MainWindowModel opened;
+    opened.realPageHeight = 77;
+    opened.SolutionTextColor = 0x00ABCDEF;
+    ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(file, opened).ok);
+    EXPECT_EQ(opened.LayoutMode, "normal");
+    EXPECT_EQ(opened.realPageWidth, 14400);
+    EXPECT_EQ(opened.realPageHeight, 77);  // no number: left as it was
+    EXPECT_EQ(opened.realContentWidth, 1);
+    EXPECT_EQ(opened.realMaxHorizontalResolution, 1);
+    EXPECT_EQ(opened.SolutionTextColor, Color{0xABCDEF});
+    EXPECT_FALSE(opened.wsPagesetupLandscape);
+    EXPECT_TRUE(opened.ShowTaskSolution);
+
+    const auto record = RowRecordAt(opened.LB_WorksheetItems, 0);
+    EXPECT_EQ(record->Mode, 1'000'000'000);
+    EXPECT_EQ(record->MaxNumber, 1'000'000'000);
+    EXPECT_EQ(record->MinNumber, -1);  // SQLite reads the leading digits of "-1e30"
+    EXPECT_EQ(record->FontSize, 0);
+    EXPECT_EQ(record->BorderWidth, 1000);
+    EXPECT_EQ(record->MaxFactor, 0);
+    EXPECT_EQ(record->TextColor, Color{0});
+    EXPECT_TRUE(record->UseNegative);
+}
+
+TEST_F(WorksheetDocumentTest, ADocumentWithoutItsSettingsRowOpensWithTheWindowsValues)
+{
+    MainWindowModel window;
+    window.SetDefaultPageValues();
+    const std::string file = SaveNew(window);
+    RunSql(file, "DELETE FROM Document; INSERT INTO Data (Item) VALUES ('Houses'), ('no kind')");
+    MainWindowModel opened;
+    opened.realPageWidth = 123;
+    WorksheetDocument document;
+    ASSERT_TRUE(document.WorksheetFile_Open(file, opened).ok);
+    EXPECT_EQ(document.CurrentDocumentVersion, 1);
+    EXPECT_EQ(opened.realPageWidth, 123);
+    ASSERT_EQ(opened.LB_WorksheetItems.ListCount(), 2);
+    EXPECT_EQ(opened.LB_WorksheetItems.Cell(0, MainWindowModel::ColumnItem), "Houses");
+    EXPECT_EQ(opened.LB_WorksheetItems.Cell(1, MainWindowModel::ColumnItem), "");
+    EXPECT_EQ(RowRecordAt(opened.LB_WorksheetItems, 1)->Item, "no kind");
+}
+
+TEST_F(WorksheetDocumentTest, AWriteThatFailsHalfWayLeavesTheFileExactlyAsItWas)
+{
+    MainWindowModel window;
+    for (const char* key : {"Text", "Group", "Page break", "Empty row", "Houses"})
+        AddRecord(window, ItemOf(key));
+    const std::string file = SaveNew(window);
+    // The third row's insert fails inside the save's transaction.
+    RunSql(file, "CREATE TRIGGER Refuse BEFORE INSERT ON Data WHEN NEW.Item = 'Page break' "
+                 "BEGIN SELECT RAISE(ABORT, 'forced failure'); END");
+    const std::string before = ReadBytes(file);
+
+    RowRecordAt(window.LB_WorksheetItems, 0)->Item_1_Content = "<text>changed</text>";
+    window.ContentsChanged = true;
+    WorksheetDocument document;
+    document.theWorksheetDBFilePath = file;
+    const auto result = document.Save_WorksheetToFile(window);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.messages, std::vector<std::string>{"forced failure"});
+    EXPECT_TRUE(window.ContentsChanged);
+    EXPECT_EQ(ReadBytes(file), before);
+    EXPECT_EQ(folder.FileCount(), 1u);
+}
+
+TEST_F(WorksheetDocumentTest, AFailedReplaceLeavesWhatWasThereAndNoTemporaryFile)
+{
+    MainWindowModel window;
+    AddRecord(window, ItemOf("Text"));
+    window.ContentsChanged = true;
+    const std::string occupied = folder.File("Taken.klvn");
+    std::filesystem::create_directory(occupied);
+    WriteBytes(occupied + "/inside", "keep");
+
+    WorksheetDocument document;
+    const auto result = document.SaveAs_WorksheetToFile(window, occupied);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.messages, std::vector<std::string>{String_Constants::LclString_UnableToSaveFile()});
+    EXPECT_TRUE(window.ContentsChanged);
+    EXPECT_FALSE(document.HasFile());
+    EXPECT_EQ(ReadBytes(occupied + "/inside"), "keep");
+    EXPECT_EQ(folder.FileCount(), 1u);
+
+    const auto missingFolder = document.SaveAs_WorksheetToFile(window, folder.File("none/Worksheet.klvn"));
+    EXPECT_FALSE(missingFolder.ok);
+    EXPECT_FALSE(missingFolder.messages.empty());
+}
+
+TEST_F(WorksheetDocumentTest, SaveAsReplacesAFileOnlyOnceTheNewDocumentIsComplete)
+{
+    MainWindowModel first;
+    AddRecord(first, ItemOf("Text"));
+    const std::string firstFile = SaveNew(first, "First.klvn");
+    const std::string target = folder.File("Second.klvn");
+    WriteBytes(target, "an older file at the chosen place");
+
+    WorksheetDocument document;
+    document.theWorksheetDBFilePath = firstFile;
+    const std::string firstBytes = ReadBytes(firstFile);
+    AddRecord(first, ItemOf("Group"));
+    ASSERT_TRUE(document.SaveAs_WorksheetToFile(first, target).ok);
+    EXPECT_EQ(document.theWorksheetDBFilePath, target);
+    EXPECT_EQ(document.theWorksheetDBFileName, "Second.klvn");
+    // The earlier document keeps its last saved state.
+    EXPECT_EQ(ReadBytes(firstFile), firstBytes);
+    SQLite::Database db(target);
+    EXPECT_EQ(db.execAndGet("SELECT count(*) FROM Data").getInt(), 2);
+}
+
+// Files that are no worksheet documents are refused with a message, and
+// neither they nor the window change.
+TEST_F(WorksheetDocumentTest, FilesThatAreNotWorksheetDocumentsAreRefusedAndLeftAlone)
+{
+    MainWindowModel full;
+    FillEveryKind(full);
+    const std::string real = ReadBytes(SaveNew(full, "Real.klvn"));
+    ASSERT_GT(real.size(), 8192u);
+
+    const std::string other = folder.File("other.sqlite");
+    RunSql(other, "CREATE TABLE Notes (Body TEXT); INSERT INTO Notes VALUES ('mine')");
+    const std::string halfDocument = folder.File("half.klvn");
+    RunSql(halfDocument, "CREATE TABLE Document (ID INTEGER PRIMARY KEY, DocumentSettings TEXT)");
+
+    struct Case {
+        const char* name;
+        std::string bytes;  // empty: file made above
+    };
+    const std::string truncated = real.substr(0, real.size() / 2);
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"text.klvn", "This is a letter, not a worksheet.\n"},
+        {"empty.klvn", ""},
+        {"truncated.klvn", truncated},
+        {"header-only.klvn", real.substr(0, 100)},
+    };
+    std::vector<std::string> paths;
+    for (const auto& [name, bytes] : files) {
+        paths.push_back(folder.File(name));
+        WriteBytes(paths.back(), bytes);
+    }
+    paths.push_back(other);
+    paths.push_back(halfDocument);
+
+    for (const auto& path : paths) {
+        const std::string before = ReadBytes(path);
+        MainWindowModel window;
+        window.realPageWidth = 42;
+        WorksheetDocument document;
+        const auto result = document.WorksheetFile_Open(path, window);
+        EXPECT_FALSE(result.ok) << path;
+        ASSERT_EQ(result.messages.size(), 1u) << path;
+        EXPECT_FALSE(result.messages[0].empty()) << path;
+        EXPECT_EQ(ReadBytes(path), before) << path;
+        EXPECT_EQ(window.LB_WorksheetItems.ListCount(), 0) << path;
+        EXPECT_EQ(window.realPageWidth, 42) << path;
+        EXPECT_FALSE(document.HasFile()) << path;
+
+        // Saving over it as the window's own document refuses too.
+        WorksheetDocument holder;
+        holder.theWorksheetDBFilePath = path;
+        window.ContentsChanged = true;
+        EXPECT_FALSE(holder.Save_WorksheetToFile(window).ok) << path;
+        EXPECT_EQ(ReadBytes(path), before) << path;
+        EXPECT_TRUE(window.ContentsChanged);
+    }
+    EXPECT_EQ(folder.FileCount(), 7u);
+
+    MainWindowModel window;
+    const auto missing = WorksheetDocument().WorksheetFile_Open(folder.File("missing.klvn"), window);
+    EXPECT_FALSE(missing.ok);
+    EXPECT_EQ(missing.messages.size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(folder.File("missing.klvn")));
+}
+
+TEST_F(WorksheetDocumentTest, AFileIsHeldByItsCanonicalPathExactly)
+{
+    MainWindowModel window;
+    const std::string file = SaveNew(window, "Held.klvn");
+    std::filesystem::create_directory(folder.File("sub"));
+    const std::string roundabout = folder.File("sub/../Held.klvn");
+    std::filesystem::create_symlink(file, folder.File("link.klvn"));
+
+    WorksheetDocument mine, other, untitled;
+    other.theWorksheetDBFilePath = file;
+    const std::vector<const WorksheetDocument*> open = {&mine, &other, &untitled};
+    EXPECT_TRUE(mine.CheckIfFileAlreadyOpenOnSave(file, open));
+    EXPECT_TRUE(mine.CheckIfFileAlreadyOpenOnSave(roundabout, open));
+    EXPECT_TRUE(mine.CheckIfFileAlreadyOpenOnSave(folder.File("link.klvn"), open));
+    EXPECT_FALSE(mine.CheckIfFileAlreadyOpenOnSave(folder.File("held.klvn"), open));
+    EXPECT_FALSE(mine.CheckIfFileAlreadyOpenOnSave(folder.File("Other.klvn"), open));
+    EXPECT_TRUE(other.HoldsFile(roundabout));
+    EXPECT_FALSE(untitled.HoldsFile(""));
+
+    // Saving to the file this worksheet already holds is never refused.
+    mine.theWorksheetDBFilePath = file;
+    EXPECT_FALSE(mine.CheckIfFileAlreadyOpenOnSave(file, open));
+    // Windows without a file never block each other.
+    WorksheetDocument secondUntitled;
+    EXPECT_FALSE(untitled.CheckIfFileAlreadyOpenOnSave(folder.File("New.klvn"), {&untitled, &secondUntitled}));
+}
+
+}  // namespace
