@@ -3,7 +3,7 @@
 #include <string>
 
 // File handling of worksheet documents: the path form in which windows hold
-// and compare them, and the pieces of a save that builds the new document
+// and compare them, and the steps of a save that builds the new document
 // beside the old one and puts it in place only when complete.
 namespace DocumentFiles {
 
