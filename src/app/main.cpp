@@ -1,17 +1,21 @@
 #include <QApplication>
-#include <QMainWindow>
+#include <memory>
 
+#include "app/MainWindow.h"
 #include "model/Globals.h"
+#include "platform/TextMetrics.h"
+#include "platform/qt/QtTextMetrics.h"
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Kalvon");
     Globals::TheRandom();
+    TextMetrics::SetCurrent(std::make_shared<QtTextMetrics>());
 
-    QMainWindow window;
-    window.setWindowTitle("Untitled 1");
-    window.resize(1000, 700);
-    window.show();
+    auto* window = new MainWindow;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    window->InitializeDefaultPageSettings();
     return app.exec();
 }

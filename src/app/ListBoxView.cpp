@@ -1,0 +1,95 @@
+#include "app/ListBoxView.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QScopedValueRollback>
+#include <algorithm>
+#include <vector>
+
+#include "app/ListBoxModel.h"
+#include "platform/ListBox.h"
+
+ListBoxView::ListBoxView(ListBox& list, QWidget* parent)
+    : QTableView(parent), list_(list), model_(new ListBoxModel(list, this))
+{
+    setModel(model_);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setShowGrid(false);
+    setWordWrap(false);
+    setSortingEnabled(false);
+    setAttribute(Qt::WA_MacShowFocusRect, false);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(20);
+    verticalHeader()->setDefaultSectionSize(20);
+    // The rows keep the worksheet's order: a heading is no sort button.
+    horizontalHeader()->setSectionsClickable(false);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+    list_.OnSelectionChanged = [this] { ShowListSelection(); };
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { TakeViewSelection(); });
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] { ShowListSelection(); });
+}
+
+ListBoxView::~ListBoxView()
+{
+    list_.OnSelectionChanged = nullptr;
+}
+
+int ListBoxView::FirstShownColumn() const
+{
+    for (int column = 0; column < model_->columnCount(); ++column)
+        if (!isColumnHidden(column)) return column;
+    return 0;
+}
+
+void ListBoxView::ShowListSelection()
+{
+    // A change that the view itself handed to the list is shown already.
+    if (taking_) return;
+    QScopedValueRollback<bool> guard(showing_, true);
+    const int rows = model_->rowCount();
+    const int lastColumn = model_->columnCount() - 1;
+    QItemSelection selection;
+    for (int row = 0; row < rows; ++row) {
+        if (!list_.Selected(row)) continue;
+        int end = row;
+        while (end + 1 < rows && list_.Selected(end + 1)) ++end;
+        selection.select(model_->index(row, 0), model_->index(end, lastColumn));
+        row = end;
+    }
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    const std::int64_t current = list_.ListIndex();
+    if (current >= 0 && current < rows) {
+        const QModelIndex index = model_->index(static_cast<int>(current), FirstShownColumn());
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+        scrollTo(index);
+    }
+}
+
+void ListBoxView::TakeViewSelection()
+{
+    if (showing_) return;
+    std::vector<std::int64_t> rows;
+    for (const QItemSelectionRange& range : selectionModel()->selection())
+        for (int row = range.top(); row <= range.bottom(); ++row) rows.push_back(row);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+
+    std::vector<std::int64_t> listed;
+    for (std::int64_t row = 0; row < list_.ListCount(); ++row)
+        if (list_.Selected(row)) listed.push_back(row);
+    if (rows == listed) return;
+
+    QScopedValueRollback<bool> guard(taking_, true);
+    list_.SetSelection(rows);
+}
+
+void ListBoxView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const int row = indexAt(event->position().toPoint()).row();
+    QTableView::mouseDoubleClickEvent(event);
+    emit RowDoubleClicked(row);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QTableView>
+#include <cstdint>
+
+class ListBox;
+class ListBoxModel;
+
+// A table view of a core list: rows and selection follow the list both
+// ways, and every double-click is reported with the row under the pointer.
+// The list must outlive the view.
+class ListBoxView : public QTableView {
+    Q_OBJECT
+public:
+    explicit ListBoxView(ListBox& list, QWidget* parent = nullptr);
+    ~ListBoxView() override;
+
+    ListBox& List() const { return list_; }
+    ListBoxModel& Model() const { return *model_; }
+
+signals:
+    // The row under the pointer, -1 when there is none.
+    void RowDoubleClicked(qint64 row);
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void ShowListSelection();
+    void TakeViewSelection();
+    int FirstShownColumn() const;
+
+    ListBox& list_;
+    ListBoxModel* model_;
+    bool showing_ = false;
+    bool taking_ = false;
+};

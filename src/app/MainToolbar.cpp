@@ -1,0 +1,41 @@
+#include "app/MainToolbar.h"
+
+#include <QAction>
+#include <QSizePolicy>
+#include <QWidget>
+
+#include "app/ToolbarIcons.h"
+#include "model/String_Constants.h"
+
+namespace {
+QAction* Button(QToolBar& bar, const char* name, const std::string& caption, const QIcon& icon)
+{
+    QAction* action = bar.addAction(icon, QString::fromStdString(caption));
+    action->setObjectName(QString::fromLatin1(name));
+    action->setEnabled(true);
+    action->setToolTip(QString());
+    return action;
+}
+}  // namespace
+
+MainToolbar::MainToolbar(QWidget* parent) : QToolBar(parent)
+{
+    setObjectName(QStringLiteral("MainWindowToolbar"));
+    setMovable(false);
+    setFloatable(false);
+    setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    setIconSize(QSize(32, 32));
+    setContextMenuPolicy(Qt::PreventContextMenu);
+
+    ToolItem_Save = Button(*this, "ToolItem_Save", String_Constants::LclString_Save(), ToolbarIcons::Save());
+    ToolItem_Print = Button(*this, "ToolItem_Print", String_Constants::LclString_Print(), ToolbarIcons::Print());
+
+    auto* space = new QWidget(this);
+    space->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    ToolItem1 = addWidget(space);
+    ToolItem1->setObjectName(QStringLiteral("ToolItem1"));
+    ToolItem1->setText(QStringLiteral("Untitled"));
+
+    ToolItem_Inspector =
+        Button(*this, "ToolItem_Inspector", String_Constants::LclString_Inspector(), ToolbarIcons::Inspector());
+}

@@ -1,0 +1,531 @@
+#include "app/MainWindow.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTimer>
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "app/ListBoxModel.h"
+#include "app/ListBoxView.h"
+#include "app/MainToolbar.h"
+#include "app/ModalMessage.h"
+#include "layout/PreviewScrolling.h"
+#include "layout/WorksheetLayout.h"
+#include "layout/qt/PreviewCanvasWidget.h"
+#include "layout/qt/PreviewScrollBar.h"
+#include "model/Debug.h"
+#include "model/Globals.h"
+#include "model/ItemOperations.h"
+#include "model/KindKeys.h"
+#include "model/String_Constants.h"
+#include "platform/qt/InstalledFonts.h"
+
+namespace {
+
+struct LibraryEntry {
+    std::string (*ShownName)(const std::string&);
+    std::string_view Key;
+};
+
+// The item library in the order of the kind keys, whatever the language.
+const std::array<LibraryEntry, 22> Library = {{
+    {String_Constants::LclString_AdditionsN, KindKeys::AdditionsN},
+    {String_Constants::LclString_Chains, KindKeys::Chains},
+    {String_Constants::LclString_Circles, KindKeys::Circles},
+    {String_Constants::LclString_CompareNumbers, KindKeys::CompareNumbers},
+    {String_Constants::LclString_DivisionsN, KindKeys::DivisionsN},
+    {String_Constants::LclString_EmptyRow, KindKeys::EmptyRow},
+    {String_Constants::LclString_Grids, KindKeys::Grids},
+    {String_Constants::LclString_Group, KindKeys::Group},
+    {String_Constants::LclString_HorizontalLine, KindKeys::HorizontalLine},
+    {String_Constants::LclString_Houses, KindKeys::Houses},
+    {String_Constants::LclString_MissingOperators, KindKeys::MissingOperators},
+    {String_Constants::LclString_MultiplicationsN, KindKeys::MultiplicationsN},
+    {String_Constants::LclString_Neighbours, KindKeys::Neighbours},
+    {String_Constants::LclString_Operators, KindKeys::Operators},
+    {String_Constants::LclString_PageBreak, KindKeys::PageBreak},
+    {String_Constants::LclString_Pyramids, KindKeys::Pyramids},
+    {String_Constants::LclString_SubtractionsN, KindKeys::SubtractionsN},
+    {String_Constants::LclString_Text, KindKeys::Text},
+    {String_Constants::LclString_Triangles, KindKeys::Triangles},
+    {String_Constants::LclString_WrittenAdditionsN, KindKeys::WrittenAdditionsN},
+    {String_Constants::LclString_WrittenMultiplicationsN, KindKeys::WrittenMultiplicationsN},
+    {String_Constants::LclString_WrittenSubtractionsN, KindKeys::WrittenSubtractionsN},
+}};
+
+// Fixed headings, the same in every language; only "Nr." and "Item" show.
+const std::array<const char*, MainWindowModel::WorksheetColumns> WorksheetHeadings = {
+    "ID",          "Nr.",        "Item",       "Item_1 Content", "Item_1 ContentVisible", "Item_2 Content",
+    "Item_2 ContentVisible",     "Item_3 Content",             "Item_3 ContentVisible", "Item_4 Content",
+    "Item_4 ContentVisible",     "Type",       "Mode",           "Operation",             "MinNumber",
+    "MaxNumber",   "MinFactor",  "MaxFactor",  "UseNegative",    "UseDecimal",            "RemoveZero",
+    "RemoveOne",   "RemoveTen",  "Font",       "Fontsize",       "TextBold",              "TextItalic",
+    "TextUndeline", "TextColor", "BorderColor", "BorderWidth",   "FillColor",             "UseDecoration",
+    "Width",       "Height"};
+
+int ToInt(std::int64_t value)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX));
+}
+
+QString Qs(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+}  // namespace
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
+{
+    setWindowTitle(QStringLiteral("Kalvon"));
+    layout_ = std::make_unique<WorksheetLayout>(model_, *this);
+    CreateControls();
+    // After the lists' views, whose selection reports it passes on.
+    operations_ = std::make_unique<ItemOperations>(model_, *this);
+    PreviewCanvas_Open();
+    Event_Open();
+}
+
+MainWindow::~MainWindow()
+{
+    // A window destroyed without closing leaves no trace in the globals either.
+    if (!closed_) MainWindow_Close();
+    operations_.reset();
+    // The views let go of the lists while these still exist.
+    delete form_;
+    form_ = nullptr;
+    layout_.reset();
+}
+
+void MainWindow::CreateControls()
+{
+    form_ = new QWidget(this);
+    form_->setMinimumSize(MinimumWidth, MinimumHeight);
+    form_->setMaximumSize(MaximumWidth, MaximumHeight);
+    setCentralWidget(form_);
+
+    LB_AvailableItems_ = new ListBoxView(availableItems_, form_);
+    LB_AvailableItems_->setObjectName(QStringLiteral("LB_AvailableItems"));
+    LB_AvailableItems_->setSelectionMode(QAbstractItemView::SingleSelection);
+    LB_AvailableItems_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    LB_AvailableItems_->horizontalHeader()->setStretchLastSection(true);
+
+    MainWindowToolbar_ = new MainToolbar(this);
+    addToolBar(Qt::TopToolBarArea, MainWindowToolbar_);
+
+    LB_WorksheetItems_ = new ListBoxView(model_.LB_WorksheetItems, form_);
+    LB_WorksheetItems_->setObjectName(QStringLiteral("LB_WorksheetItems"));
+    LB_WorksheetItems_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+
+    PreviewCanvas_ = new PreviewCanvasWidget(model_, form_);
+    PreviewCanvas_->setObjectName(QStringLiteral("PreviewCanvas"));
+
+    ScrollBar_PreviewCanvas_ = new PreviewScrollBar(form_);
+    ScrollBar_PreviewCanvas_->setObjectName(QStringLiteral("ScrollBar_PreviewCanvas"));
+    ScrollBar_PreviewCanvas_->setRange(0, 1000);
+    ScrollBar_PreviewCanvas_->setValue(0);
+    ScrollBar_PreviewCanvas_->setSingleStep(1);
+    ScrollBar_PreviewCanvas_->setPageStep(20);
+    ScrollBar_PreviewCanvas_->setTracking(true);
+
+    PB_Duplicate_ = new QPushButton(Qs(String_Constants::LclString_Duplicate()), form_);
+    PB_Duplicate_->setObjectName(QStringLiteral("PB_Duplicate"));
+    PB_Delete_ = new QPushButton(Qs(String_Constants::LclString_Delete()), form_);
+    PB_Delete_->setObjectName(QStringLiteral("PB_Delete"));
+    CheckBox_ShowSolution_ = new QCheckBox(Qs(String_Constants::LclString_ShowSolution()), form_);
+    CheckBox_ShowSolution_->setObjectName(QStringLiteral("CheckBox_ShowSolution"));
+    PB_Renew_ = new QPushButton(Qs(String_Constants::LclString_Refresh()), form_);
+    PB_Renew_->setObjectName(QStringLiteral("PB_Renew"));
+    for (QPushButton* button : {PB_Duplicate_, PB_Delete_, PB_Renew_}) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+
+    Timer1_ = new QTimer(this);
+    Timer1_->setObjectName(QStringLiteral("Timer1"));
+    Timer1_->setSingleShot(true);
+    Timer1_->setInterval(250);
+
+    // The item library's selection report also reaches the window.
+    auto libraryShown = std::move(availableItems_.OnSelectionChanged);
+    availableItems_.OnSelectionChanged = [this, libraryShown] {
+        if (libraryShown) libraryShown();
+        LB_AvailableItems_Change();
+    };
+    connect(LB_AvailableItems_, &ListBoxView::RowDoubleClicked, this,
+            [this](qint64 row) { LB_AvailableItems_DoubleClick(row); });
+    connect(MainWindowToolbar_, &QToolBar::actionTriggered, this, &MainWindow::MainWindowToolbar_Action);
+    connect(LB_WorksheetItems_, &ListBoxView::RowDoubleClicked, this,
+            [this](qint64 row) { LB_WorksheetItems_DoubleClick(row); });
+    LB_WorksheetItems_->Model().OnDragReorderRows = [this](std::int64_t before) {
+        return LB_WorksheetItems_DragReorderRows(before);
+    };
+    PreviewCanvas_->ScrollValue = [this] { return ScrollValue(); };
+    connect(PreviewCanvas_, &PreviewCanvasWidget::WheelMoved, this,
+            [this](qint64 units) { PreviewCanvas_MouseWheel(units); });
+    connect(ScrollBar_PreviewCanvas_, &QScrollBar::valueChanged, this,
+            [this] { ScrollBar_PreviewCanvas_ValueChanged(); });
+    connect(ScrollBar_PreviewCanvas_, &PreviewScrollBar::WheelMoved, this,
+            [this](qint64 units) { ScrollBar_PreviewCanvas_MouseWheel(units); });
+    connect(PB_Duplicate_, &QPushButton::clicked, this, [this] { PB_Duplicate_Action(); });
+    connect(PB_Delete_, &QPushButton::clicked, this, [this] { PB_Delete_Action(); });
+    connect(CheckBox_ShowSolution_, &QCheckBox::toggled, this, [this] { CheckBox_ShowSolution_Action(); });
+    connect(PB_Renew_, &QPushButton::clicked, this, [this] { PB_Renew_Action(); });
+    connect(Timer1_, &QTimer::timeout, this, [this] { Timer1_Action(); });
+
+    PlaceControls(DesignWidth, DesignHeight);
+    form_->installEventFilter(this);
+    resize(DesignWidth, DesignHeight + MainWindowToolbar_->sizeHint().height());
+}
+
+void MainWindow::PlaceControls(int width, int height)
+{
+    // Each control keeps its distance to the edges it is anchored to.
+    LB_AvailableItems_->setGeometry(0, 0, 280, 400);
+    LB_WorksheetItems_->setGeometry(0, 412, 280, height - 464);
+    PreviewCanvas_->setGeometry(292, 0, width - 310, height - 52);
+    ScrollBar_PreviewCanvas_->setGeometry(width - 16, 0, 15, height - 52);
+    PB_Duplicate_->setGeometry(20, height - 40, 100, 20);
+    PB_Delete_->setGeometry(132, height - 40, 100, 20);
+    CheckBox_ShowSolution_->setGeometry(292, height - 40, 300, 20);
+    PB_Renew_->setGeometry(width - 120, height - 40, 100, 20);
+}
+
+void MainWindow::UI_Prepare()
+{
+    Debug::Log("MainWindow.UI_Prepare");
+    ListBoxModel& library = LB_AvailableItems_->Model();
+    library.SetHeading(0, Qs(String_Constants::LclString_ItemLibrary()));
+    for (const LibraryEntry& entry : Library) {
+        availableItems_.AddRow(entry.ShownName(""));
+        availableItems_.SetCellTag(availableItems_.LastIndex(), 0, std::string(entry.Key));
+    }
+
+    ListBoxModel& worksheet = LB_WorksheetItems_->Model();
+    for (int column = 0; column < MainWindowModel::WorksheetColumns; ++column)
+        worksheet.SetHeading(column, QString::fromLatin1(WorksheetHeadings[static_cast<std::size_t>(column)]));
+    QHeaderView* header = LB_WorksheetItems_->horizontalHeader();
+    header->setStretchLastSection(false);
+    LB_WorksheetItems_->setColumnHidden(MainWindowModel::ColumnID, true);
+    header->setSectionResizeMode(MainWindowModel::ColumnNr, QHeaderView::Fixed);
+    header->resizeSection(MainWindowModel::ColumnNr, 32);
+    header->setSectionResizeMode(MainWindowModel::ColumnItem, QHeaderView::Stretch);
+    for (int column = 3; column < MainWindowModel::WorksheetColumns; ++column)
+        LB_WorksheetItems_->setColumnHidden(column, true);
+
+    worksheet.SetDragReorder(true);
+    LB_WorksheetItems_->setDragEnabled(true);
+    LB_WorksheetItems_->setAcceptDrops(true);
+    LB_WorksheetItems_->setDropIndicatorShown(true);
+    LB_WorksheetItems_->setDragDropOverwriteMode(false);
+    LB_WorksheetItems_->setDragDropMode(QAbstractItemView::InternalMove);
+    LB_WorksheetItems_->setDefaultDropAction(Qt::MoveAction);
+}
+
+void MainWindow::InitializeDefaultPageSettings()
+{
+    layout_->InitializeDefaultPageSettings();
+}
+
+// Control handlers.
+
+void MainWindow::LB_AvailableItems_Change()
+{
+    LB_AvailableItems_ChangeEvent();
+}
+
+void MainWindow::LB_AvailableItems_ChangeEvent()
+{
+    SelectedAvailableItem = availableItems_.Cell(availableItems_.ListIndex(), 0);
+}
+
+void MainWindow::LB_AvailableItems_DoubleClick(std::int64_t row)
+{
+    operations_->LB_AvailableItems_DoubleClickEvent(availableItems_, row);
+}
+
+void MainWindow::MainWindowToolbar_Action(QAction* item)
+{
+    ToolBar_Action(item);
+}
+
+void MainWindow::LB_WorksheetItems_DoubleClick(std::int64_t row)
+{
+    operations_->LB_WorksheetItems_DoubleClickEvent(row);
+}
+
+bool MainWindow::LB_WorksheetItems_DragReorderRows(std::int64_t)
+{
+    operations_->LB_WorksheetItems_DragReorderRowsEvent();
+    // The list moves the rows itself.
+    return false;
+}
+
+void MainWindow::PreviewCanvas_MouseWheel(std::int64_t delta)
+{
+    PreviewScrolling::PreviewCanvas_MouseWheel(model_, *this, layout_->ScrollingFactor, delta);
+}
+
+void MainWindow::PreviewCanvas_Open()
+{
+    PreviewScrolling::PreviewCanvas_Open(*this, DesignHeight, layout_->CurrentYScrollPosition);
+}
+
+void MainWindow::ScrollBar_PreviewCanvas_ValueChanged()
+{
+    layout_->ScrollBar_PreviewCanvas_ValueChanged();
+}
+
+void MainWindow::ScrollBar_PreviewCanvas_MouseWheel(std::int64_t delta)
+{
+    PreviewScrolling::ScrollBar_PreviewCanvas_MouseWheel(model_, *this, layout_->ScrollingFactor, delta);
+}
+
+void MainWindow::PB_Duplicate_Action()
+{
+    operations_->Duplicate_SelectedItem();
+}
+
+void MainWindow::PB_Delete_Action()
+{
+    operations_->Delete_SelectedItems();
+}
+
+void MainWindow::CheckBox_ShowSolution_Action()
+{
+    operations_->ShowSolution();
+}
+
+void MainWindow::PB_Renew_Action()
+{
+    operations_->PB_Renew_Pushed();
+}
+
+void MainWindow::Timer1_Action()
+{
+    operations_->TimerAction();
+}
+
+// Window handlers.
+
+bool MainWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate) Event_Activate();
+    return QMainWindow::event(event);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (closed_) {
+        event->accept();
+        return;
+    }
+    if (Event_CancelClose()) {
+        event->ignore();
+        return;
+    }
+    Event_Close();
+    event->accept();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == form_ && event->type() == QEvent::Resize) {
+        Event_Resizing();
+        PlaceControls(form_->width(), form_->height());
+        Event_Resized();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::Event_Open()
+{
+    MainWindow_Open();
+}
+
+void MainWindow::Event_Close()
+{
+    MainWindow_Close();
+}
+
+void MainWindow::Event_Activate()
+{
+    MainWindow_Activate();
+}
+
+void MainWindow::Event_Resizing()
+{
+    model_.PauseRedrawing = true;
+}
+
+bool MainWindow::Event_CancelClose()
+{
+    // Asking to save a changed worksheet comes with the document store.
+    return false;
+}
+
+void MainWindow::Event_Resized()
+{
+    MainWindow_ResizedEvent();
+}
+
+void MainWindow::MainWindow_Open()
+{
+    Debug::Log("MainWindow.MainWindow_Open");
+    Globals::theCurrentMainWindow = &model_;
+    Globals::theCurrentMainWindowCount += 1;
+    setWindowTitle(Qs(String_Constants::LclString_Untitled()) + QLatin1Char(' ') +
+                   QString::number(Globals::theCurrentMainWindowCount));
+
+    model_.FontList_Generate(InstalledFonts::Families());
+    // The document's column definitions come with the document store.
+    UI_Prepare();
+}
+
+void MainWindow::MainWindow_Close()
+{
+    Debug::Log("MainWindow.MainWindow_Close");
+    // The window menu entry goes with the window menu.
+    Globals::theCurrentMainWindowCount -= 1;
+    // Another window in front stays the current one.
+    Globals::ForgetMainWindow(&model_);
+    closed_ = true;
+}
+
+void MainWindow::MainWindow_Activate()
+{
+    Debug::Log("MainWindow.MainWindow_Activate");
+    Globals::theCurrentMainWindow = &model_;
+    if (!InspectorOpen()) return;
+    const ListBox& list = model_.LB_WorksheetItems;
+    Inspector_GetCurrentVariables();
+    Inspector_ResetControls();
+    if (list.ListIndex() >= 0 && list.SelCount() == 1) {
+        Inspector_PrepareStaticControls();
+        Inspector_PrepareDynamicControls();
+    }
+}
+
+void MainWindow::MainWindow_ResizedEvent()
+{
+    if (!layout_->CheckVariables()) return;
+    SetCanvasVisible(false);
+    layout_->UpdateWorksheet();
+    SetCanvasVisible(true);
+}
+
+void MainWindow::ToolBar_Action(QAction* item)
+{
+    if (!item) return;
+    const QString name = item->objectName();
+    if (name == QLatin1String("ToolItem_Save")) Save_WorksheetToFile();
+    if (name == QLatin1String("ToolItem_Print")) Print();
+    if (name == QLatin1String("ToolItem_Inspector")) ToggleInspector();
+}
+
+void MainWindow::Save_WorksheetToFile()
+{
+    // Saving comes with the document store.
+}
+
+void MainWindow::Print()
+{
+    // Printing comes with the page setup and print dialogs.
+}
+
+void MainWindow::ToggleInspector()
+{
+    // The inspector palette opens and closes here once it exists.
+}
+
+// Item operations' needs.
+
+void MainWindow::UpdateWorksheet()
+{
+    layout_->UpdateWorksheet();
+}
+
+void MainWindow::StartReorderTimer()
+{
+    Timer1_->start();
+}
+
+void MainWindow::ShowMessage(const std::string& text)
+{
+    ModalMessage::Show(this, text);
+}
+
+bool MainWindow::ShowSolutionChecked() const
+{
+    return CheckBox_ShowSolution_->isChecked();
+}
+
+bool MainWindow::InspectorOpen() const
+{
+    return Globals::theInspectorWindow != nullptr;
+}
+
+// The inspector binds to this window's rows through these once it exists.
+void MainWindow::Inspector_GetCurrentVariables() {}
+void MainWindow::Inspector_ResetControls() {}
+void MainWindow::Inspector_PrepareStaticControls() {}
+void MainWindow::Inspector_PrepareDynamicControls() {}
+void MainWindow::Inspector_RememberCurrentVariables() {}
+
+// The preview, as the layout sees it.
+
+int MainWindow::CanvasWidth() const
+{
+    return PreviewCanvas_->width();
+}
+
+int MainWindow::CanvasHeight() const
+{
+    return PreviewCanvas_->height();
+}
+
+void MainWindow::SetCanvasVisible(bool visible)
+{
+    // Kept in place so its size stays readable; it only stops painting.
+    PreviewCanvas_->setUpdatesEnabled(visible);
+}
+
+void MainWindow::InvalidateCanvas()
+{
+    PreviewCanvas_->update();
+}
+
+std::int64_t MainWindow::ScrollMinimum() const
+{
+    return ScrollBar_PreviewCanvas_->minimum();
+}
+
+std::int64_t MainWindow::ScrollMaximum() const
+{
+    return ScrollBar_PreviewCanvas_->maximum();
+}
+
+void MainWindow::SetScrollMaximum(std::int64_t maximum)
+{
+    // The minimum stays 0: a maximum below it is an empty range, not a new minimum.
+    const int minimum = ScrollBar_PreviewCanvas_->minimum();
+    ScrollBar_PreviewCanvas_->setMaximum(std::max(minimum, ToInt(maximum)));
+}
+
+std::int64_t MainWindow::ScrollValue() const
+{
+    return ScrollBar_PreviewCanvas_->value();
+}
+
+void MainWindow::SetScrollValue(std::int64_t value)
+{
+    ScrollBar_PreviewCanvas_->setValue(ToInt(value));
+}

@@ -1,0 +1,152 @@
+#pragma once
+
+#include <QMainWindow>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "layout/PreviewPort.h"
+#include "model/MainWindowHooks.h"
+#include "model/MainWindowModel.h"
+#include "platform/ListBox.h"
+
+class ItemOperations;
+class ListBoxView;
+class MainToolbar;
+class PreviewCanvasWidget;
+class PreviewScrollBar;
+class QAction;
+class QCheckBox;
+class QPushButton;
+class QTimer;
+class WorksheetLayout;
+
+// The document window of one worksheet: the item library, the worksheet
+// list, the preview with its scroll bar, the buttons below them and the
+// toolbar. Its handlers hand every event on to the named operations of the
+// worksheet it owns.
+class MainWindow : public QMainWindow, public MainWindowHooks, public PreviewPort {
+    Q_OBJECT
+public:
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    MainWindowModel& Model() { return model_; }
+    const MainWindowModel& Model() const { return model_; }
+    ItemOperations& Operations() { return *operations_; }
+    WorksheetLayout& PageLayout() { return *layout_; }
+    // The item library's rows: the kinds' shown names, the kind keys as cell tags.
+    const ListBox& AvailableItems() const { return availableItems_; }
+
+    // Controls.
+    ListBoxView* LB_AvailableItems() const { return LB_AvailableItems_; }
+    MainToolbar* MainWindowToolbar() const { return MainWindowToolbar_; }
+    ListBoxView* LB_WorksheetItems() const { return LB_WorksheetItems_; }
+    PreviewCanvasWidget* PreviewCanvas() const { return PreviewCanvas_; }
+    PreviewScrollBar* ScrollBar_PreviewCanvas() const { return ScrollBar_PreviewCanvas_; }
+    QPushButton* PB_Duplicate() const { return PB_Duplicate_; }
+    QPushButton* PB_Delete() const { return PB_Delete_; }
+    QCheckBox* CheckBox_ShowSolution() const { return CheckBox_ShowSolution_; }
+    QPushButton* PB_Renew() const { return PB_Renew_; }
+    QTimer* Timer1() const { return Timer1_; }
+
+    // Shown text of the item library's selected row.
+    std::string SelectedAvailableItem;
+
+    // Size of the content area when the window is built, and its limits.
+    static constexpr int DesignWidth = 900;
+    static constexpr int DesignHeight = 750;
+    static constexpr int MinimumWidth = 900;
+    static constexpr int MinimumHeight = 620;
+    static constexpr int MaximumWidth = 1200;
+    static constexpr int MaximumHeight = 1200;
+
+    // The page of a new worksheet, then the first redraw.
+    void InitializeDefaultPageSettings();
+
+    // Control handlers.
+    void LB_AvailableItems_Change();
+    void LB_AvailableItems_DoubleClick(std::int64_t row);
+    void MainWindowToolbar_Action(QAction* item);
+    void LB_WorksheetItems_DoubleClick(std::int64_t row);
+    bool LB_WorksheetItems_DragReorderRows(std::int64_t newPosition);
+    void PreviewCanvas_MouseWheel(std::int64_t delta);
+    void PreviewCanvas_Open();
+    void ScrollBar_PreviewCanvas_ValueChanged();
+    void ScrollBar_PreviewCanvas_MouseWheel(std::int64_t delta);
+    void PB_Duplicate_Action();
+    void PB_Delete_Action();
+    void CheckBox_ShowSolution_Action();
+    void PB_Renew_Action();
+    void Timer1_Action();
+
+    // Window handlers.
+    void Event_Open();
+    void Event_Close();
+    void Event_Activate();
+    void Event_Resizing();
+    bool Event_CancelClose();
+    void Event_Resized();
+
+    void MainWindow_Open();
+    void MainWindow_Close();
+    void MainWindow_Activate();
+    void MainWindow_ResizedEvent();
+    void ToolBar_Action(QAction* item);
+    void LB_AvailableItems_ChangeEvent();
+    void UI_Prepare();
+
+    // Item operations' needs.
+    void UpdateWorksheet() override;
+    void StartReorderTimer() override;
+    void ShowMessage(const std::string& text) override;
+    bool ShowSolutionChecked() const override;
+    bool InspectorOpen() const override;
+    void Inspector_GetCurrentVariables() override;
+    void Inspector_ResetControls() override;
+    void Inspector_PrepareStaticControls() override;
+    void Inspector_PrepareDynamicControls() override;
+    void Inspector_RememberCurrentVariables() override;
+
+    // The preview, as the layout sees it.
+    int CanvasWidth() const override;
+    int CanvasHeight() const override;
+    void SetCanvasVisible(bool visible) override;
+    void InvalidateCanvas() override;
+    std::int64_t ScrollMinimum() const override;
+    std::int64_t ScrollMaximum() const override;
+    void SetScrollMaximum(std::int64_t maximum) override;
+    std::int64_t ScrollValue() const override;
+    void SetScrollValue(std::int64_t value) override;
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateControls();
+    void PlaceControls(int width, int height);
+    void Save_WorksheetToFile();
+    void Print();
+    void ToggleInspector();
+
+    MainWindowModel model_;
+    ListBox availableItems_{1};
+    std::unique_ptr<WorksheetLayout> layout_;
+    std::unique_ptr<ItemOperations> operations_;
+
+    QWidget* form_ = nullptr;
+    ListBoxView* LB_AvailableItems_ = nullptr;
+    MainToolbar* MainWindowToolbar_ = nullptr;
+    ListBoxView* LB_WorksheetItems_ = nullptr;
+    PreviewCanvasWidget* PreviewCanvas_ = nullptr;
+    PreviewScrollBar* ScrollBar_PreviewCanvas_ = nullptr;
+    QPushButton* PB_Duplicate_ = nullptr;
+    QPushButton* PB_Delete_ = nullptr;
+    QCheckBox* CheckBox_ShowSolution_ = nullptr;
+    QPushButton* PB_Renew_ = nullptr;
+    QTimer* Timer1_ = nullptr;
+
+    bool closed_ = false;
+};

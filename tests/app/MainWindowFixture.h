@@ -1,0 +1,58 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/MainWindow.h"
+#include "app/ModalMessage.h"
+#include "model/Globals.h"
+#include "platform/Random.h"
+#include "support/GlobalRandomScope.h"
+
+// Fresh globals, a seeded random source and recorded message boxes for each
+// test; windows open as the program opens a new worksheet.
+class MainWindowFixture : public ::testing::Test {
+protected:
+    MainWindowFixture()
+    {
+        Globals::theCurrentMainWindow = nullptr;
+        Globals::theCurrentMainWindowCount = 0;
+        ModalMessage::SetHandler([this](QWidget*, const QString& text) { messages.push_back(text.toStdString()); });
+    }
+    ~MainWindowFixture() override
+    {
+        windows_.clear();
+        ModalMessage::SetHandler(nullptr);
+        Globals::theCurrentMainWindow = nullptr;
+        Globals::theCurrentMainWindowCount = 0;
+    }
+
+    MainWindow& OpenWindow()
+    {
+        windows_.push_back(std::make_unique<MainWindow>());
+        MainWindow& window = *windows_.back();
+        window.show();
+        QCoreApplication::sendPostedEvents();
+        window.InitializeDefaultPageSettings();
+        return window;
+    }
+
+    void Destroy(MainWindow& window)
+    {
+        for (auto it = windows_.begin(); it != windows_.end(); ++it)
+            if (it->get() == &window) {
+                windows_.erase(it);
+                return;
+            }
+    }
+
+    GlobalRandomScope random_{std::make_unique<Random>(20240611)};
+    std::vector<std::string> messages;
+
+private:
+    std::vector<std::unique_ptr<MainWindow>> windows_;
+};
