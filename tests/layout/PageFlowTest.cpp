@@ -269,7 +269,9 @@ TEST(PageFlow, RowThatDoesNotFitStartsANewPage)
         for (const auto& page : sheet.window.PagesArray) {
             items.push_back(page->PageContentVectorGraphics->Count());
             const auto places = Places(*page);
-            if (!places.empty()) EXPECT_EQ(places.front().second, 0) << c.what;
+            if (!places.empty()) {
+                EXPECT_EQ(places.front().second, 0) << c.what;
+            }
         }
         EXPECT_EQ(items, c.itemsPerPage) << c.what;
     }
