@@ -17,6 +17,7 @@
 #include "app/ListBoxView.h"
 #include "app/MainToolbar.h"
 #include "app/ModalMessage.h"
+#include "inspector/InspectorWindow.h"
 #include "layout/PreviewScrolling.h"
 #include "layout/WorksheetLayout.h"
 #include "layout/qt/PreviewCanvasWidget.h"
@@ -397,6 +398,7 @@ void MainWindow::MainWindow_Close()
     Globals::theCurrentMainWindowCount -= 1;
     // Another window in front stays the current one.
     Globals::ForgetMainWindow(&model_);
+    if (Globals::theInspectorWindow) Globals::theInspectorWindow->ForgetMainWindow(&model_);
     closed_ = true;
 }
 
@@ -443,7 +445,7 @@ void MainWindow::Print()
 
 void MainWindow::ToggleInspector()
 {
-    // The inspector palette opens and closes here once it exists.
+    InspectorWindow::Toggle();
 }
 
 // Item operations' needs.
@@ -473,12 +475,30 @@ bool MainWindow::InspectorOpen() const
     return Globals::theInspectorWindow != nullptr;
 }
 
-// The inspector binds to this window's rows through these once it exists.
-void MainWindow::Inspector_GetCurrentVariables() {}
-void MainWindow::Inspector_ResetControls() {}
-void MainWindow::Inspector_PrepareStaticControls() {}
-void MainWindow::Inspector_PrepareDynamicControls() {}
-void MainWindow::Inspector_RememberCurrentVariables() {}
+void MainWindow::Inspector_GetCurrentVariables()
+{
+    if (InspectorWindow* inspector = Globals::theInspectorWindow) inspector->GetCurrentVariables();
+}
+
+void MainWindow::Inspector_ResetControls()
+{
+    if (InspectorWindow* inspector = Globals::theInspectorWindow) inspector->ResetControls();
+}
+
+void MainWindow::Inspector_PrepareStaticControls()
+{
+    if (InspectorWindow* inspector = Globals::theInspectorWindow) inspector->PrepareStaticControls();
+}
+
+void MainWindow::Inspector_PrepareDynamicControls()
+{
+    if (InspectorWindow* inspector = Globals::theInspectorWindow) inspector->PrepareDynamicControls();
+}
+
+void MainWindow::Inspector_RememberCurrentVariables()
+{
+    if (InspectorWindow* inspector = Globals::theInspectorWindow) inspector->RememberCurrentVariables();
+}
 
 // The preview, as the layout sees it.
 

@@ -136,6 +136,18 @@ std::string LclString_Mixed(const std::string& language = "");
 std::string LclString_InitialInstruction(const std::string& language = "");
 std::string LclString_CompareNumbers(const std::string& language = "");
 
+// Fixed texts of the program that are not looked up.
+inline constexpr const char* SelectAColor = "Select a Color";  // prompt of the colour picker
+
+// Texts that read the same in every language.
+inline constexpr const char* AppName = "Kalvon";
+inline constexpr const char* QuitMenuItemText = "&Quit";
+inline constexpr const char* AboutVersion = "Version 1.9.0 (1.9.0)";
+inline constexpr const char* AboutCopyright = "Copyright \xC2\xA9 2026 Kalvon developers";
+inline constexpr const char* DeveloperWebPage = "https://example.org/kalvon";
+inline constexpr const char* WorksheetTypeComment = "Kalvon worksheet";
+inline constexpr const char* DesktopEntryComment = "Compose printable arithmetic worksheets";
+
 // One text of the table, for walking every key (tests, translation loading).
 struct Entry {
     const char* name;         // the accessor's name without "LclString_"

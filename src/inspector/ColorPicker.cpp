@@ -1,0 +1,29 @@
+#include "inspector/ColorPicker.h"
+
+#include <QColor>
+#include <QColorDialog>
+#include <utility>
+
+ColorPicker::Handler& ColorPicker::CurrentHandler()
+{
+    static Handler handler;
+    return handler;
+}
+
+void ColorPicker::SetHandler(Handler handler)
+{
+    CurrentHandler() = std::move(handler);
+}
+
+Color ColorPicker::Select(QWidget* parent, Color start, const QString& prompt)
+{
+    std::optional<Color> chosen;
+    if (const Handler& handler = CurrentHandler()) {
+        chosen = handler(parent, start, prompt);
+    } else {
+        const QColor initial(Colors::Red(start), Colors::Green(start), Colors::Blue(start));
+        const QColor picked = QColorDialog::getColor(initial, parent, prompt);
+        if (picked.isValid()) chosen = Colors::Rgb(picked.red(), picked.green(), picked.blue());
+    }
+    return chosen ? *chosen : start;
+}

@@ -1,0 +1,124 @@
+#include "model/InspectorRules.h"
+
+#include <cmath>
+
+#include "model/KindKeys.h"
+#include "model/LB_WorksheetItems_Row.h"
+#include "model/String_Constants.h"
+#include "platform/Text.h"
+
+const std::array<std::string_view, 10>& InspectorRules::RegeneratingControls()
+{
+    static constexpr std::array<std::string_view, 10> names = {
+        "PopupMenu_Type",      "PopupMenu_Mode",      "PopupMenu_Operation", "PopupMenu_MinNumber",
+        "PopupMenu_MaxNumber", "PopupMenu_MinFactor", "PopupMenu_MaxFactor", "CheckBox_RemoveZero",
+        "CheckBox_RemoveOne",  "CheckBox_RemoveTen"};
+    return names;
+}
+
+bool InspectorRules::Regenerates(std::string_view controlName)
+{
+    for (std::string_view name : RegeneratingControls())
+        if (Text::EqualsIgnoreCase(controlName, name)) return true;
+    return false;
+}
+
+InspectorRules::Texts InspectorRules::ListRows(const Texts& list)
+{
+    return list.size() >= 2 ? list : Texts{};
+}
+
+InspectorRules::RowTexts InspectorRules::RowTags(const Texts& values, std::size_t rowCount)
+{
+    RowTexts tags(rowCount);
+    if (values.size() < 2) return tags;
+    for (std::size_t i = 0; i < values.size() && i < rowCount; ++i) tags[i] = values[i];
+    return tags;
+}
+
+int InspectorRules::FindRow(const RowTexts& rows, std::string_view value)
+{
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i] && Text::EqualsIgnoreCase(*rows[i], value)) return static_cast<int>(i);
+    return -1;
+}
+
+int InspectorRules::FindRow(const Texts& rows, std::string_view value)
+{
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (Text::EqualsIgnoreCase(rows[i], value)) return static_cast<int>(i);
+    return -1;
+}
+
+const std::array<std::string_view, 4>& InspectorRules::DocumentFonts()
+{
+    static constexpr std::array<std::string_view, 4> fonts = {"Comic Sans MS", "Helvetica Neue", "Lucida Grande",
+                                                              "Palatino"};
+    return fonts;
+}
+
+InspectorRules::Texts InspectorRules::FontRows(std::string_view kindKey, const Texts& installedFonts)
+{
+    if (Text::EqualsIgnoreCase(kindKey, KindKeys::Group) || Text::EqualsIgnoreCase(kindKey, KindKeys::Text))
+        return installedFonts;
+    Texts rows;
+    for (const std::string& font : installedFonts)
+        for (std::string_view documentFont : DocumentFonts())
+            if (Text::EqualsIgnoreCase(font, documentFont)) {
+                rows.push_back(font);
+                break;
+            }
+    return rows;
+}
+
+std::optional<std::int64_t> InspectorRules::CaptionNumber(std::string_view caption)
+{
+    if (auto whole = Text::ToInt(caption)) return whole;
+    const auto value = Text::ToDouble(caption);
+    // Out of range or not a number: no value rather than an undefined one.
+    if (!value || !std::isfinite(*value) || std::fabs(*value) >= 9.2e18) return std::nullopt;
+    return static_cast<std::int64_t>(std::trunc(*value));
+}
+
+std::optional<std::string> InspectorRules::ApplyToRecord(LB_WorksheetItems_Row& record, const ControlValues& values)
+{
+    auto number = [](const std::optional<std::string>& caption, std::int64_t& target) {
+        if (!caption) return;
+        if (auto value = CaptionNumber(*caption)) target = *value;
+    };
+
+    if (values.Type) record.Type = *values.Type;
+    number(values.Mode, record.Mode);
+    if (values.Operation) record.Operation = *values.Operation;
+    number(values.MinNumber, record.MinNumber);
+    number(values.MaxNumber, record.MaxNumber);
+    number(values.MinFactor, record.MinFactor);
+    number(values.MaxFactor, record.MaxFactor);
+    record.UseNegative = false;
+    record.UseDecimal = false;
+    record.RemoveZero = values.RemoveZero;
+    record.RemoveOne = values.RemoveOne;
+    record.RemoveTen = values.RemoveTen;
+
+    if (values.Font) record.Font = *values.Font;
+    number(values.FontSize, record.FontSize);
+    if (values.Alignment) record.Alignment = *values.Alignment;
+    record.TextBold = values.TextBold;
+    record.TextItalic = values.TextItalic;
+    record.TextUnderline = values.TextUnderline;
+    record.TextColor = values.TextColor;
+
+    const bool text = Text::EqualsIgnoreCase(record.Item, KindKeys::Text);
+    const bool group = Text::EqualsIgnoreCase(record.Item, KindKeys::Group);
+    if (!values.Text || !(text || group)) return std::nullopt;
+
+    std::optional<std::string> placeholder;
+    if (Text::Trim(*values.Text).empty()) {
+        placeholder = text ? String_Constants::LclString_EnterTextHere() : String_Constants::LclString_EnterGroupTitleHere();
+        record.Item_1_Content = "<text>" + *placeholder + "</text>";
+    } else {
+        record.Item_1_Content = "<text>" + *values.Text + "</text>";
+    }
+    record.Item_1_ContentVisible = "<text_contentvisible>TRUE</text_contentvisible>";
+    return placeholder;
+}
