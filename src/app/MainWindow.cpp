@@ -4,7 +4,9 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QHeaderView>
+#include <QPainter>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <algorithm>
 #include <array>
@@ -15,13 +17,19 @@
 
 #include "app/ListBoxModel.h"
 #include "app/ListBoxView.h"
+#include "app/M_WindowMenu.h"
+#include "app/MainMenuBar.h"
 #include "app/MainToolbar.h"
+#include "app/ModalDialogs.h"
 #include "app/ModalMessage.h"
 #include "inspector/InspectorWindow.h"
+#include "layout/PagePrinting.h"
 #include "layout/PreviewScrolling.h"
 #include "layout/WorksheetLayout.h"
+#include "layout/qt/PainterPrintGraphics.h"
 #include "layout/qt/PreviewCanvasWidget.h"
 #include "layout/qt/PreviewScrollBar.h"
+#include "layout/qt/PrinterSetup.h"
 #include "model/Debug.h"
 #include "model/Globals.h"
 #include "model/ItemOperations.h"
@@ -82,13 +90,40 @@ QString Qs(const std::string& text)
     return QString::fromStdString(text);
 }
 
+std::vector<MainWindow*>& Registry()
+{
+    static std::vector<MainWindow*> windows;
+    return windows;
+}
+
+void Unregister(MainWindow* window)
+{
+    auto& windows = Registry();
+    windows.erase(std::remove(windows.begin(), windows.end(), window), windows.end());
+}
+
 }  // namespace
+
+const std::vector<MainWindow*>& MainWindow::OpenWindows()
+{
+    return Registry();
+}
+
+MainWindow* MainWindow::FromModel(const MainWindowModel* model)
+{
+    if (!model) return nullptr;
+    for (MainWindow* window : Registry())
+        if (&window->Model() == model) return window;
+    return nullptr;
+}
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 {
     setWindowTitle(QStringLiteral("Kalvon"));
+    Registry().push_back(this);
     layout_ = std::make_unique<WorksheetLayout>(model_, *this);
     CreateControls();
+    MainMenuBar::ShowIn(*this);
     // After the lists' views, whose selection reports it passes on.
     operations_ = std::make_unique<ItemOperations>(model_, *this);
     PreviewCanvas_Open();
@@ -99,6 +134,7 @@ MainWindow::~MainWindow()
 {
     // A window destroyed without closing leaves no trace in the globals either.
     if (!closed_) MainWindow_Close();
+    Unregister(this);
     operations_.reset();
     // The views let go of the lists while these still exist.
     delete form_;
@@ -387,19 +423,21 @@ void MainWindow::MainWindow_Open()
                    QString::number(Globals::theCurrentMainWindowCount));
 
     model_.FontList_Generate(InstalledFonts::Families());
-    // The document's column definitions come with the document store.
+    document_.InitializeArrays();
     UI_Prepare();
 }
 
 void MainWindow::MainWindow_Close()
 {
     Debug::Log("MainWindow.MainWindow_Close");
-    // The window menu entry goes with the window menu.
+    M_WindowMenu::RemoveWindowFromMenu(MainMenuBar::Instance(), QStringLiteral("WindowMenu"), this);
     Globals::theCurrentMainWindowCount -= 1;
     // Another window in front stays the current one.
     Globals::ForgetMainWindow(&model_);
     if (Globals::theInspectorWindow) Globals::theInspectorWindow->ForgetMainWindow(&model_);
     closed_ = true;
+    Unregister(this);
+    emit Closed();
 }
 
 void MainWindow::MainWindow_Activate()
@@ -433,19 +471,81 @@ void MainWindow::ToolBar_Action(QAction* item)
     if (name == QLatin1String("ToolItem_Inspector")) ToggleInspector();
 }
 
-void MainWindow::Save_WorksheetToFile()
-{
-    // Saving comes with the document store.
-}
-
-void MainWindow::Print()
-{
-    // Printing comes with the page setup and print dialogs.
-}
+// Saving comes with the document window's save dialogs.
+void MainWindow::Save_WorksheetToFile() {}
+void MainWindow::SaveAs_WorksheetToFile() {}
 
 void MainWindow::ToggleInspector()
 {
     InspectorWindow::Toggle();
+}
+
+bool MainWindow::WorksheetFile_Open(const std::string& path)
+{
+    const DocumentResult result = document_.WorksheetFile_Open(path, model_);
+    if (result.ok) {
+        setWindowTitle(Qs(document_.theWorksheetDBFileName));
+        // The stored display, without marking the worksheet changed.
+        const QSignalBlocker blocker(CheckBox_ShowSolution_);
+        CheckBox_ShowSolution_->setChecked(model_.ShowTaskSolution);
+    }
+    for (const std::string& message : result.messages) ShowMessage(message);
+    if (!result.ok) return false;
+    layout_->UpdateWorksheet();
+    if (model_.LB_WorksheetItems.ListCount() > 0) model_.LB_WorksheetItems.SetListIndex(0);
+    if (result.newerVersion) ShowMessage(String_Constants::LclString_NewerDocumentVersionWarning());
+    return true;
+}
+
+void MainWindow::PageSetup()
+{
+    auto setup = std::make_unique<PrinterSetup>();
+    model_.PauseRedrawing = false;
+    if (!thePrinterSettings.empty())
+        setup->SetSetupString(thePrinterSettings);
+    else
+        setup->SetLandscape(model_.wsPagesetupLandscape);
+    // A cancel keeps the last confirmed setup, so that Print still has one.
+    if (!ModalDialogs::PageSetup(this, setup->Printer())) return;
+
+    thePrinterSettings = setup->SetupString();
+    model_.AspectRatio = static_cast<double>(setup->PageWidth()) / setup->PageHeight();
+    model_.realContentWidth = setup->Width();
+    model_.realContentHeight = setup->Height();
+    model_.realContentMarginLeft = setup->PageLeft();
+    model_.realContentMarginTop = setup->PageTop();
+    model_.realPageWidth = setup->PageWidth();
+    model_.realPageHeight = setup->PageHeight();
+    model_.wsPagesetupLandscape = model_.AspectRatio >= 1;
+    thePageSetup = std::move(setup);
+    layout_->UpdateWorksheet();
+    model_.ContentsChanged = true;
+}
+
+void MainWindow::Print()
+{
+    Debug::Log("MainWindow.Print");
+    if (thePrinterSettings.empty()) PageSetup();
+    if (!thePageSetup) return;
+
+    QPrinter& printer = thePageSetup->Printer();
+    const auto pageCount = static_cast<std::int64_t>(model_.PagesArray.size());
+    if (!ModalDialogs::Print(this, printer, pageCount)) {
+        Debug::Log("MainWindow.Print: PrintGraphics = nil.");
+        return;
+    }
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        Debug::Log("MainWindow.Print: the printer did not open.");
+        return;
+    }
+    const QPageRanges ranges = printer.printRange() == QPrinter::PageRange ? printer.pageRanges() : QPageRanges();
+    PainterPrintGraphics graphics(painter, printer.resolution() / 72.0, ranges, std::max<std::int64_t>(pageCount, 1),
+                                  [&printer] { printer.newPage(); });
+    firstPrintPage = graphics.FirstPage();
+    lastPrintPage = graphics.LastPage();
+    PagePrinting::PrintPages(model_.PagesArray, graphics);
+    painter.end();
 }
 
 // Item operations' needs.

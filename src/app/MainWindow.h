@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "document/WorksheetDocument.h"
 #include "layout/PreviewPort.h"
 #include "model/MainWindowHooks.h"
 #include "model/MainWindowModel.h"
@@ -15,6 +17,7 @@ class ListBoxView;
 class MainToolbar;
 class PreviewCanvasWidget;
 class PreviewScrollBar;
+class PrinterSetup;
 class QAction;
 class QCheckBox;
 class QPushButton;
@@ -31,10 +34,16 @@ public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
+    // The main windows that are open, in the order they opened.
+    static const std::vector<MainWindow*>& OpenWindows();
+    // The open main window that shows this worksheet; none when closed.
+    static MainWindow* FromModel(const MainWindowModel* model);
+
     MainWindowModel& Model() { return model_; }
     const MainWindowModel& Model() const { return model_; }
     ItemOperations& Operations() { return *operations_; }
     WorksheetLayout& PageLayout() { return *layout_; }
+    WorksheetDocument& Document() { return document_; }
     // The item library's rows: the kinds' shown names, the kind keys as cell tags.
     const ListBox& AvailableItems() const { return availableItems_; }
 
@@ -63,6 +72,27 @@ public:
 
     // The page of a new worksheet, then the first redraw.
     void InitializeDefaultPageSettings();
+
+    // Reads the document at path into this new window and shows it; on
+    // failure shows why and leaves the window as it was.
+    bool WorksheetFile_Open(const std::string& path);
+    void Save_WorksheetToFile();
+    void SaveAs_WorksheetToFile();
+
+    // The paper through the page setup dialog, then a new layout.
+    void PageSetup();
+    // The content of the chosen pages through the print dialog.
+    void Print();
+    // The setup text of the last confirmed page setup; empty before one.
+    std::string thePrinterSettings;
+    // The last confirmed page setup, which Print prints through.
+    std::unique_ptr<PrinterSetup> thePageSetup;
+    // The page range of the last confirmed print dialog, from 1.
+    std::int64_t firstPrintPage = 0;
+    std::int64_t lastPrintPage = 0;
+
+    // Opens the inspector palette, or closes it when open.
+    static void ToggleInspector();
 
     // Control handlers.
     void LB_AvailableItems_Change();
@@ -119,6 +149,10 @@ public:
     std::int64_t ScrollValue() const override;
     void SetScrollValue(std::int64_t value) override;
 
+signals:
+    // After the window's own closing steps.
+    void Closed();
+
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -127,11 +161,9 @@ protected:
 private:
     void CreateControls();
     void PlaceControls(int width, int height);
-    void Save_WorksheetToFile();
-    void Print();
-    void ToggleInspector();
 
     MainWindowModel model_;
+    WorksheetDocument document_;
     ListBox availableItems_{1};
     std::unique_ptr<WorksheetLayout> layout_;
     std::unique_ptr<ItemOperations> operations_;

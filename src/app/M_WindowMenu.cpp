@@ -1,0 +1,69 @@
+#include "app/M_WindowMenu.h"
+
+#include <QMenu>
+#include <QMenuBar>
+
+#include "app/WindowMenuItem.h"
+#include "model/Debug.h"
+
+namespace {
+
+QMenu* Named(QMenuBar& bar, const QString& menuName)
+{
+    for (QAction* action : bar.actions())
+        if (action->menu() && action->objectName() == menuName) return action->menu();
+    return nullptr;
+}
+
+// A title shown as it reads: an ampersand is no access key.
+QString EntryText(const QWidget* window)
+{
+    return window->windowTitle().replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+}  // namespace
+
+void M_WindowMenu::AddWindowToMenu(QMenuBar& bar, const QString& menuName, QWidget* window)
+{
+    Debug::Log("M_WindowMenu.AddWindowToMenu");
+    QMenu* menu = Named(bar, menuName);
+    if (!menu || !window) return;
+    auto* entry = new WindowMenuItem(window, menu);
+    entry->setText(EntryText(window));
+    menu->addAction(entry);
+}
+
+void M_WindowMenu::RemoveWindowFromMenu(QMenuBar& bar, const QString& menuName, const QWidget* window)
+{
+    Debug::Log("M_WindowMenu.RemoveWindowFromMenu");
+    QMenu* menu = Named(bar, menuName);
+    if (!menu) return;
+    for (QAction* action : menu->actions()) {
+        auto* entry = qobject_cast<WindowMenuItem*>(action);
+        if (entry && entry->IsWindow(window)) {
+            menu->removeAction(entry);
+            delete entry;
+            return;
+        }
+    }
+}
+
+void M_WindowMenu::CheckActiveWindowInMenu(QMenuBar& bar, const QString& menuName, const QWidget* window)
+{
+    Debug::Log("M_WindowMenu.CheckActiveWindowInMenu");
+    QMenu* menu = Named(bar, menuName);
+    if (!menu) return;
+    for (QAction* action : menu->actions())
+        if (auto* entry = qobject_cast<WindowMenuItem*>(action)) entry->setChecked(entry->IsWindow(window));
+}
+
+void M_WindowMenu::UpdateMenuItemTextInMenu(QMenuBar& bar, const QString& menuName, const QWidget*)
+{
+    Debug::Log("M_WindowMenu.UpdateMenuItemTextInMenu");
+    QMenu* menu = Named(bar, menuName);
+    if (!menu) return;
+    for (QAction* action : menu->actions()) {
+        auto* entry = qobject_cast<WindowMenuItem*>(action);
+        if (entry && entry->theMenuWindow) entry->setText(EntryText(entry->theMenuWindow));
+    }
+}

@@ -1,0 +1,218 @@
+#include "app/MainMenuBar.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextEdit>
+
+#include "model/String_Constants.h"
+
+using namespace String_Constants;
+
+namespace {
+
+QPointer<MainMenuBar>& TheBar()
+{
+    static QPointer<MainMenuBar> bar;
+    return bar;
+}
+
+// The bar goes before the application object does.
+void DeleteTheBar()
+{
+    delete TheBar().data();
+}
+
+// A caption as it reads: an ampersand in a text is no access key.
+QString Qs(const std::string& text)
+{
+    return QString::fromStdString(text).replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+// Undo, Cut, Copy, Paste, Delete and Select All act on the focused text
+// control, and Select All on a focused list as well.
+void StandardEditing(const QString& item)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (auto* line = qobject_cast<QLineEdit*>(focus)) {
+        if (item == QLatin1String("EditUndo")) line->undo();
+        if (item == QLatin1String("EditCut")) line->cut();
+        if (item == QLatin1String("EditCopy")) line->copy();
+        if (item == QLatin1String("EditPaste")) line->paste();
+        if (item == QLatin1String("EditClear")) line->del();
+        if (item == QLatin1String("EditSelectAll")) line->selectAll();
+    } else if (auto* text = qobject_cast<QTextEdit*>(focus)) {
+        if (item == QLatin1String("EditUndo")) text->undo();
+        if (item == QLatin1String("EditCut")) text->cut();
+        if (item == QLatin1String("EditCopy")) text->copy();
+        if (item == QLatin1String("EditPaste")) text->paste();
+        if (item == QLatin1String("EditClear")) text->textCursor().removeSelectedText();
+        if (item == QLatin1String("EditSelectAll")) text->selectAll();
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(focus)) {
+        if (item == QLatin1String("EditUndo")) plain->undo();
+        if (item == QLatin1String("EditCut")) plain->cut();
+        if (item == QLatin1String("EditCopy")) plain->copy();
+        if (item == QLatin1String("EditPaste")) plain->paste();
+        if (item == QLatin1String("EditClear")) plain->textCursor().removeSelectedText();
+        if (item == QLatin1String("EditSelectAll")) plain->selectAll();
+    } else if (auto* list = qobject_cast<QAbstractItemView*>(focus)) {
+        if (item == QLatin1String("EditSelectAll")) list->selectAll();
+    }
+}
+
+}  // namespace
+
+MainMenuBar& MainMenuBar::Instance()
+{
+    QPointer<MainMenuBar>& bar = TheBar();
+    if (!bar) {
+        bar = new MainMenuBar;
+        qAddPostRoutine(DeleteTheBar);
+    }
+    return *bar;
+}
+
+void MainMenuBar::ShowIn(QMainWindow& window)
+{
+#ifdef Q_OS_MACOS
+    // There the parentless bar is the application's own.
+    Q_UNUSED(window);
+    Instance();
+#else
+    QMenuBar* bar = window.menuBar();
+    for (QAction* menu : Instance().actions()) bar->addAction(menu);
+#endif
+}
+
+MainMenuBar::MainMenuBar() : QMenuBar(nullptr)
+{
+    setObjectName(QStringLiteral("MainMenuBar"));
+    Untitled0();
+    Untitled1();
+    Untitled2();
+    Untitled3();
+    Untitled4();
+}
+
+QMenu* MainMenuBar::Child(const QString& name) const
+{
+    for (QAction* action : actions())
+        if (action->menu() && action->objectName() == name) return action->menu();
+    return nullptr;
+}
+
+QAction* MainMenuBar::Item(const QString& name) const
+{
+    for (QAction* menuAction : actions()) {
+        if (menuAction->objectName() == name) return menuAction;
+        if (!menuAction->menu()) continue;
+        for (QAction* item : menuAction->menu()->actions())
+            if (item->objectName() == name) return item;
+    }
+    return nullptr;
+}
+
+QKeySequence MainMenuBar::KeySequence(const QString& stored)
+{
+    if (stored.isEmpty()) return QKeySequence();
+    QString keys = stored;
+    keys.replace(QLatin1String("Cmd"), QLatin1String("Ctrl"));
+    keys.replace(QLatin1String("Option"), QLatin1String("Alt"));
+    return QKeySequence::fromString(keys, QKeySequence::PortableText);
+}
+
+void MainMenuBar::AppendMenu(const char* name, const std::string& text)
+{
+    auto* menu = new QMenu(Qs(text), this);
+    menu->setObjectName(QLatin1String(name));
+    menu->menuAction()->setObjectName(QLatin1String(name));
+    menu->menuAction()->setVisible(true);
+    addMenu(menu);
+}
+
+QAction* MainMenuBar::AppendItem(const char* menuName, const char* name, ItemClass itemClass, const QString& text,
+                                 const char* shortcut)
+{
+    QMenu* menu = Child(QLatin1String(menuName));
+    auto* item = new QAction(text, menu);
+    item->setObjectName(QLatin1String(name));
+    item->setVisible(true);
+    item->setSeparator(text == QLatin1String("-"));
+    // Where the platform has an application menu, these items go there.
+    switch (itemClass) {
+    case ItemClass::MenuItem: item->setMenuRole(QAction::NoRole); break;
+    case ItemClass::AppleMenuItem: item->setMenuRole(QAction::ApplicationSpecificRole); break;
+    case ItemClass::QuitMenuItem: item->setMenuRole(QAction::QuitRole); break;
+    }
+    if (shortcut) {
+        item->setProperty("KeyboardShortcut", QLatin1String(shortcut));
+        item->setShortcut(KeySequence(QLatin1String(shortcut)));
+    }
+    menu->addAction(item);
+    return item;
+}
+
+void MainMenuBar::Untitled0()
+{
+    AppendMenu("FileMenu", LclString_File());
+    AppendItem("FileMenu", "MenuItem_App_About", ItemClass::AppleMenuItem, Qs(LclString_AboutMenuItem()), nullptr);
+    AppendItem("FileMenu", "UntitledSeparator0", ItemClass::AppleMenuItem, QStringLiteral("-"), nullptr);
+    AppendItem("FileMenu", "MenuItem_App_CheckForUpdates", ItemClass::AppleMenuItem, Qs(LclString_CheckForUpdates()),
+               nullptr);
+    AppendItem("FileMenu", "UntitledSeparator", ItemClass::AppleMenuItem, QStringLiteral("-"), nullptr);
+    AppendItem("FileMenu", "MenuItem_File_New", ItemClass::MenuItem, Qs(LclString_New()), "Cmd+N");
+    AppendItem("FileMenu", "MenuItem_File_Open", ItemClass::MenuItem, Qs(LclString_Open()), "Cmd+O");
+    AppendItem("FileMenu", "UntitledSeparator1", ItemClass::MenuItem, QStringLiteral("-"), nullptr);
+    AppendItem("FileMenu", "MenuItem_File_Save", ItemClass::MenuItem, Qs(LclString_Save()), "Cmd+S");
+    AppendItem("FileMenu", "MenuItem_File_SaveAs", ItemClass::MenuItem, Qs(LclString_SaveAs()), "Cmd+Shift+Option+S");
+    AppendItem("FileMenu", "UntitledSeparator2", ItemClass::MenuItem, QStringLiteral("-"), nullptr);
+    AppendItem("FileMenu", "MenuItem_File_Close", ItemClass::MenuItem, Qs(LclString_Close()), "Cmd+W");
+    AppendItem("FileMenu", "UntitledSeparator3", ItemClass::MenuItem, QStringLiteral("-"), nullptr);
+    AppendItem("FileMenu", "MenuItem_File_PageSetup", ItemClass::MenuItem, Qs(LclString_PageSetup()), "Cmd+Shift+P");
+    AppendItem("FileMenu", "MenuItem_File_Print", ItemClass::MenuItem, Qs(LclString_PrintPPP()), "Cmd+P");
+    AppendItem("FileMenu", "MenuItem_App_Quit", ItemClass::QuitMenuItem, QLatin1String(QuitMenuItemText), "Cmd+Q");
+}
+
+void MainMenuBar::Untitled1()
+{
+    AppendMenu("EditMenu", LclString_Edit());
+    AppendItem("EditMenu", "EditUndo", ItemClass::MenuItem, Qs(LclString_Undo()), "Cmd+Z");
+    AppendItem("EditMenu", "UntitledMenu1", ItemClass::MenuItem, QStringLiteral("-"), nullptr);
+    AppendItem("EditMenu", "EditCut", ItemClass::MenuItem, Qs(LclString_Cut()), "Cmd+X");
+    AppendItem("EditMenu", "EditCopy", ItemClass::MenuItem, Qs(LclString_Copy()), "Cmd+C");
+    AppendItem("EditMenu", "EditPaste", ItemClass::MenuItem, Qs(LclString_Paste()), "Cmd+V");
+    AppendItem("EditMenu", "EditClear", ItemClass::MenuItem, Qs(LclString_Delete()), nullptr);
+    AppendItem("EditMenu", "UntitledMenu0", ItemClass::MenuItem, QStringLiteral("-"), nullptr);
+    AppendItem("EditMenu", "EditSelectAll", ItemClass::MenuItem, Qs(LclString_SelectAll()), "Cmd+A");
+    for (QAction* item : Child(QStringLiteral("EditMenu"))->actions()) {
+        if (item->isSeparator()) continue;
+        const QString name = item->objectName();
+        connect(item, &QAction::triggered, this, [name] { StandardEditing(name); });
+    }
+}
+
+void MainMenuBar::Untitled2()
+{
+    AppendMenu("ViewMenu", LclString_View());
+    AppendItem("ViewMenu", "MenuItem_View_ShowInspector", ItemClass::MenuItem, Qs(LclString_ShowInspector()),
+               "Cmd+Option+I");
+}
+
+void MainMenuBar::Untitled3()
+{
+    AppendMenu("WindowMenu", LclString_Window());
+    AppendItem("WindowMenu", "MenuItem_Window_Minimize", ItemClass::MenuItem, Qs(LclString_Minimize()), "Cmd+M");
+    AppendItem("WindowMenu", "UntitledSeparator5", ItemClass::MenuItem, QStringLiteral("-"), nullptr);
+}
+
+void MainMenuBar::Untitled4()
+{
+    AppendMenu("HelpMenu", LclString_Help());
+    AppendItem("HelpMenu", "MenuItem_Help", ItemClass::MenuItem, Qs(LclString_AppHelp()), nullptr);
+}
