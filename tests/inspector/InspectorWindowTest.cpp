@@ -1,0 +1,599 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFrame>
+#include <QImage>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "InspectorFixture.h"
+#include "model/InspectorRules.h"
+#include "model/KindKeys.h"
+#include "model/RowTag.h"
+#include "platform/qt/InstalledFonts.h"
+
+using namespace MainWindowDriver;
+
+namespace {
+
+enum class Kind { TabPanel, Label, Popup, CheckBox, PushButton, BevelButton, Separator, TextArea };
+
+struct Design {
+    const char* name;
+    Kind kind;
+    int page;  // 0 Item, 1 Style, 2 Document, -1 the tab panel
+    QRect place;
+    const char* caption;
+};
+
+// The palette's design, in window coordinates.
+const Design Controls[] = {
+    {"TabPanel_Preferences", Kind::TabPanel, -1, {0, 0, 320, 640}, ""},
+    {"Label_Type", Kind::Label, 0, {20, 50, 120, 20}, "Type"},
+    {"PopupMenu_Type", Kind::Popup, 0, {152, 50, 148, 20}, ""},
+    {"Label_Mode", Kind::Label, 0, {20, 80, 120, 20}, "Mode"},
+    {"PopupMenu_Mode", Kind::Popup, 0, {152, 80, 148, 20}, ""},
+    {"Label_Operation", Kind::Label, 0, {20, 110, 120, 20}, "Operation"},
+    {"PopupMenu_Operation", Kind::Popup, 0, {152, 110, 148, 20}, ""},
+    {"Separator1", Kind::Separator, 0, {0, 145, 320, 4}, ""},
+    {"Label_MinNumber", Kind::Label, 0, {20, 160, 120, 20}, "Min. number"},
+    {"PopupMenu_MinNumber", Kind::Popup, 0, {152, 160, 148, 20}, ""},
+    {"Label_MaxNumber", Kind::Label, 0, {20, 190, 120, 20}, "Max. number"},
+    {"PopupMenu_MaxNumber", Kind::Popup, 0, {152, 190, 148, 20}, ""},
+    {"Label_MinFactor", Kind::Label, 0, {20, 220, 120, 20}, "Min. factor"},
+    {"PopupMenu_MinFactor", Kind::Popup, 0, {152, 220, 148, 20}, ""},
+    {"Label_MaxFactor", Kind::Label, 0, {20, 250, 120, 20}, "Max. factor"},
+    {"PopupMenu_MaxFactor", Kind::Popup, 0, {152, 250, 148, 20}, ""},
+    {"Separator2", Kind::Separator, 0, {0, 285, 320, 4}, ""},
+    {"CheckBox_RemoveZero", Kind::CheckBox, 0, {20, 301, 280, 20}, "Remove zero"},
+    {"CheckBox_RemoveOne", Kind::CheckBox, 0, {20, 333, 280, 20}, "Remove one (multiplication)"},
+    {"CheckBox_RemoveTen", Kind::CheckBox, 0, {20, 365, 280, 20}, "Remove ten (multiplication)"},
+    {"Separator3", Kind::Separator, 0, {0, 397, 320, 4}, ""},
+    {"Label_Text", Kind::Label, 0, {20, 413, 120, 20}, "Text:"},
+    {"TextArea_Text", Kind::TextArea, 0, {0, 440, 320, 148}, ""},
+    {"PB_UpdateText", Kind::PushButton, 0, {20, 600, 280, 20}, "Update text"},
+    {"Label_Font", Kind::Label, 1, {20, 50, 120, 20}, "Font"},
+    {"PopupMenu_Font", Kind::Popup, 1, {152, 50, 148, 20}, ""},
+    {"Label_FontSize", Kind::Label, 1, {20, 80, 120, 20}, "Font size"},
+    {"PopupMenu_FontSize", Kind::Popup, 1, {152, 80, 148, 20}, ""},
+    {"Label_TextAlignment", Kind::Label, 1, {20, 110, 120, 20}, "Text alignment"},
+    {"PopupMenu_TextAlignment", Kind::Popup, 1, {152, 110, 148, 20}, ""},
+    {"Label_TextColor", Kind::Label, 1, {20, 140, 120, 20}, "Text color"},
+    {"BB_TextColor", Kind::BevelButton, 1, {230, 140, 70, 22}, ""},
+    {"CheckBox_TextBold", Kind::CheckBox, 1, {20, 174, 280, 20}, "Bold"},
+    {"CheckBox_TextItalic", Kind::CheckBox, 1, {20, 206, 280, 20}, "Italic"},
+    {"CheckBox_TextUnderline", Kind::CheckBox, 1, {20, 238, 280, 20}, "Underline"},
+    {"Label_LayoutMode", Kind::Label, 2, {20, 50, 120, 20}, "Layout mode"},
+    {"PopupMenu_LayoutMode", Kind::Popup, 2, {152, 50, 148, 20}, ""},
+    {"Label_SolutionTextColor", Kind::Label, 2, {20, 80, 198, 20}, "Text color (Solution)"},
+    {"BB_SolutionTextColor", Kind::BevelButton, 2, {230, 80, 70, 22}, ""},
+};
+
+bool IsKind(QWidget* widget, Kind kind)
+{
+    switch (kind) {
+    case Kind::TabPanel: return qobject_cast<QTabWidget*>(widget);
+    case Kind::Label: return qobject_cast<QLabel*>(widget);
+    case Kind::Popup: return qobject_cast<PopupMenu*>(widget);
+    case Kind::CheckBox: return qobject_cast<QCheckBox*>(widget);
+    case Kind::PushButton:
+    case Kind::BevelButton: return qobject_cast<QPushButton*>(widget);
+    case Kind::Separator: {
+        auto* frame = qobject_cast<QFrame*>(widget);
+        return frame && frame->frameShape() == QFrame::HLine;
+    }
+    case Kind::TextArea: return qobject_cast<QPlainTextEdit*>(widget);
+    }
+    return false;
+}
+
+std::string Caption(QWidget* widget)
+{
+    if (auto* label = qobject_cast<QLabel*>(widget)) return label->text().toStdString();
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) return button->text().toStdString();
+    return "";
+}
+
+std::vector<QWidget*> Popups(InspectorWindow& i)
+{
+    return {i.PopupMenu_Type(),     i.PopupMenu_Mode(),     i.PopupMenu_Operation(), i.PopupMenu_MinNumber(),
+            i.PopupMenu_MaxNumber(), i.PopupMenu_MinFactor(), i.PopupMenu_MaxFactor(), i.PopupMenu_Font(),
+            i.PopupMenu_FontSize(), i.PopupMenu_TextAlignment(), i.PopupMenu_LayoutMode()};
+}
+
+std::vector<QLabel*> Labels(InspectorWindow& i)
+{
+    return {i.Label_Type(),      i.Label_Mode(),          i.Label_Operation(), i.Label_MinNumber(), i.Label_MaxNumber(),
+            i.Label_MinFactor(), i.Label_MaxFactor(),     i.Label_Text(),      i.Label_Font(),      i.Label_FontSize(),
+            i.Label_TextAlignment(), i.Label_TextColor(), i.Label_LayoutMode(), i.Label_SolutionTextColor()};
+}
+
+std::vector<QWidget*> EditingControls(InspectorWindow& i)
+{
+    std::vector<QWidget*> controls = Popups(i);
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             i.CheckBox_RemoveZero(), i.CheckBox_RemoveOne(), i.CheckBox_RemoveTen(), i.TextArea_Text(),
+             i.PB_UpdateText(), i.BB_TextColor(), i.CheckBox_TextBold(), i.CheckBox_TextItalic(),
+             i.CheckBox_TextUnderline(), i.BB_SolutionTextColor()})
+        controls.push_back(w);
+    return controls;
+}
+
+QColor SwatchCentre(QPushButton* button)
+{
+    return button->icon().pixmap(button->iconSize()).toImage().pixelColor(30, 6);
+}
+
+class InspectorWindowTest : public InspectorFixture {
+protected:
+    // A worksheet with one item of the kind, selected, and the inspector open on it.
+    InspectorWindow& OpenOn(MainWindow& window, std::string_view kind)
+    {
+        Add(window, kind);
+        return OpenInspector();
+    }
+
+    RowRecordPtr Record(MainWindow& window, int row) { return RowRecordAt(window.Model().LB_WorksheetItems, row); }
+
+    static std::vector<std::string> Tasks(const LB_WorksheetItems_Row& row)
+    {
+        return {row.Item_1_Content, row.Item_2_Content, row.Item_3_Content, row.Item_4_Content};
+    }
+
+    static int TaskLabelsOnFirstPage(MainWindow& window)
+    {
+        int labels = 0;
+        for (const std::string& text : PageTexts(window))
+            if (text.find('.') != std::string::npos && text.find_first_not_of("0123456789.") == std::string::npos)
+                ++labels;
+        return labels;
+    }
+
+    void SavePng(InspectorWindow& inspector, const std::string& name)
+    {
+        const QString dir = QStringLiteral(KALVON_TEST_OUTPUT);
+        QDir().mkpath(dir);
+        const QImage image = inspector.grab().toImage();
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(image.size(), QSize(320, 640));
+        EXPECT_TRUE(image.save(dir + QLatin1Char('/') + QString::fromStdString(name)));
+    }
+};
+
+TEST_F(InspectorWindowTest, NewPaletteHasItsDesignAndEveryControlReset)
+{
+    InspectorWindow& inspector = OpenInspector();
+    EXPECT_EQ(Globals::theInspectorWindow, &inspector);
+    EXPECT_EQ(inspector.windowTitle(), "Inspector");
+    EXPECT_EQ(inspector.minimumSize(), QSize(320, 640));
+    EXPECT_EQ(inspector.maximumSize(), QSize(320, 640));
+    EXPECT_TRUE(inspector.windowFlags() & Qt::Tool);
+    EXPECT_FALSE(inspector.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(inspector.windowFlags() & Qt::WindowMinimizeButtonHint);
+
+    QTabWidget* tabs = inspector.TabPanel_Preferences();
+    ASSERT_EQ(tabs->count(), 3);
+    EXPECT_EQ(tabs->tabText(0), "Item");
+    EXPECT_EQ(tabs->tabText(1), "Style");
+    EXPECT_EQ(tabs->tabText(2), "Document");
+    EXPECT_EQ(tabs->currentIndex(), 0);
+
+    for (const Design& d : Controls) {
+        SCOPED_TRACE(d.name);
+        auto* control = inspector.findChild<QWidget*>(QLatin1String(d.name));
+        ASSERT_NE(control, nullptr);
+        EXPECT_TRUE(IsKind(control, d.kind));
+        EXPECT_EQ(control->geometry(), d.place);
+        EXPECT_EQ(inspector.PageOf(control), d.page);
+        EXPECT_EQ(Caption(control), d.caption);
+        // Only the Item tab's controls show on a new palette.
+        if (d.page >= 0) {
+            EXPECT_EQ(control->isVisible(), d.page == 0);
+        }
+    }
+
+    // The accessors, in their declaration order, reach the same 39 controls.
+    const std::vector<QWidget*> accessors = {
+        inspector.TabPanel_Preferences(), inspector.Separator3(), inspector.Separator2(), inspector.Separator1(),
+        inspector.PopupMenu_MaxFactor(), inspector.Label_MaxFactor(), inspector.PopupMenu_MinFactor(),
+        inspector.Label_MinFactor(), inspector.PopupMenu_MaxNumber(), inspector.Label_MaxNumber(),
+        inspector.PopupMenu_MinNumber(), inspector.Label_MinNumber(), inspector.CheckBox_RemoveTen(),
+        inspector.CheckBox_RemoveOne(), inspector.CheckBox_RemoveZero(), inspector.Label_Text(),
+        inspector.PopupMenu_Operation(), inspector.Label_Operation(), inspector.PopupMenu_Mode(), inspector.Label_Mode(),
+        inspector.Label_Type(), inspector.PopupMenu_Type(), inspector.Label_LayoutMode(),
+        inspector.PopupMenu_LayoutMode(), inspector.PopupMenu_Font(), inspector.PopupMenu_FontSize(),
+        inspector.PopupMenu_TextAlignment(), inspector.BB_TextColor(), inspector.Label_Font(),
+        inspector.Label_FontSize(), inspector.Label_TextAlignment(), inspector.Label_TextColor(),
+        inspector.CheckBox_TextBold(), inspector.CheckBox_TextItalic(), inspector.CheckBox_TextUnderline(),
+        inspector.Label_SolutionTextColor(), inspector.BB_SolutionTextColor(), inspector.TextArea_Text(),
+        inspector.PB_UpdateText()};
+    std::vector<std::string> names;
+    for (QWidget* w : accessors) names.push_back(w->objectName().toStdString());
+    std::vector<std::string> designed;
+    for (const Design& d : Controls) designed.push_back(d.name);
+    std::sort(names.begin(), names.end());
+    std::sort(designed.begin(), designed.end());
+    EXPECT_EQ(names, designed);
+
+    // No worksheet: everything empty, grey and disabled; no flag left set.
+    for (QWidget* popup : Popups(inspector)) EXPECT_EQ(static_cast<PopupMenu*>(popup)->ListCount(), 0);
+    for (QWidget* control : EditingControls(inspector)) EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
+    for (QLabel* label : Labels(inspector)) {
+        EXPECT_FALSE(label->isEnabled());
+        EXPECT_EQ(InspectorWindow::LabelColor(label), 0x999999u) << label->objectName().toStdString();
+    }
+    EXPECT_EQ(inspector.TextArea_Text()->palette().color(QPalette::Base), QColor(0xE7, 0xE7, 0xE7));
+    EXPECT_TRUE(inspector.BB_TextColor()->icon().isNull());
+    EXPECT_EQ(SwatchCentre(inspector.BB_SolutionTextColor()), QColor(Qt::black));
+    EXPECT_FALSE(inspector.BlockUpdateTask);
+
+    // Another tab shows its own controls and changes nothing.
+    tabs->setCurrentIndex(2);
+    EXPECT_TRUE(inspector.PopupMenu_LayoutMode()->isVisible());
+    EXPECT_FALSE(inspector.PopupMenu_Type()->isVisible());
+}
+
+TEST_F(InspectorWindowTest, ToggleClosesAndReopensAtTheRememberedPlaceAndTab)
+{
+    QPointer<InspectorWindow> first = &OpenInspector();
+    const QPoint designPlace = first->pos();
+    first->TabPanel_Preferences()->setCurrentIndex(2);
+    first->move(500, 120);
+    InspectorWindow::Toggle();
+    EXPECT_EQ(Globals::theInspectorWindow, nullptr);
+    EXPECT_EQ(Globals::theInspectorWindowX, 500);
+    EXPECT_EQ(Globals::theInspectorWindowY, 120);
+    EXPECT_EQ(Globals::theInspectorWindowActiveTab, 2);
+    DeleteClosedWindows();
+    EXPECT_TRUE(first.isNull());
+
+    InspectorWindow& second = OpenInspector();
+    EXPECT_EQ(second.pos(), QPoint(500, 120));
+    EXPECT_EQ(second.TabPanel_Preferences()->currentIndex(), 2);
+    EXPECT_TRUE(second.PopupMenu_LayoutMode()->isVisible());
+
+    // The close box stores the same; a Left of 0 is not applied.
+    second.move(0, 300);
+    second.TabPanel_Preferences()->setCurrentIndex(1);
+    second.close();
+    EXPECT_EQ(Globals::theInspectorWindow, nullptr);
+    EXPECT_EQ(Globals::theInspectorWindowX, 0);
+    EXPECT_EQ(Globals::theInspectorWindowY, 300);
+    EXPECT_EQ(Globals::theInspectorWindowActiveTab, 1);
+    DeleteClosedWindows();
+    InspectorWindow& third = OpenInspector();
+    EXPECT_EQ(third.pos(), QPoint(designPlace.x(), 300));
+    EXPECT_EQ(third.TabPanel_Preferences()->currentIndex(), 1);
+}
+
+TEST_F(InspectorWindowTest, AnAdditionShowsItsKindsControlsAndTheRefreshWritesNothing)
+{
+    MainWindow& window = OpenWindow();
+    Add(window, KindKeys::AdditionsN);
+    const RowRecordPtr record = Record(window, 0);
+    record->MaxNumber = 25;  // in no row of its popup
+    record->RemoveTen = true;
+    window.Model().ContentsChanged = false;
+    const LB_WorksheetItems_Row before = *record;
+
+    InspectorWindow& inspector = OpenInspector();
+    EXPECT_EQ(inspector.tempRow, record);
+    EXPECT_EQ(inspector.theRowindex, 0);
+    EXPECT_EQ(inspector.theInspectorsCurrentTask, "Additions (N)");
+    EXPECT_FALSE(inspector.BlockUpdateTask);
+
+    EXPECT_EQ(Rows(inspector.PopupMenu_Type()), (std::vector<std::string>{"a + b = c", "a = b + c"}));
+    EXPECT_EQ(inspector.PopupMenu_Type()->RowTag(1), "a = b + c");
+    EXPECT_EQ(inspector.PopupMenu_Type()->ListIndex(), 0);
+    EXPECT_EQ(Rows(inspector.PopupMenu_Mode()), (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(inspector.PopupMenu_Mode()->ListIndex(), 0);
+    EXPECT_EQ(inspector.PopupMenu_MaxNumber()->ListCount(), 13);
+    EXPECT_EQ(inspector.PopupMenu_MaxNumber()->ListIndex(), -1);
+    EXPECT_TRUE(inspector.PopupMenu_MaxNumber()->isEnabled());
+    EXPECT_FALSE(inspector.PopupMenu_MaxFactor()->isEnabled());
+    EXPECT_EQ(inspector.PopupMenu_MaxFactor()->ListCount(), 0);
+    EXPECT_EQ(InspectorWindow::LabelColor(inspector.Label_MaxNumber()), 0x000000u);
+    EXPECT_EQ(InspectorWindow::LabelColor(inspector.Label_MaxFactor()), 0x999999u);
+    EXPECT_TRUE(inspector.CheckBox_RemoveZero()->isEnabled());
+    EXPECT_FALSE(inspector.CheckBox_RemoveTen()->isEnabled());
+    EXPECT_TRUE(inspector.CheckBox_RemoveTen()->isChecked());
+    EXPECT_FALSE(inspector.TextArea_Text()->isEnabled());
+    EXPECT_TRUE(inspector.TextArea_Text()->toPlainText().isEmpty());
+
+    // The four document fonts through their look-alikes, the item's selected.
+    const auto fonts = Rows(inspector.PopupMenu_Font());
+    EXPECT_EQ(fonts, InspectorRules::FontRows("Additions (N)", InstalledFonts::Families()));
+    ASSERT_FALSE(fonts.empty());
+    EXPECT_EQ(inspector.PopupMenu_Font()->currentText(), "Lucida Grande");
+    EXPECT_FALSE(inspector.PopupMenu_FontSize()->isEnabled());
+    EXPECT_EQ(inspector.PopupMenu_FontSize()->ListCount(), 0);
+    EXPECT_FALSE(inspector.BB_TextColor()->isEnabled());
+    EXPECT_EQ(inspector.theTextColor, 0u);
+
+    EXPECT_EQ(Rows(inspector.PopupMenu_LayoutMode()), (std::vector<std::string>{"normal", "compact"}));
+    EXPECT_EQ(inspector.PopupMenu_LayoutMode()->ListIndex(), 0);
+    EXPECT_TRUE(inspector.BB_SolutionTextColor()->isEnabled());
+
+    EXPECT_EQ(*record, before);
+    EXPECT_FALSE(window.Model().ContentsChanged);
+
+    const std::string dir = "inspector-addition-";
+    for (int tab = 0; tab < 3; ++tab) {
+        inspector.TabPanel_Preferences()->setCurrentIndex(tab);
+        SavePng(inspector, dir + std::to_string(tab) + ".png");
+    }
+}
+
+TEST_F(InspectorWindowTest, ItemSettingsRegenerateAndStyleOnlyRedraws)
+{
+    struct Case {
+        const char* kind;
+        const char* control;
+        std::function<void(InspectorWindow&)> change;
+        std::function<bool(const LB_WorksheetItems_Row&)> stored;
+        bool regenerates;
+    };
+    const Case cases[] = {
+        {"Additions (N)", "Type", [](InspectorWindow& i) { Choose(i.PopupMenu_Type(), "a = b + c"); },
+         [](const LB_WorksheetItems_Row& r) { return r.Type == "a = b + c"; }, true},
+        {"Additions (N)", "Mode", [](InspectorWindow& i) { Choose(i.PopupMenu_Mode(), "2"); },
+         [](const LB_WorksheetItems_Row& r) { return r.Mode == 2; }, true},
+        {"Additions (N)", "MaxNumber", [](InspectorWindow& i) { Choose(i.PopupMenu_MaxNumber(), "100"); },
+         [](const LB_WorksheetItems_Row& r) { return r.MaxNumber == 100; }, true},
+        {"Additions (N)", "RemoveZero", [](InspectorWindow& i) { i.CheckBox_RemoveZero()->click(); },
+         [](const LB_WorksheetItems_Row& r) { return r.RemoveZero; }, true},
+        {"Multiplications (N)", "MaxFactor", [](InspectorWindow& i) { Choose(i.PopupMenu_MaxFactor(), "30"); },
+         [](const LB_WorksheetItems_Row& r) { return r.MaxFactor == 30; }, true},
+        {"Multiplications (N)", "RemoveOne", [](InspectorWindow& i) { i.CheckBox_RemoveOne()->click(); },
+         [](const LB_WorksheetItems_Row& r) { return r.RemoveOne; }, true},
+        {"Additions (N)", "Font", [](InspectorWindow& i) { Choose(i.PopupMenu_Font(), "Palatino"); },
+         [](const LB_WorksheetItems_Row& r) { return r.Font == "Palatino"; }, false},
+        {"Additions (N)", "LayoutMode", [](InspectorWindow& i) { Choose(i.PopupMenu_LayoutMode(), "compact"); },
+         [](const LB_WorksheetItems_Row&) { return true; }, false},
+        {"Text", "FontSize", [](InspectorWindow& i) { Choose(i.PopupMenu_FontSize(), "18"); },
+         [](const LB_WorksheetItems_Row& r) { return r.FontSize == 18; }, false},
+        {"Text", "Alignment", [](InspectorWindow& i) { Choose(i.PopupMenu_TextAlignment(), "right"); },
+         [](const LB_WorksheetItems_Row& r) { return r.Alignment == "right"; }, false},
+        {"Text", "Bold", [](InspectorWindow& i) { i.CheckBox_TextBold()->click(); },
+         [](const LB_WorksheetItems_Row& r) { return r.TextBold; }, false},
+        {"Text", "Italic", [](InspectorWindow& i) { i.CheckBox_TextItalic()->click(); },
+         [](const LB_WorksheetItems_Row& r) { return r.TextItalic; }, false},
+        {"Text", "Underline", [](InspectorWindow& i) { i.CheckBox_TextUnderline()->click(); },
+         [](const LB_WorksheetItems_Row& r) { return r.TextUnderline; }, false},
+        {"Group", "UpdateText", [](InspectorWindow& i) { i.PB_UpdateText()->click(); },
+         [](const LB_WorksheetItems_Row& r) { return r.Item_1_Content == "<text>Enter group title here</text>"; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.control);
+        MainWindow& window = OpenWindow();
+        InspectorWindow& inspector = OpenOn(window, c.kind);
+        const RowRecordPtr record = Record(window, 0);
+        const auto tasks = Tasks(*record);
+        window.Model().ContentsChanged = false;
+        const auto pageBefore = window.Model().PagesArray.front();
+
+        c.change(inspector);
+
+        EXPECT_TRUE(c.stored(*record));
+        EXPECT_EQ(Record(window, 0), record);
+        EXPECT_EQ(Tasks(*record) != tasks, c.regenerates);
+        EXPECT_TRUE(window.Model().ContentsChanged);
+        ASSERT_FALSE(window.Model().PagesArray.empty());
+        EXPECT_NE(window.Model().PagesArray.front(), pageBefore);
+        delete Globals::theInspectorWindow;
+        Destroy(window);
+    }
+}
+
+TEST_F(InspectorWindowTest, TextEditedInTheInspectorAppearsOnThePage)
+{
+    MainWindow& window = OpenWindow();
+    InspectorWindow& inspector = OpenOn(window, KindKeys::Text);
+    const RowRecordPtr record = Record(window, 0);
+    QPlainTextEdit* area = inspector.TextArea_Text();
+    ASSERT_TRUE(area->isEnabled());
+    EXPECT_EQ(area->toPlainText(), "Enter text here");
+    EXPECT_EQ(area->palette().color(QPalette::Base), QColor(Qt::white));
+    EXPECT_TRUE(inspector.PB_UpdateText()->isEnabled());
+    EXPECT_EQ(Rows(inspector.PopupMenu_TextAlignment()), (std::vector<std::string>{"left", "center", "right"}));
+    EXPECT_EQ(inspector.PopupMenu_FontSize()->currentText(), "12");
+    EXPECT_EQ(Rows(inspector.PopupMenu_Font()), InstalledFonts::Families());
+    for (int tab = 0; tab < 3; ++tab) {
+        inspector.TabPanel_Preferences()->setCurrentIndex(tab);
+        SavePng(inspector, "inspector-text-" + std::to_string(tab) + ".png");
+    }
+
+    // Typing alone changes nothing.
+    area->setPlainText("Name: Anna Lindqvist");
+    EXPECT_EQ(record->Item_1_Content, "<text>Enter text here</text>");
+    window.Model().ContentsChanged = false;
+
+    inspector.PB_UpdateText()->click();
+    EXPECT_EQ(record->Item_1_Content, "<text>Name: Anna Lindqvist</text>");
+    EXPECT_EQ(record->Item_1_ContentVisible, "<text_contentvisible>TRUE</text_contentvisible>");
+    EXPECT_TRUE(window.Model().ContentsChanged);
+    const auto texts = PageTexts(window);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Name: Anna Lindqvist"), texts.end());
+
+    // A style change stores the text typed so far; a blank text becomes the placeholder.
+    area->setPlainText("Date:");
+    inspector.CheckBox_TextBold()->click();
+    EXPECT_EQ(record->Item_1_Content, "<text>Date:</text>");
+    EXPECT_TRUE(record->TextBold);
+    area->setPlainText("   ");
+    inspector.PB_UpdateText()->click();
+    EXPECT_EQ(record->Item_1_Content, "<text>Enter text here</text>");
+    EXPECT_EQ(area->toPlainText(), "Enter text here");
+}
+
+TEST_F(InspectorWindowTest, LayoutModeSwitchChangesTheTasksPerRow)
+{
+    MainWindow& window = OpenWindow();
+    InspectorWindow& inspector = OpenOn(window, KindKeys::AdditionsN);
+    EXPECT_EQ(TaskLabelsOnFirstPage(window), 2);
+    window.Model().ContentsChanged = false;
+
+    Choose(inspector.PopupMenu_LayoutMode(), "compact");
+    EXPECT_EQ(window.Model().LayoutMode, "compact");
+    EXPECT_EQ(TaskLabelsOnFirstPage(window), 3);
+    EXPECT_TRUE(window.Model().ContentsChanged);
+
+    // Without a bound row the change is stored, shown and marked all the same.
+    Add(window, KindKeys::AdditionsN);
+    SelectRows(window, {0, 1});
+    EXPECT_EQ(inspector.theRowindex, -1);
+    ASSERT_TRUE(inspector.PopupMenu_LayoutMode()->isEnabled());
+    EXPECT_EQ(inspector.PopupMenu_LayoutMode()->currentText(), "compact");
+    const LB_WorksheetItems_Row first = *Record(window, 0);
+    window.Model().ContentsChanged = false;
+    Choose(inspector.PopupMenu_LayoutMode(), "normal");
+    EXPECT_EQ(window.Model().LayoutMode, "normal");
+    EXPECT_EQ(TaskLabelsOnFirstPage(window), 4);
+    EXPECT_TRUE(window.Model().ContentsChanged);
+    EXPECT_EQ(*Record(window, 0), first);
+}
+
+TEST_F(InspectorWindowTest, ColourButtonsStoreThePickedColourAndACancelKeepsIt)
+{
+    MainWindow& window = OpenWindow();
+    InspectorWindow& inspector = OpenOn(window, KindKeys::Text);
+    const RowRecordPtr record = Record(window, 0);
+    ASSERT_TRUE(inspector.BB_TextColor()->isEnabled());
+
+    pickerAnswer = 0xCC2200;
+    inspector.BB_TextColor()->click();
+    EXPECT_EQ(record->TextColor, 0xCC2200u);
+    EXPECT_EQ(pickerStarts.back(), 0x000000u);
+    EXPECT_EQ(pickerPrompts.back(), "Select a Color");
+    const QImage swatch = inspector.BB_TextColor()->icon().pixmap(inspector.BB_TextColor()->iconSize()).toImage();
+    EXPECT_EQ(swatch.size(), QSize(60, 12));
+    EXPECT_EQ(swatch.pixelColor(30, 6), QColor(0xCC, 0x22, 0x00));
+    EXPECT_EQ(swatch.pixelColor(0, 0), QColor(0x76, 0x76, 0x76));
+
+    pickerAnswer = 0x0000AA;
+    inspector.BB_SolutionTextColor()->click();
+    EXPECT_EQ(window.Model().SolutionTextColor, 0x0000AAu);
+    EXPECT_EQ(SwatchCentre(inspector.BB_SolutionTextColor()), QColor(0x00, 0x00, 0xAA));
+
+    pickerAnswer.reset();
+    window.Model().ContentsChanged = false;
+    inspector.BB_TextColor()->click();
+    EXPECT_EQ(pickerStarts.back(), 0xCC2200u);
+    EXPECT_EQ(record->TextColor, 0xCC2200u);
+    EXPECT_TRUE(window.Model().ContentsChanged);
+}
+
+TEST_F(InspectorWindowTest, AKindWithoutSettingsClassLeavesTheDocumentTabWorking)
+{
+    MainWindow& window = OpenWindow();
+    InspectorWindow& inspector = OpenOn(window, KindKeys::Pyramids);
+    EXPECT_FALSE(inspector.BlockUpdateTask);
+    EXPECT_EQ(inspector.theInspectorSettings, nullptr);
+    for (QWidget* popup : Popups(inspector))
+        if (popup != inspector.PopupMenu_LayoutMode()) {
+            EXPECT_FALSE(popup->isEnabled());
+        }
+
+    window.Model().ContentsChanged = false;
+    Choose(inspector.PopupMenu_LayoutMode(), "compact");
+    EXPECT_EQ(window.Model().LayoutMode, "compact");
+    EXPECT_TRUE(window.Model().ContentsChanged);
+}
+
+TEST_F(InspectorWindowTest, TypedTextComesBackForItsOwnItemOnly)
+{
+    MainWindow& window = OpenWindow();
+    Add(window, KindKeys::Text);
+    Add(window, KindKeys::Text);
+    Record(window, 1)->Item_1_Content = "<text>Second</text>";
+    SelectRows(window, {0});
+    InspectorWindow& inspector = OpenInspector();
+    inspector.TextArea_Text()->setPlainText("typed, not stored");
+
+    // Away and back: the typed text is still there.
+    Send(&inspector, QEvent::WindowDeactivate);
+    Send(&inspector, QEvent::WindowActivate);
+    EXPECT_EQ(inspector.TextArea_Text()->toPlainText(), "typed, not stored");
+
+    // Its item deleted, the next item takes row 0: that item shows its own text.
+    Send(&inspector, QEvent::WindowDeactivate);
+    window.PB_Delete()->click();
+    ASSERT_EQ(window.Model().LB_WorksheetItems.ListCount(), 1);
+    EXPECT_EQ(inspector.theRowindex, 0);
+    EXPECT_EQ(inspector.TextArea_Text()->toPlainText(), "Second");
+    Send(&inspector, QEvent::WindowActivate);
+    EXPECT_EQ(inspector.TextArea_Text()->toPlainText(), "Second");
+    inspector.CheckBox_TextItalic()->click();
+    EXPECT_EQ(Record(window, 0)->Item_1_Content, "<text>Second</text>");
+}
+
+TEST_F(InspectorWindowTest, AfterAReorderAnEditReachesTheMovedItem)
+{
+    MainWindow& window = OpenWindow();
+    Add(window, KindKeys::AdditionsN);
+    Add(window, KindKeys::AdditionsN);
+    SelectRows(window, {0});
+    InspectorWindow& inspector = OpenInspector();
+    const RowRecordPtr moved = Record(window, 0);
+    const RowRecordPtr other = Record(window, 1);
+    const LB_WorksheetItems_Row untouched = *other;
+
+    window.Model().LB_WorksheetItems.MoveRows({0}, 2);
+    ASSERT_EQ(Record(window, 1), moved);
+    Choose(inspector.PopupMenu_Mode(), "3");
+    EXPECT_EQ(moved->Mode, 3);
+    EXPECT_EQ(*other, untouched);
+}
+
+TEST_F(InspectorWindowTest, AClosingWindowIsLetGo)
+{
+    MainWindow& window = OpenWindow();
+    InspectorWindow& inspector = OpenOn(window, KindKeys::AdditionsN);
+    ASSERT_EQ(inspector.theInspectorsCurrentMainWindow, &window.Model());
+    Send(&inspector, QEvent::WindowDeactivate);
+
+    window.close();
+    EXPECT_EQ(inspector.theInspectorsCurrentMainWindow, nullptr);
+    EXPECT_EQ(inspector.theInspectorsRecentMainWindow, nullptr);
+    EXPECT_EQ(inspector.tempRow, nullptr);
+    for (QWidget* control : EditingControls(inspector)) EXPECT_FALSE(control->isEnabled());
+
+    // With no window left a change stores nothing and resets the palette.
+    inspector.UpdateTask(true);
+    EXPECT_EQ(inspector.PopupMenu_LayoutMode()->ListCount(), 0);
+}
+
+TEST_F(InspectorWindowTest, TheMainWindowRefreshesAnOpenInspector)
+{
+    MainWindow& first = OpenWindow();
+    Add(first, KindKeys::AdditionsN);
+    Add(first, KindKeys::Text);
+    InspectorWindow& inspector = OpenInspector();
+    EXPECT_EQ(inspector.theInspectorsCurrentTask, "Text");
+
+    SelectRows(first, {0});
+    EXPECT_EQ(inspector.theInspectorsCurrentTask, "Additions (N)");
+    EXPECT_TRUE(inspector.PopupMenu_Mode()->isEnabled());
+    EXPECT_EQ(inspector.theInspectorsRecentRow.lock(), Record(first, 0));
+
+    // Another window, nothing selected: bound to it, only reset.
+    MainWindow& second = OpenWindow();
+    Add(second, KindKeys::AdditionsN);
+    second.Model().LB_WorksheetItems.SetListIndex(-1);
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&second, &activate);
+    EXPECT_EQ(inspector.theInspectorsCurrentMainWindow, &second.Model());
+    EXPECT_EQ(inspector.theRowindex, -1);
+    EXPECT_FALSE(inspector.PopupMenu_Mode()->isEnabled());
+}
+
+}  // namespace

@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/InspectorRules.h"
+#include "model/LB_WorksheetItems_Row.h"
+
+namespace {
+
+using Texts = InspectorRules::Texts;
+using RowTexts = InspectorRules::RowTexts;
+
+TEST(InspectorRulesTest, OnlyTheSettingsOfAnItemRegenerateIt)
+{
+    struct Case {
+        const char* control;
+        bool regenerates;
+    };
+    const Case cases[] = {
+        {"PopupMenu_Type", true},          {"PopupMenu_Mode", true},          {"PopupMenu_Operation", true},
+        {"PopupMenu_MinNumber", true},     {"PopupMenu_MaxNumber", true},     {"PopupMenu_MinFactor", true},
+        {"PopupMenu_MaxFactor", true},     {"CheckBox_RemoveZero", true},     {"CheckBox_RemoveOne", true},
+        {"CheckBox_RemoveTen", true},      {"popupmenu_maxnumber", true},     {"PB_UpdateText", false},
+        {"PopupMenu_Font", false},         {"PopupMenu_FontSize", false},     {"PopupMenu_TextAlignment", false},
+        {"BB_TextColor", false},           {"CheckBox_TextBold", false},      {"CheckBox_TextItalic", false},
+        {"CheckBox_TextUnderline", false}, {"PopupMenu_LayoutMode", false},   {"BB_SolutionTextColor", false},
+        {"", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(InspectorRules::Regenerates(c.control), c.regenerates) << c.control;
+}
+
+TEST(InspectorRulesTest, AListOfFewerThanTwoEntriesGivesNoRows)
+{
+    EXPECT_EQ(InspectorRules::ListRows({}), Texts{});
+    EXPECT_EQ(InspectorRules::ListRows({"10"}), Texts{});
+    EXPECT_EQ(InspectorRules::ListRows({"10", "20"}), (Texts{"10", "20"}));
+
+    // Values past the last row are dropped; rows past the last value have no tag.
+    EXPECT_EQ(InspectorRules::RowTags({"a", "b", "c"}, 2), (RowTexts{"a", "b"}));
+    EXPECT_EQ(InspectorRules::RowTags({"a", "b"}, 3), (RowTexts{"a", "b", std::nullopt}));
+    EXPECT_EQ(InspectorRules::RowTags({"a"}, 2), (RowTexts{std::nullopt, std::nullopt}));
+}
+
+TEST(InspectorRulesTest, TheFirstRowEqualWithoutRegardToCaseShowsTheValue)
+{
+    const RowTexts grids = {"3 x 3 Grid", "4 x 4 Grid"};
+    EXPECT_EQ(InspectorRules::FindRow(grids, "3 x 3 grid"), 0);
+    EXPECT_EQ(InspectorRules::FindRow(Texts{"1", "2", "3"}, "2"), 1);
+    EXPECT_EQ(InspectorRules::FindRow(Texts{"20", "50", "100"}, "25"), -1);
+    EXPECT_EQ(InspectorRules::FindRow(Texts{"left", "Center", "center"}, "CENTER"), 1);
+    EXPECT_EQ(InspectorRules::FindRow(Texts{}, "1"), -1);
+    // A row without a tag matches nothing, not even an empty value.
+    EXPECT_EQ(InspectorRules::FindRow(RowTexts{std::nullopt, ""}, ""), 1);
+}
+
+TEST(InspectorRulesTest, ExerciseItemsOfferTheFourDocumentFontsInInstalledOrder)
+{
+    const Texts installed = {"DejaVu Sans", "palatino", "Nimbus Sans", "Lucida Grande", "Comic Sans MS", "Helvetica Neue"};
+    EXPECT_EQ(InspectorRules::FontRows("Additions (N)", installed),
+              (Texts{"palatino", "Lucida Grande", "Comic Sans MS", "Helvetica Neue"}));
+    EXPECT_EQ(InspectorRules::FontRows("Horizontal line", {"DejaVu Sans"}), Texts{});
+    EXPECT_EQ(InspectorRules::FontRows("text", installed), installed);
+    EXPECT_EQ(InspectorRules::FontRows("Group", installed), installed);
+}
+
+TEST(InspectorRulesTest, CaptionsAreReadAsWholeNumbers)
+{
+    EXPECT_EQ(InspectorRules::CaptionNumber("1000"), 1000);
+    EXPECT_EQ(InspectorRules::CaptionNumber("-12"), -12);
+    EXPECT_EQ(InspectorRules::CaptionNumber("12.9"), 12);
+    EXPECT_EQ(InspectorRules::CaptionNumber("-12.9"), -12);
+    EXPECT_EQ(InspectorRules::CaptionNumber("twelve"), std::nullopt);
+    EXPECT_EQ(InspectorRules::CaptionNumber("1e300"), std::nullopt);
+    EXPECT_EQ(InspectorRules::CaptionNumber(""), std::nullopt);
+}
+
+LB_WorksheetItems_Row Addition()
+{
+    LB_WorksheetItems_Row row;
+    row.Item = "Additions (N)";
+    row.Type = "a + b = c";
+    row.Mode = 1;
+    row.MinNumber = 1;
+    row.MaxNumber = 20;
+    row.MinFactor = 3;
+    row.MaxFactor = 4;
+    row.UseNegative = true;
+    row.UseDecimal = true;
+    row.RemoveOne = true;
+    row.Font = "Lucida Grande";
+    row.FontSize = 12;
+    row.Alignment = "left";
+    row.TextColor = 0x123456;
+    row.Item_1_Content = "<field_n1_content>3</field_n1_content>";
+    return row;
+}
+
+TEST(InspectorRulesTest, APopupWithoutASelectedRowKeepsItsFieldAndTheRestIsWritten)
+{
+    LB_WorksheetItems_Row row = Addition();
+    InspectorRules::ControlValues values;
+    values.Mode = "2";
+    values.MaxNumber = "100";
+    values.RemoveZero = true;
+    values.Text = "ignored for an exercise item";
+    EXPECT_EQ(InspectorRules::ApplyToRecord(row, values), std::nullopt);
+
+    LB_WorksheetItems_Row expected = Addition();
+    expected.Mode = 2;
+    expected.MaxNumber = 100;
+    // Boxes and the colour are written whether their controls were in use or not.
+    expected.UseNegative = false;
+    expected.UseDecimal = false;
+    expected.RemoveZero = true;
+    expected.RemoveOne = false;
+    expected.TextColor = 0;
+    EXPECT_EQ(row, expected);
+}
+
+TEST(InspectorRulesTest, EveryControlReachesItsField)
+{
+    LB_WorksheetItems_Row row = Addition();
+    InspectorRules::ControlValues values;
+    values.Type = "a = b + c";
+    values.Mode = "3";
+    values.Operation = "+";
+    values.MinNumber = "5";
+    values.MaxNumber = "50";
+    values.MinFactor = "2";
+    values.MaxFactor = "30";
+    values.RemoveTen = true;
+    values.Font = "Palatino";
+    values.FontSize = "18";
+    values.Alignment = "center";
+    values.TextBold = true;
+    values.TextItalic = true;
+    values.TextUnderline = true;
+    values.TextColor = 0xFF0000;
+    values.MaxFactor = "not a number";
+    InspectorRules::ApplyToRecord(row, values);
+
+    EXPECT_EQ(row.Type, "a = b + c");
+    EXPECT_EQ(row.Mode, 3);
+    EXPECT_EQ(row.Operation, "+");
+    EXPECT_EQ(row.MinNumber, 5);
+    EXPECT_EQ(row.MaxNumber, 50);
+    EXPECT_EQ(row.MinFactor, 2);
+    EXPECT_EQ(row.MaxFactor, 4);  // unreadable caption: kept
+    EXPECT_TRUE(row.RemoveTen);
+    EXPECT_EQ(row.Font, "Palatino");
+    EXPECT_EQ(row.FontSize, 18);
+    EXPECT_EQ(row.Alignment, "center");
+    EXPECT_TRUE(row.TextBold && row.TextItalic && row.TextUnderline);
+    EXPECT_EQ(row.TextColor, 0xFF0000u);
+    EXPECT_EQ(row.Item_1_Content, "<field_n1_content>3</field_n1_content>");
+}
+
+TEST(InspectorRulesTest, TheTextOfTextAndGroupItems)
+{
+    struct Case {
+        const char* kind;
+        std::optional<std::string> typed;
+        std::string content;
+        std::optional<std::string> placeholder;
+    };
+    const Case cases[] = {
+        {"Text", std::string("  Name: ____ \n"), "<text>  Name: ____ \n</text>", std::nullopt},
+        {"Text", std::string(" \t\r\n "), "<text>Enter text here</text>", std::string("Enter text here")},
+        {"group", std::string(""), "<text>Enter group title here</text>", std::string("Enter group title here")},
+        {"Group", std::string("a </text> b"), "<text>a </text> b</text>", std::nullopt},
+        // The text area was disabled: the stored text stays.
+        {"Text", std::nullopt, "<text>old</text>", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
+        LB_WorksheetItems_Row row;
+        row.Item = c.kind;
+        row.Item_1_Content = "<text>old</text>";
+        row.Item_1_ContentVisible = "<text_contentvisible>FALSE</text_contentvisible>";
+        InspectorRules::ControlValues values;
+        values.Text = c.typed;
+        EXPECT_EQ(InspectorRules::ApplyToRecord(row, values), c.placeholder);
+        EXPECT_EQ(row.Item_1_Content, c.content);
+        EXPECT_EQ(row.Item_1_ContentVisible, c.typed ? "<text_contentvisible>TRUE</text_contentvisible>"
+                                                     : "<text_contentvisible>FALSE</text_contentvisible>");
+    }
+}
+
+}  // namespace
