@@ -1,6 +1,5 @@
 #include "inspector/InspectorWindow.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
@@ -846,11 +845,7 @@ InspectorRules::ControlValues InspectorWindow::ReadControls() const
 
 MainWindow* InspectorWindow::BoundWindow() const
 {
-    if (!theInspectorsCurrentMainWindow) return nullptr;
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* window = qobject_cast<MainWindow*>(widget); window && &window->Model() == theInspectorsCurrentMainWindow)
-            return window;
-    return nullptr;
+    return MainWindow::FromModel(theInspectorsCurrentMainWindow);
 }
 
 void InspectorWindow::Redraw(MainWindow& window)

@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <algorithm>
@@ -517,12 +518,17 @@ TEST_F(InspectorWindowTest, TypedTextComesBackForItsOwnItemOnly)
     Record(window, 1)->Item_1_Content = "<text>Second</text>";
     SelectRows(window, {0});
     InspectorWindow& inspector = OpenInspector();
-    inspector.TextArea_Text()->setPlainText("typed, not stored");
+    QString lines;
+    for (int i = 1; i <= 60; ++i) lines += QStringLiteral("line %1\n").arg(i);
+    inspector.TextArea_Text()->setPlainText(lines);
+    inspector.TextArea_Text()->verticalScrollBar()->setValue(20);
 
-    // Away and back: the typed text is still there.
+    // Away and back: the typed text is still there, scrolled as it was.
     Send(&inspector, QEvent::WindowDeactivate);
     Send(&inspector, QEvent::WindowActivate);
-    EXPECT_EQ(inspector.TextArea_Text()->toPlainText(), "typed, not stored");
+    EXPECT_EQ(inspector.TextArea_Text()->toPlainText(), lines);
+    EXPECT_EQ(inspector.TextArea_Text()->verticalScrollBar()->value(), 20);
+    EXPECT_EQ(Record(window, 0)->Item_1_Content, "<text>Enter text here</text>");
 
     // Its item deleted, the next item takes row 0: that item shows its own text.
     Send(&inspector, QEvent::WindowDeactivate);
