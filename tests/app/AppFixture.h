@@ -1,0 +1,124 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QPointer>
+#include <QStandardPaths>
+#include <QUrl>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/AboutWindow.h"
+#include "app/App.h"
+#include "app/ExternalUrl.h"
+#include "app/MainMenuBar.h"
+#include "app/MainWindow.h"
+#include "app/ModalDialogs.h"
+#include "app/ModalMessage.h"
+#include "model/Globals.h"
+#include "platform/Random.h"
+#include "support/GlobalRandomScope.h"
+
+// A running application for one test: fresh globals, recorded messages,
+// file dialogs that answer from a list, a recorded browser and a recorded
+// end instead of the real one. Every window is gone afterwards.
+class AppFixture : public ::testing::Test {
+protected:
+    AppFixture()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        Globals::theCurrentMainWindow = nullptr;
+        Globals::theCurrentMainWindowCount = 0;
+        ModalMessage::SetHandler([this](QWidget*, const QString& text) { messages.push_back(text.toStdString()); });
+        ModalDialogs::SetOpenFileHandler([this](QWidget*, const QString& filter) {
+            openFilters.push_back(filter);
+            return openAnswer;
+        });
+        ModalDialogs::SetPageSetupHandler([](QWidget*, QPrinter&) { return false; });
+        ModalDialogs::SetPrintHandler([](QWidget*, QPrinter&, std::int64_t) { return false; });
+        ExternalUrl::SetHandler([this](const QUrl& url) {
+            opened.push_back(url);
+            return true;
+        });
+        app_ = std::make_unique<App>();
+        app_->EndApplication = [this](int code) { endings.push_back(code); };
+    }
+
+    ~AppFixture() override
+    {
+        std::vector<QPointer<QWidget>> windows;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (qobject_cast<AboutWindow*>(widget) || qobject_cast<MainWindow*>(widget)) windows.emplace_back(widget);
+        for (const QPointer<QWidget>& window : windows)
+            if (window) window->close();
+        // Windows that never closed (a test's refusal) go as well.
+        for (const QPointer<QWidget>& window : windows)
+            if (window && qobject_cast<MainWindow*>(window)) delete window.data();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        app_.reset();
+        ModalMessage::SetHandler(nullptr);
+        ModalDialogs::SetOpenFileHandler(nullptr);
+        ModalDialogs::SetPageSetupHandler(nullptr);
+        ModalDialogs::SetPrintHandler(nullptr);
+        ExternalUrl::SetHandler(nullptr);
+        Globals::theCurrentMainWindow = nullptr;
+        Globals::theCurrentMainWindowCount = 0;
+    }
+
+    App& app() { return *app_; }
+
+    // Chooses the menu item as the user does: the menu opens, which brings
+    // its items up to date, and a disabled item does nothing.
+    void Choose(const char* item)
+    {
+        QAction* action = MainMenuBar::Instance().Item(QLatin1String(item));
+        ASSERT_NE(action, nullptr) << item;
+        for (QObject* menu : action->associatedObjects())
+            if (auto* popup = qobject_cast<QMenu*>(menu)) emit popup->aboutToShow();
+        action->trigger();
+    }
+
+    static std::vector<MainWindow*> Windows() { return MainWindow::OpenWindows(); }
+
+    static MainWindow* Current() { return MainWindow::FromModel(Globals::theCurrentMainWindow); }
+
+    static std::vector<std::string> Titles()
+    {
+        std::vector<std::string> titles;
+        for (MainWindow* window : MainWindow::OpenWindows()) titles.push_back(window->windowTitle().toStdString());
+        return titles;
+    }
+
+    // The window menu's items after its fixed ones.
+    static std::vector<QAction*> WindowEntries()
+    {
+        std::vector<QAction*> entries;
+        const QList<QAction*> items = MainMenuBar::Instance().Child(QStringLiteral("WindowMenu"))->actions();
+        for (qsizetype i = 2; i < items.size(); ++i) entries.push_back(items[i]);
+        return entries;
+    }
+
+    static std::vector<std::string> EntryTexts()
+    {
+        std::vector<std::string> texts;
+        for (QAction* entry : WindowEntries()) texts.push_back(entry->text().toStdString());
+        return texts;
+    }
+
+    // Windows are deleted after they closed, at the next turn of the loop.
+    static void DeleteClosedWindows() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    GlobalRandomScope random_{std::make_unique<Random>(20240611)};
+    std::vector<std::string> messages;
+    std::vector<QString> openFilters;
+    QString openAnswer;
+    std::vector<QUrl> opened;
+    std::vector<int> endings;
+
+private:
+    std::unique_ptr<App> app_;
+};

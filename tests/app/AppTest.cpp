@@ -1,0 +1,388 @@
+#include <gtest/gtest.h>
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "AppFixture.h"
+#include "app/WindowMenuItem.h"
+#include "document/WorksheetDocument.h"
+#include "kinds/GenerateTasks.h"
+#include "kinds/ItemDefaults.h"
+#include "model/KindKeys.h"
+#include "model/LB_WorksheetItems_Row.h"
+#include "model/MainWindowModel.h"
+#include "model/RowTag.h"
+
+namespace {
+
+// A worksheet document with items of these kinds, written as the program
+// saves one.
+void MakeDocument(const QString& path, const std::vector<std::string_view>& kinds)
+{
+    MainWindowModel model;
+    model.SetDefaultPageValues();
+    ListBox& list = model.LB_WorksheetItems;
+    for (std::string_view kind : kinds) {
+        list.AddRow("");
+        const std::int64_t row = list.LastIndex();
+        SetRowRecord(list, row, std::make_shared<LB_WorksheetItems_Row>());
+        ItemKinds::AddSettings(list, row, kind);
+        ItemKinds::GenerateTasks(list, row, kind);
+    }
+    WorksheetDocument document;
+    document.InitializeArrays();
+    ASSERT_TRUE(document.SaveAs_WorksheetToFile(model, path.toStdString()).ok);
+}
+
+// Keeps a window open whatever closes it, as a cancelled save prompt does.
+class RefuseClose : public QObject {
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::Close) return false;
+        event->ignore();
+        return true;
+    }
+};
+
+class AppTest : public AppFixture {
+protected:
+    QTemporaryDir folder_;
+    QString File(const char* name) const { return folder_.filePath(QLatin1String(name)); }
+};
+
+}  // namespace
+
+TEST_F(AppTest, StartWithoutDocumentsOpensOneEmptyUntitledWindow)
+{
+    app().Start({});
+    ASSERT_EQ(Windows().size(), 1u);
+    MainWindow& window = *Windows()[0];
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(Titles(), std::vector<std::string>{"Untitled 1"});
+    EXPECT_EQ(Current(), &window);
+    EXPECT_EQ(window.Model().realPageWidth, 595);
+    EXPECT_EQ(window.Model().realPageHeight, 842);
+    EXPECT_EQ(window.Model().LayoutMode, "normal");
+    EXPECT_EQ(window.Model().LB_WorksheetItems.ListCount(), 0);
+    EXPECT_EQ(EntryTexts(), std::vector<std::string>{"Untitled 1"});
+    EXPECT_NE(Globals::RandomNumber, nullptr);
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(AppTest, NewDocumentEventOpensOnlyWithoutACurrentWindowAndFileNewAlways)
+{
+    app().Start({});
+    app().Event_NewDocument();
+    EXPECT_EQ(Windows().size(), 1u);
+
+    Choose("MenuItem_File_New");
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"Untitled 1", "Untitled 2"}));
+    EXPECT_EQ(Current(), Windows()[1]);
+
+    // The title's number is the count of open windows, so titles repeat.
+    Windows()[0]->close();
+    Choose("MenuItem_File_New");
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"Untitled 2", "Untitled 2"}));
+    EXPECT_EQ(EntryTexts(), (std::vector<std::string>{"Untitled 2", "Untitled 2"}));
+    EXPECT_TRUE(endings.empty());
+}
+
+TEST_F(AppTest, WindowMenuTellsWindowsOfTheSameTitleApartByTheWindow)
+{
+    app().Start({});
+    Choose("MenuItem_File_New");
+    Windows()[0]->close();
+    Choose("MenuItem_File_New");
+    MainWindow* older = Windows()[0];
+    MainWindow* newer = Windows()[1];
+    ASSERT_EQ(older->windowTitle(), newer->windowTitle());
+
+    // The check mark follows the current window object.
+    app().Event_EnableMenuItems();
+    auto entries = WindowEntries();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_FALSE(entries[0]->isChecked());
+    EXPECT_TRUE(entries[1]->isChecked());
+    Globals::theCurrentMainWindow = &older->Model();
+    app().Event_EnableMenuItems();
+    EXPECT_TRUE(entries[0]->isChecked());
+    EXPECT_FALSE(entries[1]->isChecked());
+
+    // Choosing an entry brings its window back without touching the marks.
+    older->showMinimized();
+    entries[0]->trigger();
+    EXPECT_FALSE(older->isMinimized());
+    EXPECT_TRUE(entries[0]->isChecked());
+    EXPECT_FALSE(entries[1]->isChecked());
+
+    // Closing the current window removes its own entry only; no entry is
+    // checked until another window becomes current.
+    older->close();
+    entries = WindowEntries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(static_cast<WindowMenuItem*>(entries[0])->theMenuWindow, newer);
+    app().Event_EnableMenuItems();
+    EXPECT_FALSE(entries[0]->isChecked());
+}
+
+TEST_F(AppTest, MenuEnablingFollowsTheCurrentWindowAndTheInspector)
+{
+    const char* windowCommands[] = {"MenuItem_File_Save",  "MenuItem_File_SaveAs",    "MenuItem_File_Close",
+                                    "MenuItem_File_Print", "MenuItem_File_PageSetup", "MenuItem_Window_Minimize"};
+    const char* alwaysEnabled[] = {"MenuItem_File_New", "MenuItem_File_Open",  "MenuItem_App_About",
+                                   "MenuItem_App_CheckForUpdates", "MenuItem_View_ShowInspector",
+                                   "MenuItem_App_Quit", "MenuItem_Help"};
+    MainMenuBar& bar = MainMenuBar::Instance();
+    const auto enabled = [&](const char* name) { return bar.Item(QLatin1String(name))->isEnabled(); };
+
+    app().Event_EnableMenuItems();
+    for (const char* name : windowCommands) EXPECT_FALSE(enabled(name)) << name;
+    for (const char* name : alwaysEnabled) EXPECT_TRUE(enabled(name)) << name;
+    EXPECT_EQ(bar.Child(QStringLiteral("WindowMenu"))->actions().size(), 2);
+
+    app().Start({});
+    app().Event_EnableMenuItems();
+    for (const char* name : windowCommands) EXPECT_TRUE(enabled(name)) << name;
+    for (const char* name : alwaysEnabled) EXPECT_TRUE(enabled(name)) << name;
+
+    // The menu opening is the moment the items are brought up to date.
+    Globals::theCurrentMainWindow = nullptr;
+    emit bar.Child(QStringLiteral("FileMenu"))->aboutToShow();
+    for (const char* name : windowCommands) EXPECT_FALSE(enabled(name)) << name;
+
+    QAction* inspector = bar.Item(QStringLiteral("MenuItem_View_ShowInspector"));
+    EXPECT_EQ(inspector->text(), "Show inspector");
+    Choose("MenuItem_View_ShowInspector");
+    ASSERT_NE(Globals::theInspectorWindow, nullptr);
+    app().Event_EnableMenuItems();
+    EXPECT_EQ(inspector->text(), "Hide inspector");
+    Choose("MenuItem_View_ShowInspector");
+    EXPECT_EQ(Globals::theInspectorWindow, nullptr);
+    app().Event_EnableMenuItems();
+    EXPECT_EQ(inspector->text(), "Show inspector");
+}
+
+TEST_F(AppTest, WorksheetCommandsWithoutACurrentWindowDoNothing)
+{
+    app().Start({});
+    MainWindow* window = Windows()[0];
+    Globals::theCurrentMainWindow = nullptr;
+    // Called as a shortcut would, past the menu's enabling.
+    EXPECT_TRUE(app()._MenuItem_File_Save_Action());
+    EXPECT_TRUE(app()._MenuItem_File_SaveAs_Action());
+    EXPECT_FALSE(app()._MenuItem_File_Close_Action());
+    EXPECT_TRUE(app()._MenuItem_File_PageSetup_Action());
+    EXPECT_TRUE(app()._MenuItem_File_Print_Action());
+    EXPECT_TRUE(app()._MenuItem_Window_Minimize_Action());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->isMinimized());
+    EXPECT_FALSE(window->Model().ContentsChanged);
+
+    Globals::theCurrentMainWindow = &window->Model();
+    Choose("MenuItem_Window_Minimize");
+    EXPECT_TRUE(window->isMinimized());
+    EXPECT_FALSE(app()._MenuItem_File_Close_Action());  // reports false even when it closed
+    EXPECT_TRUE(Windows().empty());
+}
+
+TEST_F(AppTest, FileOpenReadsTheDocumentIntoANewWindowOnce)
+{
+    const QString path = File("Sums.klvn");
+    MakeDocument(path, {KindKeys::AdditionsN, KindKeys::PageBreak, KindKeys::SubtractionsN});
+    app().Start({});
+
+    openAnswer.clear();
+    Choose("MenuItem_File_Open");
+    EXPECT_EQ(openFilters, std::vector<QString>{"kalvonfile/klvn (*.klvn)"});
+    EXPECT_EQ(Windows().size(), 1u);
+
+    openAnswer = path;
+    Choose("MenuItem_File_Open");
+    ASSERT_EQ(Windows().size(), 2u);
+    MainWindow& document = *Windows()[1];
+    EXPECT_TRUE(document.isVisible());
+    EXPECT_EQ(document.windowTitle(), "Sums.klvn");
+    EXPECT_EQ(document.Model().LB_WorksheetItems.ListCount(), 3);
+    EXPECT_EQ(document.Model().PagesArray.size(), 2u);
+    EXPECT_FALSE(document.Model().ContentsChanged);
+    EXPECT_EQ(EntryTexts(), (std::vector<std::string>{"Untitled 1", "Sums.klvn"}));
+    EXPECT_TRUE(messages.empty());
+
+    // The same file by another spelling of its path: that window comes back
+    // as it is, the file is not read again.
+    document.Model().LB_WorksheetItems.AddRow("");
+    openAnswer = folder_.path() + "/./../" + QFileInfo(folder_.path()).fileName() + "/Sums.klvn";
+    Choose("MenuItem_File_Open");
+    app().Event_OpenDocument(path);
+    EXPECT_EQ(Windows().size(), 2u);
+    EXPECT_EQ(document.Model().LB_WorksheetItems.ListCount(), 4);
+    EXPECT_EQ(EntryTexts().size(), 2u);
+}
+
+TEST_F(AppTest, ADocumentThatCannotBeReadLeavesNoWindowBehind)
+{
+    const QString path = File("notes.klvn");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("shopping list\n");
+    }
+    app().Start({});
+    MainWindow* first = Windows()[0];
+
+    openAnswer = path;
+    Choose("MenuItem_File_Open");
+    DeleteClosedWindows();
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(Windows().size(), 1u);
+    EXPECT_EQ(Current(), first);
+    EXPECT_EQ(EntryTexts(), std::vector<std::string>{"Untitled 1"});
+    EXPECT_TRUE(endings.empty());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "shopping list\n");
+
+    // A missing file: nothing at all.
+    openAnswer = File("gone.klvn");
+    Choose("MenuItem_File_Open");
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(Windows().size(), 1u);
+}
+
+TEST_F(AppTest, DocumentsNamedAtStartOpenInsteadOfAnUntitledWindow)
+{
+    const QString sums = File("Sums.klvn");
+    const QString lines = File("Lines.klvn");
+    MakeDocument(sums, {KindKeys::AdditionsN});
+    MakeDocument(lines, {KindKeys::HorizontalLine, KindKeys::EmptyRow});
+
+    app().Start({sums, File("missing.klvn"), lines});
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"Sums.klvn", "Lines.klvn"}));
+    EXPECT_EQ(EntryTexts(), (std::vector<std::string>{"Sums.klvn", "Lines.klvn"}));
+    EXPECT_EQ(Windows()[1]->Model().LB_WorksheetItems.ListCount(), 2);
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(AppTest, AStartWhoseDocumentsAllFailStillOpensAWindow)
+{
+    const QString path = File("broken.klvn");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a worksheet");
+    }
+    app().Start({path});
+    DeleteClosedWindows();
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(Titles(), std::vector<std::string>{"Untitled 1"});
+    EXPECT_TRUE(endings.empty());
+}
+
+TEST_F(AppTest, QuitClosesTheWindowsInTurnAndStopsAtTheFirstThatStaysOpen)
+{
+    app().Start({});
+    Choose("MenuItem_File_New");
+    Choose("MenuItem_File_New");
+    QPointer<MainWindow> first = Windows()[0];
+    QPointer<MainWindow> second = Windows()[1];
+    QPointer<MainWindow> third = Windows()[2];
+    RefuseClose refuse;
+    second->installEventFilter(&refuse);
+
+    Choose("MenuItem_App_Quit");
+    EXPECT_EQ(Windows(), (std::vector<MainWindow*>{second, third}));
+    EXPECT_TRUE(endings.empty());
+
+    second->removeEventFilter(&refuse);
+    Choose("MenuItem_App_Quit");
+    EXPECT_TRUE(Windows().empty());
+    EXPECT_EQ(endings, std::vector<int>{0});
+    // A quit asked for while the application ends is granted already.
+    app().Event_Close();
+    EXPECT_EQ(endings, std::vector<int>{0});
+}
+
+TEST_F(AppTest, ClosingTheLastMainWindowEndsTheApplication)
+{
+    app().Start({});
+    Choose("MenuItem_File_New");
+    Windows()[1]->close();
+    EXPECT_TRUE(endings.empty());
+    // The desktop activates the window left in front.
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(Windows()[0], &activate);
+    Choose("MenuItem_File_Close");
+    EXPECT_EQ(endings, std::vector<int>{0});
+}
+
+TEST_F(AppTest, AboutOpensOneWindowAtATime)
+{
+    app().Start({});
+    const auto aboutWindows = [] {
+        int count = 0;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (qobject_cast<AboutWindow*>(widget) && widget->isVisible()) ++count;
+        return count;
+    };
+    Choose("MenuItem_App_About");
+    QPointer<AboutWindow> about = Globals::theAboutWindow;
+    ASSERT_NE(about, nullptr);
+    Choose("MenuItem_App_About");
+    EXPECT_EQ(aboutWindows(), 1);
+    EXPECT_EQ(Globals::theAboutWindow, about);
+
+    EXPECT_EQ(about->windowTitle(), "About Kalvon");
+    EXPECT_EQ(about->size(), QSize(284, 280));
+    EXPECT_EQ(about->minimumSize(), about->maximumSize());
+    EXPECT_FALSE(about->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(about->Label_AppName()->text(), "Kalvon");
+    EXPECT_EQ(about->Label_Version()->text(), "Version 1.9.0 (1.9.0)");
+    EXPECT_EQ(about->Label_ThankYou()->text(), "Thank you for choosing Kalvon.");
+    EXPECT_EQ(about->Label_DeveloperLink()->text(), "Developer: Kalvon developers\nContact: https://example.org/kalvon");
+    EXPECT_TRUE(about->Label_Version()->textInteractionFlags() & Qt::TextSelectableByMouse);
+    EXPECT_EQ(about->Label_DeveloperLink()->textInteractionFlags(), Qt::NoTextInteraction);
+
+    // The icon is drawn by the program itself.
+    const QImage shown = about->grab().toImage();
+    const QColor middle = shown.pixelColor(about->Canvas_AppIconAbout()->geometry().center());
+    const QColor corner = shown.pixelColor(about->Canvas_AppIconAbout()->geometry().topLeft() + QPoint(8, 36));
+    EXPECT_NE(middle, corner);
+    EXPECT_GT(corner.blue(), corner.red() + 60);
+
+    // Pointing at the developer's line shows a hand; pressing opens the page.
+    QLabel* link = about->Label_DeveloperLink();
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(link, &enter);
+    EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), link->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(link, &press);
+    EXPECT_EQ(opened, std::vector<QUrl>{QUrl("https://example.org/kalvon")});
+
+    about->close();
+    DeleteClosedWindows();
+    EXPECT_EQ(Globals::theAboutWindow, nullptr);
+    EXPECT_EQ(about, nullptr);
+    Choose("MenuItem_App_About");
+    EXPECT_NE(Globals::theAboutWindow, nullptr);
+    EXPECT_EQ(aboutWindows(), 1);
+}
+
+TEST_F(AppTest, HelpOpensTheHelpPageThatComesWithTheProgram)
+{
+    EXPECT_TRUE(app()._MenuItem_Help_Action());
+    ASSERT_EQ(opened.size(), 1u);
+    ASSERT_TRUE(opened[0].isLocalFile());
+    QFile page(opened[0].toLocalFile());
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(page.readAll().contains("<title>Kalvon Help</title>"));
+    EXPECT_TRUE(QFileInfo::exists(QFileInfo(page).dir().filePath("style.css")));
+}
