@@ -3,10 +3,12 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFile>
 #include <QHeaderView>
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStandardPaths>
 #include <QTimer>
 #include <algorithm>
 #include <array>
@@ -20,8 +22,11 @@
 #include "app/M_WindowMenu.h"
 #include "app/MainMenuBar.h"
 #include "app/MainToolbar.h"
+#include "app/MessageDialog.h"
 #include "app/ModalDialogs.h"
 #include "app/ModalMessage.h"
+#include "document/ClosePrompt.h"
+#include "document/DocumentFormat.h"
 #include "inspector/InspectorWindow.h"
 #include "layout/PagePrinting.h"
 #include "layout/PreviewScrolling.h"
@@ -405,8 +410,7 @@ void MainWindow::Event_Resizing()
 
 bool MainWindow::Event_CancelClose()
 {
-    // Asking to save a changed worksheet comes with the document store.
-    return false;
+    return MainWindow_CancelClose();
 }
 
 void MainWindow::Event_Resized()
@@ -471,9 +475,92 @@ void MainWindow::ToolBar_Action(QAction* item)
     if (name == QLatin1String("ToolItem_Inspector")) ToggleInspector();
 }
 
-// Saving comes with the document window's save dialogs.
-void MainWindow::Save_WorksheetToFile() {}
-void MainWindow::SaveAs_WorksheetToFile() {}
+bool MainWindow::MainWindow_CancelClose()
+{
+    const auto ask = [this] {
+        MessageDialog prompt;
+        prompt.Icon = 1;
+        prompt.ActionButtonCaption = String_Constants::LclString_Save();
+        prompt.AlternateActionButtonVisible = true;
+        prompt.AlternateActionButtonCaption = String_Constants::LclString_DoNotSave();
+        prompt.CancelButtonVisible = true;
+        prompt.Message = String_Constants::LclString_DoYouWantToSave();
+        prompt.Explanation = String_Constants::LclString_YourChangesWillBeLost();
+        switch (prompt.ShowModalWithin(this)) {
+        case MessageDialog::Button::Action: return ClosePrompt::Answer::Save;
+        case MessageDialog::Button::AlternateAction: return ClosePrompt::Answer::DontSave;
+        case MessageDialog::Button::Cancel: break;
+        }
+        return ClosePrompt::Answer::Cancel;
+    };
+    return ClosePrompt::MainWindow_CancelClose(model_, ask, [this] { Save_WorksheetToFile(); });
+}
+
+void MainWindow::Save_WorksheetToFile()
+{
+    if (document_.HasFile()) {
+        SaveFinished(document_.Save_WorksheetToFile(model_), false);
+        return;
+    }
+    Debug::Log("MainWindow.Save_WorksheetToFile: theWorksheetDB = nil");
+    const std::string path = CreateNewDocument();
+    if (path.empty()) {
+        Debug::Log("MainWindow.Save_WorksheetToFile: theWorksheetDB = nil");
+        return;
+    }
+    SaveFinished(document_.SaveAs_WorksheetToFile(model_, path), true);
+}
+
+void MainWindow::SaveAs_WorksheetToFile()
+{
+    const std::string path = CreateNewDocument();
+    if (path.empty()) {
+        Debug::Log("MainWindow.SaveAs_WorksheetToFile: theWorksheetDB = nil");
+        return;
+    }
+    SaveFinished(document_.SaveAs_WorksheetToFile(model_, path), true);
+}
+
+std::string MainWindow::CreateNewDocument()
+{
+    Debug::Log("MainWindow.CreateNewDocument");
+    const QString title = Qs(String_Constants::LclString_SaveAs());
+    const QString filter = QStringLiteral("%1 (*%2)").arg(
+        QLatin1String(DocumentFormat::FileTypeName.data(), DocumentFormat::FileTypeName.size()),
+        QLatin1String(DocumentFormat::FileExtension.data(), DocumentFormat::FileExtension.size()));
+    const QString chosen =
+        ModalDialogs::GetSaveFileName(this, title, QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
+                                      windowTitle(), filter);
+    if (chosen.isEmpty()) return {};
+    const std::string path = QFile::encodeName(chosen).toStdString();
+    if (CheckIfFileAlreadyOpenOnSave(path)) {
+        MessageDialog refusal;
+        refusal.Icon = 1;
+        refusal.ActionButtonCaption = String_Constants::OK;
+        refusal.Message = String_Constants::LclString_UnableToSaveFile();
+        refusal.Explanation = String_Constants::LclString_ItSeemTheFileIsAlreadOpen();
+        refusal.ShowModalWithin(this);
+        return {};
+    }
+    return path;
+}
+
+bool MainWindow::CheckIfFileAlreadyOpenOnSave(const std::string& path) const
+{
+    std::vector<const WorksheetDocument*> documents;
+    for (const MainWindow* window : OpenWindows()) documents.push_back(&window->document_);
+    return document_.CheckIfFileAlreadyOpenOnSave(path, documents);
+}
+
+void MainWindow::SaveFinished(const DocumentResult& result, bool newFile)
+{
+    for (const std::string& message : result.messages) ShowMessage(message);
+    if (!result.ok || !newFile) return;
+    setWindowTitle(Qs(document_.theWorksheetDBFileName));
+    MainMenuBar& bar = MainMenuBar::Instance();
+    M_WindowMenu::UpdateMenuItemTextInMenu(bar, QStringLiteral("WindowMenu"), this);
+    M_WindowMenu::CheckActiveWindowInMenu(bar, QStringLiteral("WindowMenu"), this);
+}
 
 void MainWindow::ToggleInspector()
 {

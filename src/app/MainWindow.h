@@ -76,8 +76,18 @@ public:
     // Reads the document at path into this new window and shows it; on
     // failure shows why and leaves the window as it was.
     bool WorksheetFile_Open(const std::string& path);
+    // Writes the worksheet into its document, first asking for a place when
+    // it has none. Only a completed save clears ContentsChanged.
     void Save_WorksheetToFile();
+    // Asks for a place and writes the worksheet there as its new document;
+    // a cancelled or refused choice writes nothing.
     void SaveAs_WorksheetToFile();
+    // Asks for the place of a new document in the save dialog and returns
+    // it; empty when the user cancelled or the file is open in another
+    // window, which is refused with a message. The save builds the file.
+    std::string CreateNewDocument();
+    // Whether another main window holds the file at path.
+    bool CheckIfFileAlreadyOpenOnSave(const std::string& path) const;
 
     // The paper through the page setup dialog, then a new layout.
     void PageSetup();
@@ -120,6 +130,8 @@ public:
 
     void MainWindow_Open();
     void MainWindow_Close();
+    // True keeps the window open: a changed worksheet asks whether to save.
+    bool MainWindow_CancelClose();
     void MainWindow_Activate();
     void MainWindow_ResizedEvent();
     void ToolBar_Action(QAction* item);
@@ -161,6 +173,9 @@ protected:
 private:
     void CreateControls();
     void PlaceControls(int width, int height);
+    // Shows the outcome's messages; after a save into a new file, titles the
+    // window and its window-menu entry after the file.
+    void SaveFinished(const DocumentResult& result, bool newFile);
 
     MainWindowModel model_;
     WorksheetDocument document_;

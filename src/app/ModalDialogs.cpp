@@ -14,6 +14,12 @@ ModalDialogs::OpenFileHandler& ModalDialogs::OpenFile()
     return handler;
 }
 
+ModalDialogs::SaveFileHandler& ModalDialogs::SaveFile()
+{
+    static SaveFileHandler handler;
+    return handler;
+}
+
 ModalDialogs::PageSetupHandler& ModalDialogs::PageSetupDialog()
 {
     static PageSetupHandler handler;
@@ -31,6 +37,11 @@ void ModalDialogs::SetOpenFileHandler(OpenFileHandler handler)
     OpenFile() = std::move(handler);
 }
 
+void ModalDialogs::SetSaveFileHandler(SaveFileHandler handler)
+{
+    SaveFile() = std::move(handler);
+}
+
 void ModalDialogs::SetPageSetupHandler(PageSetupHandler handler)
 {
     PageSetupDialog() = std::move(handler);
@@ -46,6 +57,25 @@ QString ModalDialogs::GetOpenFileName(QWidget* parent, const QString& filter)
     if (const OpenFileHandler& handler = OpenFile()) return handler(parent, filter);
     // No title and no start folder of our own: the platform's defaults.
     return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
+}
+
+QString ModalDialogs::GetSaveFileName(QWidget* parent, const QString& title, const QString& folder,
+                                     const QString& suggestedName, const QString& filter)
+{
+    if (const SaveFileHandler& handler = SaveFile()) return handler(parent, title, folder, suggestedName, filter);
+    QFileDialog dialog(parent, title, folder, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // The suffix of the filter's first pattern, as "klvn" of "(*.klvn)".
+    const qsizetype star = filter.indexOf(QLatin1String("*."));
+    if (star >= 0) {
+        qsizetype end = star + 2;
+        while (end < filter.size() && filter.at(end).isLetterOrNumber()) ++end;
+        dialog.setDefaultSuffix(filter.mid(star + 2, end - star - 2));
+    }
+    dialog.selectFile(suggestedName);
+    if (dialog.exec() != QDialog::Accepted) return QString();
+    return dialog.selectedFiles().value(0);
 }
 
 bool ModalDialogs::PageSetup(QWidget* parent, QPrinter& printer)

@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "app/MainWindow.h"
+#include "app/MessageDialog.h"
 #include "app/ModalMessage.h"
 #include "model/Globals.h"
 #include "platform/Random.h"
 #include "support/GlobalRandomScope.h"
 
-// Fresh globals, a seeded random source and recorded message boxes for each
+// Fresh globals, a seeded random source, recorded message boxes and recorded
+// questions (answered "Don't Save" unless a test says otherwise) for each
 // test; windows open as the program opens a new worksheet.
 class MainWindowFixture : public ::testing::Test {
 protected:
@@ -22,11 +24,16 @@ protected:
         Globals::theCurrentMainWindow = nullptr;
         Globals::theCurrentMainWindowCount = 0;
         ModalMessage::SetHandler([this](QWidget*, const QString& text) { messages.push_back(text.toStdString()); });
+        MessageDialog::SetHandler([this](QWidget*, const MessageDialog& dialog) {
+            questions.push_back(dialog.Message);
+            return questionAnswer;
+        });
     }
     ~MainWindowFixture() override
     {
         windows_.clear();
         ModalMessage::SetHandler(nullptr);
+        MessageDialog::SetHandler(nullptr);
         Globals::theCurrentMainWindow = nullptr;
         Globals::theCurrentMainWindowCount = 0;
     }
@@ -52,6 +59,8 @@ protected:
 
     GlobalRandomScope random_{std::make_unique<Random>(20240611)};
     std::vector<std::string> messages;
+    std::vector<std::string> questions;
+    MessageDialog::Button questionAnswer = MessageDialog::Button::AlternateAction;
 
 private:
     std::vector<std::unique_ptr<MainWindow>> windows_;

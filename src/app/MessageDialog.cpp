@@ -1,0 +1,58 @@
+#include "app/MessageDialog.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <utility>
+
+MessageDialog::Handler& MessageDialog::CurrentHandler()
+{
+    static Handler handler;
+    return handler;
+}
+
+void MessageDialog::SetHandler(Handler handler)
+{
+    CurrentHandler() = std::move(handler);
+}
+
+MessageDialog::Button MessageDialog::ShowModalWithin(QWidget* parent) const
+{
+    if (const Handler& handler = CurrentHandler()) return handler(parent, *this);
+
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    switch (Icon) {
+    case 0: icon = QMessageBox::Information; break;
+    case 1: icon = QMessageBox::Warning; break;
+    case 2: icon = QMessageBox::Critical; break;
+    case 3: icon = QMessageBox::Question; break;
+    default: break;
+    }
+    QMessageBox box(icon, QString(), QString::fromStdString(Message), QMessageBox::NoButton, parent);
+    box.setInformativeText(QString::fromStdString(Explanation));
+    box.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+
+    QAbstractButton* action = nullptr;
+    QAbstractButton* alternate = nullptr;
+    QAbstractButton* cancel = nullptr;
+    if (ActionButtonVisible)
+        action = ActionButtonCaption.empty()
+                     ? box.addButton(QMessageBox::Ok)
+                     : box.addButton(QString::fromStdString(ActionButtonCaption), QMessageBox::AcceptRole);
+    if (AlternateActionButtonVisible)
+        alternate = box.addButton(QString::fromStdString(AlternateActionButtonCaption), QMessageBox::DestructiveRole);
+    if (CancelButtonVisible)
+        cancel = CancelButtonCaption.empty()
+                     ? box.addButton(QMessageBox::Cancel)
+                     : box.addButton(QString::fromStdString(CancelButtonCaption), QMessageBox::RejectRole);
+    // A dialog always has a way out.
+    if (!action && !alternate && !cancel) action = box.addButton(QMessageBox::Ok);
+    if (auto* button = qobject_cast<QPushButton*>(action)) box.setDefaultButton(button);
+    box.setEscapeButton(cancel ? cancel : action);
+    box.exec();
+
+    QAbstractButton* pressed = box.clickedButton();
+    if (!pressed) pressed = cancel ? cancel : (action ? action : alternate);
+    if (pressed == action) return Button::Action;
+    if (pressed == alternate) return Button::AlternateAction;
+    return Button::Cancel;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <string>
+
+class QWidget;
+
+// A modal question of up to three buttons within a window: a message, an
+// explanation below it, the action button (the default), an alternate
+// action button and a cancel button. Every such question goes through one
+// replaceable place, so that it can be answered where no one can click.
+class MessageDialog {
+public:
+    enum class Button { Action, AlternateAction, Cancel };
+
+    // 0 note, 1 caution, 2 stop, 3 question.
+    int Icon = 0;
+    std::string Message;
+    std::string Explanation;
+    // An empty caption gives the platform's own "OK" or "Cancel".
+    std::string ActionButtonCaption;
+    bool ActionButtonVisible = true;
+    std::string AlternateActionButtonCaption;
+    bool AlternateActionButtonVisible = false;
+    std::string CancelButtonCaption;
+    bool CancelButtonVisible = false;
+
+    // Shows the question modally within parent and returns the button
+    // pressed; closing the dialog counts as its cancel button, or as the
+    // action button when it has none.
+    Button ShowModalWithin(QWidget* parent) const;
+
+    using Handler = std::function<Button(QWidget* parent, const MessageDialog& dialog)>;
+    // An empty handler brings back the dialog.
+    static void SetHandler(Handler handler);
+
+private:
+    static Handler& CurrentHandler();
+};

@@ -1,0 +1,423 @@
+#include <gtest/gtest.h>
+
+#include <SQLiteCpp/SQLiteCpp.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "AppFixture.h"
+#include "app/MainToolbar.h"
+#include "app/MainWindowDriver.h"
+#include "app/MessageDialog.h"
+#include "document/WorksheetDocument.h"
+#include "model/KindKeys.h"
+#include "model/LB_WorksheetItems_Row.h"
+#include "model/RowTag.h"
+
+namespace {
+
+using Button = MessageDialog::Button;
+
+struct SaveDialogCall {
+    QString title;
+    QString folder;
+    QString suggestedName;
+    QString filter;
+};
+
+// The page values a document keeps.
+struct PageValues {
+    double pageWidth, pageHeight, contentWidth, contentHeight, marginLeft, marginTop;
+    bool landscape;
+    std::string layoutMode;
+    Color solutionColor;
+    bool showSolution;
+    bool operator==(const PageValues&) const = default;
+};
+
+PageValues PageValuesOf(const MainWindow& window)
+{
+    const MainWindowModel& m = window.Model();
+    return {m.realPageWidth,         m.realPageHeight,        m.realContentWidth, m.realContentHeight,
+            m.realContentMarginLeft, m.realContentMarginTop,  m.wsPagesetupLandscape, m.LayoutMode,
+            m.SolutionTextColor,     m.ShowTaskSolution};
+}
+
+std::vector<LB_WorksheetItems_Row> Items(MainWindow& window)
+{
+    std::vector<LB_WorksheetItems_Row> items;
+    for (const RowRecordPtr& record : MainWindowDriver::Records(window)) items.push_back(*record);
+    return items;
+}
+
+QByteArray Bytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+int StoredItems(const QString& path)
+{
+    SQLite::Database db(QFile::encodeName(path).toStdString(), SQLite::OPEN_READONLY);
+    return db.execAndGet("SELECT COUNT(*) FROM Data").getInt();
+}
+
+// A running application whose save dialogs and questions the test answers.
+// Worksheets still open at the end are let go without a question.
+class DocumentWindowTest : public AppFixture {
+protected:
+    DocumentWindowTest()
+    {
+        ModalDialogs::SetSaveFileHandler([this](QWidget*, const QString& title, const QString& folder,
+                                                const QString& suggestedName, const QString& filter) {
+            saveDialogs.push_back({title, folder, suggestedName, filter});
+            return saveAnswer;
+        });
+        MessageDialog::SetHandler([this](QWidget*, const MessageDialog& dialog) {
+            questions.push_back(dialog);
+            return questionAnswer;
+        });
+    }
+    ~DocumentWindowTest() override
+    {
+        for (MainWindow* window : Windows()) window->Model().ContentsChanged = false;
+        ModalDialogs::SetSaveFileHandler(nullptr);
+        MessageDialog::SetHandler(nullptr);
+    }
+
+    QString File(const char* name) const { return folder_.filePath(QLatin1String(name)); }
+    std::size_t FilesInFolder() const { return QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden).size(); }
+
+    // A new worksheet window with items added from the library, in front.
+    MainWindow& NewWorksheet(const std::vector<std::string_view>& kinds)
+    {
+        Choose("MenuItem_File_New");
+        MainWindow& window = *Windows().back();
+        for (std::string_view kind : kinds) MainWindowDriver::Add(window, kind);
+        return window;
+    }
+
+    static void Activate(MainWindow& window)
+    {
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(&window, &activate);
+    }
+
+    // Saves through File > Save As into path.
+    void SaveAs(MainWindow& window, const QString& path)
+    {
+        Activate(window);
+        saveAnswer = path;
+        Choose("MenuItem_File_SaveAs");
+    }
+
+    QTemporaryDir folder_;
+    std::vector<SaveDialogCall> saveDialogs;
+    QString saveAnswer;
+    std::vector<MessageDialog> questions;
+    Button questionAnswer = Button::Cancel;
+};
+
+TEST_F(DocumentWindowTest, ASavedWorksheetOpensAgainWithTheSameItemsAndPageValues)
+{
+    app().Start({});
+    MainWindow& window = *Windows()[0];
+    for (std::string_view kind : {KindKeys::AdditionsN, KindKeys::Group, KindKeys::DivisionsN, KindKeys::PageBreak,
+                                  KindKeys::Text, KindKeys::SubtractionsN})
+        MainWindowDriver::Add(window, kind);
+    MainWindowModel& model = window.Model();
+    model.realPageWidth = 842;
+    model.realPageHeight = 595;
+    model.realContentWidth = 783;
+    model.realContentHeight = 559;
+    model.wsPagesetupLandscape = true;
+    model.LayoutMode = "normal";
+    model.SolutionTextColor = 0xCC2200;
+    window.CheckBox_ShowSolution()->click();
+    ASSERT_TRUE(model.ContentsChanged);
+
+    // The first save asks where, starting on the desktop with the title as the name.
+    saveAnswer = File("Sums.klvn");
+    Choose("MenuItem_File_Save");
+    ASSERT_EQ(saveDialogs.size(), 1u);
+    EXPECT_EQ(saveDialogs[0].title, "Save As...");
+    EXPECT_EQ(saveDialogs[0].folder, QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+    EXPECT_EQ(saveDialogs[0].suggestedName, "Untitled 1");
+    EXPECT_EQ(saveDialogs[0].filter, "kalvonfile/klvn (*.klvn)");
+    EXPECT_FALSE(model.ContentsChanged);
+    EXPECT_EQ(window.windowTitle(), "Sums.klvn");
+    EXPECT_EQ(EntryTexts(), std::vector<std::string>{"Sums.klvn"});
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(questions.empty());
+
+    // Later saves write into the same file without asking.
+    MainWindowDriver::Add(window, KindKeys::MultiplicationsN);
+    window.MainWindowToolbar()->ToolItem_Save->trigger();
+    EXPECT_EQ(saveDialogs.size(), 1u);
+    EXPECT_FALSE(model.ContentsChanged);
+    EXPECT_EQ(StoredItems(File("Sums.klvn")), 7);
+    EXPECT_EQ(FilesInFolder(), 1u);
+    // Only the ID is new: the one the document gave each row, in list order.
+    std::vector<LB_WorksheetItems_Row> saved = Items(window);
+    for (std::size_t i = 0; i < saved.size(); ++i) saved[i].ID = static_cast<std::int64_t>(i) + 1;
+    const PageValues page = PageValuesOf(window);
+
+    Choose("MenuItem_File_New");
+    window.close();
+    DeleteClosedWindows();
+    EXPECT_TRUE(questions.empty());
+
+    openAnswer = File("Sums.klvn");
+    Choose("MenuItem_File_Open");
+    ASSERT_EQ(Windows().size(), 2u);
+    MainWindow& opened = *Windows()[1];
+    EXPECT_EQ(opened.windowTitle(), "Sums.klvn");
+    EXPECT_EQ(Items(opened), saved);
+    EXPECT_EQ(PageValuesOf(opened), page);
+    EXPECT_TRUE(opened.CheckBox_ShowSolution()->isChecked());
+    EXPECT_FALSE(opened.Model().ContentsChanged);
+    EXPECT_EQ(MainWindowDriver::Column(opened, MainWindowModel::ColumnItem)[1], "Group");
+    EXPECT_FALSE(opened.Model().PagesArray.empty());
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(DocumentWindowTest, TheClosePromptSavesDiscardsOrKeepsTheWindowOpen)
+{
+    app().Start({});
+    struct Case {
+        const char* file;
+        Button answer;
+        bool saveFails;  // the file no longer holds a worksheet document
+        bool stays;
+        int storedAfter;  // -1: the file is left byte for byte
+    };
+    const Case cases[] = {
+        {"cancel.klvn", Button::Cancel, false, true, -1},
+        {"dont.klvn", Button::AlternateAction, false, false, -1},
+        {"save.klvn", Button::Action, false, false, 2},
+        {"failing.klvn", Button::Action, true, true, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        MainWindow& created = NewWorksheet({KindKeys::AdditionsN});
+        QPointer<MainWindow> window = &created;
+        SaveAs(*window, File(c.file));
+        MainWindowDriver::Add(*window, KindKeys::Text);
+        ASSERT_TRUE(window->Model().ContentsChanged);
+        if (c.saveFails) {
+            QFile file(File(c.file));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("shopping list\n");
+        }
+        const QByteArray before = Bytes(File(c.file));
+        questions.clear();
+        messages.clear();
+
+        questionAnswer = c.answer;
+        Activate(*window);
+        Choose("MenuItem_File_Close");
+        DeleteClosedWindows();
+        ASSERT_EQ(questions.size(), 1u);
+        EXPECT_EQ(window.isNull(), !c.stays);
+        if (window) EXPECT_TRUE(window->Model().ContentsChanged);
+        if (c.storedAfter < 0)
+            EXPECT_EQ(Bytes(File(c.file)), before);
+        else
+            EXPECT_EQ(StoredItems(File(c.file)), c.storedAfter);
+        EXPECT_EQ(messages.size(), c.saveFails ? 1u : 0u);
+    }
+    EXPECT_EQ(FilesInFolder(), 4u);  // nothing left beside them
+
+    const MessageDialog& prompt = questions[0];
+    EXPECT_EQ(prompt.Icon, 1);
+    EXPECT_EQ(prompt.Message, "Do you want to save changes to this document before closing?");
+    EXPECT_EQ(prompt.Explanation, "If you don't save, your changes will be lost.");
+    EXPECT_EQ(prompt.ActionButtonCaption, "Save");
+    EXPECT_TRUE(prompt.AlternateActionButtonVisible);
+    EXPECT_EQ(prompt.AlternateActionButtonCaption, "Don't Save");
+    EXPECT_TRUE(prompt.CancelButtonVisible);
+    EXPECT_EQ(prompt.CancelButtonCaption, "");
+
+    // Save in the prompt of a worksheet without a file first asks where; a
+    // cancelled choice keeps the window open.
+    questions.clear();
+    QPointer<MainWindow> untitled = &NewWorksheet({KindKeys::EmptyRow});
+    questionAnswer = Button::Action;
+    saveAnswer.clear();
+    untitled->close();
+    DeleteClosedWindows();
+    EXPECT_EQ(questions.size(), 1u);
+    ASSERT_FALSE(untitled.isNull());
+    EXPECT_TRUE(untitled->Model().ContentsChanged);
+
+    // An unchanged worksheet closes without a question.
+    questions.clear();
+    QPointer<MainWindow> unchanged = &NewWorksheet({});
+    unchanged->close();
+    DeleteClosedWindows();
+    EXPECT_TRUE(unchanged.isNull());
+    EXPECT_TRUE(questions.empty());
+}
+
+TEST_F(DocumentWindowTest, QuitStopsAtTheFirstWorksheetWhosePromptIsCancelled)
+{
+    app().Start({});
+    QPointer<MainWindow> first = Windows()[0];
+    QPointer<MainWindow> second = &NewWorksheet({KindKeys::AdditionsN});
+    QPointer<MainWindow> third = &NewWorksheet({KindKeys::Text});
+
+    questionAnswer = Button::Cancel;
+    Choose("MenuItem_App_Quit");
+    DeleteClosedWindows();
+    EXPECT_TRUE(first.isNull());
+    EXPECT_FALSE(second.isNull());
+    EXPECT_FALSE(third.isNull());
+    EXPECT_EQ(questions.size(), 1u);
+    EXPECT_TRUE(endings.empty());
+
+    questionAnswer = Button::AlternateAction;
+    Choose("MenuItem_App_Quit");
+    DeleteClosedWindows();
+    EXPECT_TRUE(Windows().empty());
+    EXPECT_EQ(questions.size(), 3u);
+    EXPECT_EQ(endings, std::vector<int>{0});
+}
+
+TEST_F(DocumentWindowTest, SaveAsWritesOnlyWhenAPlaceIsChosen)
+{
+    app().Start({});
+    MainWindow& window = *Windows()[0];
+    MainWindowDriver::Add(window, KindKeys::AdditionsN);
+
+    // Cancelled on a worksheet without a file: no file of any kind.
+    saveAnswer.clear();
+    Choose("MenuItem_File_SaveAs");
+    Choose("MenuItem_File_Save");
+    EXPECT_EQ(saveDialogs.size(), 2u);
+    EXPECT_EQ(FilesInFolder(), 0u);
+    EXPECT_EQ(window.windowTitle(), "Untitled 1");
+    EXPECT_TRUE(window.Model().ContentsChanged);
+    EXPECT_FALSE(window.Document().HasFile());
+
+    // Cancelled on a worksheet with a file: that file is left as it was.
+    SaveAs(window, File("first.klvn"));
+    MainWindowDriver::Add(window, KindKeys::Text);
+    const QByteArray first = Bytes(File("first.klvn"));
+    SaveAs(window, QString());
+    EXPECT_EQ(Bytes(File("first.klvn")), first);
+    EXPECT_EQ(FilesInFolder(), 1u);
+    EXPECT_EQ(window.windowTitle(), "first.klvn");
+    EXPECT_TRUE(window.Model().ContentsChanged);
+
+    // A new place: the worksheet goes there, the earlier file keeps its last save.
+    SaveAs(window, File("second.klvn"));
+    EXPECT_EQ(StoredItems(File("second.klvn")), 2);
+    EXPECT_EQ(Bytes(File("first.klvn")), first);
+    EXPECT_EQ(window.windowTitle(), "second.klvn");
+    EXPECT_EQ(EntryTexts(), std::vector<std::string>{"second.klvn"});
+    EXPECT_FALSE(window.Model().ContentsChanged);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(questions.empty());
+}
+
+TEST_F(DocumentWindowTest, SavingOverAFileOpenInAnotherWindowIsRefused)
+{
+    app().Start({});
+    MainWindow& holder = *Windows()[0];
+    MainWindowDriver::Add(holder, KindKeys::AdditionsN);
+    SaveAs(holder, File("held.klvn"));
+    const QByteArray held = Bytes(File("held.klvn"));
+    MainWindow& other = NewWorksheet({KindKeys::Text, KindKeys::Group});
+
+    // Another spelling of the same file, through Save As and a first Save.
+    SaveAs(other, folder_.path() + "/./held.klvn");
+    Choose("MenuItem_File_Save");
+    ASSERT_EQ(questions.size(), 2u);
+    const MessageDialog& refusal = questions[0];
+    EXPECT_EQ(refusal.Icon, 1);
+    EXPECT_EQ(refusal.Message, "Error: Unable to save file.");
+    EXPECT_EQ(refusal.Explanation,
+              "It seems the file you are trying to overwrite is already open in an other window.");
+    EXPECT_TRUE(refusal.ActionButtonVisible);
+    EXPECT_EQ(refusal.ActionButtonCaption, "OK");
+    EXPECT_FALSE(refusal.AlternateActionButtonVisible);
+    EXPECT_FALSE(refusal.CancelButtonVisible);
+    EXPECT_EQ(Bytes(File("held.klvn")), held);
+    EXPECT_EQ(other.windowTitle(), "Untitled 2");
+    EXPECT_FALSE(other.Document().HasFile());
+    EXPECT_TRUE(other.Model().ContentsChanged);
+    EXPECT_EQ(FilesInFolder(), 1u);
+
+    // The holder may write over its own file; a name in other letters is
+    // another file here.
+    MainWindowDriver::Add(holder, KindKeys::EmptyRow);
+    SaveAs(holder, File("held.klvn"));
+    EXPECT_EQ(StoredItems(File("held.klvn")), 2);
+    SaveAs(other, File("HELD.klvn"));
+    EXPECT_EQ(other.windowTitle(), "HELD.klvn");
+    EXPECT_EQ(questions.size(), 2u);
+    EXPECT_TRUE(messages.empty());
+
+    // A document that could not be opened leaves no window holding it.
+    {
+        QFile file(File("notes.klvn"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("shopping list\n");
+    }
+    openAnswer = File("notes.klvn");
+    Choose("MenuItem_File_Open");
+    DeleteClosedWindows();
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(Windows().size(), 2u);
+    SaveAs(other, File("notes.klvn"));
+    EXPECT_EQ(questions.size(), 2u);
+    EXPECT_EQ(StoredItems(File("notes.klvn")), 2);
+}
+
+TEST_F(DocumentWindowTest, ADocumentNamedOnTheCommandLineShowsItsItems)
+{
+    {
+        MainWindowModel model;
+        model.SetDefaultPageValues();
+        ListBox& list = model.LB_WorksheetItems;
+        for (const char* kind : {"Text", "Horizontal line", "Empty row"}) {
+            list.AddRow("");
+            auto record = std::make_shared<LB_WorksheetItems_Row>();
+            record->Item = kind;
+            SetRowRecord(list, list.LastIndex(), record);
+        }
+        WorksheetDocument document;
+        ASSERT_TRUE(document.SaveAs_WorksheetToFile(model, File("Lines.klvn").toStdString()).ok);
+    }
+
+    // As main.cpp hands over its arguments: a name relative to where the program starts.
+    const QString started = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder_.path()));
+    app().Start({QStringLiteral("Lines.klvn")});
+    QDir::setCurrent(started);
+
+    ASSERT_EQ(Windows().size(), 1u);
+    MainWindow& window = *Windows()[0];
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.windowTitle(), "Lines.klvn");
+    EXPECT_EQ(MainWindowDriver::Column(window, MainWindowModel::ColumnItem),
+              (std::vector<std::string>{"Text", "Horizontal line", "Empty  row"}));
+    EXPECT_FALSE(window.Model().PagesArray.empty());
+    EXPECT_TRUE(messages.empty());
+
+    // The document stays where it was found, wherever the program runs now.
+    MainWindowDriver::Add(window, KindKeys::PageBreak);
+    Choose("MenuItem_File_Save");
+    EXPECT_TRUE(saveDialogs.empty());
+    EXPECT_EQ(StoredItems(File("Lines.klvn")), 4);
+    EXPECT_FALSE(window.Model().ContentsChanged);
+}
+
+}  // namespace
