@@ -226,7 +226,9 @@ TEST_F(DocumentWindowTest, TheClosePromptSavesDiscardsOrKeepsTheWindowOpen)
         DeleteClosedWindows();
         ASSERT_EQ(questions.size(), 1u);
         EXPECT_EQ(window.isNull(), !c.stays);
-        if (window) EXPECT_TRUE(window->Model().ContentsChanged);
+        if (window) {
+            EXPECT_TRUE(window->Model().ContentsChanged);
+        }
         if (c.storedAfter < 0)
             EXPECT_EQ(Bytes(File(c.file)), before);
         else
