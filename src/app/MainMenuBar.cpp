@@ -140,10 +140,14 @@ QAction* MainMenuBar::AppendItem(const char* menuName, const char* name, ItemCla
                                  const char* shortcut)
 {
     QMenu* menu = Child(QLatin1String(menuName));
-    auto* item = new QAction(text, menu);
+    auto* item = new QAction(menu);
     item->setObjectName(QLatin1String(name));
     item->setVisible(true);
-    item->setSeparator(text == QLatin1String("-"));
+    // A separator with a text would show it as a section heading.
+    if (text == QLatin1String("-"))
+        item->setSeparator(true);
+    else
+        item->setText(text);
     // Where the platform has an application menu, these items go there.
     switch (itemClass) {
     case ItemClass::MenuItem: item->setMenuRole(QAction::NoRole); break;

@@ -87,12 +87,13 @@ bool ModalDialogs::PageSetup(QWidget* parent, QPrinter& printer)
 
 bool ModalDialogs::Print(QWidget* parent, QPrinter& printer, std::int64_t pageCount)
 {
+    // Each print starts from all pages, whatever the last one chose.
+    printer.setPrintRange(QPrinter::AllPages);
     if (const PrintHandler& handler = PrintDialog()) return handler(parent, printer, pageCount);
     QPrintDialog dialog(&printer, parent);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     dialog.setMinMax(1, static_cast<int>(std::clamp<std::int64_t>(pageCount, 1, INT_MAX)));
-    printer.setPrintRange(QPrinter::AllPages);
     return dialog.exec() == QDialog::Accepted;
 }

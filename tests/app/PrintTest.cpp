@@ -297,6 +297,12 @@ TEST_F(PrintTest, PrintsOnlyTheChosenPages)
     EXPECT_EQ(window.lastPrintPage, 3);
     EXPECT_EQ(ReadPdfPages(pdf).count, 2);
 
+    // The next print starts from all pages again.
+    chooseRange = nullptr;
+    ClickPrint(window);
+    EXPECT_EQ(window.firstPrintPage, 1);
+    EXPECT_EQ(ReadPdfPages(pdf).count, 3);
+
     // A cancelled print dialog prints nothing.
     QFile::remove(pdf);
     confirmPrint = false;
