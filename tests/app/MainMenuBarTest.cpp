@@ -96,7 +96,9 @@ TEST(MainMenuBar, HoldsTheMenusAndItemsInTheirOrderWithTheirCaptionsAndKeys)
             EXPECT_EQ(item->objectName(), row.name);
             EXPECT_EQ(bar.Item(QLatin1String(row.name)), item);
             EXPECT_EQ(item->isSeparator(), std::string(row.caption) == "-");
-            if (!item->isSeparator()) EXPECT_EQ(item->text(), row.caption);
+            if (!item->isSeparator()) {
+                EXPECT_EQ(item->text(), row.caption);
+            }
             EXPECT_EQ(item->shortcut(), QKeySequence(QLatin1String(row.keys)));
             EXPECT_EQ(item->menuRole(), row.role);
             EXPECT_TRUE(item->isVisible());
