@@ -12,16 +12,6 @@ namespace {
 constexpr const char* LabelSample = "88.88.";
 }  // namespace
 
-FontSpec GroupContainer::MeasuringFont(bool withItalic) const
-{
-    FontSpec font;
-    font.Family = Font;
-    font.Size = static_cast<double>(FontSize);
-    font.Bold = TextBold;
-    font.Italic = withItalic && TextItalic;
-    return font;
-}
-
 void GroupContainer::getText()
 {
     // To the last closing tag: a "</text>" typed into the title stays in it.
@@ -30,7 +20,7 @@ void GroupContainer::getText()
 
 void GroupContainer::WrapTextInCanvas()
 {
-    const FontSpec font = MeasuringFont(false);
+    const FontSpec font = TextWrapping::ItemFont(*this, false);
     const auto& metrics = TextMetrics::Current();
     theTextHeight = metrics.LineHeight(font);
     dx = metrics.TextWidth(LabelSample, font);
@@ -42,7 +32,7 @@ void GroupContainer::CalculateDimensions()
     getText();
     WrapTextInCanvas();
     // Drawing uses the label column as it looks, italic included.
-    const FontSpec font = MeasuringFont(true);
+    const FontSpec font = TextWrapping::ItemFont(*this, true);
     const auto& metrics = TextMetrics::Current();
     theTextHeight = metrics.LineHeight(font);
     dx = metrics.TextWidth(LabelSample, font);

@@ -27,7 +27,4 @@ public:
     double theTextHeight = 0;
     // Width of the label column: the width of "88.88." in the item's font.
     double dx = 0;
-
-private:
-    FontSpec MeasuringFont(bool withItalic) const;
 };

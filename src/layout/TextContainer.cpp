@@ -8,16 +8,6 @@
 #include "platform/StringShape.h"
 #include "platform/Text.h"
 
-FontSpec TextContainer::MeasuringFont(bool withItalic) const
-{
-    FontSpec font;
-    font.Family = Font;
-    font.Size = static_cast<double>(FontSize);
-    font.Bold = TextBold;
-    font.Italic = withItalic && TextItalic;
-    return font;
-}
-
 void TextContainer::getText()
 {
     // To the last closing tag: a "</text>" typed into the text stays in it.
@@ -26,14 +16,14 @@ void TextContainer::getText()
 
 void TextContainer::WrapTextInCanvas()
 {
-    TextWrapping::Wrap(TextContent, realContentWidth - 4, MeasuringFont(false), Words, Lines, LineWidths);
+    TextWrapping::Wrap(TextContent, realContentWidth - 4, TextWrapping::ItemFont(*this, false), Words, Lines, LineWidths);
 }
 
 void TextContainer::CalculateDimensions()
 {
     getText();
     WrapTextInCanvas();
-    theTextHeight = TextMetrics::Current().LineHeight(MeasuringFont(true));
+    theTextHeight = TextMetrics::Current().LineHeight(TextWrapping::ItemFont(*this, true));
     ContainerWidth = realContentWidth;
     const double lines = static_cast<double>(Lines.size());
     ContainerHeight = !Lines.empty() && theTextHeight > 0 ? (lines + 0.5) * theTextHeight : 1.5 * theTextHeight;

@@ -25,7 +25,4 @@ public:
     std::vector<std::string> Lines;
     std::vector<std::string> Words;
     double theTextHeight = 0;
-
-private:
-    FontSpec MeasuringFont(bool withItalic) const;
 };

@@ -1,6 +1,7 @@
 #include "layout/TextWrapping.h"
 
 #include "model/M_TextProcessing.h"
+#include "model/TaskClass.h"
 
 namespace TextWrapping {
 
@@ -72,6 +73,16 @@ void Wrap(const std::string& text, double limit, const FontSpec& font, std::vect
         }
         if (i + 1 == words.size()) append(current);
     }
+}
+
+FontSpec ItemFont(const TaskClass& item, bool withItalic)
+{
+    FontSpec font;
+    font.Family = item.Font;
+    font.Size = static_cast<double>(item.FontSize);
+    font.Bold = item.TextBold;
+    font.Italic = withItalic && item.TextItalic;
+    return font;
 }
 
 }  // namespace TextWrapping
