@@ -1,0 +1,19 @@
+#pragma once
+
+#include <optional>
+
+#include "kinds/TaskOperations.h"
+
+class Pyramid;
+class House;
+
+// The pair of operations that fills an item, chosen by the generator's Type
+// without regard to case: "small" or "large" for pyramids, "2 numbers" or
+// "3 numbers" for houses. Any other Type chooses nothing, so the item keeps
+// its tasks. The operations refer to the generator, which must outlive them.
+namespace PyramidHouseTasks {
+
+std::optional<ItemKinds::TaskOperations> ForPyramid(Pyramid& generator);
+std::optional<ItemKinds::TaskOperations> ForHouse(House& generator);
+
+}  // namespace PyramidHouseTasks
