@@ -1,0 +1,63 @@
+#include "exercises/figures/Chain.h"
+
+#include <array>
+#include <cstdint>
+
+#include "model/Debug.h"
+#include "model/Globals.h"
+#include "model/M_TextProcessing.h"
+#include "platform/Text.h"
+
+namespace {
+constexpr int Terms = 7;
+}  // namespace
+
+std::string Chain::GenerateNumbers()
+{
+    Debug::Log("Chain.GenerateNumbers");
+    if (MaxNumber < 50) MaxNumber = 50;
+    Random& random = Globals::TheRandom();
+    // The last term, start + 6 steps, stays below MaxNumber; no sum can overflow.
+    const std::int64_t step = random.InRange(1, (MaxNumber - 1) / Terms);
+    const std::int64_t start = random.InRange(1, MaxNumber - 1 - (Terms - 1) * step);
+
+    std::string text;
+    text.reserve(300);
+    for (int k = 0; k < Terms; ++k) {
+        const std::string key = "field_n" + Text::FromInt(k + 1) + "_content";
+        text += "<" + key + ">" + Text::FromInt(start + k * step) + "</" + key + ">";
+    }
+    return text;
+}
+
+std::string Chain::GenerateTasksWithNumbers()
+{
+    std::array<bool, Terms> given{};
+    auto give = [&](std::int64_t position) {
+        if (position >= 1 && position <= Terms) given[static_cast<std::size_t>(position - 1)] = true;
+    };
+    if (Mode == 1) {
+        give(1);
+        give(2);
+    } else if (Mode == 2) {
+        give(6);
+        give(7);
+    } else if (Mode == 3) {
+        const std::int64_t a = Globals::TheRandom().InRange(1, 4);
+        give(a + 1);
+        give(a + 2);
+    } else if (Mode == 4) {
+        const std::int64_t f = Globals::TheRandom().InRange(0, 4);
+        const std::int64_t g = Globals::TheRandom().InRange(f + 2, 6);
+        give(f + 1);
+        give(g + 1);
+    }
+
+    std::string text;
+    text.reserve(400);
+    for (int k = 0; k < Terms; ++k) {
+        const std::string key = "field_n" + Text::FromInt(k + 1) + "_contentvisible";
+        text += "<" + key + ">" + M_TextProcessing::BoolText(given[static_cast<std::size_t>(k)]) + "</" + key + ">";
+    }
+    return text;
+}
