@@ -1,0 +1,200 @@
+#include "exercises/column/AddSubColumnContainer.h"
+
+#include <cmath>
+#include <span>
+#include <string_view>
+#include <utility>
+
+#include "model/M_TextProcessing.h"
+#include "model/MainWindowModel.h"
+#include "model/Number.h"
+#include "platform/CurveShape.h"
+#include "platform/Text.h"
+
+namespace {
+
+constexpr std::array<std::string_view, 6> ColumnKeys = {"e", "z", "h", "t", "zt", "ht"};
+constexpr std::array<std::string_view, 3> RowKeys2N = {"n1", "n2", "n_result"};
+constexpr std::array<std::string_view, 4> RowKeys3N = {"n1", "n2", "n3", "n_result"};
+
+bool IsTwoNumbers(const std::string& type)
+{
+    return Text::EqualsIgnoreCase(type, "2 numbers") || Text::EqualsIgnoreCase(type, "2 numbers (no regrouping)");
+}
+
+bool IsThreeNumbers(const std::string& type)
+{
+    return Text::EqualsIgnoreCase(type, "3 numbers") || Text::EqualsIgnoreCase(type, "3 numbers (no regrouping)");
+}
+
+std::string CellKey(std::string_view row, std::string_view column, std::string_view suffix)
+{
+    std::string key = "field_";
+    key += row;
+    key += '_';
+    key += column;
+    key += suffix;
+    return key;
+}
+
+template <std::size_t Rows>
+void ReadValues(const std::array<std::string_view, Rows>& rows, std::span<std::string> values,
+                const std::string& content)
+{
+    for (std::size_t r = 0; r < Rows; ++r)
+        for (std::size_t c = 0; c < ColumnKeys.size(); ++c)
+            values[6 * r + c] = M_TextProcessing::ParseXMLKey(CellKey(rows[r], ColumnKeys[c], "_content"), content);
+}
+
+template <std::size_t Rows>
+void ReadVisibility(const std::array<std::string_view, Rows>& rows, std::span<std::shared_ptr<Field>> fields,
+                    const std::string& visibility)
+{
+    for (std::size_t r = 0; r < Rows; ++r)
+        for (std::size_t c = 0; c < ColumnKeys.size(); ++c) {
+            Field* field = fields[6 * r + c].get();
+            if (!field) continue;
+            field->ContentVisible = M_TextProcessing::IsVisible(
+                M_TextProcessing::ParseXMLKey(CellKey(rows[r], ColumnKeys[c], "_contentvisible"), visibility));
+        }
+}
+
+void MakeFields(std::span<std::shared_ptr<Field>> fields, const MainWindowModel* window)
+{
+    for (auto& slot : fields) {
+        slot = std::make_shared<Field>();
+        slot->Constructor(window);
+    }
+}
+
+}  // namespace
+
+AddSubColumnContainer::AddSubColumnContainer(std::string operatorSign, RuleRow ruleRow)
+    : theOperatorSign(std::move(operatorSign)), theRuleRow(ruleRow)
+{
+}
+
+void AddSubColumnContainer::InitializeArrays()
+{
+    if (IsTwoNumbers(Type)) MakeFields(FieldsArray2N, Window());
+    if (IsThreeNumbers(Type)) MakeFields(FieldsArray3N, Window());
+}
+
+void AddSubColumnContainer::CalculateDimensions()
+{
+    // A nonsensical content width sizes nothing rather than spreading NaN.
+    const double width = std::isfinite(realContentWidth) && realContentWidth > 0 ? realContentWidth : 0;
+    const MainWindowModel* window = Window();
+    const bool landscape = window ? window->wsPagesetupLandscape : wsPagesetupLandscape;
+    const std::string& mode = window ? window->LayoutMode : Layoutmode;
+    // Any mode other than "compact" lays out as "normal", so sizes stay finite.
+    const bool compact = Text::EqualsIgnoreCase(mode, "compact");
+
+    int tasksPerRow = 2;
+    if (landscape) tasksPerRow = compact ? 4 : 3;
+    else if (compact) tasksPerRow = 3;
+
+    // Six field widths per task, one for each digit column.
+    FieldWidth = width / (6.0 * tasksPerRow);
+    FieldHeight = FieldWidth * 0.5;
+    ContainerWidth = width / tasksPerRow;
+    if (IsTwoNumbers(Type)) ContainerHeight = 5 * FieldHeight;
+    if (IsThreeNumbers(Type)) ContainerHeight = 6 * FieldHeight;
+}
+
+void AddSubColumnContainer::getNumbers(const std::string& content)
+{
+    if (IsTwoNumbers(Type)) ReadValues(RowKeys2N, NumbersArray2N, content);
+    if (IsThreeNumbers(Type)) ReadValues(RowKeys3N, NumbersArray3N, content);
+}
+
+void AddSubColumnContainer::getVisibility(const std::string& visibility)
+{
+    if (IsTwoNumbers(Type)) ReadVisibility(RowKeys2N, FieldsArray2N, visibility);
+    if (IsThreeNumbers(Type)) ReadVisibility(RowKeys3N, FieldsArray3N, visibility);
+}
+
+void AddSubColumnContainer::DrawItem(const std::string& content, const std::string& visibility)
+{
+    auto task = std::make_shared<Group2D>();
+    InitializeArrays();
+    CalculateDimensions();
+    getNumbers(content);
+    getVisibility(visibility);
+    FieldWidth = 0.7 * FieldWidth;
+
+    task->Append(DrawContainer());
+
+    Number label;
+    label.Constructor(Window());
+    label.ItemNumber = ItemNumber;
+    task->Append(label.DrawItem());
+
+    const double fw = FieldWidth;
+    const double fh = FieldHeight;
+    auto drawGrid = [&](std::span<std::shared_ptr<Field>> fields, std::span<const std::string> values,
+                        std::span<const double> rowTops, double top, double ruleOffset) {
+        const double x0 = 6 * fw;
+        const bool showSolution = ShowTaskSolution();
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            Field& cell = *fields[i];
+            const std::string& value = values[i];
+            cell.Font = Font;
+            if (cell.ContentVisible) {
+                cell.TextColor = TextColor;
+                cell.Text = value;
+            } else if (showSolution) {
+                cell.TextColor = SolutionTextColor;
+                cell.Text = value;
+            } else {
+                cell.Text.clear();
+            }
+            // Digits are boxed whether shown or not; the sign stands bare.
+            cell.BorderColor = value.empty() ? Colors::None : Colors::Black;
+            if (value == theOperatorSign) cell.BorderColor = Colors::None;
+        }
+
+        auto rule = std::make_shared<CurveShape>();
+        auto ruleGroup = std::make_shared<Group2D>();
+        rule->BorderWidth = 2;
+        rule->BorderColor = Colors::Black;
+        rule->Order = 1;
+        // The rule spans the digits of the counted row: the result of an
+        // addition, the minuend of a subtraction.
+        const std::size_t counted = theRuleRow == RuleRow::First ? 0 : fields.size() - 6;
+        int k = 0;
+        for (std::size_t i = counted; i < counted + 6; ++i)
+            if (!values[i].empty()) ++k;
+        if (k >= 1 && k <= 6) rule->X = x0 - k * fw - 8;
+        rule->Y = top + ruleOffset * fh;
+        rule->X2 = x0 + fw + 4;
+        rule->Y2 = rule->Y;
+        // The control point on the segment keeps the rule straight.
+        rule->ControlX[0] = (rule->X + rule->X2) / 2;
+        rule->ControlY[0] = rule->Y;
+        ruleGroup->Append(rule);
+        task->Append(ruleGroup);
+
+        for (std::size_t r = 0; r < rowTops.size(); ++r)
+            for (std::size_t c = 0; c < 6; ++c) {
+                Field& cell = *fields[6 * r + c];
+                cell.ContainerWidth = fw;
+                cell.ContainerHeight = fh;
+                auto drawn = cell.drawField();
+                drawn->X = x0 - static_cast<double>(c) * 1.1 * fw;
+                drawn->Y = top + rowTops[r] * fh;
+                task->Append(drawn);
+            }
+    };
+
+    if (IsTwoNumbers(Type)) {
+        static constexpr std::array<double, 3> rowTops = {0, 1.2, 2.7};
+        drawGrid(FieldsArray2N, NumbersArray2N, rowTops, 0.65 * fh, 2.5);
+    }
+    if (IsThreeNumbers(Type)) {
+        static constexpr std::array<double, 4> rowTops = {0, 1.2, 2.4, 3.9};
+        drawGrid(FieldsArray3N, NumbersArray3N, rowTops, 0.5 * fh, 3.7);
+    }
+
+    AttachGraphics(task);
+}
