@@ -1,0 +1,219 @@
+#include "exercises/column/WrittenMultiplicationNContainer.h"
+
+#include <cmath>
+#include <string_view>
+
+#include "model/Debug.h"
+#include "model/LB_WorksheetItems_Row.h"
+#include "model/M_TextProcessing.h"
+#include "model/MainWindowModel.h"
+#include "model/Number.h"
+#include "platform/CurveShape.h"
+#include "platform/Text.h"
+
+namespace {
+
+constexpr std::string_view Times = "\xC3\x97";
+constexpr Color Black = 0x000000;
+constexpr Color NoBorder = 0xFFFFFFFF;
+
+// The second factor's digit count: the last character of "A x B", 0 when it
+// is no digit.
+int SecondFactorDigits(const std::string& type)
+{
+    if (type.empty()) return 0;
+    const char last = type.back();
+    return last >= '0' && last <= '9' ? last - '0' : 0;
+}
+
+std::string Key(int row, int column, std::string_view suffix)
+{
+    std::string key = "field_";
+    key += Text::FromInt(row);
+    key += '_';
+    key += Text::FromInt(column);
+    key += suffix;
+    return key;
+}
+
+// A rule across the task at height y. The quadratic's control point lies
+// halfway between its ends, so the curve is a straight line.
+std::shared_ptr<Group2D> Rule(double x, double x2, double y)
+{
+    auto curve = std::make_shared<CurveShape>();
+    curve->BorderWidth = 2;
+    curve->BorderColor = Black;
+    curve->Order = 1;
+    curve->X = x;
+    curve->X2 = x2;
+    curve->Y = y;
+    curve->Y2 = y;
+    curve->ControlX[0] = (x + x2) / 2;
+    curve->ControlY[0] = y;
+    auto group = std::make_shared<Group2D>();
+    group->Append(curve);
+    return group;
+}
+
+void BoxByText(Field& cell)
+{
+    cell.BorderColor = cell.Text.empty() ? NoBorder : Black;
+}
+
+}  // namespace
+
+void WrittenMultiplicationNContainer::CalculateDimensions()
+{
+    Debug::Log("WrittenMultiplicationNContainer.CalculateDimensions");
+    // A nonsensical content width sizes nothing rather than spreading NaN.
+    const double w = std::isfinite(realContentWidth) && realContentWidth > 0 ? realContentWidth : 0;
+    const MainWindowModel* window = Window();
+    const bool landscape = window ? window->wsPagesetupLandscape : wsPagesetupLandscape;
+    const std::string& mode = window ? window->LayoutMode : Layoutmode;
+    // Any mode other than "compact" lays out as "normal", so sizes stay finite.
+    const bool compact = Text::EqualsIgnoreCase(mode, "compact");
+    const int tasksPerRow = landscape ? (compact ? 4 : 3) : (compact ? 3 : 2);
+
+    FieldWidth = w / (6.0 * tasksPerRow);
+    FieldHeight = FieldWidth * 0.5;
+    ContainerWidth = w / tasksPerRow;
+
+    switch (SecondFactorDigits(Type)) {
+    case 1: ContainerHeight = FieldHeight * 4.7; break;
+    case 2: ContainerHeight = FieldHeight * 7.4; break;
+    case 3: ContainerHeight = FieldHeight * 8.6; break;
+    case 4: ContainerHeight = FieldHeight * 9.8; break;
+    default: break;
+    }
+}
+
+void WrittenMultiplicationNContainer::getNumbers(const std::string& content)
+{
+    Debug::Log("WrittenMultiplicationNContainer.getNumbers");
+    for (int r = 0; r < Rows; ++r)
+        for (int c = 0; c < Columns; ++c) {
+            const auto& cell = FieldsArray[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+            if (cell) cell->Text = M_TextProcessing::ParseXMLKey(Key(r, c, "_content"), content);
+        }
+}
+
+void WrittenMultiplicationNContainer::getVisibility(const std::string& visibility)
+{
+    Debug::Log("WrittenMultiplicationNContainer.getVisibility");
+    for (int r = 0; r < Rows; ++r)
+        for (int c = 0; c < Columns; ++c) {
+            const auto& cell = FieldsArray[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+            if (cell)
+                cell->ContentVisible =
+                    M_TextProcessing::IsVisible(M_TextProcessing::ParseXMLKey(Key(r, c, "_contentvisible"), visibility));
+        }
+}
+
+void WrittenMultiplicationNContainer::InitializeArrays()
+{
+    Debug::Log("WrittenMultiplicationNContainer.InitializeArrays");
+    for (auto& row : FieldsArray)
+        for (auto& cell : row) {
+            cell = std::make_shared<Field>();
+            cell->Constructor(Window());
+        }
+}
+
+void WrittenMultiplicationNContainer::DrawItem(const std::string& content, const std::string& visibility)
+{
+    Debug::Log("WrittenMultiplicationNContainer.DrawItem");
+    Draw(content, visibility, true);
+}
+
+void WrittenMultiplicationNContainer::DrawItem1(const std::string& content, const std::string& visibility)
+{
+    Debug::Log("WrittenMultiplicationNContainer.DrawItem1");
+    Draw(content, visibility, false);
+}
+
+void WrittenMultiplicationNContainer::Draw(const std::string& content, const std::string& visibility,
+                                           bool blankHiddenInAnyMode)
+{
+    auto task = std::make_shared<Group2D>();
+    InitializeArrays();
+    CalculateDimensions();
+    getNumbers(content);
+    getVisibility(visibility);
+
+    FieldWidth *= 0.7;
+    const double fw = FieldWidth;
+    const double fh = FieldHeight;
+    const double w = 7.1 * fw;
+    const double y0 = 0.5 * fh;
+    const int b = SecondFactorDigits(Type);
+
+    task->Append(DrawContainer());
+
+    Number label;
+    label.Constructor(Window());
+    label.ItemNumber = ItemNumber;
+    task->Append(label.DrawItem());
+
+    const bool showSolution = ShowTaskSolution();
+    const bool hideStep = blankHiddenInAnyMode || Mode == 1 || Mode == 2;
+    for (auto& row : FieldsArray)
+        for (auto& slot : row) {
+            Field& cell = *slot;
+            cell.Font = Font;
+            // Mode 1 boxes every digit place, hidden or not; Mode 2 only what
+            // is left to show.
+            if (Mode == 1) BoxByText(cell);
+            if (hideStep) {
+                if (cell.ContentVisible) cell.TextColor = TextColor;
+                else if (showSolution) cell.TextColor = SolutionTextColor;
+                else cell.Text.clear();
+            }
+            if (Mode == 2) BoxByText(cell);
+            if (cell.Text.starts_with(Times)) cell.BorderColor = NoBorder;
+        }
+
+    task->Append(Rule(w - 4.5 * fw, w + 1.1 * fw, y0 + 2.5 * fh));
+    // The product row and its rule belong to second factors of 2 to 4 digits.
+    const bool product = b >= 2 && b <= 4;
+    const double productRule[] = {5.2, 6.4, 7.6};
+    const double productRow[] = {5.4, 6.6, 7.8};
+    if (product) task->Append(Rule(w - 6.7 * fw, w + 1.1 * fw, y0 + productRule[b - 2] * fh));
+
+    struct DrawnRow {
+        int row;
+        double k;
+        bool drawn;
+    };
+    const DrawnRow rows[] = {
+        {0, 0, true},
+        {1, 1.2, true},
+        {2, 2.7, b >= 1},
+        {3, 3.9, b >= 2},
+        {4, 5.1, b >= 3},
+        {5, 6.3, b >= 4},
+        {6, product ? productRow[b - 2] : 0, product},
+    };
+    for (const DrawnRow& r : rows) {
+        if (!r.drawn) continue;
+        for (int c = 0; c < Columns; ++c) {
+            Field& cell = *FieldsArray[static_cast<std::size_t>(r.row)][static_cast<std::size_t>(c)];
+            cell.ContainerWidth = fw;
+            cell.ContainerHeight = fh;
+            auto group = cell.drawField();
+            group->X = w - c * 1.1 * fw;
+            group->Y = y0 + r.k * fh;
+            task->Append(group);
+        }
+    }
+
+    AttachGraphics(task);
+}
+
+double WrittenMultiplicationNContainer::Size(MainWindowModel& window, const LB_WorksheetItems_Row& row)
+{
+    WrittenMultiplicationNContainer renderer;
+    renderer.Constructor(&window);
+    renderer.Type = row.Type;
+    renderer.CalculateDimensions();
+    return renderer.ContainerHeight;
+}
