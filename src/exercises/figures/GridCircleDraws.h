@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "exercises/GenerationFailed.h"
+#include "model/Globals.h"
+
+class TaskClass;
+
+// What the grid and circle generators share: the operation check, the range
+// adjustments, the bounded draws and the elements of their task texts.
+namespace GridCircleDraws {
+
+enum class OperationKind { Unknown, Addition, Multiplication };
+
+// "addition" or "multiplication" without regard to case; anything else is unknown.
+OperationKind OperationOf(std::string_view operation);
+// Whether the filling can draw four different tasks for this operation.
+bool IsKnownOperation(std::string_view operation);
+
+// Raises MaxNumber to 20 and MaxFactor to 10 when below; the lowest number
+// is 1 with RemoveZero, else 0; the lowest factor 2 with RemoveOne, else 1.
+// MaxFactor is also held to the largest value whose square fits a 64-bit
+// integer, so no product can overflow. Running it again changes nothing.
+void AdjustRanges(TaskClass& generator);
+
+// A number from low to high, drawn again while `rejected` holds for it (or
+// the source answers outside the range). Throws GenerationFailed when the
+// bound of attempts is reached.
+template <class Rejected>
+std::int64_t DrawUntil(std::int64_t low, std::int64_t high, Rejected&& rejected)
+{
+    Random& random = Globals::TheRandom();
+    for (int attempt = 0; attempt < GenerationFailed::AttemptLimit; ++attempt) {
+        const std::int64_t value = random.InRange(low, high);
+        if (value >= low && value <= high && !rejected(value)) return value;
+    }
+    throw GenerationFailed();
+}
+
+// "<field_KEY_content>VALUE</field_KEY_content>" appended to text.
+void AppendContent(std::string& text, std::string_view key, std::string_view value);
+void AppendContent(std::string& text, std::string_view key, std::int64_t value);
+// "<field_KEY_contentvisible>True</field_KEY_contentvisible>" (or False).
+void AppendVisibility(std::string& text, std::string_view key, bool shown);
+
+}  // namespace GridCircleDraws
