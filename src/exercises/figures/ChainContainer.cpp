@@ -1,0 +1,115 @@
+#include "exercises/figures/ChainContainer.h"
+
+#include <cmath>
+
+#include "model/M_TextProcessing.h"
+#include "model/MainWindowModel.h"
+#include "model/Number.h"
+#include "platform/Text.h"
+
+namespace {
+std::string Key(std::size_t index, const char* ending)
+{
+    return "field_n" + Text::FromInt(static_cast<std::int64_t>(index) + 1) + ending;
+}
+}  // namespace
+
+void ChainContainer::CalculateDimensions()
+{
+    // A nonsensical content width sizes nothing rather than spreading NaN.
+    const double w = std::isfinite(realContentWidth) && realContentWidth > 0 ? realContentWidth : 0;
+    const MainWindowModel* window = Window();
+    const bool landscape = window ? window->wsPagesetupLandscape : wsPagesetupLandscape;
+    // Any mode other than "compact" lays out as "normal", so sizes stay finite.
+    const bool compact = Text::EqualsIgnoreCase(window ? window->LayoutMode : Layoutmode, "compact");
+
+    // One task fewer per row than the other figures.
+    double divisor = 12;
+    int tasksPerRow = 1;
+    if (landscape != compact) {
+        divisor = 18;
+        tasksPerRow = 2;
+    } else if (landscape) {
+        divisor = 24;
+        tasksPerRow = 3;
+    }
+
+    FieldWidth = w / divisor;
+    FieldHeight = FieldWidth;
+    ContainerWidth = w / tasksPerRow;
+    ContainerHeight = FieldWidth * 1.4;
+}
+
+void ChainContainer::getNumbers(const std::string& content)
+{
+    for (std::size_t i = 0; i < NumbersArray.size(); ++i)
+        NumbersArray[i] = M_TextProcessing::ParseXMLKey(Key(i, "_content"), content);
+}
+
+void ChainContainer::getVisibility(const std::string& visibility)
+{
+    for (std::size_t i = 0; i < FieldsArray.size(); ++i) {
+        if (!FieldsArray[i]) continue;
+        FieldsArray[i]->ContentVisible =
+            M_TextProcessing::IsVisible(M_TextProcessing::ParseXMLKey(Key(i, "_contentvisible"), visibility));
+    }
+}
+
+void ChainContainer::InitializeArrays()
+{
+    for (auto& slot : FieldsArray) {
+        slot = std::make_shared<Field>();
+        slot->Constructor(Window());
+    }
+}
+
+void ChainContainer::DrawItem(const std::string& content, const std::string& visibility)
+{
+    auto task = std::make_shared<Group2D>();
+    InitializeArrays();
+    CalculateDimensions();
+    getNumbers(content);
+    getVisibility(visibility);
+
+    task->Append(DrawContainer());
+
+    Number label;
+    label.Constructor(Window());
+    label.ItemNumber = ItemNumber;
+    task->Append(label.DrawItem());
+
+    const bool showSolution = ShowTaskSolution();
+    for (std::size_t i = 0; i < FieldsArray.size(); ++i) {
+        Field& field = *FieldsArray[i];
+        field.Font = Font;
+        if (field.ContentVisible) {
+            field.TextColor = TextColor;
+            field.Text = NumbersArray[i];
+        } else if (showSolution) {
+            field.TextColor = SolutionTextColor;
+            field.Text = NumbersArray[i];
+        } else {
+            field.Text.clear();
+        }
+    }
+
+    // Centred in "normal" layout; in "compact" layout the chain sits 0.4
+    // field widths right of the centre, clear of the label.
+    const double shift = Text::EqualsIgnoreCase(Layoutmode, "compact") ? 3.1 : 3.5;
+    const double start = FieldWidth > 0 ? 0.5 * ContainerWidth / FieldWidth - shift : 0;
+
+    for (std::size_t i = 0; i < FieldsArray.size(); ++i) {
+        Field& field = *FieldsArray[i];
+        field.Shape = "Circle";
+        field.ContainerWidth = FieldWidth;
+        field.ContainerHeight = FieldHeight;
+        field.BorderColor = 0x000000;
+        auto circle = field.drawField();
+        circle->X = (static_cast<double>(i) + start) * FieldWidth;
+        // A little below the middle of the frame.
+        circle->Y = 0.24 * FieldHeight;
+        task->Append(circle);
+    }
+
+    AttachGraphics(task);
+}
