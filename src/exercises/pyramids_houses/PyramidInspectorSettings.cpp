@@ -1,0 +1,14 @@
+#include "exercises/pyramids_houses/PyramidInspectorSettings.h"
+
+#include "exercises/pyramids_houses/FigureSettings.h"
+#include "model/String_Constants.h"
+
+void PyramidInspectorSettings::SetDefaultValues()
+{
+    FigureSettings::SetControls(*this, true);
+    // The stored variants stay English; only the captions are translated.
+    Array_Type = {"small", "large"};
+    Array_Type_Localized = {String_Constants::LclString_Small(""), String_Constants::LclString_Large("")};
+    Array_Mode = {"1", "2", "3", "4"};
+    Array_MaxNumber = {"20", "50", "100", "200", "300", "400", "500", "600", "700", "800", "900", "1000"};
+}
