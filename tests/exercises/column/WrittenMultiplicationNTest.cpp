@@ -205,7 +205,9 @@ TEST(WrittenMultiplicationN, PartialProductsAddUpToTheProduct)
             ASSERT_EQ(second.size(), static_cast<std::size_t>(b));
             ASSERT_NE(first[0], '0');
             ASSERT_NE(second[0], '0');
-            if (b == 1) ASSERT_GE(second[0], '2');
+            if (b == 1) {
+                ASSERT_GE(second[0], '2');
+            }
 
             const std::int64_t f = *Text::ToInt(first);
             const std::int64_t s = *Text::ToInt(second);
@@ -219,7 +221,9 @@ TEST(WrittenMultiplicationN, PartialProductsAddUpToTheProduct)
                 }
                 const int digit = second[static_cast<std::size_t>(b - 1 - k)] - '0';
                 ASSERT_EQ(*Text::ToInt(partial), digit * f);
-                if (digit == 0) ASSERT_EQ(partial, std::string(static_cast<std::size_t>(a), '0'));
+                if (digit == 0) {
+                    ASSERT_EQ(partial, std::string(static_cast<std::size_t>(a), '0'));
+                }
                 // Its last digit stands in column k.
                 ASSERT_FALSE(M_TextProcessing::ParseXMLKey(Key(2 + k, k, "_content"), content).empty());
                 sum += *Text::ToInt(partial) * place;
