@@ -199,3 +199,16 @@ TEST(Chain, FillingGivesFourChainsAndKeepsTheRecordsMaximum)
     EXPECT_EQ(contents.size(), 4u);
     EXPECT_EQ(record->MaxNumber, 20);
 }
+
+TEST(Chain, HugestMaximumStaysInRange)
+{
+    GlobalRandomScope scope(std::make_unique<Random>(11));
+    Chain generator = Make(1, INT64_MAX);
+    for (int i = 0; i < 100; ++i) {
+        const auto terms = Terms(generator.GenerateNumbers());
+        EXPECT_GE(terms[0], 1);
+        EXPECT_GT(terms[1], terms[0]);
+        EXPECT_LE(terms[6], INT64_MAX - 1);
+        EXPECT_EQ(terms[6] - terms[5], terms[1] - terms[0]);
+    }
+}
