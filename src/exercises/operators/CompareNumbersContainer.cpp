@@ -1,0 +1,41 @@
+#include "exercises/operators/CompareNumbersContainer.h"
+
+#include "platform/Text.h"
+
+namespace {
+bool IsSums(const std::string& type)
+{
+    return Text::EqualsIgnoreCase(type, "a + b > c + d");
+}
+}  // namespace
+
+void CompareNumbersContainer::CalculateDimensions()
+{
+    // "a + b > c + d" is wider and shows one task fewer per row. A Type none
+    // of the four (the sizing renderer has none) counts as the common form.
+    if (IsSums(Type))
+        SizeSlot(1, 2, 2, 3);
+    else
+        SizeSlot(2, 3, 3, 4);
+}
+
+void CompareNumbersContainer::DrawItem(const std::string& content, const std::string& visibility)
+{
+    InitializeArrays();
+    CalculateDimensions();
+    getNumbers(content);
+    getVisibility(visibility);
+    auto task = FrameAndLabel();
+    PrepareCellTexts();
+
+    const double q = FieldWidth > 0 ? ContainerWidth / FieldWidth * 0.5 : 0;
+    if (Text::EqualsIgnoreCase(Type, "a > b")) {
+        AppendCells(*task, 3, q - 2.1);
+    } else if (Text::EqualsIgnoreCase(Type, "a + b > c") || Text::EqualsIgnoreCase(Type, "a > b + c")) {
+        AppendCells(*task, 5, q - 2.1);
+    } else if (IsSums(Type)) {
+        AppendCells(*task, 7, Text::EqualsIgnoreCase(Layoutmode, "compact") ? q - 3.1 : q - 3.5);
+    }
+
+    AttachGraphics(task);
+}
