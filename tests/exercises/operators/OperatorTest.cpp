@@ -1,0 +1,320 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "exercises/GenerationFailed.h"
+#include "exercises/operators/Operator.h"
+#include "model/M_TextProcessing.h"
+#include "platform/Text.h"
+#include "support/GlobalRandomScope.h"
+#include "support/ScriptedRandom.h"
+
+namespace {
+
+const std::string EnDash = "\xE2\x80\x93";
+const std::string Times = "\xC3\x97";
+const char* Keys[] = {"n1", "n2", "n3", "n4", "op1", "op2", "op3", "op4"};
+
+std::string Content(const std::vector<std::string>& values)
+{
+    std::string text;
+    for (int i = 0; i < 8; ++i)
+        text += "<field_" + std::string(Keys[i]) + "_content>" + values[i] + "</field_" + Keys[i] + "_content>";
+    return text;
+}
+
+std::string Visibility(const std::array<bool, 8>& shown)
+{
+    std::string text;
+    for (int i = 0; i < 8; ++i)
+        text += "<field_" + std::string(Keys[i]) + "_contentvisible>" + (shown[i] ? "True" : "False") + "</field_" +
+                Keys[i] + "_contentvisible>";
+    return text;
+}
+
+Operator Make(const std::string& operation, std::int64_t maxNumber = 100, std::int64_t minFactor = 2,
+              std::int64_t maxFactor = 10, std::int64_t mode = 1)
+{
+    Operator generator;
+    generator.Constructor(nullptr);
+    generator.Operation = operation;
+    generator.Mode = mode;
+    generator.MinNumber = 1;
+    generator.MaxNumber = maxNumber;
+    generator.MinFactor = minFactor;
+    generator.MaxFactor = maxFactor;
+    return generator;
+}
+
+struct Ring {
+    std::int64_t n[4];
+    std::string sign[4];
+    std::int64_t amount[4];
+};
+
+Ring Read(const std::string& content)
+{
+    Ring ring;
+    for (int k = 0; k < 4; ++k) {
+        ring.n[k] = *Text::ToInt(M_TextProcessing::ParseXMLKey("field_" + std::string(Keys[k]) + "_content", content));
+        const std::string op = M_TextProcessing::ParseXMLKey("field_" + std::string(Keys[4 + k]) + "_content", content);
+        for (const std::string& sign : {std::string("+"), EnDash, Times, std::string(":")}) {
+            if (op.rfind(sign, 0) == 0) {
+                ring.sign[k] = sign;
+                ring.amount[k] = *Text::ToInt(op.substr(sign.size()));
+            }
+        }
+    }
+    return ring;
+}
+
+// Each operation leads exactly from its number to the next, op4 back to n1.
+void ExpectCloses(const Ring& ring)
+{
+    for (int k = 0; k < 4; ++k) {
+        SCOPED_TRACE(k);
+        const std::int64_t from = ring.n[k];
+        const std::int64_t to = ring.n[(k + 1) % 4];
+        const std::int64_t a = ring.amount[k];
+        ASSERT_FALSE(ring.sign[k].empty());
+        EXPECT_GE(a, 0);
+        if (ring.sign[k] == "+") {
+            EXPECT_EQ(from + a, to);
+        }
+        if (ring.sign[k] == EnDash) {
+            EXPECT_EQ(from - a, to);
+        }
+        if (ring.sign[k] == Times) {
+            EXPECT_EQ(from * a, to);
+        }
+        if (ring.sign[k] == ":") {
+            ASSERT_GT(a, 0);
+            EXPECT_EQ(from % a, 0);
+            EXPECT_EQ(from / a, to);
+        }
+    }
+}
+
+}  // namespace
+
+TEST(Operator, WorkedExampleAndItsTurns)
+{
+    // Pattern 1 of multiplication/division: 3, x4, 12, x2, 24, :4, 6, :2.
+    struct Case {
+        std::int64_t turn;
+        std::vector<std::string> values;
+    };
+    const Case cases[] = {
+        {0, {"3", "12", "24", "6", Times + "4", Times + "2", ":4", ":2"}},
+        {1, {"12", "24", "6", "3", Times + "2", ":4", ":2", Times + "4"}},
+        {3, {"6", "3", "12", "24", ":2", Times + "4", Times + "2", ":4"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.turn);
+        auto source = std::make_unique<ScriptedRandom>(std::vector<std::int64_t>{1, 4, 2, 4, 2, 3, c.turn});
+        ScriptedRandom& script = *source;
+        GlobalRandomScope scope(std::move(source));
+        auto generator = Make("multiplication/division");
+        EXPECT_EQ(generator.GenerateNumbers(), Content(c.values));
+        EXPECT_EQ(script.Remaining(), 0u);
+        EXPECT_EQ(script.calls.front(), std::make_pair(std::int64_t{0}, std::int64_t{3}));
+        EXPECT_EQ(script.calls.back(), std::make_pair(std::int64_t{0}, std::int64_t{3}));
+    }
+}
+
+TEST(Operator, AdditionSubtractionRedrawsEqualNeighbours)
+{
+    // 5, 5 are neighbours and drawn again; 5, 9 (n1 and n3 equal) is fine.
+    auto source = std::make_unique<ScriptedRandom>(std::vector<std::int64_t>{5, 5, 7, 8, 5, 9, 5, 9, 0});
+    ScriptedRandom& script = *source;
+    GlobalRandomScope scope(std::move(source));
+    auto generator = Make("ADDITION/subtraction");
+    EXPECT_EQ(generator.GenerateNumbers(), Content({"5", "9", "5", "9", "+4", EnDash + "4", "+4", EnDash + "4"}));
+    EXPECT_EQ(script.Remaining(), 0u);
+    EXPECT_EQ(script.calls[0], std::make_pair(std::int64_t{1}, std::int64_t{100}));
+}
+
+TEST(Operator, MixedPatternsFromAScript)
+{
+    struct Case {
+        std::vector<std::int64_t> script;
+        std::vector<std::string> values;
+    };
+    const Case cases[] = {
+        // Pattern 0: f 3, n1 4, n2 10, n3 1, n4 = 12.
+        {{0, 3, 4, 10, 1, 0}, {"4", "10", "1", "12", "+6", EnDash + "9", "+11", ":3"}},
+        // Pattern 4: n1 2, x3, x2, n4 12: a "–0" step from 12 to 12.
+        {{4, 2, 3, 2, 12, 0}, {"2", "6", "12", "12", Times + "3", Times + "2", EnDash + "0", EnDash + "10"}},
+        // Pattern 7: f1 2, n2 5, f3 3, n4 4: 10, :2, 5, +7, 12, :3, 4, +6.
+        {{7, 2, 5, 3, 4, 0}, {"10", "5", "12", "4", ":2", "+7", ":3", "+6"}},
+    };
+    for (const Case& c : cases) {
+        auto source = std::make_unique<ScriptedRandom>(c.script);
+        GlobalRandomScope scope(std::move(source));
+        auto generator = Make("Mixed");
+        EXPECT_EQ(generator.GenerateNumbers(), Content(c.values));
+    }
+}
+
+TEST(Operator, SettingsAreAdjustedOnTheGenerator)
+{
+    struct Case {
+        std::int64_t maxNumber, minFactor, maxFactor;
+        std::int64_t expectMax, expectMinFactor, expectMaxFactor;
+    };
+    const Case cases[] = {
+        {40, 7, 3, 100, 2, 10},  {150, 2, 5, 150, 2, 10}, {200, 9, 3, 200, 2, 20},
+        {500, 2, 10, 500, 2, 25}, {1000, 0, 0, 1000, 2, 30}, {300, 3, 12, 300, 3, 12},
+    };
+    GlobalRandomScope scope(std::make_unique<Random>(3));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.maxNumber);
+        auto generator = Make("multiplication/division", c.maxNumber, c.minFactor, c.maxFactor);
+        ExpectCloses(Read(generator.GenerateNumbers()));
+        EXPECT_EQ(generator.MaxNumber, c.expectMax);
+        EXPECT_EQ(generator.MinFactor, c.expectMinFactor);
+        EXPECT_EQ(generator.MaxFactor, c.expectMaxFactor);
+    }
+}
+
+TEST(Operator, RingsCloseOverManySeededDraws)
+{
+    for (const char* operation : {"addition/subtraction", "multiplication/division", "mixed"}) {
+        for (std::int64_t max : {100, 200, 500, 1000}) {
+            SCOPED_TRACE(std::string(operation) + " " + std::to_string(max));
+            GlobalRandomScope scope(std::make_unique<Random>(static_cast<std::uint64_t>(max) + operation[0]));
+            auto generator = Make(operation, max);
+            std::set<std::string> contents;
+            for (int i = 0; i < 150; ++i) {
+                const std::string content = generator.GenerateNumbers();
+                contents.insert(content);
+                const Ring ring = Read(content);
+                ExpectCloses(ring);
+                for (int k = 0; k < 4; ++k) {
+                    EXPECT_GE(ring.n[k], 1);
+                    if (operation[0] == 'a') {
+                        EXPECT_TRUE(ring.sign[k] == "+" || ring.sign[k] == EnDash);
+                        EXPECT_GT(ring.amount[k], 0);
+                        EXPECT_LE(ring.n[k], max);
+                    }
+                    if (operation[0] == 'm' && operation[1] == 'u') {
+                        EXPECT_TRUE(ring.sign[k] == Times || ring.sign[k] == ":");
+                        EXPECT_LE(ring.n[k], max);
+                    }
+                    // Mixed pattern 0 may pass the largest number, up to the
+                    // square of the largest factor.
+                    if (operation[1] == 'i') {
+                        EXPECT_LE(ring.n[k], std::max<std::int64_t>(max, 30 * 30));
+                    }
+                }
+            }
+            EXPECT_GT(contents.size(), 100u);
+        }
+    }
+}
+
+TEST(Operator, UnknownOperationWritesZerosAndOnlyTurns)
+{
+    auto source = std::make_unique<ScriptedRandom>();
+    ScriptedRandom& script = *source;
+    GlobalRandomScope scope(std::move(source));
+    for (const char* operation : {"", "division", "mixed "}) {
+        auto generator = Make(operation);
+        EXPECT_FALSE(generator.KnowsOperation());
+        EXPECT_EQ(generator.GenerateNumbers(), Content({"0", "0", "0", "0", "0", "0", "0", "0"}));
+    }
+    EXPECT_EQ(script.calls.size(), 3u);
+}
+
+TEST(Operator, SettingsWithoutARingGiveUp)
+{
+    GlobalRandomScope scope(std::make_unique<Random>(8));
+    // One number only: every neighbour pair is equal.
+    auto single = Make("addition/subtraction", 150);
+    single.MinNumber = 150;
+    EXPECT_THROW(single.GenerateNumbers(), GenerationFailed);
+    // A factor range whose lower end lies above its upper end.
+    auto reversed = Make("multiplication/division", 150, 50, 10);
+    EXPECT_THROW(reversed.GenerateNumbers(), GenerationFailed);
+}
+
+TEST(Operator, DocumentValuesBringNoDivisionByZeroOrOverflow)
+{
+    GlobalRandomScope scope(std::make_unique<Random>(21));
+    // Factor 0 and negative numbers are kept out of the ring.
+    auto zero = Make("mixed", 150, -4, 10);
+    zero.MinNumber = -50;
+    for (int i = 0; i < 200; ++i) {
+        const Ring ring = Read(zero.GenerateNumbers());
+        ExpectCloses(ring);
+        for (int k = 0; k < 4; ++k) EXPECT_GE(ring.n[k], 0);
+    }
+    // Products that would overflow count as too large.
+    auto huge = Make("mixed", 150, 2, std::numeric_limits<std::int64_t>::max());
+    for (int i = 0; i < 20; ++i) {
+        try {
+            ExpectCloses(Read(huge.GenerateNumbers()));
+        } catch (const GenerationFailed&) {
+        }
+    }
+}
+
+TEST(Operator, BlanksByMode)
+{
+    struct Case {
+        std::int64_t mode;
+        std::vector<std::int64_t> script;
+        std::array<bool, 8> shown;
+    };
+    const Case cases[] = {
+        {1, {}, {true, true, true, true, false, false, false, false}},
+        {2, {0}, {true, false, false, false, true, true, true, true}},
+        {2, {3}, {false, false, false, true, true, true, true, true}},
+        {3, {0}, {true, false, false, false, true, true, true, false}},
+        {3, {35}, {true, true, false, true, false, false, true, false}},
+        {3, {22}, {true, false, true, false, true, false, true, false}},
+        {0, {}, {}},
+        {4, {}, {}},
+        {-1, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        auto source = std::make_unique<ScriptedRandom>(c.script);
+        ScriptedRandom& script = *source;
+        GlobalRandomScope scope(std::move(source));
+        auto generator = Make("mixed", 100, 2, 10, c.mode);
+        EXPECT_EQ(generator.GenerateTasksWithNumbers(), Visibility(c.shown));
+        EXPECT_EQ(script.calls.size(), c.script.size());
+    }
+}
+
+TEST(Operator, ModeThreeSetsAreDistinctAndTurnIntoEachOther)
+{
+    std::set<std::array<bool, 8>> sets;
+    for (std::int64_t s = 0; s <= 35; ++s) {
+        GlobalRandomScope scope(std::make_unique<ScriptedRandom>(std::vector<std::int64_t>{s}));
+        const std::string text = Make("mixed", 100, 2, 10, 3).GenerateTasksWithNumbers();
+        std::array<bool, 8> shown{};
+        for (int i = 0; i < 8; ++i)
+            shown[i] = M_TextProcessing::IsVisible(
+                M_TextProcessing::ParseXMLKey("field_" + std::string(Keys[i]) + "_contentvisible", text));
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), true), 4) << s;
+        sets.insert(shown);
+    }
+    EXPECT_EQ(sets.size(), 36u);
+    for (const auto& set : sets) {
+        std::array<bool, 8> turned{};
+        for (int k = 0; k < 4; ++k) {
+            turned[(k + 1) % 4] = set[k];
+            turned[4 + (k + 1) % 4] = set[4 + k];
+        }
+        EXPECT_TRUE(sets.count(turned));
+    }
+}
