@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TaskClass;
+
+// What the column addition and subtraction generators share: the variants,
+// the trials with their digit draws, and the column task texts.
+namespace ColumnDraws {
+
+inline constexpr std::string_view TwoNumbers = "2 numbers";
+inline constexpr std::string_view TwoNumbersNoRegrouping = "2 numbers (no regrouping)";
+inline constexpr std::string_view ThreeNumbers = "3 numbers";
+inline constexpr std::string_view ThreeNumbersNoRegrouping = "3 numbers (no regrouping)";
+
+enum class Variant { Unrecognised, TwoNumbers, TwoNumbersNoRegrouping, ThreeNumbers, ThreeNumbersNoRegrouping };
+
+// The variant `type` names, compared whole and without regard to case.
+Variant VariantOf(std::string_view type);
+
+enum class Operation { Addition, Subtraction };
+
+inline constexpr std::string_view Plus = "+";
+inline constexpr std::string_view Minus = "\xE2\x80\x94";
+
+// Bounds of one digit draw, both included; a digit whose bounds cross is 0.
+struct Bounds {
+    std::int64_t low = 0;
+    std::int64_t high = 0;
+};
+
+// Bounds for a digit of the number with index `number` (0 for the first),
+// given the digits the earlier numbers of the trial have at that position
+// (0 where they have none).
+using DigitBounds = Bounds (*)(int number, std::int64_t d1, std::int64_t d2, bool removeZero);
+
+struct Task {
+    std::vector<std::int64_t> numbers;
+    std::int64_t result = 0;
+};
+
+// The variants with regrouping start from two-digit numbers: MaxNumber
+// below 99 becomes 99 on the generator.
+void RaiseMaxNumber(TaskClass& generator);
+
+// Draws trials of `count` numbers until one meets the operation's rules:
+// MinNumber and the digit counts follow MaxNumber anew in every trial, a sum
+// stays within MaxNumber, a difference stays above the minimum difference of
+// the Mode. Throws GenerationFailed when no trial within the bound is taken.
+Task DrawTask(TaskClass& generator, Operation operation, int count, DigitBounds bounds);
+
+// Number of decimal digits of a value that is at least 0.
+std::size_t DigitCount(std::int64_t value);
+
+// The content text: each number in its row, the result last, the sign in the
+// rows below the first one, just left of the widest number (the sum of an
+// addition, the minuend of a subtraction). `separator` follows every element.
+std::string ContentText(const Task& task, Operation operation, std::string_view separator = {});
+
+// The visibility text of a task of `count` numbers: Mode 1 hides the result
+// row, Mode 2 one cell in every column that holds a digit of a number, any
+// other Mode every cell.
+std::string VisibilityText(std::string_view content, int count, std::int64_t mode, Operation operation);
+
+}  // namespace ColumnDraws

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "exercises/column/ColumnInspectorSettingsN.h"
+
+// Inspector settings of "Written additions (N)" items.
+class WrittenAdditionNInspectorSettings : public ColumnInspectorSettingsN {
+public:
+    WrittenAdditionNInspectorSettings() { Constructor(); }
+};
