@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "exercises/operators/CompareNumbers.h"
+#include "exercises/operators/MissingOperator.h"
+#include "exercises/operators/Operator.h"
+#include "exercises/operators/OperatorsTaskChoice.h"
+#include "kinds/FillTasks.h"
+#include "model/MainWindowModel.h"
+#include "model/RowTag.h"
+#include "support/GlobalRandomScope.h"
+
+namespace {
+class OperatorsFillingTest : public ::testing::Test {
+protected:
+    ListBox list{MainWindowModel::WorksheetColumns};
+
+    // An item as its defaults make it, with earlier tasks.
+    RowRecordPtr AddItem(const std::string& type, const std::string& operation, std::int64_t maxNumber)
+    {
+        auto record = std::make_shared<LB_WorksheetItems_Row>();
+        record->Type = type;
+        record->Operation = operation;
+        record->Mode = 1;
+        record->MinNumber = 1;
+        record->MaxNumber = maxNumber;
+        record->MinFactor = 2;
+        record->MaxFactor = 10;
+        for (int task = 1; task <= 4; ++task) {
+            record->Content(task) = "old content " + std::to_string(task);
+            record->ContentVisible(task) = "old visibility " + std::to_string(task);
+        }
+        list.AddRow("");
+        SetRowRecord(list, list.LastIndex(), record);
+        return record;
+    }
+
+    static void ExpectFourNewTasks(LB_WorksheetItems_Row& record)
+    {
+        std::set<std::string> contents;
+        for (int task = 1; task <= 4; ++task) {
+            EXPECT_EQ(record.Content(task).rfind("<field_n1_content>", 0), 0u);
+            EXPECT_EQ(record.ContentVisible(task).rfind("<field_n1_contentvisible>", 0), 0u);
+            contents.insert(record.Content(task));
+        }
+        EXPECT_EQ(contents.size(), 4u);
+    }
+};
+}  // namespace
+
+TEST_F(OperatorsFillingTest, KnownFormsFillFourDifferentTasks)
+{
+    GlobalRandomScope scope(std::make_unique<Random>(17));
+    for (const char* operation : {"addition/subtraction", "Multiplication/Division", "mixed"}) {
+        SCOPED_TRACE(operation);
+        const RowRecordPtr record = AddItem("", operation, 40);
+        ASSERT_TRUE(ItemKinds::FillRow<Operator>(list, list.LastIndex(), OperatorsTaskChoice::ForOperators));
+        ExpectFourNewTasks(*record);
+        EXPECT_EQ(record->MaxNumber, 40);  // raised on the generator only
+    }
+    for (const char* type : {"a + b - c = d", "a + b = c\xC3\x97 d", "A - B : C = D"}) {
+        SCOPED_TRACE(type);
+        const RowRecordPtr record = AddItem(type, "", 20);
+        ASSERT_TRUE(
+            ItemKinds::FillRow<MissingOperator>(list, list.LastIndex(), OperatorsTaskChoice::ForMissingOperators));
+        ExpectFourNewTasks(*record);
+    }
+    for (const char* type : {"a > b", "a + b > c", "a > b + c", "a + b > c + d"}) {
+        SCOPED_TRACE(type);
+        const RowRecordPtr record = AddItem(type, "", 5);
+        ASSERT_TRUE(ItemKinds::FillRow<CompareNumbers>(list, list.LastIndex(), OperatorsTaskChoice::ForComparisons));
+        ExpectFourNewTasks(*record);
+        EXPECT_EQ(record->MaxNumber, 5);
+    }
+}
+
+TEST_F(OperatorsFillingTest, UnknownFormsAndImpossibleSettingsKeepTheEarlierTasks)
+{
+    GlobalRandomScope scope(std::make_unique<Random>(5));
+    auto keeps = [&](bool filled) {
+        EXPECT_FALSE(filled);
+        const RowRecordPtr record = RowRecordAt(list, list.LastIndex());
+        for (int task = 1; task <= 4; ++task)
+            EXPECT_EQ(record->Content(task), "old content " + std::to_string(task));
+    };
+    AddItem("", "", 100);
+    keeps(ItemKinds::FillRow<Operator>(list, list.LastIndex(), OperatorsTaskChoice::ForOperators));
+    AddItem("a + b = c x d", "", 20);
+    keeps(ItemKinds::FillRow<MissingOperator>(list, list.LastIndex(), OperatorsTaskChoice::ForMissingOperators));
+    AddItem("", "", 10);
+    keeps(ItemKinds::FillRow<CompareNumbers>(list, list.LastIndex(), OperatorsTaskChoice::ForComparisons));
+    // Divisions need a factor maximum, which 30 does not have.
+    AddItem("a - b : c = d", "", 30);
+    keeps(ItemKinds::FillRow<MissingOperator>(list, list.LastIndex(), OperatorsTaskChoice::ForMissingOperators));
+}
