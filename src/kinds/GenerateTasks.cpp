@@ -1,8 +1,24 @@
 #include "kinds/GenerateTasks.h"
 
 #include <array>
+#include <optional>
 #include <utility>
 
+#include "exercises/column/ColumnTaskChoice.h"
+#include "exercises/column/WrittenAdditionN.h"
+#include "exercises/column/WrittenMultiplicationN.h"
+#include "exercises/column/WrittenSubtractionN.h"
+#include "exercises/figures/Chain.h"
+#include "exercises/figures/Circle.h"
+#include "exercises/figures/Grid.h"
+#include "exercises/figures/GridCircleDraws.h"
+#include "exercises/figures/Triangle.h"
+#include "exercises/figures/TriangleTasks.h"
+#include "exercises/neighbours/Neighbour.h"
+#include "exercises/neighbours/NeighbourOperations.h"
+#include "exercises/pyramids_houses/House.h"
+#include "exercises/pyramids_houses/Pyramid.h"
+#include "exercises/pyramids_houses/PyramidHouseTasks.h"
 #include "exercises/row_arithmetic/AdditionN.h"
 #include "exercises/row_arithmetic/DivisionN.h"
 #include "exercises/row_arithmetic/MultiplicationN.h"
@@ -38,19 +54,77 @@ void Divisions_GenerateTasks(ListBox& list, std::int64_t row)
     FillRow<DivisionN>(list, row);
 }
 
+void WrittenAdditions_GenerateTasks(ListBox& list, std::int64_t row)
+{
+    Debug::Log("MainWindow.WrittenAdditions_GenerateTasks");
+    FillRow<WrittenAdditionN>(list, row, ColumnTaskChoice::ForAdditions);
+}
+
+void WrittenSubtractions_GenerateTasks(ListBox& list, std::int64_t row)
+{
+    Debug::Log("MainWindow.WrittenSubtractions_GenerateTasks");
+    FillRow<WrittenSubtractionN>(list, row, ColumnTaskChoice::ForSubtractions);
+}
+
+void WrittenMultiplications_GenerateTasks(ListBox& list, std::int64_t row)
+{
+    Debug::Log("MainWindow.WrittenMultiplications_GenerateTasks");
+    FillRow<WrittenMultiplicationN>(list, row);
+}
+
+void Pyramids_GenerateTasks(ListBox& list, std::int64_t row)
+{
+    Debug::Log("MainWindow.Pyramids_GenerateTasks");
+    FillRow<Pyramid>(list, row, PyramidHouseTasks::ForPyramid);
+}
+
+void Houses_GenerateTasks(ListBox& list, std::int64_t row)
+{
+    Debug::Log("MainWindow.Houses_GenerateTasks");
+    FillRow<House>(list, row, PyramidHouseTasks::ForHouse);
+}
+
+void Neighbours_GenerateTasks(ListBox& list, std::int64_t row)
+{
+    Debug::Log("MainWindow.Neighbours_GenerateTasks");
+    FillRow<Neighbour>(list, row, NeighbourOperations::ByType);
+}
+
+void Triangles_GenerateTasks(ListBox& list, std::int64_t row)
+{
+    Debug::Log("MainWindow.Triangles_GenerateTasks");
+    FillRow<Triangle>(list, row, TriangleTasks::For);
+}
+
+void Chains_GenerateTasks(ListBox& list, std::int64_t row)
+{
+    Debug::Log("MainWindow.Chains_GenerateTasks");
+    FillRow<Chain>(list, row);
+}
+
+void Grids_GenerateTasks(ListBox& list, std::int64_t row)
+{
+    Debug::Log("MainWindow.Grids_GenerateTasks");
+    // Four different tables exist only for the two operations the generator knows.
+    FillRow<Grid>(list, row, [](Grid& generator) -> std::optional<TaskOperations> {
+        if (!GridCircleDraws::IsKnownOperation(generator.Operation)) return std::nullopt;
+        return SinglePair(generator);
+    });
+}
+
+void Circles_GenerateTasks(ListBox& list, std::int64_t row)
+{
+    Debug::Log("MainWindow.Circles_GenerateTasks");
+    // Four different circles exist only for the two operations the generator knows.
+    FillRow<Circle>(list, row, [](Circle& generator) -> std::optional<TaskOperations> {
+        if (!GridCircleDraws::IsKnownOperation(generator.Operation)) return std::nullopt;
+        return SinglePair(generator);
+    });
+}
+
 // The kinds below have no generator yet: their items keep the tasks they have.
 
-void WrittenAdditions_GenerateTasks(ListBox&, std::int64_t) {}
-void WrittenSubtractions_GenerateTasks(ListBox&, std::int64_t) {}
-void WrittenMultiplications_GenerateTasks(ListBox&, std::int64_t) {}
-void Pyramids_GenerateTasks(ListBox&, std::int64_t) {}
-void Houses_GenerateTasks(ListBox&, std::int64_t) {}
-void Grids_GenerateTasks(ListBox&, std::int64_t) {}
-void Circles_GenerateTasks(ListBox&, std::int64_t) {}
-void Triangles_GenerateTasks(ListBox&, std::int64_t) {}
-void Chains_GenerateTasks(ListBox&, std::int64_t) {}
 void MissingOperators_GenerateTasks(ListBox&, std::int64_t) {}
-void Neighbours_GenerateTasks(ListBox&, std::int64_t) {}
 void Operators_GenerateTasks(ListBox&, std::int64_t) {}
 void CompareNumbers_GenerateTasks(ListBox&, std::int64_t) {}
 

@@ -1,8 +1,17 @@
 #include "kinds/InspectorSettingsForKind.h"
 
-#include <array>
 #include <utility>
 
+#include "exercises/column/WrittenAdditionNInspectorSettings.h"
+#include "exercises/column/WrittenMultiplicationNInspectorSettings.h"
+#include "exercises/column/WrittenSubtractionNInspectorSettings.h"
+#include "exercises/figures/ChainInspectorSettings.h"
+#include "exercises/figures/CircleInspectorSettings.h"
+#include "exercises/figures/GridInspectorSettings.h"
+#include "exercises/figures/TriangleInspectorSettings.h"
+#include "exercises/neighbours/NeighbourInspectorSettings.h"
+#include "exercises/pyramids_houses/HouseInspectorSettings.h"
+#include "exercises/pyramids_houses/PyramidInspectorSettings.h"
 #include "exercises/row_arithmetic/AdditionInspectorSettingsN.h"
 #include "exercises/row_arithmetic/DivisionInspectorSettingsN.h"
 #include "exercises/row_arithmetic/MultiplicationInspectorSettingsN.h"
@@ -26,18 +35,29 @@ std::shared_ptr<InspectorSettingsClass> Make()
     return std::make_shared<Settings>();
 }
 
-// One line per kind that has a settings class.
-constexpr std::array<std::pair<std::string_view, Factory>, 9> Table = {{
+// One line per kind that has a settings class. The size follows the lines,
+// so no empty entry can stand in for a kind.
+constexpr std::pair<std::string_view, Factory> Table[] = {
     {KindKeys::AdditionsN, Make<AdditionInspectorSettingsN>},
+    {KindKeys::Chains, Make<ChainInspectorSettings>},
+    {KindKeys::Circles, Make<CircleInspectorSettings>},
     {KindKeys::DivisionsN, Make<DivisionInspectorSettingsN>},
     {KindKeys::EmptyRow, Make<EmptyRowInspectorSettings>},
+    {KindKeys::Grids, Make<GridInspectorSettings>},
     {KindKeys::Group, Make<GroupInspectorSettings>},
     {KindKeys::HorizontalLine, Make<LineInspectorSettings>},
+    {KindKeys::Houses, Make<HouseInspectorSettings>},
     {KindKeys::MultiplicationsN, Make<MultiplicationInspectorSettingsN>},
+    {KindKeys::Neighbours, Make<NeighbourInspectorSettings>},
     {KindKeys::PageBreak, Make<PageBreakInspectorSettings>},
+    {KindKeys::Pyramids, Make<PyramidInspectorSettings>},
     {KindKeys::SubtractionsN, Make<SubtractionInspectorSettingsN>},
     {KindKeys::Text, Make<TextInspectorSettings>},
-}};
+    {KindKeys::Triangles, Make<TriangleInspectorSettings>},
+    {KindKeys::WrittenAdditionsN, Make<WrittenAdditionNInspectorSettings>},
+    {KindKeys::WrittenMultiplicationsN, Make<WrittenMultiplicationNInspectorSettings>},
+    {KindKeys::WrittenSubtractionsN, Make<WrittenSubtractionNInspectorSettings>},
+};
 }  // namespace
 
 std::shared_ptr<InspectorSettingsClass> InspectorSettingsForKind(std::string_view kindKey)

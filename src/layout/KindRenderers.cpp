@@ -3,6 +3,16 @@
 #include <cmath>
 #include <string>
 
+#include "exercises/column/WrittenAdditionNContainer.h"
+#include "exercises/column/WrittenMultiplicationNContainer.h"
+#include "exercises/column/WrittenSubtractionNContainer.h"
+#include "exercises/figures/ChainContainer.h"
+#include "exercises/figures/CircleContainer.h"
+#include "exercises/figures/GridContainer.h"
+#include "exercises/figures/TriangleContainer.h"
+#include "exercises/neighbours/NeighbourContainer.h"
+#include "exercises/pyramids_houses/HouseContainer.h"
+#include "exercises/pyramids_houses/PyramidContainer.h"
 #include "exercises/row_arithmetic/AdditionContainerN.h"
 #include "exercises/row_arithmetic/DivisionContainerN.h"
 #include "exercises/row_arithmetic/MultiplicationContainerN.h"
@@ -87,36 +97,6 @@ template <int Tenths>
 double FieldWidths(MainWindowModel& window, const Row&)
 {
     return Tenths / 10.0 * KindRenderers::FieldWidth(window);
-}
-
-double SizeWrittenAdditionOrSubtraction(MainWindowModel& window, const Row& row)
-{
-    const std::string& type = row.Type;
-    if (Text::EqualsIgnoreCase(type, "2 numbers") || Text::EqualsIgnoreCase(type, "2 numbers (no regrouping)"))
-        return 5 * FieldHeightOf(window);
-    if (Text::EqualsIgnoreCase(type, "3 numbers") || Text::EqualsIgnoreCase(type, "3 numbers (no regrouping)"))
-        return 6 * FieldHeightOf(window);
-    return 0;
-}
-
-double SizeWrittenMultiplication(MainWindowModel& window, const Row& row)
-{
-    // The second factor's digits, the last character of "A x B".
-    const char last = row.Type.empty() ? '\0' : row.Type.back();
-    switch (last) {
-    case '1': return 4.7 * FieldHeightOf(window);
-    case '2': return 7.4 * FieldHeightOf(window);
-    case '3': return 8.6 * FieldHeightOf(window);
-    case '4': return 9.8 * FieldHeightOf(window);
-    default: return 0;
-    }
-}
-
-double SizeNeighbours(MainWindowModel& window, const Row& row)
-{
-    if (Text::EqualsIgnoreCase(row.Type, "3 x 3 grid")) return 4 * FieldHeightOf(window);
-    if (Text::EqualsIgnoreCase(row.Type, "4 x 4 grid")) return 5 * FieldHeightOf(window);
-    return 0;
 }
 
 // --- Drawing ---------------------------------------------------------------
@@ -239,16 +219,18 @@ const std::array<KindRenderer, 22> Table = {
     Exercise(KindKeys::MultiplicationsN, SizeWith<MultiplicationContainerN>, DrawTask<MultiplicationContainerN>),
     Exercise(KindKeys::DivisionsN, SizeWith<DivisionContainerN>, DrawTask<DivisionContainerN>),
     // Figures still to come: sized now, drawn by their renderers later.
-    Exercise(KindKeys::WrittenAdditionsN, SizeWrittenAdditionOrSubtraction, DrawRowNumberOnly),
-    Exercise(KindKeys::WrittenSubtractionsN, SizeWrittenAdditionOrSubtraction, DrawRowNumberOnly),
-    Exercise(KindKeys::WrittenMultiplicationsN, SizeWrittenMultiplication, DrawRowNumberOnly),
-    Exercise(KindKeys::Pyramids, FieldHeights<50>, DrawRowNumberOnly),
-    Exercise(KindKeys::Houses, FieldHeights<60>, DrawRowNumberOnly),
-    Exercise(KindKeys::Neighbours, SizeNeighbours, DrawRowNumberOnly),
-    Exercise(KindKeys::Grids, FieldHeights<50>, DrawRowNumberOnly),
-    Exercise(KindKeys::Circles, FieldWidths<42>, DrawRowNumberOnly),
-    Exercise(KindKeys::Triangles, FieldHeights<65>, DrawRowNumberOnly),
-    Exercise(KindKeys::Chains, FieldWidths<14>, DrawRowNumberOnly, OneFewer),
+    Exercise(KindKeys::WrittenAdditionsN, WrittenAdditionNContainer::Size, DrawTask<WrittenAdditionNContainer>),
+    // Subtractions are measured like additions: their grids are the same.
+    Exercise(KindKeys::WrittenSubtractionsN, WrittenAdditionNContainer::Size, DrawTask<WrittenSubtractionNContainer>),
+    Exercise(KindKeys::WrittenMultiplicationsN, WrittenMultiplicationNContainer::Size,
+             DrawTask<WrittenMultiplicationNContainer>),
+    Exercise(KindKeys::Pyramids, SizeWith<PyramidContainer>, DrawTask<PyramidContainer>),
+    Exercise(KindKeys::Houses, SizeWith<HouseContainer>, DrawTask<HouseContainer>),
+    Exercise(KindKeys::Neighbours, NeighbourContainer::Size, DrawTask<NeighbourContainer>),
+    Exercise(KindKeys::Grids, SizeWith<GridContainer>, DrawTask<GridContainer>),
+    Exercise(KindKeys::Circles, SizeWith<CircleContainer>, DrawTask<CircleContainer>),
+    Exercise(KindKeys::Triangles, SizeWith<TriangleContainer>, DrawTask<TriangleContainer>),
+    Exercise(KindKeys::Chains, SizeWith<ChainContainer>, DrawTask<ChainContainer>, OneFewer),
     Exercise(KindKeys::Operators, FieldHeights<64>, DrawRowNumberOnly),
     Exercise(KindKeys::MissingOperators, FieldHeights<15>, DrawRowNumberOnly, OneFewer),
     Exercise(KindKeys::CompareNumbers, FieldHeights<15>, DrawRowNumberOnly, ByComparisonType),

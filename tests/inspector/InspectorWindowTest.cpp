@@ -496,7 +496,9 @@ TEST_F(InspectorWindowTest, ColourButtonsStoreThePickedColourAndACancelKeepsIt)
 TEST_F(InspectorWindowTest, AKindWithoutSettingsClassLeavesTheDocumentTabWorking)
 {
     MainWindow& window = OpenWindow();
-    InspectorWindow& inspector = OpenOn(window, KindKeys::Pyramids);
+    Add(window, KindKeys::AdditionsN);
+    Record(window, 0)->Item = "Sudoku";  // a kind this version does not know, as a document may hold
+    InspectorWindow& inspector = OpenInspector();
     EXPECT_FALSE(inspector.BlockUpdateTask);
     EXPECT_EQ(inspector.theInspectorSettings, nullptr);
     for (QWidget* popup : Popups(inspector))

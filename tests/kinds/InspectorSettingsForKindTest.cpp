@@ -4,6 +4,16 @@
 #include <typeindex>
 #include <typeinfo>
 
+#include "exercises/column/WrittenAdditionNInspectorSettings.h"
+#include "exercises/column/WrittenMultiplicationNInspectorSettings.h"
+#include "exercises/column/WrittenSubtractionNInspectorSettings.h"
+#include "exercises/figures/ChainInspectorSettings.h"
+#include "exercises/figures/CircleInspectorSettings.h"
+#include "exercises/figures/GridInspectorSettings.h"
+#include "exercises/figures/TriangleInspectorSettings.h"
+#include "exercises/neighbours/NeighbourInspectorSettings.h"
+#include "exercises/pyramids_houses/HouseInspectorSettings.h"
+#include "exercises/pyramids_houses/PyramidInspectorSettings.h"
 #include "exercises/row_arithmetic/AdditionInspectorSettingsN.h"
 #include "exercises/row_arithmetic/DivisionInspectorSettingsN.h"
 #include "exercises/row_arithmetic/MultiplicationInspectorSettingsN.h"
@@ -33,6 +43,16 @@ const KindClass Kinds[] = {
     {"Horizontal line", typeid(LineInspectorSettings)},
     {"Empty row", typeid(EmptyRowInspectorSettings)},
     {"Page break", typeid(PageBreakInspectorSettings)},
+    {"Written additions (N)", typeid(WrittenAdditionNInspectorSettings)},
+    {"written subtractions (n)", typeid(WrittenSubtractionNInspectorSettings)},
+    {"Written multiplications (N)", typeid(WrittenMultiplicationNInspectorSettings)},
+    {"pyramids", typeid(PyramidInspectorSettings)},
+    {"Houses", typeid(HouseInspectorSettings)},
+    {"Neighbours", typeid(NeighbourInspectorSettings)},
+    {"Grids", typeid(GridInspectorSettings)},
+    {"Circles", typeid(CircleInspectorSettings)},
+    {"Triangles", typeid(TriangleInspectorSettings)},
+    {"CHAINS", typeid(ChainInspectorSettings)},
 };
 
 TEST(InspectorSettingsForKindTest, EachKindGetsANewObjectOfItsOwnClass)
@@ -48,8 +68,8 @@ TEST(InspectorSettingsForKindTest, EachKindGetsANewObjectOfItsOwnClass)
 
 TEST(InspectorSettingsForKindTest, KindsWithoutASettingsClassAndUnknownKeysGetNone)
 {
-    for (const char* key : {"Pyramids", "Written additions (N)", "Missing operators", "", "Additions", "Text "})
-        EXPECT_EQ(ItemKinds::InspectorSettingsForKind(key), nullptr) << key;
+    for (const char* key : {"Missing operators", "", "Additions", "Text ", "Written additions"})
+        EXPECT_EQ(ItemKinds::InspectorSettingsForKind(key).get(), nullptr) << key;
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ TEST(PageFlow, TaskLabelsCountTasksWithinGroups)
         bool landscape;
         const char* mode;
         std::vector<std::pair<const char*, const char*>> rows;  // kind, type
-        std::vector<std::string> labels;                        // of the row arithmetic tasks
+        std::vector<std::string> labels;                        // of every task drawn
     };
     const Case cases[] = {
         {"groups restart the task number; text and page break leave it",
@@ -97,12 +97,12 @@ TEST(PageFlow, TaskLabelsCountTasksWithinGroups)
           {"Additions (N)", ""},
           {"Page break", ""},
           {"Subtractions (N)", ""}},
-         {"0.1", "0.2", "2.1", "2.2", "2.3", "2.4"}},
-        {"a figure still to come counts its tasks",
+         {"0.1", "0.2", "1.1", "1.2", "2.1", "2.2", "2.3", "2.4"}},
+        {"a figure counts its tasks like a row of sums",
          false,
          "normal",
          {{"Group", ""}, {"Pyramids", "small"}, {"Divisions (N)", ""}},
-         {"1.3", "1.4"}},
+         {"1.1", "1.2", "1.3", "1.4"}},
         {"layout items leave the counters alone",
          false,
          "normal",
@@ -112,7 +112,7 @@ TEST(PageFlow, TaskLabelsCountTasksWithinGroups)
          true,
          "compact",
          {{"Additions (N)", ""}, {"Chains", ""}, {"Additions (N)", ""}},
-         {"0.1", "0.2", "0.3", "0.4", "0.8", "0.9", "0.10", "0.11"}},
+         {"0.1", "0.2", "0.3", "0.4", "0.5", "0.6", "0.7", "0.8", "0.9", "0.10", "0.11"}},
         {"portrait compact: three tasks, missing operators two",
          false,
          "Compact",
@@ -145,7 +145,7 @@ TEST(PageFlow, TaskLabelsCountTasksWithinGroups)
     }
 }
 
-// Every text drawn for additions without values, group titles and a text:
+// Every text drawn for additions and a pyramid without values, group titles and a text:
 // the task labels, the group numbers and the texts themselves.
 TEST(PageFlow, LabelsOfGroupsAndTheirTasks)
 {
@@ -159,7 +159,8 @@ TEST(PageFlow, LabelsOfGroupsAndTheirTasks)
     sheet.layout.DrawItems();
     ASSERT_EQ(sheet.window.PagesArray.size(), 1u);
     EXPECT_EQ(Texts(*sheet.PageAt(0).PageContentVectorGraphics),
-              (std::vector<std::string>{"0.1", "0.2", "1.", "Sums", "Enter text here", "2.", "More", "2.1", "2.2"}));
+              (std::vector<std::string>{"0.1", "0.2", "1.", "Sums", "Enter text here", "1.1", "1.2", "2.", "More", "2.1",
+                                        "2.2"}));
     std::vector<std::string> numbers;
     for (const auto& [text, y] : RowNumbers(sheet.PageAt(0))) numbers.push_back(text);
     EXPECT_EQ(numbers, (std::vector<std::string>{"1", "2", "3", "4", "5", "6"}));
