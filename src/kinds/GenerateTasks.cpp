@@ -16,6 +16,10 @@
 #include "exercises/figures/TriangleTasks.h"
 #include "exercises/neighbours/Neighbour.h"
 #include "exercises/neighbours/NeighbourOperations.h"
+#include "exercises/operators/CompareNumbers.h"
+#include "exercises/operators/MissingOperator.h"
+#include "exercises/operators/Operator.h"
+#include "exercises/operators/OperatorsTaskChoice.h"
 #include "exercises/pyramids_houses/House.h"
 #include "exercises/pyramids_houses/Pyramid.h"
 #include "exercises/pyramids_houses/PyramidHouseTasks.h"
@@ -122,11 +126,24 @@ void Circles_GenerateTasks(ListBox& list, std::int64_t row)
     });
 }
 
-// The kinds below have no generator yet: their items keep the tasks they have.
+void MissingOperators_GenerateTasks(ListBox& list, std::int64_t row)
+{
+    Debug::Log("MainWindow.MissingOperators_GenerateTasks");
+    FillRow<MissingOperator>(list, row, OperatorsTaskChoice::ForMissingOperators);
+}
 
-void MissingOperators_GenerateTasks(ListBox&, std::int64_t) {}
-void Operators_GenerateTasks(ListBox&, std::int64_t) {}
-void CompareNumbers_GenerateTasks(ListBox&, std::int64_t) {}
+void Operators_GenerateTasks(ListBox& list, std::int64_t row)
+{
+    Debug::Log("MainWindow.Operators_GenerateTasks");
+    FillRow<Operator>(list, row, OperatorsTaskChoice::ForOperators);
+}
+
+void CompareNumbers_GenerateTasks(ListBox& list, std::int64_t row)
+{
+    Debug::Log("MainWindow.CompareNumbers_GenerateTasks");
+    FillRow<CompareNumbers>(list, row, OperatorsTaskChoice::ForComparisons);
+}
+
 
 bool GenerateTasks(ListBox& list, std::int64_t row, std::string_view kindKey)
 {

@@ -10,6 +10,9 @@
 #include "exercises/figures/GridInspectorSettings.h"
 #include "exercises/figures/TriangleInspectorSettings.h"
 #include "exercises/neighbours/NeighbourInspectorSettings.h"
+#include "exercises/operators/CompareNumbersInspectorSettings.h"
+#include "exercises/operators/MissingOperatorInspectorSettings.h"
+#include "exercises/operators/OperatorInspectorSettings.h"
 #include "exercises/pyramids_houses/HouseInspectorSettings.h"
 #include "exercises/pyramids_houses/PyramidInspectorSettings.h"
 #include "exercises/row_arithmetic/AdditionInspectorSettingsN.h"
@@ -41,14 +44,17 @@ constexpr std::pair<std::string_view, Factory> Table[] = {
     {KindKeys::AdditionsN, Make<AdditionInspectorSettingsN>},
     {KindKeys::Chains, Make<ChainInspectorSettings>},
     {KindKeys::Circles, Make<CircleInspectorSettings>},
+    {KindKeys::CompareNumbers, Make<CompareNumbersInspectorSettings>},
     {KindKeys::DivisionsN, Make<DivisionInspectorSettingsN>},
     {KindKeys::EmptyRow, Make<EmptyRowInspectorSettings>},
     {KindKeys::Grids, Make<GridInspectorSettings>},
     {KindKeys::Group, Make<GroupInspectorSettings>},
     {KindKeys::HorizontalLine, Make<LineInspectorSettings>},
     {KindKeys::Houses, Make<HouseInspectorSettings>},
+    {KindKeys::MissingOperators, Make<MissingOperatorInspectorSettings>},
     {KindKeys::MultiplicationsN, Make<MultiplicationInspectorSettingsN>},
     {KindKeys::Neighbours, Make<NeighbourInspectorSettings>},
+    {KindKeys::Operators, Make<OperatorInspectorSettings>},
     {KindKeys::PageBreak, Make<PageBreakInspectorSettings>},
     {KindKeys::Pyramids, Make<PyramidInspectorSettings>},
     {KindKeys::SubtractionsN, Make<SubtractionInspectorSettingsN>},

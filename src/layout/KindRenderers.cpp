@@ -11,6 +11,9 @@
 #include "exercises/figures/GridContainer.h"
 #include "exercises/figures/TriangleContainer.h"
 #include "exercises/neighbours/NeighbourContainer.h"
+#include "exercises/operators/CompareNumbersContainer.h"
+#include "exercises/operators/MissingOperatorContainer.h"
+#include "exercises/operators/OperatorContainer.h"
 #include "exercises/pyramids_houses/HouseContainer.h"
 #include "exercises/pyramids_houses/PyramidContainer.h"
 #include "exercises/row_arithmetic/AdditionContainerN.h"
@@ -79,26 +82,6 @@ double SizeTextItem(MainWindowModel& window, const Row& row)
     return renderer.ContainerHeight;
 }
 
-// --- Sizes of the figures whose renderers come later -----------------------
-// Each becomes SizeWith<its renderer> when the renderer arrives.
-
-double FieldHeightOf(const MainWindowModel& window)
-{
-    return 0.5 * KindRenderers::FieldWidth(window);
-}
-
-template <int Tenths>
-double FieldHeights(MainWindowModel& window, const Row&)
-{
-    return Tenths / 10.0 * FieldHeightOf(window);
-}
-
-template <int Tenths>
-double FieldWidths(MainWindowModel& window, const Row&)
-{
-    return Tenths / 10.0 * KindRenderers::FieldWidth(window);
-}
-
 // --- Drawing ---------------------------------------------------------------
 
 void Place(TaskClass& renderer, const TaskPlacement& placement)
@@ -121,16 +104,6 @@ void DrawTask(MainWindowModel& window, const TaskPlacement& placement)
     renderer.Font = placement.Font;
     renderer.DrawItem(StoredContent(row, placement.Task), StoredVisibility(row, placement.Task));
     if (placement.DrawRowNumber) renderer.DrawCurrentNumber();
-}
-
-// A kind whose figure is still to come keeps its place, labels and row number.
-void DrawRowNumberOnly(MainWindowModel& window, const TaskPlacement& placement)
-{
-    if (!placement.DrawRowNumber) return;
-    TaskClass renderer;
-    renderer.Constructor(&window);
-    Place(renderer, placement);
-    renderer.DrawCurrentNumber();
 }
 
 template <class Renderer>
@@ -218,7 +191,6 @@ const std::array<KindRenderer, 22> Table = {
     Exercise(KindKeys::SubtractionsN, SizeWith<SubtractionContainerN>, DrawTask<SubtractionContainerN>),
     Exercise(KindKeys::MultiplicationsN, SizeWith<MultiplicationContainerN>, DrawTask<MultiplicationContainerN>),
     Exercise(KindKeys::DivisionsN, SizeWith<DivisionContainerN>, DrawTask<DivisionContainerN>),
-    // Figures still to come: sized now, drawn by their renderers later.
     Exercise(KindKeys::WrittenAdditionsN, WrittenAdditionNContainer::Size, DrawTask<WrittenAdditionNContainer>),
     // Subtractions are measured like additions: their grids are the same.
     Exercise(KindKeys::WrittenSubtractionsN, WrittenAdditionNContainer::Size, DrawTask<WrittenSubtractionNContainer>),
@@ -231,9 +203,11 @@ const std::array<KindRenderer, 22> Table = {
     Exercise(KindKeys::Circles, SizeWith<CircleContainer>, DrawTask<CircleContainer>),
     Exercise(KindKeys::Triangles, SizeWith<TriangleContainer>, DrawTask<TriangleContainer>),
     Exercise(KindKeys::Chains, SizeWith<ChainContainer>, DrawTask<ChainContainer>, OneFewer),
-    Exercise(KindKeys::Operators, FieldHeights<64>, DrawRowNumberOnly),
-    Exercise(KindKeys::MissingOperators, FieldHeights<15>, DrawRowNumberOnly, OneFewer),
-    Exercise(KindKeys::CompareNumbers, FieldHeights<15>, DrawRowNumberOnly, ByComparisonType),
+    Exercise(KindKeys::Operators, SizeWith<OperatorContainer>, DrawTask<OperatorContainer>),
+    Exercise(KindKeys::MissingOperators, SizeWith<MissingOperatorContainer>, DrawTask<MissingOperatorContainer>,
+             OneFewer),
+    Exercise(KindKeys::CompareNumbers, SizeWith<CompareNumbersContainer>, DrawTask<CompareNumbersContainer>,
+             ByComparisonType),
     // Layout items.
     KindRenderer{KindKeys::Group, Role::Group, SizeTextItem<GroupContainer>, DrawGroup, nullptr},
     KindRenderer{KindKeys::Text, Role::Text, SizeTextItem<TextContainer>, DrawText, nullptr},

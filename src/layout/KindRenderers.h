@@ -8,8 +8,7 @@
 class MainWindowModel;
 
 // The one table of the 22 item kinds the layout knows: how each is sized and
-// drawn. A kind whose renderer is still to come is sized by its figure's
-// rules and draws only its row number.
+// drawn, and how many tasks an exercise row shows.
 namespace KindRenderers {
 
 const std::array<KindRenderer, 22>& All();

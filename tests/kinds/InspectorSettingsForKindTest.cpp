@@ -12,6 +12,9 @@
 #include "exercises/figures/GridInspectorSettings.h"
 #include "exercises/figures/TriangleInspectorSettings.h"
 #include "exercises/neighbours/NeighbourInspectorSettings.h"
+#include "exercises/operators/CompareNumbersInspectorSettings.h"
+#include "exercises/operators/MissingOperatorInspectorSettings.h"
+#include "exercises/operators/OperatorInspectorSettings.h"
 #include "exercises/pyramids_houses/HouseInspectorSettings.h"
 #include "exercises/pyramids_houses/PyramidInspectorSettings.h"
 #include "exercises/row_arithmetic/AdditionInspectorSettingsN.h"
@@ -53,6 +56,9 @@ const KindClass Kinds[] = {
     {"Circles", typeid(CircleInspectorSettings)},
     {"Triangles", typeid(TriangleInspectorSettings)},
     {"CHAINS", typeid(ChainInspectorSettings)},
+    {"Operators", typeid(OperatorInspectorSettings)},
+    {"Missing operators", typeid(MissingOperatorInspectorSettings)},
+    {"Compare numbers", typeid(CompareNumbersInspectorSettings)},
 };
 
 TEST(InspectorSettingsForKindTest, EachKindGetsANewObjectOfItsOwnClass)
@@ -68,7 +74,7 @@ TEST(InspectorSettingsForKindTest, EachKindGetsANewObjectOfItsOwnClass)
 
 TEST(InspectorSettingsForKindTest, KindsWithoutASettingsClassAndUnknownKeysGetNone)
 {
-    for (const char* key : {"Missing operators", "", "Additions", "Text ", "Written additions"})
+    for (const char* key : {"", "Additions", "Text ", "Written additions", "Sudoku"})
         EXPECT_EQ(ItemKinds::InspectorSettingsForKind(key).get(), nullptr) << key;
 }
 

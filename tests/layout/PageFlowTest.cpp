@@ -117,17 +117,17 @@ TEST(PageFlow, TaskLabelsCountTasksWithinGroups)
          false,
          "Compact",
          {{"Missing operators", ""}, {"Additions (N)", ""}},
-         {"0.3", "0.4", "0.5"}},
+         {"0.1", "0.2", "0.3", "0.4", "0.5"}},
         {"the wide comparison shows one task",
          false,
          "normal",
          {{"Compare numbers", "a + b > c + d"}, {"Additions (N)", ""}},
-         {"0.2", "0.3"}},
+         {"0.1", "0.2", "0.3"}},
         {"the narrow comparison shows two",
          false,
          "normal",
          {{"Compare numbers", "a > b"}, {"Additions (N)", ""}},
-         {"0.3", "0.4"}},
+         {"0.1", "0.2", "0.3", "0.4"}},
     };
     for (const auto& c : cases) {
         LayoutSheet sheet;
