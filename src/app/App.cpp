@@ -22,6 +22,7 @@
 #include "model/Globals.h"
 #include "model/String_Constants.h"
 #include "platform/Random.h"
+#include "update/UpdateWindow.h"
 
 namespace {
 
@@ -38,8 +39,11 @@ MainWindow* CurrentMainWindow()
 const char* const WindowCommands[] = {"MenuItem_File_Save",  "MenuItem_File_SaveAs",    "MenuItem_File_Close",
                                       "MenuItem_File_Print", "MenuItem_File_PageSetup", "MenuItem_Window_Minimize"};
 
-// The update check opens its window here once it exists.
-void ShowUpdateWindow() {}
+// The window registers itself, checks and shows itself with the answer.
+void ShowUpdateWindow()
+{
+    new UpdateWindow(CurrentMainWindow());
+}
 
 }  // namespace
 

@@ -1,0 +1,463 @@
+#include "update/UpdateWindow.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QTextEdit>
+#include <QUrl>
+#include <climits>
+
+#include "app/ExternalUrl.h"
+#include "app/ModalDialogs.h"
+#include "model/Debug.h"
+#include "model/Globals.h"
+#include "model/String_Constants.h"
+#include "model/UpdatePage.h"
+#include "update/UpdateSettings.h"
+
+namespace {
+
+QString Q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+QLabel* MakeLabel(QWidget* page, const char* name, QRect geometry, bool bold, int textSize = 0)
+{
+    auto* label = new QLabel(page);
+    label->setObjectName(QLatin1String(name));
+    label->setGeometry(geometry);
+    QFont font = label->font();
+    font.setBold(bold);
+    // Sizes in points at 72 per inch, as everywhere in the program.
+    if (textSize > 0) font.setPixelSize(textSize);
+    label->setFont(font);
+    // Texts from the server are shown as they are, never as markup.
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+QPushButton* MakeButton(QWidget* page, const char* name, QRect geometry, const std::string& caption)
+{
+    auto* button = new QPushButton(Q(caption), page);
+    button->setObjectName(QLatin1String(name));
+    button->setGeometry(geometry);
+    // Neither Return nor Escape presses a button of this window.
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    return button;
+}
+
+QGroupBox* MakeGroupBox(QWidget* page, const char* name, QRect geometry)
+{
+    auto* box = new QGroupBox(page);
+    box->setObjectName(QLatin1String(name));
+    box->setGeometry(geometry);
+    return box;
+}
+
+// The code an HTTP failure is reported with: the status where the server
+// sent one, else the client's own error.
+std::int64_t FailureCode(const QNetworkReply& reply)
+{
+    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply.error() != QNetworkReply::NoError) return status >= 400 ? status : reply.error();
+    if (status < 200 || status > 299) return status > 0 ? status : QNetworkReply::ProtocolFailure;
+    return 0;
+}
+
+}  // namespace
+
+UpdateWindow::UpdateWindow(QWidget* parent) : QWidget(nullptr)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    Layout();
+    CreateControls();
+    if (parent) {
+        const QRect over = parent->frameGeometry();
+        move(over.center() - QPoint(FixedWidth / 2, FixedHeight / 2));
+    }
+    versionTimer_.setSingleShot(true);
+    connect(&versionTimer_, &QTimer::timeout, this, &UpdateWindow::VersionRequestTimedOut);
+    Event_Open();
+}
+
+UpdateWindow::~UpdateWindow()
+{
+    if (!closed_) {
+        closed_ = true;
+        CloseConnection();
+        if (Globals::theUpdateWindow == this) Globals::theUpdateWindow = nullptr;
+    }
+}
+
+void UpdateWindow::Layout()
+{
+    setObjectName(QStringLiteral("UpdateWindow"));
+    setWindowTitle(QString());
+    // A window of its own: close button only, no resizing.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(FixedWidth, FixedHeight);
+}
+
+void UpdateWindow::CreateControls()
+{
+    using namespace String_Constants;
+    PagePanel1_ = new QStackedWidget(this);
+    PagePanel1_->setObjectName(QStringLiteral("PagePanel1"));
+    PagePanel1_->setGeometry(0, 0, FixedWidth, FixedHeight);
+    QWidget* pages[3];
+    for (QWidget*& page : pages) {
+        page = new QWidget(PagePanel1_);
+        PagePanel1_->addWidget(page);
+    }
+
+    QWidget* offer = pages[OfferPage];
+    Label_Info_ = MakeLabel(offer, "Label_Info", QRect(20, 20, 560, 20), true);
+    TextArea_UpdateDescription_ = new QTextEdit(offer);
+    TextArea_UpdateDescription_->setObjectName(QStringLiteral("TextArea_UpdateDescription"));
+    TextArea_UpdateDescription_->setGeometry(0, 52, 600, 136);
+    TextArea_UpdateDescription_->setReadOnly(true);
+    TextArea_UpdateDescription_->setAcceptRichText(false);
+    TextArea_UpdateDescription_->setLineWrapMode(QTextEdit::WidgetWidth);
+    TextArea_UpdateDescription_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    TextArea_UpdateDescription_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    pb_cancel_update_ = MakeButton(offer, "pb_cancel_update", QRect(328, 200, 120, 20), LclString_Cancel());
+    pb_update_now_ = MakeButton(offer, "pb_update_now", QRect(460, 200, 120, 20), LclString_Download());
+
+    QWidget* download = pages[DownloadPage];
+    tf_Title_ = MakeLabel(download, "tf_Title", QRect(20, 14, 560, 20), true);
+    MakeGroupBox(download, "GroupBox2", QRect(20, 46, 560, 142));
+    pbar_Download_ = new QProgressBar(download);
+    pbar_Download_->setObjectName(QStringLiteral("pbar_Download"));
+    pbar_Download_->setGeometry(40, 66, 520, 20);
+    pbar_Download_->setRange(0, 100);
+    pbar_Download_->setValue(0);
+    pbar_Download_->setTextVisible(false);
+    tf_Progress_ = MakeLabel(download, "tf_Progress", QRect(40, 107, 520, 20), false, 10);
+    tf_Progress_->setText(Q(LclString_ProgressColon()));
+    pb_cancel_download_ = MakeButton(download, "pb_cancel_download", QRect(460, 200, 120, 20), LclString_Cancel());
+
+    QWidget* message = pages[MessagePage];
+    MakeGroupBox(message, "GroupBox3", QRect(20, 20, 560, 168));
+    Label_Message_ = MakeLabel(message, "Label_Message", QRect(40, 40, 520, 128), false);
+    Label_Message_->setWordWrap(false);
+    pb_close_ = MakeButton(message, "pb_close", QRect(460, 200, 120, 20), LclString_Close());
+
+    PagePanel1_->setCurrentIndex(OfferPage);
+
+    http_ = new QNetworkAccessManager(this);
+    http_->setObjectName(QStringLiteral("http"));
+    http_->setProxy(QNetworkProxy::NoProxy);
+
+    connect(pb_update_now_, &QPushButton::clicked, this, &UpdateWindow::pb_update_now_Action);
+    connect(pb_cancel_update_, &QPushButton::clicked, this, &UpdateWindow::pb_cancel_update_Action);
+    connect(pb_cancel_download_, &QPushButton::clicked, this, &UpdateWindow::pb_cancel_download_Action);
+    connect(pb_close_, &QPushButton::clicked, this, &UpdateWindow::pb_close_Action);
+}
+
+// Event handlers hand over at once.
+
+void UpdateWindow::pb_update_now_Action()
+{
+    PB_Update_Pushed();
+}
+
+void UpdateWindow::pb_cancel_update_Action()
+{
+    PB_Cancel_Pushed();
+}
+
+void UpdateWindow::pb_cancel_download_Action()
+{
+    PB_CancelDownload_Pushed();
+}
+
+void UpdateWindow::pb_close_Action()
+{
+    PB_Close_Pushed();
+}
+
+void UpdateWindow::http_ReceiveProgress(std::int64_t bytesReceived, std::int64_t totalBytes)
+{
+    UpdateWindow* window = Globals::theUpdateWindow;
+    if (!window) return;
+    if (totalBytes < 0) {
+        // No length announced: the bar just shows that something arrives.
+        window->pbar_Download_->setRange(0, 0);
+    } else {
+        // The bar counts in ints; very large archives count in kilobytes.
+        std::int64_t received = bytesReceived;
+        std::int64_t total = totalBytes;
+        while (total > INT_MAX) {
+            total >>= 10;
+            received >>= 10;
+        }
+        window->pbar_Download_->setMaximum(static_cast<int>(total));
+        window->pbar_Download_->setValue(static_cast<int>(std::min(received, total)));
+    }
+    window->tf_Progress_->setText(Q(UpdatePage::ProgressText(bytesReceived, totalBytes)));
+}
+
+void UpdateWindow::http_Error(std::int64_t code)
+{
+    UpdateWindow* window = Globals::theUpdateWindow;
+    if (!window) return;
+    window->tf_Title_->setText(Q(UpdatePage::ErrorTitle(code)));
+    Debug::Log("Error :" + std::to_string(code));
+}
+
+void UpdateWindow::http_DownloadComplete()
+{
+    UpdateWindow* window = Globals::theUpdateWindow;
+    if (!window) return;
+    const QString folder = QFileInfo(window->SaveItem).absolutePath();
+    window->close();
+    ExternalUrl::Open(QUrl::fromLocalFile(folder));
+}
+
+void UpdateWindow::http_Connected()
+{
+    Debug::Log("Connection success.");
+}
+
+void UpdateWindow::Event_Close()
+{
+    UpdateWindow_Close();
+}
+
+void UpdateWindow::Event_Open()
+{
+    UpdateWindow_Open();
+}
+
+void UpdateWindow::closeEvent(QCloseEvent* event)
+{
+    inCloseEvent_ = true;
+    Event_Close();
+    inCloseEvent_ = false;
+    event->accept();
+}
+
+// The version check. It runs while the window is hidden and does not hold
+// up the rest of the program; the window shows itself with the outcome.
+void UpdateWindow::CheckVersion()
+{
+    const QUrl url(Q(UpdatePage::PageUrl(UpdateSettings::Server().toStdString())));
+    if (!url.isValid() || url.isEmpty()) {
+        ShowVersionOutcome({});
+        return;
+    }
+    QNetworkRequest request(url);
+    request.setTransferTimeout(VersionTimeoutMs);
+    versionReply_ = http_->get(request);
+    connect(versionReply_, &QNetworkReply::finished, this, &UpdateWindow::VersionRequestFinished);
+    connect(versionReply_, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64) {
+        if (received > MaxPageBytes) VersionRequestTimedOut();
+    });
+    versionTimer_.start(VersionTimeoutMs);
+}
+
+void UpdateWindow::VersionRequestFinished()
+{
+    versionTimer_.stop();
+    QNetworkReply* reply = versionReply_;
+    versionReply_ = nullptr;
+    if (!reply) return;
+    reply->deleteLater();
+    // An error page is no answer.
+    if (FailureCode(*reply) != 0) {
+        ShowVersionOutcome({});
+        return;
+    }
+    const QByteArray page = reply->readAll();
+    ShowVersionOutcome(std::string(page.constData(), static_cast<std::size_t>(page.size())));
+}
+
+void UpdateWindow::VersionRequestTimedOut()
+{
+    versionTimer_.stop();
+    if (QNetworkReply* reply = versionReply_) {
+        versionReply_ = nullptr;
+        reply->disconnect(this);
+        reply->abort();
+        reply->deleteLater();
+    }
+    ShowVersionOutcome({});
+}
+
+void UpdateWindow::ShowVersionOutcome(const std::string& page)
+{
+    using namespace String_Constants;
+    UpdateVersion = ParseKey("UpdateVersionInfo", page);
+    switch (UpdatePage::Judge(UpdateVersion)) {
+    case UpdatePage::Outcome::ConnectionProblem:
+        ShowMessage(LclString_ThereWasAProblemConnecting());
+        return;
+    case UpdatePage::Outcome::NoUpdate:
+        ShowMessage(LclString_NoUpdatesAvailable());
+        return;
+    case UpdatePage::Outcome::NewerRelease:
+        break;
+    }
+    UpdateURL = ParseKey("UpdateURL", page);
+    Debug::Log(UpdateURL);
+    UpdateAppVersion = ParseKey("UpdateAppVersion", page);
+    UpdateName = ParseKey("UpdateName", page);
+    UpdateDescription = ParseKey("UpdateDescription", page);
+    PagePanel1_->setCurrentIndex(OfferPage);
+    Label_Info_->setText(Q(LclString_ANeverVersionIsAvailable()));
+    TextArea_UpdateDescription_->setPlainText(
+        Q(UpdatePage::OfferText(UpdateName, UpdateAppVersion, UpdateDescription, "\n")));
+    show();
+}
+
+void UpdateWindow::ShowMessage(const std::string& text)
+{
+    PagePanel1_->setCurrentIndex(MessagePage);
+    Label_Message_->setText(Q(text));
+    show();
+}
+
+// The download of the offered archive.
+void UpdateWindow::Update()
+{
+    if (IsDownloading() || closed_) return;
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    SaveItem = ModalDialogs::GetSaveFileName(this, Q(String_Constants::LclString_SelectSaveLocation()), desktop,
+                                             QString::fromUtf8(UpdatePage::SuggestedFileName),
+                                             QStringLiteral("*.zip"));
+    if (SaveItem.isEmpty()) {
+        UpdateWindow_Close();
+        return;
+    }
+    PagePanel1_->setCurrentIndex(DownloadPage);
+    tf_Title_->setText(Q(UpdatePage::DownloadingTitle(UpdateName)));
+
+    const QUrl url(Q(UpdatePage::ArchiveUrl(UpdateURL, UpdateSettings::Server().toStdString())));
+    if (!url.isValid() || url.host().isEmpty()) {
+        http_Error(QNetworkReply::ProtocolUnknownError);
+        return;
+    }
+    download_ = std::make_unique<QSaveFile>(SaveItem);
+    if (!download_->open(QIODevice::WriteOnly)) {
+        const std::int64_t code = download_->error();
+        download_.reset();
+        http_Error(code);
+        return;
+    }
+    bytesReceived_ = 0;
+    downloadReply_ = http_->get(QNetworkRequest(url));
+    connect(downloadReply_, &QNetworkReply::socketStartedConnecting, this, &UpdateWindow::http_Connected);
+    connect(downloadReply_, &QNetworkReply::readyRead, this, &UpdateWindow::DownloadDataArrived);
+    connect(downloadReply_, &QNetworkReply::finished, this, &UpdateWindow::DownloadFinished);
+}
+
+void UpdateWindow::DownloadDataArrived()
+{
+    if (!downloadReply_ || !download_) return;
+    // The body of an error answer is not written at all.
+    const int status = downloadReply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status < 200 || status > 299) return;
+    const QByteArray data = downloadReply_->readAll();
+    if (download_->write(data) == data.size()) {
+        // Counted here rather than from the client's progress signal, which
+        // leaves out bursts.
+        bytesReceived_ += data.size();
+        const QVariant length = downloadReply_->header(QNetworkRequest::ContentLengthHeader);
+        http_ReceiveProgress(bytesReceived_, length.isValid() ? length.toLongLong() : -1);
+        return;
+    }
+    const std::int64_t code = download_->error();
+    CloseConnection();
+    http_Error(code);
+}
+
+void UpdateWindow::DownloadFinished()
+{
+    QNetworkReply* reply = downloadReply_;
+    downloadReply_ = nullptr;
+    if (!reply || !download_) return;
+    reply->deleteLater();
+    std::int64_t code = FailureCode(*reply);
+    if (code == 0) {
+        const QByteArray rest = reply->readAll();
+        if (download_->write(rest) != rest.size() || !download_->commit()) code = download_->error();
+    }
+    // Unless committed, the partial file goes with it and the chosen place
+    // stays as it was.
+    download_.reset();
+    if (code != 0) {
+        http_Error(code);
+        return;
+    }
+    http_DownloadComplete();
+}
+
+void UpdateWindow::CloseConnection()
+{
+    versionTimer_.stop();
+    for (QPointer<QNetworkReply>* held : {&versionReply_, &downloadReply_}) {
+        if (QNetworkReply* reply = *held) {
+            *held = nullptr;
+            reply->disconnect(this);
+            reply->abort();
+            reply->deleteLater();
+        }
+    }
+    download_.reset();
+}
+
+std::string UpdateWindow::ParseKey(const std::string& key, const std::string& page)
+{
+    return UpdatePage::ParseKey(key, page);
+}
+
+void UpdateWindow::PB_CancelDownload_Pushed()
+{
+    UpdateWindow_Close();
+}
+
+void UpdateWindow::UpdateWindow_Close()
+{
+    if (closed_) return;
+    closed_ = true;
+    CloseConnection();
+    if (Globals::theUpdateWindow == this) Globals::theUpdateWindow = nullptr;
+    // From within its own close event the window is already closing.
+    if (!inCloseEvent_) close();
+}
+
+void UpdateWindow::UpdateWindow_Open()
+{
+    Globals::theUpdateWindow = this;
+    PagePanel1_->setCurrentIndex(OfferPage);
+    CheckVersion();
+}
+
+void UpdateWindow::PB_Update_Pushed()
+{
+    if (UpdateWindow* window = Globals::theUpdateWindow) window->Update();
+}
+
+void UpdateWindow::PB_Close_Pushed()
+{
+    UpdateWindow_Close();
+}
+
+void UpdateWindow::PB_Cancel_Pushed()
+{
+    UpdateWindow_Close();
+}

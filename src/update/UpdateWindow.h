@@ -1,0 +1,125 @@
+#pragma once
+
+#include <QNetworkReply>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class QLabel;
+class QNetworkAccessManager;
+
+class QProgressBar;
+class QPushButton;
+class QSaveFile;
+class QStackedWidget;
+class QTextEdit;
+
+// The small window that asks the update server for a newer release, offers
+// it with its notes and downloads its archive where the user chooses. At
+// most one is open; it registers itself in Globals while it is. It stays
+// hidden while it asks and shows itself with the answer.
+class UpdateWindow : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int FixedWidth = 600;
+    static constexpr int FixedHeight = 240;
+    // The version request gives up after this long.
+    static constexpr int VersionTimeoutMs = 3000;
+    // An update page is small; a longer answer is not one.
+    static constexpr std::int64_t MaxPageBytes = 1 << 20;
+
+    enum Page { OfferPage = 0, DownloadPage = 1, MessagePage = 2 };
+
+    // Starts the check at once; parent is the window it opens over, or none.
+    explicit UpdateWindow(QWidget* parent = nullptr);
+    ~UpdateWindow() override;
+
+    // The chosen archive file's path; empty until one was chosen.
+    QString SaveItem;
+    std::string UpdateDescription;
+    std::string UpdateName;
+    std::string UpdateURL;
+    std::string UpdateVersion;
+    std::string UpdateAppVersion;
+
+    QStackedWidget* PagePanel1() const { return PagePanel1_; }
+    QLabel* Label_Info() const { return Label_Info_; }
+    QTextEdit* TextArea_UpdateDescription() const { return TextArea_UpdateDescription_; }
+    QPushButton* pb_cancel_update() const { return pb_cancel_update_; }
+    QPushButton* pb_update_now() const { return pb_update_now_; }
+    QLabel* tf_Title() const { return tf_Title_; }
+    QProgressBar* pbar_Download() const { return pbar_Download_; }
+    QLabel* tf_Progress() const { return tf_Progress_; }
+    QPushButton* pb_cancel_download() const { return pb_cancel_download_; }
+    QLabel* Label_Message() const { return Label_Message_; }
+    QPushButton* pb_close() const { return pb_close_; }
+
+    // True while the version request runs.
+    bool IsChecking() const { return versionReply_ != nullptr; }
+    // True while the archive arrives.
+    bool IsDownloading() const { return downloadReply_ != nullptr; }
+
+    void pb_update_now_Action();
+    void pb_cancel_update_Action();
+    void pb_cancel_download_Action();
+    void pb_close_Action();
+    void http_ReceiveProgress(std::int64_t bytesReceived, std::int64_t totalBytes);
+    void http_Error(std::int64_t code);
+    void http_DownloadComplete();
+    void http_Connected();
+    void Event_Close();
+    void Event_Open();
+
+    void CheckVersion();
+    void Update();
+    static std::string ParseKey(const std::string& key, const std::string& page);
+    void PB_CancelDownload_Pushed();
+    void UpdateWindow_Close();
+    void UpdateWindow_Open();
+    void PB_Update_Pushed();
+    void PB_Close_Pushed();
+    void PB_Cancel_Pushed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void Layout();
+    void CreateControls();
+    // Shows the outcome of the check for the page text; empty is no answer.
+    void ShowVersionOutcome(const std::string& page);
+    void VersionRequestFinished();
+    void VersionRequestTimedOut();
+    void DownloadDataArrived();
+    void DownloadFinished();
+    // Ends a running transfer without its events; a partial download goes.
+    void CloseConnection();
+    void ShowMessage(const std::string& text);
+
+    QStackedWidget* PagePanel1_ = nullptr;
+    QLabel* Label_Info_ = nullptr;
+    QTextEdit* TextArea_UpdateDescription_ = nullptr;
+    QPushButton* pb_cancel_update_ = nullptr;
+    QPushButton* pb_update_now_ = nullptr;
+    QLabel* tf_Title_ = nullptr;
+    QProgressBar* pbar_Download_ = nullptr;
+    QLabel* tf_Progress_ = nullptr;
+    QPushButton* pb_cancel_download_ = nullptr;
+    QLabel* Label_Message_ = nullptr;
+    QPushButton* pb_close_ = nullptr;
+    QNetworkAccessManager* http_ = nullptr;
+
+    QPointer<QNetworkReply> versionReply_;
+    QTimer versionTimer_;
+    QPointer<QNetworkReply> downloadReply_;
+    // The archive is written beside the chosen file and takes its name only
+    // when complete.
+    std::unique_ptr<QSaveFile> download_;
+    std::int64_t bytesReceived_ = 0;
+    bool closed_ = false;
+    bool inCloseEvent_ = false;
+};

@@ -1,0 +1,331 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QUrl>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/ExternalUrl.h"
+#include "app/ModalDialogs.h"
+#include "model/Globals.h"
+#include "update/CannedHttpServer.h"
+#include "update/UpdateSettings.h"
+#include "update/UpdateWindow.h"
+
+namespace {
+
+const QByteArray PagePath = "/autoupdate/mac/Kalvon/Kalvon.html";
+
+// Runs the event loop until done holds or the time is up.
+bool WaitFor(const std::function<bool()>& done, int ms = 5000)
+{
+    const QDeadlineTimer deadline(ms);
+    while (!done()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+void DeleteClosedWindows()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+std::string Text(const QLabel* label)
+{
+    return label->text().toStdString();
+}
+
+}  // namespace
+
+// An update server on this machine, named in an update setting of the
+// test's own, a save dialog that answers with a file in a fresh folder and
+// a recorded file manager.
+class UpdateWindowTest : public ::testing::Test {
+protected:
+    UpdateWindowTest()
+    {
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir_.path());
+        SetServer(server.Base());
+        ModalDialogs::SetSaveFileHandler([this](QWidget*, const QString& title, const QString& folder,
+                                                const QString& suggestedName, const QString&) {
+            saveDialogs.push_back({title, folder, suggestedName});
+            return saveAnswer;
+        });
+        ExternalUrl::SetHandler([this](const QUrl& url) {
+            opened.push_back(url);
+            return true;
+        });
+        saveAnswer = Chosen();
+    }
+
+    ~UpdateWindowTest() override
+    {
+        if (Globals::theUpdateWindow) Globals::theUpdateWindow->close();
+        DeleteClosedWindows();
+        ModalDialogs::SetSaveFileHandler(nullptr);
+        ExternalUrl::SetHandler(nullptr);
+    }
+
+    static void SetServer(const QString& server)
+    {
+        QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Kalvon"), QStringLiteral("Kalvon"))
+            .setValue(QLatin1String(UpdateSettings::ServerKey), server);
+    }
+
+    void Offer(const QByteArray& version, const QByteArray& archiveUrl = QByteArray())
+    {
+        const QByteArray url = archiveUrl.isEmpty() ? server.Base().toUtf8() + "/files/Kalvon.zip" : archiveUrl;
+        server.answers[PagePath] = {200,
+                                    "<html><body><UpdateVersionInfo>" + version +
+                                        "</UpdateVersionInfo><UpdateName>Kalvon 2</UpdateName>"
+                                        "<UpdateAppVersion>2.0</UpdateAppVersion><UpdateURL>" +
+                                        url + "</UpdateURL><UpdateDescription>Faster.\nNicer.</UpdateDescription>"
+                                              "</body></html>",
+                                    CannedHttpServer::Delivery::Whole};
+    }
+
+    // A window whose check has its answer.
+    UpdateWindow* OpenChecked()
+    {
+        auto* window = new UpdateWindow();
+        EXPECT_EQ(Globals::theUpdateWindow, window);
+        EXPECT_TRUE(WaitFor([window] { return !window->IsChecking(); }));
+        return window;
+    }
+
+    QString Chosen() const { return QDir(folder_.path()).filePath(QStringLiteral("Kalvon.zip")); }
+
+    QStringList FolderEntries() const { return QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden); }
+
+    void PlaceOldFile() const
+    {
+        QFile old(Chosen());
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the previous archive");
+    }
+
+    QByteArray ChosenContents() const
+    {
+        QFile file(Chosen());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+    static QByteArray Archive(qsizetype size)
+    {
+        QByteArray bytes(size, '\0');
+        for (qsizetype i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 % 251);
+        return bytes;
+    }
+
+    struct SaveDialog {
+        QString title, folder, suggestedName;
+    };
+
+    CannedHttpServer server;
+    std::vector<SaveDialog> saveDialogs;
+    QString saveAnswer;
+    std::vector<QUrl> opened;
+
+private:
+    QTemporaryDir settingsDir_;
+    QTemporaryDir folder_;
+};
+
+TEST_F(UpdateWindowTest, ANewerReleaseIsOfferedWithItsNotes)
+{
+    Offer("17.5");
+    UpdateWindow* window = OpenChecked();
+
+    EXPECT_EQ(server.requests, std::vector<QByteArray>{PagePath});
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->PagePanel1()->currentIndex(), UpdateWindow::OfferPage);
+    EXPECT_EQ(Text(window->Label_Info()), "Eine neuere Version dieser Anwendung ist Verf\xC3\xBCgbar.");
+    EXPECT_EQ(window->TextArea_UpdateDescription()->toPlainText().toStdString(),
+              "Kalvon 2, Version: 2.0\n\nFaster.\nNicer.");
+    EXPECT_EQ(window->UpdateVersion, "17.5");
+    EXPECT_EQ(window->UpdateURL, server.Base().toStdString() + "/files/Kalvon.zip");
+    EXPECT_EQ(window->pb_update_now()->text().toStdString(), "Download");
+    EXPECT_EQ(window->pb_cancel_update()->text().toStdString(), "Cancel");
+
+    window->pb_cancel_update()->click();
+    EXPECT_EQ(Globals::theUpdateWindow, nullptr);
+    QPointer<UpdateWindow> gone(window);
+    DeleteClosedWindows();
+    EXPECT_TRUE(gone.isNull());
+}
+
+TEST_F(UpdateWindowTest, AnythingButANewerReleaseEndsOnTheMessagePage)
+{
+    const std::string noUpdate = "No updates available.";
+    const std::string problem = "There was a problem connecting to the update server.";
+    struct Case {
+        const char* what;
+        CannedHttpServer::Answer answer;
+        std::string message;
+    };
+    const QByteArray newer = "<UpdateVersionInfo>18</UpdateVersionInfo>";
+    const std::vector<Case> cases = {
+        {"the same release", {200, "<UpdateVersionInfo>17</UpdateVersionInfo>"}, noUpdate},
+        {"an older release", {200, "<p><UpdateVersionInfo>16.9</UpdateVersionInfo></p>"}, noUpdate},
+        {"a word", {200, "<UpdateVersionInfo>soon</UpdateVersionInfo>"}, noUpdate},
+        {"a blank value", {200, "<UpdateVersionInfo>  </UpdateVersionInfo>"}, problem},
+        {"garbage", {200, "\x01\x02<html>not an update page"}, problem},
+        {"an empty answer", {200, ""}, problem},
+        {"an error status", {500, newer}, problem},
+        {"a missing page", {404, newer}, problem},
+    };
+    for (const Case& c : cases) {
+        server.answers[PagePath] = c.answer;
+        UpdateWindow* window = OpenChecked();
+        EXPECT_TRUE(window->isVisible()) << c.what;
+        EXPECT_EQ(window->PagePanel1()->currentIndex(), UpdateWindow::MessagePage) << c.what;
+        EXPECT_EQ(Text(window->Label_Message()), c.message) << c.what;
+        EXPECT_EQ(window->pb_close()->text().toStdString(), "Close");
+        window->pb_close()->click();
+        EXPECT_EQ(Globals::theUpdateWindow, nullptr) << c.what;
+        DeleteClosedWindows();
+    }
+}
+
+TEST_F(UpdateWindowTest, AnUnreachableOrSilentServerIsAConnectionProblem)
+{
+    // Nothing listens on a port that was just given up.
+    QString closedBase;
+    {
+        CannedHttpServer gone;
+        closedBase = gone.Base();
+    }
+    SetServer(closedBase);
+    UpdateWindow* window = OpenChecked();
+    EXPECT_EQ(Text(window->Label_Message()), "There was a problem connecting to the update server.");
+    window->close();
+
+    SetServer(server.Base());
+    server.answers[PagePath] = {200, "", CannedHttpServer::Delivery::Silent};
+    auto* silent = new UpdateWindow();
+    // Hidden while it waits, then given up after the time-out.
+    EXPECT_FALSE(WaitFor([silent] { return silent->isVisible(); }, UpdateWindow::VersionTimeoutMs - 1000));
+    EXPECT_TRUE(WaitFor([silent] { return silent->isVisible(); }, 3000));
+    EXPECT_EQ(Text(silent->Label_Message()), "There was a problem connecting to the update server.");
+}
+
+TEST_F(UpdateWindowTest, ACompleteDownloadReplacesTheChosenFileAndOpensItsFolder)
+{
+    const QByteArray archive = Archive(300000);
+    Offer("18");
+    server.answers["/files/Kalvon.zip"] = {200, archive};
+    PlaceOldFile();
+    UpdateWindow* window = OpenChecked();
+    QPointer<UpdateWindow> watched(window);
+
+    window->pb_update_now()->click();
+    ASSERT_EQ(saveDialogs.size(), 1u);
+    EXPECT_EQ(saveDialogs[0].title.toStdString(), "Select the Save Location");
+    EXPECT_EQ(saveDialogs[0].suggestedName.toStdString(), "Kalvon.zip");
+    EXPECT_EQ(saveDialogs[0].folder, QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+    EXPECT_EQ(window->PagePanel1()->currentIndex(), UpdateWindow::DownloadPage);
+    EXPECT_EQ(Text(window->tf_Title()), "Downloading Kalvon 2...");
+
+    ASSERT_TRUE(WaitFor([] { return Globals::theUpdateWindow == nullptr; }));
+    EXPECT_EQ(ChosenContents(), archive);
+    EXPECT_EQ(FolderEntries(), QStringList{QStringLiteral("Kalvon.zip")});
+    EXPECT_EQ(opened, std::vector<QUrl>{QUrl::fromLocalFile(QFileInfo(Chosen()).absolutePath())});
+    DeleteClosedWindows();
+    EXPECT_TRUE(watched.isNull());
+}
+
+TEST_F(UpdateWindowTest, AFailedDownloadLeavesTheChosenPlaceAsItWas)
+{
+    struct Case {
+        const char* what;
+        QByteArray archiveUrl;
+        std::string title;
+    };
+    const std::vector<Case> cases = {
+        {"a missing archive", server.Base().toUtf8() + "/files/missing.zip",
+         "Error 404: There was a problem connecting to the update server."},
+        {"no web address", "file:///etc/hostname", "Error 301: There was a problem connecting to the update server."},
+    };
+    for (const Case& c : cases) {
+        Offer("18", c.archiveUrl);
+        PlaceOldFile();
+        UpdateWindow* window = OpenChecked();
+        window->pb_update_now()->click();
+        ASSERT_TRUE(WaitFor([window] { return !window->IsDownloading(); })) << c.what;
+        // The error stays on the download page until the user leaves.
+        EXPECT_EQ(Text(window->tf_Title()), c.title) << c.what;
+        EXPECT_EQ(window->PagePanel1()->currentIndex(), UpdateWindow::DownloadPage) << c.what;
+        EXPECT_EQ(Globals::theUpdateWindow, window) << c.what;
+        EXPECT_EQ(ChosenContents(), "the previous archive") << c.what;
+        EXPECT_EQ(FolderEntries(), QStringList{QStringLiteral("Kalvon.zip")}) << c.what;
+        window->pb_cancel_download()->click();
+        EXPECT_EQ(Globals::theUpdateWindow, nullptr) << c.what;
+        DeleteClosedWindows();
+    }
+    EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(UpdateWindowTest, CancellingADownloadShowsItsProgressAndLeavesNothingBehind)
+{
+    Offer("18");
+    server.answers["/files/Kalvon.zip"] = {200, Archive(2621440), CannedHttpServer::Delivery::Half};
+    PlaceOldFile();
+    UpdateWindow* window = OpenChecked();
+    EXPECT_EQ(window->pbar_Download()->maximum(), 100);
+    EXPECT_EQ(Text(window->tf_Progress()), "Progress: ");
+    window->pb_update_now()->click();
+
+    ASSERT_TRUE(WaitFor([window] { return window->pbar_Download()->value() == 1310720; }))
+        << Text(window->tf_Progress());
+    EXPECT_EQ(window->pbar_Download()->maximum(), 2621440);
+    EXPECT_EQ(Text(window->tf_Progress()), "Progress: 1.25 MB  of 2.5 MB");
+    EXPECT_TRUE(window->IsDownloading());
+
+    window->pb_cancel_download()->click();
+    EXPECT_EQ(Globals::theUpdateWindow, nullptr);
+    DeleteClosedWindows();
+    // Nothing of the closed window's transfer arrives later.
+    WaitFor([] { return false; }, 200);
+    EXPECT_EQ(ChosenContents(), "the previous archive");
+    EXPECT_EQ(FolderEntries(), QStringList{QStringLiteral("Kalvon.zip")});
+    EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(UpdateWindowTest, CancellingTheSaveDialogClosesTheWindow)
+{
+    Offer("18");
+    saveAnswer.clear();
+    UpdateWindow* window = OpenChecked();
+    window->pb_update_now()->click();
+    EXPECT_EQ(saveDialogs.size(), 1u);
+    EXPECT_EQ(Globals::theUpdateWindow, nullptr);
+    EXPECT_EQ(server.requests, std::vector<QByteArray>{PagePath});
+    EXPECT_TRUE(FolderEntries().isEmpty());
+}
+
+TEST_F(UpdateWindowTest, TheCloseBoxEndsARunningCheck)
+{
+    server.answers[PagePath] = {200, "", CannedHttpServer::Delivery::Silent};
+    auto* window = new UpdateWindow();
+    ASSERT_TRUE(WaitFor([this] { return !server.requests.empty(); }));
+    window->close();
+    EXPECT_EQ(Globals::theUpdateWindow, nullptr);
+    DeleteClosedWindows();
+    WaitFor([] { return false; }, 200);
+    EXPECT_EQ(Globals::theUpdateWindow, nullptr);
+}
