@@ -264,8 +264,8 @@ void UpdateWindow::CheckVersion()
     request.setTransferTimeout(VersionTimeoutMs);
     versionReply_ = http_->get(request);
     connect(versionReply_, &QNetworkReply::finished, this, &UpdateWindow::VersionRequestFinished);
-    connect(versionReply_, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64) {
-        if (received > MaxPageBytes) VersionRequestTimedOut();
+    connect(versionReply_, &QNetworkReply::readyRead, this, [this] {
+        if (versionReply_ && versionReply_->bytesAvailable() > MaxPageBytes) VersionRequestTimedOut();
     });
     versionTimer_.start(VersionTimeoutMs);
 }
@@ -392,6 +392,12 @@ void UpdateWindow::DownloadFinished()
     if (!reply || !download_) return;
     reply->deleteLater();
     std::int64_t code = FailureCode(*reply);
+    // A transfer cut short is no archive. A compressed body announces its
+    // compressed length, which says nothing about the unpacked bytes.
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (code == 0 && length.isValid() && !reply->hasRawHeader("Content-Encoding") &&
+        bytesReceived_ + reply->bytesAvailable() != length.toLongLong())
+        code = QNetworkReply::RemoteHostClosedError;
     if (code == 0) {
         const QByteArray rest = reply->readAll();
         if (download_->write(rest) != rest.size() || !download_->commit()) code = download_->error();

@@ -15,6 +15,7 @@ public:
     enum class Delivery {
         Whole,     // the whole body, then the connection closes
         Half,      // the full length announced, half the body sent, the connection kept open
+        Cut,       // the full length announced, half the body sent, then the connection closes
         Silent,    // the request is read and never answered
     };
     struct Answer {
@@ -55,13 +56,13 @@ private:
         QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + " Canned\r\n";
         head += "Content-Type: application/octet-stream\r\n";
         head += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
-        if (answer.delivery == Delivery::Whole) head += "Connection: close\r\n";
+        if (answer.delivery != Delivery::Half) head += "Connection: close\r\n";
         socket.write(head + "\r\n");
         if (answer.delivery == Delivery::Half) {
             socket.write(answer.body.left(answer.body.size() / 2));
             return;
         }
-        socket.write(answer.body);
+        socket.write(answer.delivery == Delivery::Cut ? answer.body.left(answer.body.size() / 2) : answer.body);
         socket.disconnectFromHost();
     }
 

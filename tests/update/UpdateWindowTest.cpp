@@ -256,7 +256,10 @@ TEST_F(UpdateWindowTest, AFailedDownloadLeavesTheChosenPlaceAsItWas)
         QByteArray archiveUrl;
         std::string title;
     };
+    server.answers["/files/cut.zip"] = {200, Archive(200000), CannedHttpServer::Delivery::Cut};
     const std::vector<Case> cases = {
+        {"a transfer cut short", server.Base().toUtf8() + "/files/cut.zip",
+         "Error 2: There was a problem connecting to the update server."},
         {"a missing archive", server.Base().toUtf8() + "/files/missing.zip",
          "Error 404: There was a problem connecting to the update server."},
         {"no web address", "file:///etc/hostname", "Error 301: There was a problem connecting to the update server."},
