@@ -16,6 +16,7 @@
 #include <QStandardPaths>
 #include <QTextEdit>
 #include <QUrl>
+#include <algorithm>
 #include <climits>
 
 #include "app/ExternalUrl.h"
@@ -90,6 +91,7 @@ UpdateWindow::UpdateWindow(QWidget* parent) : QWidget(nullptr)
         move(over.center() - QPoint(FixedWidth / 2, FixedHeight / 2));
     }
     versionTimer_.setSingleShot(true);
+    versionTimer_.setTimerType(Qt::PreciseTimer);
     connect(&versionTimer_, &QTimer::timeout, this, &UpdateWindow::VersionRequestTimedOut);
     Event_Open();
 }
