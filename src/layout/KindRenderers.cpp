@@ -236,9 +236,7 @@ const KindRenderer* Find(std::string_view key)
 
 int StandardTasksPerRow(const MainWindowModel& window)
 {
-    const bool compact = Text::EqualsIgnoreCase(window.LayoutMode, "compact");
-    if (window.wsPagesetupLandscape) return compact ? 4 : 3;
-    return compact ? 3 : 2;
+    return TaskClass::TasksPerRowFor(window.wsPagesetupLandscape, window.LayoutMode);
 }
 
 double FieldWidth(const MainWindowModel& window)

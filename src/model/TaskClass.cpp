@@ -1,9 +1,12 @@
 #include "model/TaskClass.h"
 
+#include <cmath>
+
 #include "layout/Page.h"
 #include "model/MainWindowModel.h"
 #include "platform/RectShape.h"
 #include "platform/StringShape.h"
+#include "platform/Text.h"
 
 void TaskClass::Constructor(MainWindowModel* window)
 {
@@ -23,6 +26,24 @@ void TaskClass::Constructor(MainWindowModel* window)
 bool TaskClass::ShowTaskSolution() const
 {
     return theWindow && theWindow->ShowTaskSolution;
+}
+
+int TaskClass::TasksPerRowFor(bool landscape, const std::string& layoutMode)
+{
+    const bool compact = Text::EqualsIgnoreCase(layoutMode, "compact");
+    if (landscape) return compact ? 4 : 3;
+    return compact ? 3 : 2;
+}
+
+TaskClass::RowGrid TaskClass::CurrentRowGrid() const
+{
+    RowGrid grid;
+    // A nonsensical content width sizes nothing rather than spreading NaN.
+    grid.ContentWidth = std::isfinite(realContentWidth) && realContentWidth > 0 ? realContentWidth : 0;
+    grid.TasksPerRow = theWindow ? TasksPerRowFor(theWindow->wsPagesetupLandscape, theWindow->LayoutMode)
+                                 : TasksPerRowFor(wsPagesetupLandscape, Layoutmode);
+    grid.FieldWidth = grid.ContentWidth / (6.0 * grid.TasksPerRow);
+    return grid;
 }
 
 std::shared_ptr<Group2D> TaskClass::DrawContainer() const

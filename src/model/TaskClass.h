@@ -86,6 +86,19 @@ public:
     // The worksheet's solution display, read while drawing.
     bool ShowTaskSolution() const;
 
+    // How a row of figures divides the content width, from the worksheet's
+    // orientation and layout mode as they are now (the object's own copies
+    // without a worksheet): 2 tasks in portrait "normal", 3 in portrait
+    // "compact" and landscape "normal", 4 in landscape "compact"; any mode
+    // but "compact" counts as "normal". Six field widths make one task.
+    struct RowGrid {
+        double ContentWidth = 0;  // 0 when the copied width is not a sane number
+        int TasksPerRow = 2;
+        double FieldWidth = 0;
+    };
+    RowGrid CurrentRowGrid() const;
+    static int TasksPerRowFor(bool landscape, const std::string& layoutMode);
+
 protected:
     MainWindowModel* theWindow = nullptr;
 };

@@ -16,27 +16,11 @@ std::string Key(std::size_t index, const char* ending)
 
 void ChainContainer::CalculateDimensions()
 {
-    // A nonsensical content width sizes nothing rather than spreading NaN.
-    const double w = std::isfinite(realContentWidth) && realContentWidth > 0 ? realContentWidth : 0;
-    const MainWindowModel* window = Window();
-    const bool landscape = window ? window->wsPagesetupLandscape : wsPagesetupLandscape;
-    // Any mode other than "compact" lays out as "normal", so sizes stay finite.
-    const bool compact = Text::EqualsIgnoreCase(window ? window->LayoutMode : Layoutmode, "compact");
-
-    // One task fewer per row than the other figures.
-    double divisor = 12;
-    int tasksPerRow = 1;
-    if (landscape != compact) {
-        divisor = 18;
-        tasksPerRow = 2;
-    } else if (landscape) {
-        divisor = 24;
-        tasksPerRow = 3;
-    }
-
-    FieldWidth = w / divisor;
+    // Fields as wide as the other figures', but one task fewer per row.
+    const RowGrid grid = CurrentRowGrid();
+    FieldWidth = grid.FieldWidth;
     FieldHeight = FieldWidth;
-    ContainerWidth = w / tasksPerRow;
+    ContainerWidth = grid.ContentWidth / (grid.TasksPerRow - 1);
     ContainerHeight = FieldWidth * 1.4;
 }
 

@@ -1,6 +1,5 @@
 #include "exercises/figures/TriangleContainer.h"
 
-#include <cmath>
 #include <string_view>
 
 #include "model/M_TextProcessing.h"
@@ -8,7 +7,6 @@
 #include "model/Number.h"
 #include "platform/CurveShape.h"
 #include "platform/FigureShape.h"
-#include "platform/Text.h"
 
 namespace {
 constexpr std::array<std::string_view, 7> FieldKeys = {"field_op",     "field_inner1", "field_inner2",
@@ -38,26 +36,10 @@ constexpr std::array<Cell, 7> Cells = {{
 
 void TriangleContainer::CalculateDimensions()
 {
-    // A nonsensical content width sizes nothing rather than spreading NaN.
-    const double w = std::isfinite(realContentWidth) && realContentWidth > 0 ? realContentWidth : 0;
-    const MainWindowModel* window = Window();
-    const bool landscape = window ? window->wsPagesetupLandscape : wsPagesetupLandscape;
-    // Any mode other than "compact" lays out as "normal", so sizes stay finite.
-    const bool compact = Text::EqualsIgnoreCase(window ? window->LayoutMode : Layoutmode, "compact");
-
-    double divisor = 12;
-    int tasksPerRow = 2;
-    if (landscape != compact) {
-        divisor = 18;
-        tasksPerRow = 3;
-    } else if (landscape) {
-        divisor = 24;
-        tasksPerRow = 4;
-    }
-
-    FieldWidth = w / divisor;
+    const RowGrid grid = CurrentRowGrid();
+    FieldWidth = grid.FieldWidth;
     FieldHeight = FieldWidth * 0.5;
-    ContainerWidth = w / tasksPerRow;
+    ContainerWidth = grid.ContentWidth / grid.TasksPerRow;
     ContainerHeight = FieldHeight * 6.5;
 }
 

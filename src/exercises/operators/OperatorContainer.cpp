@@ -1,6 +1,5 @@
 #include "exercises/operators/OperatorContainer.h"
 
-#include <cmath>
 #include <string_view>
 
 #include "model/M_TextProcessing.h"
@@ -8,7 +7,6 @@
 #include "model/Number.h"
 #include "platform/CurveShape.h"
 #include "platform/FigureShape.h"
-#include "platform/Text.h"
 
 namespace {
 constexpr std::array<std::string_view, 8> FieldKeys = {"field_n1",  "field_n2",  "field_n3",  "field_n4",
@@ -47,28 +45,10 @@ constexpr std::array<Arrow, 4> Arrows = {{
 
 void OperatorContainer::CalculateDimensions()
 {
-    // A nonsensical content width sizes nothing rather than spreading NaN.
-    const double w = std::isfinite(realContentWidth) && realContentWidth > 0 ? realContentWidth : 0;
-    const MainWindowModel* window = Window();
-    const bool landscape = window ? window->wsPagesetupLandscape : wsPagesetupLandscape;
-    // Any mode other than "compact" lays out as "normal", so sizes stay finite.
-    const bool compact = Text::EqualsIgnoreCase(window ? window->LayoutMode : Layoutmode, "compact");
-
-    double divisor = 12;
-    int tasksPerRow = 2;
-    if (!landscape && compact) {
-        divisor = 18;
-        tasksPerRow = 3;
-    } else if (landscape && !compact) {
-        divisor = 18;
-        tasksPerRow = 3;
-    } else if (landscape && compact) {
-        divisor = 24;
-        tasksPerRow = 4;
-    }
-    FieldWidth = w / divisor;
+    const RowGrid grid = CurrentRowGrid();
+    FieldWidth = grid.FieldWidth;
     FieldHeight = 0.5 * FieldWidth;
-    ContainerWidth = w / tasksPerRow;
+    ContainerWidth = grid.ContentWidth / grid.TasksPerRow;
     ContainerHeight = 6.4 * FieldHeight;
 }
 

@@ -1,12 +1,10 @@
 #include "exercises/pyramids_houses/FigureTexts.h"
 
-#include <cmath>
 
 #include "model/Field.h"
 #include "model/M_TextProcessing.h"
 #include "model/MainWindowModel.h"
 #include "model/TaskClass.h"
-#include "platform/Text.h"
 
 namespace FigureTexts {
 
@@ -37,27 +35,10 @@ void AppendVisibility(std::string& text, std::string_view name, bool shown)
 
 void SizeFigure(TaskClass& renderer, double fieldHeights)
 {
-    // A nonsensical content width sizes nothing rather than spreading NaN.
-    const double w =
-        std::isfinite(renderer.realContentWidth) && renderer.realContentWidth > 0 ? renderer.realContentWidth : 0;
-    const MainWindowModel* window = renderer.Window();
-    const bool landscape = window ? window->wsPagesetupLandscape : renderer.wsPagesetupLandscape;
-    const std::string& mode = window ? window->LayoutMode : renderer.Layoutmode;
-    const bool compact = Text::EqualsIgnoreCase(mode, "compact");
-
-    double divisor = 12;
-    int tasksPerRow = 2;
-    if (landscape != compact) {
-        divisor = 18;
-        tasksPerRow = 3;
-    } else if (landscape) {
-        divisor = 24;
-        tasksPerRow = 4;
-    }
-
-    renderer.FieldWidth = w / divisor;
+    const TaskClass::RowGrid grid = renderer.CurrentRowGrid();
+    renderer.FieldWidth = grid.FieldWidth;
     renderer.FieldHeight = renderer.FieldWidth * 0.5;
-    renderer.ContainerWidth = w / tasksPerRow;
+    renderer.ContainerWidth = grid.ContentWidth / grid.TasksPerRow;
     renderer.ContainerHeight = renderer.FieldHeight * fieldHeights;
 }
 

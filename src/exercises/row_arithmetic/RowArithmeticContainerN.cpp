@@ -1,12 +1,10 @@
 #include "exercises/row_arithmetic/RowArithmeticContainerN.h"
 
-#include <cmath>
 #include <string_view>
 
 #include "model/M_TextProcessing.h"
 #include "model/MainWindowModel.h"
 #include "model/Number.h"
-#include "platform/Text.h"
 
 namespace {
 // Task text keys of the five boxes, left to right.
@@ -16,30 +14,10 @@ constexpr std::array<std::string_view, 5> FieldKeys = {"field_n1", "field_op1", 
 
 void RowArithmeticContainerN::CalculateDimensions()
 {
-    // A nonsensical content width sizes nothing rather than spreading NaN.
-    const double w = std::isfinite(realContentWidth) && realContentWidth > 0 ? realContentWidth : 0;
-    const MainWindowModel* window = Window();
-    const bool landscape = window ? window->wsPagesetupLandscape : wsPagesetupLandscape;
-    const std::string& mode = window ? window->LayoutMode : Layoutmode;
-    // Any mode other than "compact" lays out as "normal", so sizes stay finite.
-    const bool compact = Text::EqualsIgnoreCase(mode, "compact");
-
-    double divisor = 12;
-    int tasksPerRow = 2;
-    if (!landscape && compact) {
-        divisor = 18;
-        tasksPerRow = 3;
-    } else if (landscape && !compact) {
-        divisor = 18;
-        tasksPerRow = 3;
-    } else if (landscape && compact) {
-        divisor = 24;
-        tasksPerRow = 4;
-    }
-
-    FieldWidth = w / divisor;
+    const RowGrid grid = CurrentRowGrid();
+    FieldWidth = grid.FieldWidth;
     FieldHeight = 0.5 * FieldWidth;
-    ContainerWidth = w / tasksPerRow;
+    ContainerWidth = grid.ContentWidth / grid.TasksPerRow;
     ContainerHeight = 1.5 * FieldHeight;
 }
 
