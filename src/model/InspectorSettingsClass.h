@@ -73,4 +73,12 @@ public:
     // Label colours of an enabled and of a disabled label.
     static constexpr Color EnabledLabel = 0x000000;
     static constexpr Color DisabledLabel = 0x999999;
+
+protected:
+    // An enabled label is black, a disabled one grey.
+    static void SetLabel(bool on, Color& labelColor, bool& labelEnabled)
+    {
+        labelColor = on ? EnabledLabel : DisabledLabel;
+        labelEnabled = on;
+    }
 };

@@ -3,14 +3,6 @@
 #include "exercises/column/ColumnDraws.h"
 #include "model/String_Constants.h"
 
-namespace {
-void SetLabel(bool on, Color& labelColor, bool& labelEnabled)
-{
-    labelColor = on ? InspectorSettingsClass::EnabledLabel : InspectorSettingsClass::DisabledLabel;
-    labelEnabled = on;
-}
-}  // namespace
-
 void ColumnInspectorSettingsN::SetDefaultValues()
 {
     SetLabel(true, Label_Type_TextColor, Label_Type_Enabled);

@@ -1,13 +1,5 @@
 #include "exercises/figures/ChainInspectorSettings.h"
 
-namespace {
-void SetLabel(bool on, Color& labelColor, bool& labelEnabled)
-{
-    labelColor = on ? InspectorSettingsClass::EnabledLabel : InspectorSettingsClass::DisabledLabel;
-    labelEnabled = on;
-}
-}  // namespace
-
 void ChainInspectorSettings::SetDefaultValues()
 {
     // Item tab: chains always rise and read no minimum, factor or flag.

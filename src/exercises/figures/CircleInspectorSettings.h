@@ -1,10 +1,10 @@
 #pragma once
 
-#include "model/InspectorSettingsClass.h"
+#include "exercises/figures/OperationFigureInspectorSettings.h"
 
 // Inspector settings of "Circles" items: mode, operation, largest number and
 // factor and the three leave-out boxes; on the style tab only the font.
-class CircleInspectorSettings : public InspectorSettingsClass {
+class CircleInspectorSettings : public OperationFigureInspectorSettings {
 public:
     CircleInspectorSettings() { Constructor(); }
     void SetDefaultValues();

@@ -1,13 +1,5 @@
 #include "exercises/neighbours/NeighbourInspectorSettings.h"
 
-namespace {
-void SetLabel(bool on, Color& labelColor, bool& labelEnabled)
-{
-    labelColor = on ? InspectorSettingsClass::EnabledLabel : InspectorSettingsClass::DisabledLabel;
-    labelEnabled = on;
-}
-}  // namespace
-
 void NeighbourInspectorSettings::SetDefaultValues()
 {
     SetLabel(true, Label_Type_TextColor, Label_Type_Enabled);

@@ -1,13 +1,5 @@
 #include "exercises/operators/OperatorFamilyInspectorSettings.h"
 
-namespace {
-void SetLabel(bool on, Color& labelColor, bool& labelEnabled)
-{
-    labelColor = on ? InspectorSettingsClass::EnabledLabel : InspectorSettingsClass::DisabledLabel;
-    labelEnabled = on;
-}
-}  // namespace
-
 void OperatorFamilyInspectorSettings::Offer(bool type, bool mode, bool operation, bool removeZero)
 {
     SetLabel(type, Label_Type_TextColor, Label_Type_Enabled);
