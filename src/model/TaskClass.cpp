@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "layout/Page.h"
+#include "model/Field.h"
 #include "model/MainWindowModel.h"
 #include "platform/RectShape.h"
 #include "platform/StringShape.h"
@@ -26,6 +27,19 @@ void TaskClass::Constructor(MainWindowModel* window)
 bool TaskClass::ShowTaskSolution() const
 {
     return theWindow && theWindow->ShowTaskSolution;
+}
+
+void TaskClass::ShowCellValue(Field& cell, const std::string& value) const
+{
+    if (cell.ContentVisible) {
+        cell.TextColor = TextColor;
+        cell.Text = value;
+    } else if (ShowTaskSolution()) {
+        cell.TextColor = SolutionTextColor;
+        cell.Text = value;
+    } else {
+        cell.Text.clear();
+    }
 }
 
 int TaskClass::TasksPerRowFor(bool landscape, const std::string& layoutMode)

@@ -7,6 +7,7 @@
 #include "platform/Color.h"
 #include "platform/Group2D.h"
 
+class Field;
 class MainWindowModel;
 
 // Base of every task generator, task renderer and task label. It holds the
@@ -85,6 +86,10 @@ public:
 
     // The worksheet's solution display, read while drawing.
     bool ShowTaskSolution() const;
+
+    // What a drawn cell shows: its value in the text colour when the cell is
+    // given, in the solution colour while solutions are shown, else nothing.
+    void ShowCellValue(Field& cell, const std::string& value) const;
 
     // How a row of figures divides the content width, from the worksheet's
     // orientation and layout mode as they are now (the object's own copies

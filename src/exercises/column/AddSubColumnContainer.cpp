@@ -135,20 +135,11 @@ void AddSubColumnContainer::DrawItem(const std::string& content, const std::stri
     auto drawGrid = [&](std::span<std::shared_ptr<Field>> fields, std::span<const std::string> values,
                         std::span<const double> rowTops, double top, double ruleOffset) {
         const double x0 = 6 * fw;
-        const bool showSolution = ShowTaskSolution();
         for (std::size_t i = 0; i < fields.size(); ++i) {
             Field& cell = *fields[i];
             const std::string& value = values[i];
             cell.Font = Font;
-            if (cell.ContentVisible) {
-                cell.TextColor = TextColor;
-                cell.Text = value;
-            } else if (showSolution) {
-                cell.TextColor = SolutionTextColor;
-                cell.Text = value;
-            } else {
-                cell.Text.clear();
-            }
+            ShowCellValue(cell, value);
             // Digits are boxed whether shown or not; the sign stands bare.
             cell.BorderColor = value.empty() ? Colors::None : Colors::Black;
             if (value == theOperatorSign) cell.BorderColor = Colors::None;

@@ -62,19 +62,10 @@ void ChainContainer::DrawItem(const std::string& content, const std::string& vis
     label.ItemNumber = ItemNumber;
     task->Append(label.DrawItem());
 
-    const bool showSolution = ShowTaskSolution();
     for (std::size_t i = 0; i < FieldsArray.size(); ++i) {
         Field& field = *FieldsArray[i];
         field.Font = Font;
-        if (field.ContentVisible) {
-            field.TextColor = TextColor;
-            field.Text = NumbersArray[i];
-        } else if (showSolution) {
-            field.TextColor = SolutionTextColor;
-            field.Text = NumbersArray[i];
-        } else {
-            field.Text.clear();
-        }
+        ShowCellValue(field, NumbersArray[i]);
     }
 
     // Centred in "normal" layout; in "compact" layout the chain sits 0.4

@@ -98,19 +98,10 @@ void CircleContainer::DrawItem(const std::string& content, const std::string& vi
 
     task->Append(DrawContainer());
 
-    const bool showSolution = ShowTaskSolution();
     for (std::size_t i = 0; i < FieldsArray.size(); ++i) {
         Field& field = *FieldsArray[i];
         field.Font = Font;
-        if (field.ContentVisible) {
-            field.TextColor = TextColor;
-            field.Text = NumbersArray[i];
-        } else if (showSolution) {
-            field.TextColor = SolutionTextColor;
-            field.Text = NumbersArray[i];
-        } else {
-            field.Text.clear();
-        }
+        ShowCellValue(field, NumbersArray[i]);
     }
 
     Number label;

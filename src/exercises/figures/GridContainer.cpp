@@ -55,19 +55,10 @@ void GridContainer::DrawItem(const std::string& content, const std::string& visi
 
     task->Append(DrawContainer());
 
-    const bool showSolution = ShowTaskSolution();
     for (std::size_t i = 0; i < FieldsArray.size(); ++i) {
         Field& cell = *FieldsArray[i];
         cell.Font = Font;
-        if (cell.ContentVisible) {
-            cell.TextColor = TextColor;
-            cell.Text = NumbersArray[i];
-        } else if (showSolution) {
-            cell.TextColor = SolutionTextColor;
-            cell.Text = NumbersArray[i];
-        } else {
-            cell.Text.clear();
-        }
+        ShowCellValue(cell, NumbersArray[i]);
     }
 
     Number label;

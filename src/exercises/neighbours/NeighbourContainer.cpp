@@ -112,19 +112,10 @@ namespace {
 void DrawTable(Group2D& task, const NeighbourContainer& renderer, std::span<std::shared_ptr<Field>> cells,
                std::span<const std::string> numbers, int size, double left)
 {
-    const bool showSolution = renderer.ShowTaskSolution();
     for (std::size_t k = 0; k < cells.size(); ++k) {
         Field& cell = *cells[k];
         cell.Font = renderer.Font;
-        if (cell.ContentVisible) {
-            cell.TextColor = renderer.TextColor;
-            cell.Text = numbers[k];
-        } else if (showSolution) {
-            cell.TextColor = renderer.SolutionTextColor;
-            cell.Text = numbers[k];
-        } else {
-            cell.Text.clear();
-        }
+        renderer.ShowCellValue(cell, numbers[k]);
     }
 
     for (std::size_t k = 0; k < cells.size(); ++k) {

@@ -115,19 +115,10 @@ void OperatorContainer::DrawItem(const std::string& content, const std::string& 
         task->Append(head);
     }
 
-    const bool showSolution = ShowTaskSolution();
     for (std::size_t k = 0; k < FieldsArray.size(); ++k) {
         Field& field = *FieldsArray[k];
         field.Font = Font;
-        if (field.ContentVisible) {
-            field.TextColor = TextColor;
-            field.Text = NumbersAndOperatorsArray[k];
-        } else if (showSolution) {
-            field.TextColor = SolutionTextColor;
-            field.Text = NumbersAndOperatorsArray[k];
-        } else {
-            field.Text.clear();
-        }
+        ShowCellValue(field, NumbersAndOperatorsArray[k]);
     }
 
     for (std::size_t k = 0; k < FieldsArray.size(); ++k) {

@@ -86,19 +86,10 @@ std::shared_ptr<Group2D> TermCellsContainer::FrameAndLabel()
 
 void TermCellsContainer::PrepareCellTexts()
 {
-    const bool showSolution = ShowTaskSolution();
     for (std::size_t i = 0; i < FieldsArray.size(); ++i) {
         Field& cell = *FieldsArray[i];
         cell.Font = Font;
-        if (cell.ContentVisible) {
-            cell.TextColor = TextColor;
-            cell.Text = NumbersArray[i];
-        } else if (showSolution) {
-            cell.TextColor = SolutionTextColor;
-            cell.Text = NumbersArray[i];
-        } else {
-            cell.Text.clear();
-        }
+        ShowCellValue(cell, NumbersArray[i]);
     }
 }
 

@@ -42,18 +42,10 @@ void SizeFigure(TaskClass& renderer, double fieldHeights)
     renderer.ContainerHeight = renderer.FieldHeight * fieldHeights;
 }
 
-void SetCellText(Field& cell, const std::string& value, const TaskClass& renderer, bool showSolution)
+void SetCellText(Field& cell, const std::string& value, const TaskClass& renderer)
 {
     cell.Font = renderer.Font;
-    if (cell.ContentVisible) {
-        cell.TextColor = renderer.TextColor;
-        cell.Text = value;
-    } else if (showSolution) {
-        cell.TextColor = renderer.SolutionTextColor;
-        cell.Text = value;
-    } else {
-        cell.Text.clear();
-    }
+    renderer.ShowCellValue(cell, value);
 }
 
 }  // namespace FigureTexts

@@ -22,9 +22,7 @@ void AppendVisibility(std::string& text, std::string_view name, bool shown);
 // other than "compact" lays out as "normal", so sizes stay finite.
 void SizeFigure(TaskClass& renderer, double fieldHeights);
 
-// Gives a cell its font and its text: the value in the renderer's text
-// colour when given, in the solution colour while solutions are shown,
-// otherwise nothing.
-void SetCellText(Field& cell, const std::string& value, const TaskClass& renderer, bool showSolution);
+// Gives a cell the renderer's font and what it shows.
+void SetCellText(Field& cell, const std::string& value, const TaskClass& renderer);
 
 }  // namespace FigureTexts

@@ -91,8 +91,7 @@ void DrawHouse(Group2D& task, const HouseContainer& renderer, std::array<std::sh
                const std::array<std::string, N>& numbers, const std::array<Place, N>& places, double leftEdge,
                double roomsWide)
 {
-    const bool showSolution = renderer.ShowTaskSolution();
-    for (std::size_t i = 0; i < N; ++i) FigureTexts::SetCellText(*fields[i], numbers[i], renderer, showSolution);
+    for (std::size_t i = 0; i < N; ++i) FigureTexts::SetCellText(*fields[i], numbers[i], renderer);
 
     const double fw = renderer.FieldWidth;
     const double fh = renderer.FieldHeight;

@@ -119,9 +119,8 @@ template <std::size_t N, std::size_t M>
 void DrawBricks(Group2D& task, const PyramidContainer& renderer, std::array<std::shared_ptr<Field>, N>& fields,
                 const std::array<std::int64_t, M>& numbers, const std::array<Place, N>& places)
 {
-    const bool showSolution = renderer.ShowTaskSolution();
     for (std::size_t i = 0; i < N; ++i)
-        FigureTexts::SetCellText(*fields[i], Text::FromInt(numbers[i]), renderer, showSolution);
+        FigureTexts::SetCellText(*fields[i], Text::FromInt(numbers[i]), renderer);
     for (std::size_t i = 0; i < N; ++i) {
         Field& brick = *fields[i];
         brick.ContainerWidth = renderer.FieldWidth;

@@ -59,19 +59,10 @@ void RowArithmeticContainerN::DrawItem(const std::string& content, const std::st
     label.ItemNumber = ItemNumber;
     task->Append(label.DrawItem());
 
-    const bool showSolution = ShowTaskSolution();
     for (std::size_t i = 0; i < FieldsArray.size(); ++i) {
         Field& box = *FieldsArray[i];
         box.Font = Font;
-        if (box.ContentVisible) {
-            box.TextColor = TextColor;
-            box.Text = NumbersArray[i];
-        } else if (showSolution) {
-            box.TextColor = SolutionTextColor;
-            box.Text = NumbersArray[i];
-        } else {
-            box.Text.clear();
-        }
+        ShowCellValue(box, NumbersArray[i]);
     }
 
     // Boxes start this many field widths from the frame's left edge (0.9),
