@@ -87,8 +87,9 @@ std::string Megabytes(std::int64_t bytes)
 
 std::string ProgressText(std::int64_t received, std::int64_t total)
 {
-    return String_Constants::LclString_ProgressColon() + Megabytes(received) + " MB  " + String_Constants::LclString_of() +
-           " " + Megabytes(total) + " MB";
+    std::string text = String_Constants::LclString_ProgressColon() + Megabytes(received) + " MB";
+    if (total < 0) return text;
+    return text + "  " + String_Constants::LclString_of() + " " + Megabytes(total) + " MB";
 }
 
 std::string OfferText(std::string_view name, std::string_view appVersion, std::string_view description,

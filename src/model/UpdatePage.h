@@ -38,7 +38,8 @@ std::string ArchiveUrl(std::string_view named, std::string_view server);
 // bytes in megabytes of 2^20, rounded to the hundredth: "1", "1.5", "0".
 std::string Megabytes(std::int64_t bytes);
 
-// "Progress: 1.5 MB  of 2.5 MB".
+// "Progress: 1.5 MB  of 2.5 MB"; the amount alone, "Progress: 1.5 MB",
+// while the total is unknown (negative).
 std::string ProgressText(std::int64_t received, std::int64_t total);
 
 // Name, version text, an empty line and the release notes.

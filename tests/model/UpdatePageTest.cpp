@@ -66,6 +66,9 @@ TEST(UpdatePage, SizesAreShownInMegabytesToTheHundredth)
     };
     for (const auto& [bytes, text] : cases) EXPECT_EQ(UpdatePage::Megabytes(bytes), text) << bytes;
     EXPECT_EQ(UpdatePage::ProgressText(1572864, 2621440), "Progress: 1.5 MB  of 2.5 MB");
+    EXPECT_EQ(UpdatePage::ProgressText(0, 0), "Progress: 0 MB  of 0 MB");
+    // No length announced: there is no total to show.
+    EXPECT_EQ(UpdatePage::ProgressText(1572864, -1), "Progress: 1.5 MB");
 }
 
 TEST(UpdatePage, TextsOfTheWindow)

@@ -309,6 +309,31 @@ TEST_F(UpdateWindowTest, CancellingADownloadShowsItsProgressAndLeavesNothingBehi
     EXPECT_TRUE(opened.empty());
 }
 
+TEST_F(UpdateWindowTest, WithoutAnAnnouncedLengthTheAmountAloneIsShown)
+{
+    Offer("18");
+    server.answers["/files/Kalvon.zip"] = {200, Archive(2621440), CannedHttpServer::Delivery::Half,
+                                           CannedHttpServer::NoLength};
+    UpdateWindow* window = OpenChecked();
+    window->pb_update_now()->click();
+
+    ASSERT_TRUE(WaitFor([window] { return Text(window->tf_Progress()) == "Progress: 1.25 MB"; }))
+        << Text(window->tf_Progress());
+    // The bar only shows that something arrives.
+    EXPECT_EQ(window->pbar_Download()->maximum(), 0);
+    EXPECT_TRUE(window->IsDownloading());
+    window->pb_cancel_download()->click();
+    DeleteClosedWindows();
+
+    // Such an archive ends where the server closes the connection.
+    const QByteArray archive = Archive(300000);
+    server.answers["/files/Kalvon.zip"] = {200, archive, CannedHttpServer::Delivery::Whole, CannedHttpServer::NoLength};
+    OpenChecked()->pb_update_now()->click();
+    ASSERT_TRUE(WaitFor([] { return Globals::theUpdateWindow == nullptr; }));
+    EXPECT_EQ(ChosenContents(), archive);
+    EXPECT_EQ(opened.size(), 1u);
+}
+
 TEST_F(UpdateWindowTest, CancellingTheSaveDialogClosesTheWindow)
 {
     Offer("18");
