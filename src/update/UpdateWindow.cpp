@@ -355,9 +355,7 @@ void UpdateWindow::Update()
     }
     download_ = std::make_unique<QSaveFile>(SaveItem);
     if (!download_->open(QIODevice::WriteOnly)) {
-        const std::int64_t code = download_->error();
-        download_.reset();
-        http_Error(code);
+        Abandon(String_Constants::LclString_UnableToSaveFile());
         return;
     }
     bytesReceived_ = 0;
@@ -373,18 +371,21 @@ void UpdateWindow::DownloadDataArrived()
     // The body of an error answer is not written at all.
     const int status = downloadReply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status < 200 || status > 299) return;
-    const QByteArray data = downloadReply_->readAll();
-    if (download_->write(data) == data.size()) {
-        // Counted here rather than from the client's progress signal, which
-        // leaves out bursts.
-        bytesReceived_ += data.size();
-        const QVariant length = downloadReply_->header(QNetworkRequest::ContentLengthHeader);
-        http_ReceiveProgress(bytesReceived_, length.isValid() ? length.toLongLong() : -1);
-        return;
+    if (!Store(downloadReply_->readAll())) return;
+    const QVariant length = downloadReply_->header(QNetworkRequest::ContentLengthHeader);
+    http_ReceiveProgress(bytesReceived_, length.isValid() ? length.toLongLong() : -1);
+}
+
+bool UpdateWindow::Store(const QByteArray& data)
+{
+    if (download_->write(data) != data.size()) {
+        Abandon(String_Constants::LclString_UnableToSaveFile());
+        return false;
     }
-    const std::int64_t code = download_->error();
-    CloseConnection();
-    http_Error(code);
+    // Counted here rather than from the client's progress signal, which
+    // leaves out bursts.
+    bytesReceived_ += data.size();
+    return true;
 }
 
 void UpdateWindow::DownloadFinished()
@@ -400,18 +401,25 @@ void UpdateWindow::DownloadFinished()
     if (code == 0 && length.isValid() && !reply->hasRawHeader("Content-Encoding") &&
         bytesReceived_ + reply->bytesAvailable() != length.toLongLong())
         code = QNetworkReply::RemoteHostClosedError;
-    if (code == 0) {
-        const QByteArray rest = reply->readAll();
-        if (download_->write(rest) != rest.size() || !download_->commit()) code = download_->error();
-    }
-    // Unless committed, the partial file goes with it and the chosen place
-    // stays as it was.
-    download_.reset();
     if (code != 0) {
+        // The partial file goes and the chosen place stays as it was.
+        download_.reset();
         http_Error(code);
         return;
     }
+    if (!Store(reply->readAll())) return;
+    if (!download_->commit()) {
+        Abandon(String_Constants::LclString_UnableToSaveFile());
+        return;
+    }
+    download_.reset();
     http_DownloadComplete();
+}
+
+void UpdateWindow::Abandon(const std::string& message)
+{
+    CloseConnection();
+    ShowMessage(message);
 }
 
 void UpdateWindow::CloseConnection()

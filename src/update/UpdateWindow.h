@@ -96,6 +96,10 @@ private:
     void VersionRequestTimedOut();
     void DownloadDataArrived();
     void DownloadFinished();
+    // Writes arrived archive bytes; false when the download has ended.
+    bool Store(const QByteArray& data);
+    // Ends the download, drops what arrived and says why on the message page.
+    void Abandon(const std::string& message);
     // Ends a running transfer without its events; a partial download goes.
     void CloseConnection();
     void ShowMessage(const std::string& text);

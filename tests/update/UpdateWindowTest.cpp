@@ -283,6 +283,45 @@ TEST_F(UpdateWindowTest, AFailedDownloadLeavesTheChosenPlaceAsItWas)
     EXPECT_TRUE(opened.empty());
 }
 
+TEST_F(UpdateWindowTest, AFileThatCannotBeWrittenIsReportedAsSuch)
+{
+    const QByteArray archive = Archive(300000);
+    Offer("18");
+    server.answers["/files/Kalvon.zip"] = {200, archive};
+    const QDir folder = QFileInfo(Chosen()).absoluteDir();
+    struct Case {
+        const char* what;
+        QString chosen;
+        // Done right after the download has started.
+        std::function<void()> meanwhile;
+    };
+    const QString vanishing = folder.filePath(QStringLiteral("vanishing"));
+    const std::vector<Case> cases = {
+        {"a folder that does not exist", folder.filePath(QStringLiteral("missing/Kalvon.zip")), [] {}},
+        {"a folder in place of the file", folder.filePath(QStringLiteral("taken")), [] {}},
+        {"a folder that goes while the archive arrives", vanishing + QStringLiteral("/Kalvon.zip"),
+         [vanishing] { ASSERT_TRUE(QDir(vanishing).removeRecursively()); }},
+    };
+    ASSERT_TRUE(folder.mkpath(QStringLiteral("taken")));
+    for (const Case& c : cases) {
+        ASSERT_TRUE(folder.mkpath(QStringLiteral("vanishing")));
+        saveAnswer = c.chosen;
+        UpdateWindow* window = OpenChecked();
+        window->pb_update_now()->click();
+        c.meanwhile();
+        ASSERT_TRUE(WaitFor([window] { return !window->IsDownloading(); })) << c.what;
+        EXPECT_EQ(window->PagePanel1()->currentIndex(), UpdateWindow::MessagePage) << c.what;
+        EXPECT_EQ(Text(window->Label_Message()), "Error: Unable to save file.") << c.what;
+        EXPECT_TRUE(window->isVisible()) << c.what;
+        window->pb_close()->click();
+        EXPECT_EQ(Globals::theUpdateWindow, nullptr) << c.what;
+        DeleteClosedWindows();
+    }
+    EXPECT_TRUE(QFileInfo(folder.filePath(QStringLiteral("taken"))).isDir());
+    EXPECT_EQ(FolderEntries(), QStringList{});
+    EXPECT_TRUE(opened.empty());
+}
+
 TEST_F(UpdateWindowTest, CancellingADownloadShowsItsProgressAndLeavesNothingBehind)
 {
     Offer("18");
