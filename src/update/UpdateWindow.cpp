@@ -93,6 +93,8 @@ UpdateWindow::UpdateWindow(QWidget* parent) : QWidget(nullptr)
     versionTimer_.setSingleShot(true);
     versionTimer_.setTimerType(Qt::PreciseTimer);
     connect(&versionTimer_, &QTimer::timeout, this, &UpdateWindow::VersionRequestTimedOut);
+    stallTimer_.setSingleShot(true);
+    connect(&stallTimer_, &QTimer::timeout, this, &UpdateWindow::DownloadStalled);
     Event_Open();
 }
 
@@ -363,11 +365,15 @@ void UpdateWindow::Update()
     connect(downloadReply_, &QNetworkReply::socketStartedConnecting, this, &UpdateWindow::http_Connected);
     connect(downloadReply_, &QNetworkReply::readyRead, this, &UpdateWindow::DownloadDataArrived);
     connect(downloadReply_, &QNetworkReply::finished, this, &UpdateWindow::DownloadFinished);
+    // Any sign of life gives the server the full time again.
+    connect(downloadReply_, &QNetworkReply::downloadProgress, this, [this] { stallTimer_.start(stallTimeoutMs_); });
+    stallTimer_.start(stallTimeoutMs_);
 }
 
 void UpdateWindow::DownloadDataArrived()
 {
     if (!downloadReply_ || !download_) return;
+    stallTimer_.start(stallTimeoutMs_);
     // The body of an error answer is not written at all.
     const int status = downloadReply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status < 200 || status > 299) return;
@@ -390,6 +396,7 @@ bool UpdateWindow::Store(const QByteArray& data)
 
 void UpdateWindow::DownloadFinished()
 {
+    stallTimer_.stop();
     QNetworkReply* reply = downloadReply_;
     downloadReply_ = nullptr;
     if (!reply || !download_) return;
@@ -416,6 +423,13 @@ void UpdateWindow::DownloadFinished()
     http_DownloadComplete();
 }
 
+void UpdateWindow::DownloadStalled()
+{
+    if (!IsDownloading()) return;
+    CloseConnection();
+    http_Error(QNetworkReply::TimeoutError);
+}
+
 void UpdateWindow::Abandon(const std::string& message)
 {
     CloseConnection();
@@ -425,6 +439,7 @@ void UpdateWindow::Abandon(const std::string& message)
 void UpdateWindow::CloseConnection()
 {
     versionTimer_.stop();
+    stallTimer_.stop();
     for (QPointer<QNetworkReply>* held : {&versionReply_, &downloadReply_}) {
         if (QNetworkReply* reply = *held) {
             *held = nullptr;

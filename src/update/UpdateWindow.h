@@ -31,6 +31,8 @@ public:
     static constexpr int VersionTimeoutMs = 3000;
     // An update page is small; a longer answer is not one.
     static constexpr std::int64_t MaxPageBytes = 1 << 20;
+    // The download gives up after this long without data.
+    static constexpr int StallTimeoutMs = 30000;
 
     enum Page { OfferPage = 0, DownloadPage = 1, MessagePage = 2 };
 
@@ -62,6 +64,8 @@ public:
     bool IsChecking() const { return versionReply_ != nullptr; }
     // True while the archive arrives.
     bool IsDownloading() const { return downloadReply_ != nullptr; }
+    // How long a download waits for data; tests wait less.
+    void SetStallTimeout(int ms) { stallTimeoutMs_ = ms; }
 
     void pb_update_now_Action();
     void pb_cancel_update_Action();
@@ -96,6 +100,7 @@ private:
     void VersionRequestTimedOut();
     void DownloadDataArrived();
     void DownloadFinished();
+    void DownloadStalled();
     // Writes arrived archive bytes; false when the download has ended.
     bool Store(const QByteArray& data);
     // Ends the download, drops what arrived and says why on the message page.
@@ -120,6 +125,8 @@ private:
     QPointer<QNetworkReply> versionReply_;
     QTimer versionTimer_;
     QPointer<QNetworkReply> downloadReply_;
+    QTimer stallTimer_;
+    int stallTimeoutMs_ = StallTimeoutMs;
     // The archive is written beside the chosen file and takes its name only
     // when complete.
     std::unique_ptr<QSaveFile> download_;

@@ -283,6 +283,34 @@ TEST_F(UpdateWindowTest, AFailedDownloadLeavesTheChosenPlaceAsItWas)
     EXPECT_TRUE(opened.empty());
 }
 
+TEST_F(UpdateWindowTest, ADownloadThatStallsGivesUp)
+{
+    struct Case {
+        const char* what;
+        CannedHttpServer::Delivery delivery;
+    };
+    const Case cases[] = {
+        {"nothing after the head", CannedHttpServer::Delivery::Stall},
+        {"nothing after half the archive", CannedHttpServer::Delivery::Half},
+    };
+    for (const Case& c : cases) {
+        Offer("18");
+        server.answers["/files/Kalvon.zip"] = {200, Archive(2621440), c.delivery};
+        PlaceOldFile();
+        UpdateWindow* window = OpenChecked();
+        window->SetStallTimeout(300);
+        window->pb_update_now()->click();
+        ASSERT_TRUE(WaitFor([window] { return !window->IsDownloading(); })) << c.what;
+        EXPECT_EQ(Text(window->tf_Title()), "Error 4: There was a problem connecting to the update server.") << c.what;
+        EXPECT_EQ(window->PagePanel1()->currentIndex(), UpdateWindow::DownloadPage) << c.what;
+        EXPECT_EQ(ChosenContents(), "the previous archive") << c.what;
+        EXPECT_EQ(FolderEntries(), QStringList{QStringLiteral("Kalvon.zip")}) << c.what;
+        window->pb_cancel_download()->click();
+        DeleteClosedWindows();
+    }
+    EXPECT_TRUE(opened.empty());
+}
+
 TEST_F(UpdateWindowTest, AFileThatCannotBeWrittenIsReportedAsSuch)
 {
     const QByteArray archive = Archive(300000);
