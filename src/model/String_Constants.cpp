@@ -644,6 +644,11 @@ std::string LclString_CompareNumbers(const std::string& language)
     return Localization::Lookup("String_Constants.LclString_CompareNumbers", "Compare numbers", language);
 }
 
+std::string LclString_DownloadTooLarge(const std::string& language)
+{
+    return Localization::Lookup("String_Constants.LclString_DownloadTooLarge", "The update archive is larger than the allowed size, so it was not downloaded.", language);
+}
+
 const std::vector<Entry>& All()
 {
     static const std::vector<Entry> entries = {
@@ -775,6 +780,7 @@ const std::vector<Entry>& All()
         {"Mixed", "String_Constants.LclString_Mixed", "mixed"},
         {"InitialInstruction", "String_Constants.LclString_InitialInstruction", "Doubleclick an item in the left pane to add it to the worksheet."},
         {"CompareNumbers", "String_Constants.LclString_CompareNumbers", "Compare numbers"},
+        {"DownloadTooLarge", "String_Constants.LclString_DownloadTooLarge", "The update archive is larger than the allowed size, so it was not downloaded."},
     };
     return entries;
 }

@@ -361,7 +361,9 @@ void UpdateWindow::Update()
         return;
     }
     bytesReceived_ = 0;
+    maxArchiveBytes_ = UpdateSettings::MaxArchiveBytes();
     downloadReply_ = http_->get(QNetworkRequest(url));
+    connect(downloadReply_, &QNetworkReply::metaDataChanged, this, &UpdateWindow::DownloadHeadersArrived);
     connect(downloadReply_, &QNetworkReply::socketStartedConnecting, this, &UpdateWindow::http_Connected);
     connect(downloadReply_, &QNetworkReply::readyRead, this, &UpdateWindow::DownloadDataArrived);
     connect(downloadReply_, &QNetworkReply::finished, this, &UpdateWindow::DownloadFinished);
@@ -382,8 +384,23 @@ void UpdateWindow::DownloadDataArrived()
     http_ReceiveProgress(bytesReceived_, length.isValid() ? length.toLongLong() : -1);
 }
 
+void UpdateWindow::DownloadHeadersArrived()
+{
+    if (!downloadReply_) return;
+    const int status = downloadReply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status < 200 || status > 299) return;
+    const QVariant length = downloadReply_->header(QNetworkRequest::ContentLengthHeader);
+    if (length.isValid() && length.toLongLong() > maxArchiveBytes_)
+        Abandon(String_Constants::LclString_DownloadTooLarge());
+}
+
 bool UpdateWindow::Store(const QByteArray& data)
 {
+    // Whatever the server announced, no more than the bound is written.
+    if (bytesReceived_ + data.size() > maxArchiveBytes_) {
+        Abandon(String_Constants::LclString_DownloadTooLarge());
+        return false;
+    }
     if (download_->write(data) != data.size()) {
         Abandon(String_Constants::LclString_UnableToSaveFile());
         return false;

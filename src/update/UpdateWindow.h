@@ -101,6 +101,8 @@ private:
     void DownloadDataArrived();
     void DownloadFinished();
     void DownloadStalled();
+    // Refuses an archive whose announced length is beyond the bound.
+    void DownloadHeadersArrived();
     // Writes arrived archive bytes; false when the download has ended.
     bool Store(const QByteArray& data);
     // Ends the download, drops what arrived and says why on the message page.
@@ -131,6 +133,7 @@ private:
     // when complete.
     std::unique_ptr<QSaveFile> download_;
     std::int64_t bytesReceived_ = 0;
+    std::int64_t maxArchiveBytes_ = 0;
     bool closed_ = false;
     bool inCloseEvent_ = false;
 };

@@ -148,6 +148,8 @@ const ExpectedText kExpected[] = {
     {"Mixed", &LclString_Mixed, "mixed"},
     {"InitialInstruction", &LclString_InitialInstruction, "Doubleclick an item in the left pane to add it to the worksheet."},
     {"CompareNumbers", &LclString_CompareNumbers, "Compare numbers"},
+    {"DownloadTooLarge", &LclString_DownloadTooLarge,
+     "The update archive is larger than the allowed size, so it was not downloaded."},
 };
 
 // Leaves no translation and the usual language behind.
@@ -169,7 +171,7 @@ private:
 TEST(StringConstants, EveryAccessorAndTableEntryYieldsItsDefault)
 {
     Localization::ClearTranslations();
-    ASSERT_EQ(std::size(kExpected), 128u);
+    ASSERT_EQ(std::size(kExpected), 129u);
     ASSERT_EQ(All().size(), std::size(kExpected));
 
     std::map<std::string, const Entry*> byName;

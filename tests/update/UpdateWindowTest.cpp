@@ -81,10 +81,16 @@ protected:
         ExternalUrl::SetHandler(nullptr);
     }
 
-    static void SetServer(const QString& server)
+    static void SetServer(const QString& server) { SetSetting(UpdateSettings::ServerKey, server); }
+
+    // An empty value removes the setting.
+    static void SetSetting(const char* key, const QString& value)
     {
-        QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Kalvon"), QStringLiteral("Kalvon"))
-            .setValue(QLatin1String(UpdateSettings::ServerKey), server);
+        QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Kalvon"), QStringLiteral("Kalvon"));
+        if (value.isEmpty())
+            settings.remove(QLatin1String(key));
+        else
+            settings.setValue(QLatin1String(key), value);
     }
 
     void Offer(const QByteArray& version, const QByteArray& archiveUrl = QByteArray())
@@ -309,6 +315,48 @@ TEST_F(UpdateWindowTest, ADownloadThatStallsGivesUp)
         DeleteClosedWindows();
     }
     EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(UpdateWindowTest, AnArchiveBeyondTheBoundIsStoppedAndLeavesNothingBehind)
+{
+    struct Case {
+        const char* what;
+        CannedHttpServer::Answer archive;
+        // The bound in megabytes; empty for the default of 512.
+        QString maxMB;
+    };
+    const Case cases[] = {
+        {"a length announced beyond the bound",
+         {200, Archive(100000), CannedHttpServer::Delivery::Half, 512 * 1048576LL + 1}, QString()},
+        {"a body without end", {200, Archive(65536), CannedHttpServer::Delivery::Endless}, QStringLiteral("1")},
+    };
+    for (const Case& c : cases) {
+        SetSetting(UpdateSettings::MaxArchiveMBKey, c.maxMB);
+        Offer("18");
+        server.answers["/files/Kalvon.zip"] = c.archive;
+        PlaceOldFile();
+        UpdateWindow* window = OpenChecked();
+        window->pb_update_now()->click();
+        ASSERT_TRUE(WaitFor([window] { return !window->IsDownloading(); })) << c.what;
+        EXPECT_EQ(window->PagePanel1()->currentIndex(), UpdateWindow::MessagePage) << c.what;
+        EXPECT_EQ(Text(window->Label_Message()),
+                  "The update archive is larger than the allowed size, so it was not downloaded.")
+            << c.what;
+        EXPECT_EQ(ChosenContents(), "the previous archive") << c.what;
+        EXPECT_EQ(FolderEntries(), QStringList{QStringLiteral("Kalvon.zip")}) << c.what;
+        window->pb_close()->click();
+        EXPECT_EQ(Globals::theUpdateWindow, nullptr) << c.what;
+        DeleteClosedWindows();
+    }
+    EXPECT_TRUE(opened.empty());
+
+    // The bound itself is allowed.
+    SetSetting(UpdateSettings::MaxArchiveMBKey, QStringLiteral("1"));
+    const QByteArray archive = Archive(1048576);
+    server.answers["/files/Kalvon.zip"] = {200, archive};
+    OpenChecked()->pb_update_now()->click();
+    ASSERT_TRUE(WaitFor([] { return Globals::theUpdateWindow == nullptr; }));
+    EXPECT_EQ(ChosenContents(), archive);
 }
 
 TEST_F(UpdateWindowTest, AFileThatCannotBeWrittenIsReportedAsSuch)
