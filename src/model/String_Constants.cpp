@@ -649,6 +649,11 @@ std::string LclString_DownloadTooLarge(const std::string& language)
     return Localization::Lookup("String_Constants.LclString_DownloadTooLarge", "The update archive is larger than the allowed size, so it was not downloaded.", language);
 }
 
+std::string LclString_DownloadFromOtherHost(const std::string& language)
+{
+    return Localization::Lookup("String_Constants.LclString_DownloadFromOtherHost", "The update archive is not on the update server, so it was not downloaded.", language);
+}
+
 const std::vector<Entry>& All()
 {
     static const std::vector<Entry> entries = {
@@ -781,6 +786,7 @@ const std::vector<Entry>& All()
         {"InitialInstruction", "String_Constants.LclString_InitialInstruction", "Doubleclick an item in the left pane to add it to the worksheet."},
         {"CompareNumbers", "String_Constants.LclString_CompareNumbers", "Compare numbers"},
         {"DownloadTooLarge", "String_Constants.LclString_DownloadTooLarge", "The update archive is larger than the allowed size, so it was not downloaded."},
+        {"DownloadFromOtherHost", "String_Constants.LclString_DownloadFromOtherHost", "The update archive is not on the update server, so it was not downloaded."},
     };
     return entries;
 }

@@ -1,6 +1,8 @@
 #include "update/UpdateSettings.h"
 
+#include <QRegularExpression>
 #include <QSettings>
+#include <QUrl>
 #include <algorithm>
 #include <limits>
 
@@ -16,11 +18,36 @@ QVariant Value(const char* key, const QVariant& fallback)
     return settings.value(QLatin1String(key), fallback);
 }
 
+// The host of an address or of a bare host name, as URL parsing reads it.
+QString HostOf(const QString& address)
+{
+    const QUrl url(address.contains(QLatin1String("://")) ? address : QStringLiteral("https://") + address);
+    return url.isValid() ? url.host() : QString();
+}
+
 }  // namespace
 
 QString UpdateSettings::Server()
 {
     return Value(ServerKey, QString::fromUtf8(UpdatePage::DefaultServer)).toString();
+}
+
+QStringList UpdateSettings::ArchiveHosts()
+{
+    QStringList hosts;
+    const QString server = HostOf(QString::fromStdString(UpdatePage::PageUrl(Server().toStdString())));
+    if (!server.isEmpty()) hosts << server;
+    static const QRegularExpression separators(QStringLiteral("[,\\s]+"));
+    for (const QString& entry : Value(ArchiveHostsKey, QVariant()).toStringList())
+        for (const QString& name : entry.split(separators, Qt::SkipEmptyParts))
+            if (const QString host = HostOf(name); !host.isEmpty()) hosts << host;
+    return hosts;
+}
+
+bool UpdateSettings::IsArchiveHost(const QUrl& url)
+{
+    const QString host = url.host();
+    return !host.isEmpty() && ArchiveHosts().contains(host, Qt::CaseInsensitive);
 }
 
 std::int64_t UpdateSettings::MaxArchiveBytes()

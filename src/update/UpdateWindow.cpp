@@ -339,6 +339,13 @@ void UpdateWindow::ShowMessage(const std::string& text)
 void UpdateWindow::Update()
 {
     if (IsDownloading() || closed_) return;
+    const QUrl url(Q(UpdatePage::ArchiveUrl(UpdateURL, UpdateSettings::Server().toStdString())));
+    const bool webAddress = url.isValid() && !url.host().isEmpty();
+    // An archive from elsewhere is refused before anything is asked.
+    if (webAddress && !UpdateSettings::IsArchiveHost(url)) {
+        ShowMessage(String_Constants::LclString_DownloadFromOtherHost());
+        return;
+    }
     const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     SaveItem = ModalDialogs::GetSaveFileName(this, Q(String_Constants::LclString_SelectSaveLocation()), desktop,
                                              QString::fromUtf8(UpdatePage::SuggestedFileName),
@@ -350,8 +357,7 @@ void UpdateWindow::Update()
     PagePanel1_->setCurrentIndex(DownloadPage);
     tf_Title_->setText(Q(UpdatePage::DownloadingTitle(UpdateName)));
 
-    const QUrl url(Q(UpdatePage::ArchiveUrl(UpdateURL, UpdateSettings::Server().toStdString())));
-    if (!url.isValid() || url.host().isEmpty()) {
+    if (!webAddress) {
         http_Error(QNetworkReply::ProtocolUnknownError);
         return;
     }
@@ -362,7 +368,11 @@ void UpdateWindow::Update()
     }
     bytesReceived_ = 0;
     maxArchiveBytes_ = UpdateSettings::MaxArchiveBytes();
-    downloadReply_ = http_->get(QNetworkRequest(url));
+    QNetworkRequest request(url);
+    // Each redirect is looked at before it is followed.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    downloadReply_ = http_->get(request);
+    connect(downloadReply_, &QNetworkReply::redirected, this, &UpdateWindow::DownloadRedirected);
     connect(downloadReply_, &QNetworkReply::metaDataChanged, this, &UpdateWindow::DownloadHeadersArrived);
     connect(downloadReply_, &QNetworkReply::socketStartedConnecting, this, &UpdateWindow::http_Connected);
     connect(downloadReply_, &QNetworkReply::readyRead, this, &UpdateWindow::DownloadDataArrived);
@@ -382,6 +392,24 @@ void UpdateWindow::DownloadDataArrived()
     if (!Store(downloadReply_->readAll())) return;
     const QVariant length = downloadReply_->header(QNetworkRequest::ContentLengthHeader);
     http_ReceiveProgress(bytesReceived_, length.isValid() ? length.toLongLong() : -1);
+}
+
+void UpdateWindow::DownloadRedirected(const QUrl& target)
+{
+    if (!downloadReply_) return;
+    if (!UpdateSettings::IsArchiveHost(target)) {
+        Abandon(String_Constants::LclString_DownloadFromOtherHost());
+        return;
+    }
+    // Never from HTTPS down to plain HTTP, and only to web addresses.
+    const QString from = downloadReply_->url().scheme().toLower();
+    const QString to = target.scheme().toLower();
+    if (to != QLatin1String("https") && !(to == QLatin1String("http") && from == QLatin1String("http"))) {
+        CloseConnection();
+        http_Error(QNetworkReply::InsecureRedirectError);
+        return;
+    }
+    emit downloadReply_->redirectAllowed();
 }
 
 void UpdateWindow::DownloadHeadersArrived()

@@ -101,6 +101,8 @@ private:
     void DownloadDataArrived();
     void DownloadFinished();
     void DownloadStalled();
+    // Follows a redirect only to a host the archive may come from.
+    void DownloadRedirected(const QUrl& target);
     // Refuses an archive whose announced length is beyond the bound.
     void DownloadHeadersArrived();
     // Writes arrived archive bytes; false when the download has ended.

@@ -150,6 +150,8 @@ const ExpectedText kExpected[] = {
     {"CompareNumbers", &LclString_CompareNumbers, "Compare numbers"},
     {"DownloadTooLarge", &LclString_DownloadTooLarge,
      "The update archive is larger than the allowed size, so it was not downloaded."},
+    {"DownloadFromOtherHost", &LclString_DownloadFromOtherHost,
+     "The update archive is not on the update server, so it was not downloaded."},
 };
 
 // Leaves no translation and the usual language behind.
@@ -171,7 +173,7 @@ private:
 TEST(StringConstants, EveryAccessorAndTableEntryYieldsItsDefault)
 {
     Localization::ClearTranslations();
-    ASSERT_EQ(std::size(kExpected), 129u);
+    ASSERT_EQ(std::size(kExpected), 130u);
     ASSERT_EQ(All().size(), std::size(kExpected));
 
     std::map<std::string, const Entry*> byName;

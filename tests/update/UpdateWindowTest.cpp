@@ -359,6 +359,80 @@ TEST_F(UpdateWindowTest, AnArchiveBeyondTheBoundIsStoppedAndLeavesNothingBehind)
     EXPECT_EQ(ChosenContents(), archive);
 }
 
+TEST_F(UpdateWindowTest, AnArchiveOnAnotherHostIsRefused)
+{
+    const std::string refused = "The update archive is not on the update server, so it was not downloaded.";
+    const QByteArray port = QByteArray::number(server.Port());
+    const QByteArray elsewhere = "http://localhost:" + port + "/files/Kalvon.zip";
+    server.answers["/files/Kalvon.zip"] = {200, Archive(300000)};
+
+    // Named by the page: refused before a file is asked for.
+    const QByteArray named[] = {
+        elsewhere,
+        "http://127.0.0.1.example.net:" + port + "/files/Kalvon.zip",
+        "http://127.0.0.1@localhost:" + port + "/files/Kalvon.zip",
+        "http://127.0.0.1:" + port + "@localhost:" + port + "/files/Kalvon.zip",
+    };
+    for (const QByteArray& url : named) {
+        Offer("18", url);
+        UpdateWindow* window = OpenChecked();
+        window->pb_update_now()->click();
+        EXPECT_EQ(window->PagePanel1()->currentIndex(), UpdateWindow::MessagePage) << url.toStdString();
+        EXPECT_EQ(Text(window->Label_Message()), refused) << url.toStdString();
+        EXPECT_FALSE(window->IsDownloading());
+        window->pb_close()->click();
+        DeleteClosedWindows();
+    }
+    EXPECT_TRUE(saveDialogs.empty());
+
+    // Reached by a redirect: refused before the other host is asked.
+    server.answers["/files/moved.zip"] = {302, "moved", CannedHttpServer::Delivery::Whole, CannedHttpServer::BodyLength,
+                                          elsewhere};
+    Offer("18", server.Base().toUtf8() + "/files/moved.zip");
+    PlaceOldFile();
+    UpdateWindow* window = OpenChecked();
+    window->pb_update_now()->click();
+    ASSERT_TRUE(WaitFor([window] { return !window->IsDownloading(); }));
+    EXPECT_EQ(window->PagePanel1()->currentIndex(), UpdateWindow::MessagePage);
+    EXPECT_EQ(Text(window->Label_Message()), refused);
+    EXPECT_EQ(ChosenContents(), "the previous archive");
+    EXPECT_EQ(FolderEntries(), QStringList{QStringLiteral("Kalvon.zip")});
+    window->pb_close()->click();
+    DeleteClosedWindows();
+    for (const QByteArray& path : server.requests) EXPECT_NE(path, "/files/Kalvon.zip");
+    EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(UpdateWindowTest, AnArchiveComesFromTheUpdateServerOrAHostTheSettingNames)
+{
+    const QByteArray archive = Archive(300000);
+    const QByteArray port = QByteArray::number(server.Port());
+    server.answers["/files/Kalvon.zip"] = {200, archive};
+    server.answers["/files/here.zip"] = {302, "moved", CannedHttpServer::Delivery::Whole, CannedHttpServer::BodyLength,
+                                         "/files/Kalvon.zip"};
+    server.answers["/files/there.zip"] = {301, "moved", CannedHttpServer::Delivery::Whole, CannedHttpServer::BodyLength,
+                                          "http://localhost:" + port + "/files/Kalvon.zip"};
+    struct Case {
+        QString hosts;
+        QByteArray archiveUrl;
+    };
+    const Case cases[] = {
+        {QString(), server.Base().toUtf8() + "/files/here.zip"},
+        {QStringLiteral("downloads.example.org, LocalHost"), "http://localhost:" + port + "/files/Kalvon.zip"},
+        {QStringLiteral("LOCALHOST"), server.Base().toUtf8() + "/files/there.zip"},
+    };
+    for (const Case& c : cases) {
+        SetSetting(UpdateSettings::ArchiveHostsKey, c.hosts);
+        Offer("18", c.archiveUrl);
+        QFile::remove(Chosen());
+        OpenChecked()->pb_update_now()->click();
+        ASSERT_TRUE(WaitFor([] { return Globals::theUpdateWindow == nullptr; })) << c.archiveUrl.toStdString();
+        EXPECT_EQ(ChosenContents(), archive) << c.archiveUrl.toStdString();
+        DeleteClosedWindows();
+    }
+    EXPECT_EQ(opened.size(), std::size(cases));
+}
+
 TEST_F(UpdateWindowTest, AFileThatCannotBeWrittenIsReportedAsSuch)
 {
     const QByteArray archive = Archive(300000);
