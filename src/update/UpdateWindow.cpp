@@ -69,6 +69,13 @@ QGroupBox* MakeGroupBox(QWidget* page, const char* name, QRect geometry)
     return box;
 }
 
+// Whether the server's answer so far is a success, whose body is the archive.
+bool IsSuccessStatus(const QNetworkReply& reply)
+{
+    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    return status >= 200 && status <= 299;
+}
+
 // The code an HTTP failure is reported with: the status where the server
 // sent one, else the client's own error.
 std::int64_t FailureCode(const QNetworkReply& reply)
@@ -386,9 +393,8 @@ void UpdateWindow::DownloadDataArrived()
 {
     if (!downloadReply_ || !download_) return;
     stallTimer_.start(stallTimeoutMs_);
-    // The body of an error answer is not written at all.
-    const int status = downloadReply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status < 200 || status > 299) return;
+    // The body of an error answer or a redirect is not written at all.
+    if (!IsSuccessStatus(*downloadReply_)) return;
     if (!Store(downloadReply_->readAll())) return;
     const QVariant length = downloadReply_->header(QNetworkRequest::ContentLengthHeader);
     http_ReceiveProgress(bytesReceived_, length.isValid() ? length.toLongLong() : -1);
@@ -414,9 +420,7 @@ void UpdateWindow::DownloadRedirected(const QUrl& target)
 
 void UpdateWindow::DownloadHeadersArrived()
 {
-    if (!downloadReply_) return;
-    const int status = downloadReply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status < 200 || status > 299) return;
+    if (!downloadReply_ || !IsSuccessStatus(*downloadReply_)) return;
     const QVariant length = downloadReply_->header(QNetworkRequest::ContentLengthHeader);
     if (length.isValid() && length.toLongLong() > maxArchiveBytes_)
         Abandon(String_Constants::LclString_DownloadTooLarge());

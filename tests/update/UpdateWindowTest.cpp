@@ -263,9 +263,15 @@ TEST_F(UpdateWindowTest, AFailedDownloadLeavesTheChosenPlaceAsItWas)
         std::string title;
     };
     server.answers["/files/cut.zip"] = {200, Archive(200000), CannedHttpServer::Delivery::Cut};
+    server.answers["/files/silent.zip"] = {200, Archive(200000), CannedHttpServer::Delivery::Stall};
+    server.answers["/files/stalled.zip"] = {200, Archive(200000), CannedHttpServer::Delivery::Half};
     const std::vector<Case> cases = {
         {"a transfer cut short", server.Base().toUtf8() + "/files/cut.zip",
          "Error 2: There was a problem connecting to the update server."},
+        {"nothing after the head", server.Base().toUtf8() + "/files/silent.zip",
+         "Error 4: There was a problem connecting to the update server."},
+        {"nothing after half the archive", server.Base().toUtf8() + "/files/stalled.zip",
+         "Error 4: There was a problem connecting to the update server."},
         {"a missing archive", server.Base().toUtf8() + "/files/missing.zip",
          "Error 404: There was a problem connecting to the update server."},
         {"no web address", "file:///etc/hostname", "Error 301: There was a problem connecting to the update server."},
@@ -274,6 +280,8 @@ TEST_F(UpdateWindowTest, AFailedDownloadLeavesTheChosenPlaceAsItWas)
         Offer("18", c.archiveUrl);
         PlaceOldFile();
         UpdateWindow* window = OpenChecked();
+        // A stalled transfer is given up after this long.
+        window->SetStallTimeout(1000);
         window->pb_update_now()->click();
         ASSERT_TRUE(WaitFor([window] { return !window->IsDownloading(); })) << c.what;
         // The error stays on the download page until the user leaves.
@@ -284,34 +292,6 @@ TEST_F(UpdateWindowTest, AFailedDownloadLeavesTheChosenPlaceAsItWas)
         EXPECT_EQ(FolderEntries(), QStringList{QStringLiteral("Kalvon.zip")}) << c.what;
         window->pb_cancel_download()->click();
         EXPECT_EQ(Globals::theUpdateWindow, nullptr) << c.what;
-        DeleteClosedWindows();
-    }
-    EXPECT_TRUE(opened.empty());
-}
-
-TEST_F(UpdateWindowTest, ADownloadThatStallsGivesUp)
-{
-    struct Case {
-        const char* what;
-        CannedHttpServer::Delivery delivery;
-    };
-    const Case cases[] = {
-        {"nothing after the head", CannedHttpServer::Delivery::Stall},
-        {"nothing after half the archive", CannedHttpServer::Delivery::Half},
-    };
-    for (const Case& c : cases) {
-        Offer("18");
-        server.answers["/files/Kalvon.zip"] = {200, Archive(2621440), c.delivery};
-        PlaceOldFile();
-        UpdateWindow* window = OpenChecked();
-        window->SetStallTimeout(300);
-        window->pb_update_now()->click();
-        ASSERT_TRUE(WaitFor([window] { return !window->IsDownloading(); })) << c.what;
-        EXPECT_EQ(Text(window->tf_Title()), "Error 4: There was a problem connecting to the update server.") << c.what;
-        EXPECT_EQ(window->PagePanel1()->currentIndex(), UpdateWindow::DownloadPage) << c.what;
-        EXPECT_EQ(ChosenContents(), "the previous archive") << c.what;
-        EXPECT_EQ(FolderEntries(), QStringList{QStringLiteral("Kalvon.zip")}) << c.what;
-        window->pb_cancel_download()->click();
         DeleteClosedWindows();
     }
     EXPECT_TRUE(opened.empty());
