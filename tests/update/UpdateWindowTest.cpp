@@ -370,9 +370,10 @@ TEST_F(UpdateWindowTest, AnArchiveOnAnotherHostIsRefused)
                                           elsewhere};
     Offer("18", server.Base().toUtf8() + "/files/moved.zip");
     PlaceOldFile();
-    UpdateWindow* window = OpenChecked();
+    QPointer<UpdateWindow> window = OpenChecked();
     window->pb_update_now()->click();
-    ASSERT_TRUE(WaitFor([window] { return !window->IsDownloading(); }));
+    ASSERT_TRUE(WaitFor([window] { return !window || !window->IsDownloading(); }));
+    ASSERT_FALSE(window.isNull()) << "the download went on to the other host";
     EXPECT_EQ(window->PagePanel1()->currentIndex(), UpdateWindow::MessagePage);
     EXPECT_EQ(Text(window->Label_Message()), refused);
     EXPECT_EQ(ChosenContents(), "the previous archive");
