@@ -202,6 +202,11 @@ void WorksheetLayout::DrawItems()
             placement.YPos = y;
         }
 
+        // An exercise row that takes no room (a variant its renderer does not
+        // know, as from another version's document) draws nothing and numbers
+        // no task, rather than drawing over the rows below it.
+        if (kind && kind->ItemRole == KindRenderer::Role::Exercise && h <= 0) continue;
+
         if (kind) {
             switch (kind->ItemRole) {
             case KindRenderer::Role::Exercise: {

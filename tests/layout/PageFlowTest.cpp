@@ -128,6 +128,12 @@ TEST(PageFlow, TaskLabelsCountTasksWithinGroups)
          "normal",
          {{"Compare numbers", "a > b"}, {"Additions (N)", ""}},
          {"0.1", "0.2", "0.3", "0.4"}},
+        {"a variant of another version takes no room and no number",
+         false,
+         "normal",
+         {{"Additions (N)", ""}, {"Written multiplications (N)", "2 x 5"}, {"Neighbours", "5 x 5 grid"},
+          {"Additions (N)", ""}},
+         {"0.1", "0.2", "0.3", "0.4"}},
     };
     for (const auto& c : cases) {
         LayoutSheet sheet;
