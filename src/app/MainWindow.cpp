@@ -615,6 +615,9 @@ void MainWindow::Print()
     if (thePrinterSettings.empty()) PageSetup();
     if (!thePageSetup) return;
 
+    // The job and a PDF printed to a file carry the worksheet's name.
+    const QString title = WorksheetTitle();
+    thePageSetup->NameJob(title, PrinterSetup::DefaultOutputFile(Qs(document_.theWorksheetDBFilePath), title));
     QPrinter& printer = thePageSetup->Printer();
     const auto pageCount = static_cast<std::int64_t>(model_.PagesArray.size());
     if (!ModalDialogs::Print(this, printer, pageCount)) {
@@ -633,6 +636,15 @@ void MainWindow::Print()
     lastPrintPage = graphics.LastPage();
     PagePrinting::PrintPages(model_.PagesArray, graphics);
     painter.end();
+}
+
+QString MainWindow::WorksheetTitle() const
+{
+    if (document_.HasFile()) return Qs(document_.theWorksheetDBFileName);
+    QString title = windowTitle();
+    // The place of the changed mark, when the title has one.
+    title.remove(QStringLiteral("[*]"));
+    return title.trimmed();
 }
 
 // Item operations' needs.

@@ -93,6 +93,9 @@ public:
     void PageSetup();
     // The content of the chosen pages through the print dialog.
     void Print();
+    // The worksheet's title: its document's file name, or "Untitled" and
+    // its number while it has no document.
+    QString WorksheetTitle() const;
     // The setup text of the last confirmed page setup; empty before one.
     std::string thePrinterSettings;
     // The last confirmed page setup, which Print prints through.

@@ -39,15 +39,17 @@ void PagePrinting::PrintPages(const std::vector<std::shared_ptr<Page>>& pages, P
     const std::int64_t first = graphics.FirstPage() - 1;
     const std::int64_t last = graphics.LastPage() - 1;
     const std::int64_t lastIndex = static_cast<std::int64_t>(pages.size()) - 1;
+    bool sheetStarted = false;
     for (std::int64_t i = 0; i <= lastIndex; ++i) {
         if (i < first || i > last || !graphics.PrintsPage(i + 1)) continue;
         const auto& page = pages[static_cast<std::size_t>(i)];
         if (!page || !page->PageContentVectorGraphics) continue;
+        // A new sheet only for a page that follows: a chosen page that is
+        // not printed (past the end, or left out) leaves no blank sheet.
+        if (sheetStarted) graphics.NextPage();
+        sheetStarted = true;
         Group2D& content = *page->PageContentVectorGraphics;
-        {
-            PrintPlacement placement(content);
-            graphics.DrawObject(content, 0, 0);
-        }
-        if (i < last && i < lastIndex) graphics.NextPage();
+        PrintPlacement placement(content);
+        graphics.DrawObject(content, 0, 0);
     }
 }

@@ -3,11 +3,13 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <memory>
@@ -91,6 +93,9 @@ protected:
         });
         ModalDialogs::SetPrintHandler([this](QWidget*, QPrinter& printer, std::int64_t pageCount) {
             offeredPageCounts.push_back(pageCount);
+            jobNames.push_back(printer.docName());
+            offeredFiles.push_back(printer.outputFileName());
+            offeredFormats.push_back(printer.outputFormat());
             printOrientations.push_back(printer.pageLayout().orientation());
             if (!confirmPrint) return false;
             printer.setOutputFormat(QPrinter::PdfFormat);
@@ -127,6 +132,11 @@ protected:
     std::vector<QPageLayout::Orientation> pageSetupOrientations;
     std::vector<QPageLayout::Orientation> printOrientations;
     std::vector<std::int64_t> offeredPageCounts;
+    // What the print dialog was handed: the job's name, the file offered for
+    // printing to a file, and the output format.
+    std::vector<QString> jobNames;
+    std::vector<QString> offeredFiles;
+    std::vector<QPrinter::OutputFormat> offeredFormats;
 };
 
 }  // namespace
@@ -297,6 +307,18 @@ TEST_F(PrintTest, PrintsOnlyTheChosenPages)
     EXPECT_EQ(window.lastPrintPage, 3);
     EXPECT_EQ(ReadPdfPages(pdf).count, 2);
 
+    // A choice whose last page is past the end, or left out, ends with the
+    // last printed page: no blank sheet after it.
+    for (const auto& [choice, sheets] : {std::pair{"2,5", 1}, std::pair{"1-2,7", 2}, std::pair{"1,3-9", 2}}) {
+        chooseRange = [choice = QString::fromLatin1(choice)](QPrinter& printer) {
+            printer.setPrintRange(QPrinter::PageRange);
+            printer.setPageRanges(QPageRanges::fromString(choice));
+        };
+        QFile::remove(pdf);
+        ClickPrint(window);
+        EXPECT_EQ(ReadPdfPages(pdf).count, sheets) << choice;
+    }
+
     // The next print starts from all pages again.
     chooseRange = nullptr;
     ClickPrint(window);
@@ -308,4 +330,35 @@ TEST_F(PrintTest, PrintsOnlyTheChosenPages)
     confirmPrint = false;
     ClickPrint(window);
     EXPECT_FALSE(QFile::exists(pdf));
+}
+
+TEST_F(PrintTest, TheJobAndItsFileCarryTheWorksheetsName)
+{
+    MainWindow& window = ThreePageWorksheet();
+    QString title = window.windowTitle();
+    title.remove(QStringLiteral("[*]"));
+    ClickPrint(window);
+    ASSERT_EQ(jobNames.size(), 1u);
+    EXPECT_TRUE(title.startsWith(QStringLiteral("Untitled "))) << title.toStdString();
+    EXPECT_EQ(jobNames[0], title);
+    // A worksheet without a document prints to the user's documents folder.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    EXPECT_EQ(offeredFiles[0], QDir(documents).filePath(title + QStringLiteral(".pdf")));
+    const QPrinter::OutputFormat before = offeredFormats[0];
+
+    // Once saved, the file lies beside the document and has its name.
+    const QString document = folder.filePath(QStringLiteral("Sums.klvn"));
+    ModalDialogs::SetSaveFileHandler([&](QWidget*, const QString&, const QString&, const QString&, const QString&) {
+        return document;
+    });
+    window.SaveAs_WorksheetToFile();
+    ModalDialogs::SetSaveFileHandler(nullptr);
+    ASSERT_TRUE(QFile::exists(document));
+    ClickPrint(window);
+    ASSERT_EQ(jobNames.size(), 2u);
+    EXPECT_EQ(jobNames[1], QStringLiteral("Sums.klvn"));
+    EXPECT_EQ(QFileInfo(offeredFiles[1]).absoluteFilePath(),
+              QFileInfo(folder.filePath(QStringLiteral("Sums.pdf"))).absoluteFilePath());
+    // Naming the job leaves the printer's own choice of output alone.
+    EXPECT_EQ(offeredFormats[1], before);
 }

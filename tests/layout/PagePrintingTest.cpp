@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,7 @@ public:
     std::int64_t LastPage() const override { return last_; }
     bool PrintsPage(std::int64_t number) const override
     {
-        return skip == 0 ? PrintGraphics::PrintsPage(number) : number != skip && PrintGraphics::PrintsPage(number);
+        return chosen.empty() ? PrintGraphics::PrintsPage(number) : chosen.count(number) == 1;
     }
 
     void DrawObject(const Object2D& object, double x, double y) override
@@ -45,7 +46,8 @@ public:
     void NextPage() override { job.push_back("next"); }
 
     std::vector<std::string> job;
-    std::int64_t skip = 0;
+    // The pages of a choice such as "1, 3"; empty for the whole range.
+    std::set<std::int64_t> chosen;
 
 private:
     const std::vector<std::shared_ptr<Page>>& pages_;
@@ -69,7 +71,8 @@ std::vector<std::shared_ptr<Page>> Pages(int count)
 struct RangeCase {
     const char* name;
     int pages;
-    std::int64_t first, last, skip;
+    std::int64_t first, last;
+    std::set<std::int64_t> chosen;
     std::vector<std::string> job;
 };
 
@@ -78,19 +81,23 @@ struct RangeCase {
 TEST(PagePrinting, PrintsTheContentLayerOfTheChosenPagesOneSheetEach)
 {
     const RangeCase cases[] = {
-        {"pages 2 to 3 of 5", 5, 2, 3, 0, {"draw 2", "next", "draw 3"}},
-        {"all, last above the count", 3, 1, 999, 0, {"draw 1", "next", "draw 2", "next", "draw 3"}},
-        {"range past the end", 2, 2, 7, 0, {"draw 2"}},
-        {"first above the count", 2, 3, 4, 0, {}},
-        {"one page", 1, 1, 1, 0, {"draw 1"}},
-        {"pages 1 and 3", 3, 1, 3, 2, {"draw 1", "next", "draw 3"}},
-        {"no pages", 0, 1, 9, 0, {}},
+        {"pages 2 to 3 of 5", 5, 2, 3, {}, {"draw 2", "next", "draw 3"}},
+        {"all, last above the count", 3, 1, 999, {}, {"draw 1", "next", "draw 2", "next", "draw 3"}},
+        {"range past the end", 2, 2, 7, {}, {"draw 2"}},
+        {"first above the count", 2, 3, 4, {}, {}},
+        {"one page", 1, 1, 1, {}, {"draw 1"}},
+        {"pages 1 and 3", 3, 1, 3, {1, 3}, {"draw 1", "next", "draw 3"}},
+        {"no pages", 0, 1, 9, {}, {}},
+        // The last page chosen is not printed: no sheet is left blank.
+        {"pages 2 and 5 of 3", 3, 2, 5, {2, 5}, {"draw 2"}},
+        {"pages 1-2 and 7 of 3", 3, 1, 7, {1, 2, 7}, {"draw 1", "next", "draw 2"}},
+        {"pages 1 and 3 of 4", 4, 1, 3, {1, 3}, {"draw 1", "next", "draw 3"}},
     };
     for (const RangeCase& c : cases) {
         SCOPED_TRACE(c.name);
         auto pages = Pages(c.pages);
         RecordingGraphics graphics(pages, c.first, c.last);
-        graphics.skip = c.skip;
+        graphics.chosen = c.chosen;
         PagePrinting::PrintPages(pages, graphics);
         EXPECT_EQ(graphics.job, c.job);
         // The preview finds every layer where it was.

@@ -1,10 +1,13 @@
 #include "layout/qt/PrinterSetup.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QStandardPaths>
 #include <cmath>
 
 namespace {
@@ -100,4 +103,32 @@ int PrinterSetup::PageLeft() const
 int PrinterSetup::PageTop() const
 {
     return -printer_->pageLayout().paintRectPoints().top();
+}
+
+void PrinterSetup::NameJob(const QString& worksheetTitle, const QString& outputFile)
+{
+    printer_->setDocName(worksheetTitle);
+    // A file name ending in ".pdf" turns the printer into a PDF writer; a
+    // printer chosen before stays chosen, and the print dialog only offers the
+    // name for printing to a file (and drops it when a printer is picked).
+    const QPrinter::OutputFormat format = printer_->outputFormat();
+    const QString printerName = printer_->printerName();
+    const QPageLayout layout = printer_->pageLayout();
+    printer_->setOutputFileName(outputFile);
+    if (printer_->outputFormat() != format) {
+        printer_->setOutputFormat(format);
+        printer_->setPrinterName(printerName);
+        printer_->setPageLayout(layout);
+    }
+}
+
+QString PrinterSetup::DefaultOutputFile(const QString& documentPath, const QString& worksheetTitle)
+{
+    if (!documentPath.isEmpty()) {
+        const QFileInfo document(documentPath);
+        return document.dir().filePath(document.completeBaseName() + QStringLiteral(".pdf"));
+    }
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty()) folder = QDir::homePath();
+    return QDir(folder).filePath(worksheetTitle + QStringLiteral(".pdf"));
 }

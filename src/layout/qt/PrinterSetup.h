@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPrinter>
+#include <QString>
 #include <memory>
 #include <string>
 
@@ -32,6 +33,15 @@ public:
     // area's top-left corner: negative when the area lies inside the paper.
     int PageLeft() const;
     int PageTop() const;
+
+    // Names the print job after the worksheet and offers outputFile when the
+    // user prints to a file; the printer, paper and output format chosen so
+    // far stay as they are.
+    void NameJob(const QString& worksheetTitle, const QString& outputFile);
+    // The PDF file named after the worksheet: beside its document with the
+    // document's name, or titled in the user's documents folder while it has
+    // none.
+    static QString DefaultOutputFile(const QString& documentPath, const QString& worksheetTitle);
 
 private:
     std::unique_ptr<QPrinter> printer_;
