@@ -25,6 +25,7 @@
 #include "model/Globals.h"
 #include "model/InspectorSettingsClass.h"
 #include "model/ItemOperations.h"
+#include "model/KindKeys.h"
 #include "model/M_TextProcessing.h"
 #include "model/MainWindowModel.h"
 #include "model/String_Constants.h"
@@ -628,6 +629,12 @@ void InspectorWindow::GetCurrentVariables()
     }
 }
 
+void InspectorWindow::LetGoOfRow()
+{
+    theRowindex = -1;
+    theInspectorsCurrentTask.clear();
+}
+
 void InspectorWindow::RememberCurrentVariables()
 {
     Debug::Log("InspectorWindow.RememberCurrentVariables");
@@ -708,7 +715,12 @@ void InspectorWindow::PrepareDynamicControls()
         return;
     }
     theInspectorSettings = ItemKinds::InspectorSettingsForKind(theInspectorsCurrentTask);
-    if (!theInspectorSettings) return;
+    if (!theInspectorSettings) {
+        // A kind this version does not know (from another version's
+        // document) shows no item controls; the Document tab stays usable.
+        LetGoOfRow();
+        return;
+    }
 
     const InspectorSettingsClass& s = *theInspectorSettings;
     const LB_WorksheetItems_Row& row = *tempRow;
@@ -868,6 +880,9 @@ void InspectorWindow::UpdateTask(bool regenerate)
         return;
     }
     MainWindowModel& model = *theInspectorsCurrentMainWindow;
+    // The controls of an item of an unknown kind are reset, not its values:
+    // writing them back would wipe its flags and look.
+    if (theRowindex >= 0 && tempRow && KindKeys::Canonical(tempRow->Item).empty()) LetGoOfRow();
 
     const PopupMenu* layoutMode = PopupMenu_LayoutMode_;
     if (layoutMode->isEnabled() && layoutMode->ListCount() > 0 && layoutMode->ListIndex() >= 0)

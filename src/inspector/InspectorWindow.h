@@ -162,6 +162,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The state of a selection of several rows: no row is bound.
+    void LetGoOfRow();
     void Layout();
     void CreateControls();
     QLabel* AddLabel(const char* name, const std::string& caption, int page, QRect place, int tabIndex);

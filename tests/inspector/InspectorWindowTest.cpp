@@ -497,19 +497,42 @@ TEST_F(InspectorWindowTest, AKindWithoutSettingsClassLeavesTheDocumentTabWorking
 {
     MainWindow& window = OpenWindow();
     Add(window, KindKeys::AdditionsN);
-    Record(window, 0)->Item = "Sudoku";  // a kind this version does not know, as a document may hold
-    InspectorWindow& inspector = OpenInspector();
-    EXPECT_FALSE(inspector.BlockUpdateTask);
-    EXPECT_EQ(inspector.theInspectorSettings, nullptr);
-    for (QWidget* popup : Popups(inspector))
-        if (popup != inspector.PopupMenu_LayoutMode()) {
-            EXPECT_FALSE(popup->isEnabled());
-        }
+    Add(window, KindKeys::AdditionsN);
+    // A kind this version does not know, as a document may hold, with the
+    // look and flags it was saved with.
+    LB_WorksheetItems_Row& sudoku = *Record(window, 1);
+    sudoku.Item = "Sudoku";
+    sudoku.RemoveZero = sudoku.RemoveOne = sudoku.RemoveTen = true;
+    sudoku.TextBold = sudoku.TextItalic = sudoku.TextUnderline = true;
+    sudoku.TextColor = 0x336699;
+    const LB_WorksheetItems_Row stored = sudoku;
 
-    window.Model().ContentsChanged = false;
-    Choose(inspector.PopupMenu_LayoutMode(), "compact");
-    EXPECT_EQ(window.Model().LayoutMode, "compact");
-    EXPECT_TRUE(window.Model().ContentsChanged);
+    // Opened on it, and reached from another row.
+    for (bool fromAnotherRow : {false, true}) {
+        SCOPED_TRACE(fromAnotherRow);
+        SelectRows(window, {fromAnotherRow ? 0 : 1});
+        InspectorWindow& inspector = OpenInspector();
+        if (fromAnotherRow) SelectRows(window, {1});
+        EXPECT_FALSE(inspector.BlockUpdateTask);
+        EXPECT_EQ(inspector.theInspectorSettings, nullptr);
+        EXPECT_EQ(inspector.theRowindex, -1);
+        for (QWidget* popup : Popups(inspector))
+            if (popup != inspector.PopupMenu_LayoutMode()) {
+                EXPECT_FALSE(popup->isEnabled());
+            }
+
+        // A change on the Document tab is applied and writes nothing into the item.
+        window.Model().ContentsChanged = false;
+        Choose(inspector.PopupMenu_LayoutMode(), fromAnotherRow ? "normal" : "compact");
+        EXPECT_EQ(window.Model().LayoutMode, fromAnotherRow ? "normal" : "compact");
+        EXPECT_TRUE(window.Model().ContentsChanged);
+        pickerAnswer = 0x00AA00;
+        inspector.BB_SolutionTextColor()->click();
+        EXPECT_EQ(window.Model().SolutionTextColor, 0x00AA00u);
+        EXPECT_EQ(*Record(window, 1), stored);
+        InspectorWindow::Toggle();
+        DeleteClosedWindows();
+    }
 }
 
 TEST_F(InspectorWindowTest, TypedTextComesBackForItsOwnItemOnly)
