@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
 #include <QHeaderView>
@@ -667,6 +668,11 @@ void MainWindow::ShowMessage(const std::string& text)
 bool MainWindow::ShowSolutionChecked() const
 {
     return CheckBox_ShowSolution_->isChecked();
+}
+
+void MainWindow::Beep()
+{
+    QApplication::beep();
 }
 
 bool MainWindow::InspectorOpen() const

@@ -146,6 +146,7 @@ public:
     void StartReorderTimer() override;
     void ShowMessage(const std::string& text) override;
     bool ShowSolutionChecked() const override;
+    void Beep() override;
     bool InspectorOpen() const override;
     void Inspector_GetCurrentVariables() override;
     void Inspector_ResetControls() override;

@@ -17,6 +17,18 @@ namespace ItemKinds {
 
 inline constexpr int TaskCount = 4;
 
+// What a filling did with its item.
+enum class FillResult {
+    // Four new tasks.
+    Filled,
+    // Nothing to fill: the row holds no record, or the kind has no tasks.
+    NothingToFill,
+    // The exercise item keeps the tasks it had: its generator does not know
+    // its variant, or its settings gave no four different tasks within the
+    // bound of attempts.
+    TasksKept,
+};
+
 // Copies the twelve settings a generator works from; nothing else of the
 // record reaches it.
 void CopySettings(const LB_WorksheetItems_Row& record, TaskClass& generator);
@@ -49,21 +61,22 @@ TaskOperations SinglePair(Generator& generator)
 // (an unknown variant), in which case the tasks stay as they were. A row
 // whose tag holds no row record is left alone.
 template <class Generator, class Choose>
-bool FillRow(ListBox& list, std::int64_t row, Choose&& choose)
+FillResult FillRow(ListBox& list, std::int64_t row, Choose&& choose)
 {
     RowRecordPtr record = RowRecordAt(list, row);
-    if (!record) return false;
+    if (!record) return FillResult::NothingToFill;
     Generator generator;
     generator.Constructor(nullptr);
     CopySettings(*record, generator);
     const std::optional<TaskOperations> operations = std::forward<Choose>(choose)(generator);
-    const bool filled = operations && FillFourTasks(*record, *operations);
+    const FillResult result =
+        operations && FillFourTasks(*record, *operations) ? FillResult::Filled : FillResult::TasksKept;
     SetRowRecord(list, row, record);
-    return filled;
+    return result;
 }
 
 template <class Generator>
-bool FillRow(ListBox& list, std::int64_t row)
+FillResult FillRow(ListBox& list, std::int64_t row)
 {
     return FillRow<Generator>(list, row,
                               [](Generator& generator) { return std::optional(SinglePair(generator)); });

@@ -34,120 +34,120 @@
 
 namespace ItemKinds {
 
-void Additions_GenerateTasks(ListBox& list, std::int64_t row)
+FillResult Additions_GenerateTasks(ListBox& list, std::int64_t row)
 {
     Debug::Log("MainWindow.Additions_GenerateTasks");
-    FillRow<AdditionN>(list, row);
+    return FillRow<AdditionN>(list, row);
 }
 
-void Subtractions_GenerateTasks(ListBox& list, std::int64_t row)
+FillResult Subtractions_GenerateTasks(ListBox& list, std::int64_t row)
 {
     Debug::Log("MainWindow.Subtractions_GenerateTasks");
-    FillRow<SubtractionN>(list, row);
+    return FillRow<SubtractionN>(list, row);
 }
 
-void Multiplications_GenerateTasks(ListBox& list, std::int64_t row)
+FillResult Multiplications_GenerateTasks(ListBox& list, std::int64_t row)
 {
     Debug::Log("MainWindow.Multiplications_GenerateTasks");
-    FillRow<MultiplicationN>(list, row);
+    return FillRow<MultiplicationN>(list, row);
 }
 
-void Divisions_GenerateTasks(ListBox& list, std::int64_t row)
+FillResult Divisions_GenerateTasks(ListBox& list, std::int64_t row)
 {
     Debug::Log("MainWindow.Divisions_GenerateTasks");
-    FillRow<DivisionN>(list, row);
+    return FillRow<DivisionN>(list, row);
 }
 
-void WrittenAdditions_GenerateTasks(ListBox& list, std::int64_t row)
+FillResult WrittenAdditions_GenerateTasks(ListBox& list, std::int64_t row)
 {
     Debug::Log("MainWindow.WrittenAdditions_GenerateTasks");
-    FillRow<WrittenAdditionN>(list, row, ColumnTaskChoice::ForAdditions);
+    return FillRow<WrittenAdditionN>(list, row, ColumnTaskChoice::ForAdditions);
 }
 
-void WrittenSubtractions_GenerateTasks(ListBox& list, std::int64_t row)
+FillResult WrittenSubtractions_GenerateTasks(ListBox& list, std::int64_t row)
 {
     Debug::Log("MainWindow.WrittenSubtractions_GenerateTasks");
-    FillRow<WrittenSubtractionN>(list, row, ColumnTaskChoice::ForSubtractions);
+    return FillRow<WrittenSubtractionN>(list, row, ColumnTaskChoice::ForSubtractions);
 }
 
-void WrittenMultiplications_GenerateTasks(ListBox& list, std::int64_t row)
+FillResult WrittenMultiplications_GenerateTasks(ListBox& list, std::int64_t row)
 {
     Debug::Log("MainWindow.WrittenMultiplications_GenerateTasks");
-    FillRow<WrittenMultiplicationN>(list, row);
+    return FillRow<WrittenMultiplicationN>(list, row);
 }
 
-void Pyramids_GenerateTasks(ListBox& list, std::int64_t row)
+FillResult Pyramids_GenerateTasks(ListBox& list, std::int64_t row)
 {
     Debug::Log("MainWindow.Pyramids_GenerateTasks");
-    FillRow<Pyramid>(list, row, PyramidHouseTasks::ForPyramid);
+    return FillRow<Pyramid>(list, row, PyramidHouseTasks::ForPyramid);
 }
 
-void Houses_GenerateTasks(ListBox& list, std::int64_t row)
+FillResult Houses_GenerateTasks(ListBox& list, std::int64_t row)
 {
     Debug::Log("MainWindow.Houses_GenerateTasks");
-    FillRow<House>(list, row, PyramidHouseTasks::ForHouse);
+    return FillRow<House>(list, row, PyramidHouseTasks::ForHouse);
 }
 
-void Neighbours_GenerateTasks(ListBox& list, std::int64_t row)
+FillResult Neighbours_GenerateTasks(ListBox& list, std::int64_t row)
 {
     Debug::Log("MainWindow.Neighbours_GenerateTasks");
-    FillRow<Neighbour>(list, row, NeighbourOperations::ByType);
+    return FillRow<Neighbour>(list, row, NeighbourOperations::ByType);
 }
 
-void Triangles_GenerateTasks(ListBox& list, std::int64_t row)
+FillResult Triangles_GenerateTasks(ListBox& list, std::int64_t row)
 {
     Debug::Log("MainWindow.Triangles_GenerateTasks");
-    FillRow<Triangle>(list, row, TriangleTasks::For);
+    return FillRow<Triangle>(list, row, TriangleTasks::For);
 }
 
-void Chains_GenerateTasks(ListBox& list, std::int64_t row)
+FillResult Chains_GenerateTasks(ListBox& list, std::int64_t row)
 {
     Debug::Log("MainWindow.Chains_GenerateTasks");
-    FillRow<Chain>(list, row);
+    return FillRow<Chain>(list, row);
 }
 
-void Grids_GenerateTasks(ListBox& list, std::int64_t row)
+FillResult Grids_GenerateTasks(ListBox& list, std::int64_t row)
 {
     Debug::Log("MainWindow.Grids_GenerateTasks");
     // Four different tables exist only for the two operations the generator knows.
-    FillRow<Grid>(list, row, [](Grid& generator) -> std::optional<TaskOperations> {
+    return FillRow<Grid>(list, row, [](Grid& generator) -> std::optional<TaskOperations> {
         if (!GridCircleDraws::IsKnownOperation(generator.Operation)) return std::nullopt;
         return SinglePair(generator);
     });
 }
 
-void Circles_GenerateTasks(ListBox& list, std::int64_t row)
+FillResult Circles_GenerateTasks(ListBox& list, std::int64_t row)
 {
     Debug::Log("MainWindow.Circles_GenerateTasks");
     // Four different circles exist only for the two operations the generator knows.
-    FillRow<Circle>(list, row, [](Circle& generator) -> std::optional<TaskOperations> {
+    return FillRow<Circle>(list, row, [](Circle& generator) -> std::optional<TaskOperations> {
         if (!GridCircleDraws::IsKnownOperation(generator.Operation)) return std::nullopt;
         return SinglePair(generator);
     });
 }
 
-void MissingOperators_GenerateTasks(ListBox& list, std::int64_t row)
+FillResult MissingOperators_GenerateTasks(ListBox& list, std::int64_t row)
 {
     Debug::Log("MainWindow.MissingOperators_GenerateTasks");
-    FillRow<MissingOperator>(list, row, OperatorsTaskChoice::ForMissingOperators);
+    return FillRow<MissingOperator>(list, row, OperatorsTaskChoice::ForMissingOperators);
 }
 
-void Operators_GenerateTasks(ListBox& list, std::int64_t row)
+FillResult Operators_GenerateTasks(ListBox& list, std::int64_t row)
 {
     Debug::Log("MainWindow.Operators_GenerateTasks");
-    FillRow<Operator>(list, row, OperatorsTaskChoice::ForOperators);
+    return FillRow<Operator>(list, row, OperatorsTaskChoice::ForOperators);
 }
 
-void CompareNumbers_GenerateTasks(ListBox& list, std::int64_t row)
+FillResult CompareNumbers_GenerateTasks(ListBox& list, std::int64_t row)
 {
     Debug::Log("MainWindow.CompareNumbers_GenerateTasks");
-    FillRow<CompareNumbers>(list, row, OperatorsTaskChoice::ForComparisons);
+    return FillRow<CompareNumbers>(list, row, OperatorsTaskChoice::ForComparisons);
 }
 
 
-bool GenerateTasks(ListBox& list, std::int64_t row, std::string_view kindKey)
+FillResult GenerateTasks(ListBox& list, std::int64_t row, std::string_view kindKey)
 {
-    using Filling = void (*)(ListBox&, std::int64_t);
+    using Filling = FillResult (*)(ListBox&, std::int64_t);
     static constexpr std::array<std::pair<std::string_view, Filling>, 17> fillings = {{
         {KindKeys::AdditionsN, Additions_GenerateTasks},
         {KindKeys::Chains, Chains_GenerateTasks},
@@ -168,12 +168,9 @@ bool GenerateTasks(ListBox& list, std::int64_t row, std::string_view kindKey)
         {KindKeys::WrittenSubtractionsN, WrittenSubtractions_GenerateTasks},
     }};
     for (const auto& [key, filling] : fillings) {
-        if (Text::EqualsIgnoreCase(kindKey, key)) {
-            filling(list, row);
-            return true;
-        }
+        if (Text::EqualsIgnoreCase(kindKey, key)) return filling(list, row);
     }
-    return false;
+    return FillResult::NothingToFill;
 }
 
 }  // namespace ItemKinds

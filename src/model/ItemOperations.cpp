@@ -175,6 +175,7 @@ void ItemOperations::Duplicate_SelectedItem()
     window_.PauseLBWorksheetItemsChangeEvent = true;
     const std::int64_t last = selected.back();
     std::int64_t copies = 0;
+    bool copiesKeptTasks = false;
     for (std::int64_t source : selected) {
         RowRecordPtr record = RowRecordAt(list, source);
         if (!record) continue;
@@ -188,9 +189,11 @@ void ItemOperations::Duplicate_SelectedItem()
         copy->ID = 0;
         copy->Nr = 0;
         SetRowRecord(list, row, copy);
-        RenewTask(row);
+        if (RenewRow(row) == ItemKinds::FillResult::TasksKept) copiesKeptTasks = true;
         ++copies;
     }
+    // The copies are made; one beep says that some have their original's tasks.
+    if (copiesKeptTasks) hooks_.Beep();
     UpdateRowNumbers();
     window_.PauseLBWorksheetItemsChangeEvent = false;
     list.SetListIndex(last + copies);
@@ -226,16 +229,30 @@ void ItemOperations::Delete_SelectedItems()
     hooks_.UpdateWorksheet();
 }
 
+ItemKinds::FillResult ItemOperations::RenewRow(std::int64_t row)
+{
+    RowRecordPtr record = RowRecordAt(List(), row);
+    if (!record) return ItemKinds::FillResult::NothingToFill;
+    // Layout items have no filling and keep what they hold.
+    return ItemKinds::GenerateTasks(List(), row, record->Item);
+}
+
 void ItemOperations::RenewTasks()
 {
     Debug::Log("MainWindow.RenewTasks");
     ListBox& list = List();
     if (list.ListCount() == 0) return;
+    bool filled = false;
+    bool kept = false;
     for (std::int64_t i = 0; i < list.ListCount(); ++i) {
         theRowIndex = i;
-        if (RowRecordPtr record = RowRecordAt(list, i)) ItemKinds::GenerateTasks(list, i, record->Item);
+        const ItemKinds::FillResult result = RenewRow(i);
+        filled = filled || result == ItemKinds::FillResult::Filled;
+        kept = kept || result == ItemKinds::FillResult::TasksKept;
     }
-    window_.ContentsChanged = true;
+    // Nothing changed when every exercise item kept its tasks.
+    if (filled || !kept) window_.ContentsChanged = true;
+    if (kept) hooks_.Beep();
 }
 
 void ItemOperations::RenewTask(std::int64_t row)
@@ -243,10 +260,12 @@ void ItemOperations::RenewTask(std::int64_t row)
     Debug::Log("MainWindow.RenewTask");
     ListBox& list = List();
     if (list.ListCount() == 0) return;
-    RowRecordPtr record = RowRecordAt(list, row);
-    if (!record) return;
-    // Layout items have no filling and keep what they hold.
-    ItemKinds::GenerateTasks(list, row, record->Item);
+    if (!RowRecordAt(list, row)) return;
+    // An item that kept its tasks is as it was: nothing to mark.
+    if (RenewRow(row) == ItemKinds::FillResult::TasksKept) {
+        hooks_.Beep();
+        return;
+    }
     window_.ContentsChanged = true;
 }
 

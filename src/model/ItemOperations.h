@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "kinds/FillTasks.h"
 #include "platform/ListBox.h"
 
 class MainWindowModel;
@@ -45,6 +46,10 @@ public:
     void Duplicate_SelectedItem();
     void Delete_SelectedItems();
 
+    // A renewal that leaves an exercise item with the tasks it had (its
+    // settings give no four different tasks, or its variant is unknown)
+    // beeps, and marks the worksheet changed only when something else was
+    // renewed.
     void RenewTasks();
     void RenewTask(std::int64_t row);
     void PB_Renew_Pushed();
@@ -56,6 +61,8 @@ public:
 
 private:
     ListBox& List();
+    // Fills the row's item anew, without marking or beeping.
+    ItemKinds::FillResult RenewRow(std::int64_t row);
     void RefreshInspectorForNewItem();
 
     MainWindowModel& window_;

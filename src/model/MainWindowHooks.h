@@ -4,7 +4,7 @@
 
 // What the item operations need from the desktop around a worksheet window:
 // the redraw, the reorder timer, modal messages, the "Show solution" check
-// box and the inspector palette. The Qt main window implements it; tests
+// box, the beep and the inspector palette. The Qt main window implements it; tests
 // fake it.
 class MainWindowHooks {
 public:
@@ -18,6 +18,8 @@ public:
     virtual void ShowMessage(const std::string& text) = 0;
     // Whether CheckBox_ShowSolution is ticked.
     virtual bool ShowSolutionChecked() const = 0;
+    // The desktop's beep: what the user asked for could not be done.
+    virtual void Beep() = 0;
 
     // The inspector palette; the calls below are made only while it is open.
     virtual bool InspectorOpen() const = 0;

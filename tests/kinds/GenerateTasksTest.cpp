@@ -18,7 +18,7 @@
 
 namespace {
 
-using Filling = void (*)(ListBox&, std::int64_t);
+using Filling = ItemKinds::FillResult (*)(ListBox&, std::int64_t);
 
 struct RowKind {
     Filling fill;
@@ -214,14 +214,19 @@ TEST_F(GenerateTasksTest, DispatchesByKindKeyWithoutRegardToCase)
     GlobalRandomScope scope(std::make_unique<Random>(4));
     RowRecordPtr record = AddItem(RowKinds()[2]);
 
-    EXPECT_TRUE(ItemKinds::GenerateTasks(list, 0, "MULTIPLICATIONS (n)"));
+    EXPECT_EQ(ItemKinds::GenerateTasks(list, 0, "MULTIPLICATIONS (n)"), ItemKinds::FillResult::Filled);
     EXPECT_NE(record->Item_1_Content, "old content 1");
     EXPECT_EQ(M_TextProcessing::ParseXMLKey("field_op1_content", record->Item_1_Content), "\xC3\x97");
 
+    // Keys of no exercise kind fill nothing; the item is left as it is.
+    const LB_WorksheetItems_Row filled = *record;
     for (std::string_view key : KindKeys::All)
-        EXPECT_EQ(ItemKinds::GenerateTasks(list, 0, key), KindKeys::IsExerciseKind(key)) << key;
-    EXPECT_FALSE(ItemKinds::GenerateTasks(list, 0, "Additions"));
-    EXPECT_FALSE(ItemKinds::GenerateTasks(list, 0, ""));
+        if (KindKeys::IsLayoutItem(key)) {
+            EXPECT_EQ(ItemKinds::GenerateTasks(list, 0, key), ItemKinds::FillResult::NothingToFill) << key;
+        }
+    EXPECT_EQ(ItemKinds::GenerateTasks(list, 0, "Additions"), ItemKinds::FillResult::NothingToFill);
+    EXPECT_EQ(ItemKinds::GenerateTasks(list, 0, ""), ItemKinds::FillResult::NothingToFill);
+    EXPECT_EQ(*record, filled);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <any>
 #include <cstdint>
 #include <memory>
@@ -47,6 +48,7 @@ public:
         calls.push_back("message");
     }
     bool ShowSolutionChecked() const override { return showSolutionBox; }
+    void Beep() override { calls.push_back("beep"); }
     bool InspectorOpen() const override { return inspectorOpen; }
     void Inspector_GetCurrentVariables() override
     {
@@ -584,7 +586,51 @@ TEST_F(ItemOperationsTest, RenewReplacesOnlyTheTasksOfExerciseItems)
     EXPECT_EQ(list().SelCount(), 1);
     EXPECT_EQ(ops.theRowIndex, 3);
     EXPECT_TRUE(window.ContentsChanged);
-    EXPECT_EQ(hooks.calls, (Calls{"redraw"}));
+    // The item that kept its tasks is heard.
+    EXPECT_EQ(hooks.calls, (Calls{"beep", "redraw"}));
+}
+
+// An exercise item that gets no new tasks (settings from a document that
+// allow no four different ones, or a variant of another version) is left as
+// it was, and so is the changed mark; the desktop beeps instead.
+TEST_F(ItemOperationsTest, ARenewalThatFindsNoTasksLeavesTheMarkAndBeeps)
+{
+    DoubleClick(KindKeys::AdditionsN);
+    DoubleClick(KindKeys::SubtractionsN);
+    RowRecordPtr stuck = RowRecordAt(list(), 1);
+    stuck->Type = "a - b = c from a later version";
+    const LB_WorksheetItems_Row stuckBefore = *stuck;
+
+    window.ContentsChanged = false;
+    hooks.calls.clear();
+    ops.LB_WorksheetItems_DoubleClickEvent(1);
+    EXPECT_EQ(*stuck, stuckBefore);
+    EXPECT_FALSE(window.ContentsChanged);
+    EXPECT_EQ(hooks.calls, (Calls{"beep", "redraw"}));
+
+    // Renewing the whole worksheet marks what the other item got, and beeps once.
+    hooks.calls.clear();
+    ops.PB_Renew_Pushed();
+    EXPECT_TRUE(window.ContentsChanged);
+    EXPECT_EQ(hooks.calls, (Calls{"beep", "redraw"}));
+
+    // With nothing renewed there is nothing to mark.
+    RowRecordAt(list(), 0)->Type = "a + b = c from a later version";
+    window.ContentsChanged = false;
+    hooks.calls.clear();
+    ops.PB_Renew_Pushed();
+    EXPECT_FALSE(window.ContentsChanged);
+    EXPECT_EQ(hooks.calls, (Calls{"beep", "redraw"}));
+    EXPECT_EQ(*stuck, stuckBefore);
+
+    // Copies are made all the same, with their originals' tasks and one beep.
+    list().SetSelection({0, 1});
+    hooks.calls.clear();
+    ops.Duplicate_SelectedItem();
+    ASSERT_EQ(list().ListCount(), 4);
+    EXPECT_EQ(RowRecordAt(list(), 3)->Item_1_Content, stuckBefore.Item_1_Content);
+    EXPECT_TRUE(window.ContentsChanged);
+    EXPECT_EQ(std::count(hooks.calls.begin(), hooks.calls.end(), "beep"), 1);
 }
 
 TEST_F(ItemOperationsTest, RenewOnAnEmptyOrLayoutOnlyWorksheet)

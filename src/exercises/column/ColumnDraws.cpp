@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
 
 #include "exercises/GenerationFailed.h"
 #include "model/Globals.h"
@@ -47,22 +46,29 @@ void AppendElement(std::string& text, const std::string& key, std::string_view v
     text += separator;
 }
 
-// The offered sizes of numbers: the smallest allowed number and the range of
-// the top-digit index (0 for the ones).
+// The largest numbers the kind offers are 99, 999, 9999 and 99999. Another
+// one, read from a document, is held to that span: below it the numbers
+// would have one digit, above it the sum would leave the six columns.
+constexpr std::int64_t SmallestMaxNumber = 99;
+constexpr std::int64_t LargestMaxNumber = 99999;
+
+// The size of the numbers: the smallest allowed one and the range of the
+// top-digit index (0 for the ones), by the digits of the largest number. A
+// largest number between the offered ones (500) is drawn with the digits of
+// its own size (999) and still bounds the task.
 struct Size {
     std::int64_t minNumber;
     std::int64_t lowestTop;
     std::int64_t highestTop;
 };
 
-std::optional<Size> SizeFor(std::int64_t maxNumber)
+Size SizeFor(std::int64_t maxNumber)
 {
-    switch (maxNumber) {
-    case 99: return Size{10, 1, 1};
-    case 999: return Size{10, 1, 2};
-    case 9999: return Size{100, 2, 3};
-    case 99999: return Size{1000, 3, 4};
-    default: return std::nullopt;  // any other size: one digit per number
+    switch (DigitCount(maxNumber)) {
+    case 2: return {10, 1, 1};
+    case 3: return {10, 1, 2};
+    case 4: return {100, 2, 3};
+    default: return {1000, 3, 4};
     }
 }
 
@@ -70,13 +76,11 @@ Task DrawTrial(TaskClass& generator, int count, DigitBounds bounds)
 {
     Random& random = Globals::TheRandom();
     std::array<std::int64_t, 3> top = {0, 0, 0};
-    if (const std::optional<Size> size = SizeFor(generator.MaxNumber)) {
-        generator.MinNumber = size->minNumber;
-        for (int number = 0; number < count; ++number)
-            top[static_cast<std::size_t>(number)] = size->lowestTop == size->highestTop
-                                                        ? size->lowestTop
-                                                        : random.InRange(size->lowestTop, size->highestTop);
-    }
+    const Size size = SizeFor(generator.MaxNumber);
+    generator.MinNumber = size.minNumber;
+    for (int number = 0; number < count; ++number)
+        top[static_cast<std::size_t>(number)] =
+            size.lowestTop == size.highestTop ? size.lowestTop : random.InRange(size.lowestTop, size.highestTop);
 
     std::array<std::array<std::int64_t, Places>, 3> digits{};
     Task task;
@@ -105,11 +109,11 @@ bool Accept(const TaskClass& generator, Operation operation, Task& task)
         for (std::int64_t number : n) task.result += number;
         if (task.result > generator.MaxNumber) return false;
     } else {
+        // Always so for the offered sizes; 500 keeps the minuend within 500.
+        if (n[0] > generator.MaxNumber) return false;
         task.result = n[0];
         for (std::size_t i = 1; i < n.size(); ++i) task.result -= n[i];
-        // A minimum taken from a document may be negative; a difference
-        // is never written with a sign, so it stays above 0 at least.
-        const std::int64_t minimumDifference = std::max<std::int64_t>(generator.Mode == 1 ? generator.MinNumber : 0, 0);
+        const std::int64_t minimumDifference = generator.Mode == 1 ? generator.MinNumber : 0;
         if (task.result <= minimumDifference) return false;
     }
     return std::all_of(n.begin(), n.end(), [&](std::int64_t number) { return number >= generator.MinNumber; });
@@ -126,13 +130,9 @@ Variant VariantOf(std::string_view type)
     return Variant::Unrecognised;
 }
 
-void RaiseMaxNumber(TaskClass& generator)
-{
-    if (generator.MaxNumber < 99) generator.MaxNumber = 99;
-}
-
 Task DrawTask(TaskClass& generator, Operation operation, int count, DigitBounds bounds)
 {
+    generator.MaxNumber = std::clamp(generator.MaxNumber, SmallestMaxNumber, LargestMaxNumber);
     for (int attempt = 0; attempt < GenerationFailed::AttemptLimit; ++attempt) {
         Task task = DrawTrial(generator, count, bounds);
         if (Accept(generator, operation, task)) return task;

@@ -43,14 +43,12 @@ struct Task {
     std::int64_t result = 0;
 };
 
-// The variants with regrouping start from two-digit numbers: MaxNumber
-// below 99 becomes 99 on the generator.
-void RaiseMaxNumber(TaskClass& generator);
-
 // Draws trials of `count` numbers until one meets the operation's rules:
 // MinNumber and the digit counts follow MaxNumber anew in every trial, a sum
-// stays within MaxNumber, a difference stays above the minimum difference of
-// the Mode. Throws GenerationFailed when no trial within the bound is taken.
+// and a minuend stay within MaxNumber, a difference stays above the minimum
+// difference of the Mode. MaxNumber is first held to 99 ... 99999 on the
+// generator, so that every value a document may hold makes tasks of two to
+// five digits. Throws GenerationFailed when no trial within the bound is taken.
 Task DrawTask(TaskClass& generator, Operation operation, int count, DigitBounds bounds);
 
 // Number of decimal digits of a value that is at least 0.

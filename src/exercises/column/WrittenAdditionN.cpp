@@ -35,7 +35,6 @@ Bounds NoCarryOfThree(int number, std::int64_t d1, std::int64_t d2, bool removeZ
 std::string WrittenAdditionN::GenerateNumbers2N()
 {
     Debug::Log("WrittenAdditionN.GenerateNumbers2N");
-    RaiseMaxNumber(*this);
     return ContentText(DrawTask(*this, Operation::Addition, 2, AnyDigit), Operation::Addition, LineEnding);
 }
 
@@ -57,7 +56,6 @@ std::string WrittenAdditionN::GenerateNumbers2Nnr()
 std::string WrittenAdditionN::GenerateNumbers3N()
 {
     Debug::Log("WrittenAdditionN.GenerateNumbers3N");
-    RaiseMaxNumber(*this);
     return ContentText(DrawTask(*this, Operation::Addition, 3, AnyDigit), Operation::Addition);
 }
 

@@ -38,7 +38,6 @@ Bounds NoBorrowOfTwo(int number, std::int64_t d1, std::int64_t d2, bool removeZe
 std::string WrittenSubtractionN::GenerateNumbers2N()
 {
     Debug::Log("WrittenSubtractionN.GenerateNumbers2N");
-    RaiseMaxNumber(*this);
     return ContentText(DrawTask(*this, Operation::Subtraction, 2, AnyDigit), Operation::Subtraction);
 }
 
@@ -50,7 +49,6 @@ std::string WrittenSubtractionN::GenerateTasksWithNumbers2N(const std::string& c
 std::string WrittenSubtractionN::GenerateNumbers3N()
 {
     Debug::Log("WrittenSubtractionN.GenerateNumbers3N");
-    RaiseMaxNumber(*this);
     return ContentText(DrawTask(*this, Operation::Subtraction, 3, AnyDigit), Operation::Subtraction);
 }
 

@@ -398,69 +398,69 @@ TEST(ColumnGenerators, ManySeededTasksKeepTheirRules)
 
 // --------------------------------------------------------- generator state
 
-TEST(ColumnGenerators, VariantsWithRegroupingRaiseASmallMaxNumberOthersDrawOneDigit)
+TEST(ColumnGenerators, AnyMaxNumberIsHeldToTheOfferedSpan)
 {
     GlobalRandomScope scope(std::make_unique<Random>(5));
-    for (Kind kind : {Kind::Addition, Kind::Subtraction}) {
-        for (Variant variant : {Variant::TwoNumbers, Variant::ThreeNumbers}) {
-            const Drawn drawn = Draw(kind, variant, {.maxNumber = 0, .minNumber = 1});
-            EXPECT_EQ(drawn.maxNumber, 99);
-            EXPECT_EQ(drawn.minNumber, 10);
+    for (Kind kind : {Kind::Addition, Kind::Subtraction})
+        for (Variant variant : {Variant::TwoNumbers, Variant::TwoNumbersNoRegrouping, Variant::ThreeNumbers,
+                                Variant::ThreeNumbersNoRegrouping}) {
+            const Drawn small = Draw(kind, variant, {.maxNumber = 0, .minNumber = 1});
+            EXPECT_EQ(small.maxNumber, 99);
+            EXPECT_EQ(small.minNumber, 10);
+            const Drawn huge = Draw(kind, variant, {.maxNumber = std::numeric_limits<std::int64_t>::max()});
+            EXPECT_EQ(huge.maxNumber, 99999);
+            EXPECT_EQ(huge.minNumber, 1000);
         }
-        // Without regrouping 50 is kept: one-digit numbers of at least the item's MinNumber.
-        for (Variant variant : {Variant::TwoNumbersNoRegrouping, Variant::ThreeNumbersNoRegrouping}) {
-            const Drawn drawn = Draw(kind, variant, {.maxNumber = 50, .minNumber = 1, .mode = 2});
-            EXPECT_EQ(drawn.maxNumber, 50);
-            EXPECT_EQ(drawn.minNumber, 1);
-            for (const Row& row : Cells(drawn.content, CountOf(variant))) {
-                EXPECT_FALSE(row[0].empty());
-                EXPECT_TRUE(row[2].empty() && row[3].empty());
-            }
-        }
-    }
     EXPECT_EQ(Draw(Kind::Subtraction, Variant::TwoNumbers, {.maxNumber = 9999, .minNumber = 5}).minNumber, 100);
     EXPECT_EQ(Draw(Kind::Addition, Variant::ThreeNumbers, {.maxNumber = 99999, .minNumber = 5}).minNumber, 1000);
 }
 
-TEST(ColumnGenerators, SettingsThatAllowNoTaskEndWithGenerationFailed)
+// Largest numbers the inspector does not offer, as a document may hold them,
+// still make column tasks of two or more digits: drawn with the digits of
+// their own size and bounded by the value itself.
+TEST(ColumnGenerators, AMaxNumberFromADocumentMakesTasksOfTheKindsShape)
 {
     struct Case {
         const char* name;
         Kind kind;
         Variant variant;
         Settings settings;
+        std::int64_t bound;          // of the sum, or of the minuend
+        std::int64_t smallest;       // every number at least this
+        std::size_t longest;         // digits of the first number at most
     };
     const Case cases[] = {
-        {"one-digit addends of at least 10", Kind::Addition, Variant::TwoNumbersNoRegrouping, {.maxNumber = 50, .minNumber = 10}},
-        {"a negative largest sum", Kind::Addition, Variant::ThreeNumbersNoRegrouping, {.maxNumber = -1}},
-        {"a sum of three addends above 9 within 500", Kind::Addition, Variant::ThreeNumbers, {.maxNumber = 500, .minNumber = 10}},
-        {"one-digit numbers of at least 5 in Mode 1", Kind::Subtraction, Variant::TwoNumbers, {.maxNumber = 500, .minNumber = 5}},
-        {"one-digit minuend of three numbers", Kind::Subtraction, Variant::ThreeNumbersNoRegrouping, {.maxNumber = 5, .minNumber = 4}},
+        {"sums up to 500", Kind::Addition, Variant::TwoNumbers, {.maxNumber = 500}, 500, 10, 3},
+        {"sums of three up to 500", Kind::Addition, Variant::ThreeNumbers, {.maxNumber = 500, .minNumber = 10}, 500, 10, 3},
+        {"no carrying up to 50", Kind::Addition, Variant::TwoNumbersNoRegrouping, {.maxNumber = 50, .minNumber = 10}, 99, 10, 2},
+        {"a negative largest sum", Kind::Addition, Variant::ThreeNumbersNoRegrouping, {.maxNumber = -1}, 99, 10, 2},
+        {"sums up to 1000", Kind::Addition, Variant::TwoNumbersNoRegrouping, {.maxNumber = 1000, .removeZero = true}, 1000, 100, 4},
+        {"minuends up to 500 in Mode 1", Kind::Subtraction, Variant::TwoNumbers, {.maxNumber = 500, .minNumber = 5}, 500, 10, 3},
+        {"three numbers below 99", Kind::Subtraction, Variant::ThreeNumbersNoRegrouping, {.maxNumber = 5, .minNumber = 4}, 99, 10, 2},
+        {"minuends up to 100", Kind::Subtraction, Variant::ThreeNumbers, {.maxNumber = 100, .mode = 2}, 100, 10, 3},
+        {"past the six columns", Kind::Subtraction, Variant::TwoNumbersNoRegrouping,
+         {.maxNumber = std::numeric_limits<std::int64_t>::max(), .minNumber = std::numeric_limits<std::int64_t>::min()},
+         99999, 1000, 5},
     };
+    GlobalRandomScope scope(std::make_unique<Random>(11));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto source = std::make_unique<ScriptedRandom>();
-        ScriptedRandom& random = *source;
-        GlobalRandomScope scope(std::move(source));
-        EXPECT_THROW(Draw(c.kind, c.variant, c.settings), GenerationFailed);
-        EXPECT_GT(random.calls.size(), static_cast<std::size_t>(GenerationFailed::AttemptLimit) - 1);
-    }
-}
-
-TEST(ColumnGenerators, RangesFromADocumentNeverGiveANegativeOrOverflowingTask)
-{
-    GlobalRandomScope scope(std::make_unique<Random>(11));
-    constexpr auto huge = std::numeric_limits<std::int64_t>::max();
-    constexpr auto lowest = std::numeric_limits<std::int64_t>::min();
-    for (int i = 0; i < 50; ++i) {
-        const Drawn sum = Draw(Kind::Addition, Variant::TwoNumbers, {.maxNumber = huge, .minNumber = lowest});
-        EXPECT_EQ(Cells(sum.content, 2)[0][1], "");  // one-digit addends
-        for (Variant variant : {Variant::TwoNumbers, Variant::ThreeNumbers}) {
-            const Drawn drawn = Draw(Kind::Subtraction, variant, {.maxNumber = huge, .minNumber = lowest, .mode = 1});
-            const Row result = Cells(drawn.content, CountOf(variant)).back();
-            ASSERT_EQ(result[0].size(), 1u) << drawn.content;
-            EXPECT_GE(result[0][0], '1') << drawn.content;  // one digit, above 0
-            EXPECT_TRUE(result[1].empty()) << drawn.content;
+        const int count = CountOf(c.variant);
+        const std::string sign = c.kind == Kind::Addition ? "+" : EmDash;
+        for (int i = 0; i < 40; ++i) {
+            const Drawn drawn = Draw(c.kind, c.variant, c.settings);
+            const Grid cells = Cells(drawn.content, count);
+            std::vector<std::int64_t> n;
+            std::size_t firstLength = 0;
+            for (int r = 0; r <= count; ++r) {
+                std::size_t length = 0;
+                n.push_back(NumberIn(cells[static_cast<std::size_t>(r)], sign, &length));
+                if (r == 0) firstLength = length;
+            }
+            for (int r = 0; r < count; ++r) ASSERT_GE(n[static_cast<std::size_t>(r)], c.smallest) << drawn.content;
+            ASSERT_LE(firstLength, c.longest) << drawn.content;
+            ASSERT_LE(c.kind == Kind::Addition ? n.back() : n[0], c.bound) << drawn.content;
+            ASSERT_GT(n.back(), 0) << drawn.content;
         }
     }
 }

@@ -102,9 +102,10 @@ protected:
 
     bool Fill(bool addition)
     {
-        return addition ? ItemKinds::FillRow<WrittenAdditionN>(list, list.LastIndex(), ColumnTaskChoice::ForAdditions)
-                        : ItemKinds::FillRow<WrittenSubtractionN>(list, list.LastIndex(),
-                                                                   ColumnTaskChoice::ForSubtractions);
+        const ItemKinds::FillResult result =
+            addition ? ItemKinds::FillRow<WrittenAdditionN>(list, list.LastIndex(), ColumnTaskChoice::ForAdditions)
+                     : ItemKinds::FillRow<WrittenSubtractionN>(list, list.LastIndex(), ColumnTaskChoice::ForSubtractions);
+        return result == ItemKinds::FillResult::Filled;
     }
 };
 
@@ -146,7 +147,7 @@ TEST_F(ColumnFillingTest, FillsFourDifferentTasksAndLeavesTheItemsSettingsAlone)
         }
 }
 
-TEST_F(ColumnFillingTest, AnUnknownTypeOrSettingsWithoutATaskKeepTheEarlierTasks)
+TEST_F(ColumnFillingTest, AnUnknownTypeKeepsTheEarlierTasks)
 {
     GlobalRandomScope scope(std::make_unique<Random>(3));
     const RowRecordPtr unknown = AddItem("2 numbers ", 1);
@@ -154,13 +155,16 @@ TEST_F(ColumnFillingTest, AnUnknownTypeOrSettingsWithoutATaskKeepTheEarlierTasks
     EXPECT_FALSE(Fill(true));
     EXPECT_EQ(*RowRecordAt(list, list.LastIndex()), before);
 
-    // One-digit numbers (a size the inspector never offers) of at least 10.
-    const RowRecordPtr impossible = AddItem("3 numbers (no regrouping)", 1);
-    impossible->MaxNumber = 50;
-    impossible->MinNumber = 10;
-    const LB_WorksheetItems_Row kept = *impossible;
-    EXPECT_FALSE(Fill(false));
-    EXPECT_EQ(*RowRecordAt(list, list.LastIndex()), kept);
+    // A size the inspector never offers, with a smallest number that one
+    // digit cannot reach, still fills; the item keeps its settings.
+    const RowRecordPtr odd = AddItem("3 numbers (no regrouping)", 1);
+    odd->MaxNumber = 50;
+    odd->MinNumber = 10;
+    EXPECT_TRUE(Fill(false));
+    EXPECT_EQ(odd->MaxNumber, 50);
+    EXPECT_EQ(odd->MinNumber, 10);
+    for (int task = 1; task <= 4; ++task)
+        EXPECT_FALSE(M_TextProcessing::ParseXMLKey("field_n1_z_content", odd->Content(task)).empty());
 }
 
 }  // namespace

@@ -264,7 +264,11 @@ protected:
         return record;
     }
 
-    bool Fill() { return ItemKinds::FillRow<Neighbour>(list, list.LastIndex(), NeighbourOperations::ByType); }
+    bool Fill()
+    {
+        return ItemKinds::FillRow<Neighbour>(list, list.LastIndex(), NeighbourOperations::ByType) ==
+               ItemKinds::FillResult::Filled;
+    }
 };
 
 TEST_F(NeighbourFilling, TypePicksTheWindowSizeInAnyLetterCase)

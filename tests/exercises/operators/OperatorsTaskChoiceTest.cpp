@@ -58,21 +58,21 @@ TEST_F(OperatorsFillingTest, KnownFormsFillFourDifferentTasks)
     for (const char* operation : {"addition/subtraction", "Multiplication/Division", "mixed"}) {
         SCOPED_TRACE(operation);
         const RowRecordPtr record = AddItem("", operation, 40);
-        ASSERT_TRUE(ItemKinds::FillRow<Operator>(list, list.LastIndex(), OperatorsTaskChoice::ForOperators));
+        ASSERT_EQ(ItemKinds::FillRow<Operator>(list, list.LastIndex(), OperatorsTaskChoice::ForOperators), ItemKinds::FillResult::Filled);
         ExpectFourNewTasks(*record);
         EXPECT_EQ(record->MaxNumber, 40);  // raised on the generator only
     }
     for (const char* type : {"a + b - c = d", "a + b = c\xC3\x97 d", "A - B : C = D"}) {
         SCOPED_TRACE(type);
         const RowRecordPtr record = AddItem(type, "", 20);
-        ASSERT_TRUE(
-            ItemKinds::FillRow<MissingOperator>(list, list.LastIndex(), OperatorsTaskChoice::ForMissingOperators));
+        ASSERT_EQ(ItemKinds::FillRow<MissingOperator>(list, list.LastIndex(), OperatorsTaskChoice::ForMissingOperators),
+                  ItemKinds::FillResult::Filled);
         ExpectFourNewTasks(*record);
     }
     for (const char* type : {"a > b", "a + b > c", "a > b + c", "a + b > c + d"}) {
         SCOPED_TRACE(type);
         const RowRecordPtr record = AddItem(type, "", 5);
-        ASSERT_TRUE(ItemKinds::FillRow<CompareNumbers>(list, list.LastIndex(), OperatorsTaskChoice::ForComparisons));
+        ASSERT_EQ(ItemKinds::FillRow<CompareNumbers>(list, list.LastIndex(), OperatorsTaskChoice::ForComparisons), ItemKinds::FillResult::Filled);
         ExpectFourNewTasks(*record);
         EXPECT_EQ(record->MaxNumber, 5);
     }
@@ -81,8 +81,8 @@ TEST_F(OperatorsFillingTest, KnownFormsFillFourDifferentTasks)
 TEST_F(OperatorsFillingTest, UnknownFormsAndImpossibleSettingsKeepTheEarlierTasks)
 {
     GlobalRandomScope scope(std::make_unique<Random>(5));
-    auto keeps = [&](bool filled) {
-        EXPECT_FALSE(filled);
+    auto keeps = [&](ItemKinds::FillResult result) {
+        EXPECT_EQ(result, ItemKinds::FillResult::TasksKept);
         const RowRecordPtr record = RowRecordAt(list, list.LastIndex());
         for (int task = 1; task <= 4; ++task)
             EXPECT_EQ(record->Content(task), "old content " + std::to_string(task));
