@@ -1,11 +1,11 @@
 #include "exercises/neighbours/Neighbour.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
-#include "exercises/GenerationFailed.h"
 #include "model/Debug.h"
 #include "model/Globals.h"
 #include "model/M_TextProcessing.h"
@@ -14,6 +14,8 @@
 namespace {
 
 constexpr std::int64_t LowestMaxNumber = 50;
+// The windows an item needs: one for each of its four different tasks.
+constexpr std::int64_t WindowsAtLeast = 4;
 // Mode 10 gives one cell drawn at random; the modes below it use these.
 constexpr std::int64_t RandomCellMode = 10;
 
@@ -69,9 +71,10 @@ std::string WindowContent(TaskClass& generator, int size)
     // The bottom-right cell is this much above the top-left one.
     const std::int64_t span = 11 * (size - 1);
     const std::int64_t highestStart = generator.MaxNumber - span;
-    // A minimum read from a document may leave no start at all.
-    if (generator.MinNumber > highestStart) throw GenerationFailed();
-    const std::int64_t start = Globals::TheRandom().InRange(generator.MinNumber, highestStart);
+    // A smallest start read from a document may leave fewer windows than an
+    // item has tasks, or none: the draw then takes the highest starts.
+    const std::int64_t lowestStart = std::min(generator.MinNumber, highestStart - (WindowsAtLeast - 1));
+    const std::int64_t start = Globals::TheRandom().InRange(lowestStart, highestStart);
 
     std::string text;
     for (int index = 0; index < size * size; ++index) {

@@ -10,8 +10,9 @@
 class Neighbour : public TaskClass {
 public:
     // Content text of a new window; raises the generator's own MaxNumber to
-    // 50 when below. Throws GenerationFailed when MinNumber leaves no start
-    // number whose window stays within MaxNumber.
+    // 50 when below. The start lies from MinNumber up to where the window
+    // reaches MaxNumber, or among the four highest starts when MinNumber
+    // leaves fewer.
     std::string GenerateNumbers_3x3();
     // Visibility text of the given cells that Mode selects.
     std::string GenerateTasksWithNumbers_3x3();

@@ -45,12 +45,13 @@ std::string_view SignText(int sign)
     }
 }
 
-// The factor maximum belongs to the largest numbers the settings offer.
+// The factor maximum of the largest numbers the settings offer: 10 for 20,
+// 50 and 100, 20 for 200 and 400. A largest number read from a document
+// takes that of the offered one below it, so that products and divisions
+// stay possible (30 as 20, 1000 as 400).
 std::int64_t FactorMaximum(std::int64_t largest)
 {
-    if (largest == 20 || largest == 50 || largest == 100) return 10;
-    if (largest == 200 || largest == 400) return 20;
-    return 0;
+    return largest >= 200 ? 20 : 10;
 }
 
 struct Equation {

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "exercises/GenerationFailed.h"
 #include "exercises/neighbours/Neighbour.h"
 #include "exercises/neighbours/NeighbourOperations.h"
 #include "kinds/FillTasks.h"
@@ -211,19 +210,29 @@ TEST(Neighbour, ModeTenGivesOneCellDrawnAtRandom)
     EXPECT_EQ(scripted->calls, (std::vector<Range>{{0, 8}, {0, 8}, {0, 8}, {0, 15}, {0, 15}}));
 }
 
-TEST(Neighbour, SettingsWithoutAnyWindowFailInsteadOfOverflowing)
+TEST(Neighbour, ASmallestStartLeavingFewerThanFourWindowsDrawsAmongTheHighestFour)
 {
     constexpr std::int64_t Max = std::numeric_limits<std::int64_t>::max();
     constexpr std::int64_t Min = std::numeric_limits<std::int64_t>::min();
+    struct Case {
+        int size;
+        std::int64_t minNumber;
+        Range drawn;
+    };
+    // 28 is the highest 3 x 3 start within 50, 17 the highest 4 x 4 one.
+    const Case cases[] = {{3, 25, {25, 28}}, {3, 26, {25, 28}}, {3, 29, {25, 28}}, {3, 1000, {25, 28}},
+                          {4, 14, {14, 17}}, {4, 18, {14, 17}}, {3, 0, {0, 28}},    {4, 10, {10, 17}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size << " x " << c.size << " from " << c.minNumber);
+        auto source = std::make_unique<ScriptedRandom>(std::vector<std::int64_t>{c.drawn.first});
+        auto* scripted = source.get();
+        GlobalRandomScope scope(std::move(source));
+        Neighbour generator = Generator(1, c.minNumber, 50);
+        const std::string content = c.size == 3 ? generator.GenerateNumbers_3x3() : generator.GenerateNumbers_4x4();
+        EXPECT_EQ(scripted->calls, (std::vector<Range>{c.drawn}));
+        EXPECT_EQ(Content(c.size, 0, content), Text::FromInt(c.drawn.first));
+    }
     GlobalRandomScope scope(std::make_unique<Random>(7));
-
-    // A minimum above the highest start leaves no window.
-    Neighbour tooHigh = Generator(1, 29, 50);
-    EXPECT_THROW(tooHigh.GenerateNumbers_3x3(), GenerationFailed);
-    Neighbour tooHigh4 = Generator(1, 18, 50);
-    EXPECT_THROW(tooHigh4.GenerateNumbers_4x4(), GenerationFailed);
-    Neighbour justFits = Generator(1, 28, 50);
-    EXPECT_EQ(Content(3, 0, justFits.GenerateNumbers_3x3()), "28");
 
     // The extremes of the 64-bit range give windows that stay inside it.
     for (int draw = 0; draw < 50; ++draw) {
@@ -301,7 +310,7 @@ TEST_F(NeighbourFilling, TypePicksTheWindowSizeInAnyLetterCase)
     }
 }
 
-TEST_F(NeighbourFilling, AnUnknownTypeOrNoPossibleWindowKeepsTheTasks)
+TEST_F(NeighbourFilling, AnUnknownTypeKeepsTheTasks)
 {
     GlobalRandomScope scope(std::make_unique<Random>(3));
     for (const char* type : {"3x3 grid", "", "5 x 5 grid", "3 x 3 grid "}) {
@@ -311,9 +320,26 @@ TEST_F(NeighbourFilling, AnUnknownTypeOrNoPossibleWindowKeepsTheTasks)
         EXPECT_EQ(record->Content(1), "old content 1");
         EXPECT_EQ(record->ContentVisible(4), "old visibility 4");
     }
-    RowRecordPtr record = AddItem("4 x 4 grid", 50, 40);
-    EXPECT_FALSE(Fill());
-    EXPECT_EQ(record->Content(2), "old content 2");
+}
+
+// A smallest start from a document that leaves fewer than four windows, or
+// none, still fills the item with four different windows within its range.
+TEST_F(NeighbourFilling, AnyStoredSmallestStartFillsFourWindows)
+{
+    GlobalRandomScope scope(std::make_unique<Random>(3));
+    for (std::int64_t minNumber : {15, 17, 40, 1000}) {
+        SCOPED_TRACE(minNumber);
+        RowRecordPtr record = AddItem("4 x 4 grid", 50, minNumber);
+        ASSERT_TRUE(Fill());
+        std::set<std::string> starts;
+        for (int task = 1; task <= 4; ++task) {
+            starts.insert(Content(4, 0, record->Content(task)));
+            EXPECT_EQ(Content(4, 15, record->Content(task)).size(), 2u);
+            EXPECT_LE(std::stoll(Content(4, 15, record->Content(task))), 50);
+        }
+        EXPECT_EQ(starts, (std::set<std::string>{"14", "15", "16", "17"}));
+        EXPECT_EQ(record->MinNumber, minNumber);
+    }
 }
 
 TEST_F(NeighbourFilling, TheSmallestRangeStillGivesFourDifferentWindows)

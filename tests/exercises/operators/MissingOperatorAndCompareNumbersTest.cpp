@@ -165,8 +165,11 @@ TEST(MissingOperator, DrawRangesFollowTheLargestNumber)
         std::int64_t largest;
         std::int64_t factorMax;
     };
-    const Case cases[] = {{10, false, 20, 10}, {-5, true, 20, 10}, {50, false, 50, 10}, {100, true, 100, 10},
-                          {200, false, 200, 20}, {400, true, 400, 20}};
+    // Largest numbers the settings do not offer take the factor maximum of
+    // the offered one below them.
+    const Case cases[] = {{10, false, 20, 10},  {-5, true, 20, 10},    {50, false, 50, 10},
+                          {100, true, 100, 10}, {200, false, 200, 20}, {400, true, 400, 20},
+                          {30, false, 30, 10},  {199, true, 199, 10},  {1000, false, 1000, 20}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.maxNumber);
         // times, plus: a and b are factors, c a number.
@@ -265,18 +268,28 @@ TEST(MissingOperator, BlanksByTypeModeAndCoin)
     }
 }
 
-TEST(MissingOperator, SettingsNoFormOffersNeverHangOrDivideByZero)
+// A largest number the settings never offer (from a document) still makes
+// every form's equations, with products and divisions, all correct.
+TEST(MissingOperator, ALargestNumberNoFormOffersMakesSoundEquations)
 {
-    // Without a factor maximum (a largest number the settings never offer)
-    // a rule that needs a divisor cannot be met: the generator gives up.
-    for (std::int64_t max : {30, 1000}) {
-        auto source = std::make_unique<ScriptedRandom>(std::vector<std::int64_t>{0, 3});
-        GlobalRandomScope scope(std::move(source));
-        auto generator = Make<MissingOperator>(Balance, max);
-        EXPECT_THROW(generator.GenerateNumbers(), GenerationFailed);
-    }
+    for (const std::string& type : {FourSignChain, Balance})
+        for (std::int64_t max : {30, 1000})
+            for (bool removeZero : {false, true}) {
+                SCOPED_TRACE(type + " " + std::to_string(max) + (removeZero ? " without 0" : ""));
+                GlobalRandomScope scope(std::make_unique<Random>(static_cast<std::uint64_t>(max) + removeZero));
+                auto generator = Make<MissingOperator>(type, max, removeZero);
+                std::set<std::string> signs;
+                for (int i = 0; i < 200; ++i) {
+                    const std::string content = generator.GenerateNumbers();
+                    ExpectSound(content, type == Balance, removeZero ? 1 : 0, max);
+                    const auto v = Values(content);
+                    signs.insert(v[1]);
+                    signs.insert(v[type == Balance ? 5 : 3]);
+                }
+                EXPECT_EQ(signs.size(), 4u);
+            }
 
-    // Plus and minus still work there, also with a huge largest number.
+    // Plus and minus also with a huge largest number.
     GlobalRandomScope scope(std::make_unique<Random>(11));
     const std::int64_t huge = std::numeric_limits<std::int64_t>::max();
     auto generator = Make<MissingOperator>(PlusMinusChain, huge);

@@ -62,9 +62,11 @@ TEST_F(OperatorsFillingTest, KnownFormsFillFourDifferentTasks)
         ExpectFourNewTasks(*record);
         EXPECT_EQ(record->MaxNumber, 40);  // raised on the generator only
     }
-    for (const char* type : {"a + b - c = d", "a + b = c\xC3\x97 d", "A - B : C = D"}) {
+    // 30 is no largest number the settings offer; a document may hold it.
+    for (const auto& [type, max] : {std::pair{"a + b - c = d", 20}, std::pair{"a + b = c\xC3\x97 d", 20},
+                                    std::pair{"A - B : C = D", 20}, std::pair{"a - b : c = d", 30}}) {
         SCOPED_TRACE(type);
-        const RowRecordPtr record = AddItem(type, "", 20);
+        const RowRecordPtr record = AddItem(type, "", max);
         ASSERT_EQ(ItemKinds::FillRow<MissingOperator>(list, list.LastIndex(), OperatorsTaskChoice::ForMissingOperators),
                   ItemKinds::FillResult::Filled);
         ExpectFourNewTasks(*record);
@@ -78,7 +80,7 @@ TEST_F(OperatorsFillingTest, KnownFormsFillFourDifferentTasks)
     }
 }
 
-TEST_F(OperatorsFillingTest, UnknownFormsAndImpossibleSettingsKeepTheEarlierTasks)
+TEST_F(OperatorsFillingTest, UnknownFormsKeepTheEarlierTasks)
 {
     GlobalRandomScope scope(std::make_unique<Random>(5));
     auto keeps = [&](ItemKinds::FillResult result) {
@@ -93,7 +95,4 @@ TEST_F(OperatorsFillingTest, UnknownFormsAndImpossibleSettingsKeepTheEarlierTask
     keeps(ItemKinds::FillRow<MissingOperator>(list, list.LastIndex(), OperatorsTaskChoice::ForMissingOperators));
     AddItem("", "", 10);
     keeps(ItemKinds::FillRow<CompareNumbers>(list, list.LastIndex(), OperatorsTaskChoice::ForComparisons));
-    // Divisions need a factor maximum, which 30 does not have.
-    AddItem("a - b : c = d", "", 30);
-    keeps(ItemKinds::FillRow<MissingOperator>(list, list.LastIndex(), OperatorsTaskChoice::ForMissingOperators));
 }
