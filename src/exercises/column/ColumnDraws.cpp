@@ -53,9 +53,9 @@ constexpr std::int64_t SmallestMaxNumber = 99;
 constexpr std::int64_t LargestMaxNumber = 99999;
 
 // The size of the numbers: the smallest allowed one and the range of the
-// top-digit index (0 for the ones), by the digits of the largest number. A
-// largest number between the offered ones (500) is drawn with the digits of
-// its own size (999) and still bounds the task.
+// top-digit index (0 for the ones). A largest number between the offered
+// ones (500) draws the numbers of the offered one below it (99) and still
+// bounds the sum, so its trials are taken at least as often as there.
 struct Size {
     std::int64_t minNumber;
     std::int64_t lowestTop;
@@ -64,12 +64,10 @@ struct Size {
 
 Size SizeFor(std::int64_t maxNumber)
 {
-    switch (DigitCount(maxNumber)) {
-    case 2: return {10, 1, 1};
-    case 3: return {10, 1, 2};
-    case 4: return {100, 2, 3};
-    default: return {1000, 3, 4};
-    }
+    if (maxNumber < 999) return {10, 1, 1};
+    if (maxNumber < 9999) return {10, 1, 2};
+    if (maxNumber < 99999) return {100, 2, 3};
+    return {1000, 3, 4};
 }
 
 Task DrawTrial(TaskClass& generator, int count, DigitBounds bounds)
@@ -109,8 +107,6 @@ bool Accept(const TaskClass& generator, Operation operation, Task& task)
         for (std::int64_t number : n) task.result += number;
         if (task.result > generator.MaxNumber) return false;
     } else {
-        // Always so for the offered sizes; 500 keeps the minuend within 500.
-        if (n[0] > generator.MaxNumber) return false;
         task.result = n[0];
         for (std::size_t i = 1; i < n.size(); ++i) task.result -= n[i];
         const std::int64_t minimumDifference = generator.Mode == 1 ? generator.MinNumber : 0;

@@ -45,10 +45,10 @@ struct Task {
 
 // Draws trials of `count` numbers until one meets the operation's rules:
 // MinNumber and the digit counts follow MaxNumber anew in every trial, a sum
-// and a minuend stay within MaxNumber, a difference stays above the minimum
-// difference of the Mode. MaxNumber is first held to 99 ... 99999 on the
-// generator, so that every value a document may hold makes tasks of two to
-// five digits. Throws GenerationFailed when no trial within the bound is taken.
+// stays within MaxNumber, a difference stays above the minimum difference of
+// the Mode. MaxNumber is first held to 99 ... 99999 on the generator, so that
+// every value a document may hold makes tasks of two to five digits. Throws
+// GenerationFailed when no trial within the bound is taken.
 Task DrawTask(TaskClass& generator, Operation operation, int count, DigitBounds bounds);
 
 // Number of decimal digits of a value that is at least 0.

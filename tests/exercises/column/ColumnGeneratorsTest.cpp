@@ -417,7 +417,7 @@ TEST(ColumnGenerators, AnyMaxNumberIsHeldToTheOfferedSpan)
 
 // Largest numbers the inspector does not offer, as a document may hold them,
 // still make column tasks of two or more digits: drawn with the digits of
-// their own size and bounded by the value itself.
+// the offered size below them and bounded by the value itself.
 TEST(ColumnGenerators, AMaxNumberFromADocumentMakesTasksOfTheKindsShape)
 {
     struct Case {
@@ -425,19 +425,20 @@ TEST(ColumnGenerators, AMaxNumberFromADocumentMakesTasksOfTheKindsShape)
         Kind kind;
         Variant variant;
         Settings settings;
-        std::int64_t bound;          // of the sum, or of the minuend
-        std::int64_t smallest;       // every number at least this
-        std::size_t longest;         // digits of the first number at most
+        std::int64_t bound;     // of the sum, or of the minuend
+        std::int64_t smallest;  // every number at least this
+        std::size_t longest;    // digits of the first number at most
     };
     const Case cases[] = {
-        {"sums up to 500", Kind::Addition, Variant::TwoNumbers, {.maxNumber = 500}, 500, 10, 3},
-        {"sums of three up to 500", Kind::Addition, Variant::ThreeNumbers, {.maxNumber = 500, .minNumber = 10}, 500, 10, 3},
+        {"sums up to 500", Kind::Addition, Variant::TwoNumbers, {.maxNumber = 500}, 500, 10, 2},
+        {"sums of three up to 500", Kind::Addition, Variant::ThreeNumbers, {.maxNumber = 500, .minNumber = 10}, 500, 10, 2},
         {"no carrying up to 50", Kind::Addition, Variant::TwoNumbersNoRegrouping, {.maxNumber = 50, .minNumber = 10}, 99, 10, 2},
         {"a negative largest sum", Kind::Addition, Variant::ThreeNumbersNoRegrouping, {.maxNumber = -1}, 99, 10, 2},
-        {"sums up to 1000", Kind::Addition, Variant::TwoNumbersNoRegrouping, {.maxNumber = 1000, .removeZero = true}, 1000, 100, 4},
-        {"minuends up to 500 in Mode 1", Kind::Subtraction, Variant::TwoNumbers, {.maxNumber = 500, .minNumber = 5}, 500, 10, 3},
+        {"sums up to 1000", Kind::Addition, Variant::TwoNumbersNoRegrouping, {.maxNumber = 1000, .removeZero = true}, 1000, 10, 3},
+        {"sums up to 12345", Kind::Addition, Variant::ThreeNumbers, {.maxNumber = 12345}, 12345, 100, 4},
+        {"minuends below 500 in Mode 1", Kind::Subtraction, Variant::TwoNumbers, {.maxNumber = 500, .minNumber = 5}, 99, 10, 2},
         {"three numbers below 99", Kind::Subtraction, Variant::ThreeNumbersNoRegrouping, {.maxNumber = 5, .minNumber = 4}, 99, 10, 2},
-        {"minuends up to 100", Kind::Subtraction, Variant::ThreeNumbers, {.maxNumber = 100, .mode = 2}, 100, 10, 3},
+        {"minuends below 1500", Kind::Subtraction, Variant::ThreeNumbers, {.maxNumber = 1500, .mode = 2}, 999, 10, 3},
         {"past the six columns", Kind::Subtraction, Variant::TwoNumbersNoRegrouping,
          {.maxNumber = std::numeric_limits<std::int64_t>::max(), .minNumber = std::numeric_limits<std::int64_t>::min()},
          99999, 1000, 5},
