@@ -189,7 +189,9 @@ TEST(MissingOperator, DrawRangesFollowTheLargestNumber)
 
 TEST(MissingOperator, EveryEquationHoldsOverManySeededDraws)
 {
-    const std::int64_t largest[] = {20, 50, 100, 200, 400};
+    // The offered largest numbers, and two that only a document may hold:
+    // those too make every form's equations, products and divisions included.
+    const std::int64_t largest[] = {20, 50, 100, 200, 400, 30, 1000};
     for (const std::string& type : {PlusMinusChain, FourSignChain, Balance}) {
         for (std::int64_t max : largest) {
             for (bool removeZero : {false, true}) {
@@ -268,28 +270,8 @@ TEST(MissingOperator, BlanksByTypeModeAndCoin)
     }
 }
 
-// A largest number the settings never offer (from a document) still makes
-// every form's equations, with products and divisions, all correct.
-TEST(MissingOperator, ALargestNumberNoFormOffersMakesSoundEquations)
+TEST(MissingOperator, PlusAndMinusHoldWithAHugeLargestNumber)
 {
-    for (const std::string& type : {FourSignChain, Balance})
-        for (std::int64_t max : {30, 1000})
-            for (bool removeZero : {false, true}) {
-                SCOPED_TRACE(type + " " + std::to_string(max) + (removeZero ? " without 0" : ""));
-                GlobalRandomScope scope(std::make_unique<Random>(static_cast<std::uint64_t>(max) + removeZero));
-                auto generator = Make<MissingOperator>(type, max, removeZero);
-                std::set<std::string> signs;
-                for (int i = 0; i < 200; ++i) {
-                    const std::string content = generator.GenerateNumbers();
-                    ExpectSound(content, type == Balance, removeZero ? 1 : 0, max);
-                    const auto v = Values(content);
-                    signs.insert(v[1]);
-                    signs.insert(v[type == Balance ? 5 : 3]);
-                }
-                EXPECT_EQ(signs.size(), 4u);
-            }
-
-    // Plus and minus also with a huge largest number.
     GlobalRandomScope scope(std::make_unique<Random>(11));
     const std::int64_t huge = std::numeric_limits<std::int64_t>::max();
     auto generator = Make<MissingOperator>(PlusMinusChain, huge);
