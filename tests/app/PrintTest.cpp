@@ -340,10 +340,11 @@ TEST_F(PrintTest, TheJobAndItsFileCarryTheWorksheetsName)
     ClickPrint(window);
     ASSERT_EQ(jobNames.size(), 1u);
     EXPECT_TRUE(title.startsWith(QStringLiteral("Untitled "))) << title.toStdString();
-    EXPECT_EQ(jobNames[0], title);
+    EXPECT_EQ(jobNames[0].toStdString(), title.toStdString());
     // A worksheet without a document prints to the user's documents folder.
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    EXPECT_EQ(offeredFiles[0], QDir(documents).filePath(title + QStringLiteral(".pdf")));
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QDir(documents).exists()) documents = QDir::homePath();
+    EXPECT_EQ(offeredFiles[0].toStdString(), QDir(documents).filePath(title + QStringLiteral(".pdf")).toStdString());
     const QPrinter::OutputFormat before = offeredFormats[0];
 
     // Once saved, the file lies beside the document and has its name.
@@ -356,9 +357,9 @@ TEST_F(PrintTest, TheJobAndItsFileCarryTheWorksheetsName)
     ASSERT_TRUE(QFile::exists(document));
     ClickPrint(window);
     ASSERT_EQ(jobNames.size(), 2u);
-    EXPECT_EQ(jobNames[1], QStringLiteral("Sums.klvn"));
-    EXPECT_EQ(QFileInfo(offeredFiles[1]).absoluteFilePath(),
-              QFileInfo(folder.filePath(QStringLiteral("Sums.pdf"))).absoluteFilePath());
+    EXPECT_EQ(jobNames[1].toStdString(), "Sums.klvn");
+    EXPECT_EQ(QFileInfo(offeredFiles[1]).absoluteFilePath().toStdString(),
+              QFileInfo(folder.filePath(QStringLiteral("Sums.pdf"))).absoluteFilePath().toStdString());
     // Naming the job leaves the printer's own choice of output alone.
     EXPECT_EQ(offeredFormats[1], before);
 }

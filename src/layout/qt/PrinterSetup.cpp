@@ -128,7 +128,8 @@ QString PrinterSetup::DefaultOutputFile(const QString& documentPath, const QStri
         const QFileInfo document(documentPath);
         return document.dir().filePath(document.completeBaseName() + QStringLiteral(".pdf"));
     }
+    // The documents folder may be named without existing yet.
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty()) folder = QDir::homePath();
+    if (folder.isEmpty() || !QDir(folder).exists()) folder = QDir::homePath();
     return QDir(folder).filePath(worksheetTitle + QStringLiteral(".pdf"));
 }

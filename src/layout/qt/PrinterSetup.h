@@ -39,8 +39,8 @@ public:
     // far stay as they are.
     void NameJob(const QString& worksheetTitle, const QString& outputFile);
     // The PDF file named after the worksheet: beside its document with the
-    // document's name, or titled in the user's documents folder while it has
-    // none.
+    // document's name, or titled in the user's documents folder (the home
+    // folder when there is none) while it has no document.
     static QString DefaultOutputFile(const QString& documentPath, const QString& worksheetTitle);
 
 private:
