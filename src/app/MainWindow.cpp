@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QHeaderView>
+#include <QLayout>
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -125,11 +126,12 @@ MainWindow* MainWindow::FromModel(const MainWindowModel* model)
 
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 {
-    setWindowTitle(QStringLiteral("Kalvon"));
     Registry().push_back(this);
     layout_ = std::make_unique<WorksheetLayout>(model_, *this);
     CreateControls();
     MainMenuBar::ShowIn(*this);
+    // After the menu bar and the toolbar, which take their share of the window.
+    Layout();
     // After the lists' views, whose selection reports it passes on.
     operations_ = std::make_unique<ItemOperations>(model_, *this);
     PreviewCanvas_Open();
@@ -226,7 +228,18 @@ void MainWindow::CreateControls()
 
     PlaceControls(DesignWidth, DesignHeight);
     form_->installEventFilter(this);
-    resize(DesignWidth, DesignHeight + MainWindowToolbar_->sizeHint().height());
+}
+
+void MainWindow::Layout()
+{
+    setWindowTitle(QStringLiteral("Kalvon"));
+    // The stored sizes are those of the content area; the menu bar and the
+    // toolbar above it come on top, so the window's own limits leave no
+    // dead band beside the form.
+    const int bars = layout()->totalMinimumSize().height() - MinimumHeight;
+    setMinimumSize(MinimumWidth, MinimumHeight + bars);
+    setMaximumSize(MaximumWidth, MaximumHeight + bars);
+    resize(DesignWidth, DesignHeight + bars);
 }
 
 void MainWindow::PlaceControls(int width, int height)

@@ -175,6 +175,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The window's own title, size and limits.
+    void Layout();
     void CreateControls();
     void PlaceControls(int width, int height);
     // Shows the outcome's messages; after a save into a new file, titles the

@@ -112,6 +112,8 @@ TEST_P(FormSizeTest, ControlsKeepToTheirEdgesAndThePreviewRescalesAtOnce)
     const int W = GetParam().content.width();
     const int H = GetParam().content.height();
     ASSERT_EQ(window.centralWidget()->size(), GetParam().content);
+    // The window itself keeps to the limits: the form fills it below the bars.
+    EXPECT_EQ(window.centralWidget()->geometry().bottomRight(), window.rect().bottomRight());
 
     EXPECT_EQ(window.LB_AvailableItems()->geometry(), QRect(0, 0, 280, 400));
     EXPECT_EQ(window.LB_WorksheetItems()->geometry(), QRect(0, 412, 280, H - 464));
@@ -130,6 +132,20 @@ INSTANTIATE_TEST_SUITE_P(Sizes, FormSizeTest,
                                            SizeCase{{1200, 1200}, {1200, 1200}},
                                            SizeCase{{800, 500}, {900, 620}},
                                            SizeCase{{1300, 1300}, {1200, 1200}}));
+
+TEST_F(MainWindowTest, ANewWindowOpensWithTheDesignedContentAreaAndBoundsItsOwnSize)
+{
+    MainWindow& window = OpenWindow();
+    const QWidget* content = window.centralWidget();
+    EXPECT_EQ(content->size(), QSize(900, 750));
+    EXPECT_EQ(window.PreviewCanvas()->size(), QSize(590, 698));
+
+    // Menu bar and toolbar stand above the content area and add to its limits.
+    const int bars = content->y();
+    EXPECT_GT(bars, window.MainWindowToolbar()->height());
+    EXPECT_EQ(window.minimumSize(), QSize(900, 620 + bars));
+    EXPECT_EQ(window.maximumSize(), QSize(1200, 1200 + bars));
+}
 
 TEST_F(MainWindowTest, WindowsAreCountedAndTitledByTheOpenCount)
 {
