@@ -3,11 +3,29 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
+#include <QStyledItemDelegate>
 #include <algorithm>
 #include <vector>
 
 #include "app/ListBoxModel.h"
 #include "platform/ListBox.h"
+
+namespace {
+
+// The lists show no focus ring, not even around the current row.
+class NoFocusRingDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem plain(option);
+        plain.state &= ~QStyle::State_HasFocus;
+        QStyledItemDelegate::paint(painter, plain, index);
+    }
+};
+
+}  // namespace
 
 ListBoxView::ListBoxView(ListBox& list, QWidget* parent)
     : QTableView(parent), list_(list), model_(new ListBoxModel(list, this))
@@ -19,6 +37,7 @@ ListBoxView::ListBoxView(ListBox& list, QWidget* parent)
     setWordWrap(false);
     setSortingEnabled(false);
     setAttribute(Qt::WA_MacShowFocusRect, false);
+    setItemDelegate(new NoFocusRingDelegate(this));
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setMinimumSectionSize(20);
