@@ -463,6 +463,7 @@ void MainWindow::MainWindow_Activate()
     Debug::Log("MainWindow.MainWindow_Activate");
     Globals::theCurrentMainWindow = &model_;
     if (!InspectorOpen()) return;
+    Globals::theInspectorWindow->FloatAbove(this);
     const ListBox& list = model_.LB_WorksheetItems;
     Inspector_GetCurrentVariables();
     Inspector_ResetControls();

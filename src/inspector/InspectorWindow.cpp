@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QWindow>
 #include <algorithm>
 #include <climits>
 
@@ -92,6 +93,9 @@ void InspectorWindow::Layout()
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMinimizeButtonHint);
     setFixedSize(DesignWidth, DesignHeight);
+    // The worksheet window keeps the focus when the palette appears; a click
+    // into the palette still activates it.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     // Every opening builds a new palette from its design.
     setAttribute(Qt::WA_DeleteOnClose);
 }
@@ -310,6 +314,7 @@ void InspectorWindow::Toggle()
         if (Globals::theInspectorWindowY != 0) place.setY(edge(Globals::theInspectorWindowY));
         inspector->move(place);
     }
+    inspector->FloatAbove(MainWindow::FromModel(Globals::theCurrentMainWindow));
     inspector->show();
     // Not every window system activates a palette when it is shown.
     inspector->InspectorWindow_Activate();
@@ -652,6 +657,8 @@ void InspectorWindow::RememberCurrentVariables()
 void InspectorWindow::ForgetMainWindow(const MainWindowModel* window)
 {
     if (!window) return;
+    const MainWindow* closing = MainWindow::FromModel(window);
+    if (closing && windowHandle() && windowHandle()->transientParent() == closing->windowHandle()) FloatAbove(nullptr);
     if (ListHolds(window->LB_WorksheetItems, tempRow)) tempRow.reset();
     if (theInspectorsRecentMainWindow == window) {
         theInspectorsRecentMainWindow = nullptr;
@@ -853,6 +860,26 @@ InspectorRules::ControlValues InspectorWindow::ReadControls() const
     values.TextColor = theTextColor;
     if (TextArea_Text_->isEnabled()) values.Text = TextArea_Text_->toPlainText().toStdString();
     return values;
+}
+
+void InspectorWindow::FloatAbove(QWidget* window)
+{
+    QWindow* above = nullptr;
+    if (window) {
+        window->winId();
+        above = window->windowHandle();
+    }
+    winId();
+    if (windowHandle()->transientParent() == above) return;
+    windowHandle()->setTransientParent(above);
+    // The window system learns the new parent when the palette is shown
+    // again; it comes back where it stood, not where a new window would go.
+    if (isVisible()) {
+        const QPoint place = geometry().topLeft();
+        hide();
+        windowHandle()->setPosition(place);
+        show();
+    }
 }
 
 MainWindow* InspectorWindow::BoundWindow() const

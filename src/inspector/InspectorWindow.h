@@ -156,6 +156,9 @@ public:
 
     // A main window that closes: the inspector lets go of it and of its rows.
     void ForgetMainWindow(const MainWindowModel* window);
+    // Keeps the palette above this worksheet window (the active one), so
+    // that a click into the window does not hide it; none lets it float free.
+    void FloatAbove(QWidget* window);
 
 protected:
     bool event(QEvent* event) override;

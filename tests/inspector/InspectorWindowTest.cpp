@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QWindow>
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -625,6 +626,37 @@ TEST_F(InspectorWindowTest, TheMainWindowRefreshesAnOpenInspector)
     EXPECT_EQ(inspector.theInspectorsCurrentMainWindow, &second.Model());
     EXPECT_EQ(inspector.theRowindex, -1);
     EXPECT_FALSE(inspector.PopupMenu_Mode()->isEnabled());
+}
+
+TEST_F(InspectorWindowTest, ThePaletteFloatsAboveTheActiveWorksheetWindowWithoutTakingItsFocus)
+{
+    MainWindow& first = OpenWindow();
+    MainWindow& second = OpenWindow();
+    second.activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &second);
+
+    InspectorWindow& inspector = OpenInspector();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(inspector.isVisible());
+    ASSERT_NE(inspector.windowHandle(), nullptr);
+    EXPECT_EQ(inspector.windowHandle()->transientParent(), second.windowHandle());
+    // Asks the window system to leave the worksheet window active (the
+    // offscreen platform activates every window it shows regardless).
+    EXPECT_TRUE(inspector.testAttribute(Qt::WA_ShowWithoutActivating));
+
+    // It follows the activation from one worksheet window to the other.
+    first.activateWindow();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(inspector.windowHandle()->transientParent(), first.windowHandle());
+    EXPECT_TRUE(inspector.isVisible());
+    EXPECT_EQ(inspector.theInspectorsCurrentMainWindow, &first.Model());
+
+    // The window it floats above closes: the palette stays open on its own.
+    first.close();
+    EXPECT_EQ(Globals::theInspectorWindow, &inspector);
+    EXPECT_TRUE(inspector.isVisible());
+    EXPECT_EQ(inspector.windowHandle()->transientParent(), nullptr);
 }
 
 }  // namespace
