@@ -4,6 +4,7 @@
 #include <QMenuBar>
 
 #include "app/WindowMenuItem.h"
+#include "app/WindowTitle.h"
 #include "model/Debug.h"
 
 namespace {
@@ -15,10 +16,11 @@ QMenu* Named(QMenuBar& bar, const QString& menuName)
     return nullptr;
 }
 
-// A title shown as it reads: an ampersand is no access key.
+// A title shown as it reads: without the modified mark, and an ampersand is
+// no access key.
 QString EntryText(const QWidget* window)
 {
-    return window->windowTitle().replace(QLatin1Char('&'), QLatin1String("&&"));
+    return WindowTitle::WithoutModifiedMark(window->windowTitle()).replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "app/MessageDialog.h"
 #include "app/ModalDialogs.h"
 #include "app/ModalMessage.h"
+#include "app/WindowTitle.h"
 #include "document/ClosePrompt.h"
 #include "document/DocumentFormat.h"
 #include "inspector/InspectorWindow.h"
@@ -132,6 +133,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     MainMenuBar::ShowIn(*this);
     // After the menu bar and the toolbar, which take their share of the window.
     Layout();
+    // The title shows whether the worksheet has unsaved changes.
+    model_.ContentsChanged.OnChange = [this](bool changed) { setWindowModified(changed); };
     // After the lists' views, whose selection reports it passes on.
     operations_ = std::make_unique<ItemOperations>(model_, *this);
     PreviewCanvas_Open();
@@ -232,7 +235,7 @@ void MainWindow::CreateControls()
 
 void MainWindow::Layout()
 {
-    setWindowTitle(QStringLiteral("Kalvon"));
+    SetTitle(QStringLiteral("Kalvon"));
     // The stored sizes are those of the content area; the menu bar and the
     // toolbar above it come on top, so the window's own limits leave no
     // dead band beside the form.
@@ -437,8 +440,8 @@ void MainWindow::MainWindow_Open()
     Debug::Log("MainWindow.MainWindow_Open");
     Globals::theCurrentMainWindow = &model_;
     Globals::theCurrentMainWindowCount += 1;
-    setWindowTitle(Qs(String_Constants::LclString_Untitled()) + QLatin1Char(' ') +
-                   QString::number(Globals::theCurrentMainWindowCount));
+    SetTitle(Qs(String_Constants::LclString_Untitled()) + QLatin1Char(' ') +
+             QString::number(Globals::theCurrentMainWindowCount));
 
     model_.FontList_Generate(InstalledFonts::Families());
     document_.InitializeArrays();
@@ -545,7 +548,7 @@ std::string MainWindow::CreateNewDocument()
         QLatin1String(DocumentFormat::FileExtension.data(), DocumentFormat::FileExtension.size()));
     const QString chosen =
         ModalDialogs::GetSaveFileName(this, title, QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
-                                      windowTitle(), filter);
+                                      Title(), filter);
     if (chosen.isEmpty()) return {};
     const std::string path = QFile::encodeName(chosen).toStdString();
     if (CheckIfFileAlreadyOpenOnSave(path)) {
@@ -560,6 +563,16 @@ std::string MainWindow::CreateNewDocument()
     return path;
 }
 
+QString MainWindow::Title() const
+{
+    return WindowTitle::WithoutModifiedMark(windowTitle());
+}
+
+void MainWindow::SetTitle(const QString& title)
+{
+    setWindowTitle(WindowTitle::WithModifiedMark(title));
+}
+
 bool MainWindow::CheckIfFileAlreadyOpenOnSave(const std::string& path) const
 {
     std::vector<const WorksheetDocument*> documents;
@@ -571,7 +584,7 @@ void MainWindow::SaveFinished(const DocumentResult& result, bool newFile)
 {
     for (const std::string& message : result.messages) ShowMessage(message);
     if (!result.ok || !newFile) return;
-    setWindowTitle(Qs(document_.theWorksheetDBFileName));
+    SetTitle(Qs(document_.theWorksheetDBFileName));
     MainMenuBar& bar = MainMenuBar::Instance();
     M_WindowMenu::UpdateMenuItemTextInMenu(bar, QStringLiteral("WindowMenu"), this);
     M_WindowMenu::CheckActiveWindowInMenu(bar, QStringLiteral("WindowMenu"), this);
@@ -586,7 +599,7 @@ bool MainWindow::WorksheetFile_Open(const std::string& path)
 {
     const DocumentResult result = document_.WorksheetFile_Open(path, model_);
     if (result.ok) {
-        setWindowTitle(Qs(document_.theWorksheetDBFileName));
+        SetTitle(Qs(document_.theWorksheetDBFileName));
         // The stored display, without marking the worksheet changed.
         const QSignalBlocker blocker(CheckBox_ShowSolution_);
         CheckBox_ShowSolution_->setChecked(model_.ShowTaskSolution);

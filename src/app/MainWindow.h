@@ -59,6 +59,11 @@ public:
     QPushButton* PB_Renew() const { return PB_Renew_; }
     QTimer* Timer1() const { return Timer1_; }
 
+    // The worksheet's title ("Untitled 1", the file's name), shown with a
+    // mark while ContentsChanged is set.
+    QString Title() const;
+    void SetTitle(const QString& title);
+
     // Shown text of the item library's selected row.
     std::string SelectedAvailableItem;
 

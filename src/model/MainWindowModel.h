@@ -7,6 +7,7 @@
 
 #include "platform/Color.h"
 #include "platform/ListBox.h"
+#include "platform/WatchedFlag.h"
 
 class Page;
 
@@ -52,8 +53,9 @@ public:
     Color SolutionTextColor = 0x000000;
     std::string TaskFont;
 
-    // The document's dirty flag.
-    bool ContentsChanged = false;
+    // The document's dirty flag; the window that shows the worksheet
+    // follows it.
+    WatchedFlag ContentsChanged;
 
     // Fonts installed when the window opened, in the platform's order.
     std::vector<std::string> AvailableFonts;

@@ -89,7 +89,7 @@ protected:
     static std::vector<std::string> Titles()
     {
         std::vector<std::string> titles;
-        for (MainWindow* window : MainWindow::OpenWindows()) titles.push_back(window->windowTitle().toStdString());
+        for (MainWindow* window : MainWindow::OpenWindows()) titles.push_back(window->Title().toStdString());
         return titles;
     }
 

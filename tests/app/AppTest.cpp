@@ -103,7 +103,7 @@ TEST_F(AppTest, WindowMenuTellsWindowsOfTheSameTitleApartByTheWindow)
     Choose("MenuItem_File_New");
     MainWindow* older = Windows()[0];
     MainWindow* newer = Windows()[1];
-    ASSERT_EQ(older->windowTitle(), newer->windowTitle());
+    ASSERT_EQ(older->Title(), newer->Title());
 
     // The check mark follows the current window object.
     app().Event_EnableMenuItems();
@@ -209,7 +209,7 @@ TEST_F(AppTest, FileOpenReadsTheDocumentIntoANewWindowOnce)
     ASSERT_EQ(Windows().size(), 2u);
     MainWindow& document = *Windows()[1];
     EXPECT_TRUE(document.isVisible());
-    EXPECT_EQ(document.windowTitle(), "Sums.klvn");
+    EXPECT_EQ(document.Title(), "Sums.klvn");
     EXPECT_EQ(document.Model().LB_WorksheetItems.ListCount(), 3);
     EXPECT_EQ(document.Model().PagesArray.size(), 2u);
     EXPECT_FALSE(document.Model().ContentsChanged);

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QWindow>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -152,7 +153,7 @@ TEST_F(DocumentWindowTest, ASavedWorksheetOpensAgainWithTheSameItemsAndPageValue
     EXPECT_EQ(saveDialogs[0].suggestedName, "Untitled 1");
     EXPECT_EQ(saveDialogs[0].filter, "kalvonfile/klvn (*.klvn)");
     EXPECT_FALSE(model.ContentsChanged);
-    EXPECT_EQ(window.windowTitle(), "Sums.klvn");
+    EXPECT_EQ(window.Title(), "Sums.klvn");
     EXPECT_EQ(EntryTexts(), std::vector<std::string>{"Sums.klvn"});
     EXPECT_TRUE(messages.empty());
     EXPECT_TRUE(questions.empty());
@@ -178,7 +179,7 @@ TEST_F(DocumentWindowTest, ASavedWorksheetOpensAgainWithTheSameItemsAndPageValue
     Choose("MenuItem_File_Open");
     ASSERT_EQ(Windows().size(), 2u);
     MainWindow& opened = *Windows()[1];
-    EXPECT_EQ(opened.windowTitle(), "Sums.klvn");
+    EXPECT_EQ(opened.Title(), "Sums.klvn");
     EXPECT_EQ(Items(opened), saved);
     EXPECT_EQ(PageValuesOf(opened), page);
     EXPECT_TRUE(opened.CheckBox_ShowSolution()->isChecked());
@@ -304,7 +305,7 @@ TEST_F(DocumentWindowTest, SaveAsWritesOnlyWhenAPlaceIsChosen)
     Choose("MenuItem_File_Save");
     EXPECT_EQ(saveDialogs.size(), 2u);
     EXPECT_EQ(FilesInFolder(), 0u);
-    EXPECT_EQ(window.windowTitle(), "Untitled 1");
+    EXPECT_EQ(window.Title(), "Untitled 1");
     EXPECT_TRUE(window.Model().ContentsChanged);
     EXPECT_FALSE(window.Document().HasFile());
 
@@ -315,18 +316,50 @@ TEST_F(DocumentWindowTest, SaveAsWritesOnlyWhenAPlaceIsChosen)
     SaveAs(window, QString());
     EXPECT_EQ(Bytes(File("first.klvn")), first);
     EXPECT_EQ(FilesInFolder(), 1u);
-    EXPECT_EQ(window.windowTitle(), "first.klvn");
+    EXPECT_EQ(window.Title(), "first.klvn");
     EXPECT_TRUE(window.Model().ContentsChanged);
 
     // A new place: the worksheet goes there, the earlier file keeps its last save.
     SaveAs(window, File("second.klvn"));
     EXPECT_EQ(StoredItems(File("second.klvn")), 2);
     EXPECT_EQ(Bytes(File("first.klvn")), first);
-    EXPECT_EQ(window.windowTitle(), "second.klvn");
+    EXPECT_EQ(window.Title(), "second.klvn");
     EXPECT_EQ(EntryTexts(), std::vector<std::string>{"second.klvn"});
     EXPECT_FALSE(window.Model().ContentsChanged);
     EXPECT_TRUE(messages.empty());
     EXPECT_TRUE(questions.empty());
+}
+
+TEST_F(DocumentWindowTest, TheTitleMarksUnsavedChangesUntilASaveCompletes)
+{
+    app().Start({});
+    MainWindow& window = *Windows()[0];
+    const auto shownTitle = [&window] { return window.windowHandle()->title(); };
+    EXPECT_FALSE(window.isWindowModified());
+    EXPECT_EQ(shownTitle(), "Untitled 1");
+
+    MainWindowDriver::Add(window, KindKeys::AdditionsN);
+    EXPECT_TRUE(window.isWindowModified());
+    EXPECT_EQ(shownTitle(), "Untitled 1*");
+
+    // A completed save drops the mark; a "[*]" in the file's name is no mark.
+    SaveAs(window, File("Week [*] 3.klvn"));
+    EXPECT_FALSE(window.isWindowModified());
+    EXPECT_EQ(shownTitle(), "Week [*] 3.klvn");
+    EXPECT_EQ(EntryTexts(), std::vector<std::string>{"Week [*] 3.klvn"});
+
+    window.CheckBox_ShowSolution()->click();
+    EXPECT_EQ(shownTitle(), "Week [*] 3.klvn*");
+
+    // A failed save keeps it.
+    QFile file(File("Week [*] 3.klvn"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("shopping list\n");
+    file.close();
+    Choose("MenuItem_File_Save");
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(window.isWindowModified());
+    EXPECT_EQ(shownTitle(), "Week [*] 3.klvn*");
 }
 
 TEST_F(DocumentWindowTest, SavingOverAFileOpenInAnotherWindowIsRefused)
@@ -352,7 +385,7 @@ TEST_F(DocumentWindowTest, SavingOverAFileOpenInAnotherWindowIsRefused)
     EXPECT_FALSE(refusal.AlternateActionButtonVisible);
     EXPECT_FALSE(refusal.CancelButtonVisible);
     EXPECT_EQ(Bytes(File("held.klvn")), held);
-    EXPECT_EQ(other.windowTitle(), "Untitled 2");
+    EXPECT_EQ(other.Title(), "Untitled 2");
     EXPECT_FALSE(other.Document().HasFile());
     EXPECT_TRUE(other.Model().ContentsChanged);
     EXPECT_EQ(FilesInFolder(), 1u);
@@ -363,7 +396,7 @@ TEST_F(DocumentWindowTest, SavingOverAFileOpenInAnotherWindowIsRefused)
     SaveAs(holder, File("held.klvn"));
     EXPECT_EQ(StoredItems(File("held.klvn")), 2);
     SaveAs(other, File("HELD.klvn"));
-    EXPECT_EQ(other.windowTitle(), "HELD.klvn");
+    EXPECT_EQ(other.Title(), "HELD.klvn");
     EXPECT_EQ(questions.size(), 2u);
     EXPECT_TRUE(messages.empty());
 
@@ -408,7 +441,7 @@ TEST_F(DocumentWindowTest, ADocumentNamedOnTheCommandLineShowsItsItems)
     ASSERT_EQ(Windows().size(), 1u);
     MainWindow& window = *Windows()[0];
     EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(window.windowTitle(), "Lines.klvn");
+    EXPECT_EQ(window.Title(), "Lines.klvn");
     EXPECT_EQ(MainWindowDriver::Column(window, MainWindowModel::ColumnItem),
               (std::vector<std::string>{"Text", "Horizontal line", "Empty  row"}));
     EXPECT_FALSE(window.Model().PagesArray.empty());

@@ -44,7 +44,7 @@ protected:
 TEST_F(MainWindowTest, NewWindowShowsTheItemLibraryAndAnEmptyWorksheet)
 {
     MainWindow& window = OpenWindow();
-    EXPECT_EQ(window.windowTitle(), "Untitled 1");
+    EXPECT_EQ(window.Title(), "Untitled 1");
     EXPECT_EQ(Globals::theCurrentMainWindow, &window.Model());
 
     const ListBox& library = window.AvailableItems();
@@ -172,13 +172,13 @@ TEST_F(MainWindowTest, WindowsAreCountedAndTitledByTheOpenCount)
 {
     MainWindow& first = OpenWindow();
     MainWindow& second = OpenWindow();
-    EXPECT_EQ(second.windowTitle(), "Untitled 2");
+    EXPECT_EQ(second.Title(), "Untitled 2");
     EXPECT_EQ(Globals::theCurrentMainWindowCount, 2);
 
     first.close();
     EXPECT_EQ(Globals::theCurrentMainWindowCount, 1);
     MainWindow& third = OpenWindow();
-    EXPECT_EQ(third.windowTitle(), "Untitled 2");
+    EXPECT_EQ(third.Title(), "Untitled 2");
     EXPECT_EQ(Globals::theCurrentMainWindowCount, 2);
 
     // Destroying a closed window counts it only once.
