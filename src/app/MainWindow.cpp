@@ -669,10 +669,7 @@ void MainWindow::Print()
 QString MainWindow::WorksheetTitle() const
 {
     if (document_.HasFile()) return Qs(document_.theWorksheetDBFileName);
-    QString title = windowTitle();
-    // The place of the changed mark, when the title has one.
-    title.remove(QStringLiteral("[*]"));
-    return title.trimmed();
+    return Title();
 }
 
 // Item operations' needs.

@@ -335,8 +335,7 @@ TEST_F(PrintTest, PrintsOnlyTheChosenPages)
 TEST_F(PrintTest, TheJobAndItsFileCarryTheWorksheetsName)
 {
     MainWindow& window = ThreePageWorksheet();
-    QString title = window.windowTitle();
-    title.remove(QStringLiteral("[*]"));
+    const QString title = window.Title();
     ClickPrint(window);
     ASSERT_EQ(jobNames.size(), 1u);
     EXPECT_TRUE(title.startsWith(QStringLiteral("Untitled "))) << title.toStdString();
