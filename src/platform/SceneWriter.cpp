@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <system_error>
 
 #include "platform/CurveShape.h"
 #include "platform/FigureShape.h"
@@ -21,10 +22,15 @@ std::string SceneWriter::Num(double value)
 {
     if (std::isnan(value)) return "nan";
     if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
-    double rounded = std::round(value * 100.0) / 100.0;
+    // Beyond 1e15 a double has no hundredths left to round, and scaling it
+    // could overflow.
+    double rounded = std::abs(value) < 1e15 ? std::round(value * 100.0) / 100.0 : value;
     if (rounded == 0) rounded = 0;  // no "-0.00"
-    char buffer[64];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, 2);
+    // Room for the largest double written out in full: a sign, 309 digits,
+    // the point and two decimals.
+    char buffer[320];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, 2);
+    if (result.ec != std::errc()) return "?";
     return std::string(buffer, result.ptr);
 }
 
