@@ -2,7 +2,9 @@
 
 #include "model/Field.h"
 #include "model/MainWindowModel.h"
+#include "platform/FixedTextMetrics.h"
 #include "platform/SceneWriter.h"
+#include "layout/ItemTextMetrics.h"
 
 namespace {
 Field MakeField(const char* shape, double w, double h, const char* text)
@@ -67,13 +69,32 @@ TEST(Field, DrawsItsTextWhateverTheVisibilityAndFillsOnlyWithOpacity)
 
 TEST(Field, BaselineDoesNotDependOnTheFont)
 {
+    // Metrics in which a named family and bold are taller, so that a
+    // baseline taken from the cell's own font moves.
+    class FontDependentMetrics : public FixedTextMetrics {
+    public:
+        int Ascent(const FontSpec& font) const override
+        {
+            return FixedTextMetrics::Ascent(font) + (font.Family.empty() ? 0 : 6) + (font.Bold ? 4 : 0);
+        }
+        int LineHeight(const FontSpec& font) const override
+        {
+            return FixedTextMetrics::LineHeight(font) + (font.Family.empty() ? 0 : 2) + (font.Bold ? 8 : 0);
+        }
+    };
+    MetricsScope metrics(std::make_shared<FontDependentMetrics>());
+
     Field a = MakeField("Rect", 40, 20, "3");
     Field b = a;
     b.Font = "Comic Sans MS";
     b.TextBold = true;
-    const auto& ta = *a.drawField()->Item(1);
-    const auto& tb = *b.drawField()->Item(1);
-    EXPECT_EQ(ta.Y, tb.Y);
+    const std::shared_ptr<Group2D> drawnA = a.drawField();
+    const std::shared_ptr<Group2D> drawnB = b.drawField();
+    ASSERT_EQ(drawnA->Count(), 2u);
+    ASSERT_EQ(drawnB->Count(), 2u);
+    // The standard font at size 14: ascent 11, line height 17, offset 8.
+    EXPECT_EQ(drawnA->Item(1)->Y, 14);
+    EXPECT_EQ(drawnB->Item(1)->Y, 14);
 }
 
 TEST(Field, ConstructorCopiesThePageValuesOfItsWorksheet)
