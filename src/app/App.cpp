@@ -106,6 +106,17 @@ void App::Start(const QStringList& documents)
     Event_NewDocument();
 }
 
+void App::OpenHandedOver(const QStringList& documents)
+{
+    if (ended_) return;
+    if (documents.isEmpty()) {
+        Event_NewDocument();
+        if (MainWindow* window = CurrentMainWindow()) ShowWindow(*window);
+        return;
+    }
+    for (const QString& document : documents) Event_OpenDocument(document);
+}
+
 bool App::eventFilter(QObject* watched, QEvent* event)
 {
     // Before a key can trigger a menu command, as before a menu opens.

@@ -24,6 +24,12 @@ public:
     // desktop; without one a new worksheet opens.
     void Start(const QStringList& documents);
 
+    // A later start of the program handed over its documents: each opens as
+    // a document handed over by the desktop. Without any, the program comes
+    // forward as when it is started again, with a new window only when none
+    // is current.
+    void OpenHandedOver(const QStringList& documents);
+
     // How the application ends with an exit code; tests put a recorder here.
     std::function<void(int)> EndApplication;
 

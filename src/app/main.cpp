@@ -1,11 +1,13 @@
 #include <QApplication>
 #include <QStringList>
 #include <QTimer>
+#include <cstdio>
 #include <memory>
 
 #include "app/App.h"
 #include "app/AppIcon.h"
 #include "app/DesktopIntegration.h"
+#include "app/DocumentHandover.h"
 #include "model/String_Constants.h"
 #include "platform/TextMetrics.h"
 #include "platform/qt/QtTextMetrics.h"
@@ -14,6 +16,23 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(String_Constants::AppName));
+
+    // Every argument is a document to open, as handed over by the desktop.
+    // A program of this user that runs already opens them in its own
+    // windows, so that no document is open twice.
+    const QStringList documents = DocumentHandover::AbsolutePaths(QCoreApplication::arguments().mid(1));
+    DocumentHandover handover(DocumentHandover::DefaultName());
+    switch (handover.Begin(documents)) {
+    case DocumentHandover::Start::HandedOver:
+        return 0;
+    case DocumentHandover::Start::NoAnswer:
+        std::fputs("Kalvon is running but does not answer; the documents were not opened.\n", stderr);
+        return 1;
+    case DocumentHandover::Start::Listening:
+    case DocumentHandover::Start::Alone:
+        break;
+    }
+
     QApplication::setWindowIcon(AppIcon::Icon());
     // The application ends with its last worksheet window, not with its
     // last window of any kind.
@@ -24,8 +43,9 @@ int main(int argc, char* argv[])
     DesktopIntegration::InstallForUser();
 
     App app;
-    // Every argument is a document to open, as handed over by the desktop.
-    const QStringList documents = QCoreApplication::arguments().mid(1);
-    QTimer::singleShot(0, &app, [&app, documents] { app.Start(documents); });
+    QTimer::singleShot(0, &app, [&app, &handover, documents] {
+        app.Start(documents);
+        handover.SetReceiver([&app](const QStringList& handed) { app.OpenHandedOver(handed); });
+    });
     return application.exec();
 }

@@ -1,0 +1,271 @@
+#include "app/DocumentHandover.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QStandardPaths>
+#include <QStringDecoder>
+#include <QTimer>
+#include <QtEndian>
+#include <algorithm>
+
+namespace {
+
+// A start waits this long for the running program, at most.
+constexpr int LockTimeout = 10000;
+constexpr int ConnectTimeout = 3000;
+// Documents that came before the application could take them.
+constexpr std::size_t MaxPendingMessages = 64;
+
+quint32 PayloadLength(const QByteArray& frame)
+{
+    return qFromBigEndian<quint32>(frame.constData() + 5);
+}
+
+bool HeaderValid(const QByteArray& frame)
+{
+    return frame.size() >= DocumentHandover::HeaderSize &&
+           std::equal(std::begin(DocumentHandover::Magic), std::end(DocumentHandover::Magic), frame.constData()) &&
+           frame[4] == DocumentHandover::Version && PayloadLength(frame) <= quint32(DocumentHandover::MaxPayload);
+}
+
+QByteArray Frame(const QByteArray& payload)
+{
+    QByteArray frame(DocumentHandover::Magic, sizeof DocumentHandover::Magic);
+    frame += DocumentHandover::Version;
+    char length[4];
+    qToBigEndian<quint32>(quint32(payload.size()), length);
+    frame.append(length, sizeof length);
+    return frame + payload;
+}
+
+}  // namespace
+
+DocumentHandover::DocumentHandover(QString name, QObject* parent) : QObject(parent), name_(std::move(name)) {}
+
+DocumentHandover::~DocumentHandover()
+{
+    // Closing removes the socket, so the next start listens at once.
+    if (server_) server_->close();
+}
+
+QString DocumentHandover::DefaultName()
+{
+    // Qt hands out the runtime folder only when it is the user's own and
+    // closed to others.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return folder.isEmpty() ? QString() : NameIn(folder);
+}
+
+QString DocumentHandover::NameIn(const QString& folder)
+{
+    return QDir(folder).filePath(QStringLiteral("kalvon-documents"));
+}
+
+QStringList DocumentHandover::AbsolutePaths(const QStringList& arguments)
+{
+    QStringList files;
+    for (const QString& argument : arguments) {
+        if (argument.isEmpty()) continue;
+        const QFileInfo info(argument);
+        const QString canonical = info.canonicalFilePath();
+        files.push_back(canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical);
+    }
+    return files;
+}
+
+std::vector<QByteArray> DocumentHandover::Encode(const QStringList& files)
+{
+    std::vector<QByteArray> frames;
+    QByteArray payload;
+    int count = 0;
+    for (const QString& file : files) {
+        const QByteArray bytes = file.toUtf8();
+        if (!QDir::isAbsolutePath(file) || bytes.isEmpty() || bytes.size() > MaxPathBytes || bytes.contains('\0'))
+            continue;
+        if (count == MaxFiles) {
+            frames.push_back(Frame(payload));
+            payload.clear();
+            count = 0;
+        }
+        payload += bytes;
+        payload += '\0';
+        ++count;
+    }
+    // A start without documents sends an empty frame: the program comes forward.
+    if (count > 0 || frames.empty()) frames.push_back(Frame(payload));
+    return frames;
+}
+
+std::optional<QStringList> DocumentHandover::DecodePayload(const QByteArray& payload)
+{
+    QStringList files;
+    if (payload.size() > MaxPayload) return std::nullopt;
+    if (payload.isEmpty()) return files;
+    if (!payload.endsWith('\0')) return std::nullopt;
+    qsizetype start = 0;
+    while (start < payload.size()) {
+        const qsizetype end = payload.indexOf('\0', start);
+        const QByteArrayView bytes(payload.constData() + start, end - start);
+        if (bytes.isEmpty() || bytes.size() > MaxPathBytes || files.size() >= MaxFiles) return std::nullopt;
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString path = decoder.decode(bytes);
+        if (decoder.hasError() || !QDir::isAbsolutePath(path)) return std::nullopt;
+        files.push_back(path);
+        start = end + 1;
+    }
+    return files;
+}
+
+DocumentHandover::Start DocumentHandover::Begin(const QStringList& files)
+{
+    if (name_.isEmpty()) return Start::Alone;
+    // Two starts at once: one becomes the program, the other hands over to it.
+    QLockFile lock(name_ + QStringLiteral(".lock"));
+    const bool locked = lock.tryLock(LockTimeout);
+    bool serverFound = false;
+    const Start sent = Send(files, serverFound);
+    if (sent == Start::HandedOver || serverFound) return sent;
+    // Without the lock another start may be taking the socket just now.
+    if (!locked) return Start::Alone;
+    return Listen() ? Start::Listening : Start::Alone;
+}
+
+DocumentHandover::Start DocumentHandover::Send(const QStringList& files, bool& serverFound)
+{
+    serverFound = false;
+    for (const QByteArray& frame : Encode(files)) {
+        QLocalSocket socket;
+        socket.connectToServer(name_);
+        if (!socket.waitForConnected(ConnectTimeout)) {
+            // A program that is there but does not take the connection is
+            // not replaced.
+            const auto error = socket.error();
+            if (error != QLocalSocket::ServerNotFoundError && error != QLocalSocket::ConnectionRefusedError)
+                serverFound = true;
+            return serverFound ? Start::NoAnswer : Start::Alone;
+        }
+        serverFound = true;
+        socket.write(frame);
+        while (socket.bytesToWrite() > 0)
+            if (!socket.waitForBytesWritten(answerTimeout_)) return Start::NoAnswer;
+        if (!socket.waitForReadyRead(answerTimeout_)) return Start::NoAnswer;
+        char reply = 0;
+        if (socket.read(&reply, 1) != 1 || reply != Ack) return Start::NoAnswer;
+        socket.disconnectFromServer();
+    }
+    return Start::HandedOver;
+}
+
+bool DocumentHandover::Listen()
+{
+    // Nobody answered on the name: what is there was left by a program that
+    // ended without closing it.
+    QLocalServer::removeServer(name_);
+    auto* server = new QLocalServer(this);
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    server->setMaxPendingConnections(MaxConnections);
+    if (!server->listen(name_)) {
+        delete server;
+        return false;
+    }
+    server_ = server;
+    connect(server_, &QLocalServer::newConnection, this, &DocumentHandover::Accept);
+    return true;
+}
+
+bool DocumentHandover::IsListening() const
+{
+    return server_ && server_->isListening();
+}
+
+void DocumentHandover::SetReceiver(std::function<void(const QStringList&)> receiver)
+{
+    receiver_ = std::move(receiver);
+    std::vector<QStringList> pending;
+    pending.swap(pending_);
+    for (const QStringList& files : pending) Deliver(files);
+}
+
+void DocumentHandover::Accept()
+{
+    while (server_ && server_->hasPendingConnections()) {
+        QLocalSocket* socket = server_->nextPendingConnection();
+        if (!socket) break;
+        if (peers_.size() >= std::size_t(MaxConnections)) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        // Qt buffers no more than one frame.
+        socket->setReadBufferSize(HeaderSize + MaxPayload);
+        auto* timer = new QTimer(socket);
+        timer->setSingleShot(true);
+        connect(timer, &QTimer::timeout, this, [this, socket] { Drop(socket); });
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Read(socket); });
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket] { Drop(socket); });
+        peers_.push_back({socket, timer, {}});
+        timer->start(readTimeout_);
+        Read(socket);
+    }
+}
+
+void DocumentHandover::Read(QLocalSocket* socket)
+{
+    const auto peer = std::find_if(peers_.begin(), peers_.end(), [socket](const Peer& p) { return p.socket == socket; });
+    if (peer == peers_.end()) return;
+    QByteArray& frame = peer->frame;
+    for (;;) {
+        const qsizetype want = frame.size() < HeaderSize ? HeaderSize : HeaderSize + qsizetype(PayloadLength(frame));
+        if (frame.size() == want && want >= HeaderSize) break;
+        const QByteArray more = socket->read(want - frame.size());
+        if (more.isEmpty()) return;  // the rest comes later, or never: the timer ends it
+        const bool headerDone = frame.size() < HeaderSize && frame.size() + more.size() == HeaderSize;
+        frame += more;
+        if (headerDone && !HeaderValid(frame)) {
+            Drop(socket);
+            return;
+        }
+    }
+    // A frame is all a peer sends; anything after it is not ours.
+    const std::optional<QStringList> files =
+        socket->bytesAvailable() > 0 ? std::nullopt : DecodePayload(frame.mid(HeaderSize));
+    if (!files || (!receiver_ && pending_.size() >= MaxPendingMessages)) {
+        Drop(socket);
+        return;
+    }
+    peer->timer->stop();
+    peers_.erase(peer);
+    disconnect(socket, nullptr, this, nullptr);
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    socket->write(&Ack, 1);
+    socket->disconnectFromServer();
+    Deliver(*files);
+}
+
+void DocumentHandover::Drop(QLocalSocket* socket)
+{
+    const auto peer = std::find_if(peers_.begin(), peers_.end(), [socket](const Peer& p) { return p.socket == socket; });
+    if (peer == peers_.end()) return;
+    peers_.erase(peer);
+    disconnect(socket, nullptr, this, nullptr);
+    socket->abort();
+    socket->deleteLater();
+}
+
+void DocumentHandover::Deliver(const QStringList& files)
+{
+    if (!receiver_) {
+        pending_.push_back(files);
+        return;
+    }
+    // Opening a document may show a message and run the event loop; the
+    // socket is done with by then.
+    QMetaObject::invokeMethod(
+        this, [this, files] {
+            if (receiver_) receiver_(files);
+        },
+        Qt::QueuedConnection);
+}

@@ -1,0 +1,377 @@
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtEndian>
+#include <atomic>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "AppFixture.h"
+#include "app/DocumentHandover.h"
+#include "document/WorksheetDocument.h"
+#include "model/MainWindowModel.h"
+
+namespace {
+
+using Start = DocumentHandover::Start;
+
+// Runs the event loop until done, for at most milliseconds.
+template <class Done>
+bool SpinUntil(Done done, int milliseconds = 20000)
+{
+    const QDeadlineTimer deadline(milliseconds);
+    while (!done()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents();
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+QByteArray Frame(const QByteArray& payload, const char* magic = "KLVN", char version = 1)
+{
+    QByteArray frame(magic, 4);
+    frame += version;
+    char length[4];
+    qToBigEndian<quint32>(quint32(payload.size()), length);
+    return frame + QByteArray(length, 4) + payload;
+}
+
+// What a peer that sends bytes hears back, and whether it was let go.
+struct Answer {
+    QByteArray reply;
+    bool closed = false;
+};
+
+Answer SendRaw(const QString& name, const QByteArray& bytes, int waitMilliseconds = 20000)
+{
+    Answer answer;
+    QLocalSocket socket;
+    QObject::connect(&socket, &QLocalSocket::readyRead, [&] { answer.reply += socket.readAll(); });
+    socket.connectToServer(name);
+    if (!SpinUntil([&] { return socket.state() == QLocalSocket::ConnectedState; }, 5000)) return answer;
+    socket.write(bytes);
+    answer.closed = SpinUntil([&] { return socket.state() == QLocalSocket::UnconnectedState; }, waitMilliseconds);
+    return answer;
+}
+
+// A later start of the program in this process: it blocks as a start does,
+// so it runs on a thread of its own while the test serves the socket.
+Start BeginOnAThread(const QString& name, const QStringList& files, int answerTimeout = 5000)
+{
+    std::atomic<int> outcome{-1};
+    std::thread later([&] {
+        DocumentHandover start(name);
+        start.SetAnswerTimeout(answerTimeout);
+        outcome = int(start.Begin(files));
+    });
+    SpinUntil([&] { return outcome != -1; });
+    later.join();
+    return Start(outcome.load());
+}
+
+// A socket file on which nobody listens, as a program that was killed
+// leaves it.
+bool LeaveDeadSocket(const QString& path)
+{
+    const QByteArray file = QFile::encodeName(path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (file.size() >= qsizetype(sizeof address.sun_path)) return false;
+    std::memcpy(address.sun_path, file.constData(), file.size());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    if (fd >= 0) ::close(fd);
+    return bound && QFileInfo::exists(path);
+}
+
+class DocumentHandoverTest : public ::testing::Test {
+protected:
+    void Listen(int readTimeout = 5000)
+    {
+        server_ = std::make_unique<DocumentHandover>(name_);
+        server_->SetReadTimeout(readTimeout);
+        ASSERT_EQ(server_->Begin({}), Start::Listening);
+        server_->SetReceiver([this](const QStringList& files) { received_.push_back(files); });
+    }
+
+    // Lets queued deliveries arrive.
+    void Settle() { SpinUntil([] { return false; }, 50); }
+
+    QTemporaryDir folder_;
+    const QString name_ = DocumentHandover::NameIn(folder_.path());
+    std::unique_ptr<DocumentHandover> server_;
+    std::vector<QStringList> received_;
+};
+
+}  // namespace
+
+TEST_F(DocumentHandoverTest, ALaterStartHandsItsFilesToTheFirstAndIsAnswered)
+{
+    Listen();
+    const QStringList files{QStringLiteral("/home/anna/Rechnen.klvn"), QStringLiteral("/tmp/算数 ドリル.klvn")};
+    EXPECT_EQ(BeginOnAThread(name_, files), Start::HandedOver);
+    SpinUntil([this] { return !received_.empty(); }, 5000);
+    EXPECT_EQ(received_, std::vector<QStringList>{files});
+
+    // A start without documents is handed over too: the program comes forward.
+    EXPECT_EQ(BeginOnAThread(name_, {}), Start::HandedOver);
+    SpinUntil([this] { return received_.size() == 2; }, 5000);
+    ASSERT_EQ(received_.size(), 2u);
+    EXPECT_TRUE(received_[1].isEmpty());
+}
+
+TEST_F(DocumentHandoverTest, ManyFilesTravelInSeveralFramesAndUnsendablePathsStayBehind)
+{
+    QStringList files{QStringLiteral("relative.klvn"), QLatin1Char('/') + QString(5000, QLatin1Char('a'))};
+    QStringList sendable;
+    for (int i = 0; i < DocumentHandover::MaxFiles + 3; ++i)
+        sendable.push_back(QStringLiteral("/w/%1.klvn").arg(i));
+    files += sendable;
+    const std::vector<QByteArray> frames = DocumentHandover::Encode(files);
+    ASSERT_EQ(frames.size(), 2u);
+    QStringList decoded;
+    for (const QByteArray& frame : frames) {
+        ASSERT_LE(frame.size(), DocumentHandover::HeaderSize + DocumentHandover::MaxPayload);
+        const auto part = DocumentHandover::DecodePayload(frame.mid(DocumentHandover::HeaderSize));
+        ASSERT_TRUE(part.has_value());
+        decoded += *part;
+    }
+    EXPECT_EQ(decoded, sendable);
+
+    Listen();
+    EXPECT_EQ(BeginOnAThread(name_, files), Start::HandedOver);
+    SpinUntil([this] { return received_.size() == 2; }, 5000);
+    ASSERT_EQ(received_.size(), 2u);
+    EXPECT_EQ(received_[0] + received_[1], sendable);
+}
+
+TEST_F(DocumentHandoverTest, APeerThatSendsAnythingElseIsDroppedUnheard)
+{
+    Listen(60000);
+    QByteArray tooMany;
+    for (int i = 0; i <= DocumentHandover::MaxFiles; ++i) tooMany += QByteArray("/a\0", 3);
+    const QByteArray longPath = QByteArray("/") + QByteArray(DocumentHandover::MaxPathBytes, 'x') + '\0';
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"another magic", Frame("", "HTTP")},
+        {"another version", Frame("", "KLVN", 2)},
+        {"a length beyond the limit", Frame("").left(5) + QByteArray("\xFF\xFF\xFF\xFF", 4)},
+        {"a length just beyond the limit", [] {
+             QByteArray header = Frame("").left(5);
+             char length[4];
+             qToBigEndian<quint32>(quint32(DocumentHandover::MaxPayload + 1), length);
+             return header + QByteArray(length, 4);
+         }()},
+        {"a relative path", Frame(QByteArray("doc.klvn\0", 9))},
+        {"an empty path", Frame(QByteArray("/a\0\0", 4))},
+        {"a path without its end", Frame("/a.klvn")},
+        {"bytes that are no UTF-8", Frame(QByteArray("/a\xFF.klvn\0", 9))},
+        {"an overlong UTF-8 slash", Frame(QByteArray("/a\xC0\xAF\0", 5))},
+        {"an encoded surrogate", Frame(QByteArray("/\xED\xA0\x80\0", 5))},
+        {"a path longer than any", Frame(longPath)},
+        {"too many files", Frame(tooMany)},
+        {"bytes after the frame", Frame(QByteArray("/a\0", 3)) + "GET / HTTP/1.1\r\n"},
+        {"plain text", QByteArray("/home/anna/a.klvn\n")},
+    };
+    for (const Case& c : cases) {
+        const Answer answer = SendRaw(name_, c.bytes);
+        EXPECT_TRUE(answer.closed) << c.what;
+        EXPECT_TRUE(answer.reply.isEmpty()) << c.what;
+    }
+    Settle();
+    EXPECT_TRUE(received_.empty());
+
+    // The program still takes a sound frame afterwards.
+    const Answer answer = SendRaw(name_, Frame(QByteArray("/a.klvn\0", 8)));
+    EXPECT_EQ(answer.reply, QByteArray(1, DocumentHandover::Ack));
+    SpinUntil([this] { return !received_.empty(); }, 5000);
+    EXPECT_EQ(received_, std::vector<QStringList>{{QStringLiteral("/a.klvn")}});
+}
+
+TEST_F(DocumentHandoverTest, APeerThatStallsOrFloodsIsLetGo)
+{
+    Listen(200);
+    // Half a header, then nothing.
+    Answer answer = SendRaw(name_, QByteArray("KLV"), 10000);
+    EXPECT_TRUE(answer.closed);
+    EXPECT_TRUE(answer.reply.isEmpty());
+    // A frame that announces more than it sends.
+    answer = SendRaw(name_, Frame(QByteArray(100, 'x')).left(50), 10000);
+    EXPECT_TRUE(answer.closed);
+    // Far more than a frame: the program reads no more than one.
+    answer = SendRaw(name_, Frame(QByteArray(DocumentHandover::MaxPayload, '/')) + QByteArray(4 << 20, '/'), 10000);
+    EXPECT_TRUE(answer.closed);
+    EXPECT_TRUE(answer.reply.isEmpty());
+    Settle();
+    EXPECT_TRUE(received_.empty());
+}
+
+TEST_F(DocumentHandoverTest, ASocketNobodyAnswersOnIsTakenOverAndOneThatAnswersIsNot)
+{
+    ASSERT_TRUE(LeaveDeadSocket(name_));
+    Listen();
+    EXPECT_EQ(BeginOnAThread(name_, {QStringLiteral("/a.klvn")}), Start::HandedOver);
+    server_.reset();
+    EXPECT_FALSE(QFileInfo::exists(name_)) << "the program removes its socket when it ends";
+
+    // A program that takes the connection but does not answer keeps its
+    // socket; the later start gives up.
+    QLocalServer silent;
+    ASSERT_TRUE(silent.listen(name_));
+    EXPECT_EQ(BeginOnAThread(name_, {QStringLiteral("/a.klvn")}, 300), Start::NoAnswer);
+    EXPECT_TRUE(silent.isListening());
+    QLocalSocket probe;
+    probe.connectToServer(name_);
+    EXPECT_TRUE(probe.waitForConnected(1000));
+}
+
+TEST_F(DocumentHandoverTest, WithoutAPrivateFolderAStartRunsAlone)
+{
+    DocumentHandover start{QString()};
+    EXPECT_EQ(start.Begin({QStringLiteral("/a.klvn")}), Start::Alone);
+    EXPECT_FALSE(start.IsListening());
+}
+
+namespace {
+
+// The program as it is started from the desktop, with a runtime folder and
+// a home of the test's own.
+class ProgramStarts {
+public:
+    ProgramStarts()
+    {
+        environment_ = QProcessEnvironment::systemEnvironment();
+        environment_.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment_.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder_.path());
+        const QString home = folder_.filePath(QStringLiteral("home"));
+        QDir().mkpath(home);
+        environment_.insert(QStringLiteral("HOME"), home);
+        environment_.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+        environment_.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+    }
+
+    QString Name() const { return DocumentHandover::NameIn(folder_.path()); }
+    QString Folder() const { return folder_.path(); }
+
+    void Begin(QProcess& process, const QStringList& arguments) const
+    {
+        process.setProcessEnvironment(environment_);
+        process.setProgram(QStringLiteral(KALVON_BINARY));
+        process.setArguments(arguments);
+        process.start();
+    }
+
+    // The exit code of a start, run while this process serves its events;
+    // -1 when it did not end in time.
+    int Run(const QStringList& arguments, const QString& workingDirectory = {}) const
+    {
+        QProcess process;
+        process.setWorkingDirectory(workingDirectory);
+        Begin(process, arguments);
+        if (!SpinUntil([&] { return process.state() == QProcess::NotRunning; }, 60000)) {
+            process.kill();
+            process.waitForFinished();
+            return -1;
+        }
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    }
+
+    // Whether a program answers on the socket within the time.
+    bool Answers(int milliseconds = 60000) const
+    {
+        return SpinUntil(
+            [this] {
+                QLocalSocket probe;
+                probe.connectToServer(Name());
+                return probe.waitForConnected(100);
+            },
+            milliseconds);
+    }
+
+private:
+    QTemporaryDir folder_;
+    QProcessEnvironment environment_;
+};
+
+class LaterStartTest : public AppFixture {
+protected:
+    QTemporaryDir documents_;
+};
+
+}  // namespace
+
+TEST_F(LaterStartTest, ADocumentOfALaterStartOpensOnceInTheRunningProgram)
+{
+    const QString path = documents_.filePath(QStringLiteral("Einmaleins.klvn"));
+    {
+        MainWindowModel model;
+        model.SetDefaultPageValues();
+        WorksheetDocument document;
+        document.InitializeArrays();
+        ASSERT_TRUE(document.SaveAs_WorksheetToFile(model, path.toStdString()).ok);
+    }
+    ProgramStarts starts;
+    DocumentHandover running(starts.Name());
+    ASSERT_EQ(running.Begin({}), Start::Listening);
+    app().Start({});
+    running.SetReceiver([this](const QStringList& files) { app().OpenHandedOver(files); });
+    ASSERT_EQ(Windows().size(), 1u);
+
+    // Started from another folder with a relative path, as a shell does.
+    const QString relative = QDir(starts.Folder()).relativeFilePath(path);
+    EXPECT_EQ(starts.Run({relative}, starts.Folder()), 0);
+    SpinUntil([] { return Windows().size() == 2; }, 5000);
+    ASSERT_EQ(Windows().size(), 2u);
+    EXPECT_EQ(Current()->windowTitle(), QStringLiteral("Einmaleins.klvn"));
+
+    // Again, and once without documents: no further window.
+    MainWindow* shown = Current();
+    EXPECT_EQ(starts.Run({path}), 0);
+    EXPECT_EQ(starts.Run({}), 0);
+    SpinUntil([] { return false; }, 200);
+    EXPECT_EQ(Windows().size(), 2u);
+    EXPECT_EQ(Current(), shown);
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST(ProgramStartTest, ASecondStartHandsOverAndEndsAndADeadProgramIsReplaced)
+{
+    ProgramStarts starts;
+    QProcess first;
+    starts.Begin(first, {});
+    ASSERT_TRUE(starts.Answers());
+
+    EXPECT_EQ(starts.Run({QStringLiteral("/nowhere/Bruchrechnen.klvn")}), 0);
+    EXPECT_EQ(starts.Run({}), 0);
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    // Killed, the program leaves its socket behind; the next start takes
+    // its place and a later one hands over to that.
+    first.kill();
+    first.waitForFinished();
+    ASSERT_TRUE(QFileInfo::exists(starts.Name()));
+    QProcess second;
+    starts.Begin(second, {});
+    ASSERT_TRUE(starts.Answers());
+    EXPECT_EQ(starts.Run({}), 0);
+    EXPECT_EQ(second.state(), QProcess::Running);
+    second.kill();
+    second.waitForFinished();
+}
