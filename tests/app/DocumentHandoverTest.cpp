@@ -339,15 +339,28 @@ TEST_F(LaterStartTest, ADocumentOfALaterStartOpensOnceInTheRunningProgram)
     EXPECT_EQ(starts.Run({relative}, starts.Folder()), 0);
     SpinUntil([] { return Windows().size() == 2; }, 5000);
     ASSERT_EQ(Windows().size(), 2u);
-    EXPECT_EQ(Current()->windowTitle(), QStringLiteral("Einmaleins.klvn"));
-
-    // Again, and once without documents: no further window.
     MainWindow* shown = Current();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->Document().HoldsFile(path.toStdString()));
+    EXPECT_TRUE(shown->isVisible());
+
+    // Again, by its full path, and once without documents: the window that
+    // shows it stays as it is (the file is not read again), and no further
+    // window opens while one is current.
+    shown->Model().LB_WorksheetItems.AddRow("");
     EXPECT_EQ(starts.Run({path}), 0);
     EXPECT_EQ(starts.Run({}), 0);
     SpinUntil([] { return false; }, 200);
     EXPECT_EQ(Windows().size(), 2u);
     EXPECT_EQ(Current(), shown);
+    EXPECT_EQ(shown->Model().LB_WorksheetItems.ListCount(), 1);
+
+    // With no window current, a start without documents opens one, as the
+    // desktop's new-document request does.
+    Globals::theCurrentMainWindow = nullptr;
+    EXPECT_EQ(starts.Run({}), 0);
+    SpinUntil([] { return Windows().size() == 3; }, 5000);
+    EXPECT_EQ(Windows().size(), 3u);
     EXPECT_TRUE(messages.empty());
 }
 
