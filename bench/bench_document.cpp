@@ -1,10 +1,16 @@
+#include <SQLiteCpp/SQLiteCpp.h>
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <stdio.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "document/DocumentFormat.h"
 #include "document/WorksheetDocument.h"
 #include "kinds/GenerateTasks.h"
 #include "kinds/ItemDefaults.h"
@@ -90,5 +96,128 @@ void BM_OpenDocument250(benchmark::State& state)
     }
 }
 BENCHMARK(BM_OpenDocument250)->Unit(benchmark::kMillisecond);
+
+// The yardsticks: what SQLite alone takes for the same rows, without any of
+// the program's checks.
+
+std::string ColumnList(const std::vector<ColumnDefinition>& columns)
+{
+    std::string list;
+    for (const auto& column : columns) {
+        if (column.name == "ID") continue;
+        if (!list.empty()) list += ", ";
+        list += column.name;
+    }
+    return list;
+}
+
+// Reads every column of both tables' rows as text.
+void BM_BareSqliteRead250(benchmark::State& state)
+{
+    Folder folder;
+    const std::string file = (folder.path / "Worksheet.klvn").string();
+    {
+        MainWindowModel window;
+        FillWorksheet(window);
+        if (!WorksheetDocument().SaveAs_WorksheetToFile(window, file).ok) {
+            state.SkipWithError("save failed");
+            return;
+        }
+    }
+    const std::string documentQuery =
+        "SELECT " + ColumnList(DocumentFormat::DocumentTableColumns()) + " FROM Document";
+    const std::string dataQuery = "SELECT ID, " + ColumnList(DocumentFormat::DataTableColumns()) + " FROM Data";
+    for (auto _ : state) {
+        SQLite::Database db(file, SQLite::OPEN_READONLY);
+        std::vector<std::vector<std::string>> rows;
+        for (const std::string* query : {&documentQuery, &dataQuery}) {
+            SQLite::Statement select(db, *query);
+            while (select.executeStep()) {
+                std::vector<std::string> row;
+                const int count = select.getColumnCount();
+                row.reserve(static_cast<std::size_t>(count));
+                for (int i = 0; i < count; ++i) row.push_back(select.getColumn(i).getString());
+                rows.push_back(std::move(row));
+            }
+        }
+        benchmark::DoNotOptimize(rows.size());
+    }
+}
+BENCHMARK(BM_BareSqliteRead250)->Unit(benchmark::kMillisecond);
+
+// Writes the same rows into a new file in one transaction, syncs it and
+// renames it over the previous one: the least a save that keeps the old
+// file until the new one is complete can do.
+void BM_BareSqliteWrite250(benchmark::State& state)
+{
+    Folder folder;
+    MainWindowModel window;
+    FillWorksheet(window);
+    const std::string target = (folder.path / "Worksheet.klvn").string();
+    const std::string temporary = (folder.path / ".Worksheet.tmp").string();
+    const auto documentColumns = DocumentFormat::DocumentTableColumns();
+    const auto dataColumns = DocumentFormat::DataTableColumns();
+    const auto placeholders = [](std::size_t count) {
+        std::string text;
+        for (std::size_t i = 1; i < count; ++i) text += i == 1 ? "?" : ", ?";
+        return text;
+    };
+    const std::string insertDocument = "INSERT INTO Document (" + ColumnList(documentColumns) + ") VALUES (" +
+                                       placeholders(documentColumns.size()) + ")";
+    const std::string insertData =
+        "INSERT INTO Data (" + ColumnList(dataColumns) + ") VALUES (" + placeholders(dataColumns.size()) + ")";
+    const ListBox& list = window.LB_WorksheetItems;
+    for (auto _ : state) {
+        {
+            SQLite::Database db(temporary, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+            db.exec("PRAGMA journal_mode=MEMORY");
+            db.exec("PRAGMA synchronous=OFF");
+            SQLite::Transaction transaction(db);
+            db.exec(DocumentFormat::CreateTableStatement("Document", documentColumns));
+            db.exec(DocumentFormat::CreateTableStatement("Data", dataColumns));
+            SQLite::Statement document(db, insertDocument);
+            for (int i = 1; i < static_cast<int>(documentColumns.size()); ++i) document.bind(i, "595");
+            document.exec();
+            SQLite::Statement data(db, insertData);
+            for (std::int64_t row = 0; row < list.ListCount(); ++row) {
+                const auto r = RowRecordAt(list, row);
+                int i = 0;
+                data.bind(++i, r->Nr);
+                for (const std::string* text : {&r->Item, &r->Item_1_Content, &r->Item_1_ContentVisible,
+                                                &r->Item_2_Content, &r->Item_2_ContentVisible, &r->Item_3_Content,
+                                                &r->Item_3_ContentVisible, &r->Item_4_Content,
+                                                &r->Item_4_ContentVisible, &r->Type})
+                    data.bind(++i, *text);
+                data.bind(++i, r->Mode);
+                data.bind(++i, r->Operation);
+                for (std::int64_t value : {r->MinNumber, r->MaxNumber, r->MinFactor, r->MaxFactor})
+                    data.bind(++i, value);
+                for (int flag = 0; flag < 5; ++flag) data.bind(++i, "False");
+                data.bind(++i, r->Font);
+                data.bind(++i, r->FontSize);
+                data.bind(++i, r->Alignment);
+                for (int flag = 0; flag < 3; ++flag) data.bind(++i, "False");
+                data.bind(++i, "&h00000000");
+                data.bind(++i, "&h00000000");
+                data.bind(++i, r->BorderWidth);
+                data.bind(++i, "&hFFFFFFFF");
+                data.bind(++i, "False");
+                data.bind(++i, r->Width);
+                data.bind(++i, r->Height);
+                data.exec();
+                data.reset();
+            }
+            transaction.commit();
+        }
+        const int fd = ::open(temporary.c_str(), O_RDONLY | O_CLOEXEC);
+        ::fsync(fd);
+        ::close(fd);
+        ::rename(temporary.c_str(), target.c_str());
+        const int dir = ::open(folder.path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+BENCHMARK(BM_BareSqliteWrite250)->Unit(benchmark::kMillisecond);
 
 }  // namespace
