@@ -1,15 +1,21 @@
 #include "document/DocumentFiles.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <random>
+#include <string_view>
 #include <system_error>
-
-#include "platform/Text.h"
 
 namespace fs = std::filesystem;
 
@@ -17,16 +23,103 @@ namespace DocumentFiles {
 
 namespace {
 
-bool SyncDescriptorOf(const std::string& path, int flags)
+constexpr std::string_view SaveFilePrefix = ".kalvon-";
+constexpr std::size_t SaveFileRandomLength = 12;
+constexpr std::string_view SaveFileAlphabet = "abcdefghijklmnopqrstuvwxyz0123456789";
+// A save writes its file from start to end without pause; one that has not
+// been written for this long is no longer running.
+constexpr std::time_t LeftoverAgeSeconds = 60;
+
+// Opening never blocks: a named pipe or a device put in place of a file
+// opens at once and is then found out by fstat.
+int OpenForReading(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
-    if (fd < 0) return false;
+    return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+}
+
+bool SyncDescriptor(int fd)
+{
     int status;
     do {
         status = ::fsync(fd);
     } while (status != 0 && errno == EINTR);
-    ::close(fd);
     return status == 0;
+}
+
+void SyncFolderOf(const std::string& file)
+{
+    const fs::path folder = fs::path(file).parent_path();
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    SyncDescriptor(fd);
+    ::close(fd);
+}
+
+bool WriteAll(int fd, const char* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// Copies a regular file to a new file at to.
+bool CopyFile(const std::string& from, const std::string& to)
+{
+    const int in = OpenForReading(from);
+    if (in < 0) return false;
+    struct stat st {};
+    bool ok = ::fstat(in, &st) == 0 && S_ISREG(st.st_mode);
+    const int out = ok ? ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600) : -1;
+    ok = out >= 0;
+    std::array<char, 65536> buffer;
+    while (ok) {
+        const ssize_t got = ::read(in, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            ok = got == 0;
+            break;
+        }
+        ok = WriteAll(out, buffer.data(), static_cast<std::size_t>(got));
+    }
+    if (out >= 0) ::close(out);
+    ::close(in);
+    return ok;
+}
+
+// Missing, a regular file, or something else.
+enum class Kind { Missing, Regular, Other };
+
+Kind KindOf(const std::string& path, struct stat& st)
+{
+    if (::stat(path.c_str(), &st) != 0) return Kind::Missing;
+    return S_ISREG(st.st_mode) ? Kind::Regular : Kind::Other;
+}
+
+bool InWriteAheadLogMode(int fd)
+{
+    // The header of every SQLite file; bytes 18 and 19 are 2 in a file that
+    // keeps its latest content in a write-ahead log.
+    static constexpr char magic[] = "SQLite format 3";
+    std::array<unsigned char, 20> header{};
+    if (::pread(fd, header.data(), header.size(), 0) != static_cast<ssize_t>(header.size())) return false;
+    if (std::memcmp(header.data(), magic, sizeof magic) != 0) return false;
+    return header[18] == 2 || header[19] == 2;
+}
+
+std::string RandomSaveFileName()
+{
+    static std::mt19937_64 generator{std::random_device{}()};
+    std::uniform_int_distribution<std::size_t> pick(0, SaveFileAlphabet.size() - 1);
+    std::string name(SaveFilePrefix);
+    for (std::size_t i = 0; i < SaveFileRandomLength; ++i) name += SaveFileAlphabet[pick(generator)];
+    return name;
 }
 
 }  // namespace
@@ -47,43 +140,165 @@ std::string FileName(const std::string& path)
     return fs::path(path).filename().string();
 }
 
-std::string CreateFileBeside(const std::string& target)
+std::string JournalOf(const std::string& file)
 {
-    const fs::path targetPath(target);
-    const fs::path folder = targetPath.parent_path();
+    return file + "-journal";
+}
+
+std::string LogOf(const std::string& file)
+{
+    return file + "-wal";
+}
+
+std::string LogIndexOf(const std::string& file)
+{
+    return file + "-shm";
+}
+
+FileState StateOf(const std::string& file)
+{
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0)
+        // Any other failure is SQLite's to report when it opens the file.
+        return errno == ENOENT || errno == ENOTDIR ? FileState::Missing : FileState::Complete;
+    if (!S_ISREG(st.st_mode)) return FileState::NotAFile;
+
+    bool cutOff = false;
+    const int fd = OpenForReading(file);
+    if (fd >= 0) {
+        // The file may have been replaced since stat.
+        const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+        cutOff = regular && InWriteAheadLogMode(fd);
+        ::close(fd);
+        if (!regular) return FileState::NotAFile;
+    }
+    struct stat side {};
+    switch (KindOf(JournalOf(file), side)) {
+    case Kind::Missing: break;
+    case Kind::Other: return FileState::NotAFile;
+    case Kind::Regular: cutOff = cutOff || side.st_size > 0; break;
+    }
+    switch (KindOf(LogOf(file), side)) {
+    case Kind::Missing: break;
+    case Kind::Other: return FileState::NotAFile;
+    case Kind::Regular: cutOff = true; break;
+    }
+    return cutOff ? FileState::CutOff : FileState::Complete;
+}
+
+RecoveryCopy::RecoveryCopy(const std::string& file)
+{
+    std::error_code error;
+    std::string pattern = (fs::temp_directory_path(error) / "kalvon-recover-XXXXXX").string();
+    if (error || !::mkdtemp(pattern.data())) return;
+    folder_ = pattern;
+    const std::string copy = (fs::path(folder_) / "document").string();
+    if (!CopyFile(file, copy)) return;
+    struct stat st {};
+    const std::pair<std::string, std::string> sides[] = {{JournalOf(file), JournalOf(copy)},
+                                                         {LogOf(file), LogOf(copy)}};
+    for (const auto& [original, copied] : sides) {
+        if (KindOf(original, st) == Kind::Missing) continue;
+        if (!CopyFile(original, copied)) return;
+    }
+    path_ = copy;
+}
+
+RecoveryCopy::~RecoveryCopy()
+{
+    std::error_code ignored;
+    if (!folder_.empty()) fs::remove_all(folder_, ignored);
+}
+
+SaveFile::SaveFile(const std::string& target) : target_(target)
+{
+    const fs::path folder = fs::path(target).parent_path();
     struct stat targetStat {};
     const bool targetExists = ::stat(target.c_str(), &targetStat) == 0 && S_ISREG(targetStat.st_mode);
-    static unsigned counter = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name = "." + targetPath.filename().string() + "." + Text::FromInt(::getpid()) + "-" +
-                                 Text::FromInt(++counter) + ".tmp";
-        const std::string candidate = (folder / name).string();
-        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const std::string candidate = (folder / RandomSaveFileName()).string();
+        const int fd = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0) {
             if (errno == EEXIST) continue;
-            return {};
+            return;
         }
+        // Held until the file is in place or removed.
+        ::flock(fd, LOCK_EX | LOCK_NB);
         // The new document replaces the old one and keeps who may read it.
         if (targetExists) ::fchmod(fd, targetStat.st_mode & 07777);
-        ::close(fd);
-        return candidate;
+        fd_ = fd;
+        path_ = candidate;
+        return;
     }
-    return {};
 }
 
-bool Sync(const std::string& path)
+SaveFile::~SaveFile()
 {
-    return SyncDescriptorOf(path, O_RDONLY);
+    if (!replaced_ && !path_.empty()) ::unlink(path_.c_str());
+    if (fd_ >= 0) ::close(fd_);
 }
 
-bool ReplaceFile(const std::string& source, const std::string& target)
+bool SaveFile::Sync()
 {
-    if (::rename(source.c_str(), target.c_str()) != 0) return false;
+    return fd_ >= 0 && SyncDescriptor(fd_);
+}
+
+bool SaveFile::Replace()
+{
+    if (path_.empty() || ::rename(path_.c_str(), target_.c_str()) != 0) return false;
+    replaced_ = true;
     // The rename itself lasts only once the folder is on disk; a failure here
     // leaves a complete document in place, so it is not reported.
-    const fs::path folder = fs::path(target).parent_path();
-    SyncDescriptorOf(folder.empty() ? std::string(".") : folder.string(), O_RDONLY | O_DIRECTORY);
+    SyncFolderOf(target_);
     return true;
+}
+
+bool SaveFile::IsSaveFileName(const std::string& name)
+{
+    if (name.size() != SaveFilePrefix.size() + SaveFileRandomLength) return false;
+    if (name.compare(0, SaveFilePrefix.size(), SaveFilePrefix) != 0) return false;
+    for (std::size_t i = SaveFilePrefix.size(); i < name.size(); ++i)
+        if (SaveFileAlphabet.find(name[i]) == std::string_view::npos) return false;
+    return true;
+}
+
+bool RemoveJournals(const std::string& file)
+{
+    bool removed = false;
+    bool left = false;
+    for (const std::string& side : {JournalOf(file), LogOf(file), LogIndexOf(file)}) {
+        if (::unlink(side.c_str()) == 0)
+            removed = true;
+        // A name too long for the folder cannot be there.
+        else if (errno != ENOENT && errno != ENAMETOOLONG)
+            left = true;
+    }
+    if (removed) SyncFolderOf(file);
+    return !left;
+}
+
+void RemoveLeftoverSaveFiles(const std::string& folder)
+{
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return;
+    const int dirFd = ::dirfd(dir);
+    const std::time_t now = std::time(nullptr);
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (!SaveFile::IsSaveFileName(name)) continue;
+        struct stat st {};
+        if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (now - st.st_mtime < LeftoverAgeSeconds) continue;
+        const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat opened {};
+        // A running save holds the lock of its file until it is in place.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && opened.st_ino == st.st_ino &&
+            opened.st_dev == st.st_dev)
+            ::unlinkat(dirFd, name.c_str(), 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
 }
 
 void Remove(const std::string& path)

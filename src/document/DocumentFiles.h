@@ -3,8 +3,9 @@
 #include <string>
 
 // File handling of worksheet documents: the path form in which windows hold
-// and compare them, and the steps of a save that builds the new document
-// beside the old one and puts it in place only when complete.
+// and compare them, what lies beside a document file, and the steps of a
+// save that builds the new document beside the old one and puts it in place
+// only when complete.
 namespace DocumentFiles {
 
 // The absolute path with "." and ".." and symbolic links resolved as far as
@@ -13,14 +14,88 @@ std::string Canonical(const std::string& path);
 // The last component of path, as the window's title shows it.
 std::string FileName(const std::string& path);
 
-// Creates a new, empty file in target's folder under an unused name, with
-// target's permissions when target exists. Empty on failure.
-std::string CreateFileBeside(const std::string& target);
-// Flushes the file's contents to disk.
-bool Sync(const std::string& path);
-// Puts source in target's place in one step (replacing any file there) and
-// flushes the folder, so that target is either the old or the new file.
-bool ReplaceFile(const std::string& source, const std::string& target);
+// The files SQLite keeps beside a database file while it writes it: the
+// rollback journal, the write-ahead log and the log's index.
+std::string JournalOf(const std::string& file);
+std::string LogOf(const std::string& file);
+std::string LogIndexOf(const std::string& file);
+
+enum class FileState {
+    Missing,
+    // Not a regular file (a folder, a named pipe, a device), or one of the
+    // files SQLite would read beside it is none: never opened, since
+    // opening it could block or read without end.
+    NotAFile,
+    Complete,
+    // Its last write may not have completed: a rollback journal with
+    // content or a write-ahead log lies beside it, or it keeps its content
+    // in such a log. Reading it needs SQLite to write (to recover it).
+    CutOff,
+};
+// Looks at path without blocking and without changing anything.
+FileState StateOf(const std::string& file);
+
+// A private copy of a cut-off database file together with its journal or
+// log, in a folder of its own that is removed with the object. Reading the
+// copy lets SQLite recover the last complete content without touching the
+// original.
+class RecoveryCopy {
+public:
+    explicit RecoveryCopy(const std::string& file);
+    ~RecoveryCopy();
+    RecoveryCopy(const RecoveryCopy&) = delete;
+    RecoveryCopy& operator=(const RecoveryCopy&) = delete;
+
+    // The copy of the database file; empty when copying failed.
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string folder_;
+    std::string path_;
+};
+
+// The file a save builds the new document in: in the target's folder, so
+// that it can be renamed over the target, under a short name of fixed
+// length, so that any name the folder takes can be saved. It is locked for
+// as long as the object lives, which tells later saves that it is in use,
+// and removed with the object unless it was put in the target's place.
+class SaveFile {
+public:
+    // Takes the target's permissions when the target exists.
+    explicit SaveFile(const std::string& target);
+    ~SaveFile();
+    SaveFile(const SaveFile&) = delete;
+    SaveFile& operator=(const SaveFile&) = delete;
+
+    // Empty when the file could not be created.
+    const std::string& Path() const { return path_; }
+    // Flushes the file's contents to disk.
+    bool Sync();
+    // Puts the file in the target's place in one step and flushes the
+    // folder, so that the target is either the old or the new file. The
+    // caller has ended whatever SQLite kept beside the target.
+    bool Replace();
+
+    // Whether name has the form of the files this class makes.
+    static bool IsSaveFileName(const std::string& name);
+
+private:
+    std::string target_;
+    std::string path_;
+    int fd_ = -1;
+    bool replaced_ = false;
+};
+
+// Removes the journal, log and log index beside file, and flushes the
+// folder when one was there. Whether none is left afterwards.
+bool RemoveJournals(const std::string& file);
+
+// Removes the save files that earlier saves left in folder when they were
+// ended before completing (the program was killed, the machine stopped).
+// A file goes only when it has the form of a save file, has not been
+// written for a while and no running save holds its lock.
+void RemoveLeftoverSaveFiles(const std::string& folder);
+
 // Removes the file, quietly.
 void Remove(const std::string& path);
 

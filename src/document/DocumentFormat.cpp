@@ -1,5 +1,8 @@
 #include "document/DocumentFormat.h"
 
+#include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -24,6 +27,42 @@ int HexDigit(char c)
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
+}
+
+// Whether a decimal number text (sign, digits with one point, exponent)
+// stands for a number of magnitude one or more; for texts that fail to
+// convert for being too large or too small.
+bool BeyondOne(std::string_view text)
+{
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+    // The power of ten of the first digit that is not 0.
+    std::int64_t power = 0;
+    bool found = false;
+    bool afterPoint = false;
+    for (; i < text.size() && (std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == '.'); ++i) {
+        if (text[i] == '.') {
+            afterPoint = true;
+            continue;
+        }
+        if (found) {
+            if (!afterPoint) ++power;
+            continue;
+        }
+        if (afterPoint) --power;
+        if (text[i] != '0') found = true;
+    }
+    if (!found) return false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        const bool negative = i < text.size() && text[i] == '-';
+        if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+        std::int64_t exponent = 0;
+        for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
+            exponent = std::min<std::int64_t>(exponent * 10 + (text[i] - '0'), 1'000'000'000);
+        power += negative ? -exponent : exponent;
+    }
+    return power >= 0;
 }
 
 }  // namespace
@@ -103,12 +142,26 @@ std::optional<Color> ReadColor(std::string_view text)
 
 std::int64_t ReadVersion(std::string_view text)
 {
-    const auto number = Text::ToDouble(text);
-    if (!number) return 0;
-    const double truncated = std::trunc(*number);
+    constexpr auto most = std::numeric_limits<std::int64_t>::max();
+    constexpr auto least = std::numeric_limits<std::int64_t>::min();
+    const std::string trimmed = Text::Trim(text);
+    std::string_view t = trimmed;
+    if (!t.empty() && t.front() == '+') t.remove_prefix(1);
+    const bool negative = !t.empty() && t.front() == '-';
+    double number = 0;
+    const auto [end, error] = std::from_chars(t.data(), t.data() + t.size(), number);
+    if (t.empty() || end != t.data() + t.size()) return 0;
+    // A number beyond the range of doubles ("1e400") is still a number of
+    // its sign: a document from the far future stays one from the future.
+    if (error == std::errc::result_out_of_range) {
+        if (!BeyondOne(t)) return 0;
+        return negative ? least : most;
+    }
+    if (error != std::errc() || std::isnan(number)) return 0;
+    const double truncated = std::trunc(number);
     // Out-of-range doubles would make the conversion undefined.
-    if (truncated >= 9.2e18) return std::numeric_limits<std::int64_t>::max();
-    if (truncated <= -9.2e18) return std::numeric_limits<std::int64_t>::min();
+    if (truncated >= 9.2e18) return most;
+    if (truncated <= -9.2e18) return least;
     return static_cast<std::int64_t>(truncated);
 }
 

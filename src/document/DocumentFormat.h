@@ -44,7 +44,8 @@ std::string ColorText(Color value);
 std::optional<Color> ReadColor(std::string_view text);
 
 // The document version: the text read as a number and cut toward zero; 0 for
-// a text that holds no number.
+// a text that holds no number. A number beyond the 64-bit range gives the
+// end of the range on its side.
 std::int64_t ReadVersion(std::string_view text);
 
 }  // namespace DocumentFormat

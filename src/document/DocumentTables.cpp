@@ -1,26 +1,80 @@
 #include "document/DocumentTables.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
-#include <sqlite3.h>
 
-#include "document/DocumentFormat.h"
 #include "platform/Text.h"
 
 namespace DocumentTables {
 
-std::string WhyNotAWorksheetDocument(SQLite::Database& db)
+namespace {
+
+// How a file that lacks an ordinary table of the name is refused, in the
+// words SQLite uses for a missing one.
+std::string NoSuchTable(std::string_view table)
 {
+    return "no such table: " + std::string(table);
+}
+
+}  // namespace
+
+std::string ReadTables(SQLite::Database& db, StoredTables& tables)
+{
+    tables = {};
     try {
-        // Every page is read, so a damaged or cut-off file is found before
-        // anything is written to it.
-        SQLite::Statement check(db, "PRAGMA quick_check");
-        if (!check.executeStep() || check.getColumn(0).getString() != "ok") return sqlite3_errstr(SQLITE_CORRUPT);
-        SQLite::Statement settings(db, "SELECT * FROM Document WHERE DocumentSettings = ?");
-        SQLite::Statement items(db, "SELECT * FROM Data");
+        // Reading the list parses the schema: a file that is no database,
+        // or whose schema SQLite cannot read, ends here.
+        std::string documentType;
+        std::string dataType;
+        SQLite::Statement list(db, "PRAGMA table_list");
+        while (list.executeStep()) {
+            if (list.getColumn(0).getString() != "main") continue;
+            const std::string name = list.getColumn(1).getString();
+            if (Text::EqualsIgnoreCase(name, "Document")) documentType = list.getColumn(2).getString();
+            if (Text::EqualsIgnoreCase(name, "Data")) dataType = list.getColumn(2).getString();
+        }
+        const std::pair<const char*, const std::string*> kinds[] = {{"Document", &documentType},
+                                                                   {"Data", &dataType}};
+        for (const auto& [table, type] : kinds) {
+            // A view or a virtual table computes its rows, which could take
+            // for ever or run code the file names.
+            if (*type != "table") return NoSuchTable(table);
+        }
+        const std::pair<const char*, std::vector<ColumnDefinition>*> targets[] = {{"Document", &tables.document},
+                                                                                  {"Data", &tables.data}};
+        for (const auto& [table, columns] : targets) {
+            SQLite::Statement info(db, std::string("PRAGMA table_xinfo(") + table + ")");
+            while (info.executeStep()) {
+                // A generated column is computed when read, like a view.
+                if (info.getColumn(6).getInt() != 0) return NoSuchTable(table);
+                columns->push_back({info.getColumn(1).getString(), info.getColumn(2).getString()});
+            }
+        }
     } catch (const SQLite::Exception& e) {
         return e.what();
     }
+    if (!HasColumn(tables.document, "DocumentSettings")) return "no such column: DocumentSettings";
     return {};
+}
+
+bool HasColumn(const std::vector<ColumnDefinition>& columns, std::string_view name)
+{
+    for (const auto& column : columns)
+        if (Text::EqualsIgnoreCase(column.name, name)) return true;
+    return false;
+}
+
+std::string SelectStatement(std::string_view table, const std::vector<ColumnDefinition>& wanted,
+                            const std::vector<ColumnDefinition>& present)
+{
+    std::string names;
+    for (const auto& column : wanted) {
+        if (!HasColumn(present, column.name)) continue;
+        if (!names.empty()) names += ", ";
+        names += column.name;
+    }
+    // A table with none of the columns still gives its rows.
+    if (names.empty()) names = "NULL";
+    return "SELECT " + names + " FROM " + std::string(table) + " NOT INDEXED";
 }
 
 std::vector<std::string> ColumnNames(const SQLite::Statement& query)

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "document/ColumnDefinition.h"
+
 namespace SQLite {
 class Database;
 class Statement;
@@ -12,15 +14,34 @@ class Statement;
 // What saving and opening share about the tables of a document file.
 namespace DocumentTables {
 
-// Empty when db is a sound worksheet document; otherwise the database's own
-// message saying why not (not a database, damaged, no table Document with
-// its settings column, no table Data). Only reads.
-std::string WhyNotAWorksheetDocument(SQLite::Database& db);
+// The columns of the two tables as a file holds them, in the tables' order,
+// each with its name and declared type as stored.
+struct StoredTables {
+    std::vector<ColumnDefinition> document;
+    std::vector<ColumnDefinition> data;
+};
+
+// Empty when db holds the tables of a worksheet document: Document and
+// Data, each an ordinary table (not a view, not a virtual table, without
+// generated columns), Document with its settings column. Otherwise the
+// message saying why not: the database's own (not a database, damaged) or
+// one in its words. Fills tables. Only reads the schema, and runs nothing
+// of it.
+std::string ReadTables(SQLite::Database& db, StoredTables& tables);
+
+// Whether columns hold one named name, in any letter case (as SQLite
+// names columns).
+bool HasColumn(const std::vector<ColumnDefinition>& columns, std::string_view name);
+
+// "SELECT <columns> FROM <table> NOT INDEXED": the columns of wanted that
+// present holds, in wanted's order, read in the table's storage order.
+// Names and table are the program's own, never outside text.
+std::string SelectStatement(std::string_view table, const std::vector<ColumnDefinition>& wanted,
+                            const std::vector<ColumnDefinition>& present);
 
 // The result columns of a prepared query, in order.
 std::vector<std::string> ColumnNames(const SQLite::Statement& query);
-// Index of the column named name in any letter case (as SQLite names
-// columns), or -1.
+// Index of the column named name in any letter case, or -1.
 int ColumnIndex(const std::vector<std::string>& names, std::string_view name);
 
 }  // namespace DocumentTables

@@ -9,9 +9,11 @@
 
 namespace {
 
-void AddMissingColumns(SQLite::Database& db, const std::string& table, const std::vector<ColumnDefinition>& columns,
-                       const char* noteWithoutResult, std::vector<std::string>& messages)
+std::vector<std::string> AddMissingColumns(SQLite::Database& db, const std::string& table,
+                                           const std::vector<ColumnDefinition>& columns, const char* noteWithoutResult,
+                                           std::vector<std::string>& messages)
 {
+    std::vector<std::string> added;
     std::vector<std::string> present;
     const std::string query = "SELECT * FROM " + table;
     Debug::Log(query);
@@ -20,7 +22,7 @@ void AddMissingColumns(SQLite::Database& db, const std::string& table, const std
         present = DocumentTables::ColumnNames(statement);
     } catch (const SQLite::Exception&) {
         Debug::Log(noteWithoutResult);
-        return;
+        return added;
     }
     for (const auto& column : columns) {
         if (DocumentTables::ColumnIndex(present, column.name) >= 0) continue;
@@ -37,11 +39,13 @@ void AddMissingColumns(SQLite::Database& db, const std::string& table, const std
         }
         try {
             db.exec("COMMIT;");
+            added.push_back(column.name);
         } catch (const SQLite::Exception& e) {
             messages.emplace_back(e.what());
             db.tryExec("ROLLBACK;");
         }
     }
+    return added;
 }
 
 }  // namespace
@@ -80,14 +84,16 @@ bool WorksheetDocument::CheckDocumentVersion() const
     return CurrentDocumentVersion > DocumentFormat::DocumentVersion;
 }
 
-void WorksheetDocument::CheckForColumnsDocumentTable(SQLite::Database& db, std::vector<std::string>& messages) const
+std::vector<std::string> WorksheetDocument::CheckForColumnsDocumentTable(SQLite::Database& db,
+                                                                        std::vector<std::string>& messages) const
 {
-    AddMissingColumns(db, "Document", DocumentTableColumnDefinitions,
+    return AddMissingColumns(db, "Document", DocumentTableColumnDefinitions,
                       "MainWindow.CheckForColumnsDocumentTable: rs = nil.", messages);
 }
 
-void WorksheetDocument::CheckForColumnsDataTable(SQLite::Database& db, std::vector<std::string>& messages) const
+std::vector<std::string> WorksheetDocument::CheckForColumnsDataTable(SQLite::Database& db,
+                                                                    std::vector<std::string>& messages) const
 {
-    AddMissingColumns(db, "Data", DataTableColumnDefinitions, "MainWindow.CheckForColumnsDataTable: rs = nil.",
+    return AddMissingColumns(db, "Data", DataTableColumnDefinitions, "MainWindow.CheckForColumnsDataTable: rs = nil.",
                       messages);
 }

@@ -53,11 +53,12 @@ public:
     bool CheckDocumentVersion() const;
 
     // Writes the window's worksheet into this document's file (needs
-    // HasFile()), keeping anything of the old file this version does not
-    // know; a file that has gone meanwhile is made anew, and one that is no
-    // worksheet document any more is refused. On success clears the window's
-    // ContentsChanged; on any failure the file is left exactly as it was and
-    // the mark stays.
+    // HasFile()): a new file with the tables of the current format, keeping
+    // the columns of the old file's tables that this version does not know
+    // (without values) and nothing else of it; a file that has gone
+    // meanwhile is made anew, and one that is no worksheet document any
+    // more is refused. On success clears the window's ContentsChanged; on
+    // any failure the file is left exactly as it was and the mark stays.
     DocumentResult Save_WorksheetToFile(MainWindowModel& window);
     // Writes the window's worksheet into a new document at path, replacing
     // any file there once the new one is complete; that file then becomes
@@ -69,9 +70,11 @@ public:
     // worksheet list: its page values, and one row per stored item with its
     // record as the row tag, the stored ID in the "ID" column, its position
     // in "Nr." and the kind's name in "Item". No task is generated and
-    // ContentsChanged is left alone. A file that is not a worksheet document
-    // is refused before anything is written to it. On failure neither window
-    // nor this document change.
+    // ContentsChanged is left alone. The whole file is read and checked
+    // before anything is written to it (the columns that an older document
+    // lacks are added afterwards); a file that is not a worksheet document
+    // is refused and left as it was. On failure neither window nor this
+    // document change.
     //
     // After a success the window titles itself with theWorksheetDBFileName,
     // sets its show-solution box from ShowTaskSolution, shows the messages,
@@ -81,9 +84,10 @@ public:
 
     // Adds the columns of the current format that the table lacks, each in a
     // transaction of its own; the database's message of every failed
-    // addition goes to messages.
-    void CheckForColumnsDocumentTable(SQLite::Database& db, std::vector<std::string>& messages) const;
-    void CheckForColumnsDataTable(SQLite::Database& db, std::vector<std::string>& messages) const;
+    // addition goes to messages. Returns the names of the columns added.
+    std::vector<std::string> CheckForColumnsDocumentTable(SQLite::Database& db,
+                                                          std::vector<std::string>& messages) const;
+    std::vector<std::string> CheckForColumnsDataTable(SQLite::Database& db, std::vector<std::string>& messages) const;
 
 private:
     DocumentResult Write(MainWindowModel& window, const std::string& target, bool keepOldDocument);

@@ -1,10 +1,15 @@
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <sqlite3.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
+#include <new>
 #include <optional>
+#include <sys/stat.h>
 #include <vector>
 
+#include "document/DocumentConnection.h"
 #include "document/DocumentFiles.h"
 #include "document/DocumentFormat.h"
 #include "document/DocumentTables.h"
@@ -29,6 +34,10 @@ constexpr double MaxResolution = 10000;
 constexpr std::int64_t MaxSetting = 1'000'000'000;  // products of two stay within 64 bits
 constexpr std::int64_t MaxFontSize = 1000;
 constexpr std::int64_t MaxBorderWidth = 1000;
+
+// More items than any version writes: a file with more is refused before
+// its rows fill the memory.
+constexpr std::int64_t MaxStoredItems = 10'000;
 
 // Documents older than this hold the variant of a "Missing operators" item
 // in its Mode, in an older numbering.
@@ -121,7 +130,36 @@ private:
     mutable std::size_t next_ = 0;
 };
 
-void ReadNumberInto(const ResultRow& row, std::string_view column, double& target, double low, double high)
+// The settings row as read, column by column: a column that the table
+// lacks gives nothing, one without a value the empty text.
+class SettingsRow {
+public:
+    void Add(std::string name, std::optional<std::string> value)
+    {
+        values_.emplace_back(std::move(name), std::move(value));
+    }
+
+    std::optional<std::string> Text(std::string_view name) const
+    {
+        for (const auto& [column, value] : values_)
+            if (column == name) return value;
+        return std::nullopt;
+    }
+
+    // A column that the table lacked and that has since been added reads
+    // as one without a value.
+    void Added(std::string_view name)
+    {
+        for (auto& [column, value] : values_)
+            if (Text::EqualsIgnoreCase(column, name) && !value) value = std::string();
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> values_;
+};
+
+template <class Row>
+void ReadNumberInto(const Row& row, std::string_view column, double& target, double low, double high)
 {
     const auto text = row.Text(column);
     if (!text) return;
@@ -130,7 +168,7 @@ void ReadNumberInto(const ResultRow& row, std::string_view column, double& targe
 }
 
 // Reads the settings row; returns the document version.
-std::int64_t ReadSettings(const ResultRow& row, PageState& page, std::string& paperSize)
+std::int64_t ReadSettings(const SettingsRow& row, PageState& page, std::string& paperSize)
 {
     std::int64_t version = 1;  // a document without the column predates it
     if (const auto text = row.Text("DocumentVersion")) version = ReadVersion(*text);
@@ -156,6 +194,13 @@ std::int64_t ReadSettings(const ResultRow& row, PageState& page, std::string& pa
         if (const auto color = ReadColor(*text)) page.solutionTextColor = *color;
     }
     if (const auto text = row.Text("ShowTaskSolution")) page.showTaskSolution = ReadBoolean(*text);
+    // The printable area lies on the page: content larger than the page
+    // less the offset of that area is brought inside it.
+    if (page.pageWidth >= 1 && page.pageHeight >= 1) {
+        page.contentWidth = std::max(1.0, std::min(page.contentWidth, page.pageWidth - std::abs(page.contentMarginLeft)));
+        page.contentHeight =
+            std::max(1.0, std::min(page.contentHeight, page.pageHeight - std::abs(page.contentMarginTop)));
+    }
     return version;
 }
 
@@ -281,59 +326,151 @@ std::string KindName(std::string_view item)
 
 }  // namespace
 
+namespace {
+
+// Everything an opening takes from the file.
+struct StoredDocument {
+    DocumentTables::StoredTables tables;
+    bool hasSettings = false;
+    SettingsRow settings;
+    std::vector<StoredItem> items;
+};
+
+bool PassesQuickCheck(SQLite::Database& db)
+{
+    SQLite::Statement check(db, "PRAGMA quick_check");
+    return check.executeStep() && check.getColumn(0).getString() == "ok";
+}
+
+// The message of a file that cannot be opened as a database file at all.
+std::string CannotOpen()
+{
+    return sqlite3_errstr(SQLITE_CANTOPEN);
+}
+
+// Reads the whole document at file without writing to it; empty when it
+// holds a worksheet document, otherwise the message saying why not.
+std::string ReadDocument(const std::string& file, const std::vector<ColumnDefinition>& documentColumns,
+                         const std::vector<ColumnDefinition>& dataColumns, StoredDocument& stored)
+{
+    std::string source = file;
+    std::unique_ptr<DocumentFiles::RecoveryCopy> copy;
+    switch (DocumentFiles::StateOf(file)) {
+    case DocumentFiles::FileState::Missing:
+    case DocumentFiles::FileState::NotAFile: return CannotOpen();
+    case DocumentFiles::FileState::Complete: break;
+    case DocumentFiles::FileState::CutOff:
+        // SQLite completes a cut-off file by writing to it; it does so on a
+        // copy, so that a file that turns out to be no document stays as
+        // it was.
+        copy = std::make_unique<DocumentFiles::RecoveryCopy>(file);
+        if (copy->Path().empty()) return CannotOpen();
+        source = copy->Path();
+        break;
+    }
+
+    DocumentConnection connection(source, copy != nullptr);
+    SQLite::Database& db = connection.Db();
+    // One read transaction: the rows come from one state of the file.
+    SQLite::Transaction transaction(db);
+    const std::string refusal = DocumentTables::ReadTables(db, stored.tables);
+    if (!refusal.empty()) return refusal;
+
+    // A file cut short after its header ends in pages that are not there.
+    struct stat st {};
+    if (copy) db.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    const std::int64_t pages = db.execAndGet("PRAGMA page_count").getInt64();
+    const std::int64_t pageSize = db.execAndGet("PRAGMA page_size").getInt64();
+    if (::stat(source.c_str(), &st) != 0 || pages * pageSize > static_cast<std::int64_t>(st.st_size))
+        return sqlite3_errstr(SQLITE_CORRUPT);
+
+    const std::string settingsQuery =
+        DocumentTables::SelectStatement("Document", documentColumns, stored.tables.document) +
+        " WHERE DocumentSettings = ? LIMIT 1";
+    Debug::Log(settingsQuery);
+    SQLite::Statement settings(db, settingsQuery);
+    settings.bind(1, std::string(SettingsKey));
+    if (settings.executeStep()) {
+        stored.hasSettings = true;
+        const ResultRow row(settings);
+        for (const auto& column : documentColumns)
+            stored.settings.Add(column.name, row.Text(column.name));
+    }
+
+    // The version decides only whether the legacy conversion applies: a
+    // document without the column (1, or 0 once the column is added) is
+    // older than that in either case.
+    std::int64_t version = 1;
+    if (stored.hasSettings) version = ReadVersion(stored.settings.Text("DocumentVersion").value_or(""));
+
+    const std::string itemsQuery = DocumentTables::SelectStatement("Data", dataColumns, stored.tables.data);
+    Debug::Log(itemsQuery);
+    SQLite::Statement data(db, itemsQuery);
+    const ResultRow row(data);
+    while (data.executeStep()) {
+        if (static_cast<std::int64_t>(stored.items.size()) >= MaxStoredItems) return sqlite3_errstr(SQLITE_TOOBIG);
+        stored.items.push_back(ReadItem(row, version));
+    }
+    transaction.commit();
+    return {};
+}
+
+}  // namespace
+
 DocumentResult WorksheetDocument::WorksheetFile_Open(const std::string& path, MainWindowModel& window)
 {
     Debug::Log("MainWindow.WorksheetFile_Open");
     DocumentResult result;
     const std::string file = DocumentFiles::Canonical(path);
 
-    PageState page = PageState::Of(window);
-    std::string paperSize = realPaperSize;
-    std::int64_t version = 1;
-    std::vector<StoredItem> items;
+    StoredDocument stored;
     try {
-        bool complete = true;
-        {
-            // Read-only until the file has shown itself to be a worksheet
-            // document: nothing is ever written to another kind of file.
-            SQLite::Database probe(file, SQLite::OPEN_READONLY);
-            const std::string refusal = DocumentTables::WhyNotAWorksheetDocument(probe);
-            if (!refusal.empty()) {
-                result.messages.push_back(refusal);
-                return result;
-            }
-            SQLite::Statement document(probe, "SELECT * FROM Document");
-            SQLite::Statement data(probe, "SELECT * FROM Data");
-            const auto documentColumns = DocumentTables::ColumnNames(document);
-            const auto dataColumns = DocumentTables::ColumnNames(data);
-            for (const auto& column : DocumentTableColumnDefinitions)
-                if (DocumentTables::ColumnIndex(documentColumns, column.name) < 0) complete = false;
-            for (const auto& column : DataTableColumnDefinitions)
-                if (DocumentTables::ColumnIndex(dataColumns, column.name) < 0) complete = false;
+        const std::string refusal =
+            ReadDocument(file, DocumentTableColumnDefinitions, DataTableColumnDefinitions, stored);
+        if (!refusal.empty()) {
+            result.messages.push_back(refusal);
+            return result;
         }
-        if (!complete) {
-            // An older document gains the columns of the current format.
-            SQLite::Database db(file, SQLite::OPEN_READWRITE);
-            CheckForColumnsDocumentTable(db, result.messages);
-            CheckForColumnsDataTable(db, result.messages);
-        }
-
-        SQLite::Database db(file, SQLite::OPEN_READONLY);
-        const std::string settingsQuery = "SELECT * FROM Document WHERE DocumentSettings = ?";
-        Debug::Log(settingsQuery);
-        SQLite::Statement settings(db, settingsQuery);
-        settings.bind(1, std::string(SettingsKey));
-        // A document without its settings row reads as one without columns.
-        if (settings.executeStep()) version = ReadSettings(ResultRow(settings), page, paperSize);
-
-        Debug::Log("SELECT * FROM Data");
-        SQLite::Statement data(db, "SELECT * FROM Data");
-        const ResultRow row(data);
-        while (data.executeStep()) items.push_back(ReadItem(row, version));
-    } catch (const SQLite::Exception& e) {
+    } catch (const std::bad_alloc&) {
+        result.messages.emplace_back(sqlite3_errstr(SQLITE_NOMEM));
+        return result;
+    } catch (const std::exception& e) {
         result.messages.emplace_back(e.what());
         return result;
     }
+
+    // Only a document read whole and found sound gains the columns of the
+    // current format that it lacks.
+    const auto lacksColumns = [](const std::vector<ColumnDefinition>& format,
+                                 const std::vector<ColumnDefinition>& present) {
+        return std::any_of(format.begin(), format.end(), [&](const ColumnDefinition& column) {
+            return !DocumentTables::HasColumn(present, column.name);
+        });
+    };
+    if (lacksColumns(DocumentTableColumnDefinitions, stored.tables.document) ||
+        lacksColumns(DataTableColumnDefinitions, stored.tables.data)) {
+        try {
+            DocumentConnection connection(file, true);
+            SQLite::Database& db = connection.Db();
+            if (!PassesQuickCheck(db)) {
+                // A damaged file is not written to; it still shows what
+                // could be read.
+                result.messages.emplace_back(sqlite3_errstr(SQLITE_CORRUPT));
+            } else {
+                for (const std::string& column : CheckForColumnsDocumentTable(db, result.messages))
+                    stored.settings.Added(column);
+                CheckForColumnsDataTable(db, result.messages);
+            }
+        } catch (const std::exception& e) {
+            result.messages.emplace_back(e.what());
+        }
+    }
+
+    PageState page = PageState::Of(window);
+    std::string paperSize = realPaperSize;
+    std::int64_t version = 1;
+    // A document without its settings row reads as one without columns.
+    if (stored.hasSettings) version = ReadSettings(stored.settings, page, paperSize);
 
     theWorksheetDBFilePath = file;
     theWorksheetDBFileName = DocumentFiles::FileName(file);
@@ -342,7 +479,7 @@ DocumentResult WorksheetDocument::WorksheetFile_Open(const std::string& path, Ma
     page.ApplyTo(window);
 
     ListBox& list = window.LB_WorksheetItems;
-    for (auto& item : items) {
+    for (auto& item : stored.items) {
         list.AddRow("");
         const std::int64_t r = list.ListCount() - 1;
         if (item.idText) list.SetCell(r, MainWindowModel::ColumnID, *item.idText);

@@ -1,10 +1,12 @@
-#include <SQLiteCpp/Backup.h>
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <new>
 
+#include "document/DocumentConnection.h"
 #include "document/DocumentFiles.h"
 #include "document/DocumentFormat.h"
 #include "document/DocumentTables.h"
@@ -99,6 +101,46 @@ void BindDataRow(SQLite::Statement& insert, const LB_WorksheetItems_Row& r)
     integer(r.Height);
 }
 
+// A name of the file's own as an SQL identifier.
+std::string Quoted(const std::string& name)
+{
+    std::string quoted = "\"";
+    for (char c : name) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
+// A declared type as stored in a file, when it is a plain type name ("TEXT",
+// "VARCHAR(20)"); anything else is left out, and the column takes any value.
+std::string PlainType(const std::string& type)
+{
+    for (char c : type) {
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' ||
+                           c == '_' || c == '(' || c == ')' || c == ',' || c == '.' || c == '+' || c == '-';
+        if (!plain) return {};
+    }
+    return type;
+}
+
+// The statement that creates a table with the columns of the current
+// format and, after them, the columns of the old file's table that this
+// version does not know: names and types only, no constraint, no default.
+std::string CreateTable(const std::string& table, const std::vector<ColumnDefinition>& format,
+                        const std::vector<ColumnDefinition>& old)
+{
+    std::string statement = CreateTableStatement(table, format);
+    statement.pop_back();
+    for (const auto& column : old) {
+        if (DocumentTables::HasColumn(format, column.name)) continue;
+        statement += ", " + Quoted(column.name);
+        const std::string type = PlainType(column.type);
+        if (!type.empty()) statement += " " + type;
+    }
+    return statement + ")";
+}
+
 // Runs one step of a save; a failure is reported and marks the save as
 // failed, and the save goes on so that every failure gets reported.
 class SaveSteps {
@@ -110,11 +152,13 @@ public:
         try {
             step();
             return true;
-        } catch (const SQLite::Exception& e) {
+        } catch (const std::bad_alloc&) {
+            messages_.emplace_back(sqlite3_errstr(SQLITE_NOMEM));
+        } catch (const std::exception& e) {
             messages_.emplace_back(e.what());
-            failed = true;
-            return false;
         }
+        failed = true;
+        return false;
     }
 
     bool failed = false;
@@ -152,57 +196,66 @@ DocumentResult WorksheetDocument::SaveAs_WorksheetToFile(MainWindowModel& window
 DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::string& target, bool keepOldDocument)
 {
     DocumentResult result;
+    SaveSteps steps(result.messages);
+
+    // The tables of the old document, for the columns this version does not
+    // know. Nothing else of the old file is carried over, least of all what
+    // could run (triggers, views).
+    DocumentTables::StoredTables old;
+    if (keepOldDocument) {
+        steps.Run([&] {
+            const auto state = DocumentFiles::StateOf(target);
+            if (state == DocumentFiles::FileState::Missing) return;
+            std::string refusal;
+            if (state == DocumentFiles::FileState::NotAFile) {
+                refusal = sqlite3_errstr(SQLITE_CANTOPEN);
+            } else {
+                // A cut-off document is read as SQLite completes it, on a
+                // copy: the old file is not written before it is replaced.
+                std::unique_ptr<DocumentFiles::RecoveryCopy> copy;
+                if (state == DocumentFiles::FileState::CutOff)
+                    copy = std::make_unique<DocumentFiles::RecoveryCopy>(target);
+                if (copy && copy->Path().empty()) {
+                    refusal = sqlite3_errstr(SQLITE_CANTOPEN);
+                } else {
+                    DocumentConnection connection(copy ? copy->Path() : target, copy != nullptr);
+                    refusal = DocumentTables::ReadTables(connection.Db(), old);
+                }
+            }
+            if (!refusal.empty()) throw SQLite::Exception(refusal);
+        });
+        if (steps.failed) return result;
+    }
+
     // The new document is built beside the old one, which stays untouched
     // until the new one is complete and on disk.
-    const std::string temporary = DocumentFiles::CreateFileBeside(target);
-    if (temporary.empty()) {
+    DocumentFiles::SaveFile file(target);
+    if (file.Path().empty()) {
         result.messages.push_back(String_Constants::LclString_UnableToSaveFile());
         return result;
     }
 
-    SaveSteps steps(result.messages);
     steps.Run([&] {
-        SQLite::Database db(temporary, SQLite::OPEN_READWRITE);
+        DocumentConnection connection(file.Path(), true);
+        SQLite::Database& db = connection.Db();
         // A failed save throws the file away, so it needs no journal on disk,
         // and one sync at the end is enough.
         db.exec("PRAGMA journal_mode=MEMORY");
         db.exec("PRAGMA synchronous=OFF");
 
-        std::error_code error;
-        if (keepOldDocument && std::filesystem::exists(target, error)) {
-            // Start from a copy of the old document, so that whatever this
-            // version does not know (columns or tables of a newer one) stays.
-            SQLite::Database old(target, SQLite::OPEN_READONLY);
-            const std::string refusal = DocumentTables::WhyNotAWorksheetDocument(old);
-            if (!refusal.empty()) {
-                result.messages.push_back(refusal);
-                steps.failed = true;
-                return;
-            }
-            SQLite::Backup copy(db, old);
-            copy.executeStep();
-        } else {
-            const std::string createDocument = CreateTableStatement("Document", DocumentTableColumnDefinitions);
-            const std::string createData = CreateTableStatement("Data", DataTableColumnDefinitions);
-            Debug::Log(createDocument);
-            db.exec(createDocument);
-            Debug::Log(createData);
-            db.exec(createData);
-        }
-
-        CheckForColumnsDocumentTable(db, result.messages);
-        CheckForColumnsDataTable(db, result.messages);
-
-        db.tryExec("BEGIN TRANSACTION");
-        Debug::Log("DELETE FROM Document");
-        steps.Run([&] { db.exec("DELETE FROM Document"); });
+        // One transaction writes the whole file.
+        db.exec("BEGIN TRANSACTION");
+        const std::string createDocument = CreateTable("Document", DocumentTableColumnDefinitions, old.document);
+        const std::string createData = CreateTable("Data", DataTableColumnDefinitions, old.data);
+        Debug::Log(createDocument);
+        steps.Run([&] { db.exec(createDocument); });
+        Debug::Log(createData);
+        steps.Run([&] { db.exec(createData); });
         steps.Run([&] {
             SQLite::Statement insert(db, InsertStatement("Document", DocumentTableColumns()));
             BindDocumentRow(insert, window);
             insert.exec();
         });
-        Debug::Log("DELETE FROM Data");
-        steps.Run([&] { db.exec("DELETE FROM Data"); });
         std::unique_ptr<SQLite::Statement> insert;
         steps.Run([&] { insert = std::make_unique<SQLite::Statement>(db, InsertStatement("Data", DataTableColumns())); });
         const ListBox& list = window.LB_WorksheetItems;
@@ -221,15 +274,28 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
         if (!steps.failed) steps.Run([&] { db.exec("COMMIT"); });
         if (steps.failed) db.tryExec("ROLLBACK");
     });
+    if (steps.failed) return result;
 
-    if (!steps.failed && !(DocumentFiles::Sync(temporary) && DocumentFiles::ReplaceFile(temporary, target))) {
-        result.messages.push_back(String_Constants::LclString_UnableToSaveFile());
-        steps.failed = true;
+    // A journal or log that SQLite kept beside the old file would be applied
+    // to the new one once it has the old one's name. SQLite first completes
+    // what they hold (so that the old file stays sound until it is
+    // replaced), then whatever is left of them goes.
+    if (DocumentFiles::StateOf(target) == DocumentFiles::FileState::CutOff) {
+        try {
+            DocumentConnection connection(target, true);
+            connection.Db().exec("PRAGMA schema_version");
+            connection.Db().exec("PRAGMA wal_checkpoint(TRUNCATE)");
+        } catch (const std::exception&) {
+            // Not a database SQLite can complete: it is replaced anyway.
+        }
     }
-    if (steps.failed) {
-        DocumentFiles::Remove(temporary);
+    if (!file.Sync() || !DocumentFiles::RemoveJournals(target) || !file.Replace()) {
+        result.messages.push_back(String_Constants::LclString_UnableToSaveFile());
         return result;
     }
+    // Saves that were ended before completing left their files beside it.
+    DocumentFiles::RemoveLeftoverSaveFiles(std::filesystem::path(target).parent_path().string());
+
     window.ContentsChanged = false;
     result.ok = true;
     return result;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "document/DocumentConnection.h"
 #include "document/DocumentTestFiles.h"
 #include "document/WorksheetDocument.h"
 #include "kinds/ItemDefaults.h"
@@ -394,7 +395,7 @@ TEST_F(WorksheetDocumentTest, FromVersionEightMissingOperatorsKeepTheirMode)
     }
 }
 
-TEST_F(WorksheetDocumentTest, ANewerDocumentOpensWithTheWarningAndKeepsWhatItHoldsWhenSaved)
+TEST_F(WorksheetDocumentTest, ANewerDocumentOpensWithTheWarningAndKeepsItsColumnsWhenSaved)
 {
     MainWindowModel window;
     AddRecord(window, ItemOf("Group"));
@@ -416,7 +417,8 @@ TEST_F(WorksheetDocumentTest, ANewerDocumentOpensWithTheWarningAndKeepsWhatItHol
     EXPECT_EQ(document.CurrentDocumentVersion, 14);
     SQLite::Database db(file);
     EXPECT_EQ(db.execAndGet("SELECT DocumentVersion FROM Document").getString(), "13");
-    EXPECT_TRUE(db.tableExists("Extra"));
+    // The columns of the two tables are kept; other tables are not.
+    EXPECT_FALSE(db.tableExists("Extra"));
     EXPECT_EQ(db.execAndGet("SELECT count(*) FROM Data").getInt(), 2);
     EXPECT_EQ(db.execAndGet("SELECT count(Future) FROM Data").getInt(), 0);
     EXPECT_EQ(TableInfo(db, "Data").back().first, "Future");
@@ -488,18 +490,19 @@ TEST_F(WorksheetDocumentTest, AWriteThatFailsHalfWayLeavesTheFileExactlyAsItWas)
     for (const char* key : {"Text", "Group", "Page break", "Empty row", "Houses"})
         AddRecord(window, ItemOf(key));
     const std::string file = SaveNew(window);
-    // The third row's insert fails inside the save's transaction.
-    RunSql(file, "CREATE TRIGGER Refuse BEFORE INSERT ON Data WHEN NEW.Item = 'Page break' "
-                 "BEGIN SELECT RAISE(ABORT, 'forced failure'); END");
     const std::string before = ReadBytes(file);
 
+    // The third row's insert fails: its text is longer than any a document
+    // may hold. The rows after it are still tried.
     RowRecordAt(window.LB_WorksheetItems, 0)->Item_1_Content = "<text>changed</text>";
+    RowRecordAt(window.LB_WorksheetItems, 2)->Item_1_Content = std::string(DocumentConnection::MaxValueBytes + 1, 'x');
+    RowRecordAt(window.LB_WorksheetItems, 4)->Item_2_Content = std::string(DocumentConnection::MaxValueBytes + 1, 'y');
     window.ContentsChanged = true;
     WorksheetDocument document;
     document.theWorksheetDBFilePath = file;
     const auto result = document.Save_WorksheetToFile(window);
     EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.messages, std::vector<std::string>{"forced failure"});
+    EXPECT_EQ(result.messages, std::vector<std::string>(2, "string or blob too big"));
     EXPECT_TRUE(window.ContentsChanged);
     EXPECT_EQ(ReadBytes(file), before);
     EXPECT_EQ(folder.FileCount(), 1u);
