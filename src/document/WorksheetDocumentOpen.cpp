@@ -371,6 +371,8 @@ std::string ReadDocument(const std::string& file, const std::vector<ColumnDefini
 
     DocumentConnection connection(source, copy != nullptr);
     SQLite::Database& db = connection.Db();
+    // The copy is completed: what was in its log is in the file.
+    if (copy) db.exec("PRAGMA wal_checkpoint(TRUNCATE)");
     // One read transaction: the rows come from one state of the file.
     SQLite::Transaction transaction(db);
     const std::string refusal = DocumentTables::ReadTables(db, stored.tables);
@@ -378,7 +380,6 @@ std::string ReadDocument(const std::string& file, const std::vector<ColumnDefini
 
     // A file cut short after its header ends in pages that are not there.
     struct stat st {};
-    if (copy) db.exec("PRAGMA wal_checkpoint(TRUNCATE)");
     const std::int64_t pages = db.execAndGet("PRAGMA page_count").getInt64();
     const std::int64_t pageSize = db.execAndGet("PRAGMA page_size").getInt64();
     if (::stat(source.c_str(), &st) != 0 || pages * pageSize > static_cast<std::int64_t>(st.st_size))

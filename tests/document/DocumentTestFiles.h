@@ -6,7 +6,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
+
+#include "model/LB_WorksheetItems_Row.h"
+#include "model/MainWindowModel.h"
+#include "model/RowTag.h"
 
 // A fresh folder under the system's temporary folder, removed afterwards.
 class TempFolder {
@@ -58,4 +63,19 @@ inline void RunSql(const std::string& path, const std::string& sql)
 inline std::string ReadSqlScript(const std::string& name)
 {
     return ReadBytes(std::string(KALVON_TEST_DATA) + "/" + name);
+}
+
+inline LB_WorksheetItems_Row ItemOf(const std::string& key)
+{
+    LB_WorksheetItems_Row record;
+    record.Item = key;
+    return record;
+}
+
+// Appends a row holding record to the window's worksheet list.
+inline void AddRecord(MainWindowModel& window, const LB_WorksheetItems_Row& record)
+{
+    ListBox& list = window.LB_WorksheetItems;
+    list.AddRow("");
+    SetRowRecord(list, list.LastIndex(), std::make_shared<LB_WorksheetItems_Row>(record));
 }

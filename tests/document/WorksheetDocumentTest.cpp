@@ -23,20 +23,6 @@ namespace {
 const std::string Awkward =
     "It's \"quoted\" C:\\dir\\ <s q> <sq <qm >bs> &h00 '' \r\n Gr\xC3\xBC\xC3\x9F" "e \xC3\x97 \xE2\x80\x94 \xE6\x97\xA5";
 
-LB_WorksheetItems_Row ItemOf(const std::string& key)
-{
-    LB_WorksheetItems_Row record;
-    record.Item = key;
-    return record;
-}
-
-void AddRecord(MainWindowModel& window, const LB_WorksheetItems_Row& record)
-{
-    ListBox& list = window.LB_WorksheetItems;
-    list.AddRow("");
-    SetRowRecord(list, list.LastIndex(), std::make_shared<LB_WorksheetItems_Row>(record));
-}
-
 // A worksheet with one item of every kind, each with its kind's defaults
 // and then distinct values in every field.
 void FillEveryKind(MainWindowModel& window)

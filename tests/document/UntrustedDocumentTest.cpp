@@ -1,0 +1,447 @@
+// Documents that are not the file the program wrote a moment ago: made to
+// do harm, cut off by a crash, named in other scripts, left beside
+// temporary files of saves that never ended.
+
+#include <gtest/gtest.h>
+
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "document/DocumentConnection.h"
+#include "document/DocumentTestFiles.h"
+#include "document/WorksheetDocument.h"
+#include "model/MainWindowModel.h"
+#include "model/RowTag.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A query that never ends: counting an endless sequence.
+const std::string Endless = "SELECT count(*) FROM (WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) "
+                            "SELECT x FROM n)";
+
+std::vector<std::string> ItemsOf(const MainWindowModel& window)
+{
+    std::vector<std::string> items;
+    for (std::int64_t row = 0; row < window.LB_WorksheetItems.ListCount(); ++row)
+        items.push_back(RowRecordAt(window.LB_WorksheetItems, row)->Item);
+    return items;
+}
+
+// What the folder holds, by name.
+std::vector<std::string> Names(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void CopyFile(const std::string& from, const std::string& to)
+{
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+}
+
+class UntrustedDocumentTest : public ::testing::Test {
+protected:
+    // A document holding one item of each kind given.
+    std::string MakeDocument(const std::string& name, std::initializer_list<const char*> keys = {"Text", "Group"})
+    {
+        MainWindowModel window;
+        window.SetDefaultPageValues();
+        for (const char* key : keys) AddRecord(window, ItemOf(key));
+        WorksheetDocument document;
+        EXPECT_TRUE(document.SaveAs_WorksheetToFile(window, folder.File(name)).ok);
+        return document.theWorksheetDBFilePath;
+    }
+
+    // Opening file is refused with one message and changes neither the
+    // file nor the window.
+    void ExpectOpenRefused(const std::string& file, const std::string& message)
+    {
+        SCOPED_TRACE(file);
+        const std::string before = ReadBytes(file);
+        MainWindowModel window;
+        window.realPageWidth = 42;
+        WorksheetDocument document;
+        const auto result = document.WorksheetFile_Open(file, window);
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.messages, std::vector<std::string>{message});
+        EXPECT_TRUE(ReadBytes(file) == before);
+        EXPECT_EQ(window.LB_WorksheetItems.ListCount(), 0);
+        EXPECT_EQ(window.realPageWidth, 42);
+        EXPECT_FALSE(document.HasFile());
+    }
+
+    // Neither opening file nor saving over it as the window's own document
+    // changes it: it is no worksheet document.
+    void ExpectRefused(const std::string& file, const std::string& message)
+    {
+        ExpectOpenRefused(file, message);
+        const std::string before = ReadBytes(file);
+        MainWindowModel window;
+        WorksheetDocument holder;
+        holder.theWorksheetDBFilePath = file;
+        window.ContentsChanged = true;
+        EXPECT_EQ(holder.Save_WorksheetToFile(window).messages, std::vector<std::string>{message}) << file;
+        EXPECT_TRUE(ReadBytes(file) == before) << file;
+        EXPECT_TRUE(window.ContentsChanged);
+    }
+
+    TempFolder folder;
+};
+
+// Views, virtual tables and generated columns compute what they give, which
+// can take for ever or run code the file names; none is read.
+TEST_F(UntrustedDocumentTest, TablesThatComputeTheirRowsAreRefusedUnread)
+{
+    struct Case {
+        const char* name;
+        std::string sql;
+        const char* table;
+    };
+    const Case cases[] = {
+        {"endless-view.klvn",
+         "DROP TABLE Data; CREATE VIEW Data AS WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) "
+         "SELECT x AS ID, 'Text' AS Item FROM n",
+         "Data"},
+        {"spinning-view.klvn",
+         "DROP TABLE Document; CREATE VIEW Document AS WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 "
+         "FROM n) SELECT 'theDocumentSettings' AS DocumentSettings, '13' AS DocumentVersion FROM n WHERE x < 0",
+         "Document"},
+        {"virtual.klvn", "DROP TABLE Data; CREATE VIRTUAL TABLE Data USING fts5(Item)", "Data"},
+        {"generated.klvn", "ALTER TABLE Data ADD COLUMN Twice TEXT GENERATED ALWAYS AS (Item || Item) VIRTUAL",
+         "Data"},
+        {"generated-settings.klvn",
+         "DROP TABLE Document; CREATE TABLE Document (ID INTEGER PRIMARY KEY, DocumentSettings TEXT, "
+         "DocumentVersion TEXT GENERATED ALWAYS AS ('13') STORED); "
+         "INSERT INTO Document (DocumentSettings) VALUES ('theDocumentSettings')",
+         "Document"},
+    };
+    for (const auto& c : cases) {
+        const std::string file = MakeDocument(c.name);
+        RunSql(file, c.sql);
+        ExpectRefused(file, std::string("no such table: ") + c.table);
+    }
+}
+
+// Opening anything but a regular file could block (a named pipe waits for a
+// writer) or read without end (a device); it is refused at once.
+TEST_F(UntrustedDocumentTest, WhatIsNoRegularFileIsRefusedWithoutBlocking)
+{
+    const std::string pipe = folder.File("pipe.klvn");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string besidePipe = MakeDocument("journal-pipe.klvn");
+    ASSERT_EQ(::mkfifo((besidePipe + "-journal").c_str(), 0600), 0);
+    const std::string besideLog = MakeDocument("log-folder.klvn");
+    fs::create_directory(besideLog + "-wal");
+    fs::create_directory(folder.File("folder.klvn"));
+
+    for (const std::string& file : {pipe, folder.File("folder.klvn"), std::string("/dev/zero")}) {
+        MainWindowModel window;
+        WorksheetDocument document;
+        const auto result = document.WorksheetFile_Open(file, window);
+        EXPECT_FALSE(result.ok) << file;
+        EXPECT_EQ(result.messages, std::vector<std::string>{"unable to open database file"}) << file;
+    }
+    ExpectRefused(besidePipe, "unable to open database file");
+    ExpectRefused(besideLog, "unable to open database file");
+    EXPECT_TRUE(fs::is_fifo(besidePipe + "-journal"));
+}
+
+// No version writes values or item counts of this size: a file holding one
+// is refused before it fills the memory, and left as it was.
+TEST_F(UntrustedDocumentTest, ValuesAndItemsBeyondWhatAnyVersionWritesAreRefused)
+{
+    const std::string longValue = MakeDocument("long-value.klvn");
+    RunSql(longValue, "UPDATE Data SET Item_1_Content = printf('%.*c', " +
+                          std::to_string(DocumentConnection::MaxValueBytes + 1) + ", 'x') WHERE ID = 1");
+    ExpectOpenRefused(longValue, "string or blob too big");
+
+    const std::string manyItems = MakeDocument("many-items.klvn");
+    RunSql(manyItems, "INSERT INTO Data (Item) SELECT 'Text' FROM (WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL "
+                      "SELECT x + 1 FROM n WHERE x < 10000) SELECT x FROM n)");
+    ExpectOpenRefused(manyItems, "string or blob too big");
+
+    // The largest value a document may hold still opens.
+    const std::string largest = MakeDocument("largest.klvn");
+    RunSql(largest, "UPDATE Data SET Item_1_Content = printf('%.*c', " +
+                        std::to_string(DocumentConnection::MaxValueBytes) + ", 'x') WHERE ID = 1");
+    MainWindowModel window;
+    ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(largest, window).ok);
+    EXPECT_EQ(RowRecordAt(window.LB_WorksheetItems, 0)->Item_1_Content.size(),
+              static_cast<std::size_t>(DocumentConnection::MaxValueBytes));
+}
+
+// An older document gains the current columns only once it has been read
+// whole: one that cannot be read is refused exactly as it was.
+TEST_F(UntrustedDocumentTest, AnOlderDocumentIsUpgradedOnlyOnceReadWhole)
+{
+    const std::string file = folder.File("old-and-unreadable.klvn");
+    RunSql(file, ReadSqlScript("document_before_versions.sql"));
+    RunSql(file, "UPDATE Data SET Item_1_Content = printf('%.*c', " +
+                     std::to_string(DocumentConnection::MaxValueBytes + 1) + ", 'x') WHERE DisplayOrder = '12'");
+    ExpectOpenRefused(file, "string or blob too big");
+    SQLite::Database db(file);
+    EXPECT_FALSE(db.execAndGet("SELECT count(*) FROM pragma_table_info('Data') WHERE name = 'Width'").getInt());
+}
+
+// A trigger of the file would run when a save writes the tables, and a save
+// that carried it over would run it again at every later save.
+TEST_F(UntrustedDocumentTest, TriggersViewsAndIndexesOfADocumentNeverRunAndAreNotSaved)
+{
+    const std::string file = MakeDocument("triggers.klvn", {"Text", "Group", "Houses"});
+    RunSql(file, "CREATE TRIGGER OnInsert BEFORE INSERT ON Data BEGIN " + Endless + "; END; "
+                 "CREATE TRIGGER OnDelete BEFORE DELETE ON Document BEGIN " + Endless + "; END; "
+                 "CREATE TRIGGER OnUpdate AFTER UPDATE ON Data BEGIN " + Endless + "; END; "
+                 "CREATE VIEW Endless AS " + Endless + "; "
+                 "CREATE INDEX ByItem ON Data (Item, Type)");
+
+    MainWindowModel window;
+    WorksheetDocument document;
+    ASSERT_TRUE(document.WorksheetFile_Open(file, window).ok);
+    EXPECT_EQ(ItemsOf(window), (std::vector<std::string>{"Text", "Group", "Houses"}));
+    AddRecord(window, ItemOf("Chains"));
+    window.ContentsChanged = true;
+    const auto saved = document.Save_WorksheetToFile(window);
+    ASSERT_TRUE(saved.ok);
+    EXPECT_TRUE(saved.messages.empty());
+    EXPECT_FALSE(window.ContentsChanged);
+
+    {
+        SQLite::Database db(file);
+        SQLite::Statement schema(db, "SELECT type || ' ' || name FROM sqlite_schema ORDER BY name");
+        std::vector<std::string> objects;
+        while (schema.executeStep()) objects.push_back(schema.getColumn(0).getString());
+        EXPECT_EQ(objects, (std::vector<std::string>{"table Data", "table Document"}));
+    }
+    MainWindowModel reopened;
+    ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(file, reopened).ok);
+    EXPECT_EQ(ItemsOf(reopened), (std::vector<std::string>{"Text", "Group", "Houses", "Chains"}));
+}
+
+// Copies file and the journal of a write to it that is cut off half way
+// (the file itself already partly written) to cut.
+void MakeCutOffCopy(const std::string& file, const std::string& cut)
+{
+    SQLite::Database db(file, SQLite::OPEN_READWRITE);
+    // A small cache makes SQLite write changed pages into the file before
+    // the transaction ends, as it does with any large change.
+    db.exec("PRAGMA cache_size = 10");
+    db.exec("BEGIN");
+    db.exec("UPDATE Data SET Item = 'Changed', Item_1_Content = printf('%.*c', 20000, 'n')");
+    CopyFile(file, cut);
+    CopyFile(file + "-journal", cut + "-journal");
+    db.exec("ROLLBACK");
+}
+
+// A document with many items, so that a change spans many pages.
+std::string MakeLargeDocument(const std::string& file)
+{
+    MainWindowModel window;
+    window.SetDefaultPageValues();
+    for (int i = 0; i < 40; ++i) {
+        auto record = ItemOf("Text");
+        record.Item_1_Content = "<text>" + std::string(3000, static_cast<char>('a' + i % 26)) + "</text>";
+        AddRecord(window, record);
+    }
+    WorksheetDocument document;
+    EXPECT_TRUE(document.SaveAs_WorksheetToFile(window, file).ok);
+    return document.theWorksheetDBFilePath;
+}
+
+TEST_F(UntrustedDocumentTest, ADocumentCutOffInARollbackJournalOpensWithItsLastContentAndSavesSound)
+{
+    const std::string original = MakeLargeDocument(folder.File("original.klvn"));
+    const std::string cut = folder.File("cut.klvn");
+    MakeCutOffCopy(original, cut);
+    // The fixture holds what a crash leaves: a file already partly written.
+    ASSERT_NE(ReadBytes(cut), ReadBytes(original));
+    const std::string cutBytes = ReadBytes(cut);
+    const std::string journalBytes = ReadBytes(cut + "-journal");
+
+    MainWindowModel window;
+    WorksheetDocument document;
+    const auto opened = document.WorksheetFile_Open(cut, window);
+    ASSERT_TRUE(opened.ok) << ::testing::PrintToString(opened.messages);
+    ASSERT_EQ(window.LB_WorksheetItems.ListCount(), 40);
+    EXPECT_EQ(RowRecordAt(window.LB_WorksheetItems, 39)->Item_1_Content, "<text>" + std::string(3000, 'n') + "</text>");
+    EXPECT_EQ(ItemsOf(window), std::vector<std::string>(40, "Text"));
+    // Reading completed a copy; the file and its journal are as they were.
+    EXPECT_EQ(ReadBytes(cut), cutBytes);
+    EXPECT_EQ(ReadBytes(cut + "-journal"), journalBytes);
+
+    // Saving over it leaves no journal that SQLite could apply to the new file.
+    AddRecord(window, ItemOf("Group"));
+    ASSERT_TRUE(document.Save_WorksheetToFile(window).ok);
+    EXPECT_FALSE(fs::exists(cut + "-journal"));
+    MainWindowModel reopened;
+    ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(cut, reopened).ok);
+    EXPECT_EQ(reopened.LB_WorksheetItems.ListCount(), 41);
+    SQLite::Database db(cut);
+    EXPECT_EQ(db.execAndGet("PRAGMA integrity_check").getString(), "ok");
+}
+
+TEST_F(UntrustedDocumentTest, ADocumentWithItsLastWriteInAWriteAheadLogOpensWithItAndSavesSound)
+{
+    const std::string original = MakeDocument("original.klvn", {"Text", "Group"});
+    const std::string logged = folder.File("logged.klvn");
+    {
+        SQLite::Database db(original, SQLite::OPEN_READWRITE);
+        db.exec("PRAGMA journal_mode = WAL");
+        db.exec("PRAGMA wal_autocheckpoint = 0");
+        db.exec("UPDATE Data SET Item = 'Houses' WHERE ID = 2");
+        // The update is complete, but only in the log.
+        CopyFile(original, logged);
+        CopyFile(original + "-wal", logged + "-wal");
+    }
+    const std::string bytes = ReadBytes(logged);
+
+    MainWindowModel window;
+    WorksheetDocument document;
+    const auto opened = document.WorksheetFile_Open(logged, window);
+    ASSERT_TRUE(opened.ok) << ::testing::PrintToString(opened.messages);
+    EXPECT_EQ(ItemsOf(window), (std::vector<std::string>{"Text", "Houses"}));
+    EXPECT_EQ(ReadBytes(logged), bytes);
+    EXPECT_FALSE(fs::exists(logged + "-shm"));
+
+    AddRecord(window, ItemOf("Chains"));
+    ASSERT_TRUE(document.Save_WorksheetToFile(window).ok);
+    EXPECT_FALSE(fs::exists(logged + "-wal"));
+    EXPECT_FALSE(fs::exists(logged + "-shm"));
+    MainWindowModel reopened;
+    ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(logged, reopened).ok);
+    EXPECT_EQ(ItemsOf(reopened), (std::vector<std::string>{"Text", "Houses", "Chains"}));
+}
+
+// Save As over a file that a crash left with its journal, or that another
+// program left with its log: the saved document opens as saved.
+TEST_F(UntrustedDocumentTest, SaveAsOverAFileWithAJournalOrLogBesideItOpensAsSaved)
+{
+    const std::string original = MakeLargeDocument(folder.File("original.klvn"));
+    const std::string withJournal = folder.File("journal.klvn");
+    MakeCutOffCopy(original, withJournal);
+    const std::string withLog = folder.File("log.klvn");
+    CopyFile(original, withLog);
+    {
+        SQLite::Database db(original, SQLite::OPEN_READWRITE);
+        db.exec("PRAGMA journal_mode = WAL");
+        db.exec("PRAGMA wal_autocheckpoint = 0");
+        db.exec("DELETE FROM Data");
+        CopyFile(original + "-wal", withLog + "-wal");
+    }
+
+    for (const std::string& target : {withJournal, withLog}) {
+        MainWindowModel window;
+        window.SetDefaultPageValues();
+        AddRecord(window, ItemOf("Pyramids"));
+        WorksheetDocument document;
+        ASSERT_TRUE(document.SaveAs_WorksheetToFile(window, target).ok) << target;
+        for (const char* side : {"-journal", "-wal", "-shm"}) EXPECT_FALSE(fs::exists(target + side)) << target;
+        MainWindowModel reopened;
+        ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(target, reopened).ok) << target;
+        EXPECT_EQ(ItemsOf(reopened), std::vector<std::string>{"Pyramids"}) << target;
+    }
+}
+
+// Every name the folder takes can be saved: the save's own file has a short
+// name of its own.
+TEST_F(UntrustedDocumentTest, TheLongestNamesTheFolderTakesAreSaved)
+{
+    std::string cjk;
+    for (int i = 0; i < 83; ++i) cjk += "\xE6\x97\xA5";
+    for (const std::string& name : {std::string(250, 'a') + ".klvn", cjk + ".klvn"}) {
+        ASSERT_LE(name.size(), 255u);
+        MainWindowModel window;
+        window.SetDefaultPageValues();
+        AddRecord(window, ItemOf("Text"));
+        WorksheetDocument document;
+        ASSERT_TRUE(document.SaveAs_WorksheetToFile(window, folder.File(name)).ok) << name.size();
+        AddRecord(window, ItemOf("Group"));
+        ASSERT_TRUE(document.Save_WorksheetToFile(window).ok) << name.size();
+        MainWindowModel reopened;
+        WorksheetDocument opened;
+        ASSERT_TRUE(opened.WorksheetFile_Open(folder.File(name), reopened).ok) << name.size();
+        EXPECT_EQ(opened.theWorksheetDBFileName, name);
+        EXPECT_EQ(ItemsOf(reopened), (std::vector<std::string>{"Text", "Group"}));
+    }
+    EXPECT_EQ(folder.FileCount(), 2u);
+}
+
+// Saves that were ended before they completed (the program killed, the
+// machine stopped) left their files; the next save removes those that are
+// recognisably a save's, no longer written and not held by a running save.
+TEST_F(UntrustedDocumentTest, TheNextSaveRemovesFilesLeftByEndedSaves)
+{
+    const std::string file = MakeDocument("Worksheet.klvn");
+    const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+    const auto make = [&](const std::string& name, bool aged) {
+        WriteBytes(folder.File(name), "left over");
+        if (aged) fs::last_write_time(folder.File(name), old);
+    };
+    make(".kalvon-abcdefghijkl", true);   // a save's, ended long ago: removed
+    make(".kalvon-0123456789zz", true);   // the same
+    make(".kalvon-mnopqrstuvwx", true);   // held by a running save
+    make(".kalvon-yz0123456789", false);  // written a moment ago
+    make(".kalvon-ABCDEFGHIJKL", true);   // not a name a save makes
+    make(".kalvon-abc", true);
+    make("notes.txt", true);
+    const int held = ::open(folder.File(".kalvon-mnopqrstuvwx").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    MainWindowModel window;
+    WorksheetDocument document;
+    ASSERT_TRUE(document.WorksheetFile_Open(file, window).ok);
+    ASSERT_TRUE(document.Save_WorksheetToFile(window).ok);
+    ::close(held);
+    EXPECT_EQ(Names(folder.File("")), (std::vector<std::string>{".kalvon-ABCDEFGHIJKL", ".kalvon-abc",
+                                                                 ".kalvon-mnopqrstuvwx", ".kalvon-yz0123456789",
+                                                                 "Worksheet.klvn", "notes.txt"}));
+}
+
+TEST_F(UntrustedDocumentTest, AVersionBeyondTheRangeOfNumbersKeepsItsSide)
+{
+    const std::string file = MakeDocument("future.klvn");
+    const std::pair<const char*, std::int64_t> cases[] = {{"1e400", std::numeric_limits<std::int64_t>::max()},
+                                                          {"-1e400", std::numeric_limits<std::int64_t>::min()}};
+    for (const auto& [text, version] : cases) {
+        RunSql(file, std::string("UPDATE Document SET DocumentVersion = '") + text + "'");
+        MainWindowModel window;
+        WorksheetDocument document;
+        const auto result = document.WorksheetFile_Open(file, window);
+        ASSERT_TRUE(result.ok);
+        EXPECT_EQ(document.CurrentDocumentVersion, version);
+        EXPECT_EQ(result.newerVersion, version > 0) << text;
+    }
+}
+
+TEST_F(UntrustedDocumentTest, ContentLargerThanThePageIsBroughtInsideIt)
+{
+    const std::string file = MakeDocument("large-content.klvn");
+    RunSql(file, "UPDATE Document SET PageWidth = '595', PageHeight = '842', ContentMarginLeft = '-18', "
+                 "ContentMarginTop = '-20', ContentWidth = '5000', ContentHeight = '900'");
+    MainWindowModel window;
+    ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(file, window).ok);
+    EXPECT_EQ(window.realContentWidth, 577);
+    EXPECT_EQ(window.realContentHeight, 822);
+
+    // Content that fits stays as it was.
+    RunSql(file, "UPDATE Document SET ContentWidth = '559', ContentHeight = '783'");
+    MainWindowModel fitting;
+    ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(file, fitting).ok);
+    EXPECT_EQ(fitting.realContentWidth, 559);
+    EXPECT_EQ(fitting.realContentHeight, 783);
+}
+
+}  // namespace
