@@ -17,7 +17,9 @@ void Configure(sqlite3* db, int option, int value)
 }  // namespace
 
 DocumentConnection::DocumentConnection(const std::string& path, bool writable)
-    : db_(path, writable ? SQLite::OPEN_READWRITE : SQLite::OPEN_READONLY, BusyTimeoutMs)
+    // A connection serves one operation on one thread and needs no lock of
+    // its own.
+    : db_(path, (writable ? SQLite::OPEN_READWRITE : SQLite::OPEN_READONLY) | SQLite::OPEN_NOMUTEX, BusyTimeoutMs)
 {
     sqlite3* db = db_.getHandle();
     // Nothing of the file's schema may run or change what SQLite does:

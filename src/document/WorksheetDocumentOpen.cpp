@@ -111,10 +111,11 @@ public:
 
 private:
     // Columns are asked for in table order, so the search starts after the
-    // column found last.
+    // column found last; the query names them as they are asked for.
     int Index(std::string_view name) const
     {
         const std::size_t count = names_.size();
+        if (next_ < count && names_[next_] == name) return static_cast<int>(next_++);
         for (std::size_t n = 0; n < count; ++n) {
             const std::size_t i = (next_ + n) % count;
             if (Text::EqualsIgnoreCase(names_[i], name)) {

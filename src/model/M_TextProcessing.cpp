@@ -1,5 +1,7 @@
 #include "model/M_TextProcessing.h"
 
+#include <utility>
+
 #include "model/Debug.h"
 #include "platform/Text.h"
 
@@ -64,25 +66,15 @@ std::string ReplaceAll(std::string_view source, char from, std::string_view to)
     return result;
 }
 
-std::string ReplaceMarker(std::string_view source, std::string_view marker, char to)
+// The character a marker stands for, or 0 when the text at hand is none.
+char MarkedCharacter(std::string_view text)
 {
-    std::string result;
-    result.reserve(source.size());
-    std::size_t i = 0;
-    while (i < source.size()) {
-        const std::size_t open = source.find('<', i);
-        if (open == std::string_view::npos) break;
-        result.append(source, i, open - i);
-        if (Text::EqualsIgnoreCase(source.substr(open, marker.size()), marker)) {
-            result += to;
-            i = open + marker.size();
-        } else {
-            result += '<';
-            i = open + 1;
-        }
-    }
-    if (i < source.size()) result.append(source, i);
-    return result;
+    static constexpr std::pair<std::string_view, char> markers[] = {{"<sq>", '\''}, {"<qm>", '"'}, {"<bs>", '\\'}};
+    // Most '<' open a tag of task text.
+    if (text.size() < 4 || text[3] != '>') return 0;
+    for (const auto& [marker, character] : markers)
+        if (Text::EqualsIgnoreCase(text.substr(0, marker.size()), marker)) return character;
+    return 0;
 }
 
 }  // namespace
@@ -96,9 +88,24 @@ std::string SQLize(std::string_view source)
 
 std::string Stringize(std::string_view source)
 {
-    std::string result = ReplaceMarker(source, "<sq>", '\'');
-    result = ReplaceMarker(result, "<qm>", '"');
-    return ReplaceMarker(result, "<bs>", '\\');
+    // One pass gives what the three passes in order give: no replacement
+    // makes a new marker (the characters are part of none), and markers
+    // cannot overlap.
+    std::string result;
+    result.reserve(source.size());
+    std::size_t i = 0;
+    for (std::size_t open = source.find('<'); open != std::string_view::npos; open = source.find('<', i)) {
+        result.append(source, i, open - i);
+        if (const char character = MarkedCharacter(source.substr(open))) {
+            result += character;
+            i = open + 4;
+        } else {
+            result += '<';
+            i = open + 1;
+        }
+    }
+    result.append(source, i);
+    return result;
 }
 
 bool IsVisible(std::string_view value)

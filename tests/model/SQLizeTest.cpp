@@ -35,4 +35,11 @@ TEST(SQLize, MarkerTextsAlreadyInATextComeBackAsTheirCharacters)
     EXPECT_EQ(Stringize("<SQ><Qm><bS>"), "'\"\\");
     // An incomplete marker stays as it is.
     EXPECT_EQ(Stringize("<sq <b s> bs>"), "<sq <b s> bs>");
+    EXPECT_EQ(Stringize("x<bs"), "x<bs");
+    // A character put in place of a marker never makes a new one with what
+    // surrounds it, whichever marker is undone first.
+    EXPECT_EQ(Stringize("<<sq>qm>"), "<'qm>");
+    EXPECT_EQ(Stringize("<<bs>qm>"), "<\\qm>");
+    EXPECT_EQ(Stringize("<sq<qm>>"), "<sq\">");
+    EXPECT_EQ(Stringize("<<<sq>>>"), "<<'>>");
 }
