@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/AboutWindow.h"
+#include "app/ActionGuard.h"
 #include "app/ExternalUrl.h"
 #include "app/HelpPage.h"
 #include "app/M_WindowMenu.h"
@@ -353,17 +354,19 @@ void App::OpenDocument(const QString& path, ShowFirst show)
     MainWindowModel* previous = Globals::theCurrentMainWindow;
     QPointer<MainWindow> window = CreateMainWindow();
     if (show == ShowFirst::Before) ShowWindow(*window);
-    if (!window->WorksheetFile_Open(file)) {
+    const auto present = [&] {
+        if (show == ShowFirst::After) ShowWindow(*window);
+        WorksheetLayout& layout = window->PageLayout();
+        layout.PreviewCanvas_RebuildGraphics();
+        layout.SetScrollBarMaximumValue();
+        layout.UpdateWorksheet();
+    };
+    if (!window->WorksheetFile_Open(file) || !ActionGuard::Run(window, present)) {
         // No window stays behind for a document that could not be read.
         if (window) window->close();
         if (!Globals::theCurrentMainWindow && MainWindow::FromModel(previous)) Globals::theCurrentMainWindow = previous;
         return;
     }
-    if (show == ShowFirst::After) ShowWindow(*window);
-    WorksheetLayout& layout = window->PageLayout();
-    layout.PreviewCanvas_RebuildGraphics();
-    layout.SetScrollBarMaximumValue();
-    layout.UpdateWorksheet();
     M_WindowMenu::AddWindowToMenu(MainMenuBar::Instance(), WindowMenu, window);
 }
 

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/ActionGuard.h"
 #include "app/ListBoxModel.h"
 #include "app/ListBoxView.h"
 #include "app/M_WindowMenu.h"
@@ -365,7 +366,7 @@ void MainWindow::CheckBox_ShowSolution_Action()
 
 void MainWindow::PB_Renew_Action()
 {
-    operations_->PB_Renew_Pushed();
+    ActionGuard::Run(this, [this] { operations_->PB_Renew_Pushed(); });
 }
 
 void MainWindow::Timer1_Action()
@@ -517,7 +518,7 @@ bool MainWindow::MainWindow_CancelClose()
 void MainWindow::Save_WorksheetToFile()
 {
     if (document_.HasFile()) {
-        SaveFinished(document_.Save_WorksheetToFile(model_), false);
+        ActionGuard::Run(this, [this] { SaveFinished(document_.Save_WorksheetToFile(model_), false); });
         return;
     }
     Debug::Log("MainWindow.Save_WorksheetToFile: theWorksheetDB = nil");
@@ -526,7 +527,7 @@ void MainWindow::Save_WorksheetToFile()
         Debug::Log("MainWindow.Save_WorksheetToFile: theWorksheetDB = nil");
         return;
     }
-    SaveFinished(document_.SaveAs_WorksheetToFile(model_, path), true);
+    ActionGuard::Run(this, [this, &path] { SaveFinished(document_.SaveAs_WorksheetToFile(model_, path), true); });
 }
 
 void MainWindow::SaveAs_WorksheetToFile()
@@ -536,7 +537,7 @@ void MainWindow::SaveAs_WorksheetToFile()
         Debug::Log("MainWindow.SaveAs_WorksheetToFile: theWorksheetDB = nil");
         return;
     }
-    SaveFinished(document_.SaveAs_WorksheetToFile(model_, path), true);
+    ActionGuard::Run(this, [this, &path] { SaveFinished(document_.SaveAs_WorksheetToFile(model_, path), true); });
 }
 
 std::string MainWindow::CreateNewDocument()
@@ -597,6 +598,13 @@ void MainWindow::ToggleInspector()
 
 bool MainWindow::WorksheetFile_Open(const std::string& path)
 {
+    bool opened = false;
+    ActionGuard::Run(this, [&] { opened = OpenAndShow(path); });
+    return opened;
+}
+
+bool MainWindow::OpenAndShow(const std::string& path)
+{
     const DocumentResult result = document_.WorksheetFile_Open(path, model_);
     if (result.ok) {
         SetTitle(Qs(document_.theWorksheetDBFileName));
@@ -638,6 +646,11 @@ void MainWindow::PageSetup()
 }
 
 void MainWindow::Print()
+{
+    ActionGuard::Run(this, [this] { PrintPages(); });
+}
+
+void MainWindow::PrintPages()
 {
     Debug::Log("MainWindow.Print");
     if (thePrinterSettings.empty()) PageSetup();

@@ -187,6 +187,9 @@ private:
     // Shows the outcome's messages; after a save into a new file, titles the
     // window and its window-menu entry after the file.
     void SaveFinished(const DocumentResult& result, bool newFile);
+    // The steps of WorksheetFile_Open and Print inside their action guard.
+    bool OpenAndShow(const std::string& path);
+    void PrintPages();
 
     MainWindowModel model_;
     WorksheetDocument document_;

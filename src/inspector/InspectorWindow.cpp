@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "app/ActionGuard.h"
 #include "app/MainWindow.h"
 #include "inspector/ColorPicker.h"
 #include "inspector/PopupMenu.h"
@@ -931,7 +932,7 @@ void InspectorWindow::UpdateTask(bool regenerate)
         TextArea_Text_->setPlainText(Qs(*placeholder));
     SetRowRecord(model.LB_WorksheetItems, theRowindex, tempRow);
     window->Operations().GetCurrentVariables();
-    if (regenerate) window->Operations().RenewTask(theRowindex);
+    if (regenerate) ActionGuard::Run(window, [&] { window->Operations().RenewTask(theRowindex); });
     Redraw(*window);
     model.ContentsChanged = true;
 }

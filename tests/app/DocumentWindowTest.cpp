@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <sys/stat.h>
 
 #include <QCheckBox>
 #include <QDir>
@@ -9,11 +10,14 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QWindow>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "AppFixture.h"
+#include "app/ActionGuard.h"
 #include "app/MainToolbar.h"
 #include "app/MainWindowDriver.h"
 #include "app/MessageDialog.h"
@@ -453,6 +457,49 @@ TEST_F(DocumentWindowTest, ADocumentNamedOnTheCommandLineShowsItsItems)
     EXPECT_TRUE(saveDialogs.empty());
     EXPECT_EQ(StoredItems(File("Lines.klvn")), 4);
     EXPECT_FALSE(window.Model().ContentsChanged);
+}
+
+// A file that cannot be read as a worksheet, whatever it holds or is,
+// ends its opening with a message; no window stays for it, and the
+// worksheets already open keep their unsaved work.
+TEST_F(DocumentWindowTest, AFileThatCannotBeReadLeavesAMessageAndTheOtherWorksheetsAsTheyWere)
+{
+    MainWindow& working = NewWorksheet({KindKeys::Text});
+    ASSERT_TRUE(working.Model().ContentsChanged);
+    const QString pipe = File("pipe.klvn");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString view = File("view.klvn");
+    {
+        MainWindowModel model;
+        model.SetDefaultPageValues();
+        ASSERT_TRUE(WorksheetDocument().SaveAs_WorksheetToFile(model, view.toStdString()).ok);
+        SQLite::Database db(view.toStdString(), SQLite::OPEN_READWRITE);
+        db.exec("DROP TABLE Data; CREATE VIEW Data AS WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 "
+                "FROM n) SELECT x AS ID FROM n");
+    }
+    const QByteArray viewBytes = Bytes(view);
+
+    app().Start({pipe});
+    openAnswer = view;
+    Choose("MenuItem_File_Open");
+
+    EXPECT_EQ(messages, (std::vector<std::string>{"unable to open database file", "no such table: Data"}));
+    ASSERT_EQ(Windows().size(), 1u);
+    EXPECT_EQ(Windows()[0], &working);
+    EXPECT_TRUE(working.Model().ContentsChanged);
+    EXPECT_EQ(Bytes(view), viewBytes);
+}
+
+// Whatever fails inside an action that opens, saves, prints or renews ends
+// that action with a message in its window, not the program.
+TEST_F(DocumentWindowTest, AFailureInsideAnActionIsAMessageInItsWindow)
+{
+    MainWindow& window = NewWorksheet({KindKeys::Text});
+    EXPECT_TRUE(ActionGuard::Run(&window, [] {}));
+    EXPECT_FALSE(ActionGuard::Run(&window, [] { throw std::bad_alloc(); }));
+    EXPECT_FALSE(ActionGuard::Run(&window, [] { throw SQLite::Exception("disk I/O error"); }));
+    EXPECT_FALSE(ActionGuard::Run(&window, [] { throw std::length_error("basic_string::_M_create"); }));
+    EXPECT_EQ(messages, (std::vector<std::string>{"out of memory", "disk I/O error", "basic_string::_M_create"}));
 }
 
 }  // namespace
