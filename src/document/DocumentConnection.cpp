@@ -40,8 +40,8 @@ DocumentConnection::DocumentConnection(const std::string& path, bool writable)
 
 int DocumentConnection::Progress(void* work)
 {
-    auto& done = *static_cast<std::uint64_t*>(work);
-    done += StepsPerCall;
+    auto& done = *static_cast<Work*>(work);
+    done.steps += StepsPerCall;
     // Non-zero ends the running statement with SQLITE_INTERRUPT.
-    return done > MaxWork ? 1 : 0;
+    return done.steps > MaxWork || std::chrono::steady_clock::now() - done.start > MaxTime ? 1 : 0;
 }

@@ -2,6 +2,7 @@
 
 #include <SQLiteCpp/Database.h>
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -17,9 +18,12 @@ public:
     // reads: a text item's text stays far below it.
     static constexpr int MaxValueBytes = 16 * 1024 * 1024;
     // The work SQLite may do on one connection, in steps of its virtual
-    // machine: some hundred times what the largest worksheet needs to be
-    // read or written, and done in well under a second.
-    static constexpr std::uint64_t MaxWork = 200'000'000;
+    // machine: a hundred times what the largest document that opens needs
+    // to be read, and done in about a second.
+    static constexpr std::uint64_t MaxWork = 100'000'000;
+    // And in time, for steps that take long each (an expression of the
+    // file's schema, such as a CHECK constraint, over long values).
+    static constexpr std::chrono::seconds MaxTime{5};
 
     // Opens the file at path, which must exist. Throws SQLite::Exception.
     DocumentConnection(const std::string& path, bool writable);
@@ -27,9 +31,14 @@ public:
     SQLite::Database& Db() { return db_; }
 
 private:
+    struct Work {
+        std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+        std::uint64_t steps = 0;
+    };
+
     static int Progress(void* work);
 
     // Declared before the connection, which reports to it until closed.
-    std::uint64_t work_ = 0;
+    Work work_;
     SQLite::Database db_;
 };
