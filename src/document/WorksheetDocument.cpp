@@ -1,6 +1,7 @@
 #include "document/WorksheetDocument.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <sqlite3.h>
 
 #include "document/DocumentFiles.h"
 #include "document/DocumentFormat.h"
@@ -35,6 +36,9 @@ std::vector<std::string> AddMissingColumns(SQLite::Database& db, const std::stri
         } catch (const SQLite::Exception& e) {
             messages.emplace_back(e.what());
             db.tryExec("ROLLBACK;");
+            // The work allowed on the file is used up; the other columns
+            // would only say so again.
+            if (e.getErrorCode() == SQLITE_INTERRUPT) break;
             continue;
         }
         try {

@@ -11,6 +11,7 @@
 
 #include "document/DocumentConnection.h"
 #include "document/DocumentFiles.h"
+#include "document/DocumentSource.h"
 #include "document/DocumentFormat.h"
 #include "document/DocumentTables.h"
 #include "document/WorksheetDocument.h"
@@ -332,10 +333,19 @@ namespace {
 // Everything an opening takes from the file.
 struct StoredDocument {
     DocumentTables::StoredTables tables;
+    // The file lacks columns of the current format.
+    bool needsColumns = false;
     bool hasSettings = false;
     SettingsRow settings;
     std::vector<StoredItem> items;
 };
+
+bool LacksColumns(const std::vector<ColumnDefinition>& format, const std::vector<ColumnDefinition>& present)
+{
+    return std::any_of(format.begin(), format.end(), [&](const ColumnDefinition& column) {
+        return !DocumentTables::HasColumn(present, column.name);
+    });
+}
 
 bool PassesQuickCheck(SQLite::Database& db)
 {
@@ -343,37 +353,16 @@ bool PassesQuickCheck(SQLite::Database& db)
     return check.executeStep() && check.getColumn(0).getString() == "ok";
 }
 
-// The message of a file that cannot be opened as a database file at all.
-std::string CannotOpen()
-{
-    return sqlite3_errstr(SQLITE_CANTOPEN);
-}
-
 // Reads the whole document at file without writing to it; empty when it
 // holds a worksheet document, otherwise the message saying why not.
 std::string ReadDocument(const std::string& file, const std::vector<ColumnDefinition>& documentColumns,
                          const std::vector<ColumnDefinition>& dataColumns, StoredDocument& stored)
 {
-    std::string source = file;
-    std::unique_ptr<DocumentFiles::RecoveryCopy> copy;
-    switch (DocumentFiles::StateOf(file)) {
-    case DocumentFiles::FileState::Missing:
-    case DocumentFiles::FileState::NotAFile: return CannotOpen();
-    case DocumentFiles::FileState::Complete: break;
-    case DocumentFiles::FileState::CutOff:
-        // SQLite completes a cut-off file by writing to it; it does so on a
-        // copy, so that a file that turns out to be no document stays as
-        // it was.
-        copy = std::make_unique<DocumentFiles::RecoveryCopy>(file);
-        if (copy->Path().empty()) return CannotOpen();
-        source = copy->Path();
-        break;
-    }
+    const DocumentSource source(file);
+    if (source.Path().empty()) return source.Refusal();
 
-    DocumentConnection connection(source, copy != nullptr);
+    DocumentConnection connection(source.Path(), false);
     SQLite::Database& db = connection.Db();
-    // The copy is completed: what was in its log is in the file.
-    if (copy) db.exec("PRAGMA wal_checkpoint(TRUNCATE)");
     // One read transaction: the rows come from one state of the file.
     SQLite::Transaction transaction(db);
     const std::string refusal = DocumentTables::ReadTables(db, stored.tables);
@@ -383,8 +372,14 @@ std::string ReadDocument(const std::string& file, const std::vector<ColumnDefini
     struct stat st {};
     const std::int64_t pages = db.execAndGet("PRAGMA page_count").getInt64();
     const std::int64_t pageSize = db.execAndGet("PRAGMA page_size").getInt64();
-    if (::stat(source.c_str(), &st) != 0 || pages * pageSize > static_cast<std::int64_t>(st.st_size))
+    if (::stat(source.Path().c_str(), &st) != 0 || pages * pageSize > static_cast<std::int64_t>(st.st_size))
         return sqlite3_errstr(SQLITE_CORRUPT);
+    // A document that gains columns afterwards must be sound throughout:
+    // nothing is written into a damaged file. (On a read-only connection
+    // the check reads every page but evaluates no constraint of the file.)
+    stored.needsColumns = LacksColumns(documentColumns, stored.tables.document) ||
+                          LacksColumns(dataColumns, stored.tables.data);
+    if (stored.needsColumns && !PassesQuickCheck(db)) return sqlite3_errstr(SQLITE_CORRUPT);
 
     const std::string settingsQuery =
         DocumentTables::SelectStatement("Document", documentColumns, stored.tables.document) +
@@ -443,26 +438,13 @@ DocumentResult WorksheetDocument::WorksheetFile_Open(const std::string& path, Ma
 
     // Only a document read whole and found sound gains the columns of the
     // current format that it lacks.
-    const auto lacksColumns = [](const std::vector<ColumnDefinition>& format,
-                                 const std::vector<ColumnDefinition>& present) {
-        return std::any_of(format.begin(), format.end(), [&](const ColumnDefinition& column) {
-            return !DocumentTables::HasColumn(present, column.name);
-        });
-    };
-    if (lacksColumns(DocumentTableColumnDefinitions, stored.tables.document) ||
-        lacksColumns(DataTableColumnDefinitions, stored.tables.data)) {
+    if (stored.needsColumns) {
         try {
             DocumentConnection connection(file, true);
             SQLite::Database& db = connection.Db();
-            if (!PassesQuickCheck(db)) {
-                // A damaged file is not written to; it still shows what
-                // could be read.
-                result.messages.emplace_back(sqlite3_errstr(SQLITE_CORRUPT));
-            } else {
-                for (const std::string& column : CheckForColumnsDocumentTable(db, result.messages))
-                    stored.settings.Added(column);
-                CheckForColumnsDataTable(db, result.messages);
-            }
+            for (const std::string& column : CheckForColumnsDocumentTable(db, result.messages))
+                stored.settings.Added(column);
+            CheckForColumnsDataTable(db, result.messages);
         } catch (const std::exception& e) {
             result.messages.emplace_back(e.what());
         }

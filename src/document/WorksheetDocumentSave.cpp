@@ -8,6 +8,7 @@
 
 #include "document/DocumentConnection.h"
 #include "document/DocumentFiles.h"
+#include "document/DocumentSource.h"
 #include "document/DocumentFormat.h"
 #include "document/DocumentTables.h"
 #include "document/WorksheetDocument.h"
@@ -204,23 +205,14 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
     DocumentTables::StoredTables old;
     if (keepOldDocument) {
         steps.Run([&] {
-            const auto state = DocumentFiles::StateOf(target);
-            if (state == DocumentFiles::FileState::Missing) return;
-            std::string refusal;
-            if (state == DocumentFiles::FileState::NotAFile) {
-                refusal = sqlite3_errstr(SQLITE_CANTOPEN);
-            } else {
-                // A cut-off document is read as SQLite completes it, on a
-                // copy: the old file is not written before it is replaced.
-                std::unique_ptr<DocumentFiles::RecoveryCopy> copy;
-                if (state == DocumentFiles::FileState::CutOff)
-                    copy = std::make_unique<DocumentFiles::RecoveryCopy>(target);
-                if (copy && copy->Path().empty()) {
-                    refusal = sqlite3_errstr(SQLITE_CANTOPEN);
-                } else {
-                    DocumentConnection connection(copy ? copy->Path() : target, copy != nullptr);
-                    refusal = DocumentTables::ReadTables(connection.Db(), old);
-                }
+            if (DocumentFiles::StateOf(target) == DocumentFiles::FileState::Missing) return;
+            // A cut-off document is read as SQLite completes it, on a copy:
+            // the old file is not written before it is replaced.
+            const DocumentSource source(target);
+            std::string refusal = source.Refusal();
+            if (refusal.empty()) {
+                DocumentConnection connection(source.Path(), false);
+                refusal = DocumentTables::ReadTables(connection.Db(), old);
             }
             if (!refusal.empty()) throw SQLite::Exception(refusal);
         });

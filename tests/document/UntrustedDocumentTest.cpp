@@ -196,27 +196,18 @@ TEST_F(UntrustedDocumentTest, AnOlderDocumentIsUpgradedOnlyOnceReadWhole)
     EXPECT_FALSE(db.execAndGet("SELECT count(*) FROM pragma_table_info('Data') WHERE name = 'Width'").getInt());
 }
 
-// The work SQLite may do for a file is bounded: a schema that makes checking
-// the file before its upgrade endless work ends that check, and the file is
-// not upgraded.
-TEST_F(UntrustedDocumentTest, TheWorkAFilesSchemaAsksForIsBounded)
+// Whatever a file makes SQLite do, its work on a connection to a document
+// is bounded: an endless query ends.
+TEST_F(UntrustedDocumentTest, TheWorkOnADocumentIsBounded)
 {
-    const std::string file = folder.File("heavy-check.klvn");
-    RunSql(file, ReadSqlScript("document_before_versions.sql"));
-    std::string check = "CASE";
-    for (int i = 0; i < 10000; ++i) check += " WHEN Body = 'no" + std::to_string(i) + "' THEN 0";
-    check += " ELSE 1 END";
-    RunSql(file, "PRAGMA ignore_check_constraints = ON; CREATE TABLE Notes (Body TEXT CHECK (" + check +
-                     ")); INSERT INTO Notes SELECT 'x' FROM (WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL "
-                     "SELECT x + 1 FROM n WHERE x < 100000) SELECT x FROM n)");
-    const std::string before = ReadBytes(file);
-
-    MainWindowModel window;
-    const auto result = WorksheetDocument().WorksheetFile_Open(file, window);
-    EXPECT_TRUE(result.ok);
-    EXPECT_EQ(result.messages, std::vector<std::string>{"interrupted"});
-    EXPECT_EQ(window.LB_WorksheetItems.ListCount(), 10);
-    EXPECT_TRUE(ReadBytes(file) == before);
+    const std::string file = MakeDocument("endless.klvn");
+    DocumentConnection connection(file, false);
+    try {
+        connection.Db().exec(Endless);
+        ADD_FAILURE() << "the endless query ended";
+    } catch (const SQLite::Exception& e) {
+        EXPECT_STREQ(e.what(), "interrupted");
+    }
 }
 
 // A trigger of the file would run when a save writes the tables, and a save

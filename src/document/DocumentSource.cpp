@@ -1,0 +1,28 @@
+#include "document/DocumentSource.h"
+
+#include <sqlite3.h>
+
+#include "document/DocumentConnection.h"
+
+DocumentSource::DocumentSource(const std::string& file)
+{
+    switch (DocumentFiles::StateOf(file)) {
+    case DocumentFiles::FileState::Missing:
+    case DocumentFiles::FileState::NotAFile: refusal_ = sqlite3_errstr(SQLITE_CANTOPEN); return;
+    case DocumentFiles::FileState::Complete: path_ = file; return;
+    case DocumentFiles::FileState::CutOff: break;
+    }
+    copy_ = std::make_unique<DocumentFiles::RecoveryCopy>(file);
+    if (copy_->Path().empty()) {
+        refusal_ = sqlite3_errstr(SQLITE_CANTOPEN);
+        return;
+    }
+    {
+        // SQLite completes the copy when it first reads it (rolling back a
+        // journal, or taking in a log) and keeps it in one file from then
+        // on, which a read-only connection reads without anything beside.
+        DocumentConnection completing(copy_->Path(), true);
+        completing.Db().exec("PRAGMA journal_mode=DELETE");
+    }
+    path_ = copy_->Path();
+}

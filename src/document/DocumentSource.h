@@ -1,0 +1,27 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "document/DocumentFiles.h"
+
+// The file a document is read from, always through a read-only connection:
+// the document file itself, or, when its last write was cut off, a private
+// copy that SQLite has completed to the last complete content. Reading
+// therefore never writes to the document, whatever it turns out to be.
+class DocumentSource {
+public:
+    // Throws SQLite::Exception when SQLite cannot complete the copy.
+    explicit DocumentSource(const std::string& file);
+
+    // The file to read; empty when there is none to read.
+    const std::string& Path() const { return path_; }
+    // Why there is none: the message for a missing file, or for one that is
+    // not a regular file and would not be opened.
+    const std::string& Refusal() const { return refusal_; }
+
+private:
+    std::unique_ptr<DocumentFiles::RecoveryCopy> copy_;
+    std::string path_;
+    std::string refusal_;
+};
