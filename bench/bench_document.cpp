@@ -43,6 +43,17 @@ void FillWorksheet(MainWindowModel& window)
     }
 }
 
+// Saves a full worksheet as a new document at file; false, with the
+// benchmark marked, when it cannot.
+bool SaveFullWorksheet(const std::string& file, benchmark::State& state)
+{
+    MainWindowModel window;
+    FillWorksheet(window);
+    if (WorksheetDocument().SaveAs_WorksheetToFile(window, file).ok) return true;
+    state.SkipWithError("save failed");
+    return false;
+}
+
 class Folder {
 public:
     Folder()
@@ -80,14 +91,7 @@ void BM_OpenDocument250(benchmark::State& state)
 {
     Folder folder;
     const std::string file = (folder.path / "Worksheet.klvn").string();
-    {
-        MainWindowModel window;
-        FillWorksheet(window);
-        if (!WorksheetDocument().SaveAs_WorksheetToFile(window, file).ok) {
-            state.SkipWithError("save failed");
-            return;
-        }
-    }
+    if (!SaveFullWorksheet(file, state)) return;
     for (auto _ : state) {
         MainWindowModel window;
         WorksheetDocument document;
@@ -116,14 +120,7 @@ void BM_BareSqliteRead250(benchmark::State& state)
 {
     Folder folder;
     const std::string file = (folder.path / "Worksheet.klvn").string();
-    {
-        MainWindowModel window;
-        FillWorksheet(window);
-        if (!WorksheetDocument().SaveAs_WorksheetToFile(window, file).ok) {
-            state.SkipWithError("save failed");
-            return;
-        }
-    }
+    if (!SaveFullWorksheet(file, state)) return;
     const std::string documentQuery =
         "SELECT " + ColumnList(DocumentFormat::DocumentTableColumns()) + " FROM Document";
     const std::string dataQuery = "SELECT ID, " + ColumnList(DocumentFormat::DataTableColumns()) + " FROM Data";

@@ -259,6 +259,18 @@ void MakeCutOffCopy(const std::string& file, const std::string& cut)
     db.exec("ROLLBACK");
 }
 
+// Copies file, after the change sql, and the write-ahead log that holds the
+// change (complete, but not yet taken into the file) to logged.
+void MakeLoggedCopy(const std::string& file, const std::string& sql, const std::string& logged)
+{
+    SQLite::Database db(file, SQLite::OPEN_READWRITE);
+    db.exec("PRAGMA journal_mode = WAL");
+    db.exec("PRAGMA wal_autocheckpoint = 0");
+    db.exec(sql);
+    CopyFile(file, logged);
+    CopyFile(file + "-wal", logged + "-wal");
+}
+
 // A document with many items, so that a change spans many pages.
 std::string MakeLargeDocument(const std::string& file)
 {
@@ -310,15 +322,7 @@ TEST_F(UntrustedDocumentTest, ADocumentWithItsLastWriteInAWriteAheadLogOpensWith
 {
     const std::string original = MakeDocument("original.klvn", {"Text", "Group"});
     const std::string logged = folder.File("logged.klvn");
-    {
-        SQLite::Database db(original, SQLite::OPEN_READWRITE);
-        db.exec("PRAGMA journal_mode = WAL");
-        db.exec("PRAGMA wal_autocheckpoint = 0");
-        db.exec("UPDATE Data SET Item = 'Houses' WHERE ID = 2");
-        // The update is complete, but only in the log.
-        CopyFile(original, logged);
-        CopyFile(original + "-wal", logged + "-wal");
-    }
+    MakeLoggedCopy(original, "UPDATE Data SET Item = 'Houses' WHERE ID = 2", logged);
     const std::string bytes = ReadBytes(logged);
 
     MainWindowModel window;
@@ -346,14 +350,7 @@ TEST_F(UntrustedDocumentTest, SaveAsOverAFileWithAJournalOrLogBesideItOpensAsSav
     const std::string withJournal = folder.File("journal.klvn");
     MakeCutOffCopy(original, withJournal);
     const std::string withLog = folder.File("log.klvn");
-    CopyFile(original, withLog);
-    {
-        SQLite::Database db(original, SQLite::OPEN_READWRITE);
-        db.exec("PRAGMA journal_mode = WAL");
-        db.exec("PRAGMA wal_autocheckpoint = 0");
-        db.exec("DELETE FROM Data");
-        CopyFile(original + "-wal", withLog + "-wal");
-    }
+    MakeLoggedCopy(original, "DELETE FROM Data", withLog);
 
     for (const std::string& target : {withJournal, withLog}) {
         MainWindowModel window;
