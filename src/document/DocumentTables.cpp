@@ -42,18 +42,29 @@ std::string ReadTables(SQLite::Database& db, StoredTables& tables)
         const std::pair<const char*, std::vector<ColumnDefinition>*> targets[] = {{"Document", &tables.document},
                                                                                   {"Data", &tables.data}};
         for (const auto& [table, columns] : targets) {
-            SQLite::Statement info(db, std::string("PRAGMA table_xinfo(") + table + ")");
-            while (info.executeStep()) {
-                // A generated column is computed when read, like a view.
-                if (info.getColumn(6).getInt() != 0) return NoSuchTable(table);
-                columns->push_back({info.getColumn(1).getString(), info.getColumn(2).getString()});
-            }
+            bool computed = false;
+            *columns = TableColumns(db, table, computed);
+            // A generated column is computed when read, like a view.
+            if (computed) return NoSuchTable(table);
         }
     } catch (const SQLite::Exception& e) {
         return e.what();
     }
     if (!HasColumn(tables.document, "DocumentSettings")) return "no such column: DocumentSettings";
     return {};
+}
+
+std::vector<ColumnDefinition> TableColumns(SQLite::Database& db, std::string_view table, bool& computed)
+{
+    std::vector<ColumnDefinition> columns;
+    computed = false;
+    SQLite::Statement info(db, "PRAGMA table_xinfo(" + std::string(table) + ")");
+    while (info.executeStep()) {
+        // Hidden columns: 2 and 3 are generated, 1 belongs to a virtual table.
+        if (info.getColumn(6).getInt() != 0) computed = true;
+        columns.push_back({info.getColumn(1).getString(), info.getColumn(2).getString()});
+    }
+    return columns;
 }
 
 bool HasColumn(const std::vector<ColumnDefinition>& columns, std::string_view name)
@@ -84,13 +95,6 @@ std::vector<std::string> ColumnNames(const SQLite::Statement& query)
     names.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) names.emplace_back(query.getColumnName(i));
     return names;
-}
-
-int ColumnIndex(const std::vector<std::string>& names, std::string_view name)
-{
-    for (std::size_t i = 0; i < names.size(); ++i)
-        if (Text::EqualsIgnoreCase(names[i], name)) return static_cast<int>(i);
-    return -1;
 }
 
 }  // namespace DocumentTables

@@ -29,6 +29,11 @@ struct StoredTables {
 // of it.
 std::string ReadTables(SQLite::Database& db, StoredTables& tables);
 
+// The columns of table as the file holds them; none for a table that does
+// not exist. computed tells whether one of them is a generated column.
+// Throws SQLite::Exception.
+std::vector<ColumnDefinition> TableColumns(SQLite::Database& db, std::string_view table, bool& computed);
+
 // Whether columns hold one named name, in any letter case (as SQLite
 // names columns).
 bool HasColumn(const std::vector<ColumnDefinition>& columns, std::string_view name);
@@ -41,7 +46,5 @@ std::string SelectStatement(std::string_view table, const std::vector<ColumnDefi
 
 // The result columns of a prepared query, in order.
 std::vector<std::string> ColumnNames(const SQLite::Statement& query);
-// Index of the column named name in any letter case, or -1.
-int ColumnIndex(const std::vector<std::string>& names, std::string_view name);
 
 }  // namespace DocumentTables

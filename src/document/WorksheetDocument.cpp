@@ -15,18 +15,18 @@ std::vector<std::string> AddMissingColumns(SQLite::Database& db, const std::stri
                                            std::vector<std::string>& messages)
 {
     std::vector<std::string> added;
-    std::vector<std::string> present;
-    const std::string query = "SELECT * FROM " + table;
-    Debug::Log(query);
+    std::vector<ColumnDefinition> present;
     try {
-        SQLite::Statement statement(db, query);
-        present = DocumentTables::ColumnNames(statement);
+        bool computed = false;
+        present = DocumentTables::TableColumns(db, table, computed);
     } catch (const SQLite::Exception&) {
+    }
+    if (present.empty()) {
         Debug::Log(noteWithoutResult);
         return added;
     }
     for (const auto& column : columns) {
-        if (DocumentTables::ColumnIndex(present, column.name) >= 0) continue;
+        if (DocumentTables::HasColumn(present, column.name)) continue;
         db.tryExec("BEGIN TRANSACTION;");
         // Names and types are the program's own, never outside text.
         const std::string statement = "ALTER TABLE " + table + " ADD COLUMN " + column.name + " " + column.type + ";";
