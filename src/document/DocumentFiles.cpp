@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -153,6 +154,13 @@ std::string LogOf(const std::string& file)
 std::string LogIndexOf(const std::string& file)
 {
     return file + "-shm";
+}
+
+bool JournalFits(const std::string& file)
+{
+    const fs::path folder = fs::path(file).parent_path();
+    const long longest = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+    return FileName(JournalOf(file)).size() <= static_cast<std::size_t>(longest > 0 ? longest : NAME_MAX);
 }
 
 FileState StateOf(const std::string& file)

@@ -20,6 +20,10 @@ std::string JournalOf(const std::string& file);
 std::string LogOf(const std::string& file);
 std::string LogIndexOf(const std::string& file);
 
+// Whether the folder takes the name of file's journal: SQLite can change
+// file in place only through it.
+bool JournalFits(const std::string& file);
+
 enum class FileState {
     Missing,
     // Not a regular file (a folder, a named pipe, a device), or one of the

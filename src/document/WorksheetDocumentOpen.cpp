@@ -437,8 +437,10 @@ DocumentResult WorksheetDocument::WorksheetFile_Open(const std::string& path, Ma
     }
 
     // Only a document read whole and found sound gains the columns of the
-    // current format that it lacks.
-    if (stored.needsColumns) {
+    // current format that it lacks. One whose name leaves no room for the
+    // journal of that change gains them at its next save, which writes a
+    // new file; until then they read as empty.
+    if (stored.needsColumns && DocumentFiles::JournalFits(file)) {
         try {
             DocumentConnection connection(file, true);
             SQLite::Database& db = connection.Db();

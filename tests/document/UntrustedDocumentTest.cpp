@@ -387,6 +387,23 @@ TEST_F(UntrustedDocumentTest, TheLongestNamesTheFolderTakesAreSaved)
         EXPECT_EQ(ItemsOf(reopened), (std::vector<std::string>{"Text", "Group"}));
     }
     EXPECT_EQ(folder.FileCount(), 2u);
+
+    // An older document of such a name opens too; the columns it lacks come
+    // with its next save, as SQLite could not name the journal of adding
+    // them now.
+    const std::string old = folder.File(std::string(250, 'o') + ".klvn");
+    RunSql(folder.File("short.klvn"), ReadSqlScript("document_before_versions.sql"));
+    fs::rename(folder.File("short.klvn"), old);
+    MainWindowModel window;
+    WorksheetDocument document;
+    const auto opened = document.WorksheetFile_Open(old, window);
+    ASSERT_TRUE(opened.ok);
+    EXPECT_TRUE(opened.messages.empty()) << ::testing::PrintToString(opened.messages);
+    EXPECT_EQ(window.LB_WorksheetItems.ListCount(), 10);
+    EXPECT_EQ(document.CurrentDocumentVersion, 1);
+    ASSERT_TRUE(document.Save_WorksheetToFile(window).ok);
+    SQLite::Database db(old);
+    EXPECT_EQ(db.execAndGet("SELECT count(*) FROM pragma_table_info('Data')").getInt(), 36);
 }
 
 // Saves that were ended before they completed (the program killed, the
