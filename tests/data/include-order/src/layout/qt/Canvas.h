@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QWidget>
+
+#include "document/WorksheetDocument.h"
+#include "layout/Page.h"
+#include "platform/qt/ScenePainter.h"

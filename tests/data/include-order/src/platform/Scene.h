@@ -1,0 +1,4 @@
+#pragma once
+
+#include "platform/Object2D.h"
+#include "platform/qt/Painter.h"

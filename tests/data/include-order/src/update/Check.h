@@ -1,0 +1,4 @@
+#pragma once
+
+#include "model/Globals.h"
+#include "platform/qt/ModalDialogs.h"

@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# Fails when a file includes a header of a folder above its own.
+#
+#   check-include-order.sh [SRC [FOLDER ...]]   checks the files of the given
+#                                                folders of SRC (all when none)
+#   check-include-order.sh --self-test          checks this check on its fixture
+#
+# Each offending include is printed as "file:line -> included header".
+set -euo pipefail
+
+here="$(cd "$(dirname "$0")" && pwd)"
+
+# The folders, lowest first. A file may include its own folder and the
+# folders on earlier lines; folders on one line stand side by side and
+# include nothing of each other. The qt/ folders are the desktop's own.
+tiers=(
+  "platform"
+  "model"
+  "exercises"
+  "layout"
+  "kinds"
+  "document"
+  "platform/qt"
+  "layout/qt"
+  "update inspector"
+  "app"
+)
+
+if [ "${1:-}" = "--self-test" ]; then
+  # The fixture holds allowed includes and one upward include of each sort;
+  # the check must report exactly the upward ones.
+  fixture="$here/../tests/data/include-order"
+  status=0
+  actual="$("$0" "$fixture/src" 2>/dev/null)" || status=$?
+  if [ $status -ne 1 ] || [ "$actual" != "$(cat "$fixture/expected-all.txt")" ]; then
+    echo "include-order check: wrong answer on the whole fixture (exit $status):" >&2
+    diff <(printf '%s\n' "$actual") "$fixture/expected-all.txt" >&2 || true
+    exit 1
+  fi
+  status=0
+  actual="$("$0" "$fixture/src" platform/qt layout/qt update inspector app 2>/dev/null)" || status=$?
+  if [ $status -ne 1 ] || [ "$actual" != "$(cat "$fixture/expected-desktop.txt")" ]; then
+    echo "include-order check: wrong answer on the fixture's desktop folders (exit $status):" >&2
+    diff <(printf '%s\n' "$actual") "$fixture/expected-desktop.txt" >&2 || true
+    exit 1
+  fi
+  echo "include-order check catches the upward includes of its fixture"
+  exit 0
+fi
+
+src="${1:-$here/../src}"
+[ $# -gt 0 ] && shift
+src="$(cd "$src" && pwd)"
+
+known=" $(printf '%s ' "${tiers[@]}")"
+folders=("$@")
+if [ ${#folders[@]} -eq 0 ]; then
+  read -r -a folders <<<"${tiers[*]}"
+fi
+for folder in "${folders[@]}"; do
+  case "$known" in
+    *" $folder "*) ;;
+    *) echo "include-order check: unknown folder '$folder'" >&2; exit 2 ;;
+  esac
+done
+
+tierList="$(IFS=';'; printf '%s' "${tiers[*]}")"
+mapfile -t files < <(find "$src" -type f \( -name '*.h' -o -name '*.cpp' \) | LC_ALL=C sort)
+[ ${#files[@]} -gt 0 ] || { echo "include-order check: no sources under $src" >&2; exit 2; }
+status=0
+awk -v src="$src" -v label="$(basename "$src")" -v tierList="$tierList" -v only="${folders[*]}" '
+  # The folder of a path inside src: its first directory, or the first two
+  # for a qt/ folder of the core.
+  function folderOf(path,    parts, n) {
+    n = split(path, parts, "/")
+    if (n >= 3 && parts[2] == "qt" && (parts[1] == "platform" || parts[1] == "layout")) return parts[1] "/qt"
+    return parts[1]
+  }
+  BEGIN {
+    n = split(tierList, tier, ";")
+    for (i = 1; i <= n; i++) {
+      m = split(tier[i], names, " ")
+      for (j = 1; j <= m; j++) rank[names[j]] = i
+    }
+    n = split(only, names, " ")
+    for (i = 1; i <= n; i++) checked[names[i]] = 1
+    bad = 0
+  }
+  FILENAME != current {
+    current = FILENAME
+    path = substr(FILENAME, length(src) + 2)
+    from = folderOf(path)
+    check = (from in checked)
+  }
+  check && /^[ \t]*#[ \t]*include[ \t]*"/ {
+    target = $0
+    sub(/^[^"]*"/, "", target)
+    sub(/".*$/, "", target)
+    if (index(target, "/") == 0) next
+    to = folderOf(target)
+    if (!(to in rank)) next
+    if (to != from && rank[to] >= rank[from]) {
+      printf "%s/%s:%d -> %s\n", label, path, FNR, target
+      bad++
+    }
+  }
+  END { exit bad > 0 ? 1 : 0 }
+' "${files[@]}" || status=$?
+
+if [ $status -eq 0 ]; then
+  echo "includes go one way in: ${folders[*]}" >&2
+elif [ $status -eq 1 ]; then
+  echo "include-order check: the includes above go upward" >&2
+fi
+exit $status
