@@ -6,9 +6,9 @@
 #include <QUrl>
 
 #include "app/AppIcon.h"
-#include "app/ExternalUrl.h"
 #include "model/Globals.h"
 #include "model/String_Constants.h"
+#include "platform/qt/ExternalUrl.h"
 
 namespace {
 

@@ -11,18 +11,18 @@
 
 #include "app/AboutWindow.h"
 #include "app/ActionGuard.h"
-#include "app/ExternalUrl.h"
 #include "app/HelpPage.h"
 #include "app/M_WindowMenu.h"
 #include "app/MainMenuBar.h"
 #include "app/MainWindow.h"
-#include "app/ModalDialogs.h"
 #include "document/DocumentFormat.h"
 #include "layout/WorksheetLayout.h"
 #include "model/Debug.h"
 #include "model/Globals.h"
 #include "model/String_Constants.h"
 #include "platform/Random.h"
+#include "platform/qt/ExternalUrl.h"
+#include "platform/qt/ModalDialogs.h"
 #include "update/UpdateWindow.h"
 
 namespace {

@@ -26,7 +26,6 @@
 #include "app/MainMenuBar.h"
 #include "app/MainToolbar.h"
 #include "app/MessageDialog.h"
-#include "app/ModalDialogs.h"
 #include "app/ModalMessage.h"
 #include "app/WindowTitle.h"
 #include "document/ClosePrompt.h"
@@ -45,6 +44,7 @@
 #include "model/KindKeys.h"
 #include "model/String_Constants.h"
 #include "platform/qt/InstalledFonts.h"
+#include "platform/qt/ModalDialogs.h"
 
 namespace {
 

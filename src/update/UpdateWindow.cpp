@@ -19,12 +19,12 @@
 #include <algorithm>
 #include <climits>
 
-#include "app/ExternalUrl.h"
-#include "app/ModalDialogs.h"
 #include "model/Debug.h"
 #include "model/Globals.h"
 #include "model/String_Constants.h"
 #include "model/UpdatePage.h"
+#include "platform/qt/ExternalUrl.h"
+#include "platform/qt/ModalDialogs.h"
 #include "update/UpdateSettings.h"
 
 namespace {

@@ -14,13 +14,13 @@
 
 #include "app/AboutWindow.h"
 #include "app/App.h"
-#include "app/ExternalUrl.h"
 #include "app/MainMenuBar.h"
 #include "app/MainWindow.h"
-#include "app/ModalDialogs.h"
 #include "app/ModalMessage.h"
 #include "model/Globals.h"
 #include "platform/Random.h"
+#include "platform/qt/ExternalUrl.h"
+#include "platform/qt/ModalDialogs.h"
 #include "support/GlobalRandomScope.h"
 
 // A running application for one test: fresh globals, recorded messages,

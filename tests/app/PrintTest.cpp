@@ -19,7 +19,6 @@
 #include "MainWindowDriver.h"
 #include "MainWindowFixture.h"
 #include "app/MainToolbar.h"
-#include "app/ModalDialogs.h"
 #include "layout/Page.h"
 #include "layout/PagePrinting.h"
 #include "layout/qt/PainterPrintGraphics.h"
@@ -27,6 +26,7 @@
 #include "model/KindKeys.h"
 #include "platform/StringShape.h"
 #include "platform/TextMetrics.h"
+#include "platform/qt/ModalDialogs.h"
 #include "platform/qt/QtTextMetrics.h"
 
 using namespace MainWindowDriver;

@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "app/ExternalUrl.h"
-#include "app/ModalDialogs.h"
 #include "model/Globals.h"
+#include "platform/qt/ExternalUrl.h"
+#include "platform/qt/ModalDialogs.h"
 #include "update/CannedHttpServer.h"
 #include "update/UpdateSettings.h"
 #include "update/UpdateWindow.h"

@@ -1,4 +1,4 @@
-#include "app/ExternalUrl.h"
+#include "platform/qt/ExternalUrl.h"
 
 #include <QDesktopServices>
 #include <utility>

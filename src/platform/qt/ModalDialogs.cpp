@@ -1,4 +1,4 @@
-#include "app/ModalDialogs.h"
+#include "platform/qt/ModalDialogs.h"
 
 #include <QFileDialog>
 #include <QPageSetupDialog>
