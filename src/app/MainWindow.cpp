@@ -30,7 +30,7 @@
 #include "app/WindowTitle.h"
 #include "document/ClosePrompt.h"
 #include "document/DocumentFormat.h"
-#include "inspector/InspectorWindow.h"
+#include "inspector/InspectorPalette.h"
 #include "layout/PagePrinting.h"
 #include "layout/PreviewScrolling.h"
 #include "layout/WorksheetLayout.h"
@@ -129,6 +129,7 @@ MainWindow* MainWindow::FromModel(const MainWindowModel* model)
 MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 {
     Registry().push_back(this);
+    StartHosting(model_);
     layout_ = std::make_unique<WorksheetLayout>(model_, *this);
     CreateControls();
     MainMenuBar::ShowIn(*this);
@@ -456,9 +457,10 @@ void MainWindow::MainWindow_Close()
     Globals::theCurrentMainWindowCount -= 1;
     // Another window in front stays the current one.
     Globals::ForgetMainWindow(&model_);
-    if (Globals::theInspectorWindow) Globals::theInspectorWindow->ForgetMainWindow(&model_);
+    if (InspectorPalette* inspector = InspectorPalette::Current()) inspector->ForgetMainWindow(&model_);
     closed_ = true;
     Unregister(this);
+    StopHosting();
     emit Closed();
 }
 
@@ -466,8 +468,9 @@ void MainWindow::MainWindow_Activate()
 {
     Debug::Log("MainWindow.MainWindow_Activate");
     Globals::theCurrentMainWindow = &model_;
-    if (!InspectorOpen()) return;
-    Globals::theInspectorWindow->FloatAbove(this);
+    InspectorPalette* inspector = InspectorPalette::Current();
+    if (!inspector) return;
+    inspector->FloatAbove(this);
     const ListBox& list = model_.LB_WorksheetItems;
     Inspector_GetCurrentVariables();
     Inspector_ResetControls();
@@ -593,7 +596,7 @@ void MainWindow::SaveFinished(const DocumentResult& result, bool newFile)
 
 void MainWindow::ToggleInspector()
 {
-    InspectorWindow::Toggle();
+    InspectorPalette::Toggle();
 }
 
 bool MainWindow::WorksheetFile_Open(const std::string& path)
@@ -714,32 +717,57 @@ void MainWindow::Beep()
 
 bool MainWindow::InspectorOpen() const
 {
-    return Globals::theInspectorWindow != nullptr;
+    return InspectorPalette::Current() != nullptr;
 }
 
 void MainWindow::Inspector_GetCurrentVariables()
 {
-    if (InspectorWindow* inspector = Globals::theInspectorWindow) inspector->GetCurrentVariables();
+    if (InspectorPalette* inspector = InspectorPalette::Current()) inspector->GetCurrentVariables();
 }
 
 void MainWindow::Inspector_ResetControls()
 {
-    if (InspectorWindow* inspector = Globals::theInspectorWindow) inspector->ResetControls();
+    if (InspectorPalette* inspector = InspectorPalette::Current()) inspector->ResetControls();
 }
 
 void MainWindow::Inspector_PrepareStaticControls()
 {
-    if (InspectorWindow* inspector = Globals::theInspectorWindow) inspector->PrepareStaticControls();
+    if (InspectorPalette* inspector = InspectorPalette::Current()) inspector->PrepareStaticControls();
 }
 
 void MainWindow::Inspector_PrepareDynamicControls()
 {
-    if (InspectorWindow* inspector = Globals::theInspectorWindow) inspector->PrepareDynamicControls();
+    if (InspectorPalette* inspector = InspectorPalette::Current()) inspector->PrepareDynamicControls();
 }
 
 void MainWindow::Inspector_RememberCurrentVariables()
 {
-    if (InspectorWindow* inspector = Globals::theInspectorWindow) inspector->RememberCurrentVariables();
+    if (InspectorPalette* inspector = InspectorPalette::Current()) inspector->RememberCurrentVariables();
+}
+
+// The inspector's needs.
+
+QWidget* MainWindow::Widget()
+{
+    return this;
+}
+
+void MainWindow::GetCurrentVariables()
+{
+    operations_->GetCurrentVariables();
+}
+
+void MainWindow::RenewTask(std::int64_t row)
+{
+    ActionGuard::Run(this, [this, row] { operations_->RenewTask(row); });
+}
+
+void MainWindow::RedrawKeepingScrollPosition()
+{
+    layout_->PreviewCanvas_RebuildGraphics();
+    layout_->UpdateWorksheet();
+    layout_->RestoreScrollPosition();
+    layout_->UpdateWorksheet();
 }
 
 // The preview, as the layout sees it.

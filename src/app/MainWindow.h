@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "document/WorksheetDocument.h"
+#include "inspector/InspectorHost.h"
 #include "layout/PreviewPort.h"
 #include "model/MainWindowHooks.h"
 #include "model/MainWindowModel.h"
@@ -28,7 +29,7 @@ class WorksheetLayout;
 // list, the preview with its scroll bar, the buttons below them and the
 // toolbar. Its handlers hand every event on to the named operations of the
 // worksheet it owns.
-class MainWindow : public QMainWindow, public MainWindowHooks, public PreviewPort {
+class MainWindow : public QMainWindow, public MainWindowHooks, public PreviewPort, public InspectorHost {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget* parent = nullptr);
@@ -158,6 +159,12 @@ public:
     void Inspector_PrepareStaticControls() override;
     void Inspector_PrepareDynamicControls() override;
     void Inspector_RememberCurrentVariables() override;
+
+    // The inspector's needs.
+    QWidget* Widget() override;
+    void GetCurrentVariables() override;
+    void RenewTask(std::int64_t row) override;
+    void RedrawKeepingScrollPosition() override;
 
     // The preview, as the layout sees it.
     int CanvasWidth() const override;

@@ -17,12 +17,10 @@
 #include <algorithm>
 #include <climits>
 
-#include "app/ActionGuard.h"
-#include "app/MainWindow.h"
 #include "inspector/ColorPicker.h"
+#include "inspector/InspectorHost.h"
 #include "inspector/PopupMenu.h"
 #include "kinds/InspectorSettingsForKind.h"
-#include "layout/WorksheetLayout.h"
 #include "model/Debug.h"
 #include "model/Globals.h"
 #include "model/InspectorSettingsClass.h"
@@ -63,6 +61,13 @@ public:
 private:
     bool& flag_;
 };
+
+// The window on screen that shows this worksheet; none when it is closed.
+QWidget* WindowOf(const MainWindowModel* worksheet)
+{
+    InspectorHost* host = InspectorHost::Of(worksheet);
+    return host ? host->Widget() : nullptr;
+}
 
 bool ListHolds(const ListBox& list, const RowRecordPtr& record)
 {
@@ -295,7 +300,12 @@ void InspectorWindow::SetLabel(QLabel* label, Color color, bool enabled)
 
 // The Open, Close and toggle of the palette.
 
-void InspectorWindow::Toggle()
+InspectorPalette* InspectorPalette::Current()
+{
+    return Globals::theInspectorWindow;
+}
+
+void InspectorPalette::Toggle()
 {
     if (InspectorWindow* open = Globals::theInspectorWindow) {
         open->close();
@@ -305,7 +315,7 @@ void InspectorWindow::Toggle()
     inspector->ResetControls();
     inspector->PrepareStaticControls();
     inspector->PrepareDynamicControls();
-    inspector->TabPanel_Preferences_->setCurrentIndex(
+    inspector->TabPanel_Preferences()->setCurrentIndex(
         static_cast<int>(std::clamp<std::int64_t>(Globals::theInspectorWindowActiveTab, 0, 2)));
     // 0 means that nothing is remembered for that edge.
     const auto edge = [](std::int64_t value) { return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX)); };
@@ -315,7 +325,7 @@ void InspectorWindow::Toggle()
         if (Globals::theInspectorWindowY != 0) place.setY(edge(Globals::theInspectorWindowY));
         inspector->move(place);
     }
-    inspector->FloatAbove(MainWindow::FromModel(Globals::theCurrentMainWindow));
+    inspector->FloatAbove(WindowOf(Globals::theCurrentMainWindow));
     inspector->show();
     // Not every window system activates a palette when it is shown.
     inspector->InspectorWindow_Activate();
@@ -658,7 +668,7 @@ void InspectorWindow::RememberCurrentVariables()
 void InspectorWindow::ForgetMainWindow(const MainWindowModel* window)
 {
     if (!window) return;
-    const MainWindow* closing = MainWindow::FromModel(window);
+    const QWidget* closing = WindowOf(window);
     if (closing && windowHandle() && windowHandle()->transientParent() == closing->windowHandle()) FloatAbove(nullptr);
     if (ListHolds(window->LB_WorksheetItems, tempRow)) tempRow.reset();
     if (theInspectorsRecentMainWindow == window) {
@@ -883,25 +893,16 @@ void InspectorWindow::FloatAbove(QWidget* window)
     }
 }
 
-MainWindow* InspectorWindow::BoundWindow() const
+InspectorHost* InspectorWindow::BoundWindow() const
 {
-    return MainWindow::FromModel(theInspectorsCurrentMainWindow);
-}
-
-void InspectorWindow::Redraw(MainWindow& window)
-{
-    WorksheetLayout& layout = window.PageLayout();
-    layout.PreviewCanvas_RebuildGraphics();
-    layout.UpdateWorksheet();
-    layout.RestoreScrollPosition();
-    layout.UpdateWorksheet();
+    return InspectorHost::Of(theInspectorsCurrentMainWindow);
 }
 
 void InspectorWindow::UpdateTask(bool regenerate)
 {
     Debug::Log("InspectorWindow.UpdateTask");
     GetCurrentVariables();
-    MainWindow* window = BoundWindow();
+    InspectorHost* window = BoundWindow();
     if (!theInspectorsCurrentMainWindow || !window) {
         Debug::Log("InspectorWindow.UpdateTask: theInspectorsCurrentMainWindow = nil");
         ResetControls();
@@ -921,7 +922,7 @@ void InspectorWindow::UpdateTask(bool regenerate)
         Debug::Log("InspectorWindow.UpdateTask: tempRow = nil");
         // A layout option changed without a bound item still shows at once
         // and is saved with the worksheet.
-        Redraw(*window);
+        window->RedrawKeepingScrollPosition();
         model.ContentsChanged = true;
         return;
     }
@@ -931,9 +932,9 @@ void InspectorWindow::UpdateTask(bool regenerate)
     if (const auto placeholder = InspectorRules::ApplyToRecord(*tempRow, ReadControls()))
         TextArea_Text_->setPlainText(Qs(*placeholder));
     SetRowRecord(model.LB_WorksheetItems, theRowindex, tempRow);
-    window->Operations().GetCurrentVariables();
-    if (regenerate) ActionGuard::Run(window, [&] { window->Operations().RenewTask(theRowindex); });
-    Redraw(*window);
+    window->GetCurrentVariables();
+    if (regenerate) window->RenewTask(theRowindex);
+    window->RedrawKeepingScrollPosition();
     model.ContentsChanged = true;
 }
 

@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "inspector/InspectorPalette.h"
 #include "model/InspectorRules.h"
 #include "model/RowTag.h"
 #include "platform/Color.h"
 
+class InspectorHost;
 class InspectorSettingsClass;
-class MainWindow;
 class MainWindowModel;
 class PopupMenu;
 class QCheckBox;
@@ -25,17 +26,13 @@ class QTabWidget;
 // selected row of the current worksheet (tabs Item and Style) and the
 // worksheet's layout options (tab Document). It is bound afresh to the
 // current main window and its selected row at every refresh and every edit,
-// and writes into that row's own record.
-class InspectorWindow : public QWidget {
+// and writes into that row's own record. What it needs of the bound window
+// beyond the worksheet goes through that window's InspectorHost.
+class InspectorWindow : public QWidget, public InspectorPalette {
     Q_OBJECT
 public:
     explicit InspectorWindow(QWidget* parent = nullptr);
     ~InspectorWindow() override;
-
-    // The View menu's "Show inspector" and the toolbar's inspector item:
-    // closes the open inspector, or opens a new one at the remembered tab
-    // and position.
-    static void Toggle();
 
     static constexpr int DesignWidth = 320;
     static constexpr int DesignHeight = 640;
@@ -140,25 +137,22 @@ public:
 
     void InspectorWindow_Open();
     void InspectorWindow_Close();
-    void PrepareDynamicControls();
-    void ResetControls();
-    void GetCurrentVariables();
+    void PrepareDynamicControls() override;
+    void ResetControls() override;
+    void GetCurrentVariables() override;
     void UpdateTask(bool regenerate);
     void Control_ChangeEvent(const std::string& name);
     void InspectorWindow_Activate();
-    void RememberCurrentVariables();
+    void RememberCurrentVariables() override;
     void InspectorWindow_Deactivate();
     void BB_TextColor_Pushed();
     void ShowTextColor();
     void BB_SolutionTextColor_Pushed();
     void ShowSolutionTextColor();
-    void PrepareStaticControls();
+    void PrepareStaticControls() override;
 
-    // A main window that closes: the inspector lets go of it and of its rows.
-    void ForgetMainWindow(const MainWindowModel* window);
-    // Keeps the palette above this worksheet window (the active one), so
-    // that a click into the window does not hide it; none lets it float free.
-    void FloatAbove(QWidget* window);
+    void ForgetMainWindow(const MainWindowModel* window) override;
+    void FloatAbove(QWidget* window) override;
 
 protected:
     bool event(QEvent* event) override;
@@ -186,9 +180,8 @@ private:
     void PrepareTextAndStyle();
     void SelectRow(PopupMenu* popup, bool byTag, const std::string& value);
     InspectorRules::ControlValues ReadControls() const;
-    // The main window that holds the bound worksheet, if it is still open.
-    MainWindow* BoundWindow() const;
-    void Redraw(MainWindow& window);
+    // The window that shows the bound worksheet, if it is still open.
+    InspectorHost* BoundWindow() const;
     void SetSwatch(QPushButton* button, Color color);
 
     struct Placed {

@@ -1,0 +1,34 @@
+#pragma once
+
+class MainWindowModel;
+class QWidget;
+
+// What a worksheet window asks of the inspector palette: the steps of its
+// refresh, letting go of a window that closes, floating above the active
+// window, and opening or closing it. The inspector window implements it.
+class InspectorPalette {
+public:
+    // The open palette; none while it is closed.
+    static InspectorPalette* Current();
+    // Closes the open palette, or opens a new one at the remembered tab and
+    // position.
+    static void Toggle();
+
+    virtual ~InspectorPalette() = default;
+
+    // Binds to the current main window and its one selected row.
+    virtual void GetCurrentVariables() = 0;
+    // Empties and disables every control.
+    virtual void ResetControls() = 0;
+    // Fills the Document tab from the bound main window.
+    virtual void PrepareStaticControls() = 0;
+    // Fills the Item and Style tabs from the bound row.
+    virtual void PrepareDynamicControls() = 0;
+    // Keeps the binding and a text being typed for the next refresh.
+    virtual void RememberCurrentVariables() = 0;
+    // A main window that closes: the palette lets go of it and of its rows.
+    virtual void ForgetMainWindow(const MainWindowModel* window) = 0;
+    // Keeps the palette above this worksheet window (the active one), so
+    // that a click into the window does not hide it; none lets it float free.
+    virtual void FloatAbove(QWidget* window) = 0;
+};
