@@ -27,23 +27,21 @@ tiers=(
 )
 
 if [ "${1:-}" = "--self-test" ]; then
-  # The fixture holds allowed includes and one upward include of each sort;
-  # the check must report exactly the upward ones.
+  # The fixture holds allowed includes and upward includes of each sort; the
+  # check must report exactly the upward ones of the folders it is given.
   fixture="$here/../tests/data/include-order"
-  status=0
-  actual="$("$0" "$fixture/src" 2>/dev/null)" || status=$?
-  if [ $status -ne 1 ] || [ "$actual" != "$(cat "$fixture/expected-all.txt")" ]; then
-    echo "include-order check: wrong answer on the whole fixture (exit $status):" >&2
-    diff <(printf '%s\n' "$actual") "$fixture/expected-all.txt" >&2 || true
-    exit 1
-  fi
-  status=0
-  actual="$("$0" "$fixture/src" platform/qt layout/qt update inspector app 2>/dev/null)" || status=$?
-  if [ $status -ne 1 ] || [ "$actual" != "$(cat "$fixture/expected-desktop.txt")" ]; then
-    echo "include-order check: wrong answer on the fixture's desktop folders (exit $status):" >&2
-    diff <(printf '%s\n' "$actual") "$fixture/expected-desktop.txt" >&2 || true
-    exit 1
-  fi
+  expect() {
+    local expected="$fixture/$1" status=0 actual
+    shift
+    actual="$("$0" "$fixture/src" "$@" 2>/dev/null)" || status=$?
+    if [ $status -ne 1 ] || [ "$actual" != "$(cat "$expected")" ]; then
+      echo "include-order check: wrong answer on the fixture for ${*:-every folder} (exit $status):" >&2
+      diff <(printf '%s\n' "$actual") "$expected" >&2 || true
+      exit 1
+    fi
+  }
+  expect expected-all.txt
+  expect expected-desktop.txt platform/qt layout/qt update inspector app
   echo "include-order check catches the upward includes of its fixture"
   exit 0
 fi
@@ -70,7 +68,7 @@ mapfile -t files < <(find "$src" -type f \( -name '*.h' -o -name '*.cpp' \) | LC
 status=0
 awk -v src="$src" -v label="$(basename "$src")" -v tierList="$tierList" -v only="${folders[*]}" '
   # The folder of a path inside src: its first directory, or the first two
-  # for a qt/ folder of the core.
+  # for the qt/ folders of platform and layout.
   function folderOf(path,    parts, n) {
     n = split(path, parts, "/")
     if (n >= 3 && parts[2] == "qt" && (parts[1] == "platform" || parts[1] == "layout")) return parts[1] "/qt"
