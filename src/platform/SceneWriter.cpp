@@ -11,25 +11,26 @@
 #include "platform/RectShape.h"
 #include "platform/StringShape.h"
 
-std::string SceneWriter::Dump(const Object2D& root)
+std::string SceneWriter::Dump(const Object2D& root, int decimals)
 {
-    SceneWriter writer;
+    SceneWriter writer(decimals);
     root.Dump(writer);
     return writer.text_;
 }
 
-std::string SceneWriter::Num(double value)
+std::string SceneWriter::Num(double value, int decimals)
 {
     if (std::isnan(value)) return "nan";
     if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
     // Beyond 1e15 a double has no hundredths left to round, and scaling it
-    // could overflow.
-    double rounded = std::abs(value) < 1e15 ? std::round(value * 100.0) / 100.0 : value;
+    // could overflow; more decimals stop rounding earlier.
+    const double unit = std::pow(10.0, decimals);
+    double rounded = std::abs(value) * unit < 1e17 ? std::round(value * unit) / unit : value;
     if (rounded == 0) rounded = 0;  // no "-0.00"
     // Room for the largest double written out in full: a sign, 309 digits,
-    // the point and two decimals.
-    char buffer[320];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, 2);
+    // the point and the decimals.
+    char buffer[400];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, rounded, std::chars_format::fixed, decimals);
     if (result.ec != std::errc()) return "?";
     return std::string(buffer, result.ptr);
 }
@@ -50,23 +51,23 @@ void SceneWriter::Line(const std::string& text)
     text_ += '\n';
 }
 
-std::string SceneWriter::Style(const Object2D& s)
+std::string SceneWriter::Style(const Object2D& s) const
 {
-    return "border(" + Hex(s.BorderColor) + "," + Num(s.BorderOpacity) + "%," + Num(s.BorderWidth) +
-           ") fill(" + Hex(s.FillColor) + "," + Num(s.FillOpacity) + "%)";
+    return "border(" + Hex(s.BorderColor) + "," + Number(s.BorderOpacity) + "%," + Number(s.BorderWidth) +
+           ") fill(" + Hex(s.FillColor) + "," + Number(s.FillOpacity) + "%)";
 }
 
-std::string SceneWriter::Transform(const Object2D& s)
+std::string SceneWriter::Transform(const Object2D& s) const
 {
     std::string text;
-    if (s.Rotation != 0) text += " rot(" + Num(s.Rotation) + ")";
-    if (s.Scale != 1) text += " scale(" + Num(s.Scale) + ")";
+    if (s.Rotation != 0) text += " rot(" + Number(s.Rotation) + ")";
+    if (s.Scale != 1) text += " scale(" + Number(s.Scale) + ")";
     return text;
 }
 
 void Group2D::Dump(SceneWriter& out) const
 {
-    out.Line("group at(" + SceneWriter::Num(X) + "," + SceneWriter::Num(Y) + ")" + SceneWriter::Transform(*this));
+    out.Line("group at(" + out.Number(X) + "," + out.Number(Y) + ")" + out.Transform(*this));
     out.Indent();
     for (const auto& item : items_)
         if (item) item->Dump(out);
@@ -75,14 +76,14 @@ void Group2D::Dump(SceneWriter& out) const
 
 void RectShape::Dump(SceneWriter& out) const
 {
-    out.Line("rect c(" + SceneWriter::Num(X) + "," + SceneWriter::Num(Y) + ") size(" + SceneWriter::Num(Width) + "x" +
-             SceneWriter::Num(Height) + ") " + SceneWriter::Style(*this) + SceneWriter::Transform(*this));
+    out.Line("rect c(" + out.Number(X) + "," + out.Number(Y) + ") size(" + out.Number(Width) + "x" +
+             out.Number(Height) + ") " + out.Style(*this) + out.Transform(*this));
 }
 
 void OvalShape::Dump(SceneWriter& out) const
 {
-    out.Line("oval c(" + SceneWriter::Num(X) + "," + SceneWriter::Num(Y) + ") size(" + SceneWriter::Num(Width) + "x" +
-             SceneWriter::Num(Height) + ") " + SceneWriter::Style(*this) + SceneWriter::Transform(*this));
+    out.Line("oval c(" + out.Number(X) + "," + out.Number(Y) + ") size(" + out.Number(Width) + "x" +
+             out.Number(Height) + ") " + out.Style(*this) + out.Transform(*this));
 }
 
 void StringShape::Dump(SceneWriter& out) const
@@ -94,27 +95,27 @@ void StringShape::Dump(SceneWriter& out) const
     const char* align = HorizontalAlignment == Alignment::Left     ? "left"
                         : HorizontalAlignment == Alignment::Right ? "right"
                                                                    : "center";
-    out.Line("text \"" + Text + "\" at(" + SceneWriter::Num(X) + "," + SceneWriter::Num(Y) + ") " + align + " font(\"" +
-             TextFont + "\"," + SceneWriter::Num(TextSize) + (style.empty() ? "" : "," + style) + ") color(" +
-             SceneWriter::Hex(FillColor) + "," + SceneWriter::Num(FillOpacity) + "%)" + SceneWriter::Transform(*this));
+    out.Line("text \"" + Text + "\" at(" + out.Number(X) + "," + out.Number(Y) + ") " + align + " font(\"" +
+             TextFont + "\"," + out.Number(TextSize) + (style.empty() ? "" : "," + style) + ") color(" +
+             SceneWriter::Hex(FillColor) + "," + out.Number(FillOpacity) + "%)" + out.Transform(*this));
 }
 
 void CurveShape::Dump(SceneWriter& out) const
 {
-    std::string text = "curve (" + SceneWriter::Num(X) + "," + SceneWriter::Num(Y) + ")-(" + SceneWriter::Num(X2) + "," +
-                       SceneWriter::Num(Y2) + ")";
+    std::string text = "curve (" + out.Number(X) + "," + out.Number(Y) + ")-(" + out.Number(X2) + "," +
+                       out.Number(Y2) + ")";
     for (int i = 0; i < Order && i < 2; ++i)
-        text += " ctrl(" + SceneWriter::Num(ControlX[i]) + "," + SceneWriter::Num(ControlY[i]) + ")";
-    text += " border(" + SceneWriter::Hex(BorderColor) + "," + SceneWriter::Num(BorderOpacity) + "%," +
-            SceneWriter::Num(BorderWidth) + ")";
-    out.Line(text + SceneWriter::Transform(*this));
+        text += " ctrl(" + out.Number(ControlX[i]) + "," + out.Number(ControlY[i]) + ")";
+    text += " border(" + SceneWriter::Hex(BorderColor) + "," + out.Number(BorderOpacity) + "%," +
+            out.Number(BorderWidth) + ")";
+    out.Line(text + out.Transform(*this));
 }
 
 void FigureShape::Dump(SceneWriter& out) const
 {
-    std::string text = "figure at(" + SceneWriter::Num(X) + "," + SceneWriter::Num(Y) + ")";
+    std::string text = "figure at(" + out.Number(X) + "," + out.Number(Y) + ")";
     for (const auto& s : segments_)
-        text += " (" + SceneWriter::Num(s.X1) + "," + SceneWriter::Num(s.Y1) + ")-(" + SceneWriter::Num(s.X2) + "," +
-                SceneWriter::Num(s.Y2) + ")";
-    out.Line(text + " " + SceneWriter::Style(*this) + SceneWriter::Transform(*this));
+        text += " (" + out.Number(s.X1) + "," + out.Number(s.Y1) + ")-(" + out.Number(s.X2) + "," +
+                out.Number(s.Y2) + ")";
+    out.Line(text + " " + out.Style(*this) + out.Transform(*this));
 }
