@@ -4,6 +4,7 @@
 #include <QFontDatabase>
 
 #include "platform/Text.h"
+#include "platform/qt/QtTextMetrics.h"
 
 namespace {
 struct LookAlike {
@@ -65,6 +66,7 @@ void InstalledFonts::InstallSubstitutions()
         QFont::removeSubstitutions(name);
         QFont::insertSubstitutions(name, entry.families);
     }
+    QtTextMetrics::FontsChanged();
 }
 
 std::vector<std::string> InstalledFonts::Families()

@@ -1,9 +1,63 @@
 #include "platform/qt/QtTextMetrics.h"
 
-#include <QFontMetricsF>
 #include <QPaintDevice>
 
+#include <atomic>
 #include <cmath>
+
+namespace {
+std::atomic<int>& FontsGeneration()
+{
+    static std::atomic<int> generation{0};
+    return generation;
+}
+
+// Enough for every font of a worksheet; more only when fonts are tried out.
+constexpr std::size_t MaxFonts = 64;
+// Widths kept per font: numbers, labels and words repeat, lines seldom do.
+constexpr std::size_t MaxWidths = 4096;
+constexpr std::size_t MaxWidthTextLength = 48;
+}  // namespace
+
+struct QtTextMetrics::Measured {
+    FontSpec spec;
+    QFontMetricsF metrics;
+    double scale;  // from the measuring resolution to 72 per inch
+    int ascent;
+    int lineHeight;
+    std::unordered_map<std::string, double> widths;
+
+    static QFont FontOf(const FontSpec& spec)
+    {
+        QFont font = ToQFont(spec);
+        font.setPointSizeF(spec.Size);
+        return font;
+    }
+
+    explicit Measured(const FontSpec& s)
+        : spec(s),
+          metrics(FontOf(s)),
+          // Without a device Qt measures at the screen resolution.
+          scale(72.0 / metrics.fontDpi()),
+          ascent(static_cast<int>(std::lround(metrics.ascent() * 72.0 / metrics.fontDpi()))),
+          lineHeight(static_cast<int>(std::lround(metrics.lineSpacing() * 72.0 / metrics.fontDpi())))
+    {
+    }
+
+    double Width(const std::string& text) const
+    {
+        return metrics.horizontalAdvance(QString::fromStdString(text)) * scale;
+    }
+};
+
+QtTextMetrics::QtTextMetrics() : generation_(FontsGeneration().load()) {}
+
+QtTextMetrics::~QtTextMetrics() = default;
+
+void QtTextMetrics::FontsChanged()
+{
+    FontsGeneration().fetch_add(1);
+}
 
 QFont QtTextMetrics::ToQFont(const FontSpec& spec, const QPaintDevice* device)
 {
@@ -19,31 +73,44 @@ QFont QtTextMetrics::ToQFont(const FontSpec& spec, const QPaintDevice* device)
     return font;
 }
 
+QtTextMetrics::Measured* QtTextMetrics::Find(const FontSpec& spec) const
+{
+    if (!(spec.Size > 0)) return nullptr;
+    const int generation = FontsGeneration().load();
+    if (generation != generation_) {
+        fonts_.clear();
+        generation_ = generation;
+    }
+    for (const auto& font : fonts_) {
+        const FontSpec& s = font->spec;
+        if (s.Size == spec.Size && s.Bold == spec.Bold && s.Italic == spec.Italic && s.Family == spec.Family)
+            return font.get();
+    }
+    if (fonts_.size() >= MaxFonts) fonts_.clear();
+    fonts_.push_back(std::make_unique<Measured>(spec));
+    return fonts_.back().get();
+}
+
 double QtTextMetrics::TextWidth(const std::string& text, const FontSpec& spec) const
 {
-    if (spec.Size <= 0) return 0;
-    QFont font = ToQFont(spec);
-    font.setPointSizeF(spec.Size > 0 ? spec.Size : 1.0);
-    QFontMetricsF metrics(font);
-    // Without a device Qt measures at the screen resolution.
-    const double scale = 72.0 / metrics.fontDpi();
-    return metrics.horizontalAdvance(QString::fromStdString(text)) * scale;
+    Measured* font = Find(spec);
+    if (!font) return 0;
+    if (text.size() > MaxWidthTextLength) return font->Width(text);
+    if (const auto known = font->widths.find(text); known != font->widths.end()) return known->second;
+    if (font->widths.size() >= MaxWidths) font->widths.clear();
+    const double width = font->Width(text);
+    font->widths.emplace(text, width);
+    return width;
 }
 
 int QtTextMetrics::Ascent(const FontSpec& spec) const
 {
-    if (spec.Size <= 0) return 0;
-    QFont font = ToQFont(spec);
-    font.setPointSizeF(spec.Size > 0 ? spec.Size : 1.0);
-    QFontMetricsF metrics(font);
-    return static_cast<int>(std::lround(metrics.ascent() * 72.0 / metrics.fontDpi()));
+    const Measured* font = Find(spec);
+    return font ? font->ascent : 0;
 }
 
 int QtTextMetrics::LineHeight(const FontSpec& spec) const
 {
-    if (spec.Size <= 0) return 0;
-    QFont font = ToQFont(spec);
-    font.setPointSizeF(spec.Size > 0 ? spec.Size : 1.0);
-    QFontMetricsF metrics(font);
-    return static_cast<int>(std::lround(metrics.lineSpacing() * 72.0 / metrics.fontDpi()));
+    const Measured* font = Find(spec);
+    return font ? font->lineHeight : 0;
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 
@@ -112,4 +114,30 @@ TEST(QtTextMetrics, MeasuresAtSeventyTwoPointsPerInch)
     EXPECT_LE(metrics.Ascent(font), 13);
     EXPECT_GE(metrics.LineHeight(font), metrics.Ascent(font));
     EXPECT_EQ(metrics.TextWidth("x", {"", 0, false, false}), 0);
+}
+
+// Fonts are resolved once and widths kept; a measurement must still equal a
+// fresh one, also after the family's substitutes changed.
+TEST(QtTextMetrics, KeptMeasurementsFollowSubstitutes)
+{
+    const QString family = QStringLiteral("Kalvon Substituted Family");
+    const auto fresh = [&](const std::string& text) {
+        QFont font = QtTextMetrics::ToQFont({family.toStdString(), 12, false, false});
+        font.setPointSizeF(12);
+        const QFontMetricsF metrics(font);
+        return metrics.horizontalAdvance(QString::fromStdString(text)) * 72.0 / metrics.fontDpi();
+    };
+    QtTextMetrics metrics;
+    const FontSpec spec{family.toStdString(), 12, false, false};
+    for (const QString& substitute : {QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVu Sans Mono")}) {
+        QFont::removeSubstitutions(family);
+        QFont::insertSubstitution(family, substitute);
+        QtTextMetrics::FontsChanged();
+        for (const std::string text : {"iiii", "WWWW", "12 + 7 = 19"}) {
+            EXPECT_EQ(metrics.TextWidth(text, spec), fresh(text)) << text << " in " << substitute.toStdString();
+            EXPECT_EQ(metrics.TextWidth(text, spec), fresh(text)) << text << " again";
+        }
+    }
+    QFont::removeSubstitutions(family);
+    QtTextMetrics::FontsChanged();
 }
