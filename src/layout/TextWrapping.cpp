@@ -1,5 +1,7 @@
 #include "layout/TextWrapping.h"
 
+#include <unordered_map>
+
 #include "model/M_TextProcessing.h"
 #include "model/TaskClass.h"
 
@@ -33,6 +35,86 @@ void RemoveMarkers(std::string& line)
     const std::string marker = LineEndMarker;
     for (auto p = line.find(marker); p != std::string::npos; p = line.find(marker, p)) line.erase(p, marker.size());
 }
+
+bool HasMarker(const std::string& word)
+{
+    return word.find(LineEndMarker) != std::string::npos;
+}
+
+// Answers, for the words from a line's first one to word j, whether the line
+// they make (each word followed by a blank, trailing blanks trimmed) is wider
+// than the limit, as measuring that line would. A line only grows as words
+// are added, so the first word that makes it too wide is found by measuring
+// two lines around the place the words' own widths point to, not every line
+// on the way there. Measured lines are kept for the line widths.
+class LineBreaker {
+public:
+    LineBreaker(const std::vector<std::string>& words, double limit, const FontSpec& font)
+        : words_(words), limit_(limit), font_(font), metrics_(TextMetrics::Current())
+    {
+    }
+
+    bool TooWide(std::size_t first, std::size_t j)
+    {
+        if (first != first_) {
+            first_ = first;
+            breakAt_ = FirstTooWide(first);
+        }
+        return j >= breakAt_;
+    }
+
+    double Width(const std::string& trimmed)
+    {
+        if (const auto known = measured_.find(trimmed); known != measured_.end()) return known->second;
+        const double width = metrics_.TextWidth(trimmed, font_);
+        measured_.emplace(trimmed, width);
+        return width;
+    }
+
+private:
+    bool LineTooWide(std::size_t first, std::size_t last)
+    {
+        std::string line;
+        for (std::size_t i = first; i <= last; ++i) {
+            line += words_[i];
+            line += ' ';
+        }
+        return Width(TrimEnd(line)) > limit_;
+    }
+
+    // The first j from `first` on whose line is too wide, or the end of the
+    // paragraph when none is.
+    std::size_t FirstTooWide(std::size_t first)
+    {
+        std::size_t end = first;
+        while (end < words_.size() && !HasMarker(words_[end])) ++end;
+        if (first >= end) return end;
+
+        // Where the words' widths say the line overflows...
+        const double blank = metrics_.TextWidth(" ", font_);
+        double estimate = 0;
+        std::size_t k = end;
+        for (std::size_t j = first; j < end; ++j) {
+            estimate += metrics_.TextWidth(words_[j], font_) + (j > first ? blank : 0);
+            if (estimate > limit_) {
+                k = j;
+                break;
+            }
+        }
+        // ...then measured lines settle it.
+        while (k < end && !LineTooWide(first, k)) ++k;
+        while (k > first && LineTooWide(first, k - 1)) --k;
+        return k;
+    }
+
+    const std::vector<std::string>& words_;
+    const double limit_;
+    const FontSpec& font_;
+    const TextMetrics& metrics_;
+    std::size_t first_ = static_cast<std::size_t>(-1);
+    std::size_t breakAt_ = 0;
+    std::unordered_map<std::string, double> measured_;
+};
 }  // namespace
 
 void Wrap(const std::string& text, double limit, const FontSpec& font, std::vector<std::string>& words,
@@ -41,35 +123,41 @@ void Wrap(const std::string& text, double limit, const FontSpec& font, std::vect
     words.clear();
     lines.clear();
     widths.clear();
-    const auto& metrics = TextMetrics::Current();
-    const auto append = [&](const std::string& line) {
-        const std::string trimmed = TrimEnd(line);
-        lines.push_back(trimmed);
-        widths.push_back(metrics.TextWidth(trimmed, font));
-    };
 
     const std::string marked =
         M_TextProcessing::ReplaceLineEndings(text, std::string(" ") + LineEndMarker + " ");
     words = SplitAtBlanks(marked);
 
+    LineBreaker breaker(words, limit, font);
+    const auto append = [&](const std::string& line) {
+        std::string trimmed = TrimEnd(line);
+        widths.push_back(breaker.Width(trimmed));
+        lines.push_back(std::move(trimmed));
+    };
+
+    // The line so far is the words from `first` to the present one.
     std::string current;
     std::string previous;
+    std::size_t first = 0;
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::string& word = words[i];
         previous = current;
-        current += word + " ";
-        const bool lineEnd = word.find(LineEndMarker) != std::string::npos;
+        current += word;
+        current += ' ';
+        const bool lineEnd = HasMarker(word);
         if (lineEnd) {
             RemoveMarkers(current);
             append(current);
             current.clear();
             previous.clear();
+            first = i + 1;
         }
         // An emptied line never needs a break (only a limit below zero, on a
         // page too narrow for text, would ask for one and bring the marker back).
-        if (!lineEnd && metrics.TextWidth(TrimEnd(current), font) > limit) {
+        if (!lineEnd && breaker.TooWide(first, i)) {
             append(previous);
             current = word + " ";
+            first = i;
         }
         if (i + 1 == words.size()) append(current);
     }
