@@ -1,5 +1,6 @@
 #include "layout/TextWrapping.h"
 
+#include <cstdint>
 #include <unordered_map>
 
 #include "model/M_TextProcessing.h"
@@ -115,14 +116,71 @@ private:
     std::size_t breakAt_ = 0;
     std::unordered_map<std::string, double> measured_;
 };
-}  // namespace
+// Wrapped texts, kept because every redraw wraps every text and group
+// item again, mostly unchanged. A text is wrapped anew when it, the width,
+// the font or the metrics' answers changed.
+class WrappedTexts {
+public:
+    struct Wrapped {
+        std::vector<std::string> words;
+        std::vector<std::string> lines;
+        std::vector<double> widths;
+    };
 
-void Wrap(const std::string& text, double limit, const FontSpec& font, std::vector<std::string>& words,
-          std::vector<std::string>& lines, std::vector<double>& widths)
+    static std::string Key(const std::string& text, double limit, const FontSpec& font)
+    {
+        const std::uint64_t revision = TextMetrics::Revision();
+        const double size = font.Size;
+        std::string key;
+        key.reserve(text.size() + font.Family.size() + 32);
+        key.append(reinterpret_cast<const char*>(&revision), sizeof revision);
+        key.append(reinterpret_cast<const char*>(&limit), sizeof limit);
+        key.append(reinterpret_cast<const char*>(&size), sizeof size);
+        key += font.Bold ? 'b' : '-';
+        key += font.Italic ? 'i' : '-';
+        const std::size_t family = font.Family.size();
+        key.append(reinterpret_cast<const char*>(&family), sizeof family);
+        key += font.Family;
+        key += text;
+        return key;
+    }
+
+    const Wrapped* Find(const std::string& key) const
+    {
+        const auto found = texts_.find(key);
+        return found == texts_.end() ? nullptr : &found->second;
+    }
+
+    void Keep(std::string key, Wrapped wrapped)
+    {
+        std::size_t size = 2 * key.size();
+        for (const auto& word : wrapped.words) size += word.size() + sizeof word;
+        for (const auto& line : wrapped.lines) size += line.size() + sizeof line;
+        // Enough for every text of a few full worksheets; past it, start afresh.
+        if (size > MaxBytes) return;
+        if (bytes_ + size > MaxBytes) {
+            texts_.clear();
+            bytes_ = 0;
+        }
+        bytes_ += size;
+        texts_.insert_or_assign(std::move(key), std::move(wrapped));
+    }
+
+private:
+    static constexpr std::size_t MaxBytes = 32u << 20;
+    std::unordered_map<std::string, Wrapped> texts_;
+    std::size_t bytes_ = 0;
+};
+
+WrappedTexts& Kept()
 {
-    words.clear();
-    lines.clear();
-    widths.clear();
+    static WrappedTexts kept;
+    return kept;
+}
+
+void WrapAnew(const std::string& text, double limit, const FontSpec& font, std::vector<std::string>& words,
+              std::vector<std::string>& lines, std::vector<double>& widths)
+{
 
     const std::string marked =
         M_TextProcessing::ReplaceLineEndings(text, std::string(" ") + LineEndMarker + " ");
@@ -161,6 +219,26 @@ void Wrap(const std::string& text, double limit, const FontSpec& font, std::vect
         }
         if (i + 1 == words.size()) append(current);
     }
+}
+
+}  // namespace
+
+void Wrap(const std::string& text, double limit, const FontSpec& font, std::vector<std::string>& words,
+          std::vector<std::string>& lines, std::vector<double>& widths)
+{
+    std::string key = WrappedTexts::Key(text, limit, font);
+    if (const auto* kept = Kept().Find(key)) {
+        words = kept->words;
+        lines = kept->lines;
+        widths = kept->widths;
+        return;
+    }
+    WrappedTexts::Wrapped wrapped;
+    WrapAnew(text, limit, font, wrapped.words, wrapped.lines, wrapped.widths);
+    words = wrapped.words;
+    lines = wrapped.lines;
+    widths = wrapped.widths;
+    Kept().Keep(std::move(key), std::move(wrapped));
 }
 
 FontSpec ItemFont(const TaskClass& item, bool withItalic)

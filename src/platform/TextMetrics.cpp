@@ -8,6 +8,12 @@ std::shared_ptr<const TextMetrics>& Slot()
     static std::shared_ptr<const TextMetrics> metrics = std::make_shared<FixedTextMetrics>();
     return metrics;
 }
+
+std::uint64_t& Installs()
+{
+    static std::uint64_t installs = 0;
+    return installs;
+}
 }  // namespace
 
 const TextMetrics& TextMetrics::Current()
@@ -18,4 +24,10 @@ const TextMetrics& TextMetrics::Current()
 void TextMetrics::SetCurrent(std::shared_ptr<const TextMetrics> metrics)
 {
     Slot() = metrics ? std::move(metrics) : std::make_shared<FixedTextMetrics>();
+    Installs() += 1;
+}
+
+std::uint64_t TextMetrics::Revision()
+{
+    return (Installs() << 32) | Current().FontsRevision();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -23,4 +24,13 @@ public:
     // fixed set (FixedTextMetrics) answers.
     static const TextMetrics& Current();
     static void SetCurrent(std::shared_ptr<const TextMetrics> metrics);
+
+    // Changes whenever the answers of Current() may change: other metrics
+    // are installed, or the fonts of the installed ones changed. What was
+    // measured under one revision holds as long as it lasts.
+    static std::uint64_t Revision();
+
+protected:
+    // Counts the changes of fonts that change these metrics' answers.
+    virtual std::uint32_t FontsRevision() const { return 0; }
 };

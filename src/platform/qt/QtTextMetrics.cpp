@@ -59,6 +59,11 @@ void QtTextMetrics::FontsChanged()
     FontsGeneration().fetch_add(1);
 }
 
+std::uint32_t QtTextMetrics::FontsRevision() const
+{
+    return static_cast<std::uint32_t>(FontsGeneration().load());
+}
+
 QFont QtTextMetrics::ToQFont(const FontSpec& spec, const QPaintDevice* device)
 {
     QFont font;

@@ -32,6 +32,9 @@ public:
     // every instance measures anew.
     static void FontsChanged();
 
+protected:
+    std::uint32_t FontsRevision() const override;
+
 private:
     struct Measured;
     // The entry of spec; null for a size that measures nothing.

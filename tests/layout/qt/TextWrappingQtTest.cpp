@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFont>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,5 +34,30 @@ TEST(TextWrappingWithQtMetrics, BreaksWhereMeasuringEveryLineWould)
                 EXPECT_EQ(lines, expected.lines) << font.Family << " " << font.Size << " at " << limit;
                 EXPECT_EQ(widths, expected.widths) << font.Family << " " << font.Size << " at " << limit;
             }
+    TextMetrics::SetCurrent(nullptr);
+}
+
+// Wrapped texts are kept between redraws; a text wraps anew once the fonts
+// its family stands for changed.
+TEST(TextWrappingWithQtMetrics, WrapsAnewWhenTheFontsChange)
+{
+    TextMetrics::SetCurrent(std::make_shared<QtTextMetrics>());
+    const QString family = QStringLiteral("Kalvon Wrapped Family");
+    const FontSpec font{family.toStdString(), 12, false, false};
+    const std::string text = WrapSample(80, 3);
+    std::vector<std::vector<std::string>> wrapped;
+    for (const QString& substitute : {QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVu Sans Mono")}) {
+        QFont::removeSubstitutions(family);
+        QFont::insertSubstitution(family, substitute);
+        QtTextMetrics::FontsChanged();
+        std::vector<std::string> words, lines;
+        std::vector<double> widths;
+        TextWrapping::Wrap(text, 300, font, words, lines, widths);
+        EXPECT_EQ(lines, WrapWordByWord(text, 300, font).lines) << substitute.toStdString();
+        wrapped.push_back(lines);
+    }
+    EXPECT_NE(wrapped[0], wrapped[1]);
+    QFont::removeSubstitutions(family);
+    QtTextMetrics::FontsChanged();
     TextMetrics::SetCurrent(nullptr);
 }
