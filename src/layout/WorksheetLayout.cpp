@@ -30,10 +30,14 @@ void WorksheetLayout::UpdateWorksheet()
     if (!CheckVariables()) return;
     window_.PauseRedrawing = false;
     PreviewCanvas_RebuildGraphics();
+    redrawing_ = true;
+    sized_.clear();
     DetermineGraphicsSize();
     SetScrollBarMaximumValue();
     RestoreScrollPosition();
     DrawItems();
+    redrawing_ = false;
+    sized_.clear();
     PreparePagesForDisplay();
     preview_.InvalidateCanvas();
 }
@@ -116,6 +120,7 @@ void WorksheetLayout::DetermineGraphicsSize()
     double used = 0;
     for (std::int64_t i = 0; i < rows; ++i) {
         const double h = DetermineItemSize(i);
+        if (redrawing_) sized_.push_back(h);
         if (h < 0) {
             pages += 1;
             used = 0;
@@ -195,7 +200,7 @@ void WorksheetLayout::DrawItems()
             continue;
         }
 
-        const double h = DetermineItemSize(i);
+        const double h = SizedHeight(i);
         if (y + h > window_.realContentHeight) {
             StartNewPage(pageCount);
             y = 0;
@@ -247,6 +252,14 @@ double WorksheetLayout::DetermineItemSize(std::int64_t row) const
     const double h = kind->Size(window_, *record);
     // Only a page break may be negative, and a height must be a number.
     return std::isfinite(h) && h > 0 ? h : 0;
+}
+
+double WorksheetLayout::SizedHeight(std::int64_t row) const
+{
+    const auto rows = static_cast<std::int64_t>(sized_.size());
+    if (redrawing_ && rows == window_.LB_WorksheetItems.ListCount() && row < rows)
+        return sized_[static_cast<std::size_t>(row)];
+    return DetermineItemSize(row);
 }
 
 void WorksheetLayout::PreparePagesForDisplay()

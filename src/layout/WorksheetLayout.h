@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class MainWindowModel;
 class PreviewPort;
@@ -56,6 +57,13 @@ public:
 
 private:
     void StartNewPage(std::int64_t& pageCount);
+    // The height of the row, as sized earlier in this redraw when it was.
+    double SizedHeight(std::int64_t row) const;
+
+    // Within one redraw the page count sizes every row and the page flow
+    // takes the same heights: rows are sized once per redraw.
+    bool redrawing_ = false;
+    std::vector<double> sized_;
 
     MainWindowModel& window_;
     PreviewPort& preview_;
