@@ -82,17 +82,19 @@ std::unique_ptr<Sheet> ExerciseSheet(std::string_view kind)
     return sheet;
 }
 
-// Words of varied lengths, different from item to item.
+// Words of varied lengths, a different text for every start.
 std::string Words(int count, int start)
 {
     static const char* vocabulary[] = {"a",     "numbers", "row",   "together", "of",          "seven",
                                        "is",    "the",     "sum",   "written",  "exercises",   "x",
                                        "boxes", "and",     "check", "results",  "multiplying", "to"};
-    constexpr int size = sizeof vocabulary / sizeof vocabulary[0];
+    constexpr std::uint32_t size = sizeof vocabulary / sizeof vocabulary[0];
+    std::uint32_t draw = static_cast<std::uint32_t>(start) * 2654435761u + 12345u;
     std::string text;
     for (int i = 0; i < count; ++i) {
         if (i > 0) text += ' ';
-        text += vocabulary[(start + i * 7) % size];
+        draw = draw * 1664525u + 1013904223u;
+        text += vocabulary[(draw >> 16) % size];
     }
     return text;
 }
@@ -128,6 +130,23 @@ void LayOut(benchmark::State& state, const std::unique_ptr<Sheet>& sheet)
         benchmark::DoNotOptimize(sheet->window.PagesArray.data());
     }
     state.counters["pages"] = static_cast<double>(sheet->window.PagesArray.size());
+}
+
+// The redraw after every text changed: nothing measured before helps.
+void LayOutNewTexts(benchmark::State& state, const std::unique_ptr<Sheet>& sheet, int words)
+{
+    ListBox& list = sheet->window.LB_WorksheetItems;
+    static int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ++round;
+        for (std::int64_t row = 0; row < list.ListCount(); ++row)
+            RowRecordAt(list, row)->Item_1_Content =
+                "<text>" + Words(words, static_cast<int>(row)) + " " + std::to_string(round) + "</text>";
+        state.ResumeTiming();
+        sheet->layout.UpdateWorksheet();
+        benchmark::DoNotOptimize(sheet->window.PagesArray.data());
+    }
 }
 
 // The first page's display buffer, painted as the preview paints it.
@@ -272,6 +291,11 @@ int main(int argc, char** argv)
         }));
         configure(benchmark::RegisterBenchmark(("paint/" + name).c_str(), [=](benchmark::State& state) {
             Paint(state, sheetFor(name, build));
+        }));
+        const std::string changed = name + ", all new";
+        rows.push_back({changed});
+        configure(benchmark::RegisterBenchmark(("layout/" + changed).c_str(), [=](benchmark::State& state) {
+            LayOutNewTexts(state, sheetFor(changed, build), words);
         }));
     }
 
