@@ -1,5 +1,6 @@
 #include "model/M_TextProcessing.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "model/Debug.h"
@@ -17,6 +18,59 @@ std::string ParseXMLKey(std::string_view key, std::string_view source)
     const auto start = p + open.size();
     if (q < start) return {};
     return std::string(source.substr(start, q - start));
+}
+
+namespace {
+// The value between the first opening tag at `open` and the first closing
+// tag at `close` of a key of `length` characters; empty when either is
+// missing or the closing tag comes first.
+std::string_view Between(std::string_view source, std::size_t open, std::size_t close, std::size_t length)
+{
+    if (open == std::string_view::npos || close == std::string_view::npos) return {};
+    const auto start = open + length + 2;
+    if (close < start) return {};
+    return source.substr(start, close - start);
+}
+
+}  // namespace
+
+ParsedKeys::ParsedKeys(std::string_view source) : source_(source)
+{
+    // Every "<name>" whose name holds no "<" or ">": the last "<" before
+    // each ">" starts one. These are all the places where "<key>" or
+    // "</key>" can stand for a key without those characters.
+    std::size_t open = std::string_view::npos;
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        const char c = source[i];
+        if (c == '<') {
+            open = i;
+        } else if (c == '>' && open != std::string_view::npos) {
+            const std::string_view name = source.substr(open + 1, i - open - 1);
+            if (!name.empty() && name.front() == '/') closings_.push_back({name.substr(1), open});
+            else openings_.push_back({name, open});
+            open = std::string_view::npos;
+        }
+    }
+    const auto order = [](const Tag& a, const Tag& b) { return a.name < b.name; };
+    // Stable, so that the first of equal names stays the first in the text.
+    std::stable_sort(openings_.begin(), openings_.end(), order);
+    std::stable_sort(closings_.begin(), closings_.end(), order);
+}
+
+std::string_view ParsedKeys::Value(std::string_view key) const
+{
+    if (key.find_first_of("<>") != std::string_view::npos || (!key.empty() && key.front() == '/')) {
+        // Not a name the single pass can see: search as ParseXMLKey does.
+        const std::string open = "<" + std::string(key) + ">";
+        const std::string close = "</" + std::string(key) + ">";
+        return Between(source_, source_.find(open), source_.find(close), key.size());
+    }
+    const auto first = [key](const std::vector<Tag>& tags) {
+        const auto found = std::lower_bound(tags.begin(), tags.end(), key,
+                                            [](const Tag& tag, std::string_view name) { return tag.name < name; });
+        return found != tags.end() && found->name == key ? found->at : std::string_view::npos;
+    };
+    return Between(source_, first(openings_), first(closings_), key.size());
 }
 
 std::string ParseTextKey(std::string_view source)

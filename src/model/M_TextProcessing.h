@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace M_TextProcessing {
 
@@ -9,6 +10,25 @@ namespace M_TextProcessing {
 // searched from the beginning. Empty when either tag is missing or the
 // closing tag comes first.
 std::string ParseXMLKey(std::string_view key, std::string_view source);
+
+// The values of many keys of one task text, found in a single pass over it
+// instead of one search from its start per key: Value(key) is exactly what
+// ParseXMLKey(key, source) returns, as a view into source, which must
+// outlive this object.
+class ParsedKeys {
+public:
+    explicit ParsedKeys(std::string_view source);
+    std::string_view Value(std::string_view key) const;
+
+private:
+    struct Tag {
+        std::string_view name;  // closing tags without their "/"
+        std::size_t at;         // where its "<" stands
+    };
+    std::string_view source_;
+    std::vector<Tag> openings_;  // by name, each name in the order of the text
+    std::vector<Tag> closings_;
+};
 
 // The text of a text or group item: from the first "<text>" to the last
 // "</text>", so that a "</text>" typed by the user stays part of the text.

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+
 #include "model/M_TextProcessing.h"
 
 using M_TextProcessing::ParseXMLKey;
@@ -32,6 +35,27 @@ TEST(ParseXMLKey, MissingOrMisorderedTagsGiveTheEmptyText)
     EXPECT_EQ(ParseXMLKey("a", "close only</a>"), "");
     EXPECT_EQ(ParseXMLKey("a", "</a>x<a>"), "");
     EXPECT_EQ(ParseXMLKey("a", "<b>1</b>"), "");
+}
+
+// Renderers read every cell of a task from one parse of its text; any key
+// of any text, however malformed, reads as ParseXMLKey reads it.
+TEST(ParsedKeys, ReadEveryKeyAsParseXMLKeyDoes)
+{
+    const std::string keys[] = {"a", "b", "ab", "a_b", "", "/a", "a>", "<a", "a/b", "field_n1_content"};
+    const char pieces[][20] = {"<", ">", "/", "a", "b", "_", "x", "<a>", "</a>", "<b>", "</b>", "<ab>", "</ab>",
+                               "<>", "</>", "<<a>", "<a<b>>", "<field_n1_content>", "</field_n1_content>"};
+    constexpr std::uint32_t count = sizeof pieces / sizeof pieces[0];
+    std::uint32_t draw = 1;
+    for (int text = 0; text < 3000; ++text) {
+        std::string source;
+        const int length = text % 25;
+        for (int i = 0; i < length; ++i) {
+            draw = draw * 1664525u + 1013904223u;
+            source += pieces[(draw >> 16) % count];
+        }
+        const M_TextProcessing::ParsedKeys parsed(source);
+        for (const auto& key : keys) EXPECT_EQ(parsed.Value(key), ParseXMLKey(key, source)) << key << " in " << source;
+    }
 }
 
 TEST(ParseTextKey, TheTextOfATextItemRunsToTheLastClosingTag)

@@ -41,21 +41,23 @@ template <std::size_t Rows>
 void ReadValues(const std::array<std::string_view, Rows>& rows, std::span<std::string> values,
                 const std::string& content)
 {
+    const M_TextProcessing::ParsedKeys parsed(content);
     for (std::size_t r = 0; r < Rows; ++r)
         for (std::size_t c = 0; c < ColumnKeys.size(); ++c)
-            values[6 * r + c] = M_TextProcessing::ParseXMLKey(CellKey(rows[r], ColumnKeys[c], "_content"), content);
+            values[6 * r + c] = parsed.Value(CellKey(rows[r], ColumnKeys[c], "_content"));
 }
 
 template <std::size_t Rows>
 void ReadVisibility(const std::array<std::string_view, Rows>& rows, std::span<std::shared_ptr<Field>> fields,
                     const std::string& visibility)
 {
+    const M_TextProcessing::ParsedKeys parsed(visibility);
     for (std::size_t r = 0; r < Rows; ++r)
         for (std::size_t c = 0; c < ColumnKeys.size(); ++c) {
             Field* field = fields[6 * r + c].get();
             if (!field) continue;
             field->ContentVisible = M_TextProcessing::IsVisible(
-                M_TextProcessing::ParseXMLKey(CellKey(rows[r], ColumnKeys[c], "_contentvisible"), visibility));
+                parsed.Value(CellKey(rows[r], ColumnKeys[c], "_contentvisible")));
         }
 }
 

@@ -89,23 +89,25 @@ void WrittenMultiplicationNContainer::CalculateDimensions()
 
 void WrittenMultiplicationNContainer::getNumbers(const std::string& content)
 {
+    const M_TextProcessing::ParsedKeys parsed(content);
     Debug::Log("WrittenMultiplicationNContainer.getNumbers");
     for (int r = 0; r < Rows; ++r)
         for (int c = 0; c < Columns; ++c) {
             const auto& cell = FieldsArray[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
-            if (cell) cell->Text = M_TextProcessing::ParseXMLKey(Key(r, c, "_content"), content);
+            if (cell) cell->Text = parsed.Value(Key(r, c, "_content"));
         }
 }
 
 void WrittenMultiplicationNContainer::getVisibility(const std::string& visibility)
 {
+    const M_TextProcessing::ParsedKeys parsed(visibility);
     Debug::Log("WrittenMultiplicationNContainer.getVisibility");
     for (int r = 0; r < Rows; ++r)
         for (int c = 0; c < Columns; ++c) {
             const auto& cell = FieldsArray[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
             if (cell)
                 cell->ContentVisible =
-                    M_TextProcessing::IsVisible(M_TextProcessing::ParseXMLKey(Key(r, c, "_contentvisible"), visibility));
+                    M_TextProcessing::IsVisible(parsed.Value(Key(r, c, "_contentvisible")));
         }
 }
 

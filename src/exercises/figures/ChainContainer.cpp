@@ -26,16 +26,18 @@ void ChainContainer::CalculateDimensions()
 
 void ChainContainer::getNumbers(const std::string& content)
 {
+    const M_TextProcessing::ParsedKeys parsed(content);
     for (std::size_t i = 0; i < NumbersArray.size(); ++i)
-        NumbersArray[i] = M_TextProcessing::ParseXMLKey(Key(i, "_content"), content);
+        NumbersArray[i] = parsed.Value(Key(i, "_content"));
 }
 
 void ChainContainer::getVisibility(const std::string& visibility)
 {
+    const M_TextProcessing::ParsedKeys parsed(visibility);
     for (std::size_t i = 0; i < FieldsArray.size(); ++i) {
         if (!FieldsArray[i]) continue;
         FieldsArray[i]->ContentVisible =
-            M_TextProcessing::IsVisible(M_TextProcessing::ParseXMLKey(Key(i, "_contentvisible"), visibility));
+            M_TextProcessing::IsVisible(parsed.Value(Key(i, "_contentvisible")));
     }
 }
 

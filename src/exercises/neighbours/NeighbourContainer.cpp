@@ -33,16 +33,18 @@ std::string CellKey(int size, std::size_t index)
 
 void ReadNumbers(std::span<std::string> numbers, int size, const std::string& content)
 {
+    const M_TextProcessing::ParsedKeys parsed(content);
     for (std::size_t k = 0; k < numbers.size(); ++k)
-        numbers[k] = M_TextProcessing::ParseXMLKey(CellKey(size, k) + "_content", content);
+        numbers[k] = parsed.Value(CellKey(size, k) + "_content");
 }
 
 void ReadVisibility(std::span<std::shared_ptr<Field>> cells, int size, const std::string& visibility)
 {
+    const M_TextProcessing::ParsedKeys parsed(visibility);
     for (std::size_t k = 0; k < cells.size(); ++k) {
         if (!cells[k]) continue;
         cells[k]->ContentVisible =
-            M_TextProcessing::IsVisible(M_TextProcessing::ParseXMLKey(CellKey(size, k) + "_contentvisible", visibility));
+            M_TextProcessing::IsVisible(parsed.Value(CellKey(size, k) + "_contentvisible"));
     }
 }
 

@@ -70,17 +70,19 @@ template <std::size_t N>
 void ReadNumbers(std::array<std::string, N>& numbers, const std::array<std::string_view, N>& keys,
                  const std::string& content)
 {
-    for (std::size_t i = 0; i < N; ++i) numbers[i] = M_TextProcessing::ParseXMLKey(Key(keys[i], "_content"), content);
+    const M_TextProcessing::ParsedKeys parsed(content);
+    for (std::size_t i = 0; i < N; ++i) numbers[i] = parsed.Value(Key(keys[i], "_content"));
 }
 
 template <std::size_t N>
 void ReadVisibility(std::array<std::shared_ptr<Field>, N>& fields, const std::array<std::string_view, N>& keys,
                     const std::string& visibility)
 {
+    const M_TextProcessing::ParsedKeys parsed(visibility);
     for (std::size_t i = 0; i < N; ++i) {
         if (!fields[i]) continue;
         fields[i]->ContentVisible =
-            M_TextProcessing::IsVisible(M_TextProcessing::ParseXMLKey(Key(keys[i], "_contentvisible"), visibility));
+            M_TextProcessing::IsVisible(parsed.Value(Key(keys[i], "_contentvisible")));
     }
 }
 

@@ -47,7 +47,7 @@ Variant VariantOf(const std::string& type)
 
 // A stored value as a whole number, its fraction cut off. Text that is no
 // number counts as 0, and values beyond the integer range are held to it.
-std::int64_t WholeNumber(const std::string& text)
+std::int64_t WholeNumber(std::string_view text)
 {
     const std::optional<double> value = Text::ToDouble(text);
     if (!value) return 0;
@@ -70,19 +70,20 @@ template <std::size_t N, std::size_t M>
 void ReadNumbers(std::array<std::int64_t, M>& numbers, const std::array<std::string_view, N>& keys,
                  const std::string& content)
 {
+    const M_TextProcessing::ParsedKeys parsed(content);
     for (std::size_t i = 0; i < N; ++i)
-        numbers[i] = WholeNumber(M_TextProcessing::ParseXMLKey(std::string("field_") + std::string(keys[i]) + "_content",
-                                                               content));
+        numbers[i] = WholeNumber(parsed.Value(std::string("field_") + std::string(keys[i]) + "_content"));
 }
 
 template <std::size_t N>
 void ReadVisibility(std::array<std::shared_ptr<Field>, N>& fields, const std::array<std::string_view, N>& keys,
                     const std::string& visibility)
 {
+    const M_TextProcessing::ParsedKeys parsed(visibility);
     for (std::size_t i = 0; i < N; ++i) {
         if (!fields[i]) continue;
-        fields[i]->ContentVisible = M_TextProcessing::IsVisible(M_TextProcessing::ParseXMLKey(
-            std::string("field_") + std::string(keys[i]) + "_contentvisible", visibility));
+        fields[i]->ContentVisible =
+            M_TextProcessing::IsVisible(parsed.Value(std::string("field_") + std::string(keys[i]) + "_contentvisible"));
     }
 }
 

@@ -23,16 +23,18 @@ void RowArithmeticContainerN::CalculateDimensions()
 
 void RowArithmeticContainerN::getNumbers(const std::string& content)
 {
+    const M_TextProcessing::ParsedKeys parsed(content);
     for (std::size_t i = 0; i < FieldKeys.size(); ++i)
-        NumbersArray[i] = M_TextProcessing::ParseXMLKey(std::string(FieldKeys[i]) + "_content", content);
+        NumbersArray[i] = parsed.Value(std::string(FieldKeys[i]) + "_content");
 }
 
 void RowArithmeticContainerN::getVisibility(const std::string& visibility)
 {
+    const M_TextProcessing::ParsedKeys parsed(visibility);
     for (std::size_t i = 0; i < FieldKeys.size(); ++i) {
         if (!FieldsArray[i]) continue;
         FieldsArray[i]->ContentVisible = M_TextProcessing::IsVisible(
-            M_TextProcessing::ParseXMLKey(std::string(FieldKeys[i]) + "_contentvisible", visibility));
+            parsed.Value(std::string(FieldKeys[i]) + "_contentvisible"));
     }
 }
 
