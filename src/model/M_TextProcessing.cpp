@@ -1,6 +1,7 @@
 #include "model/M_TextProcessing.h"
 
-#include <algorithm>
+#include <cstring>
+#include <functional>
 #include <utility>
 
 #include "model/Debug.h"
@@ -39,22 +40,58 @@ ParsedKeys::ParsedKeys(std::string_view source) : source_(source)
     // Every "<name>" whose name holds no "<" or ">": the last "<" before
     // each ">" starts one. These are all the places where "<key>" or
     // "</key>" can stand for a key without those characters.
-    std::size_t open = std::string_view::npos;
-    for (std::size_t i = 0; i < source.size(); ++i) {
-        const char c = source[i];
-        if (c == '<') {
-            open = i;
-        } else if (c == '>' && open != std::string_view::npos) {
-            const std::string_view name = source.substr(open + 1, i - open - 1);
-            if (!name.empty() && name.front() == '/') closings_.push_back({name.substr(1), open});
-            else openings_.push_back({name, open});
-            open = std::string_view::npos;
+    const char* const text = source.data();
+    const std::size_t size = source.size();
+    std::size_t tags = 0;
+    for (const char c : source) tags += c == '>' ? 1 : 0;
+    std::size_t capacity = 16;
+    while (capacity < 2 * tags) capacity *= 2;
+    slots_.resize(capacity);
+
+    std::size_t from = 0;
+    while (from < size) {
+        const void* lt = std::memchr(text + from, '<', size - from);
+        if (!lt) break;
+        std::size_t open = static_cast<std::size_t>(static_cast<const char*>(lt) - text);
+        const void* gt = std::memchr(text + open + 1, '>', size - open - 1);
+        if (!gt) break;
+        const auto close = static_cast<std::size_t>(static_cast<const char*>(gt) - text);
+        for (const void* next; (next = std::memchr(text + open + 1, '<', close - open - 1));)
+            open = static_cast<std::size_t>(static_cast<const char*>(next) - text);
+        const std::string_view name = source.substr(open + 1, close - open - 1);
+        if (!name.empty() && name.front() == '/') {
+            Slot& slot = SlotOf(name.substr(1));
+            if (slot.closing == std::string_view::npos) slot.closing = open;
+        } else {
+            Slot& slot = SlotOf(name);
+            if (slot.opening == std::string_view::npos) slot.opening = open;
         }
+        from = close + 1;
     }
-    const auto order = [](const Tag& a, const Tag& b) { return a.name < b.name; };
-    // Stable, so that the first of equal names stays the first in the text.
-    std::stable_sort(openings_.begin(), openings_.end(), order);
-    std::stable_sort(closings_.begin(), closings_.end(), order);
+}
+
+ParsedKeys::Slot& ParsedKeys::SlotOf(std::string_view name)
+{
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = std::hash<std::string_view>{}(name) & mask;; i = (i + 1) & mask) {
+        Slot& slot = slots_[i];
+        if (!slot.used) {
+            slot.used = true;
+            slot.name = name;
+            return slot;
+        }
+        if (slot.name == name) return slot;
+    }
+}
+
+const ParsedKeys::Slot* ParsedKeys::Find(std::string_view name) const
+{
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = std::hash<std::string_view>{}(name) & mask;; i = (i + 1) & mask) {
+        const Slot& slot = slots_[i];
+        if (!slot.used) return nullptr;
+        if (slot.name == name) return &slot;
+    }
 }
 
 std::string_view ParsedKeys::Value(std::string_view key) const
@@ -65,12 +102,8 @@ std::string_view ParsedKeys::Value(std::string_view key) const
         const std::string close = "</" + std::string(key) + ">";
         return Between(source_, source_.find(open), source_.find(close), key.size());
     }
-    const auto first = [key](const std::vector<Tag>& tags) {
-        const auto found = std::lower_bound(tags.begin(), tags.end(), key,
-                                            [](const Tag& tag, std::string_view name) { return tag.name < name; });
-        return found != tags.end() && found->name == key ? found->at : std::string_view::npos;
-    };
-    return Between(source_, first(openings_), first(closings_), key.size());
+    const Slot* slot = Find(key);
+    return slot ? Between(source_, slot->opening, slot->closing, key.size()) : std::string_view();
 }
 
 std::string ParseTextKey(std::string_view source)

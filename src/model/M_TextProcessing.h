@@ -21,13 +21,18 @@ public:
     std::string_view Value(std::string_view key) const;
 
 private:
-    struct Tag {
-        std::string_view name;  // closing tags without their "/"
-        std::size_t at;         // where its "<" stands
+    // A tag name with where its first "<name>" and first "</name>" stand.
+    struct Slot {
+        std::string_view name;
+        std::size_t opening = std::string_view::npos;
+        std::size_t closing = std::string_view::npos;
+        bool used = false;
     };
+    Slot& SlotOf(std::string_view name);
+    const Slot* Find(std::string_view name) const;
+
     std::string_view source_;
-    std::vector<Tag> openings_;  // by name, each name in the order of the text
-    std::vector<Tag> closings_;
+    std::vector<Slot> slots_;  // open addressing, a power of two long
 };
 
 // The text of a text or group item: from the first "<text>" to the last
