@@ -1,6 +1,5 @@
 #include "model/M_TextProcessing.h"
 
-#include <cstring>
 #include <functional>
 #include <utility>
 
@@ -35,52 +34,60 @@ std::string_view Between(std::string_view source, std::size_t open, std::size_t 
 
 }  // namespace
 
-ParsedKeys::ParsedKeys(std::string_view source) : source_(source)
+ParsedKeys::ParsedKeys(std::string_view source) : source_(source), slots_(32)
 {
     // Every "<name>" whose name holds no "<" or ">": the last "<" before
     // each ">" starts one. These are all the places where "<key>" or
     // "</key>" can stand for a key without those characters.
-    const char* const text = source.data();
-    const std::size_t size = source.size();
-    std::size_t tags = 0;
-    for (const char c : source) tags += c == '>' ? 1 : 0;
-    std::size_t capacity = 16;
-    while (capacity < 2 * tags) capacity *= 2;
-    slots_.resize(capacity);
-
-    std::size_t from = 0;
-    while (from < size) {
-        const void* lt = std::memchr(text + from, '<', size - from);
-        if (!lt) break;
-        std::size_t open = static_cast<std::size_t>(static_cast<const char*>(lt) - text);
-        const void* gt = std::memchr(text + open + 1, '>', size - open - 1);
-        if (!gt) break;
-        const auto close = static_cast<std::size_t>(static_cast<const char*>(gt) - text);
-        for (const void* next; (next = std::memchr(text + open + 1, '<', close - open - 1));)
-            open = static_cast<std::size_t>(static_cast<const char*>(next) - text);
-        const std::string_view name = source.substr(open + 1, close - open - 1);
-        if (!name.empty() && name.front() == '/') {
-            Slot& slot = SlotOf(name.substr(1));
-            if (slot.closing == std::string_view::npos) slot.closing = open;
-        } else {
-            Slot& slot = SlotOf(name);
-            if (slot.opening == std::string_view::npos) slot.opening = open;
+    std::size_t open = std::string_view::npos;
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        const char c = source[i];
+        if (c == '<') {
+            open = i;
+        } else if (c == '>' && open != std::string_view::npos) {
+            const std::string_view name = source.substr(open + 1, i - open - 1);
+            if (!name.empty() && name.front() == '/') {
+                Slot& slot = SlotOf(name.substr(1));
+                if (slot.closing == std::string_view::npos) slot.closing = open;
+            } else {
+                Slot& slot = SlotOf(name);
+                if (slot.opening == std::string_view::npos) slot.opening = open;
+            }
+            open = std::string_view::npos;
         }
-        from = close + 1;
     }
 }
 
 ParsedKeys::Slot& ParsedKeys::SlotOf(std::string_view name)
 {
+    // At most half full, so that every search ends at an empty slot soon.
+    if (2 * (used_ + 1) > slots_.size()) {
+        std::vector<Slot> old(2 * slots_.size());
+        old.swap(slots_);
+        for (const Slot& slot : old)
+            if (slot.used) Place(slot);
+    }
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t i = std::hash<std::string_view>{}(name) & mask;; i = (i + 1) & mask) {
         Slot& slot = slots_[i];
         if (!slot.used) {
             slot.used = true;
             slot.name = name;
+            used_ += 1;
             return slot;
         }
         if (slot.name == name) return slot;
+    }
+}
+
+void ParsedKeys::Place(const Slot& moved)
+{
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = std::hash<std::string_view>{}(moved.name) & mask;; i = (i + 1) & mask) {
+        if (!slots_[i].used) {
+            slots_[i] = moved;
+            return;
+        }
     }
 }
 
@@ -96,7 +103,9 @@ const ParsedKeys::Slot* ParsedKeys::Find(std::string_view name) const
 
 std::string_view ParsedKeys::Value(std::string_view key) const
 {
-    if (key.find_first_of("<>") != std::string_view::npos || (!key.empty() && key.front() == '/')) {
+    bool plain = key.empty() || key.front() != '/';
+    for (const char c : key) plain = plain && c != '<' && c != '>';
+    if (!plain) {
         // Not a name the single pass can see: search as ParseXMLKey does.
         const std::string open = "<" + std::string(key) + ">";
         const std::string close = "</" + std::string(key) + ">";

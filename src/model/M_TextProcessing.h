@@ -29,10 +29,12 @@ private:
         bool used = false;
     };
     Slot& SlotOf(std::string_view name);
+    void Place(const Slot& moved);
     const Slot* Find(std::string_view name) const;
 
     std::string_view source_;
     std::vector<Slot> slots_;  // open addressing, a power of two long
+    std::size_t used_ = 0;
 };
 
 // The text of a text or group item: from the first "<text>" to the last

@@ -56,6 +56,17 @@ TEST(ParsedKeys, ReadEveryKeyAsParseXMLKeyDoes)
         const M_TextProcessing::ParsedKeys parsed(source);
         for (const auto& key : keys) EXPECT_EQ(parsed.Value(key), ParseXMLKey(key, source)) << key << " in " << source;
     }
+    // Hundreds of keys, some twice, some unclosed, as in a large task.
+    std::string source;
+    for (int i = 0; i < 300; ++i) {
+        const std::string key = "field_" + std::to_string(i % 250) + "_content";
+        source += "<" + key + ">" + std::to_string(i) + (i % 7 == 3 ? "" : "</" + key + ">") + "\n";
+    }
+    const M_TextProcessing::ParsedKeys parsed(source);
+    for (int i = 0; i < 260; ++i) {
+        const std::string key = "field_" + std::to_string(i) + "_content";
+        EXPECT_EQ(parsed.Value(key), ParseXMLKey(key, source)) << key;
+    }
 }
 
 TEST(ParseTextKey, TheTextOfATextItemRunsToTheLastClosingTag)

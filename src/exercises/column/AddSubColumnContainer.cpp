@@ -27,9 +27,10 @@ bool IsThreeNumbers(const std::string& type)
     return Text::EqualsIgnoreCase(type, "3 numbers") || Text::EqualsIgnoreCase(type, "3 numbers (no regrouping)");
 }
 
-std::string CellKey(std::string_view row, std::string_view column, std::string_view suffix)
+// The key of a cell, written over `key` so that one text serves every cell.
+const std::string& CellKey(std::string& key, std::string_view row, std::string_view column, std::string_view suffix)
 {
-    std::string key = "field_";
+    key = "field_";
     key += row;
     key += '_';
     key += column;
@@ -42,9 +43,10 @@ void ReadValues(const std::array<std::string_view, Rows>& rows, std::span<std::s
                 const std::string& content)
 {
     const M_TextProcessing::ParsedKeys parsed(content);
+    std::string key;
     for (std::size_t r = 0; r < Rows; ++r)
         for (std::size_t c = 0; c < ColumnKeys.size(); ++c)
-            values[6 * r + c] = parsed.Value(CellKey(rows[r], ColumnKeys[c], "_content"));
+            values[6 * r + c] = parsed.Value(CellKey(key, rows[r], ColumnKeys[c], "_content"));
 }
 
 template <std::size_t Rows>
@@ -52,12 +54,13 @@ void ReadVisibility(const std::array<std::string_view, Rows>& rows, std::span<st
                     const std::string& visibility)
 {
     const M_TextProcessing::ParsedKeys parsed(visibility);
+    std::string key;
     for (std::size_t r = 0; r < Rows; ++r)
         for (std::size_t c = 0; c < ColumnKeys.size(); ++c) {
             Field* field = fields[6 * r + c].get();
             if (!field) continue;
             field->ContentVisible = M_TextProcessing::IsVisible(
-                parsed.Value(CellKey(rows[r], ColumnKeys[c], "_contentvisible")));
+                parsed.Value(CellKey(key, rows[r], ColumnKeys[c], "_contentvisible")));
         }
 }
 

@@ -26,9 +26,10 @@ int SecondFactorDigits(const std::string& type)
     return last >= '0' && last <= '9' ? last - '0' : 0;
 }
 
-std::string Key(int row, int column, std::string_view suffix)
+// The key of a cell, written over `key` so that one text serves every cell.
+const std::string& Key(std::string& key, int row, int column, std::string_view suffix)
 {
-    std::string key = "field_";
+    key = "field_";
     key += Text::FromInt(row);
     key += '_';
     key += Text::FromInt(column);
@@ -89,25 +90,27 @@ void WrittenMultiplicationNContainer::CalculateDimensions()
 
 void WrittenMultiplicationNContainer::getNumbers(const std::string& content)
 {
-    const M_TextProcessing::ParsedKeys parsed(content);
     Debug::Log("WrittenMultiplicationNContainer.getNumbers");
+    const M_TextProcessing::ParsedKeys parsed(content);
+    std::string key;
     for (int r = 0; r < Rows; ++r)
         for (int c = 0; c < Columns; ++c) {
             const auto& cell = FieldsArray[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
-            if (cell) cell->Text = parsed.Value(Key(r, c, "_content"));
+            if (cell) cell->Text = parsed.Value(Key(key, r, c, "_content"));
         }
 }
 
 void WrittenMultiplicationNContainer::getVisibility(const std::string& visibility)
 {
-    const M_TextProcessing::ParsedKeys parsed(visibility);
     Debug::Log("WrittenMultiplicationNContainer.getVisibility");
+    const M_TextProcessing::ParsedKeys parsed(visibility);
+    std::string key;
     for (int r = 0; r < Rows; ++r)
         for (int c = 0; c < Columns; ++c) {
             const auto& cell = FieldsArray[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
             if (cell)
                 cell->ContentVisible =
-                    M_TextProcessing::IsVisible(parsed.Value(Key(r, c, "_contentvisible")));
+                    M_TextProcessing::IsVisible(parsed.Value(Key(key, r, c, "_contentvisible")));
         }
 }
 
