@@ -1,5 +1,7 @@
 #include "model/Field.h"
 
+#include <utility>
+
 #include "model/MainWindowModel.h"
 #include "platform/OvalShape.h"
 #include "platform/RectShape.h"
@@ -18,6 +20,7 @@ void Field::Constructor(const MainWindowModel* window)
 std::shared_ptr<Group2D> Field::drawField() const
 {
     auto group = std::make_shared<Group2D>();
+    group->Reserve(2);
     const bool rect = Text::EqualsIgnoreCase(Shape, "Rect");
     const bool oval = Text::EqualsIgnoreCase(Shape, "Oval");
     const bool circle = Text::EqualsIgnoreCase(Shape, "Circle");
@@ -53,7 +56,7 @@ std::shared_ptr<Group2D> Field::drawField() const
     outline->BorderWidth = BorderWidth;
     outline->FillColor = FillColor;
     outline->FillOpacity = static_cast<double>(Opacity);
-    group->Append(outline);
+    group->Append(std::move(outline));
 
     if (Text.empty()) return group;
     auto text = std::make_shared<StringShape>();
@@ -67,6 +70,6 @@ std::shared_ptr<Group2D> Field::drawField() const
     text->HorizontalAlignment = StringShape::Alignment::Center;
     text->X = w / 2;
     text->Y = (oval ? h / 2.4 : h / 2) + offset / 2;
-    group->Append(text);
+    group->Append(std::move(text));
     return group;
 }

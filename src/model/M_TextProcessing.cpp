@@ -1,6 +1,7 @@
 #include "model/M_TextProcessing.h"
 
-#include <functional>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "model/Debug.h"
@@ -34,27 +35,67 @@ std::string_view Between(std::string_view source, std::size_t open, std::size_t 
 
 }  // namespace
 
-ParsedKeys::ParsedKeys(std::string_view source) : source_(source), slots_(32)
+namespace {
+std::uint64_t Load(const char* p, std::size_t n)
 {
+    std::uint64_t value = 0;
+    std::memcpy(&value, p, n);
+    return value;
+}
+
+// A quick hash of a tag name from its length and three pieces of it, which
+// tell apart the names of a task's cells ("field_2_3_content").
+std::size_t NameHash(std::string_view name)
+{
+    const std::size_t n = name.size();
+    const char* p = name.data();
+    std::uint64_t h = n * 0x9E3779B97F4A7C15ull;
+    if (n >= 8) {
+        h ^= Load(p, 8) * 0xC2B2AE3D27D4EB4Full;
+        h = (h << 29 | h >> 35) ^ Load(p + n / 2 - 4, 8) * 0x165667B19E3779F9ull;
+        h = (h << 31 | h >> 33) ^ Load(p + n - 8, 8) * 0x9E3779B185EBCA87ull;
+    } else {
+        h ^= Load(p, n) * 0xC2B2AE3D27D4EB4Full;
+    }
+    h ^= h >> 32;
+    h *= 0xD6E8FEB86659FD93ull;
+    return static_cast<std::size_t>(h ^ (h >> 29));
+}
+}  // namespace
+
+ParsedKeys::ParsedKeys(std::string_view source) : source_(source)
+{
+    // Room for about one name in every 20 characters, as in task texts;
+    // the table grows when it needs to.
+    std::size_t capacity = 8;
+    while (capacity * 20 < source.size() && capacity < (std::size_t{1} << 20)) capacity *= 2;
+    slots_.resize(capacity);
+
     // Every "<name>" whose name holds no "<" or ">": the last "<" before
     // each ">" starts one. These are all the places where "<key>" or
     // "</key>" can stand for a key without those characters.
-    std::size_t open = std::string_view::npos;
-    for (std::size_t i = 0; i < source.size(); ++i) {
-        const char c = source[i];
-        if (c == '<') {
-            open = i;
-        } else if (c == '>' && open != std::string_view::npos) {
-            const std::string_view name = source.substr(open + 1, i - open - 1);
-            if (!name.empty() && name.front() == '/') {
-                Slot& slot = SlotOf(name.substr(1));
-                if (slot.closing == std::string_view::npos) slot.closing = open;
-            } else {
-                Slot& slot = SlotOf(name);
-                if (slot.opening == std::string_view::npos) slot.opening = open;
-            }
-            open = std::string_view::npos;
+    const char* const text = source.data();
+    const std::size_t size = source.size();
+    const auto find = [text](char c, std::size_t from, std::size_t to) {
+        const void* found = std::memchr(text + from, c, to - from);
+        return found ? static_cast<std::size_t>(static_cast<const char*>(found) - text) : to;
+    };
+    std::size_t i = 0;
+    while (i < size) {
+        std::size_t open = find('<', i, size);
+        if (open == size) break;
+        i = find('>', open + 1, size);
+        if (i == size) break;
+        for (std::size_t later; (later = find('<', open + 1, i)) != i;) open = later;
+        const std::string_view name(text + open + 1, i - open - 1);
+        if (!name.empty() && name.front() == '/') {
+            Slot& slot = SlotOf(name.substr(1));
+            if (slot.closing == std::string_view::npos) slot.closing = open;
+        } else {
+            Slot& slot = SlotOf(name);
+            if (slot.opening == std::string_view::npos) slot.opening = open;
         }
+        i += 1;
     }
 }
 
@@ -65,13 +106,12 @@ ParsedKeys::Slot& ParsedKeys::SlotOf(std::string_view name)
         std::vector<Slot> old(2 * slots_.size());
         old.swap(slots_);
         for (const Slot& slot : old)
-            if (slot.used) Place(slot);
+            if (slot.name.data()) Place(slot);
     }
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = std::hash<std::string_view>{}(name) & mask;; i = (i + 1) & mask) {
+    for (std::size_t i = NameHash(name) & mask;; i = (i + 1) & mask) {
         Slot& slot = slots_[i];
-        if (!slot.used) {
-            slot.used = true;
+        if (!slot.name.data()) {
             slot.name = name;
             used_ += 1;
             return slot;
@@ -83,8 +123,8 @@ ParsedKeys::Slot& ParsedKeys::SlotOf(std::string_view name)
 void ParsedKeys::Place(const Slot& moved)
 {
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = std::hash<std::string_view>{}(moved.name) & mask;; i = (i + 1) & mask) {
-        if (!slots_[i].used) {
+    for (std::size_t i = NameHash(moved.name) & mask;; i = (i + 1) & mask) {
+        if (!slots_[i].name.data()) {
             slots_[i] = moved;
             return;
         }
@@ -94,17 +134,17 @@ void ParsedKeys::Place(const Slot& moved)
 const ParsedKeys::Slot* ParsedKeys::Find(std::string_view name) const
 {
     const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = std::hash<std::string_view>{}(name) & mask;; i = (i + 1) & mask) {
+    for (std::size_t i = NameHash(name) & mask;; i = (i + 1) & mask) {
         const Slot& slot = slots_[i];
-        if (!slot.used) return nullptr;
+        if (!slot.name.data()) return nullptr;
         if (slot.name == name) return &slot;
     }
 }
 
 std::string_view ParsedKeys::Value(std::string_view key) const
 {
-    bool plain = key.empty() || key.front() != '/';
-    for (const char c : key) plain = plain && c != '<' && c != '>';
+    const bool plain = (key.empty() || key.front() != '/') && key.find('<') == std::string_view::npos &&
+                       key.find('>') == std::string_view::npos;
     if (!plain) {
         // Not a name the single pass can see: search as ParseXMLKey does.
         const std::string open = "<" + std::string(key) + ">";

@@ -21,12 +21,12 @@ public:
     std::string_view Value(std::string_view key) const;
 
 private:
-    // A tag name with where its first "<name>" and first "</name>" stand.
+    // A tag name with where its first "<name>" and first "</name>" stand;
+    // a name without data marks an empty slot.
     struct Slot {
         std::string_view name;
         std::size_t opening = std::string_view::npos;
         std::size_t closing = std::string_view::npos;
-        bool used = false;
     };
     Slot& SlotOf(std::string_view name);
     void Place(const Slot& moved);

@@ -10,6 +10,8 @@
 class Group2D : public Object2D {
 public:
     void Append(std::shared_ptr<Object2D> item);
+    // Room for count items, for a group whose size is known before it fills.
+    void Reserve(std::size_t count) { items_.reserve(count); }
     std::size_t Count() const { return items_.size(); }
     const std::shared_ptr<Object2D>& Item(std::size_t index) const { return items_.at(index); }
     const std::vector<std::shared_ptr<Object2D>>& Items() const { return items_; }

@@ -26,15 +26,29 @@ int SecondFactorDigits(const std::string& type)
     return last >= '0' && last <= '9' ? last - '0' : 0;
 }
 
-// The key of a cell, written over `key` so that one text serves every cell.
-const std::string& Key(std::string& key, int row, int column, std::string_view suffix)
+// The task text keys of every cell, "field_<row>_<column>" with the suffix
+// of its value or of its visibility, made once.
+struct CellKeys {
+    using Table = std::array<std::array<std::string, WrittenMultiplicationNContainer::Columns>,
+                             WrittenMultiplicationNContainer::Rows>;
+    Table content;
+    Table visibility;
+};
+
+const CellKeys& Keys()
 {
-    key = "field_";
-    key += Text::FromInt(row);
-    key += '_';
-    key += Text::FromInt(column);
-    key += suffix;
-    return key;
+    static const CellKeys keys = [] {
+        CellKeys made;
+        for (std::size_t r = 0; r < made.content.size(); ++r)
+            for (std::size_t c = 0; c < made.content[r].size(); ++c) {
+                const std::string key = "field_" + Text::FromInt(static_cast<std::int64_t>(r)) + "_" +
+                                        Text::FromInt(static_cast<std::int64_t>(c));
+                made.content[r][c] = key + "_content";
+                made.visibility[r][c] = key + "_contentvisible";
+            }
+        return made;
+    }();
+    return keys;
 }
 
 // A rule across the task at height y. The quadratic's control point lies
@@ -92,11 +106,11 @@ void WrittenMultiplicationNContainer::getNumbers(const std::string& content)
 {
     Debug::Log("WrittenMultiplicationNContainer.getNumbers");
     const M_TextProcessing::ParsedKeys parsed(content);
-    std::string key;
-    for (int r = 0; r < Rows; ++r)
-        for (int c = 0; c < Columns; ++c) {
-            const auto& cell = FieldsArray[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
-            if (cell) cell->Text = parsed.Value(Key(key, r, c, "_content"));
+    const auto& keys = Keys().content;
+    for (std::size_t r = 0; r < Rows; ++r)
+        for (std::size_t c = 0; c < Columns; ++c) {
+            const auto& cell = FieldsArray[r][c];
+            if (cell) cell->Text = parsed.Value(keys[r][c]);
         }
 }
 
@@ -104,13 +118,11 @@ void WrittenMultiplicationNContainer::getVisibility(const std::string& visibilit
 {
     Debug::Log("WrittenMultiplicationNContainer.getVisibility");
     const M_TextProcessing::ParsedKeys parsed(visibility);
-    std::string key;
-    for (int r = 0; r < Rows; ++r)
-        for (int c = 0; c < Columns; ++c) {
-            const auto& cell = FieldsArray[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
-            if (cell)
-                cell->ContentVisible =
-                    M_TextProcessing::IsVisible(parsed.Value(Key(key, r, c, "_contentvisible")));
+    const auto& keys = Keys().visibility;
+    for (std::size_t r = 0; r < Rows; ++r)
+        for (std::size_t c = 0; c < Columns; ++c) {
+            const auto& cell = FieldsArray[r][c];
+            if (cell) cell->ContentVisible = M_TextProcessing::IsVisible(parsed.Value(keys[r][c]));
         }
 }
 
