@@ -2,7 +2,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace M_TextProcessing {
 
@@ -10,32 +9,6 @@ namespace M_TextProcessing {
 // searched from the beginning. Empty when either tag is missing or the
 // closing tag comes first.
 std::string ParseXMLKey(std::string_view key, std::string_view source);
-
-// The values of many keys of one task text, found in a single pass over it
-// instead of one search from its start per key: Value(key) is exactly what
-// ParseXMLKey(key, source) returns, as a view into source, which must
-// outlive this object.
-class ParsedKeys {
-public:
-    explicit ParsedKeys(std::string_view source);
-    std::string_view Value(std::string_view key) const;
-
-private:
-    // A tag name with where its first "<name>" and first "</name>" stand;
-    // a name without data marks an empty slot.
-    struct Slot {
-        std::string_view name;
-        std::size_t opening = std::string_view::npos;
-        std::size_t closing = std::string_view::npos;
-    };
-    Slot& SlotOf(std::string_view name);
-    void Place(const Slot& moved);
-    const Slot* Find(std::string_view name) const;
-
-    std::string_view source_;
-    std::vector<Slot> slots_;  // open addressing, a power of two long
-    std::size_t used_ = 0;
-};
 
 // The text of a text or group item: from the first "<text>" to the last
 // "</text>", so that a "</text>" typed by the user stays part of the text.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "model/M_TextProcessing.h"
+#include "model/ParsedKeys.h"
 
 using M_TextProcessing::ParseXMLKey;
 
@@ -67,6 +68,21 @@ TEST(ParsedKeys, ReadEveryKeyAsParseXMLKeyDoes)
         const std::string key = "field_" + std::to_string(i) + "_content";
         EXPECT_EQ(parsed.Value(key), ParseXMLKey(key, source)) << key;
     }
+}
+
+// Parses are kept and found again by their text: a text changed in place
+// reads anew, and values read earlier stay what they were.
+TEST(ParsedKeys, KeptParsesFollowTheText)
+{
+    std::string text = "<field_a_content>12</field_a_content>";
+    const M_TextProcessing::ParsedKeys before(text);
+    const std::string_view earlier = before.Value("field_a_content");
+    text.replace(text.find("12"), 2, "345");
+    const M_TextProcessing::ParsedKeys after(text);
+    text.clear();
+    EXPECT_EQ(after.Value("field_a_content"), "345");
+    EXPECT_EQ(earlier, "12");
+    EXPECT_EQ(M_TextProcessing::ParsedKeys("<field_a_content>12</field_a_content>").Value("field_a_content"), "12");
 }
 
 TEST(ParseTextKey, TheTextOfATextItemRunsToTheLastClosingTag)

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "model/M_TextProcessing.h"
+#include "model/ParsedKeys.h"
 #include "model/MainWindowModel.h"
 #include "model/Number.h"
 #include "platform/CurveShape.h"

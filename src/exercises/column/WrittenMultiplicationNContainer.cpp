@@ -1,11 +1,14 @@
 #include "exercises/column/WrittenMultiplicationNContainer.h"
 
+#include <array>
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 #include "model/Debug.h"
 #include "model/LB_WorksheetItems_Row.h"
 #include "model/M_TextProcessing.h"
+#include "model/ParsedKeys.h"
 #include "model/MainWindowModel.h"
 #include "model/Number.h"
 #include "platform/CurveShape.h"
@@ -152,6 +155,8 @@ void WrittenMultiplicationNContainer::Draw(const std::string& content, const std
                                            bool blankHiddenInAnyMode)
 {
     auto task = std::make_shared<Group2D>();
+    // The frame, the label, two rules and every cell.
+    task->Reserve(4 + Rows * Columns);
     InitializeArrays();
     CalculateDimensions();
     getNumbers(content);
@@ -219,7 +224,7 @@ void WrittenMultiplicationNContainer::Draw(const std::string& content, const std
             auto group = cell.drawField();
             group->X = w - c * 1.1 * fw;
             group->Y = y0 + r.k * fh;
-            task->Append(group);
+            task->Append(std::move(group));
         }
     }
 

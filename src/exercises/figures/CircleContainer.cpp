@@ -7,6 +7,7 @@
 #include "exercises/figures/GridCircleSizes.h"
 #include "model/Globals.h"
 #include "model/M_TextProcessing.h"
+#include "model/ParsedKeys.h"
 #include "model/Number.h"
 #include "platform/CurveShape.h"
 #include "platform/OvalShape.h"

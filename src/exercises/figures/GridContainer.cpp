@@ -4,6 +4,7 @@
 
 #include "exercises/figures/GridCircleSizes.h"
 #include "model/M_TextProcessing.h"
+#include "model/ParsedKeys.h"
 #include "model/Number.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "model/M_TextProcessing.h"
+#include "model/ParsedKeys.h"
 #include "model/MainWindowModel.h"
 #include "model/Number.h"
 #include "platform/CurveShape.h"

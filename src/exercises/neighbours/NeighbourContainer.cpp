@@ -5,6 +5,7 @@
 
 #include "model/LB_WorksheetItems_Row.h"
 #include "model/M_TextProcessing.h"
+#include "model/ParsedKeys.h"
 #include "model/MainWindowModel.h"
 #include "model/Number.h"
 #include "platform/Text.h"

@@ -4,6 +4,7 @@
 
 #include "exercises/pyramids_houses/FigureTexts.h"
 #include "model/M_TextProcessing.h"
+#include "model/ParsedKeys.h"
 #include "model/Number.h"
 #include "platform/FigureShape.h"
 #include "platform/Text.h"

@@ -7,6 +7,7 @@
 
 #include "exercises/pyramids_houses/FigureTexts.h"
 #include "model/M_TextProcessing.h"
+#include "model/ParsedKeys.h"
 #include "model/Number.h"
 #include "platform/Text.h"
 

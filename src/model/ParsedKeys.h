@@ -1,0 +1,24 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+namespace M_TextProcessing {
+
+// The values of many keys of one task text, found in a single pass over it
+// instead of one search from its start per key: Value(key) is exactly what
+// ParseXMLKey(key, text) returns. Every redraw reads the same task texts
+// again, so the parse of a text is kept and found again by the text.
+class ParsedKeys {
+public:
+    explicit ParsedKeys(std::string_view text);
+    // A view into this object's own copy of the text.
+    std::string_view Value(std::string_view key) const;
+
+    class Table;
+
+private:
+    std::shared_ptr<const Table> table_;
+};
+
+}  // namespace M_TextProcessing
