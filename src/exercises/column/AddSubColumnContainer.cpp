@@ -28,41 +28,44 @@ bool IsThreeNumbers(const std::string& type)
     return Text::EqualsIgnoreCase(type, "3 numbers") || Text::EqualsIgnoreCase(type, "3 numbers (no regrouping)");
 }
 
-// The key of a cell, written over `key` so that one text serves every cell.
-const std::string& CellKey(std::string& key, std::string_view row, std::string_view column, std::string_view suffix)
-{
-    key = "field_";
-    key += row;
-    key += '_';
-    key += column;
-    key += suffix;
-    return key;
-}
+// The task text keys of the cells of a set, row by row, with the suffix of
+// their values and of their visibility, made once.
+template <std::size_t Cells>
+struct SetKeys {
+    std::array<std::string, Cells> content;
+    std::array<std::string, Cells> visibility;
+};
 
 template <std::size_t Rows>
-void ReadValues(const std::array<std::string_view, Rows>& rows, std::span<std::string> values,
-                const std::string& content)
+SetKeys<6 * Rows> MakeKeys(const std::array<std::string_view, Rows>& rows)
 {
-    const M_TextProcessing::ParsedKeys parsed(content);
-    std::string key;
-    for (std::size_t r = 0; r < Rows; ++r)
-        for (std::size_t c = 0; c < ColumnKeys.size(); ++c)
-            values[6 * r + c] = parsed.Value(CellKey(key, rows[r], ColumnKeys[c], "_content"));
-}
-
-template <std::size_t Rows>
-void ReadVisibility(const std::array<std::string_view, Rows>& rows, std::span<std::shared_ptr<Field>> fields,
-                    const std::string& visibility)
-{
-    const M_TextProcessing::ParsedKeys parsed(visibility);
-    std::string key;
+    SetKeys<6 * Rows> keys;
     for (std::size_t r = 0; r < Rows; ++r)
         for (std::size_t c = 0; c < ColumnKeys.size(); ++c) {
-            Field* field = fields[6 * r + c].get();
-            if (!field) continue;
-            field->ContentVisible = M_TextProcessing::IsVisible(
-                parsed.Value(CellKey(key, rows[r], ColumnKeys[c], "_contentvisible")));
+            const std::string key = "field_" + std::string(rows[r]) + "_" + std::string(ColumnKeys[c]);
+            keys.content[6 * r + c] = key + "_content";
+            keys.visibility[6 * r + c] = key + "_contentvisible";
         }
+    return keys;
+}
+
+const SetKeys<18> Keys2N = MakeKeys(RowKeys2N);
+const SetKeys<24> Keys3N = MakeKeys(RowKeys3N);
+
+template <std::size_t Cells>
+void ReadValues(const SetKeys<Cells>& keys, std::span<std::string> values, const std::string& content)
+{
+    const M_TextProcessing::ParsedKeys parsed(content);
+    for (std::size_t i = 0; i < Cells; ++i) values[i] = parsed.Value(keys.content[i]);
+}
+
+template <std::size_t Cells>
+void ReadVisibility(const SetKeys<Cells>& keys, std::span<std::shared_ptr<Field>> fields, const std::string& visibility)
+{
+    const M_TextProcessing::ParsedKeys parsed(visibility);
+    for (std::size_t i = 0; i < Cells; ++i)
+        if (Field* field = fields[i].get())
+            field->ContentVisible = M_TextProcessing::IsVisible(parsed.Value(keys.visibility[i]));
 }
 
 void MakeFields(std::span<std::shared_ptr<Field>> fields, const MainWindowModel* window)
@@ -110,14 +113,14 @@ void AddSubColumnContainer::CalculateDimensions()
 
 void AddSubColumnContainer::getNumbers(const std::string& content)
 {
-    if (IsTwoNumbers(Type)) ReadValues(RowKeys2N, NumbersArray2N, content);
-    if (IsThreeNumbers(Type)) ReadValues(RowKeys3N, NumbersArray3N, content);
+    if (IsTwoNumbers(Type)) ReadValues(Keys2N, NumbersArray2N, content);
+    if (IsThreeNumbers(Type)) ReadValues(Keys3N, NumbersArray3N, content);
 }
 
 void AddSubColumnContainer::getVisibility(const std::string& visibility)
 {
-    if (IsTwoNumbers(Type)) ReadVisibility(RowKeys2N, FieldsArray2N, visibility);
-    if (IsThreeNumbers(Type)) ReadVisibility(RowKeys3N, FieldsArray3N, visibility);
+    if (IsTwoNumbers(Type)) ReadVisibility(Keys2N, FieldsArray2N, visibility);
+    if (IsThreeNumbers(Type)) ReadVisibility(Keys3N, FieldsArray3N, visibility);
 }
 
 void AddSubColumnContainer::DrawItem(const std::string& content, const std::string& visibility)
