@@ -198,7 +198,7 @@ public:
                 if (name.substr(0, slash) == ColumnNames[c])
                     for (Row& row : rows_)
                         if (row.name == name.substr(slash + 1))
-                            row.ms[c] = run.GetAdjustedRealTime() * Milliseconds(run.time_unit);
+                            row.ms[c] = run.GetAdjustedCPUTime() * Milliseconds(run.time_unit);
         }
     }
 
@@ -208,7 +208,7 @@ public:
         double additions = -1;
         for (const Row& row : rows_)
             if (row.name == KindKeys::AdditionsN) additions = row.ms[LayOutColumn];
-        std::printf("\n250 items, medians in ms, %d cores\n\n", QThread::idealThreadCount());
+        std::printf("\n250 items, medians of the CPU time in ms, %d cores\n\n", QThread::idealThreadCount());
         std::printf("| %-29s | %8s | %8s | %13s | %8s |\n", "kind", "fill", "layout", "layout / add.", "paint");
         std::printf("|%s|%s|%s|%s|%s|\n", std::string(31, '-').c_str(), std::string(10, '-').c_str(),
                     std::string(10, '-').c_str(), std::string(15, '-').c_str(), std::string(10, '-').c_str());

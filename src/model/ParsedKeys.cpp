@@ -220,7 +220,10 @@ KeptTables& Kept()
 
 }  // namespace
 
-ParsedKeys::ParsedKeys(std::string_view text) : table_(Kept().Of(text)) {}
+ParsedKeys::ParsedKeys(std::string_view text, Use use)
+    : table_(use == Use::Kept ? Kept().Of(text) : std::make_shared<const Table>(text))
+{
+}
 
 std::string_view ParsedKeys::Value(std::string_view key) const
 {

@@ -11,7 +11,11 @@ namespace M_TextProcessing {
 // again, so the parse of a text is kept and found again by the text.
 class ParsedKeys {
 public:
-    explicit ParsedKeys(std::string_view text);
+    // Kept: the parse is kept for the next reader of the same text, as the
+    // renderers want; Once: a text read a single time, as a new task's.
+    enum class Use { Kept, Once };
+
+    explicit ParsedKeys(std::string_view text, Use use = Use::Kept);
     // A view into this object's own copy of the text.
     std::string_view Value(std::string_view key) const;
 

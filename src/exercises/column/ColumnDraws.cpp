@@ -6,6 +6,7 @@
 #include "exercises/GenerationFailed.h"
 #include "model/Globals.h"
 #include "model/M_TextProcessing.h"
+#include "model/ParsedKeys.h"
 #include "model/TaskClass.h"
 #include "platform/Text.h"
 
@@ -24,14 +25,28 @@ std::string_view RowName(int row, int count)
     return row == count ? std::string_view("n_result") : numberRows[static_cast<std::size_t>(row)];
 }
 
-std::string Key(int row, int column, int count, std::string_view suffix)
+enum class Suffix { Content, Visibility };
+
+// The task text key of a cell, from keys made once for every row name,
+// column and suffix.
+const std::string& Key(int row, int column, int count, Suffix suffix)
 {
-    std::string key = "field_";
-    key += RowName(row, count);
-    key += '_';
-    key += ColumnNames[static_cast<std::size_t>(column)];
-    key += suffix;
-    return key;
+    static const auto keys = [] {
+        std::array<std::array<std::array<std::string, 2>, Columns>, 4> made;
+        for (int name = 0; name < 4; ++name)
+            for (int c = 0; c < Columns; ++c) {
+                const std::string key = "field_" + std::string(RowName(name, 3)) + "_" +
+                                        std::string(ColumnNames[static_cast<std::size_t>(c)]);
+                auto& cell = made[static_cast<std::size_t>(name)][static_cast<std::size_t>(c)];
+                cell[0] = key + "_content";
+                cell[1] = key + "_contentvisible";
+            }
+        return made;
+    }();
+    // The result row is named after the number rows.
+    const int name = row == count ? 3 : row;
+    return keys[static_cast<std::size_t>(name)][static_cast<std::size_t>(column)]
+               [suffix == Suffix::Content ? 0 : 1];
 }
 
 void AppendElement(std::string& text, const std::string& key, std::string_view value, std::string_view separator)
@@ -148,6 +163,7 @@ std::string ContentText(const Task& task, Operation operation, std::string_view 
     const std::size_t signColumn = DigitCount(operation == Operation::Addition ? task.result : task.numbers[0]);
 
     std::string text;
+    text.reserve(static_cast<std::size_t>(count + 1) * Columns * (40 + separator.size()));
     for (int row = 0; row <= count; ++row) {
         const std::string digits = Text::FromInt(row == count ? task.result : task.numbers[static_cast<std::size_t>(row)]);
         for (int column = 0; column < Columns; ++column) {
@@ -157,7 +173,7 @@ std::string ContentText(const Task& task, Operation operation, std::string_view 
                 cell = std::string_view(digits).substr(digits.size() - 1 - index, 1);
             else if (index == signColumn && row > 0 && row < count)
                 cell = sign;
-            AppendElement(text, Key(row, column, count, "_content"), cell, separator);
+            AppendElement(text, Key(row, column, count, Suffix::Content), cell, separator);
         }
     }
     return text;
@@ -174,13 +190,14 @@ std::string VisibilityText(std::string_view content, int count, std::int64_t mod
         for (int row = 0; row < count; ++row) shown[static_cast<std::size_t>(row)].fill(true);
     } else if (mode == 2) {
         Random& random = Globals::TheRandom();
+        const M_TextProcessing::ParsedKeys parsed(content, M_TextProcessing::ParsedKeys::Use::Once);
         const std::string_view sign = operation == Operation::Addition ? Plus : Minus;
         for (int column = 0; column < Columns; ++column) {
             const auto c = static_cast<std::size_t>(column);
             std::array<std::string, 4> cells;
             std::vector<int> filled;
             for (int row = 0; row < count; ++row) {
-                cells[static_cast<std::size_t>(row)] = M_TextProcessing::ParseXMLKey(Key(row, column, count, "_content"), content);
+                cells[static_cast<std::size_t>(row)] = parsed.Value(Key(row, column, count, Suffix::Content));
                 if (!cells[static_cast<std::size_t>(row)].empty()) filled.push_back(row);
             }
             const bool allFilled = static_cast<int>(filled.size()) == count;
@@ -192,7 +209,7 @@ std::string VisibilityText(std::string_view content, int count, std::int64_t mod
                 bool complete = allFilled;
                 // Of two numbers the ones column also needs a result digit.
                 if (complete && count == 2)
-                    complete = !M_TextProcessing::ParseXMLKey(Key(resultRow, 0, count, "_content"), content).empty();
+                    complete = !parsed.Value(Key(resultRow, 0, count, Suffix::Content)).empty();
                 for (int row = 0; row < rows; ++row) show(row, true);
                 if (complete) show(random.InRange(0, count), false);
             } else if (allFilled) {
@@ -215,9 +232,10 @@ std::string VisibilityText(std::string_view content, int count, std::int64_t mod
     }
 
     std::string text;
+    text.reserve(static_cast<std::size_t>(rows) * Columns * 56);
     for (int row = 0; row < rows; ++row)
         for (int column = 0; column < Columns; ++column)
-            AppendElement(text, Key(row, column, count, "_contentvisible"),
+            AppendElement(text, Key(row, column, count, Suffix::Visibility),
                           M_TextProcessing::BoolText(shown[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]), {});
     return text;
 }

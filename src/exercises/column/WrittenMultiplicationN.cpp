@@ -70,17 +70,19 @@ void PlaceRightAligned(Grid& grid, int row, int first, std::string_view digits)
 
 void AppendElement(std::string& text, int row, int column, std::string_view suffix, std::string_view value)
 {
-    std::string key = "field_";
-    key += static_cast<char>('0' + row);
-    key += '_';
-    key += static_cast<char>('0' + column);
-    key += suffix;
+    const auto key = [&] {
+        text += "field_";
+        text += static_cast<char>('0' + row);
+        text += '_';
+        text += static_cast<char>('0' + column);
+        text += suffix;
+    };
     text += '<';
-    text += key;
+    key();
     text += '>';
     text += value;
     text += "</";
-    text += key;
+    key();
     text += '>';
     text += WrittenMultiplicationN::LineEnding;
 }
@@ -129,9 +131,13 @@ std::string WrittenMultiplicationN::GenerateNumbers()
 std::string WrittenMultiplicationN::GenerateTasksWithNumbers(const std::string&)
 {
     Debug::Log("WrittenMultiplicationN.GenerateTasksWithNumbers");
-    std::string text;
-    text.reserve(Rows * Columns * 64);
-    for (int r = 0; r < Rows; ++r)
-        for (int c = 0; c < Columns; ++c) AppendElement(text, r, c, "_contentvisible", r <= 1 ? "TRUE" : "FALSE");
+    // The same for every task: the factors are given, the rest is hidden.
+    static const std::string text = [] {
+        std::string made;
+        made.reserve(Rows * Columns * 64);
+        for (int r = 0; r < Rows; ++r)
+            for (int c = 0; c < Columns; ++c) AppendElement(made, r, c, "_contentvisible", r <= 1 ? "TRUE" : "FALSE");
+        return made;
+    }();
     return text;
 }
