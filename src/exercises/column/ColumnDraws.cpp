@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "exercises/GenerationFailed.h"
 #include "model/Globals.h"
@@ -49,16 +50,24 @@ const std::string& Key(int row, int column, int count, Suffix suffix)
                [suffix == Suffix::Content ? 0 : 1];
 }
 
+// Appends "<key>value</key>" and the separator, copied in one piece.
 void AppendElement(std::string& text, const std::string& key, std::string_view value, std::string_view separator)
 {
-    text += '<';
-    text += key;
-    text += '>';
-    text += value;
-    text += "</";
-    text += key;
-    text += '>';
-    text += separator;
+    const std::size_t at = text.size();
+    text.resize(at + 2 * key.size() + value.size() + 5 + separator.size());
+    char* p = text.data() + at;
+    const auto put = [&p](std::string_view piece) {
+        std::memcpy(p, piece.data(), piece.size());
+        p += piece.size();
+    };
+    put("<");
+    put(key);
+    put(">");
+    put(value);
+    put("</");
+    put(key);
+    put(">");
+    put(separator);
 }
 
 // The largest numbers the kind offers are 99, 999, 9999 and 99999. Another
