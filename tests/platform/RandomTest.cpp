@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+#include <random>
 #include <set>
 
 #include "platform/Random.h"
@@ -51,4 +54,28 @@ TEST(Random, SameSeedSameSequenceAndUnseededSourcesDiffer)
     int equal = 0;
     for (int i = 0; i < 20; ++i) equal += c.InRange(0, 1000000000) == d.InRange(0, 1000000000);
     EXPECT_LT(equal, 20);
+}
+
+// A seed's numbers are the engine's draws mapped by rejection and remainder,
+// whatever the width of the range, so that a seed gives the same tasks on
+// every machine and in every version.
+TEST(Random, MapsTheEnginesDrawsByRejectionAndRemainder)
+{
+    const std::uint64_t widths[] = {1,          2,          3,          7,          10,         64,
+                                    100,        1000003,    1ull << 32, 3ull << 40, 1ull << 63, (1ull << 63) + 1,
+                                    UINT64_MAX / 3,         UINT64_MAX - 1};
+    for (const std::uint64_t count : widths) {
+        Random random(99);
+        std::mt19937_64 engine(99);
+        const std::uint64_t limit = UINT64_MAX - (UINT64_MAX % count);
+        // The range must lie within the 64-bit integers.
+        const std::int64_t low = count > (1ull << 62) ? std::numeric_limits<std::int64_t>::min() : -5;
+        for (int i = 0; i < 2000; ++i) {
+            std::uint64_t draw = engine();
+            while (draw >= limit) draw = engine();
+            const auto expected = static_cast<std::int64_t>(static_cast<std::uint64_t>(low) + draw % count);
+            const auto high = static_cast<std::int64_t>(static_cast<std::uint64_t>(low) + (count - 1));
+            ASSERT_EQ(random.InRange(low, high), expected) << "width " << count << ", draw " << i;
+        }
+    }
 }
