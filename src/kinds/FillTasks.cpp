@@ -1,6 +1,7 @@
 #include "kinds/FillTasks.h"
 
 #include <array>
+#include <utility>
 
 #include "exercises/GenerationFailed.h"
 #include "platform/Text.h"
@@ -41,10 +42,11 @@ void DrawTask(LB_WorksheetItems_Row& record, int task, const TaskOperations& ope
 
 bool FillFourTasks(LB_WorksheetItems_Row& record, const TaskOperations& operations)
 {
+    // Every task is drawn anew, so the old texts move aside until the end.
     std::array<std::string, 2 * TaskCount> previous;
     for (int task = 1; task <= TaskCount; ++task) {
-        previous[2 * (task - 1)] = record.Content(task);
-        previous[2 * (task - 1) + 1] = record.ContentVisible(task);
+        previous[2 * (task - 1)] = std::move(record.Content(task));
+        previous[2 * (task - 1) + 1] = std::move(record.ContentVisible(task));
     }
     auto restore = [&] {
         for (int task = 1; task <= TaskCount; ++task) {

@@ -59,11 +59,13 @@ std::size_t Position(std::uint32_t at)
 
 }  // namespace
 
-// A copy of one task text with, for each tag name in it, where its first
-// "<name>" and its first "</name>" stand.
+// One task text with, for each tag name in it, where its first "<name>" and
+// its first "</name>" stand.
 class ParsedKeys::Table {
 public:
-    explicit Table(std::string_view text) : text_(text)
+    // A kept table holds its own copy of the text; one read once borrows it.
+    Table(std::string_view text, Use use) : own_(use == Use::Kept ? std::string(text) : std::string()),
+                                           text_(use == Use::Kept ? std::string_view(own_) : text)
     {
         // Texts too long for the table's positions are searched key by key.
         if (text_.size() >= None) return;
@@ -81,7 +83,7 @@ public:
 
     std::string_view Text() const { return text_; }
 
-    std::size_t Bytes() const { return text_.capacity() + slots_.capacity() * sizeof(Slot) + sizeof(Table); }
+    std::size_t Bytes() const { return own_.capacity() + slots_.capacity() * sizeof(Slot) + sizeof(Table); }
 
     std::string_view Value(std::string_view key) const
     {
@@ -109,7 +111,7 @@ private:
         std::uint32_t closing = None;
     };
 
-    std::string_view Name(const Slot& slot) const { return std::string_view(text_).substr(slot.nameAt, slot.nameLength); }
+    std::string_view Name(const Slot& slot) const { return text_.substr(slot.nameAt, slot.nameLength); }
 
     // Every "<name>" whose name holds no "<" or ">": the last "<" before
     // each ">" starts one. These are all the places where "<key>" or
@@ -142,7 +144,7 @@ private:
     {
         // At most half full, so that every search ends at an empty slot soon.
         if (2 * (used_ + 1) > slots_.size()) Rehash(2 * slots_.size());
-        const std::string_view name = std::string_view(text_).substr(nameAt, nameLength);
+        const std::string_view name = text_.substr(nameAt, nameLength);
         const std::size_t mask = slots_.size() - 1;
         for (std::size_t i = NameHash(name) & mask;; i = (i + 1) & mask) {
             Slot& slot = slots_[i];
@@ -179,7 +181,8 @@ private:
         }
     }
 
-    std::string text_;
+    std::string own_;
+    std::string_view text_;
     std::vector<Slot> slots_;  // open addressing, a power of two long
     std::size_t used_ = 0;
 };
@@ -193,7 +196,7 @@ public:
     std::shared_ptr<const ParsedKeys::Table> Of(std::string_view text)
     {
         if (const auto kept = tables_.find(text); kept != tables_.end()) return kept->second;
-        auto table = std::make_shared<const ParsedKeys::Table>(text);
+        auto table = std::make_shared<const ParsedKeys::Table>(text, ParsedKeys::Use::Kept);
         const std::size_t bytes = table->Bytes() + sizeof(*table) + 64;
         if (bytes > MaxBytes) return table;
         // Enough for the texts of a few full worksheets; past it, start afresh.
@@ -221,7 +224,7 @@ KeptTables& Kept()
 }  // namespace
 
 ParsedKeys::ParsedKeys(std::string_view text, Use use)
-    : table_(use == Use::Kept ? Kept().Of(text) : std::make_shared<const Table>(text))
+    : table_(use == Use::Kept ? Kept().Of(text) : std::make_shared<const Table>(text, use))
 {
 }
 

@@ -12,11 +12,12 @@ namespace M_TextProcessing {
 class ParsedKeys {
 public:
     // Kept: the parse is kept for the next reader of the same text, as the
-    // renderers want; Once: a text read a single time, as a new task's.
+    // renderers want; Once: a text read a single time, as a new task's, which
+    // must outlive this object.
     enum class Use { Kept, Once };
 
     explicit ParsedKeys(std::string_view text, Use use = Use::Kept);
-    // A view into this object's own copy of the text.
+    // A view into the text: this object's own copy when kept.
     std::string_view Value(std::string_view key) const;
 
     class Table;

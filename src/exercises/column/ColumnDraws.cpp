@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 
 #include "exercises/GenerationFailed.h"
 #include "model/Globals.h"
@@ -28,46 +27,50 @@ std::string_view RowName(int row, int count)
 
 enum class Suffix { Content, Visibility };
 
-// The task text key of a cell, from keys made once for every row name,
-// column and suffix.
-const std::string& Key(int row, int column, int count, Suffix suffix)
+// The task text key of a cell with its tags, "<key>" and "</key>".
+struct CellKey {
+    std::string key;
+    std::string open;
+    std::string close;
+};
+
+// The keys of every row name (the result row last), column and suffix,
+// made once.
+using KeyTable = std::array<std::array<std::array<CellKey, 2>, Columns>, 4>;
+
+KeyTable MakeKeys()
 {
-    static const auto keys = [] {
-        std::array<std::array<std::array<std::string, 2>, Columns>, 4> made;
-        for (int name = 0; name < 4; ++name)
-            for (int c = 0; c < Columns; ++c) {
-                const std::string key = "field_" + std::string(RowName(name, 3)) + "_" +
-                                        std::string(ColumnNames[static_cast<std::size_t>(c)]);
-                auto& cell = made[static_cast<std::size_t>(name)][static_cast<std::size_t>(c)];
-                cell[0] = key + "_content";
-                cell[1] = key + "_contentvisible";
+    KeyTable made;
+    for (int name = 0; name < 4; ++name)
+        for (int c = 0; c < Columns; ++c) {
+            const std::string key =
+                "field_" + std::string(RowName(name, 3)) + "_" + std::string(ColumnNames[static_cast<std::size_t>(c)]);
+            auto& cell = made[static_cast<std::size_t>(name)][static_cast<std::size_t>(c)];
+            for (const Suffix suffix : {Suffix::Content, Suffix::Visibility}) {
+                CellKey& entry = cell[suffix == Suffix::Content ? 0 : 1];
+                entry.key = key + (suffix == Suffix::Content ? "_content" : "_contentvisible");
+                entry.open = "<" + entry.key + ">";
+                entry.close = "</" + entry.key + ">";
             }
-        return made;
-    }();
-    // The result row is named after the number rows.
-    const int name = row == count ? 3 : row;
-    return keys[static_cast<std::size_t>(name)][static_cast<std::size_t>(column)]
-               [suffix == Suffix::Content ? 0 : 1];
+        }
+    return made;
 }
 
-// Appends "<key>value</key>" and the separator, copied in one piece.
-void AppendElement(std::string& text, const std::string& key, std::string_view value, std::string_view separator)
+const KeyTable Keys = MakeKeys();
+
+const CellKey& Key(int row, int column, int count, Suffix suffix)
 {
-    const std::size_t at = text.size();
-    text.resize(at + 2 * key.size() + value.size() + 5 + separator.size());
-    char* p = text.data() + at;
-    const auto put = [&p](std::string_view piece) {
-        std::memcpy(p, piece.data(), piece.size());
-        p += piece.size();
-    };
-    put("<");
-    put(key);
-    put(">");
-    put(value);
-    put("</");
-    put(key);
-    put(">");
-    put(separator);
+    // The result row is named after the number rows.
+    const int name = row == count ? 3 : row;
+    return Keys[static_cast<std::size_t>(name)][static_cast<std::size_t>(column)][suffix == Suffix::Content ? 0 : 1];
+}
+
+void AppendElement(std::string& text, const CellKey& key, std::string_view value, std::string_view separator)
+{
+    text += key.open;
+    text += value;
+    text += key.close;
+    text += separator;
 }
 
 // The largest numbers the kind offers are 99, 999, 9999 and 99999. Another
@@ -206,7 +209,7 @@ std::string VisibilityText(std::string_view content, int count, std::int64_t mod
             std::array<std::string, 4> cells;
             std::vector<int> filled;
             for (int row = 0; row < count; ++row) {
-                cells[static_cast<std::size_t>(row)] = parsed.Value(Key(row, column, count, Suffix::Content));
+                cells[static_cast<std::size_t>(row)] = parsed.Value(Key(row, column, count, Suffix::Content).key);
                 if (!cells[static_cast<std::size_t>(row)].empty()) filled.push_back(row);
             }
             const bool allFilled = static_cast<int>(filled.size()) == count;
@@ -218,7 +221,7 @@ std::string VisibilityText(std::string_view content, int count, std::int64_t mod
                 bool complete = allFilled;
                 // Of two numbers the ones column also needs a result digit.
                 if (complete && count == 2)
-                    complete = !parsed.Value(Key(resultRow, 0, count, Suffix::Content)).empty();
+                    complete = !parsed.Value(Key(resultRow, 0, count, Suffix::Content).key).empty();
                 for (int row = 0; row < rows; ++row) show(row, true);
                 if (complete) show(random.InRange(0, count), false);
             } else if (allFilled) {
