@@ -204,6 +204,12 @@ void MainWindow::CreateControls()
     Timer1_->setSingleShot(true);
     Timer1_->setInterval(250);
 
+    // Live resizing is off: while the edge is dragged the controls follow at
+    // once, and the layout waits until the size has settled.
+    resizeSettled_ = new QTimer(this);
+    resizeSettled_->setSingleShot(true);
+    resizeSettled_->setInterval(ResizeSettleMilliseconds);
+
     // The item library's selection report also reaches the window.
     auto libraryShown = std::move(availableItems_.OnSelectionChanged);
     availableItems_.OnSelectionChanged = [this, libraryShown] {
@@ -230,6 +236,7 @@ void MainWindow::CreateControls()
     connect(CheckBox_ShowSolution_, &QCheckBox::toggled, this, [this] { CheckBox_ShowSolution_Action(); });
     connect(PB_Renew_, &QPushButton::clicked, this, [this] { PB_Renew_Action(); });
     connect(Timer1_, &QTimer::timeout, this, [this] { Timer1_Action(); });
+    connect(resizeSettled_, &QTimer::timeout, this, [this] { Event_Resized(); });
 
     PlaceControls(DesignWidth, DesignHeight);
     form_->installEventFilter(this);
@@ -402,7 +409,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     if (watched == form_ && event->type() == QEvent::Resize) {
         Event_Resizing();
         PlaceControls(form_->width(), form_->height());
-        Event_Resized();
+        resizeSettled_->start();
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -455,6 +462,7 @@ void MainWindow::MainWindow_Close()
     Debug::Log("MainWindow.MainWindow_Close");
     M_WindowMenu::RemoveWindowFromMenu(MainMenuBar::Instance(), QStringLiteral("WindowMenu"), this);
     Globals::theCurrentMainWindowCount -= 1;
+    resizeSettled_->stop();
     // Another window in front stays the current one.
     Globals::ForgetMainWindow(&model_);
     if (InspectorPalette* inspector = InspectorPalette::Current()) inspector->ForgetMainWindow(&model_);

@@ -59,6 +59,9 @@ public:
     QCheckBox* CheckBox_ShowSolution() const { return CheckBox_ShowSolution_; }
     QPushButton* PB_Renew() const { return PB_Renew_; }
     QTimer* Timer1() const { return Timer1_; }
+    // Restarted by every resize event; when it fires the size has settled
+    // and the worksheet is laid out anew.
+    QTimer* ResizeSettledTimer() const { return resizeSettled_; }
 
     // The worksheet's title ("Untitled 1", the file's name), shown with a
     // mark while ContentsChanged is set.
@@ -75,6 +78,8 @@ public:
     static constexpr int MinimumHeight = 620;
     static constexpr int MaximumWidth = 1200;
     static constexpr int MaximumHeight = 1200;
+    // How long the size must stay the same before the layout follows it.
+    static constexpr int ResizeSettleMilliseconds = 150;
 
     // The page of a new worksheet, then the first redraw.
     void InitializeDefaultPageSettings();
@@ -215,6 +220,7 @@ private:
     QCheckBox* CheckBox_ShowSolution_ = nullptr;
     QPushButton* PB_Renew_ = nullptr;
     QTimer* Timer1_ = nullptr;
+    QTimer* resizeSettled_ = nullptr;
 
     bool closed_ = false;
 };

@@ -28,6 +28,7 @@ WorksheetLayout::WorksheetLayout(MainWindowModel& window, PreviewPort& preview)
 void WorksheetLayout::UpdateWorksheet()
 {
     if (!CheckVariables()) return;
+    Redraws += 1;
     window_.PauseRedrawing = false;
     PreviewCanvas_RebuildGraphics();
     redrawing_ = true;

@@ -54,6 +54,8 @@ public:
     double LastScalingFactor = 0;
     // Points per mouse-wheel unit.
     std::int64_t ScrollingFactor = 30;
+    // Runs of the redraw pipeline that laid the worksheet out.
+    std::int64_t Redraws = 0;
 
 private:
     void StartNewPage(std::int64_t& pageCount);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +48,15 @@ protected:
         QCoreApplication::sendPostedEvents();
         window.InitializeDefaultPageSettings();
         return window;
+    }
+
+    // Lets a pending resize settle: its single-shot timer fires.
+    static void WaitUntilSettled(MainWindow& window)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (window.ResizeSettledTimer()->isActive() && waited.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
 
     void Destroy(MainWindow& window)

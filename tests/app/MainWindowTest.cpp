@@ -32,12 +32,14 @@ protected:
         QApplication::sendEvent(&window, &activate);
     }
 
-    // Resizes the window so that its content area asks for width x height.
+    // Resizes the window so that its content area asks for width x height,
+    // and lets the size settle.
     void ResizeContent(MainWindow& window, int width, int height)
     {
         const QSize frame = window.size() - window.centralWidget()->size();
         window.resize(width + frame.width(), height + frame.height());
         QCoreApplication::sendPostedEvents();
+        WaitUntilSettled(window);
     }
 };
 
