@@ -68,11 +68,13 @@ void ReadVisibility(const SetKeys<Cells>& keys, std::span<std::shared_ptr<Field>
             field->ContentVisible = M_TextProcessing::IsVisible(parsed.Value(keys.visibility[i]));
 }
 
+// The cells live in one block that each cell's pointer keeps alive.
 void MakeFields(std::span<std::shared_ptr<Field>> fields, const MainWindowModel* window)
 {
-    for (auto& slot : fields) {
-        slot = std::make_shared<Field>();
-        slot->Constructor(window);
+    const auto cells = std::make_shared<Field[]>(fields.size());
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        fields[i] = std::shared_ptr<Field>(cells, &cells[i]);
+        fields[i]->Constructor(window);
     }
 }
 

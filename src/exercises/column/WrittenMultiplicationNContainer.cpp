@@ -132,9 +132,12 @@ void WrittenMultiplicationNContainer::getVisibility(const std::string& visibilit
 void WrittenMultiplicationNContainer::InitializeArrays()
 {
     Debug::Log("WrittenMultiplicationNContainer.InitializeArrays");
+    // The cells live in one block that each cell's pointer keeps alive.
+    const auto cells = std::make_shared<std::array<Field, Rows * Columns>>();
+    std::size_t next = 0;
     for (auto& row : FieldsArray)
         for (auto& cell : row) {
-            cell = std::make_shared<Field>();
+            cell = std::shared_ptr<Field>(cells, &(*cells)[next++]);
             cell->Constructor(Window());
         }
 }
