@@ -775,7 +775,8 @@ void MainWindow::RedrawKeepingScrollPosition()
     layout_->PreviewCanvas_RebuildGraphics();
     layout_->UpdateWorksheet();
     layout_->RestoreScrollPosition();
-    layout_->UpdateWorksheet();
+    // Nothing changed since the first redraw: the second keeps its pages.
+    layout_->UpdateWorksheetAgain();
 }
 
 // The preview, as the layout sees it.

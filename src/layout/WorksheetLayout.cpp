@@ -39,6 +39,33 @@ void WorksheetLayout::UpdateWorksheet()
     DrawItems();
     redrawing_ = false;
     sized_.clear();
+    drawn_ = Snapshot();
+    PreparePagesForDisplay();
+    preview_.InvalidateCanvas();
+}
+
+WorksheetLayout::Drawn WorksheetLayout::Snapshot() const
+{
+    Drawn drawn;
+    const ListBox& list = window_.LB_WorksheetItems;
+    for (std::int64_t i = 0; i < list.ListCount(); ++i) drawn.rows.push_back(RowRecordAt(list, i).get());
+    for (const auto& page : window_.PagesArray) drawn.pages.push_back(page.get());
+    drawn.scale = window_.ScalingFactor;
+    return drawn;
+}
+
+void WorksheetLayout::UpdateWorksheetAgain()
+{
+    if (!CheckVariables()) return;
+    PreviewCanvas_RebuildGraphics();
+    const Drawn now = Snapshot();
+    if (now.rows != drawn_.rows || now.pages != drawn_.pages || now.scale != drawn_.scale || now.pages.empty()) {
+        UpdateWorksheet();
+        return;
+    }
+    window_.PauseRedrawing = false;
+    SetScrollBarMaximumValue();
+    RestoreScrollPosition();
     PreparePagesForDisplay();
     preview_.InvalidateCanvas();
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 class MainWindowModel;
+class Page;
 class PreviewPort;
 
 // The redraw side of one worksheet window: page geometry, the preview's
@@ -16,6 +17,13 @@ public:
 
     // The redraw pipeline: does nothing while the page values are unusable.
     void UpdateWorksheet();
+    // The redraw pipeline run again right after UpdateWorksheet, with no row
+    // and no page value changed since (the scroll position may have): the
+    // pages drawn then are what it would draw, so they stay, and only the
+    // scale, the scroll range and position and the display buffers follow.
+    // Lays out anew when the pages, the rows or the scale are not the ones
+    // of that redraw.
+    void UpdateWorksheetAgain();
     // True when the scale, the aspect ratio and the page and content sizes
     // are finite, above zero and within what a sheet of paper can be.
     bool CheckVariables() const;
@@ -66,6 +74,15 @@ private:
     // takes the same heights: rows are sized once per redraw.
     bool redrawing_ = false;
     std::vector<double> sized_;
+
+    // What the pages of the last redraw were drawn from and what they are.
+    struct Drawn {
+        std::vector<const void*> rows;
+        std::vector<const Page*> pages;
+        double scale = 0;
+    };
+    Drawn Snapshot() const;
+    Drawn drawn_;
 
     MainWindowModel& window_;
     PreviewPort& preview_;
