@@ -167,7 +167,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t MaxBytes = 32u << 20;
+    static constexpr std::size_t MaxBytes = 16u << 20;
     std::unordered_map<std::string, Wrapped> texts_;
     std::size_t bytes_ = 0;
 };

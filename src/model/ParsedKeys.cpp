@@ -210,7 +210,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t MaxBytes = 32u << 20;
+    static constexpr std::size_t MaxBytes = 16u << 20;
     std::unordered_map<std::string_view, std::shared_ptr<const ParsedKeys::Table>> tables_;
     std::size_t bytes_ = 0;
 };
