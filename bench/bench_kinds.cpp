@@ -5,8 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
 #include <QThread>
 #include <algorithm>
 #include <cstdio>
@@ -18,6 +16,7 @@
 
 #include <unistd.h>
 
+#include "BenchPaint.h"
 #include "BenchWorksheet.h"
 #include "kinds/GenerateTasks.h"
 #include "kinds/InspectorSettingsForKind.h"
@@ -28,7 +27,6 @@
 #include "model/KindKeys.h"
 #include "platform/qt/InstalledFonts.h"
 #include "platform/qt/QtTextMetrics.h"
-#include "platform/qt/ScenePainter.h"
 
 namespace {
 
@@ -153,15 +151,7 @@ void LayOutNewTexts(benchmark::State& state, const std::unique_ptr<Sheet>& sheet
 void Paint(benchmark::State& state, const std::unique_ptr<Sheet>& sheet)
 {
     sheet->layout.UpdateWorksheet();
-    const Page& page = *sheet->window.PagesArray.front();
-    QImage image(590, 765, QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : state) {
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        ScenePainter::Paint(painter, *page.Buffer);
-        painter.end();
-        benchmark::DoNotOptimize(image.constBits());
-    }
+    PaintPageBuffer(state, *sheet->window.PagesArray.front());
 }
 
 // --- The table -----------------------------------------------------------------

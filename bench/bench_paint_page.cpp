@@ -1,15 +1,12 @@
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
 #include <cstdlib>
 #include <memory>
 
+#include "BenchPaint.h"
 #include "BenchWorksheet.h"
-#include "layout/Page.h"
 #include "platform/qt/QtTextMetrics.h"
-#include "platform/qt/ScenePainter.h"
 
 namespace {
 // Painting needs a GUI application; made once, on first use.
@@ -35,14 +32,7 @@ static void BM_PaintOnePage(benchmark::State& state)
     sheet.layout.PreviewCanvas_RebuildGraphics();
     sheet.layout.UpdateWorksheet();
     const Page& page = *sheet.window.PagesArray.front();
-    QImage image(590, 765, QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : state) {
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        ScenePainter::Paint(painter, *page.Buffer);
-        painter.end();
-        benchmark::DoNotOptimize(image.constBits());
-    }
+    PaintPageBuffer(state, page);
     state.counters["items"] = static_cast<double>(page.PageContentVectorGraphics->Count());
 }
 BENCHMARK(BM_PaintOnePage)->Unit(benchmark::kMillisecond);
