@@ -116,6 +116,7 @@ private:
     std::size_t breakAt_ = 0;
     std::unordered_map<std::string, double> measured_;
 };
+
 // Wrapped texts, kept because every redraw wraps every text and group
 // item again, mostly unchanged. A text is wrapped anew when it, the width,
 // the font or the metrics' answers changed.
@@ -181,7 +182,6 @@ WrappedTexts& Kept()
 void WrapAnew(const std::string& text, double limit, const FontSpec& font, std::vector<std::string>& words,
               std::vector<std::string>& lines, std::vector<double>& widths)
 {
-
     const std::string marked =
         M_TextProcessing::ReplaceLineEndings(text, std::string(" ") + LineEndMarker + " ");
     words = SplitAtBlanks(marked);
