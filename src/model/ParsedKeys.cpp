@@ -75,6 +75,7 @@ public:
         while (capacity * 20 < text_.size()) capacity *= 2;
         slots_.resize(capacity);
         Scan();
+        if (use != Use::Kept) return;
         // Kept tables take no more room than their names need.
         std::size_t fitting = 8;
         while (fitting < 2 * used_) fitting *= 2;
@@ -95,15 +96,14 @@ public:
             if (key.find_first_of("<>") == std::string_view::npos) return {};
         }
         // Not a name the single pass can see: search as ParseXMLKey does.
-        const std::string_view text = text_;
         const std::string open = "<" + std::string(key) + ">";
         const std::string close = "</" + std::string(key) + ">";
-        return Between(text, text.find(open), text.find(close), key.size());
+        return Between(text_, text_.find(open), text_.find(close), key.size());
     }
 
 private:
     // A tag name, as a place in the text, with its first opening and closing
-    // tags; a slot without a name length of None is empty.
+    // tags; a slot whose name length is None is empty.
     struct Slot {
         std::uint32_t nameAt = 0;
         std::uint32_t nameLength = None;
