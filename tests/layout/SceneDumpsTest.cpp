@@ -5,11 +5,14 @@
 // Each exercise kind has two files: <kind>.tasks holds the tasks that a
 // seeded fill gives (checked by the Filling tests), <kind>.txt the scene of
 // those tasks laid out in four page setups (checked by the Scenes tests,
-// which read their tasks from the .tasks file, so that a change of a
-// generator does not touch them). The layout items have a .txt file each.
+// which read their tasks from the .tasks file, so that a changed generator
+// fails its Filling test only, and a changed drawing its Scenes test only).
+// The layout items have a .txt file each.
 //
-// After a deliberate change, write the files anew and review the diff:
-//   KALVON_UPDATE_SCENES=1 ./build/tests/core_tests --gtest_filter='SceneDumps*'
+// After a deliberate change, write the files anew and review the diff, all
+// of them or those of one kind:
+//   KALVON_UPDATE_SCENES=1 ./build/tests/core_tests --gtest_filter='*SceneDumps*'
+//   KALVON_UPDATE_SCENES=1 ./build/tests/core_tests --gtest_filter='*SceneDumps*/neighbours'
 
 #include <gtest/gtest.h>
 
