@@ -29,8 +29,14 @@ std::string ReadTables(SQLite::Database& db, StoredTables& tables)
         while (list.executeStep()) {
             if (list.getColumn(0).getString() != "main") continue;
             const std::string name = list.getColumn(1).getString();
-            if (Text::EqualsIgnoreCase(name, "Document")) documentType = list.getColumn(2).getString();
-            if (Text::EqualsIgnoreCase(name, "Data")) dataType = list.getColumn(2).getString();
+            const std::string type = list.getColumn(2).getString();
+            if (Text::EqualsIgnoreCase(name, "Document")) {
+                documentType = type;
+            } else if (Text::EqualsIgnoreCase(name, "Data")) {
+                dataType = type;
+            } else if (type == "table" && !Text::EqualsIgnoreCase(std::string_view(name).substr(0, 7), "sqlite_")) {
+                tables.others.push_back(name);
+            }
         }
         const std::pair<const char*, const std::string*> kinds[] = {{"Document", &documentType},
                                                                    {"Data", &dataType}};
@@ -58,11 +64,13 @@ std::vector<ColumnDefinition> TableColumns(SQLite::Database& db, std::string_vie
 {
     std::vector<ColumnDefinition> columns;
     computed = false;
-    SQLite::Statement info(db, "PRAGMA table_xinfo(" + std::string(table) + ")");
+    // The name is bound: a table of the file's own may be named anything.
+    SQLite::Statement info(db, "SELECT name, type, hidden FROM main.pragma_table_xinfo(?)");
+    info.bind(1, std::string(table));
     while (info.executeStep()) {
         // Hidden columns: 2 and 3 are generated, 1 belongs to a virtual table.
-        if (info.getColumn(6).getInt() != 0) computed = true;
-        columns.push_back({info.getColumn(1).getString(), info.getColumn(2).getString()});
+        if (info.getColumn(2).getInt() != 0) computed = true;
+        columns.push_back({info.getColumn(0).getString(), info.getColumn(1).getString()});
     }
     return columns;
 }

@@ -19,6 +19,9 @@ namespace DocumentTables {
 struct StoredTables {
     std::vector<ColumnDefinition> document;
     std::vector<ColumnDefinition> data;
+    // The file's other ordinary tables, by name: a later version may keep
+    // its own things there, and a save carries them over.
+    std::vector<std::string> others;
 };
 
 // Empty when db holds the tables of a worksheet document: Document and

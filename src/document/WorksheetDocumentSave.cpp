@@ -142,6 +142,49 @@ std::string CreateTable(const std::string& table, const std::vector<ColumnDefini
     return statement + ")";
 }
 
+// Copies an ordinary table of the old document that this version does not
+// know, with its rows: names and plain types only, no constraint, default,
+// index or trigger. A table with generated columns computes values when
+// read, and is left behind.
+void CopyTable(SQLite::Database& from, SQLite::Database& to, const std::string& table)
+{
+    bool computed = false;
+    const std::vector<ColumnDefinition> columns = DocumentTables::TableColumns(from, table, computed);
+    if (computed || columns.empty()) return;
+    std::string definitions;
+    std::string names;
+    std::string values;
+    for (const auto& column : columns) {
+        if (!names.empty()) {
+            definitions += ", ";
+            names += ", ";
+            values += ", ";
+        }
+        const std::string type = PlainType(column.type);
+        definitions += Quoted(column.name) + (type.empty() ? "" : " " + type);
+        names += Quoted(column.name);
+        values += "?";
+    }
+    to.exec("CREATE TABLE " + Quoted(table) + " (" + definitions + ")");
+    SQLite::Statement select(from, "SELECT " + names + " FROM " + Quoted(table) + " NOT INDEXED");
+    SQLite::Statement insert(to, "INSERT INTO " + Quoted(table) + " (" + names + ") VALUES (" + values + ")");
+    const int count = static_cast<int>(columns.size());
+    while (select.executeStep()) {
+        insert.reset();
+        for (int i = 0; i < count; ++i) {
+            const SQLite::Column value = select.getColumn(i);
+            switch (value.getType()) {
+            case SQLITE_INTEGER: insert.bind(i + 1, value.getInt64()); break;
+            case SQLITE_FLOAT: insert.bind(i + 1, value.getDouble()); break;
+            case SQLITE_TEXT: insert.bind(i + 1, value.getString()); break;
+            case SQLITE_BLOB: insert.bind(i + 1, value.getBlob(), value.getBytes()); break;
+            default: insert.bind(i + 1); break;
+            }
+        }
+        insert.exec();
+    }
+}
+
 // Runs one step of a save; a failure is reported and marks the save as
 // failed, and the save goes on so that every failure gets reported.
 class SaveSteps {
@@ -199,20 +242,23 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
     DocumentResult result;
     SaveSteps steps(result.messages);
 
-    // The tables of the old document, for the columns this version does not
-    // know. Nothing else of the old file is carried over, least of all what
-    // could run (triggers, views).
+    // The tables of the old document, for the columns and tables this
+    // version does not know. Nothing else of the old file is carried over,
+    // least of all what could run (triggers, views).
     DocumentTables::StoredTables old;
+    // Open while the new file is written, for the old tables' rows.
+    std::unique_ptr<DocumentSource> oldSource;
+    std::unique_ptr<DocumentConnection> oldDocument;
     if (keepOldDocument) {
         steps.Run([&] {
             if (DocumentFiles::StateOf(target) == DocumentFiles::FileState::Missing) return;
             // A cut-off document is read as SQLite completes it, on a copy:
             // the old file is not written before it is replaced.
-            const DocumentSource source(target);
-            std::string refusal = source.Refusal();
+            oldSource = std::make_unique<DocumentSource>(target);
+            std::string refusal = oldSource->Refusal();
             if (refusal.empty()) {
-                DocumentConnection connection(source.Path(), false);
-                refusal = DocumentTables::ReadTables(connection.Db(), old);
+                oldDocument = std::make_unique<DocumentConnection>(oldSource->Path(), false);
+                refusal = DocumentTables::ReadTables(oldDocument->Db(), old);
             }
             if (!refusal.empty()) throw SQLite::Exception(refusal);
         });
@@ -262,6 +308,9 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
             });
         }
         insert.reset();
+        if (oldDocument) {
+            for (const std::string& table : old.others) steps.Run([&] { CopyTable(oldDocument->Db(), db, table); });
+        }
 
         if (!steps.failed) steps.Run([&] { db.exec("COMMIT"); });
         if (steps.failed) db.tryExec("ROLLBACK");

@@ -387,7 +387,10 @@ TEST_F(WorksheetDocumentTest, ANewerDocumentOpensWithTheWarningAndKeepsItsColumn
     AddRecord(window, ItemOf("Group"));
     const std::string file = SaveNew(window);
     RunSql(file, "UPDATE Document SET DocumentVersion = '14'; ALTER TABLE Data ADD COLUMN Future TEXT; "
-                 "UPDATE Data SET Future = 'kept'; CREATE TABLE Extra (Value TEXT)");
+                 "UPDATE Data SET Future = 'kept'; CREATE TABLE Extra (Value TEXT, Size INTEGER CHECK (Size > 0)); "
+                 "INSERT INTO Extra VALUES ('kept', 3), (NULL, 4.5), (x'00ff', 7); "
+                 "CREATE TABLE [Odd \"name\"); DROP TABLE Data; --] (\"a\"\"b\" BLOB); "
+                 "INSERT INTO [Odd \"name\"); DROP TABLE Data; --] VALUES (1)");
 
     MainWindowModel opened;
     WorksheetDocument document;
@@ -403,8 +406,12 @@ TEST_F(WorksheetDocumentTest, ANewerDocumentOpensWithTheWarningAndKeepsItsColumn
     EXPECT_EQ(document.CurrentDocumentVersion, 14);
     SQLite::Database db(file);
     EXPECT_EQ(db.execAndGet("SELECT DocumentVersion FROM Document").getString(), "13");
-    // The columns of the two tables are kept; other tables are not.
-    EXPECT_FALSE(db.tableExists("Extra"));
+    // The columns of the two tables are kept, and other tables with their
+    // rows, whatever their names.
+    ASSERT_TRUE(db.tableExists("Extra"));
+    EXPECT_EQ(db.execAndGet("SELECT group_concat(quote(Value) || ':' || quote(Size), ' ') FROM Extra").getString(),
+              "'kept':3 NULL:4.5 X'00FF':7");
+    EXPECT_EQ(db.execAndGet("SELECT \"a\"\"b\" FROM [Odd \"name\"); DROP TABLE Data; --]").getInt(), 1);
     EXPECT_EQ(db.execAndGet("SELECT count(*) FROM Data").getInt(), 2);
     EXPECT_EQ(db.execAndGet("SELECT count(Future) FROM Data").getInt(), 0);
     EXPECT_EQ(TableInfo(db, "Data").back().first, "Future");
