@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the program, its tests and benchmarks need,
-# and only those that are missing.
+# and only those that are missing. Given package names, installs those
+# instead (fuzz.sh asks so for its compiler).
 set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
@@ -10,6 +11,7 @@ packages=(
   fonts-dejavu-core fonts-comic-neue fonts-urw-base35 tex-gyre
   xdg-utils
 )
+if [ $# -gt 0 ]; then packages=("$@"); fi
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -1,0 +1,286 @@
+#include "DocumentChecks.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <system_error>
+
+#include "document/DocumentFormat.h"
+#include "document/WorksheetDocument.h"
+#include "layout/FakePreviewPort.h"
+#include "layout/Page.h"
+#include "layout/WorksheetLayout.h"
+#include "model/MainWindowModel.h"
+#include "model/RowTag.h"
+#include "platform/Group2D.h"
+#include "platform/SceneWriter.h"
+
+namespace fs = std::filesystem;
+
+namespace DocumentChecks {
+
+namespace {
+
+std::string& CurrentInput()
+{
+    static std::string name;
+    return name;
+}
+
+fs::path ScratchBase()
+{
+    if (const char* base = std::getenv("KALVON_FUZZ_TMP"); base && *base) return base;
+    std::error_code error;
+    if (fs::is_directory("/dev/shm", error) && ::access("/dev/shm", W_OK) == 0) return "/dev/shm";
+    return fs::temp_directory_path();
+}
+
+// A text shown in a failure report: control bytes escaped, long texts cut.
+std::string Shown(const std::string& text)
+{
+    std::string shown;
+    for (char c : text.substr(0, 200)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            shown += escaped;
+        } else {
+            shown += c;
+        }
+    }
+    if (text.size() > 200) shown += "... (" + std::to_string(text.size()) + " bytes)";
+    return shown;
+}
+
+std::string Joined(const std::vector<std::string>& messages)
+{
+    std::string joined;
+    for (const auto& message : messages) joined += (joined.empty() ? "" : " | ") + message;
+    return joined;
+}
+
+// Everything of a window that a document stores, one value a line: the
+// page values and each item's record but its row key, which a save numbers
+// anew.
+std::string StoredState(const MainWindowModel& w)
+{
+    using DocumentFormat::ColorText;
+    using DocumentFormat::NumberText;
+    std::ostringstream out;
+    out << "landscape " << w.wsPagesetupLandscape << "\n";
+    const std::pair<const char*, double> numbers[] = {
+        {"resolution h", w.realMaxHorizontalResolution}, {"resolution v", w.realMaxVerticalResolution},
+        {"page width", w.realPageWidth},                 {"page height", w.realPageHeight},
+        {"content left", w.realContentMarginLeft},       {"content top", w.realContentMarginTop},
+        {"content width", w.realContentWidth},           {"content height", w.realContentHeight},
+        {"user left", w.UserMarginLeft},                 {"user top", w.UserMarginTop},
+        {"user right", w.UserMarginRight},               {"user bottom", w.UserMarginBottom}};
+    for (const auto& [name, value] : numbers) out << name << " " << NumberText(value) << "\n";
+    out << "layout mode " << w.LayoutMode << "\nsolution colour " << ColorText(w.SolutionTextColor)
+        << "\nshow solution " << w.ShowTaskSolution << "\nrows " << w.LB_WorksheetItems.ListCount() << "\n";
+    for (std::int64_t row = 0; row < w.LB_WorksheetItems.ListCount(); ++row) {
+        const RowRecordPtr record = RowRecordAt(w.LB_WorksheetItems, row);
+        if (!record) {
+            out << row << " no record\n";
+            continue;
+        }
+        const LB_WorksheetItems_Row& r = *record;
+        const std::pair<const char*, const std::string*> texts[] = {
+            {"Item", &r.Item},
+            {"Item_1_Content", &r.Item_1_Content},
+            {"Item_1_ContentVisible", &r.Item_1_ContentVisible},
+            {"Item_2_Content", &r.Item_2_Content},
+            {"Item_2_ContentVisible", &r.Item_2_ContentVisible},
+            {"Item_3_Content", &r.Item_3_Content},
+            {"Item_3_ContentVisible", &r.Item_3_ContentVisible},
+            {"Item_4_Content", &r.Item_4_Content},
+            {"Item_4_ContentVisible", &r.Item_4_ContentVisible},
+            {"Type", &r.Type},
+            {"Operation", &r.Operation},
+            {"Font", &r.Font},
+            {"Alignment", &r.Alignment}};
+        // The hash of the whole text, so that a difference past the part shown counts.
+        for (const auto& [name, value] : texts)
+            out << row << " " << name << " " << Shown(*value) << " #" << std::hash<std::string>{}(*value) << "\n";
+        const std::pair<const char*, std::int64_t> integers[] = {
+            {"Nr", r.Nr},           {"Mode", r.Mode},           {"MinNumber", r.MinNumber},
+            {"MaxNumber", r.MaxNumber}, {"MinFactor", r.MinFactor}, {"MaxFactor", r.MaxFactor},
+            {"FontSize", r.FontSize}, {"BorderWidth", r.BorderWidth}, {"Width", r.Width},
+            {"Height", r.Height},   {"UseNegative", r.UseNegative}, {"UseDecimal", r.UseDecimal},
+            {"RemoveOne", r.RemoveOne}, {"RemoveZero", r.RemoveZero}, {"RemoveTen", r.RemoveTen},
+            {"TextBold", r.TextBold}, {"TextItalic", r.TextItalic}, {"TextUnderline", r.TextUnderline},
+            {"UseDecoration", r.UseDecoration}, {"TextColor", r.TextColor}, {"BorderColor", r.BorderColor},
+            {"FillColor", r.FillColor}};
+        for (const auto& [name, value] : integers) out << row << " " << name << " " << value << "\n";
+    }
+    return out.str();
+}
+
+// The first line in which two states differ.
+std::string FirstDifference(const std::string& expected, const std::string& actual)
+{
+    std::istringstream a(expected), b(actual);
+    std::string lineA, lineB;
+    while (true) {
+        const bool moreA = static_cast<bool>(std::getline(a, lineA));
+        const bool moreB = static_cast<bool>(std::getline(b, lineB));
+        if (!moreA && !moreB) return "none";
+        if (!moreA) lineA = "(end)";
+        if (!moreB) lineB = "(end)";
+        if (lineA != lineB) return "saved \"" + lineA + "\", read \"" + lineB + "\"";
+    }
+}
+
+using Listing = std::map<std::string, std::uintmax_t>;
+
+Listing FilesIn(const fs::path& folder)
+{
+    Listing files;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        std::error_code sizeError;
+        const std::uintmax_t size = entry.is_regular_file(sizeError) ? entry.file_size(sizeError) : 0;
+        files[entry.path().filename().string()] = sizeError ? 0 : size;
+    }
+    return files;
+}
+
+// Lays the worksheet out as a window does after opening it, then draws every
+// page as the preview would show it.
+void LayOut(MainWindowModel& window)
+{
+    FakePreviewPort preview;
+    WorksheetLayout layout(window, preview);
+    preview.OnValueChanged = [&layout] { layout.ScrollBar_PreviewCanvas_ValueChanged(); };
+    layout.UpdateWorksheet();
+    if (window.LB_WorksheetItems.ListCount() > 0) window.LB_WorksheetItems.SetListIndex(0);
+    layout.PreviewCanvas_RebuildGraphics();
+    layout.SetScrollBarMaximumValue();
+    layout.UpdateWorksheet();
+    for (const auto& page : window.PagesArray) {
+        if (!page) continue;
+        preview.SetScrollValue(page->PageTop);
+        if (page->Buffer) SceneWriter::Dump(*page->Buffer);
+        if (page->PageContentVectorGraphics) SceneWriter::Dump(*page->PageContentVectorGraphics);
+    }
+}
+
+void CheckSaved(const std::string& file, const std::string& saved, const char* how)
+{
+    WorksheetDocument document;
+    MainWindowModel window;
+    const DocumentResult result = document.WorksheetFile_Open(file, window);
+    if (!result.ok)
+        Fail(std::string("the document of a completed ") + how + " does not open again", Joined(result.messages));
+    const std::string read = StoredState(window);
+    if (read != saved)
+        Fail(std::string("the document of a completed ") + how + " reads back otherwise", FirstDifference(saved, read));
+}
+
+// Runs one save and checks its outcome. target is the file the save writes.
+template <typename SaveFn>
+void CheckSave(MainWindowModel& window, const fs::path& folder, const std::string& target, const char* how, SaveFn save)
+{
+    const Listing before = FilesIn(folder);
+    const std::string targetBefore = FileState(target);
+    const std::string saved = StoredState(window);
+
+    const DocumentResult result = save();
+
+    if (result.ok)
+        CheckSaved(target, saved, how);
+    else if (FileState(target) != targetBefore)
+        Fail(std::string("a failed ") + how + " altered its target", Joined(result.messages));
+    // SQLite's own shared-memory file may stay beside a document, and an
+    // empty journal does no harm; nothing else of a save may be left.
+    const std::string name = fs::path(target).filename().string();
+    for (const auto& [file, size] : FilesIn(folder)) {
+        if (before.count(file) || file == name || file == name + "-shm") continue;
+        if ((file == name + "-wal" || file == name + "-journal") && size == 0) continue;
+        Fail(std::string("a ") + how + " left a file behind", file + ", " + std::to_string(size) + " bytes");
+    }
+}
+
+}  // namespace
+
+void Fail(const std::string& what, const std::string& details)
+{
+    std::fprintf(stderr, "\n*** Document check failed: %s\n", what.c_str());
+    if (!details.empty()) std::fprintf(stderr, "*** Details: %s\n", details.c_str());
+    if (!CurrentInput().empty()) std::fprintf(stderr, "*** Input: %s\n", CurrentInput().c_str());
+    std::fflush(stderr);
+    std::abort();
+}
+
+void SetCurrentInput(const std::string& name)
+{
+    CurrentInput() = name;
+}
+
+ScratchFolder::ScratchFolder()
+{
+    std::string pattern = (ScratchBase() / "kalvon-fuzz-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) Fail("the harness cannot create a scratch folder", ScratchBase().string());
+    path_ = pattern;
+}
+
+ScratchFolder::~ScratchFolder()
+{
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+}
+
+std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string FileState(const std::string& path)
+{
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (status.type() == fs::file_type::regular) return "file " + ReadBytes(path);
+    return "no regular file: type " + std::to_string(static_cast<int>(status.type()));
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) Fail("the harness cannot write a file", path);
+}
+
+void OpenLayOutAndSave(const std::string& path)
+{
+    const fs::path folder = fs::path(path).parent_path();
+    const std::string before = FileState(path);
+
+    WorksheetDocument document;
+    MainWindowModel window;
+    const std::string emptyWindow = StoredState(window);
+    const DocumentResult opened = document.WorksheetFile_Open(path, window);
+    if (!opened.ok) {
+        if (FileState(path) != before) Fail("a refused file was altered", Joined(opened.messages));
+        if (StoredState(window) != emptyWindow || document.HasFile())
+            Fail("a refused file changed the window or the document", Joined(opened.messages));
+        return;
+    }
+
+    LayOut(window);
+
+    const std::string file = document.theWorksheetDBFilePath;
+    CheckSave(window, folder, file, "save", [&] { return document.Save_WorksheetToFile(window); });
+    const std::string copy = (folder / "Saved as.klvn").string();
+    CheckSave(window, folder, copy, "save as", [&] { return document.SaveAs_WorksheetToFile(window, copy); });
+}
+
+}  // namespace DocumentChecks

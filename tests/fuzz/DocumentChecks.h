@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+// What both fuzz targets check of a document file, and the little they need
+// around it. A broken rule ends the process through Fail, which the fuzzer
+// records as a crash and the replay as a failed test.
+namespace DocumentChecks {
+
+// Reports which rule broke, with details, and which input broke it in a
+// replay, then aborts. `what` is a fixed text, so that it names the fault.
+[[noreturn]] void Fail(const std::string& what, const std::string& details = "");
+// The input being replayed, named by Fail; empty under the fuzzer.
+void SetCurrentInput(const std::string& name);
+
+// A new empty folder for one input, removed with everything in it when the
+// object goes. It lies in memory (/dev/shm) where the system has that, so
+// that the syncs of a save cost nothing.
+class ScratchFolder {
+public:
+    ScratchFolder();
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    std::string File(const std::string& name) const { return (path_ / name).string(); }
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+std::string ReadBytes(const std::string& path);
+// The bytes of a regular file; for anything else (a folder, a pipe, nothing)
+// a text that names its type, so that it is never opened for reading.
+std::string FileState(const std::string& path);
+void WriteBytes(const std::string& path, const std::string& bytes);
+
+// Opens the file at path as a worksheet window would and checks what follows:
+// - a refused file is left byte for byte as it was, and the window and the
+//   document stay empty;
+// - an opened worksheet is laid out and its pages drawn;
+// - it is saved in place and saved as a new file in the same folder; a save
+//   that fails leaves its target as it was, and a save leaves no file of its
+//   own behind but the document;
+// - a completed save opens again, with the page values and items it saved.
+// Nothing may crash or hang on the way.
+void OpenLayOutAndSave(const std::string& path);
+
+}  // namespace DocumentChecks
