@@ -51,7 +51,7 @@ common=(-timeout=10 -rss_limit_mb=2048)
 # interrupted).
 signature() {
   local out what places place
-  out=$(timeout 120 "$1" "${common[@]}" "$2" 2>&1) || true
+  out=$(timeout 120 "$1" "${common[@]}" "$2" 2>&1 </dev/null) || true
   places=$(grep -oE "$root/src/[^ :]+:[0-9]+" <<<"$out" | sed "s|$root/src/||") || true
   place=$(head -1 <<<"$places")
   if what=$(grep -m1 -oE 'Document check failed: .*' <<<"$out"); then
@@ -89,14 +89,18 @@ for target in "${targets[@]}"; do
   options=()
   case $target in
     open_bytes)
-      $build/tests/fuzz/fuzz_seed_documents "$work"
-      options=(-max_len=131072 -dict=tests/fuzz/open_bytes.dict) ;;
+      # Small documents, so that byte-wise changes reach every part of them.
+      $build/tests/fuzz/fuzz_seed_documents "$work" 16384
+      options=(-max_len=16384 -dict=tests/fuzz/open_bytes.dict) ;;
     mutated_document)
       options=(-max_len=1024) ;;
   esac
 
   echo "== $target: $seconds s on $jobs processes"
-  "$binary" "${common[@]}" "${options[@]}" -fork="$jobs" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
+  # The fuzzer's own timeout can deadlock a worker (the harness reports
+  # hangs itself to avoid it); the outer limit keeps such a run from
+  # stalling for ever.
+  timeout -k 30 $((seconds + 300)) "$binary" "${common[@]}" "${options[@]}" -fork="$jobs" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
     -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$artifacts/" \
     "$work" "$corpus" tests/fuzz/regressions/$target >"$build/$target.log" 2>&1 || true
   last=$(grep -E '^#[0-9]+' "$build/$target.log" | tail -1 || true)
@@ -106,7 +110,7 @@ for target in "${targets[@]}"; do
   merged=$build/merged/$target
   rm -rf "$merged"
   mkdir -p "$merged"
-  if "$binary" "${common[@]}" "${options[@]}" -merge=1 "$merged" "$corpus" "$work" >"$build/$target.merge.log" 2>&1; then
+  if timeout -k 30 $((seconds + 600)) "$binary" "${common[@]}" "${options[@]}" -merge=1 "$merged" "$corpus" "$work" >"$build/$target.merge.log" 2>&1; then
     find "$corpus" -type f ! -name '.*' -delete
     cp "$merged"/* "$corpus"/ 2>/dev/null || true
   else
@@ -115,7 +119,7 @@ for target in "${targets[@]}"; do
 
   new=0
   known=0
-  while IFS= read -r input; do
+  while IFS= read -r input <&3; do
     [ -n "$input" ] || continue
     what=$(signature "$binary" "$input") || continue
     name=$(slug "$what")
@@ -127,7 +131,7 @@ for target in "${targets[@]}"; do
     cp "$input" "tests/fuzz/regressions/$target/$name-$(sha1sum "$input" | cut -c1-8)"
     echo "   new fault: $what"
     new=$((new + 1))
-  done < <(find "$artifacts" -type f ! -name 'slow-unit-*' -printf '%s %p\n' | sort -n | cut -d' ' -f2-)
+  done 3< <(find "$artifacts" -type f ! -name 'slow-unit-*' -printf '%s %p\n' | sort -n | cut -d' ' -f2-)
   summary+=("$target: $(find "$corpus" -type f ! -name '.*' | wc -l) corpus inputs, $new new faults, $known inputs of known faults; ${last:-no statistics}")
 done
 

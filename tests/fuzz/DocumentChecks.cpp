@@ -8,9 +8,13 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <map>
-#include <sstream>
+#include <optional>
 #include <system_error>
+#include <thread>
 
 #include "document/DocumentFormat.h"
 #include "document/WorksheetDocument.h"
@@ -67,15 +71,33 @@ std::string Joined(const std::vector<std::string>& messages)
     return joined;
 }
 
-// Everything of a window that a document stores, one value a line: the
+// With KALVON_FUZZ_VERBOSE set, each outcome is told on the error output.
+void Tell(const std::string& what, const DocumentResult& result)
+{
+    static const bool verbose = std::getenv("KALVON_FUZZ_VERBOSE") != nullptr;
+    if (verbose) std::fprintf(stderr, "%s: %s %s\n", what.c_str(), result.ok ? "done" : "failed", Joined(result.messages).c_str());
+}
+
+// Everything of a window that a document stores, as (field, value): the
 // page values and each item's record but its row key, which a save numbers
-// anew.
-std::string StoredState(const MainWindowModel& w)
+// anew. Texts are shown in part, with a hash of the whole.
+struct Field {
+    std::string name;
+    std::int64_t row = -1;  // -1 for the page values
+    std::string value;
+    bool operator==(const Field&) const = default;
+};
+using State = std::vector<Field>;
+
+State StoredState(const MainWindowModel& w)
 {
     using DocumentFormat::ColorText;
     using DocumentFormat::NumberText;
-    std::ostringstream out;
-    out << "landscape " << w.wsPagesetupLandscape << "\n";
+    State state;
+    const auto add = [&](std::string name, std::string value, std::int64_t row = -1) {
+        state.push_back({std::move(name), row, std::move(value)});
+    };
+    add("landscape", std::to_string(w.wsPagesetupLandscape));
     const std::pair<const char*, double> numbers[] = {
         {"resolution h", w.realMaxHorizontalResolution}, {"resolution v", w.realMaxVerticalResolution},
         {"page width", w.realPageWidth},                 {"page height", w.realPageHeight},
@@ -83,13 +105,15 @@ std::string StoredState(const MainWindowModel& w)
         {"content width", w.realContentWidth},           {"content height", w.realContentHeight},
         {"user left", w.UserMarginLeft},                 {"user top", w.UserMarginTop},
         {"user right", w.UserMarginRight},               {"user bottom", w.UserMarginBottom}};
-    for (const auto& [name, value] : numbers) out << name << " " << NumberText(value) << "\n";
-    out << "layout mode " << w.LayoutMode << "\nsolution colour " << ColorText(w.SolutionTextColor)
-        << "\nshow solution " << w.ShowTaskSolution << "\nrows " << w.LB_WorksheetItems.ListCount() << "\n";
+    for (const auto& [name, value] : numbers) add(name, NumberText(value));
+    add("layout mode", w.LayoutMode);
+    add("solution colour", ColorText(w.SolutionTextColor));
+    add("show solution", std::to_string(w.ShowTaskSolution));
+    add("rows", std::to_string(w.LB_WorksheetItems.ListCount()));
     for (std::int64_t row = 0; row < w.LB_WorksheetItems.ListCount(); ++row) {
         const RowRecordPtr record = RowRecordAt(w.LB_WorksheetItems, row);
         if (!record) {
-            out << row << " no record\n";
+            add("record", "none", row);
             continue;
         }
         const LB_WorksheetItems_Row& r = *record;
@@ -107,9 +131,8 @@ std::string StoredState(const MainWindowModel& w)
             {"Operation", &r.Operation},
             {"Font", &r.Font},
             {"Alignment", &r.Alignment}};
-        // The hash of the whole text, so that a difference past the part shown counts.
         for (const auto& [name, value] : texts)
-            out << row << " " << name << " " << Shown(*value) << " #" << std::hash<std::string>{}(*value) << "\n";
+            add(name, Shown(*value) + " #" + std::to_string(std::hash<std::string>{}(*value)), row);
         const std::pair<const char*, std::int64_t> integers[] = {
             {"Nr", r.Nr},           {"Mode", r.Mode},           {"MinNumber", r.MinNumber},
             {"MaxNumber", r.MaxNumber}, {"MinFactor", r.MinFactor}, {"MaxFactor", r.MaxFactor},
@@ -119,24 +142,26 @@ std::string StoredState(const MainWindowModel& w)
             {"TextBold", r.TextBold}, {"TextItalic", r.TextItalic}, {"TextUnderline", r.TextUnderline},
             {"UseDecoration", r.UseDecoration}, {"TextColor", r.TextColor}, {"BorderColor", r.BorderColor},
             {"FillColor", r.FillColor}};
-        for (const auto& [name, value] : integers) out << row << " " << name << " " << value << "\n";
+        for (const auto& [name, value] : integers) add(name, std::to_string(value), row);
     }
-    return out.str();
+    return state;
 }
 
-// The first line in which two states differ.
-std::string FirstDifference(const std::string& expected, const std::string& actual)
+// The first field in which two states differ, or nothing.
+std::optional<std::pair<Field, Field>> FirstDifference(const State& saved, const State& read)
 {
-    std::istringstream a(expected), b(actual);
-    std::string lineA, lineB;
-    while (true) {
-        const bool moreA = static_cast<bool>(std::getline(a, lineA));
-        const bool moreB = static_cast<bool>(std::getline(b, lineB));
-        if (!moreA && !moreB) return "none";
-        if (!moreA) lineA = "(end)";
-        if (!moreB) lineB = "(end)";
-        if (lineA != lineB) return "saved \"" + lineA + "\", read \"" + lineB + "\"";
+    const Field end{"(end)", -1, ""};
+    for (std::size_t i = 0; i < std::max(saved.size(), read.size()); ++i) {
+        const Field& a = i < saved.size() ? saved[i] : end;
+        const Field& b = i < read.size() ? read[i] : end;
+        if (!(a == b)) return std::make_pair(a, b);
     }
+    return std::nullopt;
+}
+
+std::string Described(const Field& field)
+{
+    return (field.row >= 0 ? "row " + std::to_string(field.row) + " " : "") + field.name + " \"" + field.value + "\"";
 }
 
 using Listing = std::map<std::string, std::uintmax_t>;
@@ -173,16 +198,19 @@ void LayOut(MainWindowModel& window)
     }
 }
 
-void CheckSaved(const std::string& file, const std::string& saved, const char* how)
+void CheckSaved(const std::string& file, const State& saved, const char* how)
 {
+    SetStep("opening a saved document");
     WorksheetDocument document;
     MainWindowModel window;
     const DocumentResult result = document.WorksheetFile_Open(file, window);
+    Tell(std::string("opening the document of the ") + how, result);
     if (!result.ok)
         Fail(std::string("the document of a completed ") + how + " does not open again", Joined(result.messages));
-    const std::string read = StoredState(window);
-    if (read != saved)
-        Fail(std::string("the document of a completed ") + how + " reads back otherwise", FirstDifference(saved, read));
+    if (const auto difference = FirstDifference(saved, StoredState(window)))
+        // Named by the field, so that each field that reads back otherwise counts as a fault of its own.
+        Fail(std::string("the document of a completed ") + how + " reads back otherwise: " + difference->first.name,
+             "saved " + Described(difference->first) + ", read " + Described(difference->second));
 }
 
 // Runs one save and checks its outcome. target is the file the save writes.
@@ -191,9 +219,10 @@ void CheckSave(MainWindowModel& window, const fs::path& folder, const std::strin
 {
     const Listing before = FilesIn(folder);
     const std::string targetBefore = FileState(target);
-    const std::string saved = StoredState(window);
+    const State saved = StoredState(window);
 
     const DocumentResult result = save();
+    Tell(how, result);
 
     if (result.ok)
         CheckSaved(target, saved, how);
@@ -209,7 +238,45 @@ void CheckSave(MainWindowModel& window, const fs::path& folder, const std::strin
     }
 }
 
+std::atomic<std::int64_t> inputStart{0};  // steady-clock milliseconds; 0 while no input runs
+std::atomic<const char*> currentStep{""};
+
+std::int64_t NowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void Watch()
+{
+    for (;;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const std::int64_t start = inputStart.load();
+        if (start != 0 && NowMs() - start > InputTimer::MaxSeconds * 1000)
+            Fail(std::string("hang while ") + currentStep.load(),
+                 "the input ran longer than " + std::to_string(InputTimer::MaxSeconds) + " seconds");
+    }
+}
+
 }  // namespace
+
+InputTimer::InputTimer()
+{
+    static const bool watching = (std::thread(Watch).detach(), true);
+    (void)watching;
+    currentStep = "starting";
+    inputStart = NowMs();
+}
+
+InputTimer::~InputTimer()
+{
+    inputStart = 0;
+}
+
+void SetStep(const char* step)
+{
+    currentStep = step;
+}
 
 void Fail(const std::string& what, const std::string& details)
 {
@@ -259,15 +326,32 @@ void WriteBytes(const std::string& path, const std::string& bytes)
     if (!out) Fail("the harness cannot write a file", path);
 }
 
-void OpenLayOutAndSave(const std::string& path)
+void OpenLayOutAndSave(const std::string& path, const std::string& lastCompleteContent)
 {
+    std::optional<State> lastComplete;
+    if (!lastCompleteContent.empty()) {
+        SetStep("opening the last complete content");
+        WorksheetDocument document;
+        MainWindowModel window;
+        if (document.WorksheetFile_Open(lastCompleteContent, window).ok) lastComplete = StoredState(window);
+    }
+
     const fs::path folder = fs::path(path).parent_path();
     const std::string before = FileState(path);
 
     WorksheetDocument document;
     MainWindowModel window;
-    const std::string emptyWindow = StoredState(window);
+    const State emptyWindow = StoredState(window);
+    SetStep("opening");
     const DocumentResult opened = document.WorksheetFile_Open(path, window);
+    Tell("opening", opened);
+    if (lastComplete) {
+        if (!opened.ok) Fail("a document whose last write was cut off is refused", Joined(opened.messages));
+        if (const auto difference = FirstDifference(*lastComplete, StoredState(window)))
+            Fail("a document whose last write was cut off opens otherwise than its last complete content: " +
+                     difference->first.name,
+                 "complete " + Described(difference->first) + ", opened " + Described(difference->second));
+    }
     if (!opened.ok) {
         if (FileState(path) != before) Fail("a refused file was altered", Joined(opened.messages));
         if (StoredState(window) != emptyWindow || document.HasFile())
@@ -275,11 +359,14 @@ void OpenLayOutAndSave(const std::string& path)
         return;
     }
 
+    SetStep("laying out");
     LayOut(window);
 
     const std::string file = document.theWorksheetDBFilePath;
+    SetStep("saving");
     CheckSave(window, folder, file, "save", [&] { return document.Save_WorksheetToFile(window); });
     const std::string copy = (folder / "Saved as.klvn").string();
+    SetStep("saving as");
     CheckSave(window, folder, copy, "save as", [&] { return document.SaveAs_WorksheetToFile(window, copy); });
 }
 

@@ -15,6 +15,22 @@ namespace DocumentChecks {
 // The input being replayed, named by Fail; empty under the fuzzer.
 void SetCurrentInput(const std::string& name);
 
+// Times one input from construction to destruction. An input that runs
+// longer than MaxSeconds fails as a hang, reported with the step it was in.
+// The report comes from a thread of its own: the fuzzer's own timeout stops
+// the program in a signal handler, which can deadlock when it interrupts the
+// allocator.
+class InputTimer {
+public:
+    static constexpr int MaxSeconds = 8;
+    InputTimer();
+    ~InputTimer();
+    InputTimer(const InputTimer&) = delete;
+    InputTimer& operator=(const InputTimer&) = delete;
+};
+// Names what the input is doing now ("opening", "saving"), for that report.
+void SetStep(const char* step);
+
 // A new empty folder for one input, removed with everything in it when the
 // object goes. It lies in memory (/dev/shm) where the system has that, so
 // that the syncs of a save cost nothing.
@@ -46,7 +62,9 @@ void WriteBytes(const std::string& path, const std::string& bytes);
 //   that fails leaves its target as it was, and a save leaves no file of its
 //   own behind but the document;
 // - a completed save opens again, with the page values and items it saved.
-// Nothing may crash or hang on the way.
-void OpenLayOutAndSave(const std::string& path);
+// Nothing may crash or hang on the way. When the file's last write was cut
+// off, lastCompleteContent names a file with the content it held when it was
+// last complete: when that opens, the file must open with the same.
+void OpenLayOutAndSave(const std::string& path, const std::string& lastCompleteContent = "");
 
 }  // namespace DocumentChecks

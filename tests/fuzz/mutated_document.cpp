@@ -180,6 +180,10 @@ public:
         for (const std::uint8_t change : fileChanges) ChangeFiles(change);
     }
 
+    // When the last change left a write unfinished: a file with the
+    // document's last complete content; otherwise empty.
+    const std::string& LastCompleteContent() const { return lastComplete_; }
+
 private:
     static int Progress(void* counter)
     {
@@ -511,25 +515,33 @@ private:
 
     // A copy of the document in which a change is written but not finished:
     // while it is open, its file and its journal (or write-ahead log) are
-    // copied over the document, as a crash would leave them.
+    // copied over the document, as a crash would leave them. What the
+    // document held when it was last complete is kept aside: before the
+    // change when it had a rollback journal, after it with a write-ahead log,
+    // whose committed content counts.
     void LeaveUnfinishedWrite(bool writeAheadLog)
     {
         const std::string work = folder_.File("work.klvn");
+        const fs::path asideFolder = folder_.Path() / "last-complete";
+        const std::string aside = (asideFolder / "Worksheet.klvn").string();
         std::error_code error;
+        fs::create_directories(asideFolder, error);
         fs::copy_file(path_, work, fs::copy_options::overwrite_existing, error);
         if (error) return;
+        bool left = false;
         try {
             SQLite::Database db(work, SQLite::OPEN_READWRITE);
             sqlite3_progress_handler(db.getHandle(), 1000, &Mutation::Progress, &steps_);
             steps_ = 0;
-            const std::string change =
-                "UPDATE Data SET Item_1_Content = 'changed ' || Item_1_Content; DELETE FROM Document;";
+            const std::string change = "UPDATE Data SET Item_1_Content = 'changed ' || Item_1_Content; "
+                                       "UPDATE Document SET LayoutMode = 'normal', PageWidth = '612';";
             if (writeAheadLog) {
                 db.exec("PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0;");
                 db.exec(change);
                 fs::copy_file(work, path_, fs::copy_options::overwrite_existing, error);
                 fs::copy_file(work + "-wal", path_ + "-wal", fs::copy_options::overwrite_existing, error);
             } else {
+                fs::copy_file(path_, aside, fs::copy_options::overwrite_existing, error);
                 // A one-page cache writes changed pages to the file before the commit.
                 db.exec("PRAGMA cache_size = 1; BEGIN IMMEDIATE;");
                 db.exec(change);
@@ -537,8 +549,12 @@ private:
                 fs::copy_file(work + "-journal", path_ + "-journal", fs::copy_options::overwrite_existing, error);
                 db.exec("ROLLBACK");
             }
+            left = !error;
         } catch (const SQLite::Exception&) {
         }
+        // Closed, the work copy holds its committed content alone.
+        if (left && writeAheadLog) fs::copy_file(work, aside, fs::copy_options::overwrite_existing, error);
+        lastComplete_ = left && !error ? aside : std::string();
         for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(work + suffix, error);
     }
 
@@ -547,6 +563,8 @@ private:
         std::error_code error;
         // Once the name holds no regular file there is nothing left to change.
         if (fs::symlink_status(path_, error).type() != fs::file_type::regular) return;
+        // Any further change makes the content kept aside no longer the last complete one.
+        lastComplete_.clear();
         switch (change % 8) {
         case 0:
         case 1: {
@@ -594,21 +612,26 @@ private:
     std::string path_;
     int steps_ = 0;
     int counter_ = 0;
+    std::string lastComplete_;
 };
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    DocumentChecks::InputTimer timer;
     try {
+        DocumentChecks::SetStep("making the seed documents");
         FuzzInput in(data, size);
         const auto& seeds = SeedDocuments::All();
         const auto& seed = seeds[in.Pick(seeds.size())];
         DocumentChecks::ScratchFolder folder;
         const std::string path = folder.File("Worksheet.klvn");
         DocumentChecks::WriteBytes(path, seed.bytes);
-        Mutation(in, folder, path).Apply();
-        DocumentChecks::OpenLayOutAndSave(path);
+        DocumentChecks::SetStep("changing the document");
+        Mutation mutation(in, folder, path);
+        mutation.Apply();
+        DocumentChecks::OpenLayOutAndSave(path, mutation.LastCompleteContent());
     } catch (const std::exception& e) {
         DocumentChecks::Fail("an exception escaped", e.what());
     }

@@ -8,6 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    DocumentChecks::InputTimer timer;
     try {
         DocumentChecks::ScratchFolder folder;
         const std::string path = folder.File("Worksheet.klvn");
