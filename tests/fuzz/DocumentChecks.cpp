@@ -3,14 +3,14 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <map>
 #include <optional>
 #include <system_error>
@@ -75,7 +75,9 @@ std::string Joined(const std::vector<std::string>& messages)
 void Tell(const std::string& what, const DocumentResult& result)
 {
     static const bool verbose = std::getenv("KALVON_FUZZ_VERBOSE") != nullptr;
-    if (verbose) std::fprintf(stderr, "%s: %s %s\n", what.c_str(), result.ok ? "done" : "failed", Joined(result.messages).c_str());
+    if (verbose)
+        std::fprintf(stderr, "%s: %s %s\n", what.c_str(), result.ok ? "done" : "failed",
+                     Joined(result.messages).c_str());
 }
 
 // Everything of a window that a document stores, as (field, value): the
