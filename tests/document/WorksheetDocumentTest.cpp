@@ -9,6 +9,7 @@
 
 #include "document/DocumentConnection.h"
 #include "document/DocumentTestFiles.h"
+#include "document/PageValues.h"
 #include "document/WorksheetDocument.h"
 #include "kinds/ItemDefaults.h"
 #include "model/KindKeys.h"
@@ -71,26 +72,6 @@ void FillEveryKind(MainWindowModel& window)
     }
 }
 
-void SetPageValues(MainWindowModel& window)
-{
-    window.wsPagesetupLandscape = true;
-    window.realMaxHorizontalResolution = 300;
-    window.realMaxVerticalResolution = 600;
-    window.realPageWidth = 841.89;
-    window.realPageHeight = 595.28;
-    window.realContentMarginLeft = -18;
-    window.realContentMarginTop = -17.5;
-    window.realContentWidth = 805.89;
-    window.realContentHeight = 559.28;
-    window.UserMarginLeft = 12.5;
-    window.UserMarginTop = 0.1;
-    window.UserMarginRight = 3;
-    window.UserMarginBottom = 4;
-    window.LayoutMode = "compact";
-    window.SolutionTextColor = 0x00FF0000;
-    window.ShowTaskSolution = true;
-}
-
 std::vector<std::pair<std::string, std::string>> TableInfo(SQLite::Database& db, const std::string& table)
 {
     std::vector<std::pair<std::string, std::string>> columns;
@@ -128,7 +109,7 @@ protected:
 TEST_F(WorksheetDocumentTest, ASavedFileHasTheTablesOfTheFormatAndTheStoredTextForms)
 {
     MainWindowModel window;
-    SetPageValues(window);
+    SetLandscapePageValues(window);
     LB_WorksheetItems_Row first;
     first.Item = "Text";
     first.Nr = 7;
@@ -196,7 +177,7 @@ TEST_F(WorksheetDocumentTest, ASavedFileHasTheTablesOfTheFormatAndTheStoredTextF
 TEST_F(WorksheetDocumentTest, AWorksheetOfEveryKindComesBackFieldByField)
 {
     MainWindowModel saved;
-    SetPageValues(saved);
+    SetLandscapePageValues(saved);
     FillEveryKind(saved);
     const std::string file = SaveNew(saved);
     // Saving twice leaves one row per item and nothing beside the document.

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "DocumentChecks.h"
+#include "document/PageValues.h"
 #include "document/WorksheetDocument.h"
 #include "kinds/GenerateTasks.h"
 #include "kinds/ItemDefaults.h"
@@ -57,23 +58,6 @@ void AddAwkwardTexts(MainWindowModel& window)
     }
 }
 
-void Landscape(MainWindowModel& window)
-{
-    window.wsPagesetupLandscape = true;
-    window.realMaxHorizontalResolution = 300;
-    window.realMaxVerticalResolution = 600;
-    window.realPageWidth = 841.89;
-    window.realPageHeight = 595.28;
-    window.realContentMarginLeft = -18;
-    window.realContentMarginTop = -17.5;
-    window.realContentWidth = 805.89;
-    window.realContentHeight = 559.28;
-    window.UserMarginLeft = 12.5;
-    window.LayoutMode = "compact";
-    window.SolutionTextColor = 0x00FF0000;
-    window.ShowTaskSolution = true;
-}
-
 // Smallest pages, so that a document is a few kilobytes.
 void Compact(const std::string& file)
 {
@@ -119,7 +103,7 @@ std::vector<Seed> Build()
     {
         MainWindowModel window;
         window.SetDefaultPageValues();
-        Landscape(window);
+        SetLandscapePageValues(window);
         AddItems(window, KindKeys::All);
         AddAwkwardTexts(window);
         seeds.push_back({"every-kind-landscape", Saved(window)});
