@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "kinds/TaskOperations.h"
+#include "exercises/TaskOperations.h"
 #include "model/LB_WorksheetItems_Row.h"
 #include "model/RowTag.h"
 #include "model/TaskClass.h"

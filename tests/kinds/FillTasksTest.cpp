@@ -10,7 +10,6 @@
 namespace {
 
 using ItemKinds::FillFourTasks;
-using ItemKinds::TaskOperations;
 
 // A generator that answers contents from a script and numbers its
 // visibility texts, logging every call in order.

@@ -13,10 +13,10 @@ namespace {
 // Both kinds offer the same four variants; the two without regrouping share
 // the visibility operation of their count of numbers.
 template <class Generator>
-std::optional<ItemKinds::TaskOperations> Choose(Generator& generator)
+std::optional<TaskOperations> Choose(Generator& generator)
 {
     using Variant = ColumnDraws::Variant;
-    ItemKinds::TaskOperations operations;
+    TaskOperations operations;
     const Variant variant = ColumnDraws::VariantOf(generator.Type);
     switch (variant) {
     case Variant::TwoNumbers: operations.Content = [&generator] { return generator.GenerateNumbers2N(); }; break;
@@ -42,12 +42,12 @@ std::optional<ItemKinds::TaskOperations> Choose(Generator& generator)
 
 }  // namespace
 
-std::optional<ItemKinds::TaskOperations> ForAdditions(WrittenAdditionN& generator)
+std::optional<TaskOperations> ForAdditions(WrittenAdditionN& generator)
 {
     return Choose(generator);
 }
 
-std::optional<ItemKinds::TaskOperations> ForSubtractions(WrittenSubtractionN& generator)
+std::optional<TaskOperations> ForSubtractions(WrittenSubtractionN& generator)
 {
     return Choose(generator);
 }

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "kinds/TaskOperations.h"
+#include "exercises/TaskOperations.h"
 
 class WrittenAdditionN;
 class WrittenSubtractionN;
@@ -11,6 +11,6 @@ class WrittenSubtractionN;
 // generator's Type without regard to case; nothing for an unknown Type, so
 // the item keeps its tasks.
 namespace ColumnTaskChoice {
-std::optional<ItemKinds::TaskOperations> ForAdditions(WrittenAdditionN& generator);
-std::optional<ItemKinds::TaskOperations> ForSubtractions(WrittenSubtractionN& generator);
+std::optional<TaskOperations> ForAdditions(WrittenAdditionN& generator);
+std::optional<TaskOperations> ForSubtractions(WrittenSubtractionN& generator);
 }  // namespace ColumnTaskChoice

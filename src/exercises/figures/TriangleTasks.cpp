@@ -4,10 +4,10 @@
 
 namespace TriangleTasks {
 
-std::optional<ItemKinds::TaskOperations> For(Triangle& generator)
+std::optional<TaskOperations> For(Triangle& generator)
 {
     if (!Triangle::KnowsOperation(generator.Operation)) return std::nullopt;
-    ItemKinds::TaskOperations operations;
+    TaskOperations operations;
     operations.Content = [&generator] { return generator.GenerateNumbers(); };
     operations.Visibility = [&generator](const std::string&) { return generator.GenerateTasksWithNumbers(); };
     return operations;

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "kinds/TaskOperations.h"
+#include "exercises/TaskOperations.h"
 
 class Triangle;
 
@@ -12,6 +12,6 @@ class Triangle;
 // The operations refer to the generator, which must outlive them.
 namespace TriangleTasks {
 
-std::optional<ItemKinds::TaskOperations> For(Triangle& generator);
+std::optional<TaskOperations> For(Triangle& generator);
 
 }  // namespace TriangleTasks

@@ -4,9 +4,9 @@
 
 namespace NeighbourOperations {
 
-std::optional<ItemKinds::TaskOperations> ByType(Neighbour& generator)
+std::optional<TaskOperations> ByType(Neighbour& generator)
 {
-    ItemKinds::TaskOperations operations;
+    TaskOperations operations;
     if (Text::EqualsIgnoreCase(generator.Type, "3 x 3 grid")) {
         operations.Content = [&generator] { return generator.GenerateNumbers_3x3(); };
         operations.Visibility = [&generator](const std::string&) { return generator.GenerateTasksWithNumbers_3x3(); };

@@ -10,28 +10,28 @@ namespace OperatorsTaskChoice {
 
 namespace {
 template <class Generator>
-ItemKinds::TaskOperations Pair(Generator& generator)
+TaskOperations Pair(Generator& generator)
 {
-    ItemKinds::TaskOperations operations;
+    TaskOperations operations;
     operations.Content = [&generator] { return generator.GenerateNumbers(); };
     operations.Visibility = [&generator](const std::string&) { return generator.GenerateTasksWithNumbers(); };
     return operations;
 }
 }  // namespace
 
-std::optional<ItemKinds::TaskOperations> ForOperators(Operator& generator)
+std::optional<TaskOperations> ForOperators(Operator& generator)
 {
     if (!generator.KnowsOperation()) return std::nullopt;
     return Pair(generator);
 }
 
-std::optional<ItemKinds::TaskOperations> ForMissingOperators(MissingOperator& generator)
+std::optional<TaskOperations> ForMissingOperators(MissingOperator& generator)
 {
     if (!generator.KnowsType()) return std::nullopt;
     return Pair(generator);
 }
 
-std::optional<ItemKinds::TaskOperations> ForComparisons(CompareNumbers& generator)
+std::optional<TaskOperations> ForComparisons(CompareNumbers& generator)
 {
     if (!generator.KnowsType()) return std::nullopt;
     return Pair(generator);

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "kinds/TaskOperations.h"
+#include "exercises/TaskOperations.h"
 
 class Operator;
 class MissingOperator;
@@ -12,7 +12,7 @@ class CompareNumbers;
 // missing-operator or a comparison item; nothing for an Operation or Type
 // the generator does not know, so the item keeps its tasks.
 namespace OperatorsTaskChoice {
-std::optional<ItemKinds::TaskOperations> ForOperators(Operator& generator);
-std::optional<ItemKinds::TaskOperations> ForMissingOperators(MissingOperator& generator);
-std::optional<ItemKinds::TaskOperations> ForComparisons(CompareNumbers& generator);
+std::optional<TaskOperations> ForOperators(Operator& generator);
+std::optional<TaskOperations> ForMissingOperators(MissingOperator& generator);
+std::optional<TaskOperations> ForComparisons(CompareNumbers& generator);
 }  // namespace OperatorsTaskChoice

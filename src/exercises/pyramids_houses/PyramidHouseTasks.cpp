@@ -11,17 +11,17 @@ namespace PyramidHouseTasks {
 namespace {
 // The visibility of both kinds depends on chance and Mode, not on the content.
 template <class Generator>
-ItemKinds::TaskOperations Pair(Generator& generator, std::string (Generator::*content)(),
+TaskOperations Pair(Generator& generator, std::string (Generator::*content)(),
                                std::string (Generator::*visibility)())
 {
-    ItemKinds::TaskOperations operations;
+    TaskOperations operations;
     operations.Content = [&generator, content] { return (generator.*content)(); };
     operations.Visibility = [&generator, visibility](const std::string&) { return (generator.*visibility)(); };
     return operations;
 }
 }  // namespace
 
-std::optional<ItemKinds::TaskOperations> ForPyramid(Pyramid& generator)
+std::optional<TaskOperations> ForPyramid(Pyramid& generator)
 {
     if (Text::EqualsIgnoreCase(generator.Type, "small"))
         return Pair(generator, &Pyramid::GenerateNumbersSP, &Pyramid::GenerateTasksWithNumbersSP);
@@ -30,7 +30,7 @@ std::optional<ItemKinds::TaskOperations> ForPyramid(Pyramid& generator)
     return std::nullopt;
 }
 
-std::optional<ItemKinds::TaskOperations> ForHouse(House& generator)
+std::optional<TaskOperations> ForHouse(House& generator)
 {
     if (Text::EqualsIgnoreCase(generator.Type, "2 numbers"))
         return Pair(generator, &House::GenerateNumbers2N, &House::GenerateTasksWithNumbers2N);

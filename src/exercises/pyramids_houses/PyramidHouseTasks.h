@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "kinds/TaskOperations.h"
+#include "exercises/TaskOperations.h"
 
 class Pyramid;
 class House;
@@ -13,7 +13,7 @@ class House;
 // its tasks. The operations refer to the generator, which must outlive them.
 namespace PyramidHouseTasks {
 
-std::optional<ItemKinds::TaskOperations> ForPyramid(Pyramid& generator);
-std::optional<ItemKinds::TaskOperations> ForHouse(House& generator);
+std::optional<TaskOperations> ForPyramid(Pyramid& generator);
+std::optional<TaskOperations> ForHouse(House& generator);
 
 }  // namespace PyramidHouseTasks

@@ -43,7 +43,7 @@ const Choice Choices[] = {
 };
 
 template <class Generator>
-void ExpectChoices(std::optional<ItemKinds::TaskOperations> (*choose)(Generator&), bool addition)
+void ExpectChoices(std::optional<TaskOperations> (*choose)(Generator&), bool addition)
 {
     for (const Choice& choice : Choices) {
         SCOPED_TRACE(choice.type);

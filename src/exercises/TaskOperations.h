@@ -3,8 +3,6 @@
 #include <functional>
 #include <string>
 
-namespace ItemKinds {
-
 // The pair of generator operations that draws one task: the content first,
 // then the visibility, which is handed the content just stored (generators
 // whose visibility does not depend on it ignore the argument).
@@ -12,5 +10,3 @@ struct TaskOperations {
     std::function<std::string()> Content;
     std::function<std::string(const std::string& content)> Visibility;
 };
-
-}  // namespace ItemKinds
