@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QPainter>
 
-#include "layout/Page.h"
+#include "model/Page.h"
 #include "platform/qt/ScenePainter.h"
 
 // Paints the display buffer of a laid-out page into an image of the

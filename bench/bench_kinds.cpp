@@ -21,10 +21,10 @@
 #include "kinds/GenerateTasks.h"
 #include "kinds/InspectorSettingsForKind.h"
 #include "kinds/ItemDefaults.h"
-#include "layout/Page.h"
 #include "model/Globals.h"
 #include "model/InspectorSettingsClass.h"
 #include "model/KindKeys.h"
+#include "model/Page.h"
 #include "platform/qt/InstalledFonts.h"
 #include "platform/qt/QtTextMetrics.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "layout/Page.h"
+#include "model/Page.h"
 #include "platform/Group2D.h"
 #include "platform/PrintGraphics.h"
 

@@ -1,9 +1,9 @@
 #include "layout/PreviewScrolling.h"
 
-#include "layout/Page.h"
 #include "layout/PreviewPort.h"
 #include "layout/Trunc.h"
 #include "model/MainWindowModel.h"
+#include "model/Page.h"
 
 namespace PreviewScrolling {
 

@@ -5,11 +5,11 @@
 #include <limits>
 
 #include "layout/KindRenderers.h"
-#include "layout/Page.h"
 #include "layout/PreviewPort.h"
 #include "layout/Trunc.h"
 #include "model/Debug.h"
 #include "model/MainWindowModel.h"
+#include "model/Page.h"
 #include "model/RowTag.h"
 #include "platform/Text.h"
 

@@ -1,8 +1,8 @@
 #include "model/MainWindowModel.h"
 
-#include "layout/Page.h"
 #include "model/Debug.h"
 #include "model/Globals.h"
+#include "model/Page.h"
 #include "platform/Text.h"
 
 MainWindowModel::MainWindowModel() = default;

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "layout/Page.h"
 #include "model/Field.h"
 #include "model/MainWindowModel.h"
+#include "model/Page.h"
 #include "platform/RectShape.h"
 #include "platform/StringShape.h"
 #include "platform/Text.h"

@@ -14,8 +14,8 @@
 #include "inspector/ColorPicker.h"
 #include "inspector/InspectorWindow.h"
 #include "inspector/PopupMenu.h"
-#include "layout/Page.h"
 #include "model/Globals.h"
+#include "model/Page.h"
 #include "platform/Group2D.h"
 #include "platform/StringShape.h"
 

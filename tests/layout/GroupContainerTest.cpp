@@ -6,8 +6,8 @@
 
 #include "ItemTextMetrics.h"
 #include "layout/GroupContainer.h"
-#include "layout/Page.h"
 #include "model/MainWindowModel.h"
+#include "model/Page.h"
 #include "platform/SceneWriter.h"
 #include "platform/StringShape.h"
 

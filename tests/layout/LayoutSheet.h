@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "FakePreviewPort.h"
-#include "layout/Page.h"
 #include "layout/WorksheetLayout.h"
 #include "model/LB_WorksheetItems_Row.h"
 #include "model/MainWindowModel.h"
+#include "model/Page.h"
 #include "model/RowTag.h"
 #include "platform/Group2D.h"
 #include "platform/StringShape.h"

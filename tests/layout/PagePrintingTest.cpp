@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "layout/Page.h"
 #include "layout/PagePrinting.h"
+#include "model/Page.h"
 #include "platform/Group2D.h"
 #include "platform/PrintGraphics.h"
 

@@ -4,9 +4,9 @@
 #include <ostream>
 #include <vector>
 
-#include "layout/Page.h"
 #include "layout/PreviewScrolling.h"
 #include "model/MainWindowModel.h"
+#include "model/Page.h"
 #include "platform/Group2D.h"
 
 namespace {

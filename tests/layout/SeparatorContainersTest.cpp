@@ -7,9 +7,9 @@
 
 #include "layout/EmptyRowContainer.h"
 #include "layout/LineContainer.h"
-#include "layout/Page.h"
 #include "layout/PageBreakContainer.h"
 #include "model/MainWindowModel.h"
+#include "model/Page.h"
 #include "platform/SceneWriter.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "ItemTextMetrics.h"
-#include "layout/Page.h"
 #include "layout/TextContainer.h"
 #include "model/MainWindowModel.h"
+#include "model/Page.h"
 #include "platform/SceneWriter.h"
 #include "platform/StringShape.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "layout/Page.h"
 #include "model/MainWindowModel.h"
 #include "model/Number.h"
+#include "model/Page.h"
 #include "model/TaskClass.h"
 #include "platform/SceneWriter.h"
 

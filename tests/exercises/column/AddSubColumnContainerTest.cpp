@@ -7,9 +7,9 @@
 
 #include "exercises/column/WrittenAdditionNContainer.h"
 #include "exercises/column/WrittenSubtractionNContainer.h"
-#include "layout/Page.h"
 #include "model/LB_WorksheetItems_Row.h"
 #include "model/MainWindowModel.h"
+#include "model/Page.h"
 #include "platform/CurveShape.h"
 #include "platform/RectShape.h"
 #include "platform/SceneWriter.h"

@@ -6,9 +6,9 @@
 
 #include "exercises/column/WrittenMultiplicationN.h"
 #include "exercises/column/WrittenMultiplicationNContainer.h"
-#include "layout/Page.h"
 #include "model/LB_WorksheetItems_Row.h"
 #include "model/MainWindowModel.h"
+#include "model/Page.h"
 #include "platform/CurveShape.h"
 #include "platform/SceneWriter.h"
 #include "support/GlobalRandomScope.h"

@@ -7,8 +7,8 @@
 
 #include "exercises/figures/CircleContainer.h"
 #include "exercises/figures/GridContainer.h"
-#include "layout/Page.h"
 #include "model/MainWindowModel.h"
+#include "model/Page.h"
 #include "platform/CurveShape.h"
 #include "platform/OvalShape.h"
 #include "platform/SceneWriter.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "exercises/figures/TriangleContainer.h"
-#include "layout/Page.h"
 #include "model/MainWindowModel.h"
+#include "model/Page.h"
 #include "platform/CurveShape.h"
 #include "platform/FigureShape.h"
 #include "platform/SceneWriter.h"

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "exercises/neighbours/NeighbourContainer.h"
-#include "layout/Page.h"
 #include "model/LB_WorksheetItems_Row.h"
 #include "model/MainWindowModel.h"
+#include "model/Page.h"
 #include "platform/RectShape.h"
 #include "platform/SceneWriter.h"
 #include "platform/StringShape.h"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "exercises/operators/OperatorContainer.h"
-#include "layout/Page.h"
 #include "model/MainWindowModel.h"
+#include "model/Page.h"
 #include "platform/SceneWriter.h"
 #include "platform/StringShape.h"
 

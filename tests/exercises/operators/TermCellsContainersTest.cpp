@@ -6,8 +6,8 @@
 
 #include "exercises/operators/CompareNumbersContainer.h"
 #include "exercises/operators/MissingOperatorContainer.h"
-#include "layout/Page.h"
 #include "model/MainWindowModel.h"
+#include "model/Page.h"
 #include "platform/SceneWriter.h"
 #include "platform/StringShape.h"
 

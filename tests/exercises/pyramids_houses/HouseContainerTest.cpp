@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "exercises/pyramids_houses/HouseContainer.h"
-#include "layout/Page.h"
 #include "model/MainWindowModel.h"
+#include "model/Page.h"
 #include "platform/FigureShape.h"
 #include "platform/SceneWriter.h"
 #include "platform/StringShape.h"

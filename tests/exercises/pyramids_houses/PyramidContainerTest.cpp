@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "exercises/pyramids_houses/PyramidContainer.h"
-#include "layout/Page.h"
 #include "model/MainWindowModel.h"
+#include "model/Page.h"
 #include "platform/SceneWriter.h"
 #include "platform/StringShape.h"
 

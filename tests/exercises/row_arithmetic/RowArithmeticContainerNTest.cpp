@@ -8,8 +8,8 @@
 #include "exercises/row_arithmetic/DivisionContainerN.h"
 #include "exercises/row_arithmetic/MultiplicationContainerN.h"
 #include "exercises/row_arithmetic/SubtractionContainerN.h"
-#include "layout/Page.h"
 #include "model/MainWindowModel.h"
+#include "model/Page.h"
 #include "platform/SceneWriter.h"
 #include "platform/StringShape.h"
 

@@ -4,9 +4,9 @@
 #include <QImage>
 #include <memory>
 
-#include "layout/Page.h"
 #include "layout/qt/PreviewCanvasWidget.h"
 #include "model/MainWindowModel.h"
+#include "model/Page.h"
 #include "platform/Group2D.h"
 #include "platform/RectShape.h"
 

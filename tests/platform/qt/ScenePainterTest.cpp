@@ -6,10 +6,10 @@
 #include <QImage>
 #include <QPainter>
 
-#include "layout/Page.h"
 #include "model/Field.h"
 #include "model/MainWindowModel.h"
 #include "model/Number.h"
+#include "model/Page.h"
 #include "platform/Group2D.h"
 #include "platform/RectShape.h"
 #include "platform/StringShape.h"

@@ -1,4 +1,4 @@
-#include "layout/Page.h"
+#include "model/Page.h"
 
 #include "model/MainWindowModel.h"
 #include "platform/RectShape.h"

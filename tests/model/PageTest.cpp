@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "layout/Page.h"
 #include "model/MainWindowModel.h"
+#include "model/Page.h"
 #include "platform/SceneWriter.h"
 
 namespace {
