@@ -31,6 +31,7 @@
 #include "document/ClosePrompt.h"
 #include "document/DocumentFormat.h"
 #include "inspector/InspectorPalette.h"
+#include "kinds/KindTable.h"
 #include "layout/PagePrinting.h"
 #include "layout/PreviewScrolling.h"
 #include "layout/WorksheetLayout.h"
@@ -138,7 +139,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     // The title shows whether the worksheet has unsaved changes.
     model_.ContentsChanged.OnChange = [this](bool changed) { setWindowModified(changed); };
     // After the lists' views, whose selection reports it passes on.
-    operations_ = std::make_unique<ItemOperations>(model_, *this);
+    operations_ = std::make_unique<ItemOperations>(model_, *this, ItemKinds::Table);
     PreviewCanvas_Open();
     Event_Open();
 }

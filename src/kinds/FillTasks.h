@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "exercises/TaskOperations.h"
+#include "model/KindOperations.h"
 #include "model/LB_WorksheetItems_Row.h"
 #include "model/RowTag.h"
 #include "model/TaskClass.h"
@@ -16,18 +17,6 @@
 namespace ItemKinds {
 
 inline constexpr int TaskCount = 4;
-
-// What a filling did with its item.
-enum class FillResult {
-    // Four new tasks.
-    Filled,
-    // Nothing to fill: the row holds no record, or the kind has no tasks.
-    NothingToFill,
-    // The exercise item keeps the tasks it had: its generator does not know
-    // its variant, or its settings gave no four different tasks within the
-    // bound of attempts.
-    TasksKept,
-};
 
 // Copies the twelve settings a generator works from; nothing else of the
 // record reaches it.

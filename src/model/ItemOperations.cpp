@@ -5,8 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "kinds/GenerateTasks.h"
-#include "kinds/ItemDefaults.h"
 #include "model/Debug.h"
 #include "model/KindKeys.h"
 #include "model/MainWindowHooks.h"
@@ -26,8 +24,11 @@ std::string TagText(const ListBox::Tag& tag)
 }
 }  // namespace
 
-ItemOperations::ItemOperations(MainWindowModel& window, MainWindowHooks& hooks)
-    : window_(window), hooks_(hooks), previousSelectionHandler_(std::move(window.LB_WorksheetItems.OnSelectionChanged))
+ItemOperations::ItemOperations(MainWindowModel& window, MainWindowHooks& hooks, const KindOperations& kinds)
+    : window_(window),
+      hooks_(hooks),
+      kinds_(kinds),
+      previousSelectionHandler_(std::move(window.LB_WorksheetItems.OnSelectionChanged))
 {
     window_.LB_WorksheetItems.OnSelectionChanged = [this] {
         if (previousSelectionHandler_) previousSelectionHandler_();
@@ -102,13 +103,13 @@ void ItemOperations::Add_SelectedItem(const std::string& kindKey, std::int64_t r
     GetCurrentVariables();
     SetRowRecord(list, row, std::make_shared<LB_WorksheetItems_Row>());
 
-    ItemKinds::AddSettings(list, row, kindKey);
+    kinds_.AddSettings(list, row, kindKey);
     if (Text::EqualsIgnoreCase(kindKey, KindKeys::Text))
-        ItemKinds::Text_Add(list, row);
+        kinds_.Text_Add(list, row);
     else if (Text::EqualsIgnoreCase(kindKey, KindKeys::Group))
-        ItemKinds::Group_Add(list, row);
+        kinds_.Group_Add(list, row);
     else
-        ItemKinds::GenerateTasks(list, row, kindKey);  // layout items: nothing
+        kinds_.GenerateTasks(list, row, kindKey);  // layout items: nothing
 }
 
 void ItemOperations::UpdateRowNumbers()
@@ -189,7 +190,7 @@ void ItemOperations::Duplicate_SelectedItem()
         copy->ID = 0;
         copy->Nr = 0;
         SetRowRecord(list, row, copy);
-        if (RenewRow(row) == ItemKinds::FillResult::TasksKept) copiesKeptTasks = true;
+        if (RenewRow(row) == FillResult::TasksKept) copiesKeptTasks = true;
         ++copies;
     }
     // The copies are made; one beep says that some have their original's tasks.
@@ -229,12 +230,12 @@ void ItemOperations::Delete_SelectedItems()
     hooks_.UpdateWorksheet();
 }
 
-ItemKinds::FillResult ItemOperations::RenewRow(std::int64_t row)
+FillResult ItemOperations::RenewRow(std::int64_t row)
 {
     RowRecordPtr record = RowRecordAt(List(), row);
-    if (!record) return ItemKinds::FillResult::NothingToFill;
+    if (!record) return FillResult::NothingToFill;
     // Layout items have no filling and keep what they hold.
-    return ItemKinds::GenerateTasks(List(), row, record->Item);
+    return kinds_.GenerateTasks(List(), row, record->Item);
 }
 
 void ItemOperations::RenewTasks()
@@ -246,9 +247,9 @@ void ItemOperations::RenewTasks()
     bool kept = false;
     for (std::int64_t i = 0; i < list.ListCount(); ++i) {
         theRowIndex = i;
-        const ItemKinds::FillResult result = RenewRow(i);
-        filled = filled || result == ItemKinds::FillResult::Filled;
-        kept = kept || result == ItemKinds::FillResult::TasksKept;
+        const FillResult result = RenewRow(i);
+        filled = filled || result == FillResult::Filled;
+        kept = kept || result == FillResult::TasksKept;
     }
     // Nothing changed when every exercise item kept its tasks.
     if (filled || !kept) window_.ContentsChanged = true;
@@ -262,7 +263,7 @@ void ItemOperations::RenewTask(std::int64_t row)
     if (list.ListCount() == 0) return;
     if (!RowRecordAt(list, row)) return;
     // An item that kept its tasks is as it was: nothing to mark.
-    if (RenewRow(row) == ItemKinds::FillResult::TasksKept) {
+    if (RenewRow(row) == FillResult::TasksKept) {
         hooks_.Beep();
         return;
     }

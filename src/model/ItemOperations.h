@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "kinds/FillTasks.h"
+#include "model/KindOperations.h"
 #include "platform/ListBox.h"
 
 class MainWindowModel;
@@ -13,7 +13,8 @@ class MainWindowHooks;
 // The main window's operations on its worksheet list: adding, duplicating,
 // deleting, renewing and renumbering items, the solution display and the
 // list's event handlers. Everything the desktop does for them goes through
-// the hooks.
+// the hooks, and everything a kind does for its items through the kinds'
+// operations.
 class ItemOperations {
 public:
     // A worksheet holds at most this many items.
@@ -21,7 +22,7 @@ public:
 
     // Takes over the worksheet list's selection report (after any handler
     // already set there) for LB_WorksheetItems_ChangeEvent.
-    ItemOperations(MainWindowModel& window, MainWindowHooks& hooks);
+    ItemOperations(MainWindowModel& window, MainWindowHooks& hooks, const KindOperations& kinds);
     ~ItemOperations();
     ItemOperations(const ItemOperations&) = delete;
     ItemOperations& operator=(const ItemOperations&) = delete;
@@ -62,10 +63,11 @@ public:
 private:
     ListBox& List();
     // Fills the row's item anew, without marking or beeping.
-    ItemKinds::FillResult RenewRow(std::int64_t row);
+    FillResult RenewRow(std::int64_t row);
     void RefreshInspectorForNewItem();
 
     MainWindowModel& window_;
     MainWindowHooks& hooks_;
+    KindOperations kinds_;
     std::function<void()> previousSelectionHandler_;
 };

@@ -18,7 +18,7 @@
 
 namespace {
 
-using Filling = ItemKinds::FillResult (*)(ListBox&, std::int64_t);
+using Filling = FillResult (*)(ListBox&, std::int64_t);
 
 struct RowKind {
     Filling fill;
@@ -214,7 +214,7 @@ TEST_F(GenerateTasksTest, DispatchesByKindKeyWithoutRegardToCase)
     GlobalRandomScope scope(std::make_unique<Random>(4));
     RowRecordPtr record = AddItem(RowKinds()[2]);
 
-    EXPECT_EQ(ItemKinds::GenerateTasks(list, 0, "MULTIPLICATIONS (n)"), ItemKinds::FillResult::Filled);
+    EXPECT_EQ(ItemKinds::GenerateTasks(list, 0, "MULTIPLICATIONS (n)"), FillResult::Filled);
     EXPECT_NE(record->Item_1_Content, "old content 1");
     EXPECT_EQ(M_TextProcessing::ParseXMLKey("field_op1_content", record->Item_1_Content), "\xC3\x97");
 
@@ -222,10 +222,10 @@ TEST_F(GenerateTasksTest, DispatchesByKindKeyWithoutRegardToCase)
     const LB_WorksheetItems_Row filled = *record;
     for (std::string_view key : KindKeys::All)
         if (KindKeys::IsLayoutItem(key)) {
-            EXPECT_EQ(ItemKinds::GenerateTasks(list, 0, key), ItemKinds::FillResult::NothingToFill) << key;
+            EXPECT_EQ(ItemKinds::GenerateTasks(list, 0, key), FillResult::NothingToFill) << key;
         }
-    EXPECT_EQ(ItemKinds::GenerateTasks(list, 0, "Additions"), ItemKinds::FillResult::NothingToFill);
-    EXPECT_EQ(ItemKinds::GenerateTasks(list, 0, ""), ItemKinds::FillResult::NothingToFill);
+    EXPECT_EQ(ItemKinds::GenerateTasks(list, 0, "Additions"), FillResult::NothingToFill);
+    EXPECT_EQ(ItemKinds::GenerateTasks(list, 0, ""), FillResult::NothingToFill);
     EXPECT_EQ(*record, filled);
 }
 

@@ -274,7 +274,7 @@ TEST_P(SceneDumpsOfExercises, Filling)
     GlobalRandomScope random(std::make_unique<Random>(SeedOf(kind)));
     ListBox& list = sheet.window.LB_WorksheetItems;
     for (std::int64_t i = 0; i < list.ListCount(); ++i)
-        ASSERT_EQ(ItemKinds::GenerateTasks(list, i, kind), ItemKinds::FillResult::Filled) << i;
+        ASSERT_EQ(ItemKinds::GenerateTasks(list, i, kind), FillResult::Filled) << i;
     ExpectFile(FileStem(kind) + ".tasks", TaskLines(list));
 }
 

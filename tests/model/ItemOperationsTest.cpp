@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kinds/KindTable.h"
 #include "model/ItemOperations.h"
 #include "model/KindKeys.h"
 #include "model/MainWindowHooks.h"
@@ -146,7 +147,7 @@ protected:
     GlobalRandomScope random{std::make_unique<Random>(17)};
     MainWindowModel window;
     FakeHooks hooks{window};
-    ItemOperations ops{window, hooks};
+    ItemOperations ops{window, hooks, ItemKinds::Table};
     ListBox library{1};
 };
 

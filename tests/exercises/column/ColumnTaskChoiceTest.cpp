@@ -102,10 +102,10 @@ protected:
 
     bool Fill(bool addition)
     {
-        const ItemKinds::FillResult result =
+        const FillResult result =
             addition ? ItemKinds::FillRow<WrittenAdditionN>(list, list.LastIndex(), ColumnTaskChoice::ForAdditions)
                      : ItemKinds::FillRow<WrittenSubtractionN>(list, list.LastIndex(), ColumnTaskChoice::ForSubtractions);
-        return result == ItemKinds::FillResult::Filled;
+        return result == FillResult::Filled;
     }
 };
 

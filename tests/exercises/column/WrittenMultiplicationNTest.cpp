@@ -262,7 +262,7 @@ TEST(WrittenMultiplicationN, FillingStoresFourDistinctTasksWithTheirVisibility)
     GlobalRandomScope scope(
         std::make_unique<ScriptedRandom>(std::vector<std::int64_t>{47, 8, 47, 8, 12, 3, 99, 9, 10, 2}));
     FilledItem item("2 x 1");
-    EXPECT_EQ(ItemKinds::FillRow<WrittenMultiplicationN>(item.list, 0), ItemKinds::FillResult::Filled);
+    EXPECT_EQ(ItemKinds::FillRow<WrittenMultiplicationN>(item.list, 0), FillResult::Filled);
     const std::string visibility = WrittenMultiplicationN().GenerateTasksWithNumbers("");
     const std::string products[] = {".....376", "......36", ".....891", "......20"};
     for (int task = 1; task <= 4; ++task) {
@@ -279,7 +279,7 @@ TEST(WrittenMultiplicationN, FillingKeepsTheTasksOfAnUnknownType)
     GlobalRandomScope scope(std::move(source));
     FilledItem item("4 x 4");
     const LB_WorksheetItems_Row before = *item.record;
-    EXPECT_EQ(ItemKinds::FillRow<WrittenMultiplicationN>(item.list, 0), ItemKinds::FillResult::TasksKept);
+    EXPECT_EQ(ItemKinds::FillRow<WrittenMultiplicationN>(item.list, 0), FillResult::TasksKept);
     EXPECT_EQ(*item.record, before);
     EXPECT_TRUE(random.calls.empty());
 }

@@ -190,7 +190,7 @@ TEST(Chain, FillingGivesFourChainsAndKeepsTheRecordsMaximum)
     record->MaxNumber = 20;
     list.AddRow("");
     SetRowRecord(list, list.LastIndex(), record);
-    EXPECT_EQ(ItemKinds::FillRow<Chain>(list, list.LastIndex()), ItemKinds::FillResult::Filled);
+    EXPECT_EQ(ItemKinds::FillRow<Chain>(list, list.LastIndex()), FillResult::Filled);
     std::set<std::string> contents;
     for (int task = 1; task <= 4; ++task) {
         contents.insert(record->Content(task));

@@ -369,11 +369,11 @@ TEST(Triangle, FillingSkipsAnUnknownOperationAndKeepsTheRecordsMaximum)
     };
 
     auto unknown = add("Division");
-    EXPECT_EQ(ItemKinds::FillRow<Triangle>(list, list.LastIndex(), TriangleTasks::For), ItemKinds::FillResult::TasksKept);
+    EXPECT_EQ(ItemKinds::FillRow<Triangle>(list, list.LastIndex(), TriangleTasks::For), FillResult::TasksKept);
     for (int task = 1; task <= 4; ++task) EXPECT_EQ(unknown->Content(task), "old " + std::to_string(task));
 
     auto known = add("Addition");
-    EXPECT_EQ(ItemKinds::FillRow<Triangle>(list, list.LastIndex(), TriangleTasks::For), ItemKinds::FillResult::Filled);
+    EXPECT_EQ(ItemKinds::FillRow<Triangle>(list, list.LastIndex(), TriangleTasks::For), FillResult::Filled);
     std::set<std::string> contents;
     for (int task = 1; task <= 4; ++task) {
         contents.insert(known->Content(task));

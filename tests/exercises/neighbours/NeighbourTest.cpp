@@ -276,7 +276,7 @@ protected:
     bool Fill()
     {
         return ItemKinds::FillRow<Neighbour>(list, list.LastIndex(), NeighbourOperations::ByType) ==
-               ItemKinds::FillResult::Filled;
+               FillResult::Filled;
     }
 };
 

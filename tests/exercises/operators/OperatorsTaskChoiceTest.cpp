@@ -58,7 +58,7 @@ TEST_F(OperatorsFillingTest, KnownFormsFillFourDifferentTasks)
     for (const char* operation : {"addition/subtraction", "Multiplication/Division", "mixed"}) {
         SCOPED_TRACE(operation);
         const RowRecordPtr record = AddItem("", operation, 40);
-        ASSERT_EQ(ItemKinds::FillRow<Operator>(list, list.LastIndex(), OperatorsTaskChoice::ForOperators), ItemKinds::FillResult::Filled);
+        ASSERT_EQ(ItemKinds::FillRow<Operator>(list, list.LastIndex(), OperatorsTaskChoice::ForOperators), FillResult::Filled);
         ExpectFourNewTasks(*record);
         EXPECT_EQ(record->MaxNumber, 40);  // raised on the generator only
     }
@@ -68,13 +68,13 @@ TEST_F(OperatorsFillingTest, KnownFormsFillFourDifferentTasks)
         SCOPED_TRACE(type);
         const RowRecordPtr record = AddItem(type, "", max);
         ASSERT_EQ(ItemKinds::FillRow<MissingOperator>(list, list.LastIndex(), OperatorsTaskChoice::ForMissingOperators),
-                  ItemKinds::FillResult::Filled);
+                  FillResult::Filled);
         ExpectFourNewTasks(*record);
     }
     for (const char* type : {"a > b", "a + b > c", "a > b + c", "a + b > c + d"}) {
         SCOPED_TRACE(type);
         const RowRecordPtr record = AddItem(type, "", 5);
-        ASSERT_EQ(ItemKinds::FillRow<CompareNumbers>(list, list.LastIndex(), OperatorsTaskChoice::ForComparisons), ItemKinds::FillResult::Filled);
+        ASSERT_EQ(ItemKinds::FillRow<CompareNumbers>(list, list.LastIndex(), OperatorsTaskChoice::ForComparisons), FillResult::Filled);
         ExpectFourNewTasks(*record);
         EXPECT_EQ(record->MaxNumber, 5);
     }
@@ -83,8 +83,8 @@ TEST_F(OperatorsFillingTest, KnownFormsFillFourDifferentTasks)
 TEST_F(OperatorsFillingTest, UnknownFormsKeepTheEarlierTasks)
 {
     GlobalRandomScope scope(std::make_unique<Random>(5));
-    auto keeps = [&](ItemKinds::FillResult result) {
-        EXPECT_EQ(result, ItemKinds::FillResult::TasksKept);
+    auto keeps = [&](FillResult result) {
+        EXPECT_EQ(result, FillResult::TasksKept);
         const RowRecordPtr record = RowRecordAt(list, list.LastIndex());
         for (int task = 1; task <= 4; ++task)
             EXPECT_EQ(record->Content(task), "old content " + std::to_string(task));

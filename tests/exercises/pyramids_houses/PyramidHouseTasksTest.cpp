@@ -76,10 +76,10 @@ TEST_F(PyramidHouseFilling, TypeChoosesTheVariantWithoutRegardToCase)
         RowRecordPtr record = AddItem(c.kind, c.type);
         LB_WorksheetItems_Row before = *record;
         const std::int64_t row = list.LastIndex();
-        const ItemKinds::FillResult filled =
+        const FillResult filled =
             std::string(c.kind) == "Pyramids" ? ItemKinds::FillRow<Pyramid>(list, row, PyramidHouseTasks::ForPyramid)
                                               : ItemKinds::FillRow<House>(list, row, PyramidHouseTasks::ForHouse);
-        EXPECT_EQ(filled, c.elements != 0 ? ItemKinds::FillResult::Filled : ItemKinds::FillResult::TasksKept);
+        EXPECT_EQ(filled, c.elements != 0 ? FillResult::Filled : FillResult::TasksKept);
         EXPECT_EQ(RowRecordAt(list, row), record);
         std::set<std::string> contents;
         for (int task = 1; task <= 4; ++task) {
@@ -104,7 +104,7 @@ TEST_F(PyramidHouseFilling, TypeChoosesTheVariantWithoutRegardToCase)
 TEST_F(PyramidHouseFilling, HousesWithoutZeroKeepTheirRecordsMinimum)
 {
     RowRecordPtr record = AddItem("Houses", "3 numbers");
-    ASSERT_EQ(ItemKinds::FillRow<House>(list, list.LastIndex(), PyramidHouseTasks::ForHouse), ItemKinds::FillResult::Filled);
+    ASSERT_EQ(ItemKinds::FillRow<House>(list, list.LastIndex(), PyramidHouseTasks::ForHouse), FillResult::Filled);
     for (int task = 1; task <= 4; ++task) {
         for (const char* key : {"field_nrLeft_1_content", "field_nrMiddle_2_content", "field_nrRight_4_content"})
             EXPECT_NE(M_TextProcessing::ParseXMLKey(key, record->Content(task)), "0");
@@ -118,6 +118,6 @@ TEST_F(PyramidHouseFilling, AFailedDrawKeepsThePreviousTasks)
     GlobalRandomScope lowest{std::make_unique<ScriptedRandom>()};
     RowRecordPtr record = AddItem("Houses", "2 numbers");
     LB_WorksheetItems_Row before = *record;
-    EXPECT_EQ(ItemKinds::FillRow<House>(list, list.LastIndex(), PyramidHouseTasks::ForHouse), ItemKinds::FillResult::TasksKept);
+    EXPECT_EQ(ItemKinds::FillRow<House>(list, list.LastIndex(), PyramidHouseTasks::ForHouse), FillResult::TasksKept);
     for (int task = 1; task <= 4; ++task) EXPECT_EQ(record->Content(task), before.Content(task));
 }
