@@ -19,7 +19,7 @@
 #include "document/DocumentFormat.h"
 #include "document/WorksheetDocument.h"
 #include "layout/FakePreviewPort.h"
-#include "layout/Page.h"
+#include "model/Page.h"
 #include "layout/WorksheetLayout.h"
 #include "model/MainWindowModel.h"
 #include "model/RowTag.h"
