@@ -196,13 +196,19 @@ std::int64_t ReadSettings(const SettingsRow& row, PageState& page, std::string& 
         if (const auto color = ReadColor(*text)) page.solutionTextColor = *color;
     }
     if (const auto text = row.Text("ShowTaskSolution")) page.showTaskSolution = ReadBoolean(*text);
+    // A size that the document does not give as a number would leave the
+    // worksheet without a page: nothing shown, and 0 saved. It takes the
+    // default page's size instead.
+    using DefaultPage = MainWindowModel::DefaultPage;
+    for (auto [size, fallback] : {std::pair{&page.pageWidth, DefaultPage::Width},
+                                  std::pair{&page.pageHeight, DefaultPage::Height},
+                                  std::pair{&page.contentWidth, DefaultPage::ContentWidth},
+                                  std::pair{&page.contentHeight, DefaultPage::ContentHeight}})
+        if (!(*size >= 1)) *size = fallback;
     // The printable area lies on the page: content larger than the page
     // less the offset of that area is brought inside it.
-    if (page.pageWidth >= 1 && page.pageHeight >= 1) {
-        page.contentWidth = std::max(1.0, std::min(page.contentWidth, page.pageWidth - std::abs(page.contentMarginLeft)));
-        page.contentHeight =
-            std::max(1.0, std::min(page.contentHeight, page.pageHeight - std::abs(page.contentMarginTop)));
-    }
+    page.contentWidth = std::max(1.0, std::min(page.contentWidth, page.pageWidth - std::abs(page.contentMarginLeft)));
+    page.contentHeight = std::max(1.0, std::min(page.contentHeight, page.pageHeight - std::abs(page.contentMarginTop)));
     return version;
 }
 

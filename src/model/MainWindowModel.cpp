@@ -14,14 +14,14 @@ MainWindowModel::~MainWindowModel()
 
 void MainWindowModel::SetDefaultPageValues()
 {
-    realContentWidth = 559;
-    realContentHeight = 783;
-    realPageWidth = 595;
-    realPageHeight = 842;
-    realContentMarginLeft = -18;
-    realContentMarginTop = -18;
-    realMaxHorizontalResolution = 72;
-    realMaxVerticalResolution = 72;
+    realContentWidth = DefaultPage::ContentWidth;
+    realContentHeight = DefaultPage::ContentHeight;
+    realPageWidth = DefaultPage::Width;
+    realPageHeight = DefaultPage::Height;
+    realContentMarginLeft = DefaultPage::ContentMargin;
+    realContentMarginTop = DefaultPage::ContentMargin;
+    realMaxHorizontalResolution = DefaultPage::Resolution;
+    realMaxVerticalResolution = DefaultPage::Resolution;
     LayoutMode = "normal";
 }
 

@@ -65,6 +65,16 @@ public:
     std::string CheckFont(const std::string& fontName) const;
     static constexpr const char* FallbackFont = "Lucida Grande";
 
-    // A4 portrait at 72 per inch, layout mode "normal"; touches nothing else.
+    // The default page: A4 portrait at 72 per inch, its printable area at
+    // -18, -18.
+    struct DefaultPage {
+        static constexpr double Width = 595;
+        static constexpr double Height = 842;
+        static constexpr double ContentWidth = 559;
+        static constexpr double ContentHeight = 783;
+        static constexpr double ContentMargin = -18;
+        static constexpr double Resolution = 72;
+    };
+    // The default page, layout mode "normal"; touches nothing else.
     void SetDefaultPageValues();
 };

@@ -472,4 +472,24 @@ TEST_F(UntrustedDocumentTest, ContentLargerThanThePageIsBroughtInsideIt)
     EXPECT_EQ(fitting.realContentHeight, 783);
 }
 
+TEST_F(UntrustedDocumentTest, APageSizeThatIsNoNumberTakesTheDefaultPageAndSavesWhatItShows)
+{
+    const std::string file = MakeDocument("page-size.klvn");
+    RunSql(file, "UPDATE Document SET PageWidth = 'wide', PageHeight = '8,2', ContentWidth = NULL, "
+                 "ContentHeight = ''");
+    MainWindowModel window;
+    WorksheetDocument document;
+    ASSERT_TRUE(document.WorksheetFile_Open(file, window).ok);
+    EXPECT_EQ(window.realPageWidth, 595);
+    EXPECT_EQ(window.realPageHeight, 842);
+    EXPECT_EQ(window.realContentWidth, 559);
+    EXPECT_EQ(window.realContentHeight, 783);
+
+    ASSERT_TRUE(document.Save_WorksheetToFile(window).ok);
+    MainWindowModel again;
+    ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(file, again).ok);
+    EXPECT_EQ(again.realPageHeight, 842);
+    EXPECT_EQ(again.realContentWidth, 559);
+}
+
 }  // namespace
