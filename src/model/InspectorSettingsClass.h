@@ -74,11 +74,37 @@ public:
     static constexpr Color EnabledLabel = 0x000000;
     static constexpr Color DisabledLabel = 0x999999;
 
+    // The sizes the font-size popup offers where a kind lets the size be chosen.
+    static inline const Texts FontSizes = {"8", "10", "12", "14", "18", "20", "22", "24", "26", "28", "30", "32"};
+
+    // The inspector rows a kind offers. A row named here is enabled with a
+    // black label; every other one is disabled with a grey label.
+    struct Controls {
+        bool Type = false;
+        bool Mode = false;
+        bool Operation = false;
+        bool MinNumber = false;
+        bool MaxNumber = false;
+        bool MinFactor = false;
+        bool MaxFactor = false;
+        bool RemoveZero = false;
+        bool RemoveOne = false;
+        bool RemoveTen = false;
+        bool Text = false;  // the text area and its "Update text" button
+        bool Font = false;
+        bool FontSize = false;
+        bool Alignment = false;
+        bool TextColor = false;  // the colour button; its label is coloured, never enabled
+        bool TextStyle = false;  // bold, italic, underline
+    };
+
 protected:
-    // An enabled label is black, a disabled one grey.
-    static void SetLabel(bool on, Color& labelColor, bool& labelEnabled)
-    {
-        labelColor = on ? EnabledLabel : DisabledLabel;
-        labelEnabled = on;
-    }
+    // Sets every enabled flag and label colour as `controls` says and
+    // empties every option list, so that running it again changes nothing;
+    // the kind then fills the lists it offers. Label_TextColor_Enabled is
+    // left as it is.
+    void SetControls(const Controls& controls);
+
+private:
+    static void SetLabel(bool on, Color& labelColor, bool& labelEnabled);
 };

@@ -6,45 +6,19 @@
 
 void OperationFigureInspectorSettings::SetFigureDefaults(Texts maxNumbers)
 {
-    // Item tab: the generator takes its lower bounds from the leave-out boxes.
-    SetLabel(false, Label_Type_TextColor, Label_Type_Enabled);
-    PopupMenu_Type_Enabled = false;
-    SetLabel(true, Label_Mode_TextColor, Label_Mode_Enabled);
-    PopupMenu_Mode_Enabled = true;
-    SetLabel(true, Label_Operation_TextColor, Label_Operation_Enabled);
-    PopupMenu_Operation_Enabled = true;
-    SetLabel(false, Label_MinNumber_TextColor, Label_MinNumber_Enabled);
-    PopupMenu_MinNumber_Enabled = false;
-    SetLabel(true, Label_MaxNumber_TextColor, Label_MaxNumber_Enabled);
-    PopupMenu_MaxNumber_Enabled = true;
-    SetLabel(false, Label_MinFactor_TextColor, Label_MinFactor_Enabled);
-    PopupMenu_MinFactor_Enabled = false;
-    SetLabel(true, Label_MaxFactor_TextColor, Label_MaxFactor_Enabled);
-    PopupMenu_MaxFactor_Enabled = true;
-    CheckBox_RemoveZero_Enabled = true;
-    CheckBox_RemoveOne_Enabled = true;
-    CheckBox_RemoveTen_Enabled = true;
-    SetLabel(false, Label_Text_TextColor, Label_Text_Enabled);
-    TextArea_Text_Enabled = false;
-    Button_UpdateText_Enabled = false;
-
+    // The generator takes its lower bounds from the leave-out boxes.
+    SetControls({.Mode = true,
+                 .Operation = true,
+                 .MaxNumber = true,
+                 .MaxFactor = true,
+                 .RemoveZero = true,
+                 .RemoveOne = true,
+                 .RemoveTen = true,
+                 .Font = true});
     Array_Mode = {"1", "2", "3"};
     Array_Operation = {"Addition", "Multiplication"};
     Array_Operation_Localized = {String_Constants::LclString_Addition(""),
                                  String_Constants::LclString_Multiplication("")};
     Array_MaxNumber = std::move(maxNumbers);
     Array_MaxFactor = {"10", "15", "20", "25", "30"};
-
-    // Style tab.
-    SetLabel(true, Label_Font_TextColor, Label_Font_Enabled);
-    PopupMenu_Font_Enabled = true;
-    SetLabel(false, Label_FontSize_TextColor, Label_FontSize_Enabled);
-    PopupMenu_FontSize_Enabled = false;
-    SetLabel(false, Label_Alignment_TextColor, Label_Alignment_Enabled);
-    PopupMenu_TextAlignment_Enabled = false;
-    Label_TextColor_TextColor = DisabledLabel;
-    BB_TextColor_Enabled = false;
-    CheckBox_TextBold_Enabled = false;
-    CheckBox_TextItalic_Enabled = false;
-    CheckBox_TextUnderline_Enabled = false;
 }

@@ -9,9 +9,4 @@ class OperatorFamilyInspectorSettings : public InspectorSettingsClass {
 public:
     virtual void SetDefaultValues() = 0;
     void Constructor() { SetDefaultValues(); }
-
-protected:
-    // Sets every flag and label colour, and empties the lists that none of
-    // the three kinds fills.
-    void Offer(bool type, bool mode, bool operation, bool removeZero);
 };

@@ -4,9 +4,7 @@
 
 void OperatorInspectorSettings::SetDefaultValues()
 {
-    Offer(false, true, true, false);
-    Array_Type.clear();
-    Array_Type_Localized.clear();
+    SetControls({.Mode = true, .Operation = true, .MaxNumber = true, .Font = true});
     Array_Mode = {"1", "2", "3"};
     Array_Operation = {"addition/subtraction", "multiplication/division", "mixed"};
     Array_Operation_Localized = {String_Constants::LclString_AdditionAndSubtraction(""),
