@@ -1,11 +1,10 @@
 #include "exercises/pyramids_houses/HouseInspectorSettings.h"
 
-#include "exercises/pyramids_houses/FigureSettings.h"
 #include "model/String_Constants.h"
 
 void HouseInspectorSettings::SetDefaultValues()
 {
-    FigureSettings::SetControls(*this, false);
+    SetControls({.Type = true, .MaxNumber = true, .RemoveZero = true, .Font = true});
     // The stored variants stay English; only the captions are translated.
     Array_Type = {"2 numbers", "3 numbers"};
     Array_Type_Localized = {String_Constants::LclString_2Numbers(""), String_Constants::LclString_3Numbers("")};

@@ -1,11 +1,10 @@
 #include "exercises/pyramids_houses/PyramidInspectorSettings.h"
 
-#include "exercises/pyramids_houses/FigureSettings.h"
 #include "model/String_Constants.h"
 
 void PyramidInspectorSettings::SetDefaultValues()
 {
-    FigureSettings::SetControls(*this, true);
+    SetControls({.Type = true, .Mode = true, .MaxNumber = true, .RemoveZero = true, .Font = true});
     // The stored variants stay English; only the captions are translated.
     Array_Type = {"small", "large"};
     Array_Type_Localized = {String_Constants::LclString_Small(""), String_Constants::LclString_Large("")};
