@@ -1,8 +1,7 @@
 #include "layout/EmptyRowInspectorSettings.h"
 
-#include "layout/LayoutItemSettings.h"
-
 void EmptyRowInspectorSettings::SetDefaultValues()
 {
-    LayoutItemSettings::DisableAll(*this);
+    // Every control off, the type popup's too, every label grey, no list.
+    SetControls({});
 }

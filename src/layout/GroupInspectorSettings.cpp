@@ -1,8 +1,10 @@
 #include "layout/GroupInspectorSettings.h"
 
-#include "layout/LayoutItemSettings.h"
-
 void GroupInspectorSettings::SetDefaultValues()
 {
-    LayoutItemSettings::EnableText(*this, false);
+    // As for a text item, but a group is not aligned: its alignment label
+    // stays enabled, though grey, and the popup offers nothing.
+    SetControls({.Text = true, .Font = true, .FontSize = true, .TextColor = true, .TextStyle = true});
+    Label_Alignment_Enabled = true;
+    Array_FontSize = FontSizes;
 }

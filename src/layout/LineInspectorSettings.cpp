@@ -1,8 +1,7 @@
 #include "layout/LineInspectorSettings.h"
 
-#include "layout/LayoutItemSettings.h"
-
 void LineInspectorSettings::SetDefaultValues()
 {
-    LayoutItemSettings::DisableAll(*this);
+    // Every control off, the type popup's too, every label grey, no list.
+    SetControls({});
 }

@@ -1,8 +1,7 @@
 #include "layout/PageBreakInspectorSettings.h"
 
-#include "layout/LayoutItemSettings.h"
-
 void PageBreakInspectorSettings::SetDefaultValues()
 {
-    LayoutItemSettings::DisableAll(*this);
+    // Every control off, the type popup's too, every label grey, no list.
+    SetControls({});
 }
