@@ -6,6 +6,10 @@
 // number and factor and the three leave-out boxes; on the style tab only
 // the font. They differ in the largest numbers they offer.
 class OperationFigureInspectorSettings : public InspectorSettingsClass {
+public:
+    virtual void SetDefaultValues() = 0;
+    void Constructor() { SetDefaultValues(); }
+
 protected:
     void SetFigureDefaults(Texts maxNumbers);
 };
