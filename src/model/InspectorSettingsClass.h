@@ -77,8 +77,8 @@ public:
     // The sizes the font-size popup offers where a kind lets the size be chosen.
     static inline const Texts FontSizes = {"8", "10", "12", "14", "18", "20", "22", "24", "26", "28", "30", "32"};
 
-    // The inspector rows a kind offers. A row named here is enabled with a
-    // black label; every other one is disabled with a grey label.
+    // The controls a kind offers. Each one named here is enabled and its
+    // label black; every other one is disabled and its label grey.
     struct Controls {
         bool Type = false;
         bool Mode = false;
@@ -94,7 +94,7 @@ public:
         bool Font = false;
         bool FontSize = false;
         bool Alignment = false;
-        bool TextColor = false;  // the colour button; its label is coloured, never enabled
+        bool TextColor = false;  // the colour button and its label's colour
         bool TextStyle = false;  // bold, italic, underline
     };
 
