@@ -5,9 +5,9 @@
 
 #include "exercises/GenerationFailed.h"
 #include "model/Globals.h"
-#include "model/M_TextProcessing.h"
 #include "model/ParsedKeys.h"
 #include "model/TaskClass.h"
+#include "model/TaskText.h"
 #include "platform/Text.h"
 
 namespace ColumnDraws {
@@ -25,52 +25,35 @@ std::string_view RowName(int row, int count)
     return row == count ? std::string_view("n_result") : numberRows[static_cast<std::size_t>(row)];
 }
 
-enum class Suffix { Content, Visibility };
-
-// The task text key of a cell with its tags, "<key>" and "</key>".
+// A cell's field name ("n1_e", "n_result_ht") and the key its content is
+// read back by ("field_n1_e_content").
 struct CellKey {
-    std::string key;
-    std::string open;
-    std::string close;
+    std::string field;
+    std::string content;
 };
 
-// The keys of every row name (the result row last), column and suffix,
-// made once.
-using KeyTable = std::array<std::array<std::array<CellKey, 2>, Columns>, 4>;
+// The keys of every row name (the result row last) and column, made once.
+using KeyTable = std::array<std::array<CellKey, Columns>, 4>;
 
 KeyTable MakeKeys()
 {
     KeyTable made;
     for (int name = 0; name < 4; ++name)
         for (int c = 0; c < Columns; ++c) {
-            const std::string key =
-                "field_" + std::string(RowName(name, 3)) + "_" + std::string(ColumnNames[static_cast<std::size_t>(c)]);
-            auto& cell = made[static_cast<std::size_t>(name)][static_cast<std::size_t>(c)];
-            for (const Suffix suffix : {Suffix::Content, Suffix::Visibility}) {
-                CellKey& entry = cell[suffix == Suffix::Content ? 0 : 1];
-                entry.key = key + (suffix == Suffix::Content ? "_content" : "_contentvisible");
-                entry.open = "<" + entry.key + ">";
-                entry.close = "</" + entry.key + ">";
-            }
+            CellKey& cell = made[static_cast<std::size_t>(name)][static_cast<std::size_t>(c)];
+            cell.field = std::string(RowName(name, 3)) + "_" + std::string(ColumnNames[static_cast<std::size_t>(c)]);
+            cell.content = "field_" + cell.field + "_content";
         }
     return made;
 }
 
 const KeyTable Keys = MakeKeys();
 
-const CellKey& Key(int row, int column, int count, Suffix suffix)
+const CellKey& Key(int row, int column, int count)
 {
     // The result row is named after the number rows.
     const int name = row == count ? 3 : row;
-    return Keys[static_cast<std::size_t>(name)][static_cast<std::size_t>(column)][suffix == Suffix::Content ? 0 : 1];
-}
-
-void AppendElement(std::string& text, const CellKey& key, std::string_view value, std::string_view separator)
-{
-    text += key.open;
-    text += value;
-    text += key.close;
-    text += separator;
+    return Keys[static_cast<std::size_t>(name)][static_cast<std::size_t>(column)];
 }
 
 // The largest numbers the kind offers are 99, 999, 9999 and 99999. Another
@@ -175,7 +158,8 @@ std::string ContentText(const Task& task, Operation operation, std::string_view 
     const std::size_t signColumn = DigitCount(operation == Operation::Addition ? task.result : task.numbers[0]);
 
     std::string text;
-    text.reserve(static_cast<std::size_t>(count + 1) * Columns * (40 + separator.size()));
+    // Room for the longest element, that of a result cell.
+    text.reserve(static_cast<std::size_t>(count + 1) * Columns * (64 + separator.size()));
     for (int row = 0; row <= count; ++row) {
         const std::string digits = Text::FromInt(row == count ? task.result : task.numbers[static_cast<std::size_t>(row)]);
         for (int column = 0; column < Columns; ++column) {
@@ -185,7 +169,7 @@ std::string ContentText(const Task& task, Operation operation, std::string_view 
                 cell = std::string_view(digits).substr(digits.size() - 1 - index, 1);
             else if (index == signColumn && row > 0 && row < count)
                 cell = sign;
-            AppendElement(text, Key(row, column, count, Suffix::Content), cell, separator);
+            TaskText::Append(text, TaskText::Part::Content, Key(row, column, count).field, cell, separator);
         }
     }
     return text;
@@ -209,7 +193,7 @@ std::string VisibilityText(std::string_view content, int count, std::int64_t mod
             std::array<std::string, 4> cells;
             std::vector<int> filled;
             for (int row = 0; row < count; ++row) {
-                cells[static_cast<std::size_t>(row)] = parsed.Value(Key(row, column, count, Suffix::Content).key);
+                cells[static_cast<std::size_t>(row)] = parsed.Value(Key(row, column, count).content);
                 if (!cells[static_cast<std::size_t>(row)].empty()) filled.push_back(row);
             }
             const bool allFilled = static_cast<int>(filled.size()) == count;
@@ -221,7 +205,7 @@ std::string VisibilityText(std::string_view content, int count, std::int64_t mod
                 bool complete = allFilled;
                 // Of two numbers the ones column also needs a result digit.
                 if (complete && count == 2)
-                    complete = !parsed.Value(Key(resultRow, 0, count, Suffix::Content).key).empty();
+                    complete = !parsed.Value(Key(resultRow, 0, count).content).empty();
                 for (int row = 0; row < rows; ++row) show(row, true);
                 if (complete) show(random.InRange(0, count), false);
             } else if (allFilled) {
@@ -244,11 +228,11 @@ std::string VisibilityText(std::string_view content, int count, std::int64_t mod
     }
 
     std::string text;
-    text.reserve(static_cast<std::size_t>(rows) * Columns * 56);
+    text.reserve(static_cast<std::size_t>(rows) * Columns * 80);
     for (int row = 0; row < rows; ++row)
         for (int column = 0; column < Columns; ++column)
-            AppendElement(text, Key(row, column, count, Suffix::Visibility),
-                          M_TextProcessing::BoolText(shown[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]), {});
+            TaskText::AppendVisibility(text, Key(row, column, count).field,
+                                       shown[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]);
     return text;
 }
 

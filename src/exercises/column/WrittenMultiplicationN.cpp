@@ -7,6 +7,7 @@
 
 #include "model/Debug.h"
 #include "model/Globals.h"
+#include "model/TaskText.h"
 #include "platform/Text.h"
 
 namespace {
@@ -68,23 +69,11 @@ void PlaceRightAligned(Grid& grid, int row, int first, std::string_view digits)
     }
 }
 
-void AppendElement(std::string& text, int row, int column, std::string_view suffix, std::string_view value)
+// A cell's element, "<field_R_C_content>" ..., with the line ending after it.
+void AppendCell(std::string& text, TaskText::Part part, int row, int column, std::string_view value)
 {
-    const auto key = [&] {
-        text += "field_";
-        text += static_cast<char>('0' + row);
-        text += '_';
-        text += static_cast<char>('0' + column);
-        text += suffix;
-    };
-    text += '<';
-    key();
-    text += '>';
-    text += value;
-    text += "</";
-    key();
-    text += '>';
-    text += WrittenMultiplicationN::LineEnding;
+    const char key[] = {static_cast<char>('0' + row), '_', static_cast<char>('0' + column)};
+    TaskText::Append(text, part, std::string_view(key, sizeof key), value, WrittenMultiplicationN::LineEnding);
 }
 
 }  // namespace
@@ -124,7 +113,7 @@ std::string WrittenMultiplicationN::GenerateNumbers()
     text.reserve(Rows * Columns * 48);
     for (int r = 0; r < Rows; ++r)
         for (int c = 0; c < Columns; ++c)
-            AppendElement(text, r, c, "_content", grid[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]);
+            AppendCell(text, TaskText::Part::Content, r, c, grid[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]);
     return text;
 }
 
@@ -136,7 +125,7 @@ std::string WrittenMultiplicationN::GenerateTasksWithNumbers(const std::string&)
         std::string made;
         made.reserve(Rows * Columns * 64);
         for (int r = 0; r < Rows; ++r)
-            for (int c = 0; c < Columns; ++c) AppendElement(made, r, c, "_contentvisible", r <= 1 ? "TRUE" : "FALSE");
+            for (int c = 0; c < Columns; ++c) AppendCell(made, TaskText::Part::Visibility, r, c, r <= 1 ? "TRUE" : "FALSE");
         return made;
     }();
     return text;

@@ -2,14 +2,15 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "model/Debug.h"
 #include "model/Globals.h"
-#include "model/M_TextProcessing.h"
-#include "platform/Text.h"
+#include "model/TaskText.h"
 
 namespace {
 constexpr int Terms = 7;
+constexpr std::array<std::string_view, Terms> Keys = {"n1", "n2", "n3", "n4", "n5", "n6", "n7"};
 }  // namespace
 
 std::string Chain::GenerateNumbers()
@@ -23,10 +24,8 @@ std::string Chain::GenerateNumbers()
 
     std::string text;
     text.reserve(300);
-    for (int k = 0; k < Terms; ++k) {
-        const std::string key = "field_n" + Text::FromInt(k + 1) + "_content";
-        text += "<" + key + ">" + Text::FromInt(start + k * step) + "</" + key + ">";
-    }
+    for (std::size_t k = 0; k < Keys.size(); ++k)
+        TaskText::AppendContent(text, Keys[k], start + static_cast<std::int64_t>(k) * step);
     return text;
 }
 
@@ -55,9 +54,6 @@ std::string Chain::GenerateTasksWithNumbers()
 
     std::string text;
     text.reserve(400);
-    for (int k = 0; k < Terms; ++k) {
-        const std::string key = "field_n" + Text::FromInt(k + 1) + "_contentvisible";
-        text += "<" + key + ">" + M_TextProcessing::BoolText(given[static_cast<std::size_t>(k)]) + "</" + key + ">";
-    }
+    for (std::size_t k = 0; k < Keys.size(); ++k) TaskText::AppendVisibility(text, Keys[k], given[k]);
     return text;
 }

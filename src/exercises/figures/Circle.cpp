@@ -5,6 +5,7 @@
 
 #include "exercises/figures/GridCircleDraws.h"
 #include "model/Debug.h"
+#include "model/TaskText.h"
 
 using namespace GridCircleDraws;
 
@@ -69,15 +70,15 @@ std::string Circle::GenerateNumbers()
     std::string text;
     text.reserve(500);
     // An unknown operation writes no sign at all.
-    if (operation == OperationKind::Addition) AppendContent(text, "op", "[ + ]");
-    if (operation == OperationKind::Multiplication) AppendContent(text, "op", "[ \xC3\x97 ]");
-    AppendContent(text, "c", numbers.centre);
-    for (std::size_t k = 0; k < InnerKeys.size(); ++k) AppendContent(text, InnerKeys[k], numbers.inner[k]);
+    if (operation == OperationKind::Addition) TaskText::AppendContent(text, "op", "[ + ]");
+    if (operation == OperationKind::Multiplication) TaskText::AppendContent(text, "op", "[ \xC3\x97 ]");
+    TaskText::AppendContent(text, "c", numbers.centre);
+    for (std::size_t k = 0; k < InnerKeys.size(); ++k) TaskText::AppendContent(text, InnerKeys[k], numbers.inner[k]);
     for (std::size_t k = 0; k < OuterKeys.size(); ++k) {
         std::int64_t outer = 0;
         if (operation == OperationKind::Addition) outer = numbers.centre + numbers.inner[k];
         if (operation == OperationKind::Multiplication) outer = numbers.centre * numbers.inner[k];
-        AppendContent(text, OuterKeys[k], outer);
+        TaskText::AppendContent(text, OuterKeys[k], outer);
     }
     return text;
 }
@@ -97,9 +98,9 @@ std::string Circle::GenerateTasksWithNumbers()
 
     std::string text;
     text.reserve(700);
-    AppendVisibility(text, "op", true);
-    AppendVisibility(text, "c", true);
-    for (std::size_t k = 0; k < InnerKeys.size(); ++k) AppendVisibility(text, InnerKeys[k], innerShown[k]);
-    for (std::size_t k = 0; k < OuterKeys.size(); ++k) AppendVisibility(text, OuterKeys[k], outerShown[k]);
+    TaskText::AppendVisibility(text, "op", true);
+    TaskText::AppendVisibility(text, "c", true);
+    for (std::size_t k = 0; k < InnerKeys.size(); ++k) TaskText::AppendVisibility(text, InnerKeys[k], innerShown[k]);
+    for (std::size_t k = 0; k < OuterKeys.size(); ++k) TaskText::AppendVisibility(text, OuterKeys[k], outerShown[k]);
     return text;
 }

@@ -6,6 +6,7 @@
 
 #include "exercises/figures/GridCircleDraws.h"
 #include "model/Debug.h"
+#include "model/TaskText.h"
 
 using namespace GridCircleDraws;
 
@@ -132,13 +133,13 @@ std::string Grid::GenerateNumbers()
     std::string text;
     text.reserve(600);
     // An unknown operation writes no sign at all.
-    if (operation == OperationKind::Addition) AppendContent(text, Keys[0], "+");
-    if (operation == OperationKind::Multiplication) AppendContent(text, Keys[0], Times);
-    for (int column = 0; column < 3; ++column) AppendContent(text, Keys[1 + column], heads.h[column]);
+    if (operation == OperationKind::Addition) TaskText::AppendContent(text, Keys[0], "+");
+    if (operation == OperationKind::Multiplication) TaskText::AppendContent(text, Keys[0], Times);
+    for (int column = 0; column < 3; ++column) TaskText::AppendContent(text, Keys[1 + column], heads.h[column]);
     for (int row = 0; row < 3; ++row) {
-        AppendContent(text, Keys[4 + 4 * row], heads.v[row]);
+        TaskText::AppendContent(text, Keys[4 + 4 * row], heads.v[row]);
         for (int column = 0; column < 3; ++column)
-            AppendContent(text, Keys[5 + 4 * row + column], result(column, row));
+            TaskText::AppendContent(text, Keys[5 + 4 * row + column], result(column, row));
     }
     return text;
 }
@@ -153,7 +154,7 @@ std::string Grid::GenerateTasksWithNumbers()
     const std::uint16_t shown = Patterns[static_cast<std::size_t>(pattern)];
     std::string text;
     text.reserve(900);
-    AppendVisibility(text, Keys[0], true);  // the sign is always given
-    for (std::size_t i = 1; i < Keys.size(); ++i) AppendVisibility(text, Keys[i], (shown >> i) & 1U);
+    TaskText::AppendVisibility(text, Keys[0], true);  // the sign is always given
+    for (std::size_t i = 1; i < Keys.size(); ++i) TaskText::AppendVisibility(text, Keys[i], (shown >> i) & 1U);
     return text;
 }

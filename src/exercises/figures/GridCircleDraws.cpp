@@ -1,6 +1,5 @@
 #include "exercises/figures/GridCircleDraws.h"
 
-#include "model/M_TextProcessing.h"
 #include "model/TaskClass.h"
 #include "platform/Text.h"
 
@@ -9,19 +8,6 @@ namespace GridCircleDraws {
 namespace {
 // floor(sqrt(2^63 - 1)): the square of any factor up to this fits an int64.
 constexpr std::int64_t LargestFactor = 3037000499;
-
-void AppendElement(std::string& text, std::string_view key, std::string_view suffix, std::string_view value)
-{
-    text += "<field_";
-    text += key;
-    text += suffix;
-    text += ">";
-    text += value;
-    text += "</field_";
-    text += key;
-    text += suffix;
-    text += ">";
-}
 }  // namespace
 
 OperationKind OperationOf(std::string_view operation)
@@ -43,21 +29,6 @@ void AdjustRanges(TaskClass& generator)
     if (generator.MaxFactor > LargestFactor) generator.MaxFactor = LargestFactor;
     generator.MinNumber = generator.RemoveZero ? 1 : 0;
     generator.MinFactor = generator.RemoveOne ? 2 : 1;
-}
-
-void AppendContent(std::string& text, std::string_view key, std::string_view value)
-{
-    AppendElement(text, key, "_content", value);
-}
-
-void AppendContent(std::string& text, std::string_view key, std::int64_t value)
-{
-    AppendElement(text, key, "_content", Text::FromInt(value));
-}
-
-void AppendVisibility(std::string& text, std::string_view key, bool shown)
-{
-    AppendElement(text, key, "_contentvisible", M_TextProcessing::BoolText(shown));
 }
 
 }  // namespace GridCircleDraws

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 #include "exercises/GenerationFailed.h"
@@ -10,7 +9,7 @@
 class TaskClass;
 
 // What the grid and circle generators share: the operation check, the range
-// adjustments, the bounded draws and the elements of their task texts.
+// adjustments and the bounded draws.
 namespace GridCircleDraws {
 
 enum class OperationKind { Unknown, Addition, Multiplication };
@@ -39,11 +38,5 @@ std::int64_t DrawUntil(std::int64_t low, std::int64_t high, Rejected&& rejected)
     }
     throw GenerationFailed();
 }
-
-// "<field_KEY_content>VALUE</field_KEY_content>" appended to text.
-void AppendContent(std::string& text, std::string_view key, std::string_view value);
-void AppendContent(std::string& text, std::string_view key, std::int64_t value);
-// "<field_KEY_contentvisible>True</field_KEY_contentvisible>" (or False).
-void AppendVisibility(std::string& text, std::string_view key, bool shown);
 
 }  // namespace GridCircleDraws

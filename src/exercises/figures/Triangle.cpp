@@ -6,7 +6,7 @@
 #include "exercises/GenerationFailed.h"
 #include "model/Debug.h"
 #include "model/Globals.h"
-#include "model/M_TextProcessing.h"
+#include "model/TaskText.h"
 #include "platform/Text.h"
 
 namespace {
@@ -25,28 +25,6 @@ constexpr std::array<std::string_view, 17> Patterns = {
     "100101", "010101", "001101", "010110", "001110", "100110", "001011", "100011", "010011",
     "000111",  // 16
 };
-
-void AppendElement(std::string& text, std::string_view key, std::string_view value)
-{
-    text += "<field_";
-    text += key;
-    text += "_content>";
-    text += value;
-    text += "</field_";
-    text += key;
-    text += "_content>";
-}
-
-void AppendVisibility(std::string& text, std::string_view key, bool shown)
-{
-    text += "<field_";
-    text += key;
-    text += "_contentvisible>";
-    text += M_TextProcessing::BoolText(shown);
-    text += "</field_";
-    text += key;
-    text += "_contentvisible>";
-}
 
 struct Corners {
     std::int64_t a = 0, b = 0, c = 0;
@@ -106,9 +84,9 @@ std::string Triangle::GenerateNumbers()
     std::string text;
     text.reserve(320);
     // An operation of neither kind writes no sign, only zeros.
-    if (addition || multiplication) AppendElement(text, Keys[0], sign);
+    if (addition || multiplication) TaskText::AppendContent(text, Keys[0], sign);
     const std::array<std::int64_t, 6> numbers = {inner.a, inner.b, inner.c, outer[0], outer[1], outer[2]};
-    for (std::size_t i = 0; i < numbers.size(); ++i) AppendElement(text, Keys[i + 1], Text::FromInt(numbers[i]));
+    for (std::size_t i = 0; i < numbers.size(); ++i) TaskText::AppendContent(text, Keys[i + 1], numbers[i]);
     return text;
 }
 
@@ -123,7 +101,7 @@ std::string Triangle::GenerateTasksWithNumbers()
     const std::string_view shown = Patterns[static_cast<std::size_t>(pattern)];
     std::string text;
     text.reserve(420);
-    AppendVisibility(text, Keys[0], true);
-    for (std::size_t i = 0; i < shown.size(); ++i) AppendVisibility(text, Keys[i + 1], shown[i] == '1');
+    TaskText::AppendVisibility(text, Keys[0], true);
+    for (std::size_t i = 0; i < shown.size(); ++i) TaskText::AppendVisibility(text, Keys[i + 1], shown[i] == '1');
     return text;
 }

@@ -8,8 +8,7 @@
 
 #include "model/Debug.h"
 #include "model/Globals.h"
-#include "model/M_TextProcessing.h"
-#include "platform/Text.h"
+#include "model/TaskText.h"
 
 namespace {
 
@@ -44,25 +43,14 @@ const std::array<std::vector<int>, 9> Given4x4 = {{
     {0, 15},
 }};
 
-// "field_h<row>_v<column>" with rows and columns from 1.
+// "h<row>_v<column>" with rows and columns from 1.
 std::string CellKey(int size, int index)
 {
-    std::string key = "field_h";
+    std::string key = "h";
     key += static_cast<char>('1' + index / size);
     key += "_v";
     key += static_cast<char>('1' + index % size);
     return key;
-}
-
-void AppendElement(std::string& text, const std::string& key, std::string_view value)
-{
-    text += '<';
-    text += key;
-    text += '>';
-    text += value;
-    text += "</";
-    text += key;
-    text += '>';
 }
 
 std::string WindowContent(TaskClass& generator, int size)
@@ -79,7 +67,7 @@ std::string WindowContent(TaskClass& generator, int size)
     std::string text;
     for (int index = 0; index < size * size; ++index) {
         const std::int64_t value = start + 10 * (index / size) + index % size;
-        AppendElement(text, CellKey(size, index) + "_content", Text::FromInt(value));
+        TaskText::AppendContent(text, CellKey(size, index), value);
     }
     return text;
 }
@@ -96,8 +84,7 @@ std::string WindowVisibility(std::int64_t mode, int size, const std::array<std::
 
     std::string text;
     for (int index = 0; index < size * size; ++index)
-        AppendElement(text, CellKey(size, index) + "_contentvisible",
-                      M_TextProcessing::BoolText(given[static_cast<std::size_t>(index)]));
+        TaskText::AppendVisibility(text, CellKey(size, index), given[static_cast<std::size_t>(index)]);
     return text;
 }
 

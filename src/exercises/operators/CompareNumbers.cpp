@@ -7,6 +7,7 @@
 #include "exercises/GenerationFailed.h"
 #include "exercises/operators/OperatorsDraws.h"
 #include "model/Debug.h"
+#include "model/TaskText.h"
 #include "platform/Text.h"
 
 using namespace OperatorsDraws;
@@ -126,13 +127,13 @@ std::string CompareNumbers::GenerateNumbers()
 
     std::string text;
     text.reserve(256);
-    AppendContent(text, "n1", Text::FromInt(n[0]));
-    AppendContent(text, "op1", SignText(op[0]));
-    AppendContent(text, "n2", Text::FromInt(n[1]));
-    AppendContent(text, "op2", SignText(op[1]));
-    AppendContent(text, "n3", Text::FromInt(n[2]));
-    AppendContent(text, "op3", SignText(op[2]));
-    AppendContent(text, "n4", Text::FromInt(n[3]));
+    TaskText::AppendContent(text, "n1", n[0]);
+    TaskText::AppendContent(text, "op1", SignText(op[0]));
+    TaskText::AppendContent(text, "n2", n[1]);
+    TaskText::AppendContent(text, "op2", SignText(op[1]));
+    TaskText::AppendContent(text, "n3", n[2]);
+    TaskText::AppendContent(text, "op3", SignText(op[2]));
+    TaskText::AppendContent(text, "n4", n[3]);
     return text;
 }
 
@@ -152,6 +153,6 @@ std::string CompareNumbers::GenerateTasksWithNumbers()
     static constexpr std::array<std::string_view, 7> Keys = {"n1", "op1", "n2", "op2", "n3", "op3", "n4"};
     std::string text;
     text.reserve(400);
-    for (std::size_t i = 0; i < Keys.size(); ++i) AppendVisibility(text, Keys[i], shown[i]);
+    for (std::size_t i = 0; i < Keys.size(); ++i) TaskText::AppendVisibility(text, Keys[i], shown[i]);
     return text;
 }

@@ -9,6 +9,7 @@
 #include "exercises/operators/OperatorsDraws.h"
 #include "model/Debug.h"
 #include "model/Globals.h"
+#include "model/TaskText.h"
 #include "platform/Text.h"
 
 using namespace OperatorsDraws;
@@ -308,13 +309,13 @@ std::string MissingOperator::GenerateNumbers()
     auto signText = [&](int i) { return equals[i] ? std::string_view("=") : SignText(sign[i]); };
     std::string text;
     text.reserve(256);
-    AppendContent(text, "n1", Text::FromInt(e.a));
-    AppendContent(text, "op1", signText(0));
-    AppendContent(text, "n2", Text::FromInt(e.b));
-    AppendContent(text, "op2", signText(1));
-    AppendContent(text, "n3", Text::FromInt(e.c));
-    AppendContent(text, "op3", signText(2));
-    AppendContent(text, "n4", Text::FromInt(e.d));
+    TaskText::AppendContent(text, "n1", e.a);
+    TaskText::AppendContent(text, "op1", signText(0));
+    TaskText::AppendContent(text, "n2", e.b);
+    TaskText::AppendContent(text, "op2", signText(1));
+    TaskText::AppendContent(text, "n3", e.c);
+    TaskText::AppendContent(text, "op3", signText(2));
+    TaskText::AppendContent(text, "n4", e.d);
     return text;
 }
 
@@ -334,12 +335,12 @@ std::string MissingOperator::GenerateTasksWithNumbers()
     }
     std::string text;
     text.reserve(400);
-    AppendVisibility(text, "n1", true);
-    AppendVisibility(text, "op1", shown[0]);
-    AppendVisibility(text, "n2", true);
-    AppendVisibility(text, "op2", shown[1]);
-    AppendVisibility(text, "n3", true);
-    AppendVisibility(text, "op3", shown[2]);
-    AppendVisibility(text, "n4", true);
+    TaskText::AppendVisibility(text, "n1", true);
+    TaskText::AppendVisibility(text, "op1", shown[0]);
+    TaskText::AppendVisibility(text, "n2", true);
+    TaskText::AppendVisibility(text, "op2", shown[1]);
+    TaskText::AppendVisibility(text, "n3", true);
+    TaskText::AppendVisibility(text, "op3", shown[2]);
+    TaskText::AppendVisibility(text, "n4", true);
     return text;
 }

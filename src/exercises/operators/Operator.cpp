@@ -8,6 +8,7 @@
 #include "exercises/operators/OperatorsDraws.h"
 #include "model/Debug.h"
 #include "model/Globals.h"
+#include "model/TaskText.h"
 #include "platform/Text.h"
 
 using namespace OperatorsDraws;
@@ -230,10 +231,10 @@ std::string Operator::GenerateNumbers()
     static constexpr std::array<std::string_view, 4> Numbers = {"n1", "n2", "n3", "n4"};
     static constexpr std::array<std::string_view, 4> Operations = {"op1", "op2", "op3", "op4"};
     for (std::size_t k = 0; k < 4; ++k)
-        AppendContent(text, Numbers[k], Text::FromInt(ring.n[(k + static_cast<std::size_t>(turn)) % 4]));
+        TaskText::AppendContent(text, Numbers[k], ring.n[(k + static_cast<std::size_t>(turn)) % 4]);
     for (std::size_t k = 0; k < 4; ++k) {
         const std::size_t from = (k + static_cast<std::size_t>(turn)) % 4;
-        AppendContent(text, Operations[k], std::string(ring.sign[from]) + Text::FromInt(ring.amount[from]));
+        TaskText::AppendContent(text, Operations[k], std::string(ring.sign[from]) + Text::FromInt(ring.amount[from]));
     }
     return text;
 }
@@ -265,6 +266,6 @@ std::string Operator::GenerateTasksWithNumbers()
     static constexpr std::array<std::string_view, 8> Keys = {"n1", "n2", "n3", "n4", "op1", "op2", "op3", "op4"};
     std::string text;
     text.reserve(480);
-    for (std::size_t i = 0; i < Keys.size(); ++i) AppendVisibility(text, Keys[i], shown[i]);
+    for (std::size_t i = 0; i < Keys.size(); ++i) TaskText::AppendVisibility(text, Keys[i], shown[i]);
     return text;
 }

@@ -6,10 +6,9 @@
 #include <string_view>
 
 #include "exercises/GenerationFailed.h"
-#include "exercises/pyramids_houses/FigureTexts.h"
 #include "model/Debug.h"
 #include "model/Globals.h"
-#include "platform/Text.h"
+#include "model/TaskText.h"
 
 namespace {
 
@@ -51,13 +50,13 @@ Rooms DrawLeftRooms(std::int64_t low, std::int64_t high)
 
 void AppendRooms(std::string& text, const std::array<std::string_view, Floors>& keys, const Rooms& rooms)
 {
-    for (int i = 0; i < Floors; ++i) FigureTexts::AppendContent(text, keys[i], Text::FromInt(rooms[i]));
+    for (int i = 0; i < Floors; ++i) TaskText::AppendContent(text, keys[i], rooms[i]);
 }
 
 void AppendRoomsShown(std::string& text, const std::array<std::string_view, Floors>& keys,
                       const std::array<bool, Floors>& shown)
 {
-    for (int i = 0; i < Floors; ++i) FigureTexts::AppendVisibility(text, keys[i], shown[i]);
+    for (int i = 0; i < Floors; ++i) TaskText::AppendVisibility(text, keys[i], shown[i]);
 }
 
 // The room of each floor that is left blank, 0 (left) to `last`.
@@ -81,7 +80,7 @@ std::string House::GenerateNumbers2N()
 
     std::string text;
     text.reserve(9 * 56);
-    FigureTexts::AppendContent(text, RoofKey, Text::FromInt(roof));
+    TaskText::AppendContent(text, RoofKey, roof);
     AppendRooms(text, LeftKeys, left);
     AppendRooms(text, RightKeys, right);
     return text;
@@ -101,7 +100,7 @@ std::string House::GenerateNumbers3N()
 
     std::string text;
     text.reserve(13 * 56);
-    FigureTexts::AppendContent(text, RoofKey, Text::FromInt(roof));
+    TaskText::AppendContent(text, RoofKey, roof);
     AppendRooms(text, LeftKeys, left);
     AppendRooms(text, MiddleKeys, middle);
     AppendRooms(text, RightKeys, right);
@@ -119,7 +118,7 @@ std::string House::GenerateTasksWithNumbers2N()
     }
     std::string text;
     text.reserve(9 * 72);
-    FigureTexts::AppendVisibility(text, RoofKey, true);
+    TaskText::AppendVisibility(text, RoofKey, true);
     AppendRoomsShown(text, LeftKeys, left);
     AppendRoomsShown(text, RightKeys, right);
     return text;
@@ -138,7 +137,7 @@ std::string House::GenerateTasksWithNumbers3N()
     }
     std::string text;
     text.reserve(13 * 72);
-    FigureTexts::AppendVisibility(text, RoofKey, true);
+    TaskText::AppendVisibility(text, RoofKey, true);
     AppendRoomsShown(text, LeftKeys, left);
     AppendRoomsShown(text, MiddleKeys, middle);
     AppendRoomsShown(text, RightKeys, right);

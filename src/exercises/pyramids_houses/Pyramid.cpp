@@ -6,10 +6,9 @@
 #include <string_view>
 
 #include "exercises/GenerationFailed.h"
-#include "exercises/pyramids_houses/FigureTexts.h"
 #include "model/Debug.h"
 #include "model/Globals.h"
-#include "platform/Text.h"
+#include "model/TaskText.h"
 
 namespace {
 
@@ -75,7 +74,7 @@ std::string ContentText(const std::array<std::string_view, N>& keys, const std::
 {
     std::string text;
     text.reserve(N * 48);
-    for (std::size_t i = 0; i < N; ++i) FigureTexts::AppendContent(text, keys[i], Text::FromInt(values[i]));
+    for (std::size_t i = 0; i < N; ++i) TaskText::AppendContent(text, keys[i], values[i]);
     return text;
 }
 
@@ -86,7 +85,7 @@ std::string VisibilityText(const std::array<std::string_view, N>& keys, const st
     text.reserve(N * 64);
     for (std::size_t i = 0; i < N; ++i) {
         const bool shown = std::find(given.begin(), given.end(), static_cast<int>(i)) != given.end();
-        FigureTexts::AppendVisibility(text, keys[i], shown);
+        TaskText::AppendVisibility(text, keys[i], shown);
     }
     return text;
 }

@@ -2,8 +2,8 @@
 
 #include "exercises/GenerationFailed.h"
 #include "model/Globals.h"
-#include "model/M_TextProcessing.h"
 #include "model/TaskClass.h"
+#include "model/TaskText.h"
 #include "platform/Text.h"
 
 namespace RowArithmeticDraws {
@@ -11,28 +11,6 @@ namespace RowArithmeticDraws {
 namespace {
 // floor(sqrt(2^63 - 1)): the square of any factor up to this fits an int64.
 constexpr std::int64_t LargestFactor = 3037000499;
-
-void AppendElement(std::string& text, std::string_view key, std::string_view value)
-{
-    text += "<field_";
-    text += key;
-    text += "_content>";
-    text += value;
-    text += "</field_";
-    text += key;
-    text += "_content>";
-}
-
-void AppendVisibility(std::string& text, std::string_view key, bool shown)
-{
-    text += "<field_";
-    text += key;
-    text += "_contentvisible>";
-    text += M_TextProcessing::BoolText(shown);
-    text += "</field_";
-    text += key;
-    text += "_contentvisible>";
-}
 }  // namespace
 
 Form FormOf(std::string_view type, std::string_view resultLast, std::string_view resultFirst)
@@ -87,11 +65,11 @@ std::string ContentText(std::int64_t n1, std::string_view op1, std::int64_t n2, 
 {
     std::string text;
     text.reserve(192);
-    AppendElement(text, "n1", Text::FromInt(n1));
-    AppendElement(text, "op1", op1);
-    AppendElement(text, "n2", Text::FromInt(n2));
-    AppendElement(text, "op2", op2);
-    AppendElement(text, "n3", Text::FromInt(n3));
+    TaskText::AppendContent(text, "n1", n1);
+    TaskText::AppendContent(text, "op1", op1);
+    TaskText::AppendContent(text, "n2", n2);
+    TaskText::AppendContent(text, "op2", op2);
+    TaskText::AppendContent(text, "n3", n3);
     return text;
 }
 
@@ -115,11 +93,11 @@ std::string VisibilityText(Form form, std::int64_t mode)
     }
     std::string text;
     text.reserve(320);
-    AppendVisibility(text, "n1", shown[0]);
-    AppendVisibility(text, "op1", true);
-    AppendVisibility(text, "n2", shown[1]);
-    AppendVisibility(text, "op2", true);
-    AppendVisibility(text, "n3", shown[2]);
+    TaskText::AppendVisibility(text, "n1", shown[0]);
+    TaskText::AppendVisibility(text, "op1", true);
+    TaskText::AppendVisibility(text, "n2", shown[1]);
+    TaskText::AppendVisibility(text, "op2", true);
+    TaskText::AppendVisibility(text, "n3", shown[2]);
     return text;
 }
 

@@ -1,0 +1,49 @@
+#include "model/TaskText.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "model/M_TextProcessing.h"
+
+namespace TaskText {
+
+namespace {
+char* Put(char* out, std::string_view piece)
+{
+    return std::copy(piece.begin(), piece.end(), out);
+}
+}  // namespace
+
+void Append(std::string& text, Part part, std::string_view key, std::string_view value, std::string_view ending)
+{
+    // Generators write thousands of elements per fill: one resize, then the pieces.
+    const std::string_view suffix = part == Part::Content ? "_content>" : "_contentvisible>";
+    const std::string_view open = "<field_";
+    const std::string_view close = "</field_";
+    const std::size_t at = text.size();
+    text.resize(at + open.size() + close.size() + 2 * (key.size() + suffix.size()) + value.size() + ending.size());
+    char* out = text.data() + at;
+    out = Put(Put(Put(out, open), key), suffix);
+    out = Put(out, value);
+    out = Put(Put(Put(out, close), key), suffix);
+    Put(out, ending);
+}
+
+void AppendContent(std::string& text, std::string_view key, std::string_view value)
+{
+    Append(text, Part::Content, key, value);
+}
+
+void AppendContent(std::string& text, std::string_view key, std::int64_t value)
+{
+    char digits[24];
+    const auto written = std::to_chars(digits, digits + sizeof digits, value);
+    Append(text, Part::Content, key, std::string_view(digits, static_cast<std::size_t>(written.ptr - digits)));
+}
+
+void AppendVisibility(std::string& text, std::string_view key, bool shown)
+{
+    Append(text, Part::Visibility, key, M_TextProcessing::BoolText(shown));
+}
+
+}  // namespace TaskText
