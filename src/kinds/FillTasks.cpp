@@ -57,14 +57,13 @@ bool FillFourTasks(LB_WorksheetItems_Row& record, const TaskOperations& operatio
     };
 
     try {
+        // Settings from a document may allow fewer than four different
+        // tasks (or only one); give up rather than loop for ever.
         for (int task = 1; task <= TaskCount; ++task) {
-            int attempts = 0;
-            do {
-                // Settings from a document may allow fewer than four different
-                // tasks (or only one); give up rather than loop for ever.
-                if (attempts++ == GenerationFailed::AttemptLimit) return restore();
+            UntilAccepted([&] {
                 DrawTask(record, task, operations);
-            } while (RepeatsEarlierTask(record, task));
+                return !RepeatsEarlierTask(record, task);
+            });
         }
     } catch (const GenerationFailed&) {
         return restore();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "exercises/GenerationFailed.h"
 #include "model/Globals.h"
@@ -139,11 +140,11 @@ Variant VariantOf(std::string_view type)
 Task DrawTask(TaskClass& generator, Operation operation, int count, DigitBounds bounds)
 {
     generator.MaxNumber = std::clamp(generator.MaxNumber, SmallestMaxNumber, LargestMaxNumber);
-    for (int attempt = 0; attempt < GenerationFailed::AttemptLimit; ++attempt) {
+    return FirstAccepted([&]() -> std::optional<Task> {
         Task task = DrawTrial(generator, count, bounds);
         if (Accept(generator, operation, task)) return task;
-    }
-    throw GenerationFailed();
+        return std::nullopt;
+    });
 }
 
 std::size_t DigitCount(std::int64_t value)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "exercises/GenerationFailed.h"
@@ -32,11 +33,11 @@ template <class Rejected>
 std::int64_t DrawUntil(std::int64_t low, std::int64_t high, Rejected&& rejected)
 {
     Random& random = Globals::TheRandom();
-    for (int attempt = 0; attempt < GenerationFailed::AttemptLimit; ++attempt) {
+    return FirstAccepted([&]() -> std::optional<std::int64_t> {
         const std::int64_t value = random.InRange(low, high);
         if (value >= low && value <= high && !rejected(value)) return value;
-    }
-    throw GenerationFailed();
+        return std::nullopt;
+    });
 }
 
 }  // namespace GridCircleDraws

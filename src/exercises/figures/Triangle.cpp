@@ -56,27 +56,25 @@ std::string Triangle::GenerateNumbers()
     if (addition) {
         // Sums are compared as differences so that huge ranges cannot overflow.
         auto fits = [&](std::int64_t x, std::int64_t y) { return x <= MaxNumber - y; };
-        for (int attempt = 0;; ++attempt) {
-            if (attempt == GenerationFailed::AttemptLimit) throw GenerationFailed();
+        UntilAccepted([&] {
             inner.a = random.InRange(MinNumber, MaxNumber - MinNumber);
             inner.b = random.InRange(MinNumber, MaxNumber - MinNumber);
             inner.c = random.InRange(MinNumber, MaxNumber - MinNumber);
-            if (inner.a < MinNumber || inner.b < MinNumber || inner.c < MinNumber) continue;
-            if (fits(inner.a, inner.b) && fits(inner.b, inner.c) && fits(inner.c, inner.a) && inner.Distinct()) break;
-        }
+            if (inner.a < MinNumber || inner.b < MinNumber || inner.c < MinNumber) return false;
+            return fits(inner.a, inner.b) && fits(inner.b, inner.c) && fits(inner.c, inner.a) && inner.Distinct();
+        });
         outer = {inner.a + inner.b, inner.b + inner.c, inner.c + inner.a};
         sign = "[ + ]";
     } else if (multiplication) {
         auto allowed = [&](std::int64_t x) {
             return x >= MinFactor && x <= MaxFactor && !(RemoveTen && x == 10);
         };
-        for (int attempt = 0;; ++attempt) {
-            if (attempt == GenerationFailed::AttemptLimit) throw GenerationFailed();
+        UntilAccepted([&] {
             inner.a = random.InRange(MinFactor, MaxFactor);
             inner.b = random.InRange(MinFactor, MaxFactor);
             inner.c = random.InRange(MinFactor, MaxFactor);
-            if (allowed(inner.a) && allowed(inner.b) && allowed(inner.c) && inner.Distinct()) break;
-        }
+            return allowed(inner.a) && allowed(inner.b) && allowed(inner.c) && inner.Distinct();
+        });
         outer = {inner.a * inner.b, inner.b * inner.c, inner.c * inner.a};
         sign = "[ \xC3\x97 ]";
     }

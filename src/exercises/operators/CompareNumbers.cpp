@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "exercises/GenerationFailed.h"
@@ -48,15 +49,15 @@ struct Pair {
 // A sum stays within max, a difference at least lo.
 Pair DrawPair(int sign, std::int64_t lo, std::int64_t max)
 {
-    for (int attempt = 0;;) {
-        CountAttempt(attempt, GenerationFailed::AttemptLimit);
+    return FirstAccepted([&]() -> std::optional<Pair> {
         Pair pair;
         pair.first = Draw(lo, max);
         pair.second = Draw(lo, max);
         // Both are at least lo >= 0, so neither test can overflow.
         const bool accepted = sign == 0 ? pair.first <= max - pair.second : pair.first - pair.second >= lo;
         if (accepted) return pair;
-    }
+        return std::nullopt;
+    });
 }
 
 std::int64_t Term(const Pair& pair, int sign)

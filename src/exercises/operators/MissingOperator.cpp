@@ -4,8 +4,10 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string_view>
 
+#include "exercises/GenerationFailed.h"
 #include "exercises/operators/OperatorsDraws.h"
 #include "model/Debug.h"
 #include "model/Globals.h"
@@ -66,199 +68,204 @@ public:
     // a op1 b op2 c = d, times and divided by before plus and minus.
     Equation Chain(int op1, int op2) const
     {
-        Equation e;
-        auto& [a, b, c, d] = e;
-        std::int64_t q = 0;
-        for (int attempt = 0;;) {
-            CountAttempt(attempt);
-            switch (op1 * 4 + op2) {
-            case Plus * 4 + Plus:
-                a = N(), b = N(), c = N();
-                if (a + b + c > M) continue;
-                d = a + b + c;
-                return e;
-            case Plus * 4 + Minus:
-                a = N(), b = N();
-                if (a + b > M) continue;
-                c = Draw(m, a + b);
-                d = a + b - c;
-                return e;
-            case Minus * 4 + Plus:
-                a = N(), b = N(), c = N();
-                if (a < b || a - b + c > M) continue;
-                d = a - b + c;
-                return e;
-            case Minus * 4 + Minus:
-                a = N(), b = N(), c = N();
-                if (a - b - c < 0) continue;
-                d = a - b - c;
-                return e;
-            case Plus * 4 + Times:
-                a = N(), b = Fc(), c = Fc();
-                if (a + b * c > M) continue;
-                d = a + b * c;
-                return e;
-            case Plus * 4 + Divide:
-                a = N(), c = D(), q = Fc(), b = q * c;
-                if (b > M || a + q > M) continue;
-                d = a + q;
-                return e;
-            case Minus * 4 + Times:
-                a = N(), b = Fc(), c = Fc();
-                if (b * c > a) continue;
-                d = a - b * c;
-                return e;
-            case Minus * 4 + Divide:
-                c = D(), q = Fc(), b = q * c, a = N();
-                if (b > M || a < q) continue;
-                d = a - q;
-                return e;
-            case Times * 4 + Plus:
-                a = Fc(), b = Fc(), c = N();
-                if (a * b + c > M) continue;
-                d = a * b + c;
-                return e;
-            case Times * 4 + Minus:
-                a = Fc(), b = Fc();
-                if (a * b > M) continue;
-                c = Draw(m, a * b);
-                d = a * b - c;
-                return e;
-            case Times * 4 + Times:
-                a = Fc(), b = Fc(), c = Fc();
-                if (a * b * c > M) continue;
-                d = a * b * c;
-                return e;
-            case Times * 4 + Divide:
-                a = Fc(), b = Fc(), c = D(), d = Fc();
-                if (a * b != c * d || a * b > M) continue;
-                return e;
-            case Divide * 4 + Plus:
-                b = D(), q = Fc(), a = q * b, c = N();
-                if (a > M || q + c > M) continue;
-                d = q + c;
-                return e;
-            case Divide * 4 + Minus:
-                b = D(), q = Fc(), a = q * b;
-                if (a > M) continue;
-                c = Draw(m, q);
-                d = q - c;
-                return e;
-            case Divide * 4 + Times:
-                b = D(), q = Fc(), a = q * b, c = Fc();
-                if (a > M || q * c > M) continue;
-                d = q * c;
-                return e;
-            default:  // divided by, divided by
-                b = D(), c = D(), d = D();
-                if (b * c * d > M || c * d > F) continue;
-                a = b * c * d;
-                return e;
-            }
-        }
+        return FirstAccepted([&] { return ChainAttempt(op1, op2); }, AttemptLimit);
     }
 
     // a op1 b = c op3 d: both sides have the same value, at most M.
     Equation Balanced(int op1, int op3) const
     {
-        Equation e;
-        auto& [a, b, c, d] = e;
-        std::int64_t q = 0, q2 = 0;
-        for (int attempt = 0;;) {
-            CountAttempt(attempt);
-            switch (op1 * 4 + op3) {
-            case Plus * 4 + Plus:
-                a = N(), b = N(), c = Draw(m, a + b - m);
-                if (a + b > M || a == c) continue;
-                d = a + b - c;
-                return e;
-            case Plus * 4 + Minus:
-                a = N(), b = N();
-                if (a + b > M - m) continue;
-                c = Draw(a + b + m, M);
-                d = c - (a + b);
-                return e;
-            case Plus * 4 + Times:
-                c = Fc(), d = Fc();
-                if (c * d > M || c * d < 2 * m) continue;
-                a = Draw(m, c * d - m);
-                b = c * d - a;
-                return e;
-            case Plus * 4 + Divide:
-                d = D(), q = Fc(), c = q * d;
-                if (c > M || q < 2 * m) continue;
-                a = Draw(m, q - m);
-                b = q - a;
-                return e;
-            case Minus * 4 + Plus:
-                b = Draw(m, M - m), a = Draw(b, M);
-                if (a - b < 2 * m) continue;
-                c = Draw(m, a - b - m);
-                d = a - b - c;
-                return e;
-            case Minus * 4 + Minus:
-                a = N(), b = Draw(m, a), c = Draw(a - b + m, M);
-                if (a == c) continue;
-                d = c - (a - b);
-                return e;
-            case Minus * 4 + Times:
-                c = Fc(), d = Fc();
-                if (c * d > M - m) continue;
-                a = Draw(c * d + m, M);
-                b = a - c * d;
-                return e;
-            case Minus * 4 + Divide:
-                d = D(), q = Fc(), c = q * d;
-                if (c > M - m) continue;
-                a = Draw(q + m, M);
-                b = a - q;
-                return e;
-            case Times * 4 + Plus:
-                a = Fc(), b = Fc();
-                if (a * b > M || a * b < 2 * m) continue;
-                c = Draw(m, a * b - m);
-                d = a * b - c;
-                return e;
-            case Times * 4 + Minus:
-                a = Fc(), b = Fc();
-                if (a * b > M - m) continue;
-                c = Draw(a * b + m, M);
-                d = c - a * b;
-                return e;
-            case Times * 4 + Times:
-                a = Fc(), b = Fc(), c = Fc(), d = Fc();
-                if (a == c || a * b != c * d || a * b > M || c * d > M) continue;
-                return e;
-            case Times * 4 + Divide:
-                a = Fc(), b = Fc(), d = D(), c = a * b * d;
-                if (a * b > F || c > M) continue;
-                return e;
-            case Divide * 4 + Plus:
-                b = D(), q = Fc(), a = q * b;
-                if (a > M || q < 2 * m) continue;
-                c = Draw(m, q - m);
-                d = q - c;
-                return e;
-            case Divide * 4 + Minus:
-                b = D(), q = Fc(), a = q * b;
-                if (a > M - m) continue;
-                c = Draw(q + m, M);
-                d = c - q;
-                return e;
-            case Divide * 4 + Times:
-                c = Fc(), d = Fc(), b = D();
-                if (c * d > F || b * c * d > M) continue;
-                a = b * c * d;
-                return e;
-            default:  // divided by, divided by
-                b = D(), q = Fc(), a = q * b, d = D(), q2 = Fc(), c = q2 * d;
-                if (a > M || c > M || a * d != b * c || a == c) continue;
-                return e;
-            }
-        }
+        return FirstAccepted([&] { return BalancedAttempt(op1, op3); }, AttemptLimit);
     }
 
 private:
+    // One attempt of each: empty when the draws break a rule.
+    std::optional<Equation> ChainAttempt(int op1, int op2) const
+    {
+        Equation e;
+        auto& [a, b, c, d] = e;
+        std::int64_t q = 0;
+        switch (op1 * 4 + op2) {
+        case Plus * 4 + Plus:
+            a = N(), b = N(), c = N();
+            if (a + b + c > M) return std::nullopt;
+            d = a + b + c;
+            return e;
+        case Plus * 4 + Minus:
+            a = N(), b = N();
+            if (a + b > M) return std::nullopt;
+            c = Draw(m, a + b);
+            d = a + b - c;
+            return e;
+        case Minus * 4 + Plus:
+            a = N(), b = N(), c = N();
+            if (a < b || a - b + c > M) return std::nullopt;
+            d = a - b + c;
+            return e;
+        case Minus * 4 + Minus:
+            a = N(), b = N(), c = N();
+            if (a - b - c < 0) return std::nullopt;
+            d = a - b - c;
+            return e;
+        case Plus * 4 + Times:
+            a = N(), b = Fc(), c = Fc();
+            if (a + b * c > M) return std::nullopt;
+            d = a + b * c;
+            return e;
+        case Plus * 4 + Divide:
+            a = N(), c = D(), q = Fc(), b = q * c;
+            if (b > M || a + q > M) return std::nullopt;
+            d = a + q;
+            return e;
+        case Minus * 4 + Times:
+            a = N(), b = Fc(), c = Fc();
+            if (b * c > a) return std::nullopt;
+            d = a - b * c;
+            return e;
+        case Minus * 4 + Divide:
+            c = D(), q = Fc(), b = q * c, a = N();
+            if (b > M || a < q) return std::nullopt;
+            d = a - q;
+            return e;
+        case Times * 4 + Plus:
+            a = Fc(), b = Fc(), c = N();
+            if (a * b + c > M) return std::nullopt;
+            d = a * b + c;
+            return e;
+        case Times * 4 + Minus:
+            a = Fc(), b = Fc();
+            if (a * b > M) return std::nullopt;
+            c = Draw(m, a * b);
+            d = a * b - c;
+            return e;
+        case Times * 4 + Times:
+            a = Fc(), b = Fc(), c = Fc();
+            if (a * b * c > M) return std::nullopt;
+            d = a * b * c;
+            return e;
+        case Times * 4 + Divide:
+            a = Fc(), b = Fc(), c = D(), d = Fc();
+            if (a * b != c * d || a * b > M) return std::nullopt;
+            return e;
+        case Divide * 4 + Plus:
+            b = D(), q = Fc(), a = q * b, c = N();
+            if (a > M || q + c > M) return std::nullopt;
+            d = q + c;
+            return e;
+        case Divide * 4 + Minus:
+            b = D(), q = Fc(), a = q * b;
+            if (a > M) return std::nullopt;
+            c = Draw(m, q);
+            d = q - c;
+            return e;
+        case Divide * 4 + Times:
+            b = D(), q = Fc(), a = q * b, c = Fc();
+            if (a > M || q * c > M) return std::nullopt;
+            d = q * c;
+            return e;
+        default:  // divided by, divided by
+            b = D(), c = D(), d = D();
+            if (b * c * d > M || c * d > F) return std::nullopt;
+            a = b * c * d;
+            return e;
+        }
+    }
+
+    std::optional<Equation> BalancedAttempt(int op1, int op3) const
+    {
+        Equation e;
+        auto& [a, b, c, d] = e;
+        std::int64_t q = 0, q2 = 0;
+        switch (op1 * 4 + op3) {
+        case Plus * 4 + Plus:
+            a = N(), b = N(), c = Draw(m, a + b - m);
+            if (a + b > M || a == c) return std::nullopt;
+            d = a + b - c;
+            return e;
+        case Plus * 4 + Minus:
+            a = N(), b = N();
+            if (a + b > M - m) return std::nullopt;
+            c = Draw(a + b + m, M);
+            d = c - (a + b);
+            return e;
+        case Plus * 4 + Times:
+            c = Fc(), d = Fc();
+            if (c * d > M || c * d < 2 * m) return std::nullopt;
+            a = Draw(m, c * d - m);
+            b = c * d - a;
+            return e;
+        case Plus * 4 + Divide:
+            d = D(), q = Fc(), c = q * d;
+            if (c > M || q < 2 * m) return std::nullopt;
+            a = Draw(m, q - m);
+            b = q - a;
+            return e;
+        case Minus * 4 + Plus:
+            b = Draw(m, M - m), a = Draw(b, M);
+            if (a - b < 2 * m) return std::nullopt;
+            c = Draw(m, a - b - m);
+            d = a - b - c;
+            return e;
+        case Minus * 4 + Minus:
+            a = N(), b = Draw(m, a), c = Draw(a - b + m, M);
+            if (a == c) return std::nullopt;
+            d = c - (a - b);
+            return e;
+        case Minus * 4 + Times:
+            c = Fc(), d = Fc();
+            if (c * d > M - m) return std::nullopt;
+            a = Draw(c * d + m, M);
+            b = a - c * d;
+            return e;
+        case Minus * 4 + Divide:
+            d = D(), q = Fc(), c = q * d;
+            if (c > M - m) return std::nullopt;
+            a = Draw(q + m, M);
+            b = a - q;
+            return e;
+        case Times * 4 + Plus:
+            a = Fc(), b = Fc();
+            if (a * b > M || a * b < 2 * m) return std::nullopt;
+            c = Draw(m, a * b - m);
+            d = a * b - c;
+            return e;
+        case Times * 4 + Minus:
+            a = Fc(), b = Fc();
+            if (a * b > M - m) return std::nullopt;
+            c = Draw(a * b + m, M);
+            d = c - a * b;
+            return e;
+        case Times * 4 + Times:
+            a = Fc(), b = Fc(), c = Fc(), d = Fc();
+            if (a == c || a * b != c * d || a * b > M || c * d > M) return std::nullopt;
+            return e;
+        case Times * 4 + Divide:
+            a = Fc(), b = Fc(), d = D(), c = a * b * d;
+            if (a * b > F || c > M) return std::nullopt;
+            return e;
+        case Divide * 4 + Plus:
+            b = D(), q = Fc(), a = q * b;
+            if (a > M || q < 2 * m) return std::nullopt;
+            c = Draw(m, q - m);
+            d = q - c;
+            return e;
+        case Divide * 4 + Minus:
+            b = D(), q = Fc(), a = q * b;
+            if (a > M - m) return std::nullopt;
+            c = Draw(q + m, M);
+            d = c - q;
+            return e;
+        case Divide * 4 + Times:
+            c = Fc(), d = Fc(), b = D();
+            if (c * d > F || b * c * d > M) return std::nullopt;
+            a = b * c * d;
+            return e;
+        default:  // divided by, divided by
+            b = D(), q = Fc(), a = q * b, d = D(), q2 = Fc(), c = q2 * d;
+            if (a > M || c > M || a * d != b * c || a == c) return std::nullopt;
+            return e;
+        }
+    }
+
     std::int64_t N() const { return Draw(m, M); }
     std::int64_t Fc() const { return Draw(m, F); }
     // A divisor, never 0; with no factor maximum there is none to draw.

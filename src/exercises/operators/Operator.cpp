@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
+#include "exercises/GenerationFailed.h"
 #include "exercises/operators/OperatorsDraws.h"
 #include "model/Debug.h"
 #include "model/Globals.h"
@@ -65,111 +67,118 @@ public:
 
     Ring AddSubtract() const
     {
-        Ring r;
-        auto& n = r.n;
-        for (int attempt = 0;;) {
-            CountAttempt(attempt);
-            n[0] = N(), n[1] = N(), n[2] = N(), n[3] = N();
-            if (n[0] == n[1] || n[1] == n[2] || n[2] == n[3] || n[3] == n[0]) continue;
-            for (int k = 0; k < 4; ++k) r.Step(k);
-            return r;
-        }
+        return FirstAccepted([&] { return AddSubtractAttempt(); }, AttemptLimit);
     }
 
     Ring MultiplyDivide(std::int64_t pattern) const
     {
-        Ring r;
-        auto& n = r.n;
-        std::int64_t f1 = 0, f2 = 0, f3 = 0, f4 = 0, left = 0, right = 0;
-        for (int attempt = 0;;) {
-            CountAttempt(attempt);
-            switch (pattern) {
-            case 0:
-                f1 = F(), f2 = F(), f3 = F(), n[0] = F();
-                if (!Chain(n[0], f1, f2, f3, n[1], n[2], n[3])) continue;
-                r.Set(0, Times, f1), r.Set(1, Times, f2), r.Set(2, Times, f3), r.Set(3, Divide, f1 * f2 * f3);
-                return r;
-            case 1:
-                f1 = F(), f2 = F(), f3 = F(), f4 = F(), n[0] = F();
-                if (!Product(f1, f2, left) || !Product(f3, f4, right) || left != right || f2 == f3) continue;
-                if (!Product(n[0], f1, n[1]) || !Product(n[1], f2, n[2]) || n[2] > nHigh) continue;
-                n[3] = n[2] / f3;
-                r.Set(0, Times, f1), r.Set(1, Times, f2), r.Set(2, Divide, f3), r.Set(3, Divide, f4);
-                return r;
-            case 2:
-                f1 = F(), f2 = F(), f3 = F(), f4 = F(), n[0] = F();
-                if (!Product(f1, f3, left) || !Product(f2, f4, right) || left != right) continue;
-                if (f1 == f2 || f2 == f3 || f3 == f4 || f1 == f4) continue;
-                if (!Product(n[0], f1, n[1]) || n[1] % f2 != 0 || n[1] > nHigh) continue;
-                if (!Product(n[0], f4, n[3]) || n[3] > nHigh) continue;
-                n[2] = n[1] / f2;
-                r.Set(0, Times, f1), r.Set(1, Divide, f2), r.Set(2, Times, f3), r.Set(3, Divide, f4);
-                return r;
-            default:
-                f1 = F(), f2 = F(), f3 = F(), n[3] = F();
-                if (!Chain(n[3], f3, f2, f1, n[2], n[1], n[0])) continue;
-                r.Set(0, Divide, f1), r.Set(1, Divide, f2), r.Set(2, Divide, f3), r.Set(3, Times, f1 * f2 * f3);
-                return r;
-            }
-        }
+        return FirstAccepted([&] { return MultiplyDivideAttempt(pattern); }, AttemptLimit);
     }
 
     Ring Mixed(std::int64_t pattern) const
     {
-        Ring r;
-        auto& n = r.n;
-        std::int64_t f = 0, f1 = 0, f2 = 0, f3 = 0;
-        for (int attempt = 0;;) {
-            CountAttempt(attempt);
-            switch (pattern) {
-            case 0:
-                f = F(), n[0] = F(), n[1] = N(), n[2] = N();
-                // No upper bound here: n4 may exceed the largest number.
-                if (!Product(n[0], f, n[3])) continue;
-                if (n[0] == n[1] || n[1] == n[2] || n[2] == n[3] || n[3] == n[0]) continue;
-                r.Step(0), r.Step(1), r.Step(2), r.Set(3, Divide, f);
-                return r;
-            case 1:
-                n[3] = F(), f = F(), n[1] = N(), n[2] = N();
-                if (!Product(n[3], f, n[0]) || n[0] > nHigh) continue;
-                if (n[0] == n[1] || n[1] == n[2] || n[2] == n[3]) continue;
-                r.Step(0), r.Step(1), r.Step(2), r.Set(3, Times, f);
-                return r;
-            case 2:
-                f1 = F(), f2 = F(), f3 = F(), n[0] = F();
-                if (!Chain(n[0], f1, f2, f3, n[1], n[2], n[3])) continue;
-                r.Set(0, Times, f1), r.Set(1, Times, f2), r.Set(2, Times, f3), r.Step(3);
-                return r;
-            case 3:
-                f1 = F(), f2 = F(), f3 = F(), n[3] = F();
-                if (!Chain(n[3], f3, f2, f1, n[2], n[1], n[0])) continue;
-                r.Set(0, Divide, f1), r.Set(1, Divide, f2), r.Set(2, Divide, f3), r.Step(3);
-                return r;
-            case 4:
-                n[0] = F(), f1 = F(), f2 = F(), n[3] = N();
-                if (!Product(n[0], f1, n[1]) || !Product(n[1], f2, n[2]) || n[2] > nHigh) continue;
-                r.Set(0, Times, f1), r.Set(1, Times, f2), r.Step(2), r.Step(3);
-                return r;
-            case 5:
-                n[2] = F(), n[3] = N(), f1 = F(), f2 = F();
-                if (!Product(n[2], f2, n[1]) || !Product(n[1], f1, n[0]) || n[0] > nHigh) continue;
-                r.Set(0, Divide, f1), r.Set(1, Divide, f2), r.Step(2), r.Step(3);
-                return r;
-            case 6:
-                n[0] = F(), f1 = F(), n[2] = F(), f3 = F();
-                if (!Product(n[0], f1, n[1]) || !Product(n[2], f3, n[3]) || n[1] > nHigh || n[3] > nHigh) continue;
-                r.Set(0, Times, f1), r.Step(1), r.Set(2, Times, f3), r.Step(3);
-                return r;
-            default:
-                f1 = F(), n[1] = F(), f3 = F(), n[3] = F();
-                if (!Product(n[1], f1, n[0]) || !Product(n[3], f3, n[2]) || n[0] > nHigh || n[2] > nHigh) continue;
-                r.Set(0, Divide, f1), r.Step(1), r.Set(2, Divide, f3), r.Step(3);
-                return r;
-            }
-        }
+        return FirstAccepted([&] { return MixedAttempt(pattern); }, AttemptLimit);
     }
 
 private:
+    // One attempt of each: empty when the draws break a rule.
+    std::optional<Ring> AddSubtractAttempt() const
+    {
+        Ring r;
+        auto& n = r.n;
+        n[0] = N(), n[1] = N(), n[2] = N(), n[3] = N();
+        if (n[0] == n[1] || n[1] == n[2] || n[2] == n[3] || n[3] == n[0]) return std::nullopt;
+        for (int k = 0; k < 4; ++k) r.Step(k);
+        return r;
+    }
+
+    std::optional<Ring> MultiplyDivideAttempt(std::int64_t pattern) const
+    {
+        Ring r;
+        auto& n = r.n;
+        std::int64_t f1 = 0, f2 = 0, f3 = 0, f4 = 0, left = 0, right = 0;
+        switch (pattern) {
+        case 0:
+            f1 = F(), f2 = F(), f3 = F(), n[0] = F();
+            if (!Chain(n[0], f1, f2, f3, n[1], n[2], n[3])) return std::nullopt;
+            r.Set(0, Times, f1), r.Set(1, Times, f2), r.Set(2, Times, f3), r.Set(3, Divide, f1 * f2 * f3);
+            return r;
+        case 1:
+            f1 = F(), f2 = F(), f3 = F(), f4 = F(), n[0] = F();
+            if (!Product(f1, f2, left) || !Product(f3, f4, right) || left != right || f2 == f3) return std::nullopt;
+            if (!Product(n[0], f1, n[1]) || !Product(n[1], f2, n[2]) || n[2] > nHigh) return std::nullopt;
+            n[3] = n[2] / f3;
+            r.Set(0, Times, f1), r.Set(1, Times, f2), r.Set(2, Divide, f3), r.Set(3, Divide, f4);
+            return r;
+        case 2:
+            f1 = F(), f2 = F(), f3 = F(), f4 = F(), n[0] = F();
+            if (!Product(f1, f3, left) || !Product(f2, f4, right) || left != right) return std::nullopt;
+            if (f1 == f2 || f2 == f3 || f3 == f4 || f1 == f4) return std::nullopt;
+            if (!Product(n[0], f1, n[1]) || n[1] % f2 != 0 || n[1] > nHigh) return std::nullopt;
+            if (!Product(n[0], f4, n[3]) || n[3] > nHigh) return std::nullopt;
+            n[2] = n[1] / f2;
+            r.Set(0, Times, f1), r.Set(1, Divide, f2), r.Set(2, Times, f3), r.Set(3, Divide, f4);
+            return r;
+        default:
+            f1 = F(), f2 = F(), f3 = F(), n[3] = F();
+            if (!Chain(n[3], f3, f2, f1, n[2], n[1], n[0])) return std::nullopt;
+            r.Set(0, Divide, f1), r.Set(1, Divide, f2), r.Set(2, Divide, f3), r.Set(3, Times, f1 * f2 * f3);
+            return r;
+        }
+    }
+
+    std::optional<Ring> MixedAttempt(std::int64_t pattern) const
+    {
+        Ring r;
+        auto& n = r.n;
+        std::int64_t f = 0, f1 = 0, f2 = 0, f3 = 0;
+        switch (pattern) {
+        case 0:
+            f = F(), n[0] = F(), n[1] = N(), n[2] = N();
+            // No upper bound here: n4 may exceed the largest number.
+            if (!Product(n[0], f, n[3])) return std::nullopt;
+            if (n[0] == n[1] || n[1] == n[2] || n[2] == n[3] || n[3] == n[0]) return std::nullopt;
+            r.Step(0), r.Step(1), r.Step(2), r.Set(3, Divide, f);
+            return r;
+        case 1:
+            n[3] = F(), f = F(), n[1] = N(), n[2] = N();
+            if (!Product(n[3], f, n[0]) || n[0] > nHigh) return std::nullopt;
+            if (n[0] == n[1] || n[1] == n[2] || n[2] == n[3]) return std::nullopt;
+            r.Step(0), r.Step(1), r.Step(2), r.Set(3, Times, f);
+            return r;
+        case 2:
+            f1 = F(), f2 = F(), f3 = F(), n[0] = F();
+            if (!Chain(n[0], f1, f2, f3, n[1], n[2], n[3])) return std::nullopt;
+            r.Set(0, Times, f1), r.Set(1, Times, f2), r.Set(2, Times, f3), r.Step(3);
+            return r;
+        case 3:
+            f1 = F(), f2 = F(), f3 = F(), n[3] = F();
+            if (!Chain(n[3], f3, f2, f1, n[2], n[1], n[0])) return std::nullopt;
+            r.Set(0, Divide, f1), r.Set(1, Divide, f2), r.Set(2, Divide, f3), r.Step(3);
+            return r;
+        case 4:
+            n[0] = F(), f1 = F(), f2 = F(), n[3] = N();
+            if (!Product(n[0], f1, n[1]) || !Product(n[1], f2, n[2]) || n[2] > nHigh) return std::nullopt;
+            r.Set(0, Times, f1), r.Set(1, Times, f2), r.Step(2), r.Step(3);
+            return r;
+        case 5:
+            n[2] = F(), n[3] = N(), f1 = F(), f2 = F();
+            if (!Product(n[2], f2, n[1]) || !Product(n[1], f1, n[0]) || n[0] > nHigh) return std::nullopt;
+            r.Set(0, Divide, f1), r.Set(1, Divide, f2), r.Step(2), r.Step(3);
+            return r;
+        case 6:
+            n[0] = F(), f1 = F(), n[2] = F(), f3 = F();
+            if (!Product(n[0], f1, n[1]) || !Product(n[2], f3, n[3]) || n[1] > nHigh || n[3] > nHigh) return std::nullopt;
+            r.Set(0, Times, f1), r.Step(1), r.Set(2, Times, f3), r.Step(3);
+            return r;
+        default:
+            f1 = F(), n[1] = F(), f3 = F(), n[3] = F();
+            if (!Product(n[1], f1, n[0]) || !Product(n[3], f3, n[2]) || n[0] > nHigh || n[2] > nHigh) return std::nullopt;
+            r.Set(0, Divide, f1), r.Step(1), r.Set(2, Divide, f3), r.Step(3);
+            return r;
+        }
+    }
+
     std::int64_t N() const { return Draw(nLow, nHigh); }
     std::int64_t F() const { return Draw(fLow, fHigh); }
 

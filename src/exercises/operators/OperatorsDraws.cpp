@@ -11,9 +11,4 @@ std::int64_t Draw(std::int64_t low, std::int64_t high)
     return Globals::TheRandom().InRange(low, high);
 }
 
-void CountAttempt(int& attempt, int limit)
-{
-    if (attempt++ >= limit) throw GenerationFailed();
-}
-
 }  // namespace OperatorsDraws

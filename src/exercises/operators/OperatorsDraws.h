@@ -3,7 +3,7 @@
 #include <cstdint>
 
 // What the generators of operator rings, missing operators and comparisons
-// share: bounded draws.
+// share: their bound of attempts and a draw that refuses an empty range.
 namespace OperatorsDraws {
 
 // Attempts of one draw-again loop. Some rules of these kinds are met only
@@ -13,8 +13,5 @@ inline constexpr int AttemptLimit = 100000;
 // A number from low to high, both included, from the shared source. An
 // empty range (low above high) can never be met: throws GenerationFailed.
 std::int64_t Draw(std::int64_t low, std::int64_t high);
-
-// Throws GenerationFailed once `attempt` has reached the limit.
-void CountAttempt(int& attempt, int limit = AttemptLimit);
 
 }  // namespace OperatorsDraws

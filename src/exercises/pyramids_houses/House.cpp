@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "exercises/GenerationFailed.h"
@@ -37,15 +38,14 @@ std::int64_t AdjustRange(TaskClass& generator)
 Rooms DrawLeftRooms(std::int64_t low, std::int64_t high)
 {
     Random& random = Globals::TheRandom();
-    for (int attempt = 0; attempt < GenerationFailed::AttemptLimit; ++attempt) {
+    return FirstAccepted([&]() -> std::optional<Rooms> {
         Rooms rooms;
         for (auto& room : rooms) room = random.InRange(low, high);
-        bool different = true;
         for (int i = 0; i < Floors; ++i)
-            for (int j = i + 1; j < Floors; ++j) different = different && rooms[i] != rooms[j];
-        if (different) return rooms;
-    }
-    throw GenerationFailed();
+            for (int j = i + 1; j < Floors; ++j)
+                if (rooms[i] == rooms[j]) return std::nullopt;
+        return rooms;
+    });
 }
 
 void AppendRooms(std::string& text, const std::array<std::string_view, Floors>& keys, const Rooms& rooms)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "exercises/GenerationFailed.h"
@@ -99,14 +100,14 @@ std::string Pyramid::GenerateNumbersSP()
     const std::int64_t m = MaxNumber;
     const std::int64_t low = RemoveZero ? 1 : 0;
     Random& random = Globals::TheRandom();
-    for (int attempt = 0; attempt < GenerationFailed::AttemptLimit; ++attempt) {
+    return FirstAccepted([&]() -> std::optional<std::string> {
         const std::int64_t a = random.InRange(low, m);
         const std::int64_t b = random.InRange(low, m / 2);
         const std::int64_t c = random.InRange(low, m);
         // a + 2b + c <= m, written as differences so that huge ranges cannot overflow.
         if (a <= m - c && b <= (m - c - a) / 2) return ContentText(SmallKeys, {a, b, c, a + b, b + c, a + 2 * b + c});
-    }
-    throw GenerationFailed();
+        return std::nullopt;
+    });
 }
 
 std::string Pyramid::GenerateNumbersLP()
@@ -116,7 +117,7 @@ std::string Pyramid::GenerateNumbersLP()
     const std::int64_t m = MaxNumber;
     const std::int64_t low = RemoveZero ? 1 : 0;
     Random& random = Globals::TheRandom();
-    for (int attempt = 0; attempt < GenerationFailed::AttemptLimit; ++attempt) {
+    return FirstAccepted([&]() -> std::optional<std::string> {
         const std::int64_t a = random.InRange(low, m);
         const std::int64_t b = random.InRange(low, m / 3);
         const std::int64_t c = random.InRange(low, m / 3);
@@ -125,8 +126,8 @@ std::string Pyramid::GenerateNumbersLP()
         if (a <= m - d && b + c <= (m - a - d) / 3)
             return ContentText(LargeKeys, {a, b, c, d, a + b, b + c, c + d, a + 2 * b + c, b + 2 * c + d,
                                            a + 3 * b + 3 * c + d});
-    }
-    throw GenerationFailed();
+        return std::nullopt;
+    });
 }
 
 std::string Pyramid::GenerateTasksWithNumbersSP()

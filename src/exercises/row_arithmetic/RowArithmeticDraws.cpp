@@ -1,5 +1,7 @@
 #include "exercises/row_arithmetic/RowArithmeticDraws.h"
 
+#include <optional>
+
 #include "exercises/GenerationFailed.h"
 #include "model/Globals.h"
 #include "model/TaskClass.h"
@@ -30,14 +32,14 @@ Pair DrawSummands(TaskClass& generator)
     const std::int64_t lowest = generator.RemoveZero ? 1 : 0;
     const std::int64_t highest = generator.MaxNumber;
     Random& random = Globals::TheRandom();
-    for (int attempt = 0; attempt < GenerationFailed::AttemptLimit; ++attempt) {
+    return FirstAccepted([&]() -> std::optional<Pair> {
         Pair pair;
         pair.first = random.InRange(lowest, highest);
         pair.second = random.InRange(lowest, highest);
         // Written as a difference so that huge ranges cannot overflow.
         if (pair.first >= lowest && pair.second >= lowest && pair.first <= highest - pair.second) return pair;
-    }
-    throw GenerationFailed();
+        return std::nullopt;
+    });
 }
 
 void AdjustFactorRange(TaskClass& generator)
@@ -50,14 +52,14 @@ void AdjustFactorRange(TaskClass& generator)
 Pair DrawFactors(TaskClass& generator)
 {
     Random& random = Globals::TheRandom();
-    for (int attempt = 0; attempt < GenerationFailed::AttemptLimit; ++attempt) {
+    return FirstAccepted([&]() -> std::optional<Pair> {
         Pair pair;
         pair.first = random.InRange(generator.MinFactor, generator.MaxFactor);
         pair.second = random.InRange(generator.MinFactor, generator.MaxFactor);
         if (!generator.RemoveTen) return pair;
         if (pair.first != 10 && pair.second != 10 && pair.first * pair.second != 10) return pair;
-    }
-    throw GenerationFailed();
+        return std::nullopt;
+    });
 }
 
 std::string ContentText(std::int64_t n1, std::string_view op1, std::int64_t n2, std::string_view op2,
