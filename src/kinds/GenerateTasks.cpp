@@ -1,7 +1,7 @@
 #include "kinds/GenerateTasks.h"
 
-#include <array>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 #include "exercises/column/ColumnTaskChoice.h"
@@ -28,148 +28,78 @@
 #include "exercises/row_arithmetic/MultiplicationN.h"
 #include "exercises/row_arithmetic/SubtractionN.h"
 #include "kinds/FillTasks.h"
-#include "model/Debug.h"
 #include "model/KindKeys.h"
 #include "platform/Text.h"
 
 namespace ItemKinds {
 
-FillResult Additions_GenerateTasks(ListBox& list, std::int64_t row)
+namespace {
+
+// The filling of one kind: its generator and, where the kind has several
+// pairs of operations or variants its generator does not know, the choice
+// of the pair (otherwise the generator's one GenerateNumbers and
+// GenerateTasksWithNumbers pair).
+template <class Generator, auto Choose = nullptr>
+FillResult Fill(ListBox& list, std::int64_t row)
 {
-    Debug::Log("MainWindow.Additions_GenerateTasks");
-    return FillRow<AdditionN>(list, row);
+    if constexpr (std::is_null_pointer_v<decltype(Choose)>)
+        return FillRow<Generator>(list, row);
+    else
+        return FillRow<Generator>(list, row, Choose);
 }
 
-FillResult Subtractions_GenerateTasks(ListBox& list, std::int64_t row)
+// Four different tables or circles exist only for the two operations the
+// generators know.
+template <class Generator>
+std::optional<TaskOperations> ForKnownOperation(Generator& generator)
 {
-    Debug::Log("MainWindow.Subtractions_GenerateTasks");
-    return FillRow<SubtractionN>(list, row);
+    if (!GridCircleDraws::IsKnownOperation(generator.Operation)) return std::nullopt;
+    return SinglePair(generator);
 }
 
-FillResult Multiplications_GenerateTasks(ListBox& list, std::int64_t row)
-{
-    Debug::Log("MainWindow.Multiplications_GenerateTasks");
-    return FillRow<MultiplicationN>(list, row);
-}
+}  // namespace
 
-FillResult Divisions_GenerateTasks(ListBox& list, std::int64_t row)
-{
-    Debug::Log("MainWindow.Divisions_GenerateTasks");
-    return FillRow<DivisionN>(list, row);
-}
-
-FillResult WrittenAdditions_GenerateTasks(ListBox& list, std::int64_t row)
-{
-    Debug::Log("MainWindow.WrittenAdditions_GenerateTasks");
-    return FillRow<WrittenAdditionN>(list, row, ColumnTaskChoice::ForAdditions);
-}
-
-FillResult WrittenSubtractions_GenerateTasks(ListBox& list, std::int64_t row)
-{
-    Debug::Log("MainWindow.WrittenSubtractions_GenerateTasks");
-    return FillRow<WrittenSubtractionN>(list, row, ColumnTaskChoice::ForSubtractions);
-}
-
-FillResult WrittenMultiplications_GenerateTasks(ListBox& list, std::int64_t row)
-{
-    Debug::Log("MainWindow.WrittenMultiplications_GenerateTasks");
-    return FillRow<WrittenMultiplicationN>(list, row);
-}
-
-FillResult Pyramids_GenerateTasks(ListBox& list, std::int64_t row)
-{
-    Debug::Log("MainWindow.Pyramids_GenerateTasks");
-    return FillRow<Pyramid>(list, row, PyramidHouseTasks::ForPyramid);
-}
-
-FillResult Houses_GenerateTasks(ListBox& list, std::int64_t row)
-{
-    Debug::Log("MainWindow.Houses_GenerateTasks");
-    return FillRow<House>(list, row, PyramidHouseTasks::ForHouse);
-}
-
-FillResult Neighbours_GenerateTasks(ListBox& list, std::int64_t row)
-{
-    Debug::Log("MainWindow.Neighbours_GenerateTasks");
-    return FillRow<Neighbour>(list, row, NeighbourOperations::ByType);
-}
-
-FillResult Triangles_GenerateTasks(ListBox& list, std::int64_t row)
-{
-    Debug::Log("MainWindow.Triangles_GenerateTasks");
-    return FillRow<Triangle>(list, row, TriangleTasks::For);
-}
-
-FillResult Chains_GenerateTasks(ListBox& list, std::int64_t row)
-{
-    Debug::Log("MainWindow.Chains_GenerateTasks");
-    return FillRow<Chain>(list, row);
-}
-
-FillResult Grids_GenerateTasks(ListBox& list, std::int64_t row)
-{
-    Debug::Log("MainWindow.Grids_GenerateTasks");
-    // Four different tables exist only for the two operations the generator knows.
-    return FillRow<Grid>(list, row, [](Grid& generator) -> std::optional<TaskOperations> {
-        if (!GridCircleDraws::IsKnownOperation(generator.Operation)) return std::nullopt;
-        return SinglePair(generator);
-    });
-}
-
-FillResult Circles_GenerateTasks(ListBox& list, std::int64_t row)
-{
-    Debug::Log("MainWindow.Circles_GenerateTasks");
-    // Four different circles exist only for the two operations the generator knows.
-    return FillRow<Circle>(list, row, [](Circle& generator) -> std::optional<TaskOperations> {
-        if (!GridCircleDraws::IsKnownOperation(generator.Operation)) return std::nullopt;
-        return SinglePair(generator);
-    });
-}
-
-FillResult MissingOperators_GenerateTasks(ListBox& list, std::int64_t row)
-{
-    Debug::Log("MainWindow.MissingOperators_GenerateTasks");
-    return FillRow<MissingOperator>(list, row, OperatorsTaskChoice::ForMissingOperators);
-}
-
-FillResult Operators_GenerateTasks(ListBox& list, std::int64_t row)
-{
-    Debug::Log("MainWindow.Operators_GenerateTasks");
-    return FillRow<Operator>(list, row, OperatorsTaskChoice::ForOperators);
-}
-
-FillResult CompareNumbers_GenerateTasks(ListBox& list, std::int64_t row)
-{
-    Debug::Log("MainWindow.CompareNumbers_GenerateTasks");
-    return FillRow<CompareNumbers>(list, row, OperatorsTaskChoice::ForComparisons);
-}
-
+const Filling Additions_GenerateTasks = Fill<AdditionN>;
+const Filling Subtractions_GenerateTasks = Fill<SubtractionN>;
+const Filling Multiplications_GenerateTasks = Fill<MultiplicationN>;
+const Filling Divisions_GenerateTasks = Fill<DivisionN>;
+const Filling WrittenAdditions_GenerateTasks = Fill<WrittenAdditionN, ColumnTaskChoice::ForAdditions>;
+const Filling WrittenSubtractions_GenerateTasks = Fill<WrittenSubtractionN, ColumnTaskChoice::ForSubtractions>;
+const Filling WrittenMultiplications_GenerateTasks = Fill<WrittenMultiplicationN>;
+const Filling Pyramids_GenerateTasks = Fill<Pyramid, PyramidHouseTasks::ForPyramid>;
+const Filling Houses_GenerateTasks = Fill<House, PyramidHouseTasks::ForHouse>;
+const Filling Grids_GenerateTasks = Fill<Grid, ForKnownOperation<Grid>>;
+const Filling Circles_GenerateTasks = Fill<Circle, ForKnownOperation<Circle>>;
+const Filling Triangles_GenerateTasks = Fill<Triangle, TriangleTasks::For>;
+const Filling Chains_GenerateTasks = Fill<Chain>;
+const Filling MissingOperators_GenerateTasks = Fill<MissingOperator, OperatorsTaskChoice::ForMissingOperators>;
+const Filling Neighbours_GenerateTasks = Fill<Neighbour, NeighbourOperations::ByType>;
+const Filling Operators_GenerateTasks = Fill<Operator, OperatorsTaskChoice::ForOperators>;
+const Filling CompareNumbers_GenerateTasks = Fill<CompareNumbers, OperatorsTaskChoice::ForComparisons>;
 
 FillResult GenerateTasks(ListBox& list, std::int64_t row, std::string_view kindKey)
 {
-    using Filling = FillResult (*)(ListBox&, std::int64_t);
-    static constexpr std::array<std::pair<std::string_view, Filling>, 17> fillings = {{
-        {KindKeys::AdditionsN, Additions_GenerateTasks},
-        {KindKeys::Chains, Chains_GenerateTasks},
-        {KindKeys::Circles, Circles_GenerateTasks},
-        {KindKeys::CompareNumbers, CompareNumbers_GenerateTasks},
-        {KindKeys::DivisionsN, Divisions_GenerateTasks},
-        {KindKeys::Grids, Grids_GenerateTasks},
-        {KindKeys::Houses, Houses_GenerateTasks},
-        {KindKeys::MissingOperators, MissingOperators_GenerateTasks},
-        {KindKeys::MultiplicationsN, Multiplications_GenerateTasks},
-        {KindKeys::Neighbours, Neighbours_GenerateTasks},
-        {KindKeys::Operators, Operators_GenerateTasks},
-        {KindKeys::Pyramids, Pyramids_GenerateTasks},
-        {KindKeys::SubtractionsN, Subtractions_GenerateTasks},
-        {KindKeys::Triangles, Triangles_GenerateTasks},
-        {KindKeys::WrittenAdditionsN, WrittenAdditions_GenerateTasks},
-        {KindKeys::WrittenMultiplicationsN, WrittenMultiplications_GenerateTasks},
-        {KindKeys::WrittenSubtractionsN, WrittenSubtractions_GenerateTasks},
-    }};
-    for (const auto& [key, filling] : fillings) {
-        if (Text::EqualsIgnoreCase(kindKey, key)) return filling(list, row);
-    }
+    static constexpr std::pair<std::string_view, const Filling*> byKind[] = {
+        {KindKeys::AdditionsN, &Additions_GenerateTasks},
+        {KindKeys::Chains, &Chains_GenerateTasks},
+        {KindKeys::Circles, &Circles_GenerateTasks},
+        {KindKeys::CompareNumbers, &CompareNumbers_GenerateTasks},
+        {KindKeys::DivisionsN, &Divisions_GenerateTasks},
+        {KindKeys::Grids, &Grids_GenerateTasks},
+        {KindKeys::Houses, &Houses_GenerateTasks},
+        {KindKeys::MissingOperators, &MissingOperators_GenerateTasks},
+        {KindKeys::MultiplicationsN, &Multiplications_GenerateTasks},
+        {KindKeys::Neighbours, &Neighbours_GenerateTasks},
+        {KindKeys::Operators, &Operators_GenerateTasks},
+        {KindKeys::Pyramids, &Pyramids_GenerateTasks},
+        {KindKeys::SubtractionsN, &Subtractions_GenerateTasks},
+        {KindKeys::Triangles, &Triangles_GenerateTasks},
+        {KindKeys::WrittenAdditionsN, &WrittenAdditions_GenerateTasks},
+        {KindKeys::WrittenMultiplicationsN, &WrittenMultiplications_GenerateTasks},
+        {KindKeys::WrittenSubtractionsN, &WrittenSubtractions_GenerateTasks},
+    };
+    for (const auto& [key, filling] : byKind)
+        if (Text::EqualsIgnoreCase(kindKey, key)) return (*filling)(list, row);
     return FillResult::NothingToFill;
 }
 

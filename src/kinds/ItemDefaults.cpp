@@ -73,149 +73,70 @@ void WriteText(ListBox& list, std::int64_t row, const std::string& text)
     SetRowRecord(list, row, record);
 }
 
+// The settings of a new item of each kind, one line per kind. Unlike the
+// other layout items, a page break has mode 1.
+constexpr KindDefaults Defaults[] = {
+    // item, type, mode, operation, smallest and largest number, smallest and largest factor, [bold, left-aligned]
+    {KindKeys::AdditionsN, Variants::AdditionN, 1, "", 0, 10, 0, 0},
+    {KindKeys::Chains, "", 1, "", 0, 50, 0, 0},
+    {KindKeys::Circles, "", 1, Variants::OperationAddition, 0, 20, 0, 10},
+    {KindKeys::CompareNumbers, Variants::CompareAB, 1, "", 0, 10, 0, 10},
+    {KindKeys::DivisionsN, Variants::DivisionN, 1, "", 0, 100, 0, 10},
+    {KindKeys::EmptyRow, "", 0, "", 0, 0, 0, 0},
+    {KindKeys::Grids, "", 1, Variants::OperationAddition, 0, 20, 0, 10},
+    {KindKeys::Group, "", 0, "", 0, 0, 0, 0, true, true},
+    {KindKeys::HorizontalLine, "", 0, "", 0, 0, 0, 0},
+    {KindKeys::Houses, Variants::TwoNumbers, 1, "", 0, 20, 0, 0},
+    {KindKeys::MissingOperators, Variants::MissingPlusMinus, 1, "", 0, 20, 0, 0},
+    {KindKeys::MultiplicationsN, Variants::MultiplicationN, 1, "", 0, 100, 0, 10},
+    {KindKeys::Neighbours, Variants::Grid3x3, 1, "", 0, 50, 0, 10},
+    {KindKeys::Operators, "", 1, Variants::OperationAdditionSubtraction, 1, 100, 2, 10},
+    {KindKeys::PageBreak, "", 1, "", 0, 0, 0, 0},
+    {KindKeys::Pyramids, Variants::SmallPyramid, 1, "", 0, 20, 0, 0},
+    {KindKeys::SubtractionsN, Variants::SubtractionN, 1, "", 0, 10, 0, 0},
+    {KindKeys::Text, "", 0, "", 0, 0, 0, 0, false, true},
+    {KindKeys::Triangles, "", 1, Variants::OperationAddition, 0, 20, 0, 10},
+    {KindKeys::WrittenAdditionsN, Variants::TwoNumbers, 1, "", 1, 99, 0, 0},
+    {KindKeys::WrittenMultiplicationsN, Variants::TwoByOne, 1, "", 1, 99, 0, 0},
+    {KindKeys::WrittenSubtractionsN, Variants::TwoNumbers, 1, "", 1, 99, 0, 0},
+};
+
+template <const std::string_view& Kind>
+void DefaultsOf(ListBox& list, std::int64_t row)
+{
+    AddSettings(list, row, Kind);
+}
+
 }  // namespace
 
-void Additions_AddSettings(ListBox& list, std::int64_t row)
-{
-    WriteDefaults(list, row, {KindKeys::AdditionsN, Variants::AdditionN, 1, "", 0, 10, 0, 0});
-}
-
-void Subtractions_AddSettings(ListBox& list, std::int64_t row)
-{
-    WriteDefaults(list, row, {KindKeys::SubtractionsN, Variants::SubtractionN, 1, "", 0, 10, 0, 0});
-}
-
-void Multiplications_AddSettings(ListBox& list, std::int64_t row)
-{
-    WriteDefaults(list, row, {KindKeys::MultiplicationsN, Variants::MultiplicationN, 1, "", 0, 100, 0, 10});
-}
-
-void Divisions_AddSettings(ListBox& list, std::int64_t row)
-{
-    WriteDefaults(list, row, {KindKeys::DivisionsN, Variants::DivisionN, 1, "", 0, 100, 0, 10});
-}
-
-void WrittenAdditions_AddSettings(ListBox& list, std::int64_t row)
-{
-    WriteDefaults(list, row, {KindKeys::WrittenAdditionsN, Variants::TwoNumbers, 1, "", 1, 99, 0, 0});
-}
-
-void WrittenSubtractions_AddSettings(ListBox& list, std::int64_t row)
-{
-    WriteDefaults(list, row, {KindKeys::WrittenSubtractionsN, Variants::TwoNumbers, 1, "", 1, 99, 0, 0});
-}
-
-void WrittenMultiplications_AddSettings(ListBox& list, std::int64_t row)
-{
-    WriteDefaults(list, row, {KindKeys::WrittenMultiplicationsN, Variants::TwoByOne, 1, "", 1, 99, 0, 0});
-}
-
-void Pyramids_AddSettings(ListBox& list, std::int64_t row)
-{
-    WriteDefaults(list, row, {KindKeys::Pyramids, Variants::SmallPyramid, 1, "", 0, 20, 0, 0});
-}
-
-void Houses_AddSettings(ListBox& list, std::int64_t row)
-{
-    WriteDefaults(list, row, {KindKeys::Houses, Variants::TwoNumbers, 1, "", 0, 20, 0, 0});
-}
-
-void Grids_AddSettings(ListBox& list, std::int64_t row)
-{
-    WriteDefaults(list, row, {KindKeys::Grids, "", 1, Variants::OperationAddition, 0, 20, 0, 10});
-}
-
-void Circles_AddSettings(ListBox& list, std::int64_t row)
-{
-    WriteDefaults(list, row, {KindKeys::Circles, "", 1, Variants::OperationAddition, 0, 20, 0, 10});
-}
-
-void Triangles_AddSettings(ListBox& list, std::int64_t row)
-{
-    WriteDefaults(list, row, {KindKeys::Triangles, "", 1, Variants::OperationAddition, 0, 20, 0, 10});
-}
-
-void Chains_AddSettings(ListBox& list, std::int64_t row)
-{
-    WriteDefaults(list, row, {KindKeys::Chains, "", 1, "", 0, 50, 0, 0});
-}
-
-void MissingOperators_AddSettings(ListBox& list, std::int64_t row)
-{
-    WriteDefaults(list, row, {KindKeys::MissingOperators, Variants::MissingPlusMinus, 1, "", 0, 20, 0, 0});
-}
-
-void Neighbours_AddSettings(ListBox& list, std::int64_t row)
-{
-    WriteDefaults(list, row, {KindKeys::Neighbours, Variants::Grid3x3, 1, "", 0, 50, 0, 10});
-}
-
-void Operators_AddSettings(ListBox& list, std::int64_t row)
-{
-    WriteDefaults(list, row, {KindKeys::Operators, "", 1, Variants::OperationAdditionSubtraction, 1, 100, 2, 10});
-}
-
-void CompareNumbers_AddSettings(ListBox& list, std::int64_t row)
-{
-    WriteDefaults(list, row, {KindKeys::CompareNumbers, Variants::CompareAB, 1, "", 0, 10, 0, 10});
-}
-
-void Text_AddSettings(ListBox& list, std::int64_t row)
-{
-    WriteDefaults(list, row, {KindKeys::Text, "", 0, "", 0, 0, 0, 0, false, true});
-}
-
-void Group_AddSettings(ListBox& list, std::int64_t row)
-{
-    WriteDefaults(list, row, {KindKeys::Group, "", 0, "", 0, 0, 0, 0, true, true});
-}
-
-void EmptyRow_AddSettings(ListBox& list, std::int64_t row)
-{
-    WriteDefaults(list, row, {KindKeys::EmptyRow, "", 0, "", 0, 0, 0, 0});
-}
-
-void HorizontalLine_AddSettings(ListBox& list, std::int64_t row)
-{
-    WriteDefaults(list, row, {KindKeys::HorizontalLine, "", 0, "", 0, 0, 0, 0});
-}
-
-void PageBreak_AddSettings(ListBox& list, std::int64_t row)
-{
-    // Unlike the other layout items, a page break has mode 1.
-    WriteDefaults(list, row, {KindKeys::PageBreak, "", 1, "", 0, 0, 0, 0});
-}
+const Defaulting Additions_AddSettings = DefaultsOf<KindKeys::AdditionsN>;
+const Defaulting Subtractions_AddSettings = DefaultsOf<KindKeys::SubtractionsN>;
+const Defaulting Multiplications_AddSettings = DefaultsOf<KindKeys::MultiplicationsN>;
+const Defaulting Divisions_AddSettings = DefaultsOf<KindKeys::DivisionsN>;
+const Defaulting WrittenAdditions_AddSettings = DefaultsOf<KindKeys::WrittenAdditionsN>;
+const Defaulting WrittenSubtractions_AddSettings = DefaultsOf<KindKeys::WrittenSubtractionsN>;
+const Defaulting WrittenMultiplications_AddSettings = DefaultsOf<KindKeys::WrittenMultiplicationsN>;
+const Defaulting Pyramids_AddSettings = DefaultsOf<KindKeys::Pyramids>;
+const Defaulting Houses_AddSettings = DefaultsOf<KindKeys::Houses>;
+const Defaulting Grids_AddSettings = DefaultsOf<KindKeys::Grids>;
+const Defaulting Circles_AddSettings = DefaultsOf<KindKeys::Circles>;
+const Defaulting Triangles_AddSettings = DefaultsOf<KindKeys::Triangles>;
+const Defaulting Chains_AddSettings = DefaultsOf<KindKeys::Chains>;
+const Defaulting MissingOperators_AddSettings = DefaultsOf<KindKeys::MissingOperators>;
+const Defaulting Neighbours_AddSettings = DefaultsOf<KindKeys::Neighbours>;
+const Defaulting Operators_AddSettings = DefaultsOf<KindKeys::Operators>;
+const Defaulting CompareNumbers_AddSettings = DefaultsOf<KindKeys::CompareNumbers>;
+const Defaulting Text_AddSettings = DefaultsOf<KindKeys::Text>;
+const Defaulting Group_AddSettings = DefaultsOf<KindKeys::Group>;
+const Defaulting EmptyRow_AddSettings = DefaultsOf<KindKeys::EmptyRow>;
+const Defaulting HorizontalLine_AddSettings = DefaultsOf<KindKeys::HorizontalLine>;
+const Defaulting PageBreak_AddSettings = DefaultsOf<KindKeys::PageBreak>;
 
 bool AddSettings(ListBox& list, std::int64_t row, std::string_view kindKey)
 {
-    using Operation = void (*)(ListBox&, std::int64_t);
-    static constexpr std::array<std::pair<std::string_view, Operation>, 22> byKind = {{
-        {KindKeys::AdditionsN, Additions_AddSettings},
-        {KindKeys::Chains, Chains_AddSettings},
-        {KindKeys::Circles, Circles_AddSettings},
-        {KindKeys::CompareNumbers, CompareNumbers_AddSettings},
-        {KindKeys::DivisionsN, Divisions_AddSettings},
-        {KindKeys::EmptyRow, EmptyRow_AddSettings},
-        {KindKeys::Grids, Grids_AddSettings},
-        {KindKeys::Group, Group_AddSettings},
-        {KindKeys::HorizontalLine, HorizontalLine_AddSettings},
-        {KindKeys::Houses, Houses_AddSettings},
-        {KindKeys::MissingOperators, MissingOperators_AddSettings},
-        {KindKeys::MultiplicationsN, Multiplications_AddSettings},
-        {KindKeys::Neighbours, Neighbours_AddSettings},
-        {KindKeys::Operators, Operators_AddSettings},
-        {KindKeys::PageBreak, PageBreak_AddSettings},
-        {KindKeys::Pyramids, Pyramids_AddSettings},
-        {KindKeys::SubtractionsN, Subtractions_AddSettings},
-        {KindKeys::Text, Text_AddSettings},
-        {KindKeys::Triangles, Triangles_AddSettings},
-        {KindKeys::WrittenAdditionsN, WrittenAdditions_AddSettings},
-        {KindKeys::WrittenMultiplicationsN, WrittenMultiplications_AddSettings},
-        {KindKeys::WrittenSubtractionsN, WrittenSubtractions_AddSettings},
-    }};
-    for (const auto& [key, operation] : byKind) {
-        if (::Text::EqualsIgnoreCase(kindKey, key)) {
-            operation(list, row);
+    for (const KindDefaults& defaults : Defaults) {
+        if (::Text::EqualsIgnoreCase(kindKey, defaults.item)) {
+            WriteDefaults(list, row, defaults);
             return true;
         }
     }

@@ -12,28 +12,30 @@
 // adding operation does that afterwards.
 namespace ItemKinds {
 
-void Additions_AddSettings(ListBox& list, std::int64_t row);
-void Subtractions_AddSettings(ListBox& list, std::int64_t row);
-void Multiplications_AddSettings(ListBox& list, std::int64_t row);
-void Divisions_AddSettings(ListBox& list, std::int64_t row);
-void WrittenAdditions_AddSettings(ListBox& list, std::int64_t row);
-void WrittenSubtractions_AddSettings(ListBox& list, std::int64_t row);
-void WrittenMultiplications_AddSettings(ListBox& list, std::int64_t row);
-void Pyramids_AddSettings(ListBox& list, std::int64_t row);
-void Houses_AddSettings(ListBox& list, std::int64_t row);
-void Grids_AddSettings(ListBox& list, std::int64_t row);
-void Circles_AddSettings(ListBox& list, std::int64_t row);
-void Triangles_AddSettings(ListBox& list, std::int64_t row);
-void Chains_AddSettings(ListBox& list, std::int64_t row);
-void MissingOperators_AddSettings(ListBox& list, std::int64_t row);
-void Neighbours_AddSettings(ListBox& list, std::int64_t row);
-void Operators_AddSettings(ListBox& list, std::int64_t row);
-void CompareNumbers_AddSettings(ListBox& list, std::int64_t row);
-void Text_AddSettings(ListBox& list, std::int64_t row);
-void Group_AddSettings(ListBox& list, std::int64_t row);
-void EmptyRow_AddSettings(ListBox& list, std::int64_t row);
-void HorizontalLine_AddSettings(ListBox& list, std::int64_t row);
-void PageBreak_AddSettings(ListBox& list, std::int64_t row);
+using Defaulting = void (*)(ListBox& list, std::int64_t row);
+
+extern const Defaulting Additions_AddSettings;
+extern const Defaulting Subtractions_AddSettings;
+extern const Defaulting Multiplications_AddSettings;
+extern const Defaulting Divisions_AddSettings;
+extern const Defaulting WrittenAdditions_AddSettings;
+extern const Defaulting WrittenSubtractions_AddSettings;
+extern const Defaulting WrittenMultiplications_AddSettings;
+extern const Defaulting Pyramids_AddSettings;
+extern const Defaulting Houses_AddSettings;
+extern const Defaulting Grids_AddSettings;
+extern const Defaulting Circles_AddSettings;
+extern const Defaulting Triangles_AddSettings;
+extern const Defaulting Chains_AddSettings;
+extern const Defaulting MissingOperators_AddSettings;
+extern const Defaulting Neighbours_AddSettings;
+extern const Defaulting Operators_AddSettings;
+extern const Defaulting CompareNumbers_AddSettings;
+extern const Defaulting Text_AddSettings;
+extern const Defaulting Group_AddSettings;
+extern const Defaulting EmptyRow_AddSettings;
+extern const Defaulting HorizontalLine_AddSettings;
+extern const Defaulting PageBreak_AddSettings;
 
 // Runs the defaults of the kind named by kindKey (compared without regard to
 // case); false when no kind has that key.
