@@ -28,23 +28,6 @@ void CopySettings(const LB_WorksheetItems_Row& record, TaskClass& generator);
 // back the eight task texts it held before and the result is false.
 bool FillFourTasks(LB_WorksheetItems_Row& record, const TaskOperations& operations);
 
-// The operations of a generator with a single GenerateNumbers and
-// GenerateTasksWithNumbers pair; the visibility operation may take the
-// task's content or nothing.
-template <class Generator>
-TaskOperations SinglePair(Generator& generator)
-{
-    TaskOperations operations;
-    operations.Content = [&generator] { return generator.GenerateNumbers(); };
-    operations.Visibility = [&generator](const std::string& content) {
-        if constexpr (requires { generator.GenerateTasksWithNumbers(content); })
-            return generator.GenerateTasksWithNumbers(content);
-        else
-            return generator.GenerateTasksWithNumbers();
-    };
-    return operations;
-}
-
 // Fills the item of `row` with a new Generator. `choose` picks the pair of
 // operations from the generator once its settings are copied, or nothing
 // (an unknown variant), in which case the tasks stay as they were. A row

@@ -1,7 +1,5 @@
 #include "exercises/column/ColumnTaskChoice.h"
 
-#include <string>
-
 #include "exercises/column/ColumnDraws.h"
 #include "exercises/column/WrittenAdditionN.h"
 #include "exercises/column/WrittenSubtractionN.h"
@@ -12,32 +10,20 @@ namespace {
 
 // Both kinds offer the same four variants; the two without regrouping share
 // the visibility operation of their count of numbers.
-template <class Generator>
-std::optional<TaskOperations> Choose(Generator& generator)
+template <class G>
+std::optional<TaskOperations> Choose(G& generator)
 {
     using Variant = ColumnDraws::Variant;
-    TaskOperations operations;
-    const Variant variant = ColumnDraws::VariantOf(generator.Type);
-    switch (variant) {
-    case Variant::TwoNumbers: operations.Content = [&generator] { return generator.GenerateNumbers2N(); }; break;
+    switch (ColumnDraws::VariantOf(generator.Type)) {
+    case Variant::TwoNumbers: return PairOf(generator, &G::GenerateNumbers2N, &G::GenerateTasksWithNumbers2N);
     case Variant::TwoNumbersNoRegrouping:
-        operations.Content = [&generator] { return generator.GenerateNumbers2Nnr(); };
-        break;
-    case Variant::ThreeNumbers: operations.Content = [&generator] { return generator.GenerateNumbers3N(); }; break;
+        return PairOf(generator, &G::GenerateNumbers2Nnr, &G::GenerateTasksWithNumbers2N);
+    case Variant::ThreeNumbers: return PairOf(generator, &G::GenerateNumbers3N, &G::GenerateTasksWithNumbers3N);
     case Variant::ThreeNumbersNoRegrouping:
-        operations.Content = [&generator] { return generator.GenerateNumbers3Nnr(); };
-        break;
-    case Variant::Unrecognised: return std::nullopt;
+        return PairOf(generator, &G::GenerateNumbers3Nnr, &G::GenerateTasksWithNumbers3N);
+    case Variant::Unrecognised: break;
     }
-    if (variant == Variant::TwoNumbers || variant == Variant::TwoNumbersNoRegrouping)
-        operations.Visibility = [&generator](const std::string& content) {
-            return generator.GenerateTasksWithNumbers2N(content);
-        };
-    else
-        operations.Visibility = [&generator](const std::string& content) {
-            return generator.GenerateTasksWithNumbers3N(content);
-        };
-    return operations;
+    return std::nullopt;
 }
 
 }  // namespace

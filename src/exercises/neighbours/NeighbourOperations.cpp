@@ -6,17 +6,10 @@ namespace NeighbourOperations {
 
 std::optional<TaskOperations> ByType(Neighbour& generator)
 {
-    TaskOperations operations;
-    if (Text::EqualsIgnoreCase(generator.Type, "3 x 3 grid")) {
-        operations.Content = [&generator] { return generator.GenerateNumbers_3x3(); };
-        operations.Visibility = [&generator](const std::string&) { return generator.GenerateTasksWithNumbers_3x3(); };
-        return operations;
-    }
-    if (Text::EqualsIgnoreCase(generator.Type, "4 x 4 grid")) {
-        operations.Content = [&generator] { return generator.GenerateNumbers_4x4(); };
-        operations.Visibility = [&generator](const std::string&) { return generator.GenerateTasksWithNumbers_4x4(); };
-        return operations;
-    }
+    if (Text::EqualsIgnoreCase(generator.Type, "3 x 3 grid"))
+        return PairOf(generator, &Neighbour::GenerateNumbers_3x3, &Neighbour::GenerateTasksWithNumbers_3x3);
+    if (Text::EqualsIgnoreCase(generator.Type, "4 x 4 grid"))
+        return PairOf(generator, &Neighbour::GenerateNumbers_4x4, &Neighbour::GenerateTasksWithNumbers_4x4);
     return std::nullopt;
 }
 

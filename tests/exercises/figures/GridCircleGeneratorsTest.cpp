@@ -348,7 +348,7 @@ TEST(Grid, FillsFourDifferentTasks)
     Grid grid;
     Apply(grid, {.mode = 3});
     LB_WorksheetItems_Row record;
-    ASSERT_TRUE(ItemKinds::FillFourTasks(record, ItemKinds::SinglePair(grid)));
+    ASSERT_TRUE(ItemKinds::FillFourTasks(record, SinglePair(grid)));
     std::set<std::string> contents;
     for (int task = 1; task <= 4; ++task) {
         contents.insert(record.Content(task));
