@@ -3,11 +3,13 @@
 #include <cstdint>
 
 // What the generators of operator rings, missing operators and comparisons
-// share: their bound of attempts and a draw that refuses an empty range.
+// share: the bound of attempts of rings and missing operators, and a draw
+// that refuses an empty range.
 namespace OperatorsDraws {
 
 // Attempts of one draw-again loop. Some rules of these kinds are met only
-// about once in 1,200 attempts, so the bound lies well above the common one.
+// once in a hundred or more attempts, so the bound lies well above the
+// common one.
 inline constexpr int AttemptLimit = 100000;
 
 // A number from low to high, both included, from the shared source. An

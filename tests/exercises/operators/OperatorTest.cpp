@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cmath>
 #include <limits>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -118,7 +120,8 @@ TEST(Operator, WorkedExampleAndItsTurns)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.turn);
-        auto source = std::make_unique<ScriptedRandom>(std::vector<std::int64_t>{1, 4, 2, 4, 2, 3, c.turn});
+        // f4 = 2 follows from f1·f2 = f3·f4 and is not drawn.
+        auto source = std::make_unique<ScriptedRandom>(std::vector<std::int64_t>{1, 4, 2, 4, 3, c.turn});
         ScriptedRandom& script = *source;
         GlobalRandomScope scope(std::move(source));
         auto generator = Make("multiplication/division");
@@ -126,6 +129,94 @@ TEST(Operator, WorkedExampleAndItsTurns)
         EXPECT_EQ(script.Remaining(), 0u);
         EXPECT_EQ(script.calls.front(), std::make_pair(std::int64_t{0}, std::int64_t{3}));
         EXPECT_EQ(script.calls.back(), std::make_pair(std::int64_t{0}, std::int64_t{3}));
+    }
+}
+
+// A seeded source that answers the pattern draw, the first of a ring, itself.
+class PatternFirst : public Random {
+public:
+    explicit PatternFirst(std::uint64_t seed) : Random(seed) {}
+    std::int64_t InRange(std::int64_t low, std::int64_t high) override
+    {
+        if (!patternDrawn) {
+            patternDrawn = true;
+            return pattern;
+        }
+        return Random::InRange(low, high);
+    }
+    std::int64_t pattern = 0;
+    bool patternDrawn = false;
+};
+
+TEST(Operator, MultiplicationDivisionRingsAreEquallyLikely)
+{
+    // Every ring the rules allow, turned every way, from all the values an
+    // attempt draws: each must come out about as often as when every value
+    // of an attempt is drawn before the rules are checked. Two draws may
+    // give the same text (a ring of pattern 2 and that ring turned by two),
+    // and such a text is that much more likely.
+    const std::int64_t max = 100;
+    std::vector<std::int64_t> factors;
+    for (std::int64_t f = 2; f <= 10; ++f) factors.push_back(f);
+    for (std::int64_t pattern = 0; pattern < 4; ++pattern) {
+        SCOPED_TRACE(pattern);
+        std::map<std::string, int> expected;
+        auto add = [&](std::array<std::int64_t, 4> n, std::array<std::string, 4> op) {
+            for (int turn = 0; turn < 4; ++turn) {
+                std::vector<std::string> values(8);
+                for (int k = 0; k < 4; ++k) {
+                    values[k] = std::to_string(n[(k + turn) % 4]);
+                    values[4 + k] = op[(k + turn) % 4];
+                }
+                ++expected[Content(values)];
+            }
+        };
+        auto times = [&](std::int64_t f) { return Times + std::to_string(f); };
+        auto by = [&](std::int64_t f) { return ":" + std::to_string(f); };
+        for (std::int64_t f1 : factors)
+            for (std::int64_t f2 : factors)
+                for (std::int64_t f3 : factors)
+                    for (std::int64_t f4 : factors)
+                        for (std::int64_t x : factors) {
+                            // x is n1 in patterns 0 to 2 and n4 in pattern 3;
+                            // patterns 0 and 3 draw no f4.
+                            if (pattern == 0 && f4 == 2 && x * f1 * f2 * f3 <= max)
+                                add({x, x * f1, x * f1 * f2, x * f1 * f2 * f3},
+                                    {times(f1), times(f2), times(f3), by(f1 * f2 * f3)});
+                            if (pattern == 1 && f1 * f2 == f3 * f4 && f2 != f3 && x * f1 * f2 <= max)
+                                add({x, x * f1, x * f1 * f2, x * f1 * f2 / f3}, {times(f1), times(f2), by(f3), by(f4)});
+                            if (pattern == 2 && f1 * f3 == f2 * f4 && f1 != f2 && f2 != f3 && f3 != f4 && f1 != f4 &&
+                                x * f1 % f2 == 0 && x * f1 <= max && x * f4 <= max)
+                                add({x, x * f1, x * f1 / f2, x * f4}, {times(f1), by(f2), times(f3), by(f4)});
+                            if (pattern == 3 && f4 == 2 && x * f1 * f2 * f3 <= max)
+                                add({x * f3 * f2 * f1, x * f3 * f2, x * f3, x}, {by(f1), by(f2), by(f3), times(f1 * f2 * f3)});
+                        }
+
+        auto source = std::make_unique<PatternFirst>(static_cast<std::uint64_t>(40 + pattern));
+        PatternFirst& random = *source;
+        random.pattern = pattern;
+        GlobalRandomScope scope(std::move(source));
+        auto generator = Make("multiplication/division");
+        const int perRing = 25;
+        int ways = 0;
+        for (const auto& entry : expected) ways += entry.second;
+        const auto draws = static_cast<int>(expected.size()) * perRing;
+        std::map<std::string, int> counts;
+        for (int i = 0; i < draws; ++i) {
+            random.patternDrawn = false;
+            ++counts[generator.GenerateNumbers()];
+        }
+        ASSERT_EQ(counts.size(), expected.size());
+        double chiSquare = 0;
+        for (const auto& [content, count] : counts) {
+            ASSERT_TRUE(expected.count(content)) << content;
+            const double mean = static_cast<double>(draws) * expected[content] / ways;
+            chiSquare += (count - mean) * (count - mean) / mean;
+        }
+        // Far beyond chance for equal odds; a ring twice as likely as
+        // another would pass it many times over.
+        const double freedom = static_cast<double>(expected.size() - 1);
+        EXPECT_LT(chiSquare, freedom + 6 * std::sqrt(2 * freedom));
     }
 }
 
