@@ -8,7 +8,6 @@
 #include "exercises/GenerationFailed.h"
 #include "exercises/operators/OperatorsDraws.h"
 #include "model/Debug.h"
-#include "model/TaskText.h"
 #include "platform/Text.h"
 
 using namespace OperatorsDraws;
@@ -126,16 +125,7 @@ std::string CompareNumbers::GenerateNumbers()
     case Form::None: break;
     }
 
-    std::string text;
-    text.reserve(256);
-    TaskText::AppendContent(text, "n1", n[0]);
-    TaskText::AppendContent(text, "op1", SignText(op[0]));
-    TaskText::AppendContent(text, "n2", n[1]);
-    TaskText::AppendContent(text, "op2", SignText(op[1]));
-    TaskText::AppendContent(text, "n3", n[2]);
-    TaskText::AppendContent(text, "op3", SignText(op[2]));
-    TaskText::AppendContent(text, "n4", n[3]);
-    return text;
+    return TermsContent(n, {SignText(op[0]), SignText(op[1]), SignText(op[2])});
 }
 
 std::string CompareNumbers::GenerateTasksWithNumbers()
@@ -151,9 +141,5 @@ std::string CompareNumbers::GenerateTasksWithNumbers()
     case Form::Sums: shown = {true, true, true, false, true, true, true}; break;
     case Form::None: break;
     }
-    static constexpr std::array<std::string_view, 7> Keys = {"n1", "op1", "n2", "op2", "n3", "op3", "n4"};
-    std::string text;
-    text.reserve(400);
-    for (std::size_t i = 0; i < Keys.size(); ++i) TaskText::AppendVisibility(text, Keys[i], shown[i]);
-    return text;
+    return TermsVisibility(shown);
 }

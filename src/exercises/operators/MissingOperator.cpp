@@ -11,7 +11,6 @@
 #include "exercises/operators/OperatorsDraws.h"
 #include "model/Debug.h"
 #include "model/Globals.h"
-#include "model/TaskText.h"
 #include "platform/Text.h"
 
 using namespace OperatorsDraws;
@@ -291,19 +290,18 @@ std::string MissingOperator::GenerateNumbers()
     Equation e;
     std::array<int, 3> sign = {Plus, Plus, Plus};
     std::array<bool, 3> equals = {false, false, false};
-    switch (FormOf(Type)) {
+    const Form form = FormOf(Type);
+    switch (form) {
     case Form::PlusMinusChain:
-        sign[0] = static_cast<int>(Draw(0, 1));
-        sign[1] = static_cast<int>(Draw(0, 1));
+    case Form::FourSignChain: {
+        // The chain of plus and minus draws from the first two signs only.
+        const int lastSign = form == Form::PlusMinusChain ? Minus : Divide;
+        sign[0] = static_cast<int>(Draw(0, lastSign));
+        sign[1] = static_cast<int>(Draw(0, lastSign));
         equals[2] = true;
         e = rules.Chain(sign[0], sign[1]);
         break;
-    case Form::FourSignChain:
-        sign[0] = static_cast<int>(Draw(0, 3));
-        sign[1] = static_cast<int>(Draw(0, 3));
-        equals[2] = true;
-        e = rules.Chain(sign[0], sign[1]);
-        break;
+    }
     case Form::Balance:
         sign[0] = static_cast<int>(Draw(0, 3));
         sign[2] = static_cast<int>(Draw(0, 3));
@@ -314,16 +312,7 @@ std::string MissingOperator::GenerateNumbers()
     }
 
     auto signText = [&](int i) { return equals[i] ? std::string_view("=") : SignText(sign[i]); };
-    std::string text;
-    text.reserve(256);
-    TaskText::AppendContent(text, "n1", e.a);
-    TaskText::AppendContent(text, "op1", signText(0));
-    TaskText::AppendContent(text, "n2", e.b);
-    TaskText::AppendContent(text, "op2", signText(1));
-    TaskText::AppendContent(text, "n3", e.c);
-    TaskText::AppendContent(text, "op3", signText(2));
-    TaskText::AppendContent(text, "n4", e.d);
-    return text;
+    return TermsContent({e.a, e.b, e.c, e.d}, {signText(0), signText(1), signText(2)});
 }
 
 std::string MissingOperator::GenerateTasksWithNumbers()
@@ -340,14 +329,5 @@ std::string MissingOperator::GenerateTasksWithNumbers()
         if (Mode == 1) shown = r == 0 ? std::array{true, true, false} : std::array{false, true, true};
         if (Mode == 2) shown = {false, true, false};
     }
-    std::string text;
-    text.reserve(400);
-    TaskText::AppendVisibility(text, "n1", true);
-    TaskText::AppendVisibility(text, "op1", shown[0]);
-    TaskText::AppendVisibility(text, "n2", true);
-    TaskText::AppendVisibility(text, "op2", shown[1]);
-    TaskText::AppendVisibility(text, "n3", true);
-    TaskText::AppendVisibility(text, "op3", shown[2]);
-    TaskText::AppendVisibility(text, "n4", true);
-    return text;
+    return TermsVisibility({true, shown[0], true, shown[1], true, shown[2], true});
 }

@@ -17,10 +17,14 @@ constexpr int Floors = 4;
 using Rooms = std::array<std::int64_t, Floors>;
 
 constexpr std::string_view RoofKey = "nrRoof";
-constexpr std::array<std::string_view, Floors> LeftKeys = {"nrLeft_1", "nrLeft_2", "nrLeft_3", "nrLeft_4"};
-constexpr std::array<std::string_view, Floors> MiddleKeys = {"nrMiddle_1", "nrMiddle_2", "nrMiddle_3",
-                                                             "nrMiddle_4"};
-constexpr std::array<std::string_view, Floors> RightKeys = {"nrRight_1", "nrRight_2", "nrRight_3", "nrRight_4"};
+using ColumnKeys = std::array<std::string_view, Floors>;
+constexpr ColumnKeys LeftKeys = {"nrLeft_1", "nrLeft_2", "nrLeft_3", "nrLeft_4"};
+constexpr ColumnKeys MiddleKeys = {"nrMiddle_1", "nrMiddle_2", "nrMiddle_3", "nrMiddle_4"};
+constexpr ColumnKeys RightKeys = {"nrRight_1", "nrRight_2", "nrRight_3", "nrRight_4"};
+
+// The columns of rooms, left to right, of a house of two or three rooms a floor.
+constexpr std::array<ColumnKeys, 2> TwoColumns = {LeftKeys, RightKeys};
+constexpr std::array<ColumnKeys, 3> ThreeColumns = {LeftKeys, MiddleKeys, RightKeys};
 
 // A smaller largest roof number counts as this one.
 constexpr std::int64_t SmallestMaximum = 20;
@@ -48,15 +52,17 @@ Rooms DrawLeftRooms(std::int64_t low, std::int64_t high)
     });
 }
 
-void AppendRooms(std::string& text, const std::array<std::string_view, Floors>& keys, const Rooms& rooms)
+// The roof, then the rooms column by column, floor 1 to 4 in each.
+template <std::size_t Columns>
+std::string ContentText(std::int64_t roof, const std::array<ColumnKeys, Columns>& keys,
+                        const std::array<Rooms, Columns>& rooms)
 {
-    for (int i = 0; i < Floors; ++i) TaskText::AppendContent(text, keys[i], rooms[i]);
-}
-
-void AppendRoomsShown(std::string& text, const std::array<std::string_view, Floors>& keys,
-                      const std::array<bool, Floors>& shown)
-{
-    for (int i = 0; i < Floors; ++i) TaskText::AppendVisibility(text, keys[i], shown[i]);
+    std::string text;
+    text.reserve((1 + Columns * Floors) * 56);
+    TaskText::AppendContent(text, RoofKey, roof);
+    for (std::size_t c = 0; c < Columns; ++c)
+        for (int i = 0; i < Floors; ++i) TaskText::AppendContent(text, keys[c][i], rooms[c][i]);
+    return text;
 }
 
 // The room of each floor that is left blank, 0 (left) to `last`.
@@ -65,6 +71,20 @@ std::array<std::int64_t, Floors> DrawBlankRooms(std::int64_t last)
     std::array<std::int64_t, Floors> blank{};
     for (auto& room : blank) room = std::clamp(Globals::TheRandom().InRange(0, last), std::int64_t{0}, last);
     return blank;
+}
+
+// On every floor one room drawn at random is left blank; the roof is given.
+template <std::size_t Columns>
+std::string VisibilityText(const std::array<ColumnKeys, Columns>& keys)
+{
+    const auto blank = DrawBlankRooms(static_cast<std::int64_t>(Columns) - 1);
+    std::string text;
+    text.reserve((1 + Columns * Floors) * 72);
+    TaskText::AppendVisibility(text, RoofKey, true);
+    for (std::size_t c = 0; c < Columns; ++c)
+        for (int i = 0; i < Floors; ++i)
+            TaskText::AppendVisibility(text, keys[c][i], blank[i] != static_cast<std::int64_t>(c));
+    return text;
 }
 
 }  // namespace
@@ -77,13 +97,7 @@ std::string House::GenerateNumbers2N()
     const Rooms left = DrawLeftRooms(m, roof - m);
     Rooms right;
     for (int i = 0; i < Floors; ++i) right[i] = roof - left[i];
-
-    std::string text;
-    text.reserve(9 * 56);
-    TaskText::AppendContent(text, RoofKey, roof);
-    AppendRooms(text, LeftKeys, left);
-    AppendRooms(text, RightKeys, right);
-    return text;
+    return ContentText(roof, TwoColumns, {left, right});
 }
 
 std::string House::GenerateNumbers3N()
@@ -97,49 +111,15 @@ std::string House::GenerateNumbers3N()
     Rooms right;
     for (int i = 0; i < Floors; ++i) middle[i] = random.InRange(m, roof - left[i] - m);
     for (int i = 0; i < Floors; ++i) right[i] = roof - left[i] - middle[i];
-
-    std::string text;
-    text.reserve(13 * 56);
-    TaskText::AppendContent(text, RoofKey, roof);
-    AppendRooms(text, LeftKeys, left);
-    AppendRooms(text, MiddleKeys, middle);
-    AppendRooms(text, RightKeys, right);
-    return text;
+    return ContentText(roof, ThreeColumns, {left, middle, right});
 }
 
 std::string House::GenerateTasksWithNumbers2N()
 {
-    const auto blank = DrawBlankRooms(1);
-    std::array<bool, Floors> left{};
-    std::array<bool, Floors> right{};
-    for (int i = 0; i < Floors; ++i) {
-        left[i] = blank[i] != 0;
-        right[i] = blank[i] != 1;
-    }
-    std::string text;
-    text.reserve(9 * 72);
-    TaskText::AppendVisibility(text, RoofKey, true);
-    AppendRoomsShown(text, LeftKeys, left);
-    AppendRoomsShown(text, RightKeys, right);
-    return text;
+    return VisibilityText(TwoColumns);
 }
 
 std::string House::GenerateTasksWithNumbers3N()
 {
-    const auto blank = DrawBlankRooms(2);
-    std::array<bool, Floors> left{};
-    std::array<bool, Floors> middle{};
-    std::array<bool, Floors> right{};
-    for (int i = 0; i < Floors; ++i) {
-        left[i] = blank[i] != 0;
-        middle[i] = blank[i] != 1;
-        right[i] = blank[i] != 2;
-    }
-    std::string text;
-    text.reserve(13 * 72);
-    TaskText::AppendVisibility(text, RoofKey, true);
-    AppendRoomsShown(text, LeftKeys, left);
-    AppendRoomsShown(text, MiddleKeys, middle);
-    AppendRoomsShown(text, RightKeys, right);
-    return text;
+    return VisibilityText(ThreeColumns);
 }
