@@ -70,6 +70,41 @@ int DrawPattern(std::int64_t low, std::int64_t high)
     return static_cast<int>(std::clamp(Globals::TheRandom().InRange(low, high), low, high));
 }
 
+// A pyramid of Bottom bricks at the bottom, every brick above the sum of
+// the two below it, in text order: the bottom row first, the top last.
+// Brick i of the bottom counts C(Bottom - 1, i) times in the top (1 2 1,
+// 1 3 3 1), so it is drawn up to MaxNumber divided by that, and the bottom
+// row is drawn again until the top stays within MaxNumber.
+template <std::size_t Bottom>
+std::array<std::int64_t, Bottom * (Bottom + 1) / 2> DrawPyramid(const TaskClass& generator)
+{
+    std::array<std::int64_t, Bottom> weights{};
+    weights[0] = 1;
+    for (std::size_t i = 1; i < Bottom; ++i) weights[i] = weights[i - 1] * static_cast<std::int64_t>(Bottom - i) / i;
+
+    const std::int64_t m = generator.MaxNumber;
+    const std::int64_t low = generator.RemoveZero ? 1 : 0;
+    Random& random = Globals::TheRandom();
+    const auto bottom = FirstAccepted([&]() -> std::optional<std::array<std::int64_t, Bottom>> {
+        std::array<std::int64_t, Bottom> row{};
+        for (std::size_t i = 0; i < Bottom; ++i) row[i] = random.InRange(low, m / weights[i]);
+        // What is left of m once each brick is counted, so that huge ranges cannot overflow.
+        std::int64_t left = m;
+        for (std::size_t i = 0; i < Bottom; ++i) {
+            if (row[i] > left / weights[i]) return std::nullopt;
+            left -= weights[i] * row[i];
+        }
+        return row;
+    });
+
+    std::array<std::int64_t, Bottom * (Bottom + 1) / 2> bricks{};
+    std::copy(bottom.begin(), bottom.end(), bricks.begin());
+    std::size_t below = 0;
+    for (std::size_t at = Bottom, width = Bottom - 1; width > 0; --width, ++below)
+        for (std::size_t j = 0; j < width; ++j, ++at, ++below) bricks[at] = bricks[below] + bricks[below + 1];
+    return bricks;
+}
+
 template <std::size_t N>
 std::string ContentText(const std::array<std::string_view, N>& keys, const std::array<std::int64_t, N>& values)
 {
@@ -97,37 +132,14 @@ std::string Pyramid::GenerateNumbersSP()
 {
     Debug::Log("Pyramid.GenerateNumbersSP");
     RaiseMaximum(*this);
-    const std::int64_t m = MaxNumber;
-    const std::int64_t low = RemoveZero ? 1 : 0;
-    Random& random = Globals::TheRandom();
-    return FirstAccepted([&]() -> std::optional<std::string> {
-        const std::int64_t a = random.InRange(low, m);
-        const std::int64_t b = random.InRange(low, m / 2);
-        const std::int64_t c = random.InRange(low, m);
-        // a + 2b + c <= m, written as differences so that huge ranges cannot overflow.
-        if (a <= m - c && b <= (m - c - a) / 2) return ContentText(SmallKeys, {a, b, c, a + b, b + c, a + 2 * b + c});
-        return std::nullopt;
-    });
+    return ContentText(SmallKeys, DrawPyramid<3>(*this));
 }
 
 std::string Pyramid::GenerateNumbersLP()
 {
     Debug::Log("Pyramid.GenerateNumbersLP");
     RaiseMaximum(*this);
-    const std::int64_t m = MaxNumber;
-    const std::int64_t low = RemoveZero ? 1 : 0;
-    Random& random = Globals::TheRandom();
-    return FirstAccepted([&]() -> std::optional<std::string> {
-        const std::int64_t a = random.InRange(low, m);
-        const std::int64_t b = random.InRange(low, m / 3);
-        const std::int64_t c = random.InRange(low, m / 3);
-        const std::int64_t d = random.InRange(low, m);
-        // a + 3b + 3c + d <= m, without overflow.
-        if (a <= m - d && b + c <= (m - a - d) / 3)
-            return ContentText(LargeKeys, {a, b, c, d, a + b, b + c, c + d, a + 2 * b + c, b + 2 * c + d,
-                                           a + 3 * b + 3 * c + d});
-        return std::nullopt;
-    });
+    return ContentText(LargeKeys, DrawPyramid<4>(*this));
 }
 
 std::string Pyramid::GenerateTasksWithNumbersSP()
