@@ -3,27 +3,23 @@
 #include "exercises/row_arithmetic/RowArithmeticDraws.h"
 #include "model/Debug.h"
 
-using namespace RowArithmeticDraws;
-
 namespace {
-constexpr std::string_view ResultLast = "a + b = c";
-constexpr std::string_view ResultFirst = "a = b + c";
-constexpr std::string_view Sign = "+";
+constexpr RowArithmeticDraws::Kind Additions{
+    .resultLast = "a + b = c",
+    .resultFirst = "a = b + c",
+    .sign = "+",
+    .factors = false,
+    .inverse = false,
+};
 }  // namespace
 
 std::string AdditionN::GenerateNumbers()
 {
     Debug::Log("AdditionN.GenerateNumbers");
-    AdjustNumberRange(*this);
-    const Form form = FormOf(Type, ResultLast, ResultFirst);
-    if (form == Form::Unrecognised) return UnrecognisedContent();
-    const Pair pair = DrawSummands(*this);
-    const std::int64_t result = pair.first + pair.second;
-    if (form == Form::ResultLast) return ContentText(pair.first, Sign, pair.second, "=", result);
-    return ContentText(result, "=", pair.first, Sign, pair.second);
+    return RowArithmeticDraws::GenerateNumbers(*this, Additions);
 }
 
 std::string AdditionN::GenerateTasksWithNumbers()
 {
-    return VisibilityText(FormOf(Type, ResultLast, ResultFirst), Mode);
+    return RowArithmeticDraws::GenerateTasksWithNumbers(*this, Additions);
 }

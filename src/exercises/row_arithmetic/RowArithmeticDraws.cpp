@@ -1,5 +1,6 @@
 #include "exercises/row_arithmetic/RowArithmeticDraws.h"
 
+#include <cstdint>
 #include <optional>
 
 #include "exercises/GenerationFailed.h"
@@ -13,12 +14,19 @@ namespace RowArithmeticDraws {
 namespace {
 // floor(sqrt(2^63 - 1)): the square of any factor up to this fits an int64.
 constexpr std::int64_t LargestFactor = 3037000499;
-}  // namespace
 
-Form FormOf(std::string_view type, std::string_view resultLast, std::string_view resultFirst)
+enum class Form { Unrecognised, ResultLast, ResultFirst };
+
+struct Pair {
+    std::int64_t first = 0;
+    std::int64_t second = 0;
+};
+
+// Which of the kind's two forms `type` names, compared without regard to case.
+Form FormOf(std::string_view type, const Kind& kind)
 {
-    if (Text::EqualsIgnoreCase(type, resultLast)) return Form::ResultLast;
-    if (Text::EqualsIgnoreCase(type, resultFirst)) return Form::ResultFirst;
+    if (Text::EqualsIgnoreCase(type, kind.resultLast)) return Form::ResultLast;
+    if (Text::EqualsIgnoreCase(type, kind.resultFirst)) return Form::ResultFirst;
     return Form::Unrecognised;
 }
 
@@ -75,10 +83,6 @@ std::string ContentText(std::int64_t n1, std::string_view op1, std::int64_t n2, 
     return text;
 }
 
-std::string UnrecognisedContent()
-{
-    return ContentText(0, "", 0, "", 0);
-}
 
 std::string VisibilityText(Form form, std::int64_t mode)
 {
@@ -101,6 +105,27 @@ std::string VisibilityText(Form form, std::int64_t mode)
     TaskText::AppendVisibility(text, "op2", true);
     TaskText::AppendVisibility(text, "n3", shown[2]);
     return text;
+}
+
+}  // namespace
+
+std::string GenerateNumbers(TaskClass& generator, const Kind& kind)
+{
+    if (kind.factors) AdjustFactorRange(generator);
+    else AdjustNumberRange(generator);
+    const Form form = FormOf(generator.Type, kind);
+    if (form == Form::Unrecognised) return ContentText(0, "", 0, "", 0);
+    const auto [a, b] = kind.factors ? DrawFactors(generator) : DrawSummands(generator);
+    const std::int64_t result = kind.factors ? a * b : a + b;
+    // The inverse kinds take the drawn result apart: result − a = b, a = result − b.
+    if (form == Form::ResultLast)
+        return kind.inverse ? ContentText(result, kind.sign, a, "=", b) : ContentText(a, kind.sign, b, "=", result);
+    return kind.inverse ? ContentText(a, "=", result, kind.sign, b) : ContentText(result, "=", a, kind.sign, b);
+}
+
+std::string GenerateTasksWithNumbers(const TaskClass& generator, const Kind& kind)
+{
+    return VisibilityText(FormOf(generator.Type, kind), generator.Mode);
 }
 
 }  // namespace RowArithmeticDraws
