@@ -12,11 +12,31 @@ char* Put(char* out, std::string_view piece)
 {
     return std::copy(piece.begin(), piece.end(), out);
 }
+
+// The Boolean word of a visibility value, measured once.
+std::string_view Word(bool shown)
+{
+    static const std::string_view words[2] = {M_TextProcessing::BoolText(false), M_TextProcessing::BoolText(true)};
+    return words[shown ? 1 : 0];
+}
 }  // namespace
+
+Tags::Tags(Part part, std::string_view key)
+{
+    open = "<field_" + std::string(key) + (part == Part::Content ? "_content>" : "_contentvisible>");
+    close = "</" + open.substr(1);
+}
+
+// Generators write thousands of elements per fill: one resize, then the pieces.
+void Append(std::string& text, const Tags& tags, std::string_view value, std::string_view ending)
+{
+    const std::size_t at = text.size();
+    text.resize(at + tags.open.size() + value.size() + tags.close.size() + ending.size());
+    Put(Put(Put(Put(text.data() + at, tags.open), value), tags.close), ending);
+}
 
 void Append(std::string& text, Part part, std::string_view key, std::string_view value, std::string_view ending)
 {
-    // Generators write thousands of elements per fill: one resize, then the pieces.
     const std::string_view suffix = part == Part::Content ? "_content>" : "_contentvisible>";
     const std::string_view open = "<field_";
     const std::string_view close = "</field_";
@@ -43,7 +63,12 @@ void AppendContent(std::string& text, std::string_view key, std::int64_t value)
 
 void AppendVisibility(std::string& text, std::string_view key, bool shown)
 {
-    Append(text, Part::Visibility, key, M_TextProcessing::BoolText(shown));
+    Append(text, Part::Visibility, key, Word(shown));
+}
+
+void AppendVisibility(std::string& text, const Tags& tags, bool shown)
+{
+    Append(text, tags, Word(shown));
 }
 
 }  // namespace TaskText

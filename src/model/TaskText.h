@@ -18,10 +18,21 @@ enum class Part { Content, Visibility };
 void Append(std::string& text, Part part, std::string_view key, std::string_view value,
             std::string_view ending = {});
 
+// The tags of one field's element, "<field_KEY_content>" and its closing
+// tag, made once by a generator that writes the same fields for every task.
+struct Tags {
+    Tags(Part part, std::string_view key);
+    std::string open;
+    std::string close;
+};
+
+void Append(std::string& text, const Tags& tags, std::string_view value, std::string_view ending = {});
+
 void AppendContent(std::string& text, std::string_view key, std::string_view value);
 // The value in decimal, without the locale.
 void AppendContent(std::string& text, std::string_view key, std::int64_t value);
 // "True" or "False", the Boolean words the generators write.
 void AppendVisibility(std::string& text, std::string_view key, bool shown);
+void AppendVisibility(std::string& text, const Tags& tags, bool shown);
 
 }  // namespace TaskText

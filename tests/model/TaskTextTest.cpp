@@ -31,3 +31,14 @@ TEST(TaskText, LineEndingFollowsEveryElement)
     TaskText::Append(text, TaskText::Part::Visibility, "0_1", "TRUE", "\n");
     EXPECT_EQ(text, "<field_0_1_content>7</field_0_1_content>\n<field_0_1_contentvisible>TRUE</field_0_1_contentvisible>\n");
 }
+
+TEST(TaskText, TagsMadeOnceWriteTheSameElements)
+{
+    std::string byKey;
+    std::string byTags;
+    TaskText::Append(byKey, TaskText::Part::Content, "n_result_ht", "9", "\r\n");
+    TaskText::AppendVisibility(byKey, "n_result_ht", false);
+    TaskText::Append(byTags, TaskText::Tags(TaskText::Part::Content, "n_result_ht"), "9", "\r\n");
+    TaskText::AppendVisibility(byTags, TaskText::Tags(TaskText::Part::Visibility, "n_result_ht"), false);
+    EXPECT_EQ(byTags, byKey);
+}

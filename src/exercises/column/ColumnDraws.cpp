@@ -26,29 +26,29 @@ std::string_view RowName(int row, int count)
     return row == count ? std::string_view("n_result") : numberRows[static_cast<std::size_t>(row)];
 }
 
-// A cell's field name ("n1_e", "n_result_ht") and the key its content is
-// read back by ("field_n1_e_content").
+// A cell's tags, content and visibility, and the key its content is read
+// back by ("field_n1_e_content").
 struct CellKey {
-    std::string field;
+    TaskText::Tags contentTags;
+    TaskText::Tags visibilityTags;
     std::string content;
 };
 
 // The keys of every row name (the result row last) and column, made once.
 using KeyTable = std::array<std::array<CellKey, Columns>, 4>;
 
-KeyTable MakeKeys()
+std::array<CellKey, Columns> MakeRow(int name)
 {
-    KeyTable made;
-    for (int name = 0; name < 4; ++name)
-        for (int c = 0; c < Columns; ++c) {
-            CellKey& cell = made[static_cast<std::size_t>(name)][static_cast<std::size_t>(c)];
-            cell.field = std::string(RowName(name, 3)) + "_" + std::string(ColumnNames[static_cast<std::size_t>(c)]);
-            cell.content = "field_" + cell.field + "_content";
-        }
-    return made;
+    auto cell = [name](std::size_t c) {
+        // "n1_e", "n_result_ht"
+        const std::string field = std::string(RowName(name, 3)) + "_" + std::string(ColumnNames[c]);
+        return CellKey{{TaskText::Part::Content, field}, {TaskText::Part::Visibility, field},
+                       "field_" + field + "_content"};
+    };
+    return {cell(0), cell(1), cell(2), cell(3), cell(4), cell(5)};
 }
 
-const KeyTable Keys = MakeKeys();
+const KeyTable Keys = {MakeRow(0), MakeRow(1), MakeRow(2), MakeRow(3)};
 
 const CellKey& Key(int row, int column, int count)
 {
@@ -170,7 +170,7 @@ std::string ContentText(const Task& task, Operation operation, std::string_view 
                 cell = std::string_view(digits).substr(digits.size() - 1 - index, 1);
             else if (index == signColumn && row > 0 && row < count)
                 cell = sign;
-            TaskText::Append(text, TaskText::Part::Content, Key(row, column, count).field, cell, separator);
+            TaskText::Append(text, Key(row, column, count).contentTags, cell, separator);
         }
     }
     return text;
@@ -232,7 +232,7 @@ std::string VisibilityText(std::string_view content, int count, std::int64_t mod
     text.reserve(static_cast<std::size_t>(rows) * Columns * 80);
     for (int row = 0; row < rows; ++row)
         for (int column = 0; column < Columns; ++column)
-            TaskText::AppendVisibility(text, Key(row, column, count).field,
+            TaskText::AppendVisibility(text, Key(row, column, count).visibilityTags,
                                        shown[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]);
     return text;
 }
