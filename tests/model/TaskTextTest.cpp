@@ -29,7 +29,8 @@ TEST(TaskText, LineEndingFollowsEveryElement)
     std::string text;
     TaskText::Append(text, TaskText::Part::Content, "0_1", "7", "\n");
     TaskText::Append(text, TaskText::Part::Visibility, "0_1", "TRUE", "\n");
-    EXPECT_EQ(text, "<field_0_1_content>7</field_0_1_content>\n<field_0_1_contentvisible>TRUE</field_0_1_contentvisible>\n");
+    EXPECT_EQ(text, "<field_0_1_content>7</field_0_1_content>\n"
+                    "<field_0_1_contentvisible>TRUE</field_0_1_contentvisible>\n");
 }
 
 TEST(TaskText, TagsMadeOnceWriteTheSameElements)

@@ -111,9 +111,10 @@ std::string WrittenMultiplicationN::GenerateNumbers()
 
     std::string text;
     text.reserve(Rows * Columns * 48);
-    for (int r = 0; r < Rows; ++r)
-        for (int c = 0; c < Columns; ++c)
-            AppendCell(text, TaskText::Part::Content, r, c, grid[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]);
+    for (int r = 0; r < Rows; ++r) {
+        const auto& row = grid[static_cast<std::size_t>(r)];
+        for (int c = 0; c < Columns; ++c) AppendCell(text, TaskText::Part::Content, r, c, row[static_cast<std::size_t>(c)]);
+    }
     return text;
 }
 
@@ -125,7 +126,8 @@ std::string WrittenMultiplicationN::GenerateTasksWithNumbers(const std::string&)
         std::string made;
         made.reserve(Rows * Columns * 64);
         for (int r = 0; r < Rows; ++r)
-            for (int c = 0; c < Columns; ++c) AppendCell(made, TaskText::Part::Visibility, r, c, r <= 1 ? "TRUE" : "FALSE");
+            for (int c = 0; c < Columns; ++c)
+                AppendCell(made, TaskText::Part::Visibility, r, c, r <= 1 ? "TRUE" : "FALSE");
         return made;
     }();
     return text;

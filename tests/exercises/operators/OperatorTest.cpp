@@ -189,7 +189,8 @@ TEST(Operator, MultiplicationDivisionRingsAreEquallyLikely)
                                 x * f1 % f2 == 0 && x * f1 <= max && x * f4 <= max)
                                 add({x, x * f1, x * f1 / f2, x * f4}, {times(f1), by(f2), times(f3), by(f4)});
                             if (pattern == 3 && f4 == 2 && x * f1 * f2 * f3 <= max)
-                                add({x * f3 * f2 * f1, x * f3 * f2, x * f3, x}, {by(f1), by(f2), by(f3), times(f1 * f2 * f3)});
+                                add({x * f3 * f2 * f1, x * f3 * f2, x * f3, x},
+                                    {by(f1), by(f2), by(f3), times(f1 * f2 * f3)});
                         }
 
         auto source = std::make_unique<PatternFirst>(static_cast<std::uint64_t>(40 + pattern));
