@@ -18,6 +18,42 @@ bool Usable(double value, double limit)
 {
     return std::isfinite(value) && value > 0 && value <= limit;
 }
+
+// Where the rows go, one rule for counting the pages and for drawing them:
+// a page break (a negative height) ends its page after its own number, and
+// a row that does not fit below the rows before it starts a new page.
+class PageFlow {
+public:
+    explicit PageFlow(double contentHeight) : contentHeight_(contentHeight) {}
+
+    struct Step {
+        bool newPageBefore = false;  // the row goes at the top of a new page
+        bool newPageAfter = false;   // a page break: the next row starts a new page
+        double y = 0;                // where the row goes on its page
+    };
+
+    Step Take(double height)
+    {
+        Step step;
+        if (height < 0) {
+            step.newPageAfter = true;
+            step.y = used_;
+            used_ = 0;
+            return step;
+        }
+        if (used_ + height > contentHeight_) {
+            step.newPageBefore = true;
+            used_ = 0;
+        }
+        step.y = used_;
+        used_ += height;
+        return step;
+    }
+
+private:
+    double contentHeight_;
+    double used_ = 0;
+};
 }  // namespace
 
 WorksheetLayout::WorksheetLayout(MainWindowModel& window, PreviewPort& preview)
@@ -143,21 +179,13 @@ void WorksheetLayout::DetermineGraphicsSize()
     }
     if (window_.PauseRedrawing) return;
 
-    // The same rule by which DrawItems starts its pages.
     std::int64_t pages = 1;
-    double used = 0;
+    PageFlow flow(window_.realContentHeight);
     for (std::int64_t i = 0; i < rows; ++i) {
         const double h = DetermineItemSize(i);
         if (redrawing_) sized_.push_back(h);
-        if (h < 0) {
-            pages += 1;
-            used = 0;
-        } else if (used + h > window_.realContentHeight) {
-            pages += 1;
-            used = h;
-        } else {
-            used += h;
-        }
+        const PageFlow::Step step = flow.Take(h);
+        if (step.newPageBefore || step.newPageAfter) pages += 1;
     }
     bufferTotalHeight = Trunc::ToInt32(static_cast<double>(pages) * window_.realPageHeight);
     bufferWidth = Trunc::ToInt32(static_cast<double>(window_.LineNumberingSpaceConstant) + window_.realPageWidth);
@@ -201,7 +229,7 @@ void WorksheetLayout::DrawItems()
     window_.PagesArray.clear();
     std::int64_t pageCount = 0;
     StartNewPage(pageCount);
-    double y = 0;
+    PageFlow flow(window_.realContentHeight);
     std::int64_t groupNumber = 0;
     std::int64_t taskNumber = 0;
 
@@ -215,25 +243,22 @@ void WorksheetLayout::DrawItems()
 
         TaskPlacement placement;
         placement.Row = record.get();
-        placement.YPos = y;
         placement.CurrentNumber = Text::FromInt(i + 1);
         placement.Font = window_.CheckFont(record->Font);
 
         if (kind && kind->ItemRole == KindRenderer::Role::PageBreak) {
             // The number stays on the page that the break ends.
+            placement.YPos = flow.Take(-1).y;
             placement.CurrentNumber += "[PB]";
             kind->Draw(window_, placement);
             StartNewPage(pageCount);
-            y = 0;
             continue;
         }
 
         const double h = SizedHeight(i);
-        if (y + h > window_.realContentHeight) {
-            StartNewPage(pageCount);
-            y = 0;
-            placement.YPos = y;
-        }
+        const PageFlow::Step step = flow.Take(h);
+        if (step.newPageBefore) StartNewPage(pageCount);
+        placement.YPos = step.y;
 
         // An exercise row that takes no room (a variant its renderer does not
         // know, as from another version's document) draws nothing and numbers
@@ -266,7 +291,6 @@ void WorksheetLayout::DrawItems()
                 break;
             }
         }
-        y += h;
     }
 }
 
