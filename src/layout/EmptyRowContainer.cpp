@@ -13,5 +13,5 @@ void EmptyRowContainer::DrawItem()
 void EmptyRowContainer::CalculateDimensions()
 {
     ContainerWidth = realContentWidth;
-    ContainerHeight = Height;
+    ContainerHeight = RowHeight;
 }

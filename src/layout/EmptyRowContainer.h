@@ -5,7 +5,8 @@
 // Draws an empty row item: only its light frame across the content width.
 class EmptyRowContainer : public TaskClass {
 public:
-    static constexpr double Height = 24;
+    // Every empty row is this high.
+    static constexpr double RowHeight = 24;
 
     // Draws the frame and attaches it to the worksheet's last page.
     void DrawItem();

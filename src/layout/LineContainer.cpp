@@ -7,7 +7,7 @@
 void LineContainer::CalculateDimensions()
 {
     ContainerWidth = realContentWidth;
-    ContainerHeight = Height;
+    ContainerHeight = RowHeight;
 }
 
 void LineContainer::DrawItem()

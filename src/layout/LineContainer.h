@@ -6,7 +6,8 @@
 // a line at half its height. The item's own settings change nothing.
 class LineContainer : public TaskClass {
 public:
-    static constexpr double Height = 16;
+    // Every horizontal line row is this high.
+    static constexpr double RowHeight = 16;
 
     void CalculateDimensions();
     // Draws the line and attaches it to the worksheet's last page.
