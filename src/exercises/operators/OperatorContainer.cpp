@@ -1,17 +1,12 @@
 #include "exercises/operators/OperatorContainer.h"
 
-#include <string_view>
-
-#include "model/M_TextProcessing.h"
-#include "model/ParsedKeys.h"
-#include "model/MainWindowModel.h"
-#include "model/Number.h"
 #include "platform/CurveShape.h"
 #include "platform/FigureShape.h"
 
 namespace {
-constexpr std::array<std::string_view, 8> FieldKeys = {"field_n1",  "field_n2",  "field_n3",  "field_n4",
-                                                       "field_op1", "field_op2", "field_op3", "field_op4"};
+// The four numbers clockwise from the top left, then the four operations
+// from the top side clockwise.
+const CellKeys Keys = {"n1", "n2", "n3", "n4", "op1", "op2", "op3", "op4"};
 
 // Place and size of each field, x and width in field widths, y and height
 // in field heights, from the task's top-left corner.
@@ -44,55 +39,18 @@ constexpr std::array<Arrow, 4> Arrows = {{
 }};
 }  // namespace
 
+OperatorContainer::OperatorContainer() : CellsContainer(Keys)
+{
+}
+
 void OperatorContainer::CalculateDimensions()
 {
-    const RowGrid grid = CurrentRowGrid();
-    FieldWidth = grid.FieldWidth;
-    FieldHeight = 0.5 * FieldWidth;
-    ContainerWidth = grid.ContentWidth / grid.TasksPerRow;
+    SizeRowTask();
     ContainerHeight = 6.4 * FieldHeight;
 }
 
-void OperatorContainer::getNumbers(const std::string& content)
+void OperatorContainer::DrawFigure(Group2D& task)
 {
-    const M_TextProcessing::ParsedKeys parsed(content);
-    for (std::size_t i = 0; i < FieldKeys.size(); ++i)
-        NumbersAndOperatorsArray[i] = parsed.Value(std::string(FieldKeys[i]) + "_content");
-}
-
-void OperatorContainer::getVisibility(const std::string& visibility)
-{
-    const M_TextProcessing::ParsedKeys parsed(visibility);
-    for (std::size_t i = 0; i < FieldKeys.size(); ++i) {
-        if (!FieldsArray[i]) continue;
-        FieldsArray[i]->ContentVisible = M_TextProcessing::IsVisible(
-            parsed.Value(std::string(FieldKeys[i]) + "_contentvisible"));
-    }
-}
-
-void OperatorContainer::InitializeArrays()
-{
-    for (auto& slot : FieldsArray) {
-        slot = std::make_shared<Field>();
-        slot->Constructor(Window());
-    }
-}
-
-void OperatorContainer::DrawItem(const std::string& content, const std::string& visibility)
-{
-    auto task = std::make_shared<Group2D>();
-    InitializeArrays();
-    CalculateDimensions();
-    getNumbers(content);
-    getVisibility(visibility);
-
-    task->Append(DrawContainer());
-
-    Number label;
-    label.Constructor(Window());
-    label.ItemNumber = ItemNumber;
-    task->Append(label.DrawItem());
-
     const double fw = FieldWidth;
     const double fh = FieldHeight;
     for (const Arrow& arrow : Arrows) {
@@ -103,7 +61,7 @@ void OperatorContainer::DrawItem(const std::string& content, const std::string& 
         line->Y = arrow.start.y * fh;
         line->X2 = arrow.end.x * fw;
         line->Y2 = arrow.end.y * fh;
-        task->Append(line);
+        task.Append(line);
     }
     for (const Arrow& arrow : Arrows) {
         auto head = std::make_shared<FigureShape>();
@@ -115,27 +73,15 @@ void OperatorContainer::DrawItem(const std::string& content, const std::string& 
         head->BorderColor = 0x000000;
         head->FillColor = 0x000000;
         head->FillOpacity = 0;
-        task->Append(head);
+        task.Append(head);
     }
 
-    for (std::size_t k = 0; k < FieldsArray.size(); ++k) {
-        Field& field = *FieldsArray[k];
-        field.Font = Font;
-        ShowCellValue(field, NumbersAndOperatorsArray[k]);
-    }
-
+    ShowCellValues(FieldsArray, NumbersArray);
     for (std::size_t k = 0; k < FieldsArray.size(); ++k) {
         Field& field = *FieldsArray[k];
         const Box& box = Boxes[k];
-        field.ContainerWidth = box.width * fw;
-        field.ContainerHeight = box.height * fh;
         field.BorderColor = 0x000000;
         if (k >= 4) field.Shape = "Oval";
-        auto group = field.drawField();
-        group->X = box.x * fw;
-        group->Y = box.y * fh;
-        task->Append(group);
+        AppendCell(task, field, box.width * fw, box.height * fh, box.x * fw, box.y * fh);
     }
-
-    AttachGraphics(task);
 }
