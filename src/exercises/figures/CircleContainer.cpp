@@ -2,22 +2,15 @@
 
 #include <cmath>
 #include <cstdint>
-#include <string_view>
 
-#include "exercises/figures/GridCircleSizes.h"
 #include "model/Globals.h"
-#include "model/M_TextProcessing.h"
-#include "model/ParsedKeys.h"
-#include "model/Number.h"
 #include "platform/CurveShape.h"
 #include "platform/OvalShape.h"
 
 namespace {
-// Task text keys: the sign, the centre, the inner ring and the outer ring,
-// each ring from sector 1 at the top clockwise.
-constexpr std::array<std::string_view, 14> FieldKeys = {
-    "field_op", "field_c",  "field_m1", "field_m2", "field_m3", "field_m4", "field_m5",
-    "field_m6", "field_p1", "field_p2", "field_p3", "field_p4", "field_p5", "field_p6"};
+// The sign, the centre, the inner ring and the outer ring, each ring from
+// sector 1 at the top clockwise.
+const CellKeys Keys = {"op", "c", "m1", "m2", "m3", "m4", "m5", "m6", "p1", "p2", "p3", "p4", "p5", "p6"};
 
 // Top-left corner of each field's box relative to the figure centre, in
 // field widths across and field heights down. The sign's box is anchored
@@ -50,47 +43,18 @@ double WholePoints(double value)
 }
 }  // namespace
 
+CircleContainer::CircleContainer() : CellsContainer(Keys)
+{
+}
+
 void CircleContainer::CalculateDimensions()
 {
-    FieldWidth = GridCircleSizes::FieldWidth(*this);
-    FieldHeight = 0.5 * FieldWidth;
-    ContainerWidth = 6 * FieldWidth;
+    SizeRowTask();
     ContainerHeight = 4.2 * FieldWidth;
 }
 
-void CircleContainer::getNumbers(const std::string& content)
+void CircleContainer::DrawFigure(Group2D& task)
 {
-    const M_TextProcessing::ParsedKeys parsed(content);
-    for (std::size_t i = 0; i < FieldKeys.size(); ++i)
-        NumbersArray[i] = parsed.Value(std::string(FieldKeys[i]) + "_content");
-}
-
-void CircleContainer::getVisibility(const std::string& visibility)
-{
-    const M_TextProcessing::ParsedKeys parsed(visibility);
-    for (std::size_t i = 0; i < FieldKeys.size(); ++i) {
-        if (!FieldsArray[i]) continue;
-        FieldsArray[i]->ContentVisible = M_TextProcessing::IsVisible(
-            parsed.Value(std::string(FieldKeys[i]) + "_contentvisible"));
-    }
-}
-
-void CircleContainer::InitializeArrays()
-{
-    for (auto& slot : FieldsArray) {
-        slot = std::make_shared<Field>();
-        slot->Constructor(Window());
-    }
-}
-
-void CircleContainer::DrawItem(const std::string& content, const std::string& visibility)
-{
-    auto task = std::make_shared<Group2D>();
-    InitializeArrays();
-    CalculateDimensions();
-    getNumbers(content);
-    getVisibility(visibility);
-
     const double fw = FieldWidth;
     const double fh = FieldHeight;
     const double cx = ContainerWidth * 0.5;
@@ -99,18 +63,7 @@ void CircleContainer::DrawItem(const std::string& content, const std::string& vi
     const double innerRadius = WholePoints(fw * 0.4);
     const double outerRadius = WholePoints(fw * 2);
 
-    task->Append(DrawContainer());
-
-    for (std::size_t i = 0; i < FieldsArray.size(); ++i) {
-        Field& field = *FieldsArray[i];
-        field.Font = Font;
-        ShowCellValue(field, NumbersArray[i]);
-    }
-
-    Number label;
-    label.Constructor(Window());
-    label.ItemNumber = ItemNumber;
-    task->Append(label.DrawItem());
+    ShowCellValues(FieldsArray, NumbersArray);
 
     // The rings sit one point right of and below the centre of the spokes.
     for (double diameter : ringDiameters) {
@@ -123,7 +76,7 @@ void CircleContainer::DrawItem(const std::string& content, const std::string& vi
         ring->BorderColor = 0x000000;
         ring->BorderOpacity = 100;
         ring->BorderWidth = 1;
-        task->Append(ring);
+        task.Append(ring);
     }
 
     // Clockwise on the page from the right; the horizontal ones exactly.
@@ -143,21 +96,16 @@ void CircleContainer::DrawItem(const std::string& content, const std::string& vi
             spoke->X2 = cx + outerRadius * std::cos(t);
             spoke->Y2 = cy + outerRadius * std::sin(t);
         }
-        task->Append(spoke);
+        task.Append(spoke);
     }
 
     for (std::size_t i = 0; i < FieldsArray.size(); ++i) {
         Field& field = *FieldsArray[i];
-        field.ContainerWidth = fw;
-        // The sign stands smaller, in a box three quarters as high.
-        field.ContainerHeight = i == 0 ? fh * 0.75 : fh;
+        const bool sign = i == 0;
         field.BorderColor = 0xFFFFFFFF;
-        if (i == 0) field.BorderWidth = 0;
-        auto group = field.drawField();
-        group->X = i == 0 ? 0 : cx + Offsets[i].across * fw;
-        group->Y = cy + Offsets[i].down * fh;
-        task->Append(group);
+        if (sign) field.BorderWidth = 0;
+        // The sign stands smaller, in a box three quarters as high.
+        const double x = sign ? 0 : cx + Offsets[i].across * fw;
+        AppendCell(task, field, fw, sign ? fh * 0.75 : fh, x, cy + Offsets[i].down * fh);
     }
-
-    AttachGraphics(task);
 }

@@ -1,18 +1,11 @@
 #include "exercises/figures/TriangleContainer.h"
 
-#include <string_view>
-
-#include "model/M_TextProcessing.h"
-#include "model/ParsedKeys.h"
-#include "model/MainWindowModel.h"
-#include "model/Number.h"
 #include "platform/CurveShape.h"
 #include "platform/FigureShape.h"
 
 namespace {
-constexpr std::array<std::string_view, 7> FieldKeys = {"field_op",     "field_inner1", "field_inner2",
-                                                       "field_inner3", "field_outer1", "field_outer2",
-                                                       "field_outer3"};
+// The sign, the corners 1 to 3, the sides 1 to 3.
+const CellKeys Keys = {"op", "inner1", "inner2", "inner3", "outer1", "outer2", "outer3"};
 
 // The apex of the triangle, in field widths across and field heights down.
 constexpr double A = 3;
@@ -35,60 +28,19 @@ constexpr std::array<Cell, 7> Cells = {{
 }};
 }  // namespace
 
+TriangleContainer::TriangleContainer() : CellsContainer(Keys)
+{
+}
+
 void TriangleContainer::CalculateDimensions()
 {
-    const RowGrid grid = CurrentRowGrid();
-    FieldWidth = grid.FieldWidth;
-    FieldHeight = FieldWidth * 0.5;
-    ContainerWidth = grid.ContentWidth / grid.TasksPerRow;
+    SizeRowTask();
     ContainerHeight = FieldHeight * 6.5;
 }
 
-void TriangleContainer::getNumbers(const std::string& content)
+void TriangleContainer::DrawFigure(Group2D& task)
 {
-    const M_TextProcessing::ParsedKeys parsed(content);
-    for (std::size_t i = 0; i < FieldKeys.size(); ++i)
-        NumbersArray[i] = parsed.Value(std::string(FieldKeys[i]) + "_content");
-}
-
-void TriangleContainer::getVisibility(const std::string& visibility)
-{
-    const M_TextProcessing::ParsedKeys parsed(visibility);
-    for (std::size_t i = 0; i < FieldKeys.size(); ++i) {
-        if (!FieldsArray[i]) continue;
-        FieldsArray[i]->ContentVisible = M_TextProcessing::IsVisible(
-            parsed.Value(std::string(FieldKeys[i]) + "_contentvisible"));
-    }
-}
-
-void TriangleContainer::InitializeArrays()
-{
-    for (auto& slot : FieldsArray) {
-        slot = std::make_shared<Field>();
-        slot->Constructor(Window());
-    }
-}
-
-void TriangleContainer::DrawItem(const std::string& content, const std::string& visibility)
-{
-    auto task = std::make_shared<Group2D>();
-    InitializeArrays();
-    CalculateDimensions();
-    getNumbers(content);
-    getVisibility(visibility);
-
-    task->Append(DrawContainer());
-
-    for (std::size_t i = 0; i < FieldsArray.size(); ++i) {
-        Field& field = *FieldsArray[i];
-        field.Font = Font;
-        ShowCellValue(field, NumbersArray[i]);
-    }
-
-    Number label;
-    label.Constructor(Window());
-    label.ItemNumber = ItemNumber;
-    task->Append(label.DrawItem());
+    ShowCellValues(FieldsArray, NumbersArray);
 
     const double fw = FieldWidth;
     const double fh = FieldHeight;
@@ -104,7 +56,7 @@ void TriangleContainer::DrawItem(const std::string& content, const std::string& 
     figure->AddLine((A + 1.5) * fw, baseY, (A - 1.5) * fw, baseY);
     figure->AddLine((A - 1.5) * fw, baseY, A * fw, B * fh);
     outline->Append(figure);
-    task->Append(outline);
+    task.Append(outline);
 
     // Three lines from the sides and the base meet inside and part the
     // triangle into one region per corner.
@@ -115,7 +67,7 @@ void TriangleContainer::DrawItem(const std::string& content, const std::string& 
         curve->Y = y1 * fh;
         curve->X2 = x2 * fw;
         curve->Y2 = y2 * fh;
-        task->Append(curve);
+        task.Append(curve);
     };
     line(A - 0.7, B + 2, A, B + 2.85);
     line(A + 0.7, B + 2, A, B + 2.85);
@@ -125,19 +77,12 @@ void TriangleContainer::DrawItem(const std::string& content, const std::string& 
         Field& field = *FieldsArray[i];
         const Cell& cell = Cells[i];
         if (i == 0) field.Shape = "Rect";
-        field.ContainerWidth = cell.width * fw;
-        field.ContainerHeight = cell.height * fh;
         if (cell.boxed) {
             field.BorderColor = 0x000000;
         } else {
             field.BorderWidth = 0;
             field.BorderColor = Colors::None;
         }
-        auto group = field.drawField();
-        group->X = cell.x * fw;
-        group->Y = cell.y * fh;
-        task->Append(group);
+        AppendCell(task, field, cell.width * fw, cell.height * fh, cell.x * fw, cell.y * fh);
     }
-
-    AttachGraphics(task);
 }
