@@ -12,30 +12,18 @@ bool IsSums(const std::string& type)
 void CompareNumbersContainer::CalculateDimensions()
 {
     // "a + b > c + d" is wider and shows one task fewer per row. A Type none
-    // of the four (the sizing renderer has none) counts as the common form.
-    if (IsSums(Type))
-        SizeSlot(1, 2, 2, 3);
-    else
-        SizeSlot(2, 3, 3, 4);
+    // of the four counts as the common form.
+    SizeTerms(IsSums(Type) ? 1 : 0);
 }
 
-void CompareNumbersContainer::DrawItem(const std::string& content, const std::string& visibility)
+void CompareNumbersContainer::DrawFigure(Group2D& task)
 {
-    InitializeArrays();
-    CalculateDimensions();
-    getNumbers(content);
-    getVisibility(visibility);
-    auto task = FrameAndLabel();
-    PrepareCellTexts();
-
     const double q = FieldWidth > 0 ? ContainerWidth / FieldWidth * 0.5 : 0;
     if (Text::EqualsIgnoreCase(Type, "a > b")) {
-        AppendCells(*task, 3, q - 2.1);
+        AppendCells(task, 3, q - 2.1);
     } else if (Text::EqualsIgnoreCase(Type, "a + b > c") || Text::EqualsIgnoreCase(Type, "a > b + c")) {
-        AppendCells(*task, 5, q - 2.1);
+        AppendCells(task, 5, q - 2.1);
     } else if (IsSums(Type)) {
-        AppendCells(*task, 7, Text::EqualsIgnoreCase(Layoutmode, "compact") ? q - 3.1 : q - 3.5);
+        AppendCells(task, 7, Text::EqualsIgnoreCase(Layoutmode, "compact") ? q - 3.1 : q - 3.5);
     }
-
-    AttachGraphics(task);
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string>
-
 #include "exercises/operators/TermCellsContainer.h"
 
 // Draws one comparison of "Compare numbers": the cells of its two terms and
@@ -9,7 +7,8 @@
 class CompareNumbersContainer : public TermCellsContainer {
 public:
     // Sizes the cells and the slot; the height does not depend on the Type.
-    void CalculateDimensions();
-    // Draws the task and attaches it to the worksheet's last page.
-    void DrawItem(const std::string& content, const std::string& visibility);
+    void CalculateDimensions() override;
+
+protected:
+    void DrawFigure(Group2D& task) override;
 };

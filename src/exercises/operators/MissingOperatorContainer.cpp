@@ -5,22 +5,13 @@
 void MissingOperatorContainer::CalculateDimensions()
 {
     // One task fewer per row than the other figures: the equation is wide.
-    SizeSlot(1, 2, 2, 3);
+    SizeTerms(1);
 }
 
-void MissingOperatorContainer::DrawItem(const std::string& content, const std::string& visibility)
+void MissingOperatorContainer::DrawFigure(Group2D& task)
 {
-    InitializeArrays();
-    CalculateDimensions();
-    getNumbers(content);
-    getVisibility(visibility);
-    auto task = FrameAndLabel();
-    PrepareCellTexts();
-
     // Centred in "normal"; "compact" leaves the label a little more room.
     const double shift = Text::EqualsIgnoreCase(Layoutmode, "compact") ? 4.1 : 4.5;
     const double d = FieldWidth > 0 ? ContainerWidth / FieldWidth * 0.5 - shift : 0;
-    AppendCells(*task, 7, 1 + d);
-
-    AttachGraphics(task);
+    AppendCells(task, 7, 1 + d);
 }
