@@ -58,11 +58,13 @@ const std::string& StoredVisibility(const Row& row, int task)
 
 // --- Sizing through a renderer ---------------------------------------------
 
+// The row's variant may choose the figure, and with it the height.
 template <class Renderer>
-double SizeWith(MainWindowModel& window, const Row&)
+double SizeWith(MainWindowModel& window, const Row& row)
 {
     Renderer renderer;
     renderer.Constructor(&window);
+    renderer.Type = row.Type;
     renderer.CalculateDimensions();
     return renderer.ContainerHeight;
 }
@@ -198,7 +200,7 @@ const std::array<KindRenderer, 22> Table = {
              DrawTask<WrittenMultiplicationNContainer>),
     Exercise(KindKeys::Pyramids, SizeWith<PyramidContainer>, DrawTask<PyramidContainer>),
     Exercise(KindKeys::Houses, SizeWith<HouseContainer>, DrawTask<HouseContainer>),
-    Exercise(KindKeys::Neighbours, NeighbourContainer::Size, DrawTask<NeighbourContainer>),
+    Exercise(KindKeys::Neighbours, SizeWith<NeighbourContainer>, DrawTask<NeighbourContainer>),
     Exercise(KindKeys::Grids, SizeWith<GridContainer>, DrawTask<GridContainer>),
     Exercise(KindKeys::Circles, SizeWith<CircleContainer>, DrawTask<CircleContainer>),
     Exercise(KindKeys::Triangles, SizeWith<TriangleContainer>, DrawTask<TriangleContainer>),

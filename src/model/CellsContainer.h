@@ -15,19 +15,14 @@
 template <std::size_t N>
 class CellsContainer : public TaskContainer {
 public:
-    // N new cells.
-    void InitializeArrays() override { NewCells(FieldsArray); }
-    // The N values of the content text, unparsed.
-    void getNumbers(const std::string& content) override { theKeys->ReadValues(content, NumbersArray); }
-    // Which cells are given; InitializeArrays must have run.
-    void getVisibility(const std::string& visibility) override { theKeys->ReadVisibility(visibility, FieldsArray); }
-
     std::array<std::shared_ptr<Field>, N> FieldsArray;
     std::array<std::string, N> NumbersArray;
 
 protected:
     // The keys must outlive the renderer.
     explicit CellsContainer(const CellKeys& keys) : theKeys(&keys) {}
+
+    CellSet Cells() override { return {theKeys, FieldsArray, NumbersArray}; }
 
 private:
     const CellKeys* theKeys;

@@ -2,8 +2,26 @@
 
 #include <algorithm>
 
+#include "model/CellKeys.h"
 #include "model/Field.h"
 #include "model/Number.h"
+
+void TaskContainer::InitializeArrays()
+{
+    NewCells(Cells().Fields);
+}
+
+void TaskContainer::getNumbers(const std::string& content)
+{
+    const CellSet cells = Cells();
+    if (cells.Keys) cells.Keys->ReadValues(content, cells.Values);
+}
+
+void TaskContainer::getVisibility(const std::string& visibility)
+{
+    const CellSet cells = Cells();
+    if (cells.Keys) cells.Keys->ReadVisibility(visibility, cells.Fields);
+}
 
 void TaskContainer::DrawItem(const std::string& content, const std::string& visibility)
 {
@@ -34,12 +52,19 @@ void TaskContainer::SizeRowTask(int fewerTasks)
 
 void TaskContainer::NewCells(std::span<std::shared_ptr<Field>> cells) const
 {
+    if (cells.empty()) return;
     // The cells live in one block that each cell's pointer keeps alive.
     const auto block = std::make_shared<Field[]>(cells.size());
     for (std::size_t i = 0; i < cells.size(); ++i) {
         cells[i] = std::shared_ptr<Field>(block, &block[i]);
         cells[i]->Constructor(Window());
     }
+}
+
+void TaskContainer::ShowCellValues()
+{
+    const CellSet cells = Cells();
+    ShowCellValues(cells.Fields, cells.Values);
 }
 
 void TaskContainer::ShowCellValues(std::span<const std::shared_ptr<Field>> cells,

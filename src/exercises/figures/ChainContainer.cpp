@@ -22,7 +22,7 @@ void ChainContainer::CalculateDimensions()
 
 void ChainContainer::DrawFigure(Group2D& task)
 {
-    ShowCellValues(FieldsArray, NumbersArray);
+    ShowCellValues();
 
     // Centred in "normal" layout; in "compact" layout the chain sits 0.4
     // field widths right of the centre, clear of the label.

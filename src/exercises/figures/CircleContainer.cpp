@@ -63,7 +63,7 @@ void CircleContainer::DrawFigure(Group2D& task)
     const double innerRadius = WholePoints(fw * 0.4);
     const double outerRadius = WholePoints(fw * 2);
 
-    ShowCellValues(FieldsArray, NumbersArray);
+    ShowCellValues();
 
     // The rings sit one point right of and below the centre of the spokes.
     for (double diameter : ringDiameters) {

@@ -19,7 +19,7 @@ void GridContainer::CalculateDimensions()
 
 void GridContainer::DrawFigure(Group2D& task)
 {
-    ShowCellValues(FieldsArray, NumbersArray);
+    ShowCellValues();
     for (std::size_t i = 0; i < FieldsArray.size(); ++i) {
         Field& cell = *FieldsArray[i];
         cell.BorderColor = 0x000000;

@@ -17,7 +17,7 @@ struct Cell {
     bool boxed;            // sides get a black box, the rest no outline
 };
 
-constexpr std::array<Cell, 7> Cells = {{
+constexpr std::array<Cell, 7> Places = {{
     {1, 0.75, 0, B + 5.1, false},     // sign, at the left edge below the figure
     {1, 1, A - 0.5, 1.5, false},      // corner 1, at the top
     {1, 1, A + 0.2, B + 3, false},    // corner 2, lower right
@@ -40,7 +40,7 @@ void TriangleContainer::CalculateDimensions()
 
 void TriangleContainer::DrawFigure(Group2D& task)
 {
-    ShowCellValues(FieldsArray, NumbersArray);
+    ShowCellValues();
 
     const double fw = FieldWidth;
     const double fh = FieldHeight;
@@ -75,7 +75,7 @@ void TriangleContainer::DrawFigure(Group2D& task)
 
     for (std::size_t i = 0; i < FieldsArray.size(); ++i) {
         Field& field = *FieldsArray[i];
-        const Cell& cell = Cells[i];
+        const Cell& cell = Places[i];
         if (i == 0) field.Shape = "Rect";
         if (cell.boxed) {
             field.BorderColor = 0x000000;

@@ -76,7 +76,7 @@ void OperatorContainer::DrawFigure(Group2D& task)
         task.Append(head);
     }
 
-    ShowCellValues(FieldsArray, NumbersArray);
+    ShowCellValues();
     for (std::size_t k = 0; k < FieldsArray.size(); ++k) {
         Field& field = *FieldsArray[k];
         const Box& box = Boxes[k];

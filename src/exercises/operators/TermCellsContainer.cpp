@@ -16,7 +16,7 @@ void TermCellsContainer::SizeTerms(int fewerTasks)
 
 void TermCellsContainer::AppendCells(Group2D& task, int count, double start)
 {
-    ShowCellValues(FieldsArray, NumbersArray);
+    ShowCellValues();
     for (int k = 0; k < count; ++k) {
         Field& cell = *FieldsArray[static_cast<std::size_t>(k)];
         cell.BorderColor = 0x000000;

@@ -17,7 +17,7 @@ void RowArithmeticContainerN::CalculateDimensions()
 
 void RowArithmeticContainerN::DrawFigure(Group2D& task)
 {
-    ShowCellValues(FieldsArray, NumbersArray);
+    ShowCellValues();
 
     // Boxes start this many field widths from the frame's left edge (0.9),
     // leaving room for the label; a zero width has no room to share.

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "exercises/neighbours/NeighbourContainer.h"
+#include "layout/KindRenderers.h"
+#include "model/KindKeys.h"
 #include "model/LB_WorksheetItems_Row.h"
 #include "model/MainWindowModel.h"
 #include "model/Page.h"
@@ -132,7 +134,7 @@ TEST(NeighbourContainer, CalculateDimensionsByOrientationLayoutModeAndType)
 
         LB_WorksheetItems_Row row;
         row.Type = c.type;
-        EXPECT_DOUBLE_EQ(NeighbourContainer::Size(window, row), c.height);
+        EXPECT_DOUBLE_EQ(KindRenderers::Find(KindKeys::Neighbours)->Size(window, row), c.height);
     }
 }
 
