@@ -3,12 +3,10 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string_view>
 
-#include "exercises/pyramids_houses/FigureTexts.h"
-#include "model/M_TextProcessing.h"
-#include "model/ParsedKeys.h"
-#include "model/Number.h"
+#include "model/CellKeys.h"
 #include "platform/Text.h"
 
 namespace {
@@ -16,9 +14,9 @@ namespace {
 constexpr std::size_t SmallBricks = 6;
 constexpr std::size_t LargeBricks = 10;
 
-constexpr std::array<std::string_view, SmallBricks> SmallKeys = {"a", "b", "c", "ab", "bc", "abbc"};
-constexpr std::array<std::string_view, LargeBricks> LargeKeys = {"a",  "b",  "c",    "d",    "ab",
-                                                                 "bc", "cd", "abbc", "bccd", "abbbcccd"};
+// Bricks bottom row first, each named by the bottom bricks it stands on.
+const CellKeys SmallKeys = {"a", "b", "c", "ab", "bc", "abbc"};
+const CellKeys LargeKeys = {"a", "b", "c", "d", "ab", "bc", "cd", "abbc", "bccd", "abbbcccd"};
 
 // Top-left corner of each brick in field widths and field heights.
 struct Place {
@@ -58,48 +56,29 @@ std::int64_t WholeNumber(std::string_view text)
     return static_cast<std::int64_t>(std::trunc(*value));
 }
 
-template <std::size_t N>
-void CreateFields(std::array<std::shared_ptr<Field>, N>& fields, const MainWindowModel* window)
+void ReadNumbers(std::span<std::int64_t> numbers, const CellKeys& keys, const std::string& content)
 {
-    for (auto& field : fields) {
-        field = std::make_shared<Field>();
-        field->Constructor(window);
-    }
-}
-
-template <std::size_t N, std::size_t M>
-void ReadNumbers(std::array<std::int64_t, M>& numbers, const std::array<std::string_view, N>& keys,
-                 const std::string& content)
-{
-    const M_TextProcessing::ParsedKeys parsed(content);
-    for (std::size_t i = 0; i < N; ++i)
-        numbers[i] = WholeNumber(parsed.Value(std::string("field_") + std::string(keys[i]) + "_content"));
-}
-
-template <std::size_t N>
-void ReadVisibility(std::array<std::shared_ptr<Field>, N>& fields, const std::array<std::string_view, N>& keys,
-                    const std::string& visibility)
-{
-    const M_TextProcessing::ParsedKeys parsed(visibility);
-    for (std::size_t i = 0; i < N; ++i) {
-        if (!fields[i]) continue;
-        fields[i]->ContentVisible =
-            M_TextProcessing::IsVisible(parsed.Value(std::string("field_") + std::string(keys[i]) + "_contentvisible"));
-    }
+    keys.ForEachValue(content, [&](std::size_t cell, std::string_view value) { numbers[cell] = WholeNumber(value); });
 }
 
 }  // namespace
 
 void PyramidContainer::CalculateDimensions()
 {
-    FigureTexts::SizeFigure(*this, 5);
+    // Both variants are as high.
+    SizeRowTask();
+    ContainerHeight = FieldHeight * 5;
 }
 
-void PyramidContainer::InitializeArrays()
+TaskContainer::CellSet PyramidContainer::Cells()
 {
-    const Variant variant = VariantOf(Type);
-    if (variant == Variant::Small) CreateFields(FieldsArraySP, Window());
-    if (variant == Variant::Large) CreateFields(PyramidFieldsArrayLP, Window());
+    // The numbers are whole numbers, read by getNumbers.
+    switch (VariantOf(Type)) {
+    case Variant::Small: return {&SmallKeys, FieldsArraySP, {}};
+    case Variant::Large: return {&LargeKeys, PyramidFieldsArrayLP, {}};
+    case Variant::None: break;
+    }
+    return {};
 }
 
 void PyramidContainer::getNumbers(const std::string& content)
@@ -109,51 +88,30 @@ void PyramidContainer::getNumbers(const std::string& content)
     if (variant == Variant::Large) ReadNumbers(PyramidNumbersArray_lp, LargeKeys, content);
 }
 
-void PyramidContainer::getVisibility(const std::string& visibility)
+void PyramidContainer::DrawFigure(Group2D& task)
 {
-    const Variant variant = VariantOf(Type);
-    if (variant == Variant::Small) ReadVisibility(FieldsArraySP, SmallKeys, visibility);
-    if (variant == Variant::Large) ReadVisibility(PyramidFieldsArrayLP, LargeKeys, visibility);
-}
-
-namespace {
-template <std::size_t N, std::size_t M>
-void DrawBricks(Group2D& task, const PyramidContainer& renderer, std::array<std::shared_ptr<Field>, N>& fields,
-                const std::array<std::int64_t, M>& numbers, const std::array<Place, N>& places)
-{
-    for (std::size_t i = 0; i < N; ++i)
-        FigureTexts::SetCellText(*fields[i], Text::FromInt(numbers[i]), renderer);
-    for (std::size_t i = 0; i < N; ++i) {
-        Field& brick = *fields[i];
-        brick.ContainerWidth = renderer.FieldWidth;
-        brick.ContainerHeight = renderer.FieldHeight;
-        brick.BorderColor = 0x000000;
-        auto cell = brick.drawField();
-        cell->X = places[i].x * renderer.FieldWidth;
-        cell->Y = places[i].y * renderer.FieldHeight;
-        task.Append(cell);
+    const CellSet cells = Cells();
+    std::span<const std::int64_t> numbers;
+    std::span<const Place> places;
+    switch (VariantOf(Type)) {
+    case Variant::Small:
+        numbers = NumbersArraySP;
+        places = SmallPlaces;
+        break;
+    case Variant::Large:
+        numbers = PyramidNumbersArray_lp;
+        places = LargePlaces;
+        break;
+    case Variant::None: return;
     }
-}
-}  // namespace
 
-void PyramidContainer::DrawItem(const std::string& content, const std::string& visibility)
-{
-    auto task = std::make_shared<Group2D>();
-    InitializeArrays();
-    CalculateDimensions();
-    getNumbers(content);
-    getVisibility(visibility);
+    std::array<std::string, LargeBricks> texts;
+    for (std::size_t i = 0; i < cells.Fields.size(); ++i) texts[i] = Text::FromInt(numbers[i]);
+    ShowCellValues(cells.Fields, texts);
 
-    task->Append(DrawContainer());
-
-    Number label;
-    label.Constructor(Window());
-    label.ItemNumber = ItemNumber;
-    task->Append(label.DrawItem());
-
-    const Variant variant = VariantOf(Type);
-    if (variant == Variant::Small) DrawBricks(*task, *this, FieldsArraySP, NumbersArraySP, SmallPlaces);
-    if (variant == Variant::Large) DrawBricks(*task, *this, PyramidFieldsArrayLP, PyramidNumbersArray_lp, LargePlaces);
-
-    AttachGraphics(task);
+    for (std::size_t i = 0; i < cells.Fields.size(); ++i) {
+        Field& brick = *cells.Fields[i];
+        brick.BorderColor = 0x000000;
+        AppendCell(task, brick, FieldWidth, FieldHeight, places[i].x * FieldWidth, places[i].y * FieldHeight);
+    }
 }

@@ -6,24 +6,17 @@
 #include <string>
 
 #include "model/Field.h"
-#include "model/TaskClass.h"
+#include "model/TaskContainer.h"
 
 // Draws one number pyramid: the frame, the task label and its bricks, six
 // for Type "small" and ten for "large". Any other Type draws no bricks.
-class PyramidContainer : public TaskClass {
+class PyramidContainer : public TaskContainer {
 public:
-    // Sizes bricks and frame from the content width and the worksheet's
-    // orientation and layout mode as they are now; the same for both variants.
-    void CalculateDimensions();
-    // Draws the task and attaches it to the worksheet's last page.
-    void DrawItem(const std::string& content, const std::string& visibility);
-    // New bricks of the current variant.
-    void InitializeArrays();
+    // The same size for both variants.
+    void CalculateDimensions() override;
     // The numbers of the content text, truncated to whole numbers; a missing
     // or unreadable value counts as 0.
-    void getNumbers(const std::string& content);
-    // Which bricks are given; InitializeArrays must have run.
-    void getVisibility(const std::string& visibility);
+    void getNumbers(const std::string& content) override;
 
     // Large pyramid, bottom row first, the top at index 9 (index 10 unused).
     std::array<std::int64_t, 11> PyramidNumbersArray_lp{};
@@ -31,4 +24,8 @@ public:
     // Small pyramid, bottom row first, the top at index 5 (index 6 unused).
     std::array<std::shared_ptr<Field>, 6> FieldsArraySP;
     std::array<std::int64_t, 7> NumbersArraySP{};
+
+protected:
+    CellSet Cells() override;
+    void DrawFigure(Group2D& task) override;
 };
