@@ -193,9 +193,9 @@ const std::array<KindRenderer, 22> Table = {
     Exercise(KindKeys::SubtractionsN, SizeWith<SubtractionContainerN>, DrawTask<SubtractionContainerN>),
     Exercise(KindKeys::MultiplicationsN, SizeWith<MultiplicationContainerN>, DrawTask<MultiplicationContainerN>),
     Exercise(KindKeys::DivisionsN, SizeWith<DivisionContainerN>, DrawTask<DivisionContainerN>),
-    Exercise(KindKeys::WrittenAdditionsN, WrittenAdditionNContainer::Size, DrawTask<WrittenAdditionNContainer>),
-    // Subtractions are measured like additions: their grids are the same.
-    Exercise(KindKeys::WrittenSubtractionsN, WrittenAdditionNContainer::Size, DrawTask<WrittenSubtractionNContainer>),
+    Exercise(KindKeys::WrittenAdditionsN, SizeWith<WrittenAdditionNContainer>, DrawTask<WrittenAdditionNContainer>),
+    Exercise(KindKeys::WrittenSubtractionsN, SizeWith<WrittenSubtractionNContainer>,
+             DrawTask<WrittenSubtractionNContainer>),
     Exercise(KindKeys::WrittenMultiplicationsN, WrittenMultiplicationNContainer::Size,
              DrawTask<WrittenMultiplicationNContainer>),
     Exercise(KindKeys::Pyramids, SizeWith<PyramidContainer>, DrawTask<PyramidContainer>),

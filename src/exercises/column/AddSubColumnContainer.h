@@ -5,26 +5,16 @@
 #include <string>
 
 #include "model/Field.h"
-#include "model/TaskClass.h"
+#include "model/TaskContainer.h"
 
 // Draws one column addition or subtraction: two or three numbers and the
 // result, digit by digit in six columns, a box around every digit, the result
 // rule, the frame and the task label. Cell i of a set is row i / 6 from the
 // top and column i % 6 from the ones. The two kinds differ only in the sign
 // cell that goes unboxed and in the row whose length sets the rule.
-class AddSubColumnContainer : public TaskClass {
+class AddSubColumnContainer : public TaskContainer {
 public:
-    // Sizes the cells and the frame from the content width and the
-    // worksheet's orientation and layout mode as they are now.
-    void CalculateDimensions();
-    // Draws the task and attaches it to the worksheet's last page.
-    void DrawItem(const std::string& content, const std::string& visibility);
-    // The cell values of the content text, unparsed, into the set Type selects.
-    void getNumbers(const std::string& content);
-    // Which cells are given; InitializeArrays must have run.
-    void getVisibility(const std::string& visibility);
-    // New cells for the set Type selects.
-    void InitializeArrays();
+    void CalculateDimensions() override;
 
     std::array<std::shared_ptr<Field>, 18> FieldsArray2N;
     std::array<std::string, 18> NumbersArray2N;
@@ -36,6 +26,9 @@ protected:
     // operatorSign: the value drawn without a box; ruleRow: the row whose
     // non-empty cells the result rule spans.
     AddSubColumnContainer(std::string operatorSign, RuleRow ruleRow);
+
+    CellSet Cells() override;
+    void DrawFigure(Group2D& task) override;
 
 private:
     std::string theOperatorSign;

@@ -7,6 +7,8 @@
 
 #include "exercises/column/WrittenAdditionNContainer.h"
 #include "exercises/column/WrittenSubtractionNContainer.h"
+#include "layout/KindRenderers.h"
+#include "model/KindKeys.h"
 #include "model/LB_WorksheetItems_Row.h"
 #include "model/MainWindowModel.h"
 #include "model/Page.h"
@@ -185,7 +187,8 @@ TEST(AddSubColumnContainer, CalculateDimensionsByOrientationModeAndType)
 
         LB_WorksheetItems_Row row;
         row.Type = c.type;
-        EXPECT_NEAR(WrittenAdditionNContainer::Size(window, row), c.height == 7 ? 0 : c.height, 1e-8);
+        for (const auto key : {KindKeys::WrittenAdditionsN, KindKeys::WrittenSubtractionsN})
+            EXPECT_NEAR(KindRenderers::Find(key)->Size(window, row), c.height == 7 ? 0 : c.height, 1e-8);
     }
 }
 
