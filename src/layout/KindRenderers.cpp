@@ -1,6 +1,5 @@
 #include "layout/KindRenderers.h"
 
-#include <cmath>
 #include <string>
 
 #include "exercises/column/WrittenAdditionNContainer.h"
@@ -164,52 +163,39 @@ void DrawPageBreak(MainWindowModel& window, const TaskPlacement& placement)
 
 // --- Tasks per row ---------------------------------------------------------
 
-int Standard(const MainWindowModel& window, const Row&)
+// The standard row, less the tasks that the kind's wide tasks take.
+template <class Renderer>
+int TasksPerRowOf(const MainWindowModel& window, const Row& row)
 {
-    return KindRenderers::StandardTasksPerRow(window);
+    Renderer renderer;
+    renderer.Type = row.Type;
+    return KindRenderers::StandardTasksPerRow(window) - renderer.FewerTasksPerRow();
 }
 
-int OneFewer(const MainWindowModel& window, const Row&)
+template <class Renderer>
+KindRenderer Exercise(std::string_view key)
 {
-    return KindRenderers::StandardTasksPerRow(window) - 1;
-}
-
-// "a + b > c + d" is wider than the other comparisons. A type none of the
-// four counts as the common form.
-int ByComparisonType(const MainWindowModel& window, const Row& row)
-{
-    return Text::EqualsIgnoreCase(row.Type, "a + b > c + d") ? OneFewer(window, row) : Standard(window, row);
-}
-
-KindRenderer Exercise(std::string_view key, double (*size)(MainWindowModel&, const Row&),
-                      void (*draw)(MainWindowModel&, const TaskPlacement&),
-                      int (*tasksPerRow)(const MainWindowModel&, const Row&) = Standard)
-{
-    return KindRenderer{key, Role::Exercise, size, draw, tasksPerRow};
+    return KindRenderer{key, Role::Exercise, SizeWith<Renderer>, DrawTask<Renderer>, TasksPerRowOf<Renderer>};
 }
 
 const std::array<KindRenderer, 22> Table = {
-    Exercise(KindKeys::AdditionsN, SizeWith<AdditionContainerN>, DrawTask<AdditionContainerN>),
-    Exercise(KindKeys::SubtractionsN, SizeWith<SubtractionContainerN>, DrawTask<SubtractionContainerN>),
-    Exercise(KindKeys::MultiplicationsN, SizeWith<MultiplicationContainerN>, DrawTask<MultiplicationContainerN>),
-    Exercise(KindKeys::DivisionsN, SizeWith<DivisionContainerN>, DrawTask<DivisionContainerN>),
-    Exercise(KindKeys::WrittenAdditionsN, SizeWith<WrittenAdditionNContainer>, DrawTask<WrittenAdditionNContainer>),
-    Exercise(KindKeys::WrittenSubtractionsN, SizeWith<WrittenSubtractionNContainer>,
-             DrawTask<WrittenSubtractionNContainer>),
-    Exercise(KindKeys::WrittenMultiplicationsN, WrittenMultiplicationNContainer::Size,
-             DrawTask<WrittenMultiplicationNContainer>),
-    Exercise(KindKeys::Pyramids, SizeWith<PyramidContainer>, DrawTask<PyramidContainer>),
-    Exercise(KindKeys::Houses, SizeWith<HouseContainer>, DrawTask<HouseContainer>),
-    Exercise(KindKeys::Neighbours, SizeWith<NeighbourContainer>, DrawTask<NeighbourContainer>),
-    Exercise(KindKeys::Grids, SizeWith<GridContainer>, DrawTask<GridContainer>),
-    Exercise(KindKeys::Circles, SizeWith<CircleContainer>, DrawTask<CircleContainer>),
-    Exercise(KindKeys::Triangles, SizeWith<TriangleContainer>, DrawTask<TriangleContainer>),
-    Exercise(KindKeys::Chains, SizeWith<ChainContainer>, DrawTask<ChainContainer>, OneFewer),
-    Exercise(KindKeys::Operators, SizeWith<OperatorContainer>, DrawTask<OperatorContainer>),
-    Exercise(KindKeys::MissingOperators, SizeWith<MissingOperatorContainer>, DrawTask<MissingOperatorContainer>,
-             OneFewer),
-    Exercise(KindKeys::CompareNumbers, SizeWith<CompareNumbersContainer>, DrawTask<CompareNumbersContainer>,
-             ByComparisonType),
+    Exercise<AdditionContainerN>(KindKeys::AdditionsN),
+    Exercise<SubtractionContainerN>(KindKeys::SubtractionsN),
+    Exercise<MultiplicationContainerN>(KindKeys::MultiplicationsN),
+    Exercise<DivisionContainerN>(KindKeys::DivisionsN),
+    Exercise<WrittenAdditionNContainer>(KindKeys::WrittenAdditionsN),
+    Exercise<WrittenSubtractionNContainer>(KindKeys::WrittenSubtractionsN),
+    Exercise<WrittenMultiplicationNContainer>(KindKeys::WrittenMultiplicationsN),
+    Exercise<PyramidContainer>(KindKeys::Pyramids),
+    Exercise<HouseContainer>(KindKeys::Houses),
+    Exercise<NeighbourContainer>(KindKeys::Neighbours),
+    Exercise<GridContainer>(KindKeys::Grids),
+    Exercise<CircleContainer>(KindKeys::Circles),
+    Exercise<TriangleContainer>(KindKeys::Triangles),
+    Exercise<ChainContainer>(KindKeys::Chains),
+    Exercise<OperatorContainer>(KindKeys::Operators),
+    Exercise<MissingOperatorContainer>(KindKeys::MissingOperators),
+    Exercise<CompareNumbersContainer>(KindKeys::CompareNumbers),
     // Layout items.
     KindRenderer{KindKeys::Group, Role::Group, SizeTextItem<GroupContainer>, DrawGroup, nullptr},
     KindRenderer{KindKeys::Text, Role::Text, SizeTextItem<TextContainer>, DrawText, nullptr},
@@ -239,14 +225,6 @@ const KindRenderer* Find(std::string_view key)
 int StandardTasksPerRow(const MainWindowModel& window)
 {
     return TaskClass::TasksPerRowFor(window.wsPagesetupLandscape, window.LayoutMode);
-}
-
-double FieldWidth(const MainWindowModel& window)
-{
-    const double w = window.realContentWidth;
-    // A content width that is not a sane number sizes nothing.
-    if (!std::isfinite(w) || !(w > 0)) return 0;
-    return w / (6.0 * StandardTasksPerRow(window));
 }
 
 }  // namespace KindRenderers

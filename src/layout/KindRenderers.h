@@ -19,7 +19,5 @@ const KindRenderer* Find(std::string_view key);
 // portrait "compact" and landscape "normal", 4 in landscape "compact". Any
 // layout mode other than "compact" counts as "normal".
 int StandardTasksPerRow(const MainWindowModel& window);
-// The width of one field of a figure: six of them make one task's width.
-double FieldWidth(const MainWindowModel& window);
 
 }  // namespace KindRenderers

@@ -1,7 +1,5 @@
 #include "model/TaskClass.h"
 
-#include <cmath>
-
 #include "model/Field.h"
 #include "model/MainWindowModel.h"
 #include "model/Page.h"
@@ -47,17 +45,6 @@ int TaskClass::TasksPerRowFor(bool landscape, const std::string& layoutMode)
     const bool compact = Text::EqualsIgnoreCase(layoutMode, "compact");
     if (landscape) return compact ? 4 : 3;
     return compact ? 3 : 2;
-}
-
-TaskClass::RowGrid TaskClass::CurrentRowGrid() const
-{
-    RowGrid grid;
-    // A nonsensical content width sizes nothing rather than spreading NaN.
-    grid.ContentWidth = std::isfinite(realContentWidth) && realContentWidth > 0 ? realContentWidth : 0;
-    grid.TasksPerRow = theWindow ? TasksPerRowFor(theWindow->wsPagesetupLandscape, theWindow->LayoutMode)
-                                 : TasksPerRowFor(wsPagesetupLandscape, Layoutmode);
-    grid.FieldWidth = grid.ContentWidth / (6.0 * grid.TasksPerRow);
-    return grid;
 }
 
 std::shared_ptr<Group2D> TaskClass::DrawContainer() const

@@ -91,17 +91,9 @@ public:
     // given, in the solution colour while solutions are shown, else nothing.
     void ShowCellValue(Field& cell, const std::string& value) const;
 
-    // How a row of figures divides the content width, from the worksheet's
-    // orientation and layout mode as they are now (the object's own copies
-    // without a worksheet): 2 tasks in portrait "normal", 3 in portrait
-    // "compact" and landscape "normal", 4 in landscape "compact"; any mode
-    // but "compact" counts as "normal". Six field widths make one task.
-    struct RowGrid {
-        double ContentWidth = 0;  // 0 when the copied width is not a sane number
-        int TasksPerRow = 2;
-        double FieldWidth = 0;
-    };
-    RowGrid CurrentRowGrid() const;
+    // Tasks side by side in a standard row of an exercise item: 2 in
+    // portrait "normal", 3 in portrait "compact" and landscape "normal", 4 in
+    // landscape "compact"; any mode but "compact" counts as "normal".
     static int TasksPerRowFor(bool landscape, const std::string& layoutMode);
 
 protected:

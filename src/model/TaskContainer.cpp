@@ -1,9 +1,11 @@
 #include "model/TaskContainer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "model/CellKeys.h"
 #include "model/Field.h"
+#include "model/MainWindowModel.h"
 #include "model/Number.h"
 
 void TaskContainer::InitializeArrays()
@@ -42,12 +44,17 @@ void TaskContainer::DrawItem(const std::string& content, const std::string& visi
     AttachGraphics(task);
 }
 
-void TaskContainer::SizeRowTask(int fewerTasks)
+void TaskContainer::SizeRowTask()
 {
-    const RowGrid grid = CurrentRowGrid();
-    FieldWidth = grid.FieldWidth;
+    // A nonsensical content width sizes nothing rather than spreading NaN.
+    const double width = std::isfinite(realContentWidth) && realContentWidth > 0 ? realContentWidth : 0;
+    // The orientation and layout mode of the worksheet as they are now; the
+    // renderer's own copies without a worksheet.
+    const int tasksPerRow = theWindow ? TasksPerRowFor(theWindow->wsPagesetupLandscape, theWindow->LayoutMode)
+                                      : TasksPerRowFor(wsPagesetupLandscape, Layoutmode);
+    FieldWidth = width / (6.0 * tasksPerRow);
     FieldHeight = 0.5 * FieldWidth;
-    ContainerWidth = grid.ContentWidth / (grid.TasksPerRow - fewerTasks);
+    ContainerWidth = width / (tasksPerRow - FewerTasksPerRow());
 }
 
 void TaskContainer::NewCells(std::span<std::shared_ptr<Field>> cells) const

@@ -27,6 +27,10 @@ public:
     // Which cells are given; InitializeArrays must have run.
     virtual void getVisibility(const std::string& visibility);
 
+    // How many tasks fewer than the standard row a row of this kind shows,
+    // for kinds whose tasks are wide; the Type may decide.
+    virtual int FewerTasksPerRow() const { return 0; }
+
     // Draws the task and attaches it to the worksheet's last page: new cells
     // sized, read from the task texts and drawn inside the frame, beside the
     // label.
@@ -43,11 +47,10 @@ protected:
     // The cells of the task's variant; none for a variant the kind does not know.
     virtual CellSet Cells() = 0;
 
-    // FieldWidth from the worksheet's row of tasks, FieldHeight half of it,
-    // and ContainerWidth the task's share of the content width in a row that
-    // shows `fewerTasks` tasks fewer than the standard row. The kind sets
-    // ContainerHeight.
-    void SizeRowTask(int fewerTasks = 0);
+    // FieldWidth from the worksheet's standard row of tasks, FieldHeight half
+    // of it, and ContainerWidth the task's share of the content width in a
+    // row of this kind. The kind sets ContainerHeight.
+    void SizeRowTask();
 
     // New cells, each with the page values of the worksheet drawn for.
     void NewCells(std::span<std::shared_ptr<Field>> cells) const;

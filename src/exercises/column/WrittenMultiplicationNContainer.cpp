@@ -6,11 +6,8 @@
 #include <utility>
 
 #include "model/Debug.h"
-#include "model/LB_WorksheetItems_Row.h"
 #include "model/M_TextProcessing.h"
 #include "model/ParsedKeys.h"
-#include "model/MainWindowModel.h"
-#include "model/Number.h"
 #include "platform/CurveShape.h"
 #include "platform/Text.h"
 
@@ -83,18 +80,7 @@ void BoxByText(Field& cell)
 void WrittenMultiplicationNContainer::CalculateDimensions()
 {
     Debug::Log("WrittenMultiplicationNContainer.CalculateDimensions");
-    // A nonsensical content width sizes nothing rather than spreading NaN.
-    const double w = std::isfinite(realContentWidth) && realContentWidth > 0 ? realContentWidth : 0;
-    const MainWindowModel* window = Window();
-    const bool landscape = window ? window->wsPagesetupLandscape : wsPagesetupLandscape;
-    const std::string& mode = window ? window->LayoutMode : Layoutmode;
-    // Any mode other than "compact" lays out as "normal", so sizes stay finite.
-    const bool compact = Text::EqualsIgnoreCase(mode, "compact");
-    const int tasksPerRow = landscape ? (compact ? 4 : 3) : (compact ? 3 : 2);
-
-    FieldWidth = w / (6.0 * tasksPerRow);
-    FieldHeight = FieldWidth * 0.5;
-    ContainerWidth = w / tasksPerRow;
+    SizeRowTask();
 
     switch (SecondFactorDigits(Type)) {
     case 1: ContainerHeight = FieldHeight * 4.7; break;
@@ -145,26 +131,27 @@ void WrittenMultiplicationNContainer::InitializeArrays()
 void WrittenMultiplicationNContainer::DrawItem(const std::string& content, const std::string& visibility)
 {
     Debug::Log("WrittenMultiplicationNContainer.DrawItem");
-    Draw(content, visibility, true);
+    theBlankHiddenInAnyMode = true;
+    TaskContainer::DrawItem(content, visibility);
 }
 
 void WrittenMultiplicationNContainer::DrawItem1(const std::string& content, const std::string& visibility)
 {
     Debug::Log("WrittenMultiplicationNContainer.DrawItem1");
-    Draw(content, visibility, false);
+    theBlankHiddenInAnyMode = false;
+    TaskContainer::DrawItem(content, visibility);
 }
 
-void WrittenMultiplicationNContainer::Draw(const std::string& content, const std::string& visibility,
-                                           bool blankHiddenInAnyMode)
+TaskContainer::CellSet WrittenMultiplicationNContainer::Cells()
 {
-    auto task = std::make_shared<Group2D>();
-    // The frame, the label, two rules and every cell.
-    task->Reserve(4 + Rows * Columns);
-    InitializeArrays();
-    CalculateDimensions();
-    getNumbers(content);
-    getVisibility(visibility);
+    // The cells are a table, read by this renderer's own getNumbers and getVisibility.
+    return {};
+}
 
+void WrittenMultiplicationNContainer::DrawFigure(Group2D& task)
+{
+    // Two rules and every cell besides the frame and the label.
+    task.Reserve(task.Count() + 2 + Rows * Columns);
     FieldWidth *= 0.7;
     const double fw = FieldWidth;
     const double fh = FieldHeight;
@@ -172,15 +159,8 @@ void WrittenMultiplicationNContainer::Draw(const std::string& content, const std
     const double y0 = 0.5 * fh;
     const int b = SecondFactorDigits(Type);
 
-    task->Append(DrawContainer());
-
-    Number label;
-    label.Constructor(Window());
-    label.ItemNumber = ItemNumber;
-    task->Append(label.DrawItem());
-
     const bool showSolution = ShowTaskSolution();
-    const bool hideStep = blankHiddenInAnyMode || Mode == 1 || Mode == 2;
+    const bool hideStep = theBlankHiddenInAnyMode || Mode == 1 || Mode == 2;
     for (auto& row : FieldsArray)
         for (auto& slot : row) {
             Field& cell = *slot;
@@ -197,12 +177,12 @@ void WrittenMultiplicationNContainer::Draw(const std::string& content, const std
             if (cell.Text.starts_with(Times)) cell.BorderColor = NoBorder;
         }
 
-    task->Append(Rule(w - 4.5 * fw, w + 1.1 * fw, y0 + 2.5 * fh));
+    task.Append(Rule(w - 4.5 * fw, w + 1.1 * fw, y0 + 2.5 * fh));
     // The product row and its rule belong to second factors of 2 to 4 digits.
     const bool product = b >= 2 && b <= 4;
     const double productRule[] = {5.2, 6.4, 7.6};
     const double productRow[] = {5.4, 6.6, 7.8};
-    if (product) task->Append(Rule(w - 6.7 * fw, w + 1.1 * fw, y0 + productRule[b - 2] * fh));
+    if (product) task.Append(Rule(w - 6.7 * fw, w + 1.1 * fw, y0 + productRule[b - 2] * fh));
 
     struct DrawnRow {
         int row;
@@ -227,18 +207,7 @@ void WrittenMultiplicationNContainer::Draw(const std::string& content, const std
             auto group = cell.drawField();
             group->X = w - c * 1.1 * fw;
             group->Y = y0 + r.k * fh;
-            task->Append(std::move(group));
+            task.Append(std::move(group));
         }
     }
-
-    AttachGraphics(task);
-}
-
-double WrittenMultiplicationNContainer::Size(MainWindowModel& window, const LB_WorksheetItems_Row& row)
-{
-    WrittenMultiplicationNContainer renderer;
-    renderer.Constructor(&window);
-    renderer.Type = row.Type;
-    renderer.CalculateDimensions();
-    return renderer.ContainerHeight;
 }

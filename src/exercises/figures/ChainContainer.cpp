@@ -13,11 +13,15 @@ ChainContainer::ChainContainer() : CellsContainer(Keys)
 
 void ChainContainer::CalculateDimensions()
 {
-    // Fields as wide as the other figures', but one task fewer per row, and
-    // round.
-    SizeRowTask(1);
+    // Fields as wide as the other figures', but round.
+    SizeRowTask();
     FieldHeight = FieldWidth;
     ContainerHeight = FieldWidth * 1.4;
+}
+
+int ChainContainer::FewerTasksPerRow() const
+{
+    return 1;
 }
 
 void ChainContainer::DrawFigure(Group2D& task)

@@ -9,6 +9,8 @@ public:
     ChainContainer();
 
     void CalculateDimensions() override;
+    // A chain is wide: one task fewer per row.
+    int FewerTasksPerRow() const override;
 
 protected:
     void DrawFigure(Group2D& task) override;

@@ -9,11 +9,9 @@ bool IsSums(const std::string& type)
 }
 }  // namespace
 
-void CompareNumbersContainer::CalculateDimensions()
+int CompareNumbersContainer::FewerTasksPerRow() const
 {
-    // "a + b > c + d" is wider and shows one task fewer per row. A Type none
-    // of the four counts as the common form.
-    SizeTerms(IsSums(Type) ? 1 : 0);
+    return IsSums(Type) ? 1 : 0;
 }
 
 void CompareNumbersContainer::DrawFigure(Group2D& task)

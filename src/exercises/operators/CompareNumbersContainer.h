@@ -6,8 +6,9 @@
 // the relation between them, three, five or seven as the Type says.
 class CompareNumbersContainer : public TermCellsContainer {
 public:
-    // Sizes the cells and the slot; the height does not depend on the Type.
-    void CalculateDimensions() override;
+    // "a + b > c + d" is wider and shows one task fewer per row. A Type none
+    // of the four counts as the common form.
+    int FewerTasksPerRow() const override;
 
 protected:
     void DrawFigure(Group2D& task) override;

@@ -2,10 +2,9 @@
 
 #include "platform/Text.h"
 
-void MissingOperatorContainer::CalculateDimensions()
+int MissingOperatorContainer::FewerTasksPerRow() const
 {
-    // One task fewer per row than the other figures: the equation is wide.
-    SizeTerms(1);
+    return 1;
 }
 
 void MissingOperatorContainer::DrawFigure(Group2D& task)

@@ -6,7 +6,8 @@
 // the three signs between them) centred in a slot as wide as one task.
 class MissingOperatorContainer : public TermCellsContainer {
 public:
-    void CalculateDimensions() override;
+    // The equation is wide: one task fewer per row than the other figures.
+    int FewerTasksPerRow() const override;
 
 protected:
     void DrawFigure(Group2D& task) override;

@@ -8,9 +8,9 @@ TermCellsContainer::TermCellsContainer() : CellsContainer(Keys)
 {
 }
 
-void TermCellsContainer::SizeTerms(int fewerTasks)
+void TermCellsContainer::CalculateDimensions()
 {
-    SizeRowTask(fewerTasks);
+    SizeRowTask();
     ContainerHeight = 1.5 * FieldHeight;
 }
 

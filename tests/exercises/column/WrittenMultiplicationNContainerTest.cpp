@@ -6,6 +6,8 @@
 
 #include "exercises/column/WrittenMultiplicationN.h"
 #include "exercises/column/WrittenMultiplicationNContainer.h"
+#include "layout/KindRenderers.h"
+#include "model/KindKeys.h"
 #include "model/LB_WorksheetItems_Row.h"
 #include "model/MainWindowModel.h"
 #include "model/Page.h"
@@ -118,7 +120,8 @@ TEST(WrittenMultiplicationNContainer, CalculateDimensionsByPageAndSecondFactor)
 
                 LB_WorksheetItems_Row row;
                 row.Type = type;
-                EXPECT_DOUBLE_EQ(WrittenMultiplicationNContainer::Size(window, row), renderer.ContainerHeight);
+                EXPECT_DOUBLE_EQ(KindRenderers::Find(KindKeys::WrittenMultiplicationsN)->Size(window, row),
+                                 renderer.ContainerHeight);
             }
     }
 }
