@@ -68,54 +68,9 @@ double SizeWith(MainWindowModel& window, const Row& row)
     return renderer.ContainerHeight;
 }
 
-template <class Renderer>
-double SizeTextItem(MainWindowModel& window, const Row& row)
+// The settings a text or group item is measured and drawn in.
+void TakeTextSettings(TaskClass& renderer, const Row& row)
 {
-    Renderer renderer;
-    renderer.Constructor(&window);
-    renderer.Font = window.CheckFont(row.Font);
-    renderer.FontSize = row.FontSize;
-    renderer.TextBold = row.TextBold;
-    renderer.TextItalic = row.TextItalic;
-    renderer.TextUnderline = row.TextUnderline;
-    renderer.ItemContent = row.Item_1_Content;
-    renderer.CalculateDimensions();
-    return renderer.ContainerHeight;
-}
-
-// --- Drawing ---------------------------------------------------------------
-
-void Place(TaskClass& renderer, const TaskPlacement& placement)
-{
-    renderer.ContainerXPos = placement.XPos;
-    renderer.ContainerYPos = placement.YPos;
-    renderer.CurrentNumber = placement.CurrentNumber;
-}
-
-template <class Renderer>
-void DrawTask(MainWindowModel& window, const TaskPlacement& placement)
-{
-    const Row& row = *placement.Row;
-    Renderer renderer;
-    renderer.Constructor(&window);
-    Place(renderer, placement);
-    renderer.ItemNumber = placement.ItemNumber;
-    renderer.Type = row.Type;
-    renderer.Mode = row.Mode;
-    renderer.Font = placement.Font;
-    renderer.DrawItem(StoredContent(row, placement.Task), StoredVisibility(row, placement.Task));
-    if (placement.DrawRowNumber) renderer.DrawCurrentNumber();
-}
-
-template <class Renderer>
-void DrawTextItem(MainWindowModel& window, const TaskPlacement& placement, Renderer& renderer)
-{
-    const Row& row = *placement.Row;
-    renderer.Constructor(&window);
-    Place(renderer, placement);
-    renderer.Type = row.Type;
-    renderer.Mode = row.Mode;
-    renderer.Font = placement.Font;
     renderer.FontSize = row.FontSize;
     renderer.TextColor = row.TextColor;
     renderer.TextBold = row.TextBold;
@@ -124,11 +79,48 @@ void DrawTextItem(MainWindowModel& window, const TaskPlacement& placement, Rende
     renderer.ItemContent = row.Item_1_Content;
 }
 
+template <class Renderer>
+double SizeTextItem(MainWindowModel& window, const Row& row)
+{
+    Renderer renderer;
+    renderer.Constructor(&window);
+    renderer.Font = window.CheckFont(row.Font);
+    TakeTextSettings(renderer, row);
+    renderer.CalculateDimensions();
+    return renderer.ContainerHeight;
+}
+
+// --- Drawing ---------------------------------------------------------------
+
+// The renderer made for the worksheet, with the row's settings and numbers,
+// where the page flow puts it.
+void Place(TaskClass& renderer, MainWindowModel& window, const TaskPlacement& placement)
+{
+    renderer.Constructor(&window);
+    renderer.ContainerXPos = placement.XPos;
+    renderer.ContainerYPos = placement.YPos;
+    renderer.CurrentNumber = placement.CurrentNumber;
+    renderer.ItemNumber = placement.ItemNumber;
+    renderer.Type = placement.Row->Type;
+    renderer.Mode = placement.Row->Mode;
+    renderer.Font = placement.Font;
+}
+
+template <class Renderer>
+void DrawTask(MainWindowModel& window, const TaskPlacement& placement)
+{
+    const Row& row = *placement.Row;
+    Renderer renderer;
+    Place(renderer, window, placement);
+    renderer.DrawItem(StoredContent(row, placement.Task), StoredVisibility(row, placement.Task));
+    if (placement.DrawRowNumber) renderer.DrawCurrentNumber();
+}
+
 void DrawGroup(MainWindowModel& window, const TaskPlacement& placement)
 {
     GroupContainer renderer;
-    DrawTextItem(window, placement, renderer);
-    renderer.ItemNumber = placement.ItemNumber;
+    Place(renderer, window, placement);
+    TakeTextSettings(renderer, *placement.Row);
     renderer.DrawItem();
     renderer.DrawCurrentNumber();
 }
@@ -136,7 +128,8 @@ void DrawGroup(MainWindowModel& window, const TaskPlacement& placement)
 void DrawText(MainWindowModel& window, const TaskPlacement& placement)
 {
     TextContainer renderer;
-    DrawTextItem(window, placement, renderer);
+    Place(renderer, window, placement);
+    TakeTextSettings(renderer, *placement.Row);
     renderer.Alignment = placement.Row->Alignment;
     renderer.DrawItem();
     renderer.DrawCurrentNumber();
@@ -146,8 +139,7 @@ template <class Renderer>
 void DrawSeparator(MainWindowModel& window, const TaskPlacement& placement)
 {
     Renderer renderer;
-    renderer.Constructor(&window);
-    Place(renderer, placement);
+    Place(renderer, window, placement);
     renderer.DrawItem();
     renderer.DrawCurrentNumber();
 }
@@ -156,8 +148,7 @@ void DrawSeparator(MainWindowModel& window, const TaskPlacement& placement)
 void DrawPageBreak(MainWindowModel& window, const TaskPlacement& placement)
 {
     PageBreakContainer renderer;
-    renderer.Constructor(&window);
-    Place(renderer, placement);
+    Place(renderer, window, placement);
     renderer.DrawCurrentNumber();
 }
 

@@ -113,36 +113,22 @@ bool WorksheetLayout::CheckVariables() const
     // numbers, and sizes of paper, so that page arithmetic stays in range.
     const double huge = std::numeric_limits<double>::max();
     bool ok = true;
-    if (!Usable(window_.ScalingFactor, huge)) {
-        Debug::Log("ScalingFactor");
+    // Every unusable value is named, not only the first.
+    auto require = [&ok](bool usable, const char* name) {
+        if (usable) return;
+        Debug::Log(name);
         ok = false;
-    }
-    if (!Usable(window_.AspectRatio, huge)) {
-        Debug::Log("AspectRatio");
-        ok = false;
-    }
-    if (!Usable(window_.realPageWidth, MaxPageExtent)) {
-        Debug::Log("realPageWidth");
-        ok = false;
-    }
-    if (!Usable(window_.realPageHeight, MaxPageExtent)) {
-        Debug::Log("realPageHeight");
-        ok = false;
-    }
-    if (!Usable(window_.realContentWidth, MaxPageExtent)) {
-        Debug::Log("realContentWidth");
-        ok = false;
-    }
-    if (!Usable(window_.realContentHeight, MaxPageExtent)) {
-        Debug::Log("realContentHeight");
-        ok = false;
-    }
+    };
+    require(Usable(window_.ScalingFactor, huge), "ScalingFactor");
+    require(Usable(window_.AspectRatio, huge), "AspectRatio");
+    require(Usable(window_.realPageWidth, MaxPageExtent), "realPageWidth");
+    require(Usable(window_.realPageHeight, MaxPageExtent), "realPageHeight");
+    require(Usable(window_.realContentWidth, MaxPageExtent), "realContentWidth");
+    require(Usable(window_.realContentHeight, MaxPageExtent), "realContentHeight");
     // The offsets of the printable area place every layer in the preview.
-    if (!(std::abs(window_.realContentMarginLeft) <= MaxPageExtent) ||
-        !(std::abs(window_.realContentMarginTop) <= MaxPageExtent)) {
-        Debug::Log("realContentMargin");
-        ok = false;
-    }
+    require(std::abs(window_.realContentMarginLeft) <= MaxPageExtent &&
+                std::abs(window_.realContentMarginTop) <= MaxPageExtent,
+            "realContentMargin");
     return ok;
 }
 

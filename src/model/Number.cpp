@@ -36,17 +36,7 @@ std::shared_ptr<Group2D> Number::DrawItem()
     ContainerHeight = lineHeight * 1.2;
     if (ItemNumber.empty()) return group;
 
-    auto box = std::make_shared<RectShape>();
-    box->X = ContainerWidth / 2;
-    box->Y = ContainerHeight / 2;
-    box->Width = ContainerWidth;
-    box->Height = ContainerHeight;
-    box->BorderOpacity = 100;
-    box->BorderColor = BorderColor;
-    box->BorderWidth = BorderWidth;
-    box->FillColor = FillColor;
-    box->FillOpacity = static_cast<double>(Opacity);
-    group->Append(box);
+    group->Append(ContainerRect(BorderWidth));
 
     auto label = std::make_shared<StringShape>();
     label->X = 4;

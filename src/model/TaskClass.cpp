@@ -47,20 +47,25 @@ int TaskClass::TasksPerRowFor(bool landscape, const std::string& layoutMode)
     return compact ? 3 : 2;
 }
 
+std::shared_ptr<RectShape> TaskClass::ContainerRect(double borderWidth) const
+{
+    auto rect = std::make_shared<RectShape>();
+    rect->X = ContainerWidth / 2;
+    rect->Y = ContainerHeight / 2;
+    rect->Width = ContainerWidth;
+    rect->Height = ContainerHeight;
+    rect->BorderOpacity = 100;
+    rect->BorderColor = BorderColor;
+    rect->BorderWidth = borderWidth;
+    rect->FillColor = FillColor;
+    rect->FillOpacity = static_cast<double>(Opacity);
+    return rect;
+}
+
 std::shared_ptr<Group2D> TaskClass::DrawContainer() const
 {
     auto group = std::make_shared<Group2D>();
-    auto frame = std::make_shared<RectShape>();
-    frame->X = ContainerWidth / 2;
-    frame->Y = ContainerHeight / 2;
-    frame->Width = ContainerWidth;
-    frame->Height = ContainerHeight;
-    frame->BorderOpacity = 100;
-    frame->BorderColor = BorderColor;
-    frame->BorderWidth = 1;
-    frame->FillColor = FillColor;
-    frame->FillOpacity = static_cast<double>(Opacity);
-    group->Append(frame);
+    group->Append(ContainerRect(1));
     return group;
 }
 

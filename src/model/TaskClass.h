@@ -9,6 +9,7 @@
 
 class Field;
 class MainWindowModel;
+class RectShape;
 
 // Base of every task generator, task renderer and task label. It holds the
 // item's settings and look, one task's texts and label, its place and size,
@@ -97,5 +98,9 @@ public:
     static int TasksPerRowFor(bool landscape, const std::string& layoutMode);
 
 protected:
+    // A rectangle over (0, 0) to (ContainerWidth, ContainerHeight) in the
+    // object's border and fill colours and its opacity.
+    std::shared_ptr<RectShape> ContainerRect(double borderWidth) const;
+
     MainWindowModel* theWindow = nullptr;
 };
