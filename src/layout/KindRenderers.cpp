@@ -158,9 +158,7 @@ void DrawPageBreak(MainWindowModel& window, const TaskPlacement& placement)
 template <class Renderer>
 int TasksPerRowOf(const MainWindowModel& window, const Row& row)
 {
-    Renderer renderer;
-    renderer.Type = row.Type;
-    return KindRenderers::StandardTasksPerRow(window) - renderer.FewerTasksPerRow();
+    return KindRenderers::StandardTasksPerRow(window) - Renderer::FewerTasksPerRow(row.Type);
 }
 
 template <class Renderer>

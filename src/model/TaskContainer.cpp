@@ -25,9 +25,10 @@ void TaskContainer::getVisibility(const std::string& visibility)
     if (cells.Keys) cells.Keys->ReadVisibility(visibility, cells.Fields);
 }
 
-void TaskContainer::DrawItem(const std::string& content, const std::string& visibility)
+void TaskContainer::DrawTask(const std::string& content, const std::string& visibility, std::size_t shapes)
 {
     auto task = std::make_shared<Group2D>();
+    if (shapes > 0) task->Reserve(shapes);
     InitializeArrays();
     CalculateDimensions();
     getNumbers(content);
@@ -44,7 +45,7 @@ void TaskContainer::DrawItem(const std::string& content, const std::string& visi
     AttachGraphics(task);
 }
 
-void TaskContainer::SizeRowTask()
+void TaskContainer::SizeRowTask(int fewerTasks)
 {
     // A nonsensical content width sizes nothing rather than spreading NaN.
     const double width = std::isfinite(realContentWidth) && realContentWidth > 0 ? realContentWidth : 0;
@@ -54,17 +55,14 @@ void TaskContainer::SizeRowTask()
                                       : TasksPerRowFor(wsPagesetupLandscape, Layoutmode);
     FieldWidth = width / (6.0 * tasksPerRow);
     FieldHeight = 0.5 * FieldWidth;
-    ContainerWidth = width / (tasksPerRow - FewerTasksPerRow());
+    ContainerWidth = width / (tasksPerRow - fewerTasks);
 }
 
 void TaskContainer::NewCells(std::span<std::shared_ptr<Field>> cells) const
 {
-    if (cells.empty()) return;
-    // The cells live in one block that each cell's pointer keeps alive.
-    const auto block = std::make_shared<Field[]>(cells.size());
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        cells[i] = std::shared_ptr<Field>(block, &block[i]);
-        cells[i]->Constructor(Window());
+    for (auto& cell : cells) {
+        cell = std::make_shared<Field>();
+        cell->Constructor(Window());
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <span>
 #include <string>
@@ -27,16 +28,21 @@ public:
     // Which cells are given; InitializeArrays must have run.
     virtual void getVisibility(const std::string& visibility);
 
-    // How many tasks fewer than the standard row a row of this kind shows,
-    // for kinds whose tasks are wide; the Type may decide.
-    virtual int FewerTasksPerRow() const { return 0; }
+    // How many tasks fewer than the standard row a row of the kind shows:
+    // none here. A kind whose tasks are wide has its own, which the Type may
+    // decide; its sizing and the page flow both ask it.
+    static int FewerTasksPerRow(const std::string&) { return 0; }
 
     // Draws the task and attaches it to the worksheet's last page: new cells
     // sized, read from the task texts and drawn inside the frame, beside the
     // label.
-    void DrawItem(const std::string& content, const std::string& visibility);
+    void DrawItem(const std::string& content, const std::string& visibility) { DrawTask(content, visibility, 0); }
 
 protected:
+    // As DrawItem, with room in the task's group for `shapes` shapes (the
+    // frame and the label among them) when the kind knows how many it draws.
+    void DrawTask(const std::string& content, const std::string& visibility, std::size_t shapes);
+
     // The cells of one variant of a kind, with their keys and values, all in
     // the same order.
     struct CellSet {
@@ -49,8 +55,8 @@ protected:
 
     // FieldWidth from the worksheet's standard row of tasks, FieldHeight half
     // of it, and ContainerWidth the task's share of the content width in a
-    // row of this kind. The kind sets ContainerHeight.
-    void SizeRowTask();
+    // row that shows `fewerTasks` tasks fewer. The kind sets ContainerHeight.
+    void SizeRowTask(int fewerTasks = 0);
 
     // New cells, each with the page values of the worksheet drawn for.
     void NewCells(std::span<std::shared_ptr<Field>> cells) const;

@@ -14,6 +14,9 @@
 namespace {
 
 constexpr std::string_view Times = "\xC3\x97";
+// The shapes of a task: the frame, the label, two rules and every cell.
+constexpr std::size_t FrameLabelRulesAndCells =
+    4 + WrittenMultiplicationNContainer::Rows * WrittenMultiplicationNContainer::Columns;
 constexpr Color Black = 0x000000;
 constexpr Color NoBorder = 0xFFFFFFFF;
 
@@ -132,14 +135,14 @@ void WrittenMultiplicationNContainer::DrawItem(const std::string& content, const
 {
     Debug::Log("WrittenMultiplicationNContainer.DrawItem");
     theBlankHiddenInAnyMode = true;
-    TaskContainer::DrawItem(content, visibility);
+    DrawTask(content, visibility, FrameLabelRulesAndCells);
 }
 
 void WrittenMultiplicationNContainer::DrawItem1(const std::string& content, const std::string& visibility)
 {
     Debug::Log("WrittenMultiplicationNContainer.DrawItem1");
     theBlankHiddenInAnyMode = false;
-    TaskContainer::DrawItem(content, visibility);
+    DrawTask(content, visibility, FrameLabelRulesAndCells);
 }
 
 TaskContainer::CellSet WrittenMultiplicationNContainer::Cells()
@@ -150,8 +153,6 @@ TaskContainer::CellSet WrittenMultiplicationNContainer::Cells()
 
 void WrittenMultiplicationNContainer::DrawFigure(Group2D& task)
 {
-    // Two rules and every cell besides the frame and the label.
-    task.Reserve(task.Count() + 2 + Rows * Columns);
     FieldWidth *= 0.7;
     const double fw = FieldWidth;
     const double fh = FieldHeight;

@@ -14,12 +14,12 @@ ChainContainer::ChainContainer() : CellsContainer(Keys)
 void ChainContainer::CalculateDimensions()
 {
     // Fields as wide as the other figures', but round.
-    SizeRowTask();
+    SizeRowTask(FewerTasksPerRow(Type));
     FieldHeight = FieldWidth;
     ContainerHeight = FieldWidth * 1.4;
 }
 
-int ChainContainer::FewerTasksPerRow() const
+int ChainContainer::FewerTasksPerRow(const std::string&)
 {
     return 1;
 }

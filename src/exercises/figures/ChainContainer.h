@@ -10,7 +10,7 @@ public:
 
     void CalculateDimensions() override;
     // A chain is wide: one task fewer per row.
-    int FewerTasksPerRow() const override;
+    static int FewerTasksPerRow(const std::string& type);
 
 protected:
     void DrawFigure(Group2D& task) override;

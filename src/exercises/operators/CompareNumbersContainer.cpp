@@ -9,9 +9,14 @@ bool IsSums(const std::string& type)
 }
 }  // namespace
 
-int CompareNumbersContainer::FewerTasksPerRow() const
+int CompareNumbersContainer::FewerTasksPerRow(const std::string& type)
 {
-    return IsSums(Type) ? 1 : 0;
+    return IsSums(type) ? 1 : 0;
+}
+
+void CompareNumbersContainer::CalculateDimensions()
+{
+    SizeTerms(FewerTasksPerRow(Type));
 }
 
 void CompareNumbersContainer::DrawFigure(Group2D& task)

@@ -8,7 +8,9 @@ class CompareNumbersContainer : public TermCellsContainer {
 public:
     // "a + b > c + d" is wider and shows one task fewer per row. A Type none
     // of the four counts as the common form.
-    int FewerTasksPerRow() const override;
+    static int FewerTasksPerRow(const std::string& type);
+
+    void CalculateDimensions() override;
 
 protected:
     void DrawFigure(Group2D& task) override;

@@ -2,9 +2,14 @@
 
 #include "platform/Text.h"
 
-int MissingOperatorContainer::FewerTasksPerRow() const
+int MissingOperatorContainer::FewerTasksPerRow(const std::string&)
 {
     return 1;
+}
+
+void MissingOperatorContainer::CalculateDimensions()
+{
+    SizeTerms(FewerTasksPerRow(Type));
 }
 
 void MissingOperatorContainer::DrawFigure(Group2D& task)

@@ -7,7 +7,9 @@
 class MissingOperatorContainer : public TermCellsContainer {
 public:
     // The equation is wide: one task fewer per row than the other figures.
-    int FewerTasksPerRow() const override;
+    static int FewerTasksPerRow(const std::string& type);
+
+    void CalculateDimensions() override;
 
 protected:
     void DrawFigure(Group2D& task) override;

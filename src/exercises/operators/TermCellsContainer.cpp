@@ -8,9 +8,9 @@ TermCellsContainer::TermCellsContainer() : CellsContainer(Keys)
 {
 }
 
-void TermCellsContainer::CalculateDimensions()
+void TermCellsContainer::SizeTerms(int fewerTasks)
 {
-    SizeRowTask();
+    SizeRowTask(fewerTasks);
     ContainerHeight = 1.5 * FieldHeight;
 }
 
