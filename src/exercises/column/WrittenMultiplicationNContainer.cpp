@@ -1,7 +1,6 @@
 #include "exercises/column/WrittenMultiplicationNContainer.h"
 
 #include <array>
-#include <cmath>
 #include <string_view>
 #include <utility>
 
