@@ -4,6 +4,7 @@
 
 #include "model/Field.h"
 #include "model/M_TextProcessing.h"
+#include "model/TaskText.h"
 
 CellKeys::CellKeys(std::initializer_list<std::string_view> names)
 {
@@ -14,10 +15,8 @@ CellKeys::CellKeys(std::initializer_list<std::string_view> names)
 
 void CellKeys::Add(std::string_view name)
 {
-    std::string key = "field_";
-    key += name;
-    content_.push_back(key + "_content");
-    visibility_.push_back(key + "_contentvisible");
+    content_.push_back(TaskText::Key(TaskText::Part::Content, name));
+    visibility_.push_back(TaskText::Key(TaskText::Part::Visibility, name));
 }
 
 void CellKeys::ReadValues(const std::string& content, std::span<std::string> values) const

@@ -12,9 +12,10 @@
 
 class Field;
 
-// The task text keys of a kind's cells: "field_<name>_content" holds a
-// cell's value and "field_<name>_contentvisible" whether it is given. They
-// are made once per kind, so that reading a task builds no key.
+// The task text keys of a kind's cells, as the generators write them
+// (TaskText): "field_<name>_content" holds a cell's value and
+// "field_<name>_contentvisible" whether it is given. They are made once per
+// kind, so that reading a task builds no key.
 class CellKeys {
 public:
     CellKeys(std::initializer_list<std::string_view> names);

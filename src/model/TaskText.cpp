@@ -21,10 +21,16 @@ std::string_view Word(bool shown)
 }
 }  // namespace
 
+std::string Key(Part part, std::string_view key)
+{
+    return "field_" + std::string(key) + (part == Part::Content ? "_content" : "_contentvisible");
+}
+
 Tags::Tags(Part part, std::string_view key)
 {
-    open = "<field_" + std::string(key) + (part == Part::Content ? "_content>" : "_contentvisible>");
-    close = "</" + open.substr(1);
+    const std::string name = Key(part, key);
+    open = "<" + name + ">";
+    close = "</" + name + ">";
 }
 
 // Generators write thousands of elements per fill: one resize, then the pieces.

@@ -14,6 +14,10 @@ namespace TaskText {
 // The two texts of a task, told apart by the suffix of their keys.
 enum class Part { Content, Visibility };
 
+// The name of field `key`'s element in `part`, "field_KEY_content", by which
+// the renderers read it (CellKeys).
+std::string Key(Part part, std::string_view key);
+
 // The element of field `key` ("n1", "h2_v3") of `part` with `value`, then `ending`.
 void Append(std::string& text, Part part, std::string_view key, std::string_view value,
             std::string_view ending = {});
