@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   fonts-dejavu-core fonts-comic-neue fonts-urw-base35 tex-gyre
   xdg-utils
+  clang-format clang-tidy
 )
 if [ $# -gt 0 ]; then packages=("$@"); fi
 missing=()

@@ -563,7 +563,7 @@ std::string MainWindow::CreateNewDocument()
         ModalDialogs::GetSaveFileName(this, title, QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
                                       Title(), filter);
     if (chosen.isEmpty()) return {};
-    const std::string path = QFile::encodeName(chosen).toStdString();
+    std::string path = QFile::encodeName(chosen).toStdString();
     if (CheckIfFileAlreadyOpenOnSave(path)) {
         MessageDialog refusal;
         refusal.Icon = 1;

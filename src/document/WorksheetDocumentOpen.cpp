@@ -371,7 +371,7 @@ std::string ReadDocument(const std::string& file, const std::vector<ColumnDefini
     SQLite::Database& db = connection.Db();
     // One read transaction: the rows come from one state of the file.
     SQLite::Transaction transaction(db);
-    const std::string refusal = DocumentTables::ReadTables(db, stored.tables);
+    std::string refusal = DocumentTables::ReadTables(db, stored.tables);
     if (!refusal.empty()) return refusal;
 
     // A file cut short after its header ends in pages that are not there.

@@ -155,8 +155,8 @@ public:
     void Keep(std::string key, Wrapped wrapped)
     {
         std::size_t size = 2 * key.size();
-        for (const auto& word : wrapped.words) size += word.size() + sizeof word;
-        for (const auto& line : wrapped.lines) size += line.size() + sizeof line;
+        for (const auto& word : wrapped.words) size += word.size() + sizeof(std::string);
+        for (const auto& line : wrapped.lines) size += line.size() + sizeof(std::string);
         // Enough for every text of a few full worksheets; past it, start afresh.
         if (size > MaxBytes) return;
         if (bytes_ + size > MaxBytes) {

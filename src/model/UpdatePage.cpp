@@ -68,7 +68,7 @@ std::string PageUrl(std::string_view server)
 
 std::string ArchiveUrl(std::string_view named, std::string_view server)
 {
-    const std::string url = Text::Trim(named);
+    std::string url = Text::Trim(named);
     if (StartsWithIgnoreCase(url, Https) && url.size() > Https.size()) return url;
     if (StartsWithIgnoreCase(url, Http) && url.size() > Http.size()) {
         if (IsPlainHttp(server)) return url;

@@ -56,7 +56,8 @@ void NeighbourContainer::DrawFigure(Group2D& task)
     for (std::size_t k = 0; k < cells.Fields.size(); ++k) {
         Field& cell = *cells.Fields[k];
         cell.BorderColor = 0x000000;
-        const auto row = static_cast<double>(k / size);
+        const std::size_t rowIndex = k / size;
+        const auto row = static_cast<double>(rowIndex);
         const auto column = static_cast<double>(k % size);
         AppendCell(task, cell, FieldWidth, FieldHeight, (left + column) * FieldWidth, (0.5 + row) * FieldHeight);
     }

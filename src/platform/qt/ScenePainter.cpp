@@ -1,5 +1,7 @@
 #include "platform/qt/ScenePainter.h"
 
+#include <cmath>
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -21,7 +23,7 @@ QColor ToQColor(Color color, double opacityPercent)
     double alpha = (255 - transparency) * opacityPercent / 100.0;
     if (alpha < 0) alpha = 0;
     if (alpha > 255) alpha = 255;
-    return QColor(Colors::Red(color), Colors::Green(color), Colors::Blue(color), static_cast<int>(alpha + 0.5));
+    return QColor(Colors::Red(color), Colors::Green(color), Colors::Blue(color), static_cast<int>(std::lround(alpha)));
 }
 
 void ApplyStyle(QPainter& painter, const Object2D& shape, bool fill)
