@@ -1,11 +1,12 @@
 #include "layout/EmptyRowContainer.h"
+#include "platform/ScenePool.h"
 
 #include <memory>
 
 void EmptyRowContainer::DrawItem()
 {
     CalculateDimensions();
-    auto group = std::make_shared<Group2D>();
+    auto group = ScenePool::Make<Group2D>();
     group->Append(DrawContainer());
     AttachGraphics(group);
 }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "layout/TextWrapping.h"
+#include "platform/ScenePool.h"
 
 namespace {
 // The widest label the column is made for.
@@ -32,7 +33,7 @@ void GroupContainer::CalculateDimensions()
 
 void GroupContainer::DrawItem()
 {
-    auto group = std::make_shared<Group2D>();
+    auto group = ScenePool::Make<Group2D>();
     getText();
     CalculateDimensions();
     if (!LinesToDraw("GroupContainer.DrawItem: invalid LineWidths.Ubound")) return;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/CurveShape.h"
+#include "platform/ScenePool.h"
 
 void LineContainer::CalculateDimensions()
 {
@@ -12,11 +13,11 @@ void LineContainer::CalculateDimensions()
 
 void LineContainer::DrawItem()
 {
-    auto group = std::make_shared<Group2D>();
+    auto group = ScenePool::Make<Group2D>();
     CalculateDimensions();
     group->Append(DrawContainer());
 
-    auto line = std::make_shared<CurveShape>();
+    auto line = ScenePool::Make<CurveShape>();
     line->Order = 0;
     line->BorderWidth = 2;
     line->X = 1;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "layout/TextWrapping.h"
+#include "platform/ScenePool.h"
 #include "platform/Text.h"
 
 void TextContainer::WrapTextInCanvas()
@@ -20,7 +21,7 @@ void TextContainer::CalculateDimensions()
 
 void TextContainer::DrawItem()
 {
-    auto group = std::make_shared<Group2D>();
+    auto group = ScenePool::Make<Group2D>();
     getText();
     CalculateDimensions();
     if (!LinesToDraw("TextContainer.DrawItem: invalid LineWidths.Ubound")) return;

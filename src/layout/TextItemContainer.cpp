@@ -2,6 +2,7 @@
 
 #include "model/Debug.h"
 #include "model/M_TextProcessing.h"
+#include "platform/ScenePool.h"
 
 void TextItemContainer::getText()
 {
@@ -28,7 +29,7 @@ bool TextItemContainer::LinesToDraw(const char* message) const
 std::shared_ptr<StringShape> TextItemContainer::TextLine(const std::string& text, double x, double y,
                                                          StringShape::Alignment anchor) const
 {
-    auto line = std::make_shared<StringShape>();
+    auto line = ScenePool::Make<StringShape>();
     line->Text = text;
     line->X = x;
     line->Y = y;

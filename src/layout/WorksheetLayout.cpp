@@ -11,6 +11,7 @@
 #include "model/MainWindowModel.h"
 #include "model/Page.h"
 #include "model/RowTag.h"
+#include "platform/ScenePool.h"
 #include "platform/Text.h"
 
 namespace {
@@ -315,7 +316,7 @@ void WorksheetLayout::PreparePagesForDisplay()
         }
         if (page->Buffer) continue;
 
-        auto buffer = std::make_shared<Group2D>();
+        auto buffer = ScenePool::Make<Group2D>();
         auto& background = *page->PageDisplayVectorGraphics;
         background.X = 0;
         background.Y = 0;

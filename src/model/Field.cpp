@@ -5,6 +5,7 @@
 #include "model/MainWindowModel.h"
 #include "platform/OvalShape.h"
 #include "platform/RectShape.h"
+#include "platform/ScenePool.h"
 #include "platform/StringShape.h"
 #include "platform/Text.h"
 #include "platform/TextMetrics.h"
@@ -19,7 +20,7 @@ void Field::Constructor(const MainWindowModel* window)
 
 std::shared_ptr<Group2D> Field::drawField() const
 {
-    auto group = std::make_shared<Group2D>();
+    auto group = ScenePool::Make<Group2D>();
     group->Reserve(2);
     const bool rect = Text::EqualsIgnoreCase(Shape, "Rect");
     const bool oval = Text::EqualsIgnoreCase(Shape, "Oval");
@@ -39,12 +40,12 @@ std::shared_ptr<Group2D> Field::drawField() const
 
     std::shared_ptr<Object2D> outline;
     if (rect) {
-        auto shape = std::make_shared<RectShape>();
+        auto shape = ScenePool::Make<RectShape>();
         shape->Width = w;
         shape->Height = h;
         outline = shape;
     } else {
-        auto shape = std::make_shared<OvalShape>();
+        auto shape = ScenePool::Make<OvalShape>();
         shape->Width = w;
         shape->Height = oval ? 1.2 * h : h;
         outline = shape;
@@ -59,7 +60,7 @@ std::shared_ptr<Group2D> Field::drawField() const
     group->Append(std::move(outline));
 
     if (Text.empty()) return group;
-    auto text = std::make_shared<StringShape>();
+    auto text = ScenePool::Make<StringShape>();
     text->Text = Text;
     text->TextFont = Font;
     text->TextSize = size;

@@ -4,6 +4,7 @@
 
 #include "model/MainWindowModel.h"
 #include "platform/RectShape.h"
+#include "platform/ScenePool.h"
 #include "platform/StringShape.h"
 #include "platform/Text.h"
 #include "platform/TextMetrics.h"
@@ -19,7 +20,7 @@ double Number::LabelUnit(double contentWidth, bool landscape, const std::string&
 
 std::shared_ptr<Group2D> Number::DrawItem()
 {
-    auto group = std::make_shared<Group2D>();
+    auto group = ScenePool::Make<Group2D>();
     // Orientation and mode of the worksheet being drawn, as it is now.
     const bool landscape = theWindow ? theWindow->wsPagesetupLandscape : wsPagesetupLandscape;
     const std::string mode = theWindow ? theWindow->LayoutMode : Layoutmode;
@@ -38,7 +39,7 @@ std::shared_ptr<Group2D> Number::DrawItem()
 
     group->Append(ContainerRect(BorderWidth));
 
-    auto label = std::make_shared<StringShape>();
+    auto label = ScenePool::Make<StringShape>();
     label->X = 4;
     label->Y = ContainerHeight / 2 + ascent / 2.0;
     label->Text = ItemNumber;

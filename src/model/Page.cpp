@@ -2,11 +2,12 @@
 
 #include "model/MainWindowModel.h"
 #include "platform/RectShape.h"
+#include "platform/ScenePool.h"
 
 Page::Page()
-    : PageContentVectorGraphics(std::make_shared<Group2D>()),
-      ItemNumberingPaneGraphics(std::make_shared<Group2D>()),
-      PageDisplayVectorGraphics(std::make_shared<Group2D>())
+    : PageContentVectorGraphics(ScenePool::Make<Group2D>()),
+      ItemNumberingPaneGraphics(ScenePool::Make<Group2D>()),
+      PageDisplayVectorGraphics(ScenePool::Make<Group2D>())
 {
 }
 
@@ -22,9 +23,9 @@ void Page::DrawPageBackgroundAndBorder(const MainWindowModel& window)
     const double pageWidth = window.realPageWidth;
     const double pageHeight = window.realPageHeight;
 
-    auto background = std::make_shared<Group2D>();
+    auto background = ScenePool::Make<Group2D>();
 
-    auto paper = std::make_shared<RectShape>();
+    auto paper = ScenePool::Make<RectShape>();
     paper->X = pageWidth * 0.5 + strip;
     paper->Y = pageHeight * 0.5;
     paper->Width = pageWidth;
@@ -35,7 +36,7 @@ void Page::DrawPageBackgroundAndBorder(const MainWindowModel& window)
     paper->BorderColor = 0x8C8C8C;
     background->Append(paper);
 
-    auto pane = std::make_shared<RectShape>();
+    auto pane = ScenePool::Make<RectShape>();
     pane->X = strip * 0.5;
     pane->Y = pageHeight * 0.5;
     pane->Width = strip;

@@ -4,6 +4,7 @@
 #include "model/MainWindowModel.h"
 #include "model/Page.h"
 #include "platform/RectShape.h"
+#include "platform/ScenePool.h"
 #include "platform/StringShape.h"
 #include "platform/Text.h"
 
@@ -49,7 +50,7 @@ int TaskClass::TasksPerRowFor(bool landscape, const std::string& layoutMode)
 
 std::shared_ptr<RectShape> TaskClass::ContainerRect(double borderWidth) const
 {
-    auto rect = std::make_shared<RectShape>();
+    auto rect = ScenePool::Make<RectShape>();
     rect->X = ContainerWidth / 2;
     rect->Y = ContainerHeight / 2;
     rect->Width = ContainerWidth;
@@ -64,7 +65,7 @@ std::shared_ptr<RectShape> TaskClass::ContainerRect(double borderWidth) const
 
 std::shared_ptr<Group2D> TaskClass::DrawContainer() const
 {
-    auto group = std::make_shared<Group2D>();
+    auto group = ScenePool::Make<Group2D>();
     group->Append(ContainerRect(1));
     return group;
 }
@@ -72,8 +73,8 @@ std::shared_ptr<Group2D> TaskClass::DrawContainer() const
 void TaskClass::DrawCurrentNumber() const
 {
     if (!theWindow || theWindow->PagesArray.empty()) return;
-    auto group = std::make_shared<Group2D>();
-    auto number = std::make_shared<StringShape>();
+    auto group = ScenePool::Make<Group2D>();
+    auto number = ScenePool::Make<StringShape>();
     number->Text = CurrentNumber;
     number->FillColor = 0x000000;
     number->BorderColor = 0x000000;

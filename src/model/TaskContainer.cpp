@@ -7,6 +7,7 @@
 #include "model/Field.h"
 #include "model/MainWindowModel.h"
 #include "model/Number.h"
+#include "platform/ScenePool.h"
 
 void TaskContainer::InitializeArrays()
 {
@@ -27,7 +28,7 @@ void TaskContainer::getVisibility(const std::string& visibility)
 
 void TaskContainer::DrawTask(const std::string& content, const std::string& visibility, std::size_t shapes)
 {
-    auto task = std::make_shared<Group2D>();
+    auto task = ScenePool::Make<Group2D>();
     if (shapes > 0) task->Reserve(shapes);
     InitializeArrays();
     CalculateDimensions();

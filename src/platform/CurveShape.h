@@ -4,7 +4,7 @@
 
 // A line from (X, Y) to (X2, Y2), drawn in the border colour; with Order 1 a
 // quadratic and with Order 2 a cubic curve through the control points.
-class CurveShape : public Object2D {
+class CurveShape final : public Object2D {
 public:
     double X2 = 0;
     double Y2 = 0;

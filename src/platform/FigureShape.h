@@ -6,7 +6,7 @@
 
 // A closed figure of straight segments, relative to (X, Y), outlined in the
 // border colour and filled in the fill colour.
-class FigureShape : public Object2D {
+class FigureShape final : public Object2D {
 public:
     struct Segment {
         double X1, Y1, X2, Y2;

@@ -17,10 +17,11 @@ public:
     double Rotation = 0;  // radians, around (X, Y)
     double Scale = 1;
 
+    // The colours side by side, so that a scene of many shapes takes less room.
     Color BorderColor = Colors::Black;
+    Color FillColor = Colors::Black;
     double BorderOpacity = 100;
     double BorderWidth = 1;
-    Color FillColor = Colors::Black;
     double FillOpacity = 100;
 
     // One line per shape (a group writes its children indented below it).

@@ -3,7 +3,7 @@
 #include "platform/Object2D.h"
 
 // An ellipse placed by its centre (X, Y).
-class OvalShape : public Object2D {
+class OvalShape final : public Object2D {
 public:
     double Width = 0;
     double Height = 0;

@@ -3,7 +3,7 @@
 #include "platform/Object2D.h"
 
 // A rectangle placed by its centre (X, Y).
-class RectShape : public Object2D {
+class RectShape final : public Object2D {
 public:
     double Width = 0;
     double Height = 0;

@@ -69,7 +69,7 @@ void Group2D::Dump(SceneWriter& out) const
 {
     out.Line("group at(" + out.Number(X) + "," + out.Number(Y) + ")" + out.Transform(*this));
     out.Indent();
-    for (const auto& item : items_)
+    for (const auto& item : Items())
         if (item) item->Dump(out);
     out.Outdent();
 }

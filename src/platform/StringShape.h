@@ -6,7 +6,7 @@
 
 // A line of text placed at its baseline: it starts at X when left-aligned,
 // is centred on X when centred (the default). FillColor is the text colour.
-class StringShape : public Object2D {
+class StringShape final : public Object2D {
 public:
     enum class Alignment { Left, Center, Right };
 

@@ -6,6 +6,7 @@
 
 #include "model/CellKeys.h"
 #include "platform/CurveShape.h"
+#include "platform/ScenePool.h"
 #include "platform/Text.h"
 
 namespace {
@@ -76,8 +77,8 @@ void AddSubColumnContainer::DrawFigure(Group2D& task)
             if (value == theOperatorSign) cell.BorderColor = Colors::None;
         }
 
-        auto rule = std::make_shared<CurveShape>();
-        auto ruleGroup = std::make_shared<Group2D>();
+        auto rule = ScenePool::Make<CurveShape>();
+        auto ruleGroup = ScenePool::Make<Group2D>();
         rule->BorderWidth = 2;
         rule->BorderColor = Colors::Black;
         rule->Order = 1;

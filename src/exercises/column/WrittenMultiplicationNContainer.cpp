@@ -8,6 +8,7 @@
 #include "model/M_TextProcessing.h"
 #include "model/ParsedKeys.h"
 #include "platform/CurveShape.h"
+#include "platform/ScenePool.h"
 #include "platform/Text.h"
 
 namespace {
@@ -57,7 +58,7 @@ const CellKeys& Keys()
 // halfway between its ends, so the curve is a straight line.
 std::shared_ptr<Group2D> Rule(double x, double x2, double y)
 {
-    auto curve = std::make_shared<CurveShape>();
+    auto curve = ScenePool::Make<CurveShape>();
     curve->BorderWidth = 2;
     curve->BorderColor = Black;
     curve->Order = 1;
@@ -67,7 +68,7 @@ std::shared_ptr<Group2D> Rule(double x, double x2, double y)
     curve->Y2 = y;
     curve->ControlX[0] = (x + x2) / 2;
     curve->ControlY[0] = y;
-    auto group = std::make_shared<Group2D>();
+    auto group = ScenePool::Make<Group2D>();
     group->Append(curve);
     return group;
 }

@@ -6,6 +6,7 @@
 #include "model/Globals.h"
 #include "platform/CurveShape.h"
 #include "platform/OvalShape.h"
+#include "platform/ScenePool.h"
 
 namespace {
 // The sign, the centre, the inner ring and the outer ring, each ring from
@@ -67,7 +68,7 @@ void CircleContainer::DrawFigure(Group2D& task)
 
     // The rings sit one point right of and below the centre of the spokes.
     for (double diameter : ringDiameters) {
-        auto ring = std::make_shared<OvalShape>();
+        auto ring = ScenePool::Make<OvalShape>();
         ring->Width = diameter;
         ring->Height = diameter;
         ring->X = cx + 1;
@@ -81,7 +82,7 @@ void CircleContainer::DrawFigure(Group2D& task)
 
     // Clockwise on the page from the right; the horizontal ones exactly.
     for (int angle = 0; angle < 360; angle += 60) {
-        auto spoke = std::make_shared<CurveShape>();
+        auto spoke = ScenePool::Make<CurveShape>();
         spoke->Order = 0;
         if (angle == 0 || angle == 180) {
             const double side = angle == 0 ? 1 : -1;

@@ -2,6 +2,7 @@
 
 #include "platform/CurveShape.h"
 #include "platform/FigureShape.h"
+#include "platform/ScenePool.h"
 
 namespace {
 // The sign, the corners 1 to 3, the sides 1 to 3.
@@ -45,8 +46,8 @@ void TriangleContainer::DrawFigure(Group2D& task)
     const double fw = FieldWidth;
     const double fh = FieldHeight;
 
-    auto outline = std::make_shared<Group2D>();
-    auto figure = std::make_shared<FigureShape>();
+    auto outline = ScenePool::Make<Group2D>();
+    auto figure = ScenePool::Make<FigureShape>();
     figure->BorderOpacity = 100;
     figure->BorderWidth = 1;
     figure->BorderColor = 0x000000;
@@ -61,7 +62,7 @@ void TriangleContainer::DrawFigure(Group2D& task)
     // Three lines from the sides and the base meet inside and part the
     // triangle into one region per corner.
     auto line = [&](double x1, double y1, double x2, double y2) {
-        auto curve = std::make_shared<CurveShape>();
+        auto curve = ScenePool::Make<CurveShape>();
         curve->Order = 0;
         curve->X = x1 * fw;
         curve->Y = y1 * fh;

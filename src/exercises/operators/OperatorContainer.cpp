@@ -2,6 +2,7 @@
 
 #include "platform/CurveShape.h"
 #include "platform/FigureShape.h"
+#include "platform/ScenePool.h"
 
 namespace {
 // The four numbers clockwise from the top left, then the four operations
@@ -54,7 +55,7 @@ void OperatorContainer::DrawFigure(Group2D& task)
     const double fw = FieldWidth;
     const double fh = FieldHeight;
     for (const Arrow& arrow : Arrows) {
-        auto line = std::make_shared<CurveShape>();
+        auto line = ScenePool::Make<CurveShape>();
         line->Order = 0;
         line->BorderWidth = 1;
         line->X = arrow.start.x * fw;
@@ -64,7 +65,7 @@ void OperatorContainer::DrawFigure(Group2D& task)
         task.Append(line);
     }
     for (const Arrow& arrow : Arrows) {
-        auto head = std::make_shared<FigureShape>();
+        auto head = ScenePool::Make<FigureShape>();
         head->AddLine(arrow.tip.x * fw, arrow.tip.y * fh, arrow.base1.x * fw, arrow.base1.y * fh);
         head->AddLine(arrow.base1.x * fw, arrow.base1.y * fh, arrow.base2.x * fw, arrow.base2.y * fh);
         head->AddLine(arrow.base2.x * fw, arrow.base2.y * fh, arrow.tip.x * fw, arrow.tip.y * fh);

@@ -4,6 +4,7 @@
 
 #include "model/CellKeys.h"
 #include "platform/FigureShape.h"
+#include "platform/ScenePool.h"
 #include "platform/Text.h"
 
 namespace {
@@ -91,8 +92,8 @@ void HouseContainer::DrawFigure(Group2D& task)
     const double fh = FieldHeight;
     auto x = [&](double a) { return static_cast<float>((leftEdge + a) * fw); };
     auto y = [&](double b) { return static_cast<float>((BottomLine + b) * fh); };
-    auto roof = std::make_shared<Group2D>();
-    auto outline = std::make_shared<FigureShape>();
+    auto roof = ScenePool::Make<Group2D>();
+    auto outline = ScenePool::Make<FigureShape>();
     outline->BorderOpacity = 100;
     outline->BorderWidth = 1;
     outline->BorderColor = 0x000000;
