@@ -1,5 +1,6 @@
 #include "model/Field.h"
 
+#include <cstdint>
 #include <utility>
 
 #include "model/MainWindowModel.h"
@@ -18,14 +19,59 @@ void Field::Constructor(const MainWindowModel* window)
     SolutionTextColor = window->SolutionTextColor;
 }
 
+namespace {
+
+enum class Outline { None, Rect, Oval, Circle };
+
+Outline OutlineOf(const std::string& shape)
+{
+    switch (shape.size()) {
+    case 4:
+        if (Text::EqualsIgnoreCase(shape, "Rect")) return Outline::Rect;
+        if (Text::EqualsIgnoreCase(shape, "Oval")) return Outline::Oval;
+        return Outline::None;
+    case 6: return Text::EqualsIgnoreCase(shape, "Circle") ? Outline::Circle : Outline::None;
+    default: return Outline::None;
+    }
+}
+
+// The ascent and line height of the standard font at a size. Cells of a task
+// share their size, so the last answer is kept while the metrics stay.
+struct StandardFont {
+    std::uint64_t revision = 0;
+    double size = 0;
+    int ascent = 0;
+    int lineHeight = 0;
+    bool known = false;
+};
+
+const StandardFont& StandardFontAt(double size)
+{
+    static thread_local StandardFont last;
+    const std::uint64_t revision = TextMetrics::Revision();
+    if (!last.known || last.revision != revision || !(last.size == size)) {
+        const FontSpec standard{"", size, false, false};
+        const TextMetrics& metrics = TextMetrics::Current();
+        last.ascent = metrics.Ascent(standard);
+        last.lineHeight = metrics.LineHeight(standard);
+        last.revision = revision;
+        last.size = size;
+        last.known = true;
+    }
+    return last;
+}
+
+}  // namespace
+
 std::shared_ptr<Group2D> Field::drawField() const
 {
     auto group = ScenePool::Make<Group2D>();
     group->Reserve(2);
-    const bool rect = Text::EqualsIgnoreCase(Shape, "Rect");
-    const bool oval = Text::EqualsIgnoreCase(Shape, "Oval");
-    const bool circle = Text::EqualsIgnoreCase(Shape, "Circle");
-    if (!rect && !oval && !circle) return group;
+    const Outline kind = OutlineOf(Shape);
+    if (kind == Outline::None) return group;
+    const bool rect = kind == Outline::Rect;
+    const bool oval = kind == Outline::Oval;
+    const bool circle = kind == Outline::Circle;
 
     const double w = ContainerWidth;
     const double h = ContainerHeight;
@@ -33,9 +79,9 @@ std::shared_ptr<Group2D> Field::drawField() const
 
     // The baseline offset comes from the standard font, whatever Font says,
     // so that cells of different fonts share their baseline.
-    const FontSpec standard{"", size, false, false};
-    const int ascent = TextMetrics::Current().Ascent(standard);
-    const int lineHeight = TextMetrics::Current().LineHeight(standard);
+    const StandardFont& standard = StandardFontAt(size);
+    const int ascent = standard.ascent;
+    const int lineHeight = standard.lineHeight;
     const double offset = ascent - (lineHeight - ascent) * 0.5;
 
     std::shared_ptr<Object2D> outline;
@@ -43,12 +89,12 @@ std::shared_ptr<Group2D> Field::drawField() const
         auto shape = ScenePool::Make<RectShape>();
         shape->Width = w;
         shape->Height = h;
-        outline = shape;
+        outline = std::move(shape);
     } else {
         auto shape = ScenePool::Make<OvalShape>();
         shape->Width = w;
         shape->Height = oval ? 1.2 * h : h;
-        outline = shape;
+        outline = std::move(shape);
     }
     outline->X = w / 2;
     outline->Y = h / 2;

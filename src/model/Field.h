@@ -13,6 +13,10 @@ class MainWindowModel;
 // what a hidden cell shows is the renderer's choice.
 class Field {
 public:
+    // Every member has its initial value below; a provided constructor lets
+    // blocks of new cells skip zeroing them first.
+    Field() {}
+
     std::string Shape = "Rect";  // "Rect", "Oval" or "Circle", any letter case
     bool ContentVisible = true;
     std::string Font;

@@ -11,7 +11,15 @@ namespace Text {
 
 // Comparison without regard to case. Only ASCII letters are folded; every
 // other byte must match exactly (so an em dash never equals a hyphen).
-bool EqualsIgnoreCase(std::string_view a, std::string_view b);
+// Inline, as drawing asks it of every cell.
+inline bool EqualsIgnoreCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) return false;
+    const auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (fold(a[i]) != fold(b[i])) return false;
+    return true;
+}
 
 // Position of the first occurrence of needle in hay, compared exactly, or npos.
 std::size_t Find(std::string_view hay, std::string_view needle);

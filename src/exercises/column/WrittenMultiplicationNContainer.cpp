@@ -122,7 +122,7 @@ void WrittenMultiplicationNContainer::InitializeArrays()
 {
     Debug::Log("WrittenMultiplicationNContainer.InitializeArrays");
     // The cells live in one block that each cell's pointer keeps alive.
-    const auto cells = std::make_shared<std::array<Field, Rows * Columns>>();
+    const auto cells = std::make_shared_for_overwrite<std::array<Field, Rows * Columns>>();
     std::size_t next = 0;
     for (auto& row : FieldsArray)
         for (auto& cell : row) {
