@@ -21,12 +21,11 @@ public:
     CellKeys(std::initializer_list<std::string_view> names);
     // The cells 0 to count - 1, named by nameOf(cell).
     template <class NameOf>
-    CellKeys(std::size_t count, NameOf nameOf)
+    CellKeys(std::size_t count, NameOf nameOf) : CellKeys(Names(count, nameOf))
     {
-        for (std::size_t cell = 0; cell < count; ++cell) Add(nameOf(cell));
     }
 
-    std::size_t Count() const { return content_.size(); }
+    std::size_t Count() const { return content_.Keys().size(); }
 
     // store(cell, value) for each cell, with its value in the content text,
     // unparsed (empty when missing).
@@ -34,7 +33,8 @@ public:
     void ForEachValue(const std::string& content, Store store) const
     {
         const M_TextProcessing::ParsedKeys parsed(content);
-        for (std::size_t cell = 0; cell < content_.size(); ++cell) store(cell, parsed.Value(content_[cell]));
+        const auto& values = parsed.Values(content_);
+        for (std::size_t cell = 0; cell < values.size(); ++cell) store(cell, values[cell]);
     }
     // values[cell] for each cell that both have.
     void ReadValues(const std::string& content, std::span<std::string> values) const;
@@ -43,8 +43,18 @@ public:
     void ReadVisibility(const std::string& visibility, std::span<const std::shared_ptr<Field>> cells) const;
 
 private:
-    void Add(std::string_view name);
+    explicit CellKeys(const std::vector<std::string>& names);
 
-    std::vector<std::string> content_;
-    std::vector<std::string> visibility_;
+    template <class NameOf>
+    static std::vector<std::string> Names(std::size_t count, NameOf nameOf)
+    {
+        std::vector<std::string> names;
+        names.reserve(count);
+        for (std::size_t cell = 0; cell < count; ++cell) names.emplace_back(nameOf(cell));
+        return names;
+    }
+
+    // The keys of all cells are read together: one look-up per task text.
+    M_TextProcessing::ParsedKeys::KeySet content_;
+    M_TextProcessing::ParsedKeys::KeySet visibility_;
 };

@@ -1,10 +1,13 @@
 #include "model/ParsedKeys.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <forward_list>
 #include <limits>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "model/M_TextProcessing.h"
@@ -65,7 +68,8 @@ class ParsedKeys::Table {
 public:
     // A kept table holds its own copy of the text; one read once borrows it.
     Table(std::string_view text, Use use) : own_(use == Use::Kept ? std::string(text) : std::string()),
-                                           text_(use == Use::Kept ? std::string_view(own_) : text)
+                                           text_(use == Use::Kept ? std::string_view(own_) : text),
+                                           use_(use)
     {
         // Texts too long for the table's positions are searched key by key.
         if (text_.size() >= None) return;
@@ -86,6 +90,22 @@ public:
 
     std::size_t Bytes() const { return own_.capacity() + slots_.capacity() * sizeof(Slot) + sizeof(Table); }
 
+    Use Kind() const { return use_; }
+
+    // The values of a key set, found on its first ask and kept; the flag
+    // tells whether this ask made them.
+    std::pair<const std::vector<std::string_view>*, bool> ValuesOf(std::uint64_t set,
+                                                                   const std::vector<std::string>& keys) const
+    {
+        for (const Memo& memo : memos_)
+            if (memo.set == set) return {&memo.values, false};
+        Memo& memo = memos_.emplace_front();
+        memo.set = set;
+        memo.values.reserve(keys.size());
+        for (const std::string& key : keys) memo.values.push_back(Value(key));
+        return {&memo.values, true};
+    }
+
     std::string_view Value(std::string_view key) const
     {
         // A key that is a name of the table holds no "<" or ">"; one that
@@ -95,10 +115,7 @@ public:
                 return Between(text_, Position(slot->opening), Position(slot->closing), key.size());
             if (key.find_first_of("<>") == std::string_view::npos) return {};
         }
-        // Not a name the single pass can see: search as ParseXMLKey does.
-        const std::string open = "<" + std::string(key) + ">";
-        const std::string close = "</" + std::string(key) + ">";
-        return Between(text_, text_.find(open), text_.find(close), key.size());
+        return Search(key);
     }
 
 private:
@@ -112,6 +129,18 @@ private:
     };
 
     std::string_view Name(const Slot& slot) const { return text_.substr(slot.nameAt, slot.nameLength); }
+
+    // Not a name the single pass can see: search as ParseXMLKey does.
+    [[gnu::noinline]] std::string_view Search(std::string_view key) const
+    {
+        std::string open;
+        open.reserve(key.size() + 3);
+        open.append("<").append(key).append(">");
+        std::string close;
+        close.reserve(key.size() + 3);
+        close.append("</").append(key).append(">");
+        return Between(text_, text_.find(open), text_.find(close), key.size());
+    }
 
     // Every "<name>" whose name holds no "<" or ">": the last "<" before
     // each ">" starts one. These are all the places where "<key>" or
@@ -181,10 +210,18 @@ private:
         }
     }
 
+    struct Memo {
+        std::uint64_t set = 0;
+        std::vector<std::string_view> values;
+    };
+
     std::string own_;
     std::string_view text_;
+    Use use_;
     std::vector<Slot> slots_;  // open addressing, a power of two long
     std::size_t used_ = 0;
+    // The values of each key set asked for; a list, so that each stays where it is.
+    mutable std::forward_list<Memo> memos_;
 };
 
 namespace {
@@ -195,23 +232,51 @@ class KeptTables {
 public:
     std::shared_ptr<const ParsedKeys::Table> Of(std::string_view text)
     {
-        if (const auto kept = tables_.find(text); kept != tables_.end()) return kept->second;
-        auto table = std::make_shared<const ParsedKeys::Table>(text, ParsedKeys::Use::Kept);
-        const std::size_t bytes = table->Bytes() + sizeof(*table) + 64;
-        if (bytes > MaxBytes) return table;
-        // Enough for the texts of a few full worksheets; past it, start afresh.
-        if (bytes_ + bytes > MaxBytes) {
-            tables_.clear();
-            bytes_ = 0;
+        // A redraw reads each text again where the last one read it: the
+        // table found for that place, if it holds the same text, saves
+        // hashing the whole text.
+        const auto recent = byPlace_.find(text.data());
+        if (recent != byPlace_.end() && recent->second->Text() == text) return recent->second;
+        std::shared_ptr<const ParsedKeys::Table> table;
+        if (const auto kept = tables_.find(text); kept != tables_.end()) {
+            table = kept->second;
+        } else {
+            table = std::make_shared<const ParsedKeys::Table>(text, ParsedKeys::Use::Kept);
+            const std::size_t bytes = table->Bytes() + sizeof(*table) + 64;
+            if (bytes > MaxBytes) return table;
+            // Enough for the texts of a few full worksheets; past it, start afresh.
+            if (bytes_ + bytes > MaxBytes) Clear();
+            bytes_ += bytes;
+            tables_.emplace(table->Text(), table);
         }
-        bytes_ += bytes;
-        tables_.emplace(table->Text(), table);
+        // Places of texts long gone pile up as texts change; forget them
+        // all once they outnumber the tables by far.
+        if (byPlace_.size() >= 4 * tables_.size() + 1024) byPlace_.clear();
+        byPlace_.insert_or_assign(text.data(), table);
         return table;
+    }
+
+    // Room taken later by a kept table, as by the values it keeps.
+    void Charge(std::size_t bytes)
+    {
+        bytes_ += bytes;
+        if (bytes_ > MaxBytes) Clear();
     }
 
 private:
     static constexpr std::size_t MaxBytes = 16u << 20;
+
+    void Clear()
+    {
+        tables_.clear();
+        byPlace_.clear();
+        bytes_ = 0;
+    }
+
     std::unordered_map<std::string_view, std::shared_ptr<const ParsedKeys::Table>> tables_;
+    // Only kept tables are found by place, so that clearing the kept ones
+    // frees them all.
+    std::unordered_map<const char*, std::shared_ptr<const ParsedKeys::Table>> byPlace_;
     std::size_t bytes_ = 0;
 };
 
@@ -231,6 +296,20 @@ ParsedKeys::ParsedKeys(std::string_view text, Use use)
 std::string_view ParsedKeys::Value(std::string_view key) const
 {
     return table_->Value(key);
+}
+
+ParsedKeys::KeySet::KeySet(std::vector<std::string> keys) : keys_(std::move(keys))
+{
+    static std::atomic<std::uint64_t> made{0};
+    id_ = made.fetch_add(1) + 1;
+}
+
+const std::vector<std::string_view>& ParsedKeys::Values(const KeySet& keys) const
+{
+    const auto [values, made] = table_->ValuesOf(keys.id_, keys.keys_);
+    if (made && table_->Kind() == Use::Kept)
+        Kept().Charge(values->capacity() * sizeof(std::string_view) + sizeof(std::vector<std::string_view>) + 32);
+    return *values;
 }
 
 }  // namespace M_TextProcessing

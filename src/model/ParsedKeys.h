@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace M_TextProcessing {
 
@@ -16,9 +19,25 @@ public:
     // must outlive this object.
     enum class Use { Kept, Once };
 
+    // Keys read together from many texts, as every cell of one kind of task.
+    class KeySet {
+    public:
+        explicit KeySet(std::vector<std::string> keys);
+        const std::vector<std::string>& Keys() const { return keys_; }
+
+    private:
+        friend class ParsedKeys;
+        std::vector<std::string> keys_;
+        std::uint64_t id_;  // no two sets share it
+    };
+
     explicit ParsedKeys(std::string_view text, Use use = Use::Kept);
     // A view into the text: this object's own copy when kept.
     std::string_view Value(std::string_view key) const;
+    // Value(keys.Keys()[i]) at i, for every key of the set. Found once per
+    // text and kept with its parse, so that a redraw reads them at once;
+    // valid as long as this object.
+    const std::vector<std::string_view>& Values(const KeySet& keys) const;
 
     class Table;
 

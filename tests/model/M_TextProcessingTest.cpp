@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "model/M_TextProcessing.h"
 #include "model/ParsedKeys.h"
@@ -43,6 +46,7 @@ TEST(ParseXMLKey, MissingOrMisorderedTagsGiveTheEmptyText)
 TEST(ParsedKeys, ReadEveryKeyAsParseXMLKeyDoes)
 {
     const std::string keys[] = {"a", "b", "ab", "a_b", "", "/a", "a>", "<a", "a/b", "field_n1_content"};
+    const M_TextProcessing::ParsedKeys::KeySet keySet(std::vector<std::string>(std::begin(keys), std::end(keys)));
     const char pieces[][20] = {"<", ">", "/", "a", "b", "_", "x", "<a>", "</a>", "<b>", "</b>", "<ab>", "</ab>",
                                "<>", "</>", "<<a>", "<a<b>>", "<field_n1_content>", "</field_n1_content>"};
     constexpr std::uint32_t count = sizeof pieces / sizeof pieces[0];
@@ -56,6 +60,10 @@ TEST(ParsedKeys, ReadEveryKeyAsParseXMLKeyDoes)
         }
         const M_TextProcessing::ParsedKeys parsed(source);
         for (const auto& key : keys) EXPECT_EQ(parsed.Value(key), ParseXMLKey(key, source)) << key << " in " << source;
+        const auto& values = parsed.Values(keySet);
+        ASSERT_EQ(values.size(), std::size(keys));
+        for (std::size_t i = 0; i < values.size(); ++i)
+            EXPECT_EQ(values[i], ParseXMLKey(keys[i], source)) << keys[i] << " in " << source;
     }
     // Hundreds of keys, some twice, some unclosed, as in a large task.
     std::string source;
@@ -71,18 +79,52 @@ TEST(ParsedKeys, ReadEveryKeyAsParseXMLKeyDoes)
 }
 
 // Parses are kept and found again by their text: a text changed in place
-// reads anew, and values read earlier stay what they were.
+// reads anew, also where it keeps its length and its place, and values read
+// earlier stay what they were.
 TEST(ParsedKeys, KeptParsesFollowTheText)
 {
+    const M_TextProcessing::ParsedKeys::KeySet cell({"field_a_content", "field_b_content"});
     std::string text = "<field_a_content>12</field_a_content>";
+    text.reserve(100);
     const M_TextProcessing::ParsedKeys before(text);
     const std::string_view earlier = before.Value("field_a_content");
-    text.replace(text.find("12"), 2, "345");
+    const auto& earlierValues = before.Values(cell);
+    const char* place = text.data();
+    text.replace(text.find("12"), 2, "34");
+    ASSERT_EQ(text.data(), place);
+    const M_TextProcessing::ParsedKeys same(text);
+    EXPECT_EQ(same.Value("field_a_content"), "34");
+    EXPECT_EQ(same.Values(cell)[0], "34");
+    text.replace(text.find("34"), 2, "345");
     const M_TextProcessing::ParsedKeys after(text);
     text.clear();
     EXPECT_EQ(after.Value("field_a_content"), "345");
+    EXPECT_EQ(after.Values(cell)[0], "345");
     EXPECT_EQ(earlier, "12");
+    EXPECT_EQ(earlierValues[0], "12");
+    EXPECT_EQ(earlierValues[1], "");
     EXPECT_EQ(M_TextProcessing::ParsedKeys("<field_a_content>12</field_a_content>").Value("field_a_content"), "12");
+}
+
+// The values of a key set stay where they are while other sets are read
+// from the same text.
+TEST(ParsedKeys, ValuesOfEveryKeySetOfATextStayValid)
+{
+    const std::string text = "<a>1</a><b>2</b><c>3</c>";
+    const M_TextProcessing::ParsedKeys parsed(text);
+    std::vector<std::unique_ptr<M_TextProcessing::ParsedKeys::KeySet>> sets;
+    std::vector<const std::vector<std::string_view>*> read;
+    for (int i = 0; i < 20; ++i) {
+        sets.push_back(std::make_unique<M_TextProcessing::ParsedKeys::KeySet>(
+            std::vector<std::string>{i % 2 ? "a" : "b", "c", "d"}));
+        read.push_back(&parsed.Values(*sets.back()));
+    }
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(&parsed.Values(*sets[static_cast<std::size_t>(i)]), read[static_cast<std::size_t>(i)]);
+        EXPECT_EQ((*read[static_cast<std::size_t>(i)])[0], i % 2 ? "1" : "2");
+        EXPECT_EQ((*read[static_cast<std::size_t>(i)])[1], "3");
+        EXPECT_EQ((*read[static_cast<std::size_t>(i)])[2], "");
+    }
 }
 
 TEST(ParseTextKey, TheTextOfATextItemRunsToTheLastClosingTag)

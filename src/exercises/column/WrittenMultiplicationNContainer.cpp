@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "model/Debug.h"
 #include "model/M_TextProcessing.h"
@@ -29,27 +30,26 @@ int SecondFactorDigits(const std::string& type)
     return last >= '0' && last <= '9' ? last - '0' : 0;
 }
 
-// The task text keys of every cell, "field_<row>_<column>" with the suffix
-// of its value or of its visibility, made once.
+// The task text keys of every cell, row by row, "field_<row>_<column>" with
+// the suffix of its value or of its visibility, made once.
 struct CellKeys {
-    using Table = std::array<std::array<std::string, WrittenMultiplicationNContainer::Columns>,
-                             WrittenMultiplicationNContainer::Rows>;
-    Table content;
-    Table visibility;
+    M_TextProcessing::ParsedKeys::KeySet content;
+    M_TextProcessing::ParsedKeys::KeySet visibility;
 };
 
 const CellKeys& Keys()
 {
     static const CellKeys keys = [] {
-        CellKeys made;
-        for (std::size_t r = 0; r < made.content.size(); ++r)
-            for (std::size_t c = 0; c < made.content[r].size(); ++c) {
-                const std::string key = "field_" + Text::FromInt(static_cast<std::int64_t>(r)) + "_" +
-                                        Text::FromInt(static_cast<std::int64_t>(c));
-                made.content[r][c] = key + "_content";
-                made.visibility[r][c] = key + "_contentvisible";
+        std::vector<std::string> content;
+        std::vector<std::string> visibility;
+        for (int r = 0; r < WrittenMultiplicationNContainer::Rows; ++r)
+            for (int c = 0; c < WrittenMultiplicationNContainer::Columns; ++c) {
+                const std::string key = "field_" + Text::FromInt(r) + "_" + Text::FromInt(c);
+                content.push_back(key + "_content");
+                visibility.push_back(key + "_contentvisible");
             }
-        return made;
+        return CellKeys{M_TextProcessing::ParsedKeys::KeySet(std::move(content)),
+                        M_TextProcessing::ParsedKeys::KeySet(std::move(visibility))};
     }();
     return keys;
 }
@@ -98,11 +98,12 @@ void WrittenMultiplicationNContainer::getNumbers(const std::string& content)
 {
     Debug::Log("WrittenMultiplicationNContainer.getNumbers");
     const M_TextProcessing::ParsedKeys parsed(content);
-    const auto& keys = Keys().content;
-    for (std::size_t r = 0; r < Rows; ++r)
-        for (std::size_t c = 0; c < Columns; ++c) {
-            const auto& cell = FieldsArray[r][c];
-            if (cell) cell->Text = parsed.Value(keys[r][c]);
+    const auto& values = parsed.Values(Keys().content);
+    std::size_t next = 0;
+    for (const auto& row : FieldsArray)
+        for (const auto& cell : row) {
+            if (cell) cell->Text = values[next];
+            ++next;
         }
 }
 
@@ -110,11 +111,12 @@ void WrittenMultiplicationNContainer::getVisibility(const std::string& visibilit
 {
     Debug::Log("WrittenMultiplicationNContainer.getVisibility");
     const M_TextProcessing::ParsedKeys parsed(visibility);
-    const auto& keys = Keys().visibility;
-    for (std::size_t r = 0; r < Rows; ++r)
-        for (std::size_t c = 0; c < Columns; ++c) {
-            const auto& cell = FieldsArray[r][c];
-            if (cell) cell->ContentVisible = M_TextProcessing::IsVisible(parsed.Value(keys[r][c]));
+    const auto& values = parsed.Values(Keys().visibility);
+    std::size_t next = 0;
+    for (const auto& row : FieldsArray)
+        for (const auto& cell : row) {
+            if (cell) cell->ContentVisible = M_TextProcessing::IsVisible(values[next]);
+            ++next;
         }
 }
 
