@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <vector>
 
 #include "layout/KindRenderers.h"
 #include "layout/PreviewPort.h"
@@ -213,9 +215,18 @@ void WorksheetLayout::DrawItems()
     const std::int64_t rows = window_.LB_WorksheetItems.ListCount();
     if (rows < 1) return;
 
+    // The pages drawn before go one at a time as new pages take their
+    // places, so that the shapes of a new page reuse the memory that those of
+    // an old one have just left.
+    std::vector<std::shared_ptr<Page>> previous = std::move(window_.PagesArray);
     window_.PagesArray.clear();
+    std::size_t dropped = 0;
     std::int64_t pageCount = 0;
-    StartNewPage(pageCount);
+    const auto newPage = [&] {
+        if (dropped < previous.size()) previous[dropped++].reset();
+        StartNewPage(pageCount);
+    };
+    newPage();
     PageFlow flow(window_.realContentHeight);
     std::int64_t groupNumber = 0;
     std::int64_t taskNumber = 0;
@@ -238,13 +249,13 @@ void WorksheetLayout::DrawItems()
             placement.YPos = flow.Take(-1).y;
             placement.CurrentNumber += "[PB]";
             kind->Draw(window_, placement);
-            StartNewPage(pageCount);
+            newPage();
             continue;
         }
 
         const double h = SizedHeight(i);
         const PageFlow::Step step = flow.Take(h);
-        if (step.newPageBefore) StartNewPage(pageCount);
+        if (step.newPageBefore) newPage();
         placement.YPos = step.y;
 
         // An exercise row that takes no room (a variant its renderer does not
