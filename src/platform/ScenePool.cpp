@@ -1,58 +1,14 @@
 #include "platform/ScenePool.h"
 
-#include <cstdint>
 #include <new>
 
-namespace ScenePool {
+namespace ScenePool::Detail {
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool Pooled = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool Pooled = false;
-#else
-constexpr bool Pooled = true;
-#endif
-#else
-constexpr bool Pooled = true;
-#endif
-
-// Blocks are handed out one after the other from chunks of ChunkBytes, each
-// aligned to its size, so that the shapes of a task lie side by side and a
-// block finds its chunk from its address. A chunk counts its blocks in use
-// and is taken again once the last of them is released. Blocks larger than
-// Largest come from the general heap.
-constexpr std::size_t Granule = 8;
-constexpr std::size_t Largest = 1024;
-constexpr std::size_t ChunkBytes = 64 * 1024;
-
-struct Lists;
-
-struct Chunk {
-    Lists* owner;        // the thread's lists that hand out its blocks
-    std::size_t live;    // blocks handed out and not released
-    Chunk* nextSpare;
-};
 constexpr std::size_t Header = (sizeof(Chunk) + 15) / 16 * 16;
 
-// A thread's chunks: the one blocks come from now and those left empty.
-// Trivial, so that a thread needs no set-up or tear-down for them.
-struct Lists {
-    Chunk* current;
-    char* next;
-    char* end;
-    Chunk* spare;
-};
-
-thread_local Lists lists{};
-
-Chunk* ChunkOf(void* block)
-{
-    return reinterpret_cast<Chunk*>(reinterpret_cast<std::uintptr_t>(block) & ~(ChunkBytes - 1));
-}
-
+// A chunk for the blocks to come: a spare one, or a new one.
 void Start(Lists& own)
 {
     Chunk* chunk = own.spare;
@@ -71,7 +27,7 @@ void Start(Lists& own)
 
 }  // namespace
 
-void* Allocate(std::size_t bytes)
+void* AllocateElsewhere(std::size_t bytes)
 {
     if (!Pooled || bytes > Largest) return ::operator new(bytes);
     const std::size_t size = bytes == 0 ? Granule : (bytes + Granule - 1) / Granule * Granule;
@@ -83,7 +39,7 @@ void* Allocate(std::size_t bytes)
     return block;
 }
 
-void Release(void* block, std::size_t bytes) noexcept
+void ReleaseElsewhere(void* block, std::size_t bytes) noexcept
 {
     if (!block) return;
     if (!Pooled || bytes > Largest) {
@@ -93,7 +49,8 @@ void Release(void* block, std::size_t bytes) noexcept
     Lists& own = lists;
     Chunk* chunk = ChunkOf(block);
     // A block released on another thread than the one that made it stays
-    // taken: its chunk is never reused, rather than counted from two threads.
+    // taken: its chunk is never used again, rather than counted from two
+    // threads.
     if (chunk->owner != &own) return;
     if (--chunk->live != 0) return;
     if (chunk == own.current) {
@@ -104,4 +61,4 @@ void Release(void* block, std::size_t bytes) noexcept
     own.spare = chunk;
 }
 
-}  // namespace ScenePool
+}  // namespace ScenePool::Detail

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <utility>
 
@@ -13,11 +14,90 @@
 // every block comes from the general heap, so that the sanitizer sees each.
 namespace ScenePool {
 
+namespace Detail {
+
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool Pooled = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool Pooled = false;
+#else
+inline constexpr bool Pooled = true;
+#endif
+#else
+inline constexpr bool Pooled = true;
+#endif
+
+// Blocks are handed out one after the other from chunks of ChunkBytes, each
+// aligned to its size, so that the shapes of a task lie side by side and a
+// block finds its chunk from its address. A chunk counts its blocks in use
+// and is taken again once the last of them is released. Blocks larger than
+// Largest come from the general heap.
+inline constexpr std::size_t Granule = 8;
+inline constexpr std::size_t Largest = 1024;
+inline constexpr std::size_t ChunkBytes = 64 * 1024;
+
+struct Lists;
+
+struct Chunk {
+    Lists* owner;      // the thread's lists that hand out its blocks
+    std::size_t live;  // blocks handed out and not released
+    Chunk* nextSpare;
+};
+
+// A thread's chunks: the one blocks come from now and those left empty.
+// Trivial, so that a thread needs no set-up or tear-down for them.
+struct Lists {
+    Chunk* current;
+    char* next;
+    char* end;
+    Chunk* spare;
+};
+
+inline constinit thread_local Lists lists{};
+
+inline Chunk* ChunkOf(void* block)
+{
+    return reinterpret_cast<Chunk*>(reinterpret_cast<std::uintptr_t>(block) & ~(ChunkBytes - 1));
+}
+
+void* AllocateElsewhere(std::size_t bytes);
+void ReleaseElsewhere(void* block, std::size_t bytes) noexcept;
+
+}  // namespace Detail
+
 // Blocks are aligned for any object of at most 8-byte alignment, as shapes,
-// their strings and shared pointers are.
-void* Allocate(std::size_t bytes);
+// their strings and shared pointers are. The common cases are inline, as
+// every shape of a scene takes one block.
+inline void* Allocate(std::size_t bytes)
+{
+    using namespace Detail;
+    if (Pooled && bytes != 0 && bytes <= Largest) {
+        const std::size_t size = (bytes + Granule - 1) / Granule * Granule;
+        Lists& own = lists;
+        if (static_cast<std::size_t>(own.end - own.next) >= size) {
+            own.current->live += 1;
+            void* block = own.next;
+            own.next += size;
+            return block;
+        }
+    }
+    return AllocateElsewhere(bytes);
+}
+
 // bytes as given to Allocate.
-void Release(void* block, std::size_t bytes) noexcept;
+inline void Release(void* block, std::size_t bytes) noexcept
+{
+    using namespace Detail;
+    if (Pooled && block && bytes != 0 && bytes <= Largest) {
+        Chunk* chunk = ChunkOf(block);
+        if (chunk->owner == &lists && chunk->live > 1) {
+            chunk->live -= 1;
+            return;
+        }
+    }
+    ReleaseElsewhere(block, bytes);
+}
 
 template <class T>
 struct Allocator {
