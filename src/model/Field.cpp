@@ -61,12 +61,25 @@ const StandardFont& StandardFontAt(double size)
     return last;
 }
 
+// The outline of the last cell drawn, for the cells after it of the same
+// size and look to share: a cell's outline stands at the same place in its
+// cell's group, and drawn shapes are not changed afterwards.
+struct SharedOutline {
+    Outline kind = Outline::None;
+    double width = 0;
+    double height = 0;
+    Color border = 0;
+    double borderWidth = 0;
+    Color fill = 0;
+    std::int64_t opacity = 0;
+    std::shared_ptr<Object2D> shape;
+};
+
 }  // namespace
 
 std::shared_ptr<Group2D> Field::drawField() const
 {
     auto group = ScenePool::Make<Group2D>();
-    group->Reserve(2);
     const Outline kind = OutlineOf(Shape);
     if (kind == Outline::None) return group;
     const bool rect = kind == Outline::Rect;
@@ -75,8 +88,35 @@ std::shared_ptr<Group2D> Field::drawField() const
 
     const double w = ContainerWidth;
     const double h = ContainerHeight;
-    const double size = circle ? h * FieldContentScalingFactor * 0.5 : h * FieldContentScalingFactor;
 
+    static thread_local SharedOutline last;
+    if (!(last.shape && last.kind == kind && last.width == w && last.height == h && last.border == BorderColor &&
+          last.borderWidth == BorderWidth && last.fill == FillColor && last.opacity == Opacity)) {
+        std::shared_ptr<Object2D> outline;
+        if (rect) {
+            auto shape = ScenePool::Make<RectShape>();
+            shape->Width = w;
+            shape->Height = h;
+            outline = std::move(shape);
+        } else {
+            auto shape = ScenePool::Make<OvalShape>();
+            shape->Width = w;
+            shape->Height = oval ? 1.2 * h : h;
+            outline = std::move(shape);
+        }
+        outline->X = w / 2;
+        outline->Y = h / 2;
+        outline->BorderColor = BorderColor;
+        outline->BorderOpacity = 100;
+        outline->BorderWidth = BorderWidth;
+        outline->FillColor = FillColor;
+        outline->FillOpacity = static_cast<double>(Opacity);
+        last = {kind, w, h, BorderColor, BorderWidth, FillColor, Opacity, std::move(outline)};
+    }
+    group->Append(last.shape);
+
+    if (Text.empty()) return group;
+    const double size = circle ? h * FieldContentScalingFactor * 0.5 : h * FieldContentScalingFactor;
     // The baseline offset comes from the standard font, whatever Font says,
     // so that cells of different fonts share their baseline.
     const StandardFont& standard = StandardFontAt(size);
@@ -84,28 +124,6 @@ std::shared_ptr<Group2D> Field::drawField() const
     const int lineHeight = standard.lineHeight;
     const double offset = ascent - (lineHeight - ascent) * 0.5;
 
-    std::shared_ptr<Object2D> outline;
-    if (rect) {
-        auto shape = ScenePool::Make<RectShape>();
-        shape->Width = w;
-        shape->Height = h;
-        outline = std::move(shape);
-    } else {
-        auto shape = ScenePool::Make<OvalShape>();
-        shape->Width = w;
-        shape->Height = oval ? 1.2 * h : h;
-        outline = std::move(shape);
-    }
-    outline->X = w / 2;
-    outline->Y = h / 2;
-    outline->BorderColor = BorderColor;
-    outline->BorderOpacity = 100;
-    outline->BorderWidth = BorderWidth;
-    outline->FillColor = FillColor;
-    outline->FillOpacity = static_cast<double>(Opacity);
-    group->Append(std::move(outline));
-
-    if (Text.empty()) return group;
     auto text = ScenePool::Make<StringShape>();
     text->Text = Text;
     text->TextFont = Font;
