@@ -1,7 +1,10 @@
 #include "model/Field.h"
 
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <utility>
+#include <vector>
 
 #include "model/MainWindowModel.h"
 #include "platform/OvalShape.h"
@@ -25,6 +28,7 @@ enum class Outline { None, Rect, Oval, Circle };
 
 Outline OutlineOf(const std::string& shape)
 {
+    if (shape == "Rect") return Outline::Rect;
     switch (shape.size()) {
     case 4:
         if (Text::EqualsIgnoreCase(shape, "Rect")) return Outline::Rect;
@@ -61,9 +65,12 @@ const StandardFont& StandardFontAt(double size)
     return last;
 }
 
-// The outline of the last cell drawn, for the cells after it of the same
-// size and look to share: a cell's outline stands at the same place in its
-// cell's group, and drawn shapes are not changed afterwards.
+// The outlines of the last cells drawn, for the cells after them of the
+// same size and look to share: a cell's outline stands at the same place in
+// its cell's group, and drawn shapes are not changed afterwards. Shared
+// shapes live on past the scene they were made for, so they come from the
+// general heap rather than from a chunk of the scene's pool, which they would
+// keep.
 struct SharedOutline {
     Outline kind = Outline::None;
     double width = 0;
@@ -75,48 +82,81 @@ struct SharedOutline {
     std::shared_ptr<Object2D> shape;
 };
 
+// A task's cells take a few looks (boxed, bare, filled), used in turn.
+constexpr std::size_t SharedOutlines = 8;
+
+// Cells without a text that stand at the same place of their tasks with the
+// same outline are drawn alike: the group of one serves them all.
+struct EmptyCell {
+    double x = 0;
+    double y = 0;
+    const Object2D* outline = nullptr;  // held by group
+    std::shared_ptr<Group2D> group;
+};
+
+constexpr std::size_t EmptyCellSlots = 512;
+
+std::size_t EmptyCellSlot(double x, double y, const Object2D* outline)
+{
+    std::uint64_t bitsX = 0;
+    std::uint64_t bitsY = 0;
+    std::memcpy(&bitsX, &x, sizeof x);
+    std::memcpy(&bitsY, &y, sizeof y);
+    std::uint64_t h = bitsX * 0x9E3779B97F4A7C15ull;
+    h ^= (h >> 29) ^ bitsY * 0xC2B2AE3D27D4EB4Full;
+    h ^= reinterpret_cast<std::uintptr_t>(outline) * 0x165667B19E3779F9ull;
+    return static_cast<std::size_t>(h >> 40) % EmptyCellSlots;
+}
+
+// The outline of a cell of a known kind of outline.
+const std::shared_ptr<Object2D>& OutlineOfCell(const Field& cell, Outline kind)
+{
+    const double w = cell.ContainerWidth;
+    const double h = cell.ContainerHeight;
+    static thread_local std::array<SharedOutline, SharedOutlines> kept;
+    static thread_local std::size_t oldest = 0;
+    for (const SharedOutline& k : kept)
+        if (k.shape && k.kind == kind && k.width == w && k.height == h && k.border == cell.BorderColor &&
+            k.borderWidth == cell.BorderWidth && k.fill == cell.FillColor && k.opacity == cell.Opacity)
+            return k.shape;
+    std::shared_ptr<Object2D> outline;
+    if (kind == Outline::Rect) {
+        auto shape = std::make_shared<RectShape>();
+        shape->Width = w;
+        shape->Height = h;
+        outline = std::move(shape);
+    } else {
+        auto shape = std::make_shared<OvalShape>();
+        shape->Width = w;
+        shape->Height = kind == Outline::Oval ? 1.2 * h : h;
+        outline = std::move(shape);
+    }
+    outline->X = w / 2;
+    outline->Y = h / 2;
+    outline->BorderColor = cell.BorderColor;
+    outline->BorderOpacity = 100;
+    outline->BorderWidth = cell.BorderWidth;
+    outline->FillColor = cell.FillColor;
+    outline->FillOpacity = static_cast<double>(cell.Opacity);
+    SharedOutline& slot = kept[oldest];
+    oldest = (oldest + 1) % SharedOutlines;
+    slot = {kind, w, h, cell.BorderColor, cell.BorderWidth, cell.FillColor, cell.Opacity, std::move(outline)};
+    return slot.shape;
+}
+
 }  // namespace
 
 std::shared_ptr<Group2D> Field::drawField() const
 {
     auto group = ScenePool::Make<Group2D>();
-    const Outline kind = OutlineOf(Shape);
+    const auto kind = OutlineOf(Shape);
     if (kind == Outline::None) return group;
-    const bool rect = kind == Outline::Rect;
-    const bool oval = kind == Outline::Oval;
-    const bool circle = kind == Outline::Circle;
+    group->Append(OutlineOfCell(*this, kind));
+    if (Text.empty()) return group;
 
     const double w = ContainerWidth;
     const double h = ContainerHeight;
-
-    static thread_local SharedOutline last;
-    if (!(last.shape && last.kind == kind && last.width == w && last.height == h && last.border == BorderColor &&
-          last.borderWidth == BorderWidth && last.fill == FillColor && last.opacity == Opacity)) {
-        std::shared_ptr<Object2D> outline;
-        if (rect) {
-            auto shape = ScenePool::Make<RectShape>();
-            shape->Width = w;
-            shape->Height = h;
-            outline = std::move(shape);
-        } else {
-            auto shape = ScenePool::Make<OvalShape>();
-            shape->Width = w;
-            shape->Height = oval ? 1.2 * h : h;
-            outline = std::move(shape);
-        }
-        outline->X = w / 2;
-        outline->Y = h / 2;
-        outline->BorderColor = BorderColor;
-        outline->BorderOpacity = 100;
-        outline->BorderWidth = BorderWidth;
-        outline->FillColor = FillColor;
-        outline->FillOpacity = static_cast<double>(Opacity);
-        last = {kind, w, h, BorderColor, BorderWidth, FillColor, Opacity, std::move(outline)};
-    }
-    group->Append(last.shape);
-
-    if (Text.empty()) return group;
-    const double size = circle ? h * FieldContentScalingFactor * 0.5 : h * FieldContentScalingFactor;
+    const double size = kind == Outline::Circle ? h * FieldContentScalingFactor * 0.5 : h * FieldContentScalingFactor;
     // The baseline offset comes from the standard font, whatever Font says,
     // so that cells of different fonts share their baseline.
     const StandardFont& standard = StandardFontAt(size);
@@ -134,7 +174,28 @@ std::shared_ptr<Group2D> Field::drawField() const
     text->FillColor = TextColor;
     text->HorizontalAlignment = StringShape::Alignment::Center;
     text->X = w / 2;
-    text->Y = (oval ? h / 2.4 : h / 2) + offset / 2;
+    text->Y = (kind == Outline::Oval ? h / 2.4 : h / 2) + offset / 2;
     group->Append(std::move(text));
+    return group;
+}
+
+std::shared_ptr<Group2D> Field::drawFieldAt(double x, double y) const
+{
+    const auto kind = OutlineOf(Shape);
+    if (!Text.empty() || kind == Outline::None) {
+        auto group = drawField();
+        group->X = x;
+        group->Y = y;
+        return group;
+    }
+    const std::shared_ptr<Object2D>& outline = OutlineOfCell(*this, kind);
+    static thread_local std::vector<EmptyCell> cells(EmptyCellSlots);
+    EmptyCell& cell = cells[EmptyCellSlot(x, y, outline.get())];
+    if (cell.group && cell.x == x && cell.y == y && cell.outline == outline.get()) return cell.group;
+    auto group = std::make_shared<Group2D>();
+    group->X = x;
+    group->Y = y;
+    group->Append(outline);
+    cell = {x, y, outline.get(), group};
     return group;
 }

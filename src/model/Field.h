@@ -41,6 +41,10 @@ public:
     // The cell box spans (0, 0) to (ContainerWidth, ContainerHeight) of the
     // returned group; the caller moves the group to the cell's place.
     std::shared_ptr<Group2D> drawField() const;
+    // The same group moved to (x, y). A cell without a text is drawn alike
+    // wherever the same outline stands at the same place, so such cells
+    // share one group: drawn shapes are not changed afterwards.
+    std::shared_ptr<Group2D> drawFieldAt(double x, double y) const;
 
     // Copies the content size and solution colour of the worksheet drawn for.
     void Constructor(const MainWindowModel* window);

@@ -88,8 +88,5 @@ void TaskContainer::AppendCell(Group2D& task, Field& cell, double width, double 
 {
     cell.ContainerWidth = width;
     cell.ContainerHeight = height;
-    auto drawn = cell.drawField();
-    drawn->X = x;
-    drawn->Y = y;
-    task.Append(std::move(drawn));
+    task.Append(cell.drawFieldAt(x, y));
 }

@@ -110,3 +110,33 @@ TEST(Field, ConstructorCopiesThePageValuesOfItsWorksheet)
     orphan.Constructor(nullptr);
     EXPECT_EQ(orphan.realContentWidth, 0);
 }
+
+// A cell drawn at a place is the cell's group moved there, with or without a
+// text; cells without a text may share their group, so a cell of another
+// size or look drawn later must leave the groups drawn before as they were.
+TEST(Field, DrawnAtAPlaceIsTheCellMovedThereAndStaysAsDrawn)
+{
+    const auto moved = [](const Field& cell, double x, double y) {
+        auto group = cell.drawField();
+        group->X = x;
+        group->Y = y;
+        return SceneWriter::Dump(*group);
+    };
+    const Field box = MakeField("Rect", 40, 20, "");
+    const Field digit = MakeField("oval", 40, 20, "3");
+    const auto first = box.drawFieldAt(10, 5);
+    const std::string drawn = SceneWriter::Dump(*first);
+    EXPECT_EQ(drawn, moved(box, 10, 5));
+    EXPECT_EQ(SceneWriter::Dump(*box.drawFieldAt(10, 5)), drawn);
+    EXPECT_EQ(SceneWriter::Dump(*digit.drawFieldAt(-3, 7.5)), moved(digit, -3, 7.5));
+    for (int i = 0; i < 600; ++i) {
+        Field other = box;
+        other.ContainerWidth = 40 + i % 7;
+        other.BorderColor = i % 3 == 0 ? 0xFFFFFFFF : 0x000000;
+        other.FillColor = static_cast<Color>(i % 5);
+        const double x = 10 + i % 11;
+        EXPECT_EQ(SceneWriter::Dump(*other.drawFieldAt(x, 5)), moved(other, x, 5)) << i;
+    }
+    EXPECT_EQ(SceneWriter::Dump(*first), drawn);
+    EXPECT_EQ(SceneWriter::Dump(*box.drawFieldAt(10, 5)), drawn);
+}

@@ -207,10 +207,7 @@ void WrittenMultiplicationNContainer::DrawFigure(Group2D& task)
             Field& cell = *FieldsArray[static_cast<std::size_t>(r.row)][static_cast<std::size_t>(c)];
             cell.ContainerWidth = fw;
             cell.ContainerHeight = fh;
-            auto group = cell.drawField();
-            group->X = w - c * 1.1 * fw;
-            group->Y = y0 + r.k * fh;
-            task.Append(std::move(group));
+            task.Append(cell.drawFieldAt(w - c * 1.1 * fw, y0 + r.k * fh));
         }
     }
 }
