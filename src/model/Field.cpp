@@ -28,7 +28,7 @@ enum class Outline { None, Rect, Oval, Circle };
 
 Outline OutlineOf(const std::string& shape)
 {
-    if (shape == "Rect") return Outline::Rect;
+    if (shape.size() == 4 && std::memcmp(shape.data(), "Rect", 4) == 0) return Outline::Rect;
     switch (shape.size()) {
     case 4:
         if (Text::EqualsIgnoreCase(shape, "Rect")) return Outline::Rect;
@@ -86,25 +86,37 @@ struct SharedOutline {
 constexpr std::size_t SharedOutlines = 8;
 
 // Cells without a text that stand at the same place of their tasks with the
-// same outline are drawn alike: the group of one serves them all.
+// same outline are drawn alike: the group of one serves them all. The group
+// is found by the cell's place and the look of its outline.
 struct EmptyCell {
     double x = 0;
     double y = 0;
-    const Object2D* outline = nullptr;  // held by group
+    Outline kind = Outline::None;
+    double width = 0;
+    double height = 0;
+    Color border = 0;
+    double borderWidth = 0;
+    Color fill = 0;
+    std::int64_t opacity = 0;
     std::shared_ptr<Group2D> group;
 };
 
-constexpr std::size_t EmptyCellSlots = 512;
+// Room for the places and looks of a few kinds of tasks, at most half full
+// so that a search ends soon; once full the table starts afresh.
+constexpr std::size_t EmptyCellSlots = 1024;
+constexpr std::size_t EmptyCellsKept = EmptyCellSlots / 2;
 
-std::size_t EmptyCellSlot(double x, double y, const Object2D* outline)
+std::size_t EmptyCellSlot(double x, double y, double width)
 {
     std::uint64_t bitsX = 0;
     std::uint64_t bitsY = 0;
+    std::uint64_t bitsWidth = 0;
     std::memcpy(&bitsX, &x, sizeof x);
     std::memcpy(&bitsY, &y, sizeof y);
+    std::memcpy(&bitsWidth, &width, sizeof width);
     std::uint64_t h = bitsX * 0x9E3779B97F4A7C15ull;
     h ^= (h >> 29) ^ bitsY * 0xC2B2AE3D27D4EB4Full;
-    h ^= reinterpret_cast<std::uintptr_t>(outline) * 0x165667B19E3779F9ull;
+    h ^= (h >> 31) ^ bitsWidth * 0x165667B19E3779F9ull;
     return static_cast<std::size_t>(h >> 40) % EmptyCellSlots;
 }
 
@@ -188,14 +200,32 @@ std::shared_ptr<Group2D> Field::drawFieldAt(double x, double y) const
         group->Y = y;
         return group;
     }
-    const std::shared_ptr<Object2D>& outline = OutlineOfCell(*this, kind);
-    static thread_local std::vector<EmptyCell> cells(EmptyCellSlots);
-    EmptyCell& cell = cells[EmptyCellSlot(x, y, outline.get())];
-    if (cell.group && cell.x == x && cell.y == y && cell.outline == outline.get()) return cell.group;
+    struct Table {
+        std::vector<EmptyCell> slots = std::vector<EmptyCell>(EmptyCellSlots);
+        std::size_t used = 0;
+    };
+    static thread_local Table table;
+    const double w = ContainerWidth;
+    const double h = ContainerHeight;
+    std::size_t at = EmptyCellSlot(x, y, w);
+    for (;; at = (at + 1) % EmptyCellSlots) {
+        const EmptyCell& cell = table.slots[at];
+        if (!cell.group) break;
+        if (cell.x == x && cell.y == y && cell.kind == kind && cell.width == w && cell.height == h &&
+            cell.border == BorderColor && cell.borderWidth == BorderWidth && cell.fill == FillColor &&
+            cell.opacity == Opacity)
+            return cell.group;
+    }
+    if (table.used == EmptyCellsKept) {
+        for (EmptyCell& cell : table.slots) cell = {};
+        table.used = 0;
+        at = EmptyCellSlot(x, y, w);
+    }
     auto group = std::make_shared<Group2D>();
     group->X = x;
     group->Y = y;
-    group->Append(outline);
-    cell = {x, y, outline.get(), group};
+    group->Append(OutlineOfCell(*this, kind));
+    table.slots[at] = {x, y, kind, w, h, BorderColor, BorderWidth, FillColor, Opacity, group};
+    table.used += 1;
     return group;
 }
