@@ -102,7 +102,8 @@ void WrittenMultiplicationNContainer::getNumbers(const std::string& content)
     std::size_t next = 0;
     for (const auto& row : FieldsArray)
         for (const auto& cell : row) {
-            if (cell) cell->Text = values[next];
+            // Most cells are empty, and new cells have no text yet.
+            if (cell && !(values[next].empty() && cell->Text.empty())) cell->Text = values[next];
             ++next;
         }
 }
