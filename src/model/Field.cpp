@@ -65,13 +65,8 @@ const StandardFont& StandardFontAt(double size)
     return last;
 }
 
-// The outlines of the last cells drawn, for the cells after them of the
-// same size and look to share: a cell's outline stands at the same place in
-// its cell's group, and drawn shapes are not changed afterwards. Shared
-// shapes live on past the scene they were made for, so they come from the
-// general heap rather than from a chunk of the scene's pool, which they would
-// keep.
-struct SharedOutline {
+// What the outline of a cell depends on: two cells alike in it share it.
+struct OutlineLook {
     Outline kind = Outline::None;
     double width = 0;
     double height = 0;
@@ -79,6 +74,29 @@ struct SharedOutline {
     double borderWidth = 0;
     Color fill = 0;
     std::int64_t opacity = 0;
+
+    bool operator==(const OutlineLook&) const = default;
+};
+
+OutlineLook LookOf(const Field& cell, Outline kind)
+{
+    return {.kind = kind,
+            .width = cell.ContainerWidth,
+            .height = cell.ContainerHeight,
+            .border = cell.BorderColor,
+            .borderWidth = cell.BorderWidth,
+            .fill = cell.FillColor,
+            .opacity = cell.Opacity};
+}
+
+// The outlines of the last cells drawn, for the cells after them of the
+// same size and look to share: a cell's outline stands at the same place in
+// its cell's group, and drawn shapes are not changed afterwards. Shared
+// shapes live on past the scene they were made for, so they come from the
+// general heap rather than from a chunk of the scene's pool, which they would
+// keep.
+struct SharedOutline {
+    OutlineLook look;
     std::shared_ptr<Object2D> shape;
 };
 
@@ -91,13 +109,7 @@ constexpr std::size_t SharedOutlines = 8;
 struct EmptyCell {
     double x = 0;
     double y = 0;
-    Outline kind = Outline::None;
-    double width = 0;
-    double height = 0;
-    Color border = 0;
-    double borderWidth = 0;
-    Color fill = 0;
-    std::int64_t opacity = 0;
+    OutlineLook look;
     std::shared_ptr<Group2D> group;
 };
 
@@ -123,14 +135,13 @@ std::size_t EmptyCellSlot(double x, double y, double width)
 // The outline of a cell of a known kind of outline.
 const std::shared_ptr<Object2D>& OutlineOfCell(const Field& cell, Outline kind)
 {
-    const double w = cell.ContainerWidth;
-    const double h = cell.ContainerHeight;
+    const OutlineLook look = LookOf(cell, kind);
     static thread_local std::array<SharedOutline, SharedOutlines> kept;
     static thread_local std::size_t oldest = 0;
     for (const SharedOutline& k : kept)
-        if (k.shape && k.kind == kind && k.width == w && k.height == h && k.border == cell.BorderColor &&
-            k.borderWidth == cell.BorderWidth && k.fill == cell.FillColor && k.opacity == cell.Opacity)
-            return k.shape;
+        if (k.shape && k.look == look) return k.shape;
+    const double w = look.width;
+    const double h = look.height;
     std::shared_ptr<Object2D> outline;
     if (kind == Outline::Rect) {
         auto shape = std::make_shared<RectShape>();
@@ -152,7 +163,7 @@ const std::shared_ptr<Object2D>& OutlineOfCell(const Field& cell, Outline kind)
     outline->FillOpacity = static_cast<double>(cell.Opacity);
     SharedOutline& slot = kept[oldest];
     oldest = (oldest + 1) % SharedOutlines;
-    slot = {kind, w, h, cell.BorderColor, cell.BorderWidth, cell.FillColor, cell.Opacity, std::move(outline)};
+    slot = {look, std::move(outline)};
     return slot.shape;
 }
 
@@ -205,27 +216,23 @@ std::shared_ptr<Group2D> Field::drawFieldAt(double x, double y) const
         std::size_t used = 0;
     };
     static thread_local Table table;
-    const double w = ContainerWidth;
-    const double h = ContainerHeight;
-    std::size_t at = EmptyCellSlot(x, y, w);
+    const OutlineLook look = LookOf(*this, kind);
+    std::size_t at = EmptyCellSlot(x, y, look.width);
     for (;; at = (at + 1) % EmptyCellSlots) {
         const EmptyCell& cell = table.slots[at];
         if (!cell.group) break;
-        if (cell.x == x && cell.y == y && cell.kind == kind && cell.width == w && cell.height == h &&
-            cell.border == BorderColor && cell.borderWidth == BorderWidth && cell.fill == FillColor &&
-            cell.opacity == Opacity)
-            return cell.group;
+        if (cell.x == x && cell.y == y && cell.look == look) return cell.group;
     }
     if (table.used == EmptyCellsKept) {
         for (EmptyCell& cell : table.slots) cell = {};
         table.used = 0;
-        at = EmptyCellSlot(x, y, w);
+        at = EmptyCellSlot(x, y, look.width);
     }
     auto group = std::make_shared<Group2D>();
     group->X = x;
     group->Y = y;
     group->Append(OutlineOfCell(*this, kind));
-    table.slots[at] = {x, y, kind, w, h, BorderColor, BorderWidth, FillColor, Opacity, group};
+    table.slots[at] = {x, y, look, group};
     table.used += 1;
     return group;
 }
