@@ -58,7 +58,8 @@ inline constinit thread_local Lists lists{};
 
 inline Chunk* ChunkOf(void* block)
 {
-    return reinterpret_cast<Chunk*>(reinterpret_cast<std::uintptr_t>(block) & ~(ChunkBytes - 1));
+    const std::uintptr_t offset = reinterpret_cast<std::uintptr_t>(block) & (ChunkBytes - 1);
+    return reinterpret_cast<Chunk*>(static_cast<char*>(block) - offset);
 }
 
 void* AllocateElsewhere(std::size_t bytes);
