@@ -81,7 +81,9 @@ public:
     }
 
 private:
-    // One attempt of each: empty when the draws break a rule.
+    // One attempt of each: empty when the draws break a rule. Every value of
+    // an attempt is drawn before the rules are checked, so that an attempt
+    // always takes the same draws, in the same order.
     std::optional<Ring> AddSubtractAttempt() const
     {
         Ring r;
@@ -96,40 +98,32 @@ private:
     {
         Ring r;
         auto& n = r.n;
-        std::int64_t f1 = 0, f2 = 0, f3 = 0, f4 = 0, product = 0;
+        std::int64_t f1 = 0, f2 = 0, f3 = 0, f4 = 0, left = 0, right = 0;
         switch (pattern) {
         case 0:
-            if (!DrawChain(f1, f2, f3, n[0])) return std::nullopt;
-            n[1] = n[0] * f1, n[2] = n[1] * f2, n[3] = n[2] * f3;
+            f1 = F(), f2 = F(), f3 = F(), n[0] = F();
+            if (!Chain(n[0], f1, f2, f3, n[1], n[2], n[3])) return std::nullopt;
             r.Set(0, Times, f1), r.Set(1, Times, f2), r.Set(2, Times, f3), r.Set(3, Divide, f1 * f2 * f3);
             return r;
-        case 1: {
-            // n3 = n1·f1·f2, and f4 follows from f1·f2 = f3·f4.
-            FactorChain chain(*this, 3);
-            if (!chain.Draw(f1) || !chain.Draw(f2)) return std::nullopt;
-            f3 = F();
-            if (f2 == f3 || !Cofactor(f1 * f2, f3, f4)) return std::nullopt;
-            if (!chain.Draw(n[0])) return std::nullopt;
-            n[1] = n[0] * f1, n[2] = n[1] * f2, n[3] = n[2] / f3;
+        case 1:
+            f1 = F(), f2 = F(), f3 = F(), f4 = F(), n[0] = F();
+            if (!Product(f1, f2, left) || !Product(f3, f4, right) || left != right || f2 == f3) return std::nullopt;
+            if (!Product(n[0], f1, n[1]) || !Product(n[1], f2, n[2]) || n[2] > nHigh) return std::nullopt;
+            n[3] = n[2] / f3;
             r.Set(0, Times, f1), r.Set(1, Times, f2), r.Set(2, Divide, f3), r.Set(3, Divide, f4);
             return r;
-        }
         case 2:
-            // f4 follows from f1·f3 = f2·f4.
-            f1 = F(), f2 = F();
-            if (f1 == f2) return std::nullopt;
-            f3 = F();
-            if (f2 == f3 || !Product(f1, f3, product) || !Cofactor(product, f2, f4)) return std::nullopt;
-            if (f3 == f4 || f1 == f4) return std::nullopt;
-            n[0] = F();
+            f1 = F(), f2 = F(), f3 = F(), f4 = F(), n[0] = F();
+            if (!Product(f1, f3, left) || !Product(f2, f4, right) || left != right) return std::nullopt;
+            if (f1 == f2 || f2 == f3 || f3 == f4 || f1 == f4) return std::nullopt;
             if (!Product(n[0], f1, n[1]) || n[1] % f2 != 0 || n[1] > nHigh) return std::nullopt;
             if (!Product(n[0], f4, n[3]) || n[3] > nHigh) return std::nullopt;
             n[2] = n[1] / f2;
             r.Set(0, Times, f1), r.Set(1, Divide, f2), r.Set(2, Times, f3), r.Set(3, Divide, f4);
             return r;
         default:
-            if (!DrawChain(f1, f2, f3, n[3])) return std::nullopt;
-            n[2] = n[3] * f3, n[1] = n[2] * f2, n[0] = n[1] * f1;
+            f1 = F(), f2 = F(), f3 = F(), n[3] = F();
+            if (!Chain(n[3], f3, f2, f1, n[2], n[1], n[0])) return std::nullopt;
             r.Set(0, Divide, f1), r.Set(1, Divide, f2), r.Set(2, Divide, f3), r.Set(3, Times, f1 * f2 * f3);
             return r;
         }
@@ -155,30 +149,25 @@ private:
             r.Step(0), r.Step(1), r.Step(2), r.Set(3, Times, f);
             return r;
         case 2:
-            if (!DrawChain(f1, f2, f3, n[0])) return std::nullopt;
-            n[1] = n[0] * f1, n[2] = n[1] * f2, n[3] = n[2] * f3;
+            f1 = F(), f2 = F(), f3 = F(), n[0] = F();
+            if (!Chain(n[0], f1, f2, f3, n[1], n[2], n[3])) return std::nullopt;
             r.Set(0, Times, f1), r.Set(1, Times, f2), r.Set(2, Times, f3), r.Step(3);
             return r;
         case 3:
-            if (!DrawChain(f1, f2, f3, n[3])) return std::nullopt;
-            n[2] = n[3] * f3, n[1] = n[2] * f2, n[0] = n[1] * f1;
+            f1 = F(), f2 = F(), f3 = F(), n[3] = F();
+            if (!Chain(n[3], f3, f2, f1, n[2], n[1], n[0])) return std::nullopt;
             r.Set(0, Divide, f1), r.Set(1, Divide, f2), r.Set(2, Divide, f3), r.Step(3);
             return r;
         case 4:
-            if (!DrawChain(n[0], f1, f2)) return std::nullopt;
-            n[3] = N();
-            n[1] = n[0] * f1, n[2] = n[1] * f2;
+            n[0] = F(), f1 = F(), f2 = F(), n[3] = N();
+            if (!Product(n[0], f1, n[1]) || !Product(n[1], f2, n[2]) || n[2] > nHigh) return std::nullopt;
             r.Set(0, Times, f1), r.Set(1, Times, f2), r.Step(2), r.Step(3);
             return r;
-        case 5: {
-            FactorChain chain(*this, 3);
-            if (!chain.Draw(n[2])) return std::nullopt;
-            n[3] = N();
-            if (!chain.Draw(f1) || !chain.Draw(f2)) return std::nullopt;
-            n[1] = n[2] * f2, n[0] = n[1] * f1;
+        case 5:
+            n[2] = F(), n[3] = N(), f1 = F(), f2 = F();
+            if (!Product(n[2], f2, n[1]) || !Product(n[1], f1, n[0]) || n[0] > nHigh) return std::nullopt;
             r.Set(0, Divide, f1), r.Set(1, Divide, f2), r.Step(2), r.Step(3);
             return r;
-        }
         case 6:
             n[0] = F(), f1 = F(), n[2] = F(), f3 = F();
             if (!Product(n[0], f1, n[1]) || n[1] > nHigh) return std::nullopt;
@@ -197,54 +186,13 @@ private:
     std::int64_t N() const { return Draw(nLow, nHigh); }
     std::int64_t F() const { return Draw(fLow, fHigh); }
 
-    // Draws from the factor range whose product must stay within the largest
-    // number, as the numbers of a chain of multiplications do. Each draw is
-    // checked as it is made: once the product, with the smallest factor for
-    // every draw still to come, passes the largest number, no later draw can
-    // bring the attempt back within it, and the attempt is rejected without
-    // drawing the rest. The rings accepted, and how likely each one is, stay
-    // those of drawing every value before checking.
-    class FactorChain {
-    public:
-        FactorChain(const Draws& draws, int length) : draws_(draws), toCome_(length) {}
-
-        // Draws the chain's next factor into `factor`; false once the chain
-        // cannot stay within the largest number.
-        bool Draw(std::int64_t& factor)
-        {
-            factor = draws_.F();
-            --toCome_;
-            if (!Product(product_, factor, product_)) return false;
-            std::int64_t least = product_;
-            for (int k = 0; k < toCome_; ++k)
-                if (!Product(least, draws_.fLow, least)) return false;
-            return least <= draws_.nHigh;
-        }
-
-    private:
-        const Draws& draws_;
-        int toCome_;
-        std::int64_t product_ = 1;
-    };
-
-    // All the factors of a chain, drawn in turn.
-    template <class... Factors>
-    bool DrawChain(Factors&... factors) const
+    // start, start·a, start·a·b, start·a·b·c, the last within the largest
+    // number (so the whole chain is).
+    bool Chain(std::int64_t start, std::int64_t a, std::int64_t b, std::int64_t c, std::int64_t& second,
+               std::int64_t& third, std::int64_t& fourth) const
     {
-        FactorChain chain(*this, static_cast<int>(sizeof...(factors)));
-        return (chain.Draw(factors) && ...);
-    }
-
-    // The factor q of the factor range with divisor·q = whole, if there is
-    // one. A factor bound by such an equation is not drawn: a draw of it
-    // would be accepted only as this one value, with the same chance for
-    // every ring, so taking it at once leaves the outcomes as likely as
-    // before and spares the draws that miss it.
-    bool Cofactor(std::int64_t whole, std::int64_t divisor, std::int64_t& q) const
-    {
-        if (whole % divisor != 0) return false;
-        q = whole / divisor;
-        return q >= fLow && q <= fHigh;
+        return Product(start, a, second) && Product(second, b, third) && Product(third, c, fourth) &&
+               fourth <= nHigh;
     }
 
     std::int64_t nLow, nHigh, fLow, fHigh;

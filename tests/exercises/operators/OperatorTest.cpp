@@ -120,8 +120,7 @@ TEST(Operator, WorkedExampleAndItsTurns)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.turn);
-        // f4 = 2 follows from f1·f2 = f3·f4 and is not drawn.
-        auto source = std::make_unique<ScriptedRandom>(std::vector<std::int64_t>{1, 4, 2, 4, 3, c.turn});
+        auto source = std::make_unique<ScriptedRandom>(std::vector<std::int64_t>{1, 4, 2, 4, 2, 3, c.turn});
         ScriptedRandom& script = *source;
         GlobalRandomScope scope(std::move(source));
         auto generator = Make("multiplication/division");
@@ -129,6 +128,54 @@ TEST(Operator, WorkedExampleAndItsTurns)
         EXPECT_EQ(script.Remaining(), 0u);
         EXPECT_EQ(script.calls.front(), std::make_pair(std::int64_t{0}, std::int64_t{3}));
         EXPECT_EQ(script.calls.back(), std::make_pair(std::int64_t{0}, std::int64_t{3}));
+    }
+}
+
+TEST(Operator, AttemptsDrawEveryValueInOrder)
+{
+    // Each attempt draws all its values before the rules are checked, also
+    // the factor that an equation fixes and the rest of a chain already too
+    // large; a rejected attempt is drawn again whole.
+    struct Case {
+        const char* operation;
+        std::vector<std::int64_t> script;
+        std::vector<std::string> values;
+    };
+    const Case cases[] = {
+        // Pattern 2: f1 2, f2 3, f3 6, f4 4, n1 3 give the ring 3, 6, 2, 12.
+        {"multiplication/division", {2, 2, 3, 6, 4, 3, 0}, {"3", "6", "2", "12", Times + "2", ":3", Times + "6", ":4"}},
+        // Pattern 2: f4 5 breaks f1·f3 = f2·f4; the next attempt holds.
+        {"multiplication/division",
+         {2, 2, 3, 6, 5, 3, 2, 3, 6, 4, 3, 0},
+         {"3", "6", "2", "12", Times + "2", ":3", Times + "6", ":4"}},
+        // Pattern 0: 10 and 10 pass 100 at once, yet f3 and n1 are drawn too.
+        {"multiplication/division",
+         {0, 10, 10, 2, 2, 2, 2, 2, 2, 0},
+         {"2", "4", "8", "16", Times + "2", Times + "2", Times + "2", ":8"}},
+        // Pattern 3, the same: f1 10, f2 10, f3 2, n4 2 are one attempt.
+        {"multiplication/division",
+         {3, 10, 10, 2, 2, 2, 3, 2, 2, 0},
+         {"24", "12", "4", "2", ":2", ":3", ":2", Times + "12"}},
+        // Mixed pattern 4: n1 10, f1 10 pass 100; f2 and n4 are still drawn.
+        {"mixed",
+         {4, 10, 10, 2, 50, 2, 3, 2, 12, 0},
+         {"2", "6", "12", "12", Times + "3", Times + "2", EnDash + "0", EnDash + "10"}},
+        // Mixed pattern 5: n3 10, n4 5, f1 10, f2 10 are one attempt; then
+        // n3 2, n4 7, f1 2, f2 3: 12, :2, 6, :3, 2, +5, 7, +5.
+        {"mixed", {5, 10, 5, 10, 10, 2, 7, 2, 3, 0}, {"12", "6", "2", "7", ":2", ":3", "+5", "+5"}},
+        // Mixed pattern 2: 10, 10 pass 100; f3 and n1 are still drawn.
+        {"mixed",
+         {2, 10, 10, 2, 2, 2, 2, 2, 2, 0},
+         {"2", "4", "8", "16", Times + "2", Times + "2", Times + "2", EnDash + "14"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.operation) + " pattern " + std::to_string(c.script.front()));
+        auto source = std::make_unique<ScriptedRandom>(c.script);
+        ScriptedRandom& script = *source;
+        GlobalRandomScope scope(std::move(source));
+        auto generator = Make(c.operation);
+        EXPECT_EQ(generator.GenerateNumbers(), Content(c.values));
+        EXPECT_EQ(script.Remaining(), 0u);
     }
 }
 
