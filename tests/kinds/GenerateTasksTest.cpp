@@ -81,12 +81,13 @@ LB_WorksheetItems_Row WithTasksOf(LB_WorksheetItems_Row record, LB_WorksheetItem
 
 TEST_F(GenerateTasksTest, DrawsContentThenVisibilityForEveryAttemptInOrder)
 {
-    // Pairs (a, b) for 1 + 2, 2 + 1, 3 + 3, 4 + 4, each followed by the Mode 4 draw.
+    // Pairs (a, b) for 1 + 2, 2 + 1, 3 + 3, 4 + 4; the blank of Mode 4 comes
+    // from a source of its own and takes nothing of this script.
     const std::vector<std::int64_t> script = {
-        1, 2, 0,                           // task 1: 1 + 2, first number blank
-        1, 2, 1, 2, 1, 2,                  // task 2: 1 + 2 again, then 2 + 1
-        1, 2, 0, 2, 1, 0, 3, 3, 1,         // task 3
-        1, 2, 0, 2, 1, 0, 3, 3, 0, 4, 4, 2 // task 4
+        1, 2,                      // task 1: 1 + 2
+        1, 2, 2, 1,                // task 2: 1 + 2 again, then 2 + 1
+        1, 2, 2, 1, 3, 3,          // task 3
+        1, 2, 2, 1, 3, 3, 4, 4     // task 4
     };
     auto source = std::make_unique<ScriptedRandom>(script);
     auto* scripted = source.get();
@@ -97,22 +98,17 @@ TEST_F(GenerateTasksTest, DrawsContentThenVisibilityForEveryAttemptInOrder)
     ItemKinds::Additions_GenerateTasks(list, 0);
 
     EXPECT_EQ(scripted->Remaining(), 0u);
-    ASSERT_EQ(scripted->calls.size(), 30u);
-    for (std::size_t attempt = 0; attempt < 10; ++attempt) {
-        EXPECT_EQ(scripted->calls[3 * attempt], (std::pair<std::int64_t, std::int64_t>{0, 10}));
-        EXPECT_EQ(scripted->calls[3 * attempt + 1], (std::pair<std::int64_t, std::int64_t>{0, 10}));
-        EXPECT_EQ(scripted->calls[3 * attempt + 2], (std::pair<std::int64_t, std::int64_t>{0, 2}));
-    }
+    ASSERT_EQ(scripted->calls.size(), 20u);
+    for (const auto& call : scripted->calls) EXPECT_EQ(call, (std::pair<std::int64_t, std::int64_t>{0, 10}));
     const std::int64_t sums[4][2] = {{1, 2}, {2, 1}, {3, 3}, {4, 4}};
-    const char* blank[4] = {"field_n3_contentvisible", "field_n2_contentvisible", "field_n1_contentvisible",
-                            "field_n2_contentvisible"};
     for (int task = 1; task <= 4; ++task) {
         const std::string& content = record->Content(task);
         EXPECT_EQ(Number(content, "field_n1_content"), sums[task - 1][0]);
         EXPECT_EQ(Number(content, "field_n2_content"), sums[task - 1][1]);
-        // The visibility of the final attempt, not of a rejected one.
-        EXPECT_EQ(M_TextProcessing::ParseXMLKey(blank[task - 1], record->ContentVisible(task)), "False")
-            << "task " << task;
+        int blank = 0;
+        for (const char* key : {"field_n1_contentvisible", "field_n2_contentvisible", "field_n3_contentvisible"})
+            blank += M_TextProcessing::ParseXMLKey(key, record->ContentVisible(task)) == "False";
+        EXPECT_EQ(blank, 1) << "task " << task;
     }
     EXPECT_EQ(std::any_cast<RowRecordPtr>(list.RowTag(0)), record);
 }

@@ -5,6 +5,7 @@
 
 #include "exercises/GenerationFailed.h"
 #include "model/Globals.h"
+#include "platform/Random.h"
 #include "model/TaskClass.h"
 #include "model/TaskText.h"
 #include "platform/Text.h"
@@ -88,7 +89,9 @@ std::string VisibilityText(Form form, std::int64_t mode)
 {
     bool shown[3] = {false, false, false};
     if (form != Form::Unrecognised) {
-        if (mode == 4) mode = Globals::TheRandom().InRange(0, 2) + 1;
+        // A source of its own for each call: the shared sequence of the
+        // task draws stays as it is, whatever the mode.
+        if (mode == 4) mode = Random().InRange(0, 2) + 1;
         if (mode >= 1 && mode <= 3) {
             // The field left blank: the result, the first operand or the second.
             static constexpr int resultLastBlank[3] = {2, 0, 1};

@@ -170,19 +170,25 @@ TEST(RowArithmeticGenerators, EveryFormAndModeGivesItsExactTexts)
             EXPECT_EQ(drawn.content, c.expected) << "mode " << mode;
             EXPECT_EQ(drawn.visibility, Visibility(b != 0, b != 1, b != 2)) << "mode " << mode;
         }
-        // Mode 4 behaves as Mode 1, 2 or 3 for a draw of 0, 1 or 2.
-        for (std::int64_t r = 0; r <= 2; ++r) {
+        // Mode 4 leaves one of the three numbers blank, chosen by a source of
+        // its own: the shared one gives the two numbers and nothing more.
+        std::set<std::string> blanks;
+        for (int call = 0; call < 60; ++call) {
             auto source = std::make_unique<ScriptedRandom>(c.draws);
-            source->Push(r);
             auto* scripted = source.get();
             GlobalRandomScope scope(std::move(source));
             const Drawn drawn = Draw(c.kind, {.type = c.type, .mode = 4});
-            const int b = blank[r];
             EXPECT_EQ(drawn.content, c.expected);
-            EXPECT_EQ(drawn.visibility, Visibility(b != 0, b != 1, b != 2)) << "r " << r;
-            ASSERT_EQ(scripted->calls.size(), 3u);
-            EXPECT_EQ(scripted->calls.back(), (std::pair<std::int64_t, std::int64_t>{0, 2}));
+            EXPECT_EQ(scripted->calls.size(), 2u);
+            EXPECT_TRUE(drawn.visibility == Visibility(false, true, true) ||
+                        drawn.visibility == Visibility(true, false, true) ||
+                        drawn.visibility == Visibility(true, true, false))
+                << drawn.visibility;
+            blanks.insert(drawn.visibility);
         }
+        // Each blank has a chance of 1 in 3; missing one in 60 calls is
+        // below one in ten million.
+        EXPECT_EQ(blanks.size(), 3u);
         for (std::int64_t mode : {0, 5, -1}) {
             GlobalRandomScope scope(std::make_unique<ScriptedRandom>(c.draws));
             const Drawn drawn = Draw(c.kind, {.type = c.type, .mode = mode});
