@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <optional>
+#include <span>
 
 #include "exercises/GenerationFailed.h"
 #include "model/Globals.h"
@@ -81,7 +83,10 @@ Size SizeFor(std::int64_t maxNumber)
     return {1000, 3, 4};
 }
 
-Task DrawTrial(TaskClass& generator, int count, DigitBounds bounds)
+// The numbers of one trial; only the first `count` are drawn.
+using Numbers = std::array<std::int64_t, 3>;
+
+Numbers DrawTrial(TaskClass& generator, int count, DigitBounds bounds)
 {
     Random& random = Globals::TheRandom();
     std::array<std::int64_t, 3> top = {0, 0, 0};
@@ -92,7 +97,7 @@ Task DrawTrial(TaskClass& generator, int count, DigitBounds bounds)
             size.lowestTop == size.highestTop ? size.lowestTop : random.InRange(size.lowestTop, size.highestTop);
 
     std::array<std::array<std::int64_t, Places>, 3> digits{};
-    Task task;
+    Numbers numbers{};
     for (int number = 0; number < count; ++number) {
         std::int64_t value = 0;
         std::int64_t place = 1;
@@ -105,25 +110,132 @@ Task DrawTrial(TaskClass& generator, int count, DigitBounds bounds)
             digits[static_cast<std::size_t>(number)][static_cast<std::size_t>(position)] = digit;
             value += digit * place;
         }
-        task.numbers.push_back(value);
+        numbers[static_cast<std::size_t>(number)] = value;
     }
-    return task;
+    return numbers;
 }
 
-bool Accept(const TaskClass& generator, Operation operation, Task& task)
+// The result of a trial that meets the operation's rules.
+std::optional<std::int64_t> AcceptedResult(const TaskClass& generator, Operation operation,
+                                           std::span<const std::int64_t> n)
 {
-    const auto& n = task.numbers;
+    std::int64_t result = 0;
     if (operation == Operation::Addition) {
-        task.result = 0;
-        for (std::int64_t number : n) task.result += number;
-        if (task.result > generator.MaxNumber) return false;
+        for (std::int64_t number : n) result += number;
+        if (result > generator.MaxNumber) return std::nullopt;
     } else {
-        task.result = n[0];
-        for (std::size_t i = 1; i < n.size(); ++i) task.result -= n[i];
+        result = n[0];
+        for (std::size_t i = 1; i < n.size(); ++i) result -= n[i];
         const std::int64_t minimumDifference = generator.Mode == 1 ? generator.MinNumber : 0;
-        if (task.result <= minimumDifference) return false;
+        if (result <= minimumDifference) return std::nullopt;
     }
-    return std::all_of(n.begin(), n.end(), [&](std::int64_t number) { return number >= generator.MinNumber; });
+    if (!std::all_of(n.begin(), n.end(), [&](std::int64_t number) { return number >= generator.MinNumber; }))
+        return std::nullopt;
+    return result;
+}
+
+// The value of every cell of a task's content text.
+class WrittenCells {
+public:
+    WrittenCells(const Task& task, Operation operation)
+        : theCount(static_cast<int>(task.numbers.size())), theSign(operation == Operation::Addition ? Plus : Minus)
+    {
+        for (int row = 0; row <= theCount; ++row) {
+            const std::int64_t value = row == theCount ? task.result : task.numbers[static_cast<std::size_t>(row)];
+            std::array<char, 24>& digits = theDigits[static_cast<std::size_t>(row)];
+            const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+            theLengths[static_cast<std::size_t>(row)] = static_cast<std::size_t>(written.ptr - digits.data());
+        }
+        // Just left of the widest number: the sum of an addition, the minuend of a subtraction.
+        theSignColumn = theLengths[operation == Operation::Addition ? static_cast<std::size_t>(theCount) : 0];
+    }
+
+    // Each number in its row, the result last, the digits from the ones; the
+    // sign in the rows between the first and the result.
+    std::string_view Value(int row, int column) const
+    {
+        const auto r = static_cast<std::size_t>(row);
+        const auto c = static_cast<std::size_t>(column);
+        if (c < theLengths[r]) return {&theDigits[r][theLengths[r] - 1 - c], 1};
+        if (c == theSignColumn && row > 0 && row < theCount) return theSign;
+        return {};
+    }
+
+private:
+    int theCount;
+    std::string_view theSign;
+    std::array<std::array<char, 24>, 4> theDigits{};
+    std::array<std::size_t, 4> theLengths{};
+    std::size_t theSignColumn = 0;
+};
+
+// Which cells a visibility text shows, shown[row][column]; `valueOf(row,
+// column)` is a cell's value in the content text, read in Mode 2 only.
+using Shown = std::array<std::array<bool, Columns>, 4>;
+
+template <class ValueOf>
+Shown ShownCells(int count, std::int64_t mode, Operation operation, ValueOf valueOf)
+{
+    const int rows = count + 1;
+    const int resultRow = count;
+    // Everything starts hidden.
+    Shown shown{};
+
+    if (mode == 1) {
+        for (int row = 0; row < count; ++row) shown[static_cast<std::size_t>(row)].fill(true);
+    } else if (mode == 2) {
+        Random& random = Globals::TheRandom();
+        const std::string_view sign = operation == Operation::Addition ? Plus : Minus;
+        for (int column = 0; column < Columns; ++column) {
+            const auto c = static_cast<std::size_t>(column);
+            // The number rows whose cell holds a value, and those of the sign.
+            std::array<int, 3> filled{};
+            int filledCount = 0;
+            std::array<bool, 3> isSign{};
+            for (int row = 0; row < count; ++row) {
+                const std::string_view cell = valueOf(row, column);
+                if (!cell.empty()) filled[static_cast<std::size_t>(filledCount++)] = row;
+                isSign[static_cast<std::size_t>(row)] = cell == sign;
+            }
+            const bool allFilled = filledCount == count;
+            auto show = [&](std::int64_t row, bool value) {
+                if (row >= 0 && row < rows) shown[static_cast<std::size_t>(row)][c] = value;
+            };
+
+            if (column == 0) {
+                bool complete = allFilled;
+                // Of two numbers the ones column also needs a result digit.
+                if (complete && count == 2) complete = !valueOf(resultRow, 0).empty();
+                for (int row = 0; row < rows; ++row) show(row, true);
+                if (complete) show(random.InRange(0, count), false);
+            } else if (allFilled) {
+                for (int row = 0; row < rows; ++row) show(row, true);
+                show(random.InRange(0, count), false);
+            } else if (filledCount == 0) {
+                for (int row = 0; row < rows; ++row) show(row, true);
+            } else {
+                // One of the filled cells or the result cell is left to fill
+                // in; empty number cells stay hidden, a sign is always given.
+                const auto hidden = random.InRange(0, filledCount);
+                for (int i = 0; i < filledCount; ++i) show(filled[static_cast<std::size_t>(i)], i != hidden);
+                show(resultRow, filledCount != hidden);
+                for (int row = 0; row < count; ++row)
+                    if (isSign[static_cast<std::size_t>(row)]) show(row, true);
+            }
+        }
+    }
+    return shown;
+}
+
+std::string WrittenVisibility(const Shown& shown, int count)
+{
+    std::string text;
+    text.reserve(static_cast<std::size_t>(count + 1) * Columns * 80);
+    for (int row = 0; row <= count; ++row)
+        for (int column = 0; column < Columns; ++column)
+            TaskText::AppendVisibility(text, Key(row, column, count).visibilityTags,
+                                       shown[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]);
+    return text;
 }
 
 }  // namespace
@@ -141,100 +253,56 @@ Task DrawTask(TaskClass& generator, Operation operation, int count, DigitBounds 
 {
     generator.MaxNumber = std::clamp(generator.MaxNumber, SmallestMaxNumber, LargestMaxNumber);
     return FirstAccepted([&]() -> std::optional<Task> {
-        Task task = DrawTrial(generator, count, bounds);
-        if (Accept(generator, operation, task)) return task;
+        const Numbers numbers = DrawTrial(generator, count, bounds);
+        const std::span<const std::int64_t> drawn(numbers.data(), static_cast<std::size_t>(count));
+        if (const auto result = AcceptedResult(generator, operation, drawn))
+            return Task{std::vector<std::int64_t>(drawn.begin(), drawn.end()), *result};
         return std::nullopt;
     });
-}
-
-std::size_t DigitCount(std::int64_t value)
-{
-    return Text::FromInt(value).size();
 }
 
 std::string ContentText(const Task& task, Operation operation, std::string_view separator)
 {
     const int count = static_cast<int>(task.numbers.size());
-    const std::string_view sign = operation == Operation::Addition ? Plus : Minus;
-    const std::size_t signColumn = DigitCount(operation == Operation::Addition ? task.result : task.numbers[0]);
-
+    const WrittenCells cells(task, operation);
     std::string text;
     // Room for the longest element, that of a result cell.
     text.reserve(static_cast<std::size_t>(count + 1) * Columns * (64 + separator.size()));
-    for (int row = 0; row <= count; ++row) {
-        const std::string digits = Text::FromInt(row == count ? task.result : task.numbers[static_cast<std::size_t>(row)]);
-        for (int column = 0; column < Columns; ++column) {
-            const auto index = static_cast<std::size_t>(column);
-            std::string_view cell;
-            if (index < digits.size())
-                cell = std::string_view(digits).substr(digits.size() - 1 - index, 1);
-            else if (index == signColumn && row > 0 && row < count)
-                cell = sign;
-            TaskText::Append(text, Key(row, column, count).contentTags, cell, separator);
-        }
-    }
+    for (int row = 0; row <= count; ++row)
+        for (int column = 0; column < Columns; ++column)
+            TaskText::Append(text, Key(row, column, count).contentTags, cells.Value(row, column), separator);
     return text;
 }
 
 std::string VisibilityText(std::string_view content, int count, std::int64_t mode, Operation operation)
 {
-    const int rows = count + 1;
-    const int resultRow = count;
-    // shown[row][column]; everything starts hidden.
-    std::array<std::array<bool, Columns>, 4> shown{};
+    // Only Mode 2 reads the content.
+    const auto nothing = [](int, int) { return std::string_view(); };
+    if (mode != 2) return WrittenVisibility(ShownCells(count, mode, operation, nothing), count);
+    const M_TextProcessing::ParsedKeys parsed(content, M_TextProcessing::ParsedKeys::Use::Once);
+    return WrittenVisibility(ShownCells(count, mode, operation,
+                                        [&](int row, int column) {
+                                            return parsed.Value(Key(row, column, count).content);
+                                        }),
+                             count);
+}
 
-    if (mode == 1) {
-        for (int row = 0; row < count; ++row) shown[static_cast<std::size_t>(row)].fill(true);
-    } else if (mode == 2) {
-        Random& random = Globals::TheRandom();
-        const M_TextProcessing::ParsedKeys parsed(content, M_TextProcessing::ParsedKeys::Use::Once);
-        const std::string_view sign = operation == Operation::Addition ? Plus : Minus;
-        for (int column = 0; column < Columns; ++column) {
-            const auto c = static_cast<std::size_t>(column);
-            std::array<std::string, 4> cells;
-            std::vector<int> filled;
-            for (int row = 0; row < count; ++row) {
-                cells[static_cast<std::size_t>(row)] = parsed.Value(Key(row, column, count).content);
-                if (!cells[static_cast<std::size_t>(row)].empty()) filled.push_back(row);
-            }
-            const bool allFilled = static_cast<int>(filled.size()) == count;
-            auto show = [&](std::int64_t row, bool value) {
-                if (row >= 0 && row < rows) shown[static_cast<std::size_t>(row)][c] = value;
-            };
-
-            if (column == 0) {
-                bool complete = allFilled;
-                // Of two numbers the ones column also needs a result digit.
-                if (complete && count == 2)
-                    complete = !parsed.Value(Key(resultRow, 0, count).content).empty();
-                for (int row = 0; row < rows; ++row) show(row, true);
-                if (complete) show(random.InRange(0, count), false);
-            } else if (allFilled) {
-                for (int row = 0; row < rows; ++row) show(row, true);
-                show(random.InRange(0, count), false);
-            } else if (filled.empty()) {
-                for (int row = 0; row < rows; ++row) show(row, true);
-            } else {
-                // One of the filled cells or the result cell is left to fill
-                // in; empty number cells stay hidden, a sign is always given.
-                std::vector<int> candidates = filled;
-                candidates.push_back(resultRow);
-                const auto hidden = random.InRange(0, static_cast<std::int64_t>(candidates.size()) - 1);
-                for (std::size_t i = 0; i < candidates.size(); ++i)
-                    show(candidates[i], static_cast<std::int64_t>(i) != hidden);
-                for (int row = 0; row < count; ++row)
-                    if (cells[static_cast<std::size_t>(row)] == sign) show(row, true);
-            }
-        }
-    }
-
-    std::string text;
-    text.reserve(static_cast<std::size_t>(rows) * Columns * 80);
-    for (int row = 0; row < rows; ++row)
-        for (int column = 0; column < Columns; ++column)
-            TaskText::AppendVisibility(text, Key(row, column, count).visibilityTags,
-                                       shown[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]);
+std::string Tasks::Draw(TaskClass& generator, int count, DigitBounds bounds, std::string_view separator)
+{
+    theLastTask = DrawTask(generator, theOperation, count, bounds);
+    std::string text = ContentText(theLastTask, theOperation, separator);
+    theLastContent = text;
     return text;
+}
+
+std::string Tasks::Visibility(std::string_view content, int count, std::int64_t mode) const
+{
+    if (content != theLastContent || theLastTask.numbers.size() != static_cast<std::size_t>(count))
+        return VisibilityText(content, count, mode, theOperation);
+    const WrittenCells cells(theLastTask, theOperation);
+    return WrittenVisibility(ShownCells(count, mode, theOperation,
+                                        [&](int row, int column) { return cells.Value(row, column); }),
+                             count);
 }
 
 }  // namespace ColumnDraws

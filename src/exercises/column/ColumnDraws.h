@@ -51,9 +51,6 @@ struct Task {
 // GenerationFailed when no trial within the bound is taken.
 Task DrawTask(TaskClass& generator, Operation operation, int count, DigitBounds bounds);
 
-// Number of decimal digits of a value that is at least 0.
-std::size_t DigitCount(std::int64_t value);
-
 // The content text: each number in its row, the result last, the sign in the
 // rows below the first one, just left of the widest number (the sum of an
 // addition, the minuend of a subtraction). `separator` follows every element.
@@ -63,5 +60,24 @@ std::string ContentText(const Task& task, Operation operation, std::string_view 
 // row, Mode 2 one cell in every column that holds a digit of a number, any
 // other Mode every cell.
 std::string VisibilityText(std::string_view content, int count, std::int64_t mode, Operation operation);
+
+// The tasks of one generator: each one drawn and written as its content text,
+// and the visibility text of a content text. The last task drawn is kept with
+// its text, so that the visibility of that very text comes from the task's
+// numbers instead of being read back from the text.
+class Tasks {
+public:
+    explicit Tasks(Operation operation) : theOperation(operation) {}
+
+    // ContentText(DrawTask(generator, ...)).
+    std::string Draw(TaskClass& generator, int count, DigitBounds bounds, std::string_view separator = {});
+    // VisibilityText(content, ...).
+    std::string Visibility(std::string_view content, int count, std::int64_t mode) const;
+
+private:
+    Operation theOperation;
+    Task theLastTask;
+    std::string theLastContent;
+};
 
 }  // namespace ColumnDraws

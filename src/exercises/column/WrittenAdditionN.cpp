@@ -35,31 +35,31 @@ Bounds NoCarryOfThree(int number, std::int64_t d1, std::int64_t d2, bool removeZ
 std::string WrittenAdditionN::GenerateNumbers2N()
 {
     Debug::Log("WrittenAdditionN.GenerateNumbers2N");
-    return ContentText(DrawTask(*this, Operation::Addition, 2, AnyDigit), Operation::Addition, LineEnding);
+    return theTasks.Draw(*this, 2, AnyDigit, LineEnding);
 }
 
 std::string WrittenAdditionN::GenerateTasksWithNumbers2N(const std::string& content)
 {
-    return VisibilityText(content, 2, Mode, Operation::Addition);
+    return theTasks.Visibility(content, 2, Mode);
 }
 
 std::string WrittenAdditionN::GenerateTasksWithNumbers3N(const std::string& content)
 {
-    return VisibilityText(content, 3, Mode, Operation::Addition);
+    return theTasks.Visibility(content, 3, Mode);
 }
 
 std::string WrittenAdditionN::GenerateNumbers2Nnr()
 {
-    return ContentText(DrawTask(*this, Operation::Addition, 2, NoCarryOfTwo), Operation::Addition);
+    return theTasks.Draw(*this, 2, NoCarryOfTwo);
 }
 
 std::string WrittenAdditionN::GenerateNumbers3N()
 {
     Debug::Log("WrittenAdditionN.GenerateNumbers3N");
-    return ContentText(DrawTask(*this, Operation::Addition, 3, AnyDigit), Operation::Addition);
+    return theTasks.Draw(*this, 3, AnyDigit);
 }
 
 std::string WrittenAdditionN::GenerateNumbers3Nnr()
 {
-    return ContentText(DrawTask(*this, Operation::Addition, 3, NoCarryOfThree), Operation::Addition);
+    return theTasks.Draw(*this, 3, NoCarryOfThree);
 }

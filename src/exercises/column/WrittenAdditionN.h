@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "exercises/column/ColumnDraws.h"
 #include "model/TaskClass.h"
 
 // Task generator of "Written additions (N)": two or three addends written in
@@ -20,4 +21,7 @@ public:
     std::string GenerateNumbers3Nnr();
 
     static constexpr const char* LineEnding = "\n";
+
+private:
+    ColumnDraws::Tasks theTasks{ColumnDraws::Operation::Addition};
 };

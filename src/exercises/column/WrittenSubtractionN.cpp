@@ -38,31 +38,31 @@ Bounds NoBorrowOfTwo(int number, std::int64_t d1, std::int64_t d2, bool removeZe
 std::string WrittenSubtractionN::GenerateNumbers2N()
 {
     Debug::Log("WrittenSubtractionN.GenerateNumbers2N");
-    return ContentText(DrawTask(*this, Operation::Subtraction, 2, AnyDigit), Operation::Subtraction);
+    return theTasks.Draw(*this, 2, AnyDigit);
 }
 
 std::string WrittenSubtractionN::GenerateTasksWithNumbers2N(const std::string& content)
 {
-    return VisibilityText(content, 2, Mode, Operation::Subtraction);
+    return theTasks.Visibility(content, 2, Mode);
 }
 
 std::string WrittenSubtractionN::GenerateNumbers3N()
 {
     Debug::Log("WrittenSubtractionN.GenerateNumbers3N");
-    return ContentText(DrawTask(*this, Operation::Subtraction, 3, AnyDigit), Operation::Subtraction);
+    return theTasks.Draw(*this, 3, AnyDigit);
 }
 
 std::string WrittenSubtractionN::GenerateTasksWithNumbers3N(const std::string& content)
 {
-    return VisibilityText(content, 3, Mode, Operation::Subtraction);
+    return theTasks.Visibility(content, 3, Mode);
 }
 
 std::string WrittenSubtractionN::GenerateNumbers2Nnr()
 {
-    return ContentText(DrawTask(*this, Operation::Subtraction, 2, NoBorrowOfOne), Operation::Subtraction);
+    return theTasks.Draw(*this, 2, NoBorrowOfOne);
 }
 
 std::string WrittenSubtractionN::GenerateNumbers3Nnr()
 {
-    return ContentText(DrawTask(*this, Operation::Subtraction, 3, NoBorrowOfTwo), Operation::Subtraction);
+    return theTasks.Draw(*this, 3, NoBorrowOfTwo);
 }

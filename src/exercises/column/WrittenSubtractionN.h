@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "exercises/column/ColumnDraws.h"
 #include "model/TaskClass.h"
 
 // Task generator of "Written subtractions (N)": a minuend and one or two
@@ -20,4 +21,7 @@ public:
     // In every column the two subtrahend digits together stay within the
     // minuend digit above them.
     std::string GenerateNumbers3Nnr();
+
+private:
+    ColumnDraws::Tasks theTasks{ColumnDraws::Operation::Subtraction};
 };

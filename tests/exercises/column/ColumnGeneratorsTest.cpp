@@ -557,4 +557,49 @@ TEST(ColumnVisibility, ReadsCellsWhateverStandsBetweenElementsAndShowsAnEmptyGri
     EXPECT_TRUE(random.calls.empty());
 }
 
+// A generator works out the visibility of the task it has just drawn from
+// the task's numbers: it must be what reading the content gives, with the
+// same draws. Asked for the other count of numbers, it reads the content.
+template <class Generator>
+void ExpectVisibilityOfTheDrawnTaskAsRead(Variant variant)
+{
+    const int count = CountOf(variant);
+    for (std::int64_t mode : {1, 2, 3})
+        for (std::int64_t maxNumber : {99, 999, 9999, 99999}) {
+            SCOPED_TRACE(testing::Message() << "count " << count << " mode " << mode << " max " << maxNumber);
+            GlobalRandomScope scope(std::make_unique<Random>(static_cast<std::uint64_t>(maxNumber + mode)));
+            Random& random = *Globals::RandomNumber;
+            Generator drawing;
+            drawing.Constructor(nullptr);
+            drawing.Mode = mode;
+            drawing.MaxNumber = maxNumber;
+            Generator reader;
+            reader.Mode = mode;
+            for (int i = 0; i < 40; ++i) {
+                const std::string content = Generate(drawing, variant);
+                const Random drawn = random;
+                const std::string visibility = Visibility(drawing, content, count);
+                const Random next = random;
+                random = drawn;
+                ASSERT_EQ(Visibility(reader, content, count), visibility) << content;
+                for (int other : {2, 3}) {
+                    random = drawn;
+                    const std::string asOther = Visibility(drawing, content, other);
+                    random = drawn;
+                    ASSERT_EQ(Visibility(reader, content, other), asOther) << content;
+                }
+                random = next;
+            }
+        }
+}
+
+TEST(ColumnVisibility, OfTheTaskJustDrawnIsWhatReadingItsContentGives)
+{
+    for (Variant variant : {Variant::TwoNumbers, Variant::TwoNumbersNoRegrouping, Variant::ThreeNumbers,
+                            Variant::ThreeNumbersNoRegrouping}) {
+        ExpectVisibilityOfTheDrawnTaskAsRead<WrittenAdditionN>(variant);
+        ExpectVisibilityOfTheDrawnTaskAsRead<WrittenSubtractionN>(variant);
+    }
+}
+
 }  // namespace
