@@ -26,19 +26,42 @@ std::string Key(Part part, std::string_view key)
     return "field_" + std::string(key) + (part == Part::Content ? "_content" : "_contentvisible");
 }
 
-Tags::Tags(Part part, std::string_view key)
+Fields::Fields(Part part, std::span<const std::string> keys, std::string_view ending)
 {
-    const std::string name = Key(part, key);
-    open = "<" + name + ">";
-    close = "</" + name + ">";
+    ends_.reserve(keys.size() + 1);
+    for (std::size_t field = 0; field <= keys.size(); ++field) {
+        if (field > 0) pieces_.append("</").append(Key(part, keys[field - 1])).append(">").append(ending);
+        if (field < keys.size()) pieces_.append("<").append(Key(part, keys[field])).append(">");
+        ends_.push_back(pieces_.size());
+    }
 }
 
-// Generators write thousands of elements per fill: one resize, then the pieces.
-void Append(std::string& text, const Tags& tags, std::string_view value, std::string_view ending)
+// Generators write thousands of elements per fill: one allocation per text,
+// then the pieces.
+template <class ValueOf>
+std::string Fields::Written(ValueOf valueOf) const
 {
-    const std::size_t at = text.size();
-    text.resize(at + tags.open.size() + value.size() + tags.close.size() + ending.size());
-    Put(Put(Put(Put(text.data() + at, tags.open), value), tags.close), ending);
+    std::size_t size = pieces_.size();
+    for (std::size_t field = 0; field < Count(); ++field) size += valueOf(field).size();
+    std::string text(size, '\0');
+    char* out = text.data();
+    std::size_t from = 0;
+    for (std::size_t field = 0; field <= Count(); ++field) {
+        if (field > 0) out = Put(out, valueOf(field - 1));
+        out = Put(out, std::string_view(pieces_).substr(from, ends_[field] - from));
+        from = ends_[field];
+    }
+    return text;
+}
+
+std::string Fields::Write(std::span<const std::string_view> values) const
+{
+    return Written([values](std::size_t field) { return field < values.size() ? values[field] : std::string_view(); });
+}
+
+std::string Fields::Write(std::span<const bool> shown) const
+{
+    return Written([shown](std::size_t field) { return Word(field < shown.size() && shown[field]); });
 }
 
 void Append(std::string& text, Part part, std::string_view key, std::string_view value, std::string_view ending)
@@ -70,11 +93,6 @@ void AppendContent(std::string& text, std::string_view key, std::int64_t value)
 void AppendVisibility(std::string& text, std::string_view key, bool shown)
 {
     Append(text, Part::Visibility, key, Word(shown));
-}
-
-void AppendVisibility(std::string& text, const Tags& tags, bool shown)
-{
-    Append(text, tags, Word(shown));
 }
 
 }  // namespace TaskText

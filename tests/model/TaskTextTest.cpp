@@ -2,7 +2,10 @@
 
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "model/M_TextProcessing.h"
 #include "model/TaskText.h"
@@ -33,13 +36,27 @@ TEST(TaskText, LineEndingFollowsEveryElement)
                     "<field_0_1_contentvisible>TRUE</field_0_1_contentvisible>\n");
 }
 
-TEST(TaskText, TagsMadeOnceWriteTheSameElements)
+TEST(TaskText, FieldsMadeOnceWriteTheSameElements)
 {
-    std::string byKey;
-    std::string byTags;
-    TaskText::Append(byKey, TaskText::Part::Content, "n_result_ht", "9", "\r\n");
-    TaskText::AppendVisibility(byKey, "n_result_ht", false);
-    TaskText::Append(byTags, TaskText::Tags(TaskText::Part::Content, "n_result_ht"), "9", "\r\n");
-    TaskText::AppendVisibility(byTags, TaskText::Tags(TaskText::Part::Visibility, "n_result_ht"), false);
-    EXPECT_EQ(byTags, byKey);
+    const std::vector<std::string> keys = {"n_result_ht", "0_1", "op"};
+    const std::vector<std::string_view> values = {"9", "", "\xE2\x80\x94"};
+    const bool shown[] = {true, false, true};
+    for (std::string_view ending : {"", "\n", "\r\n"}) {
+        std::string byKey;
+        std::string visibleByKey;
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            TaskText::Append(byKey, TaskText::Part::Content, keys[i], values[i], ending);
+            TaskText::Append(visibleByKey, TaskText::Part::Visibility, keys[i], shown[i] ? "True" : "False", ending);
+        }
+        EXPECT_EQ(TaskText::Fields(TaskText::Part::Content, keys, ending).Write(values), byKey);
+        EXPECT_EQ(TaskText::Fields(TaskText::Part::Visibility, keys, ending).Write(shown), visibleByKey);
+    }
+    // Fields without a value are written empty, and hidden.
+    const TaskText::Fields fields(TaskText::Part::Content, keys);
+    EXPECT_EQ(fields.Write(std::vector<std::string_view>{"1"}),
+              "<field_n_result_ht_content>1</field_n_result_ht_content><field_0_1_content></field_0_1_content>"
+              "<field_op_content></field_op_content>");
+    const TaskText::Fields visibility(TaskText::Part::Visibility, std::vector<std::string>{"a"});
+    EXPECT_EQ(visibility.Write(std::span<const bool>()), "<field_a_contentvisible>False</field_a_contentvisible>");
+    EXPECT_EQ(TaskText::Fields(TaskText::Part::Content, {}).Write(values), "");
 }

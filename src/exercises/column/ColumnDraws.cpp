@@ -28,35 +28,49 @@ std::string_view RowName(int row, int count)
     return row == count ? std::string_view("n_result") : numberRows[static_cast<std::size_t>(row)];
 }
 
-// A cell's tags, content and visibility, and the key its content is read
-// back by ("field_n1_e_content").
-struct CellKey {
-    TaskText::Tags contentTags;
-    TaskText::Tags visibilityTags;
-    std::string content;
-};
-
-// The keys of every row name (the result row last) and column, made once.
-using KeyTable = std::array<std::array<CellKey, Columns>, 4>;
-
-std::array<CellKey, Columns> MakeRow(int name)
+// The fields of a task, row by row from the top (the numbers, then the
+// result), each row from the ones: cell (row, column) is field Cell(row, column).
+std::size_t Cell(int row, int column)
 {
-    auto cell = [name](std::size_t c) {
-        // "n1_e", "n_result_ht"
-        const std::string field = std::string(RowName(name, 3)) + "_" + std::string(ColumnNames[c]);
-        return CellKey{{TaskText::Part::Content, field}, {TaskText::Part::Visibility, field},
-                       "field_" + field + "_content"};
-    };
-    return {cell(0), cell(1), cell(2), cell(3), cell(4), cell(5)};
+    return static_cast<std::size_t>(Columns) * static_cast<std::size_t>(row) + static_cast<std::size_t>(column);
 }
 
-const KeyTable Keys = {MakeRow(0), MakeRow(1), MakeRow(2), MakeRow(3)};
-
-const CellKey& Key(int row, int column, int count)
+// The names of the fields of a task of `count` numbers: "n1_e" ... "n_result_ht".
+std::vector<std::string> FieldNames(int count)
 {
-    // The result row is named after the number rows.
-    const int name = row == count ? 3 : row;
-    return Keys[static_cast<std::size_t>(name)][static_cast<std::size_t>(column)];
+    std::vector<std::string> names;
+    names.reserve(static_cast<std::size_t>(count + 1) * ColumnNames.size());
+    for (int row = 0; row <= count; ++row)
+        for (std::string_view column : ColumnNames)
+            names.push_back(std::string(RowName(row, count)) + "_" + std::string(column));
+    return names;
+}
+
+// The fields of a task of one count of numbers, made once: the keys their
+// content is read back by ("field_n1_e_content") and their elements.
+struct Layout {
+    std::vector<std::string> contentKeys;
+    TaskText::Fields content;
+    TaskText::Fields contentLines;  // each element followed by a line ending
+    TaskText::Fields visibility;
+};
+
+Layout MakeLayout(int count)
+{
+    const std::vector<std::string> names = FieldNames(count);
+    std::vector<std::string> contentKeys;
+    contentKeys.reserve(names.size());
+    for (const std::string& name : names) contentKeys.push_back(TaskText::Key(TaskText::Part::Content, name));
+    return {std::move(contentKeys), TaskText::Fields(TaskText::Part::Content, names),
+            TaskText::Fields(TaskText::Part::Content, names, LineEnding),
+            TaskText::Fields(TaskText::Part::Visibility, names)};
+}
+
+// Tasks of one to three numbers.
+const Layout& LayoutOf(int count)
+{
+    static const std::array<Layout, 3> layouts = {MakeLayout(1), MakeLayout(2), MakeLayout(3)};
+    return layouts[static_cast<std::size_t>(count - 1)];
 }
 
 // The largest numbers the kind offers are 99, 999, 9999 and 99999. Another
@@ -169,9 +183,9 @@ private:
     std::size_t theSignColumn = 0;
 };
 
-// Which cells a visibility text shows, shown[row][column]; `valueOf(row,
-// column)` is a cell's value in the content text, read in Mode 2 only.
-using Shown = std::array<std::array<bool, Columns>, 4>;
+// Which cells a visibility text shows, by field; `valueOf(row, column)` is
+// a cell's value in the content text, read in Mode 2 only.
+using Shown = std::array<bool, 4 * Columns>;
 
 template <class ValueOf>
 Shown ShownCells(int count, std::int64_t mode, Operation operation, ValueOf valueOf)
@@ -182,12 +196,11 @@ Shown ShownCells(int count, std::int64_t mode, Operation operation, ValueOf valu
     Shown shown{};
 
     if (mode == 1) {
-        for (int row = 0; row < count; ++row) shown[static_cast<std::size_t>(row)].fill(true);
+        std::fill(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(Cell(count, 0)), true);
     } else if (mode == 2) {
         Random& random = Globals::TheRandom();
         const std::string_view sign = operation == Operation::Addition ? Plus : Minus;
         for (int column = 0; column < Columns; ++column) {
-            const auto c = static_cast<std::size_t>(column);
             // The number rows whose cell holds a value, and those of the sign.
             std::array<int, 3> filled{};
             int filledCount = 0;
@@ -199,7 +212,7 @@ Shown ShownCells(int count, std::int64_t mode, Operation operation, ValueOf valu
             }
             const bool allFilled = filledCount == count;
             auto show = [&](std::int64_t row, bool value) {
-                if (row >= 0 && row < rows) shown[static_cast<std::size_t>(row)][c] = value;
+                if (row >= 0 && row < rows) shown[Cell(static_cast<int>(row), column)] = value;
             };
 
             if (column == 0) {
@@ -229,13 +242,7 @@ Shown ShownCells(int count, std::int64_t mode, Operation operation, ValueOf valu
 
 std::string WrittenVisibility(const Shown& shown, int count)
 {
-    std::string text;
-    text.reserve(static_cast<std::size_t>(count + 1) * Columns * 80);
-    for (int row = 0; row <= count; ++row)
-        for (int column = 0; column < Columns; ++column)
-            TaskText::AppendVisibility(text, Key(row, column, count).visibilityTags,
-                                       shown[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]);
-    return text;
+    return LayoutOf(count).visibility.Write(std::span(shown.data(), Cell(count + 1, 0)));
 }
 
 }  // namespace
@@ -265,13 +272,15 @@ std::string ContentText(const Task& task, Operation operation, std::string_view 
 {
     const int count = static_cast<int>(task.numbers.size());
     const WrittenCells cells(task, operation);
-    std::string text;
-    // Room for the longest element, that of a result cell.
-    text.reserve(static_cast<std::size_t>(count + 1) * Columns * (64 + separator.size()));
+    std::array<std::string_view, 4 * Columns> values;
     for (int row = 0; row <= count; ++row)
-        for (int column = 0; column < Columns; ++column)
-            TaskText::Append(text, Key(row, column, count).contentTags, cells.Value(row, column), separator);
-    return text;
+        for (int column = 0; column < Columns; ++column) values[Cell(row, column)] = cells.Value(row, column);
+    const std::span<const std::string_view> written(values.data(), Cell(count + 1, 0));
+
+    const Layout& layout = LayoutOf(count);
+    if (separator.empty()) return layout.content.Write(written);
+    if (separator == LineEnding) return layout.contentLines.Write(written);
+    return TaskText::Fields(TaskText::Part::Content, FieldNames(count), separator).Write(written);
 }
 
 std::string VisibilityText(std::string_view content, int count, std::int64_t mode, Operation operation)
@@ -282,7 +291,7 @@ std::string VisibilityText(std::string_view content, int count, std::int64_t mod
     const M_TextProcessing::ParsedKeys parsed(content, M_TextProcessing::ParsedKeys::Use::Once);
     return WrittenVisibility(ShownCells(count, mode, operation,
                                         [&](int row, int column) {
-                                            return parsed.Value(Key(row, column, count).content);
+                                            return parsed.Value(LayoutOf(count).contentKeys[Cell(row, column)]);
                                         }),
                              count);
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -51,9 +50,13 @@ struct Task {
 // GenerationFailed when no trial within the bound is taken.
 Task DrawTask(TaskClass& generator, Operation operation, int count, DigitBounds bounds);
 
-// The content text: each number in its row, the result last, the sign in the
-// rows below the first one, just left of the widest number (the sum of an
-// addition, the minuend of a subtraction). `separator` follows every element.
+// The line ending some column generators write after every element.
+inline constexpr std::string_view LineEnding = "\n";
+
+// The content text of a task of one to three numbers: each number in its
+// row, the result last, the sign in the rows below the first one, just left
+// of the widest number (the sum of an addition, the minuend of a
+// subtraction). `separator` follows every element.
 std::string ContentText(const Task& task, Operation operation, std::string_view separator = {});
 
 // The visibility text of a task of `count` numbers: Mode 1 hides the result

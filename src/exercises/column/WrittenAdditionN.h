@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "exercises/column/ColumnDraws.h"
 #include "model/TaskClass.h"
@@ -20,7 +21,7 @@ public:
     std::string GenerateNumbers3N();
     std::string GenerateNumbers3Nnr();
 
-    static constexpr const char* LineEnding = "\n";
+    static constexpr std::string_view LineEnding = ColumnDraws::LineEnding;
 
 private:
     ColumnDraws::Tasks theTasks{ColumnDraws::Operation::Addition};

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/Debug.h"
 #include "model/Globals.h"
@@ -57,23 +59,44 @@ std::int64_t Draw(Range range)
     return std::clamp(Globals::TheRandom().InRange(range.low, range.high), range.low, range.high);
 }
 
-using Grid = std::array<std::array<std::string, WrittenMultiplicationN::Columns>, WrittenMultiplicationN::Rows>;
+// The value of every cell, row by row from the top, each row from the ones.
+using Grid = std::array<std::string_view, WrittenMultiplicationN::Rows * WrittenMultiplicationN::Columns>;
+
+std::string_view& CellOf(Grid& grid, int row, std::size_t column)
+{
+    return grid[static_cast<std::size_t>(row * WrittenMultiplicationN::Columns) + column];
+}
 
 // Writes digits right-aligned into `row`, its last character in column `first`.
 void PlaceRightAligned(Grid& grid, int row, int first, std::string_view digits)
 {
+    static constexpr std::string_view Digits = "0123456789";
     for (std::size_t j = 0; j < digits.size(); ++j) {
         const std::size_t column = static_cast<std::size_t>(first) + j;
         if (column >= WrittenMultiplicationN::Columns) break;
-        grid[static_cast<std::size_t>(row)][column] = std::string(1, digits[digits.size() - 1 - j]);
+        const char digit = digits[digits.size() - 1 - j];
+        CellOf(grid, row, column) = Digits.substr(static_cast<std::size_t>(digit - '0'), 1);
     }
 }
 
-// A cell's element, "<field_R_C_content>" ..., with the line ending after it.
-void AppendCell(std::string& text, TaskText::Part part, int row, int column, std::string_view value)
+// The names of the cells, row by row, "R_C".
+std::vector<std::string> CellNames()
 {
-    const char key[] = {static_cast<char>('0' + row), '_', static_cast<char>('0' + column)};
-    TaskText::Append(text, part, std::string_view(key, sizeof key), value, WrittenMultiplicationN::LineEnding);
+    std::vector<std::string> names;
+    names.reserve(WrittenMultiplicationN::Rows * WrittenMultiplicationN::Columns);
+    for (int r = 0; r < WrittenMultiplicationN::Rows; ++r)
+        for (int c = 0; c < WrittenMultiplicationN::Columns; ++c)
+            names.push_back(std::string{static_cast<char>('0' + r), '_', static_cast<char>('0' + c)});
+    return names;
+}
+
+// Every cell's element of `part`, with the line ending after it, made once.
+const TaskText::Fields& CellFields(TaskText::Part part)
+{
+    static const TaskText::Fields content(TaskText::Part::Content, CellNames(), WrittenMultiplicationN::LineEnding);
+    static const TaskText::Fields visibility(TaskText::Part::Visibility, CellNames(),
+                                             WrittenMultiplicationN::LineEnding);
+    return part == TaskText::Part::Content ? content : visibility;
 }
 
 }  // namespace
@@ -91,15 +114,14 @@ std::string WrittenMultiplicationN::GenerateNumbers()
         break;
     }
 
-    Grid grid;
+    Grid grid{};
     const std::string firstDigits = Text::FromInt(first);
-    const std::string secondDigits = Text::FromInt(second);
     PlaceRightAligned(grid, 0, 0, firstDigits);
-    PlaceRightAligned(grid, 1, 0, secondDigits);
-    grid[1][4] = std::string(Times);
+    PlaceRightAligned(grid, 1, 0, Text::FromInt(second));
+    CellOf(grid, 1, 4) = Times;
 
     for (int k = 0; k < 4; ++k) {
-        const std::string& cell = grid[1][static_cast<std::size_t>(k)];
+        const std::string_view cell = CellOf(grid, 1, static_cast<std::size_t>(k));
         if (cell.empty()) continue;
         const int digit = cell[0] - '0';
         // A zero digit's row shows as many zeros as the first factor has digits.
@@ -108,14 +130,7 @@ std::string WrittenMultiplicationN::GenerateNumbers()
         PlaceRightAligned(grid, 2 + k, k, partial);
     }
     PlaceRightAligned(grid, 6, 0, Text::FromInt(first * second));
-
-    std::string text;
-    text.reserve(Rows * Columns * 48);
-    for (int r = 0; r < Rows; ++r) {
-        const auto& row = grid[static_cast<std::size_t>(r)];
-        for (int c = 0; c < Columns; ++c) AppendCell(text, TaskText::Part::Content, r, c, row[static_cast<std::size_t>(c)]);
-    }
-    return text;
+    return CellFields(TaskText::Part::Content).Write(grid);
 }
 
 std::string WrittenMultiplicationN::GenerateTasksWithNumbers(const std::string&)
@@ -123,12 +138,10 @@ std::string WrittenMultiplicationN::GenerateTasksWithNumbers(const std::string&)
     Debug::Log("WrittenMultiplicationN.GenerateTasksWithNumbers");
     // The same for every task: the factors are given, the rest is hidden.
     static const std::string text = [] {
-        std::string made;
-        made.reserve(Rows * Columns * 64);
-        for (int r = 0; r < Rows; ++r)
-            for (int c = 0; c < Columns; ++c)
-                AppendCell(made, TaskText::Part::Visibility, r, c, r <= 1 ? "TRUE" : "FALSE");
-        return made;
+        std::array<std::string_view, Rows * Columns> values;
+        std::fill(values.begin(), values.end(), "FALSE");
+        std::fill(values.begin(), values.begin() + 2 * Columns, "TRUE");
+        return CellFields(TaskText::Part::Visibility).Write(values);
     }();
     return text;
 }
