@@ -360,6 +360,7 @@ void WorksheetLayout::ScrollBar_PreviewCanvas_ValueChanged()
     window_.PauseRedrawing = true;
     LastScrollValue = Trunc::ToInt32(static_cast<double>(preview_.ScrollValue()));
     LastScalingFactor = window_.ScalingFactor;
+    LogVariables();
     PreparePagesForDisplay();
     preview_.InvalidateCanvas();
 }

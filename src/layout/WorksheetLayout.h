@@ -46,6 +46,9 @@ public:
     void InitializeDefaultPageSettings();
     // The scroll bar's value changed, by the user or by the program.
     void ScrollBar_PreviewCanvas_ValueChanged();
+    // A place to look at the page and scroll values while scrolling; it
+    // changes nothing.
+    void LogVariables() const {}
 
     // Largest page or content extent taken, in points (200 inches).
     static constexpr double MaxPageExtent = 14400;

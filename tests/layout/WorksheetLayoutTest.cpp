@@ -287,4 +287,23 @@ TEST(WorksheetLayout, DisplayBuffersFollowTheScrollValue)
     EXPECT_EQ(first.Buffer->Item(2), first.PageContentVectorGraphics);
 }
 
+TEST(WorksheetLayout, LogVariablesLeavesPagesAndScrollingAsTheyAre)
+{
+    LayoutSheet sheet;
+    FillOnePage(sheet);
+    sheet.Add("Page break");
+    sheet.layout.UpdateWorksheet();
+    sheet.preview.SetScrollValue(78);
+    const auto pages = sheet.window.PagesArray;
+    const auto buffer = sheet.PageAt(0).Buffer;
+
+    sheet.layout.LogVariables();
+
+    EXPECT_EQ(sheet.window.PagesArray, pages);
+    EXPECT_EQ(sheet.PageAt(0).Buffer, buffer);
+    EXPECT_EQ(sheet.preview.value, 78);
+    EXPECT_EQ(sheet.layout.LastScrollValue, 78);
+    EXPECT_NEAR(sheet.layout.LastScalingFactor, 540.0 / 595, 1e-12);
+}
+
 }  // namespace
