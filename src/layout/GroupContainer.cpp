@@ -12,7 +12,10 @@ constexpr const char* LabelSample = "88.88.";
 
 void GroupContainer::WrapTextInCanvas()
 {
-    const FontSpec font = TextWrapping::ItemFont(*this, false);
+    // A title is wrapped as if bold, whatever its weight: switching bold off
+    // does not let more of it onto a line.
+    FontSpec font = TextWrapping::ItemFont(*this, false);
+    font.Bold = true;
     const auto& metrics = TextMetrics::Current();
     theTextHeight = metrics.LineHeight(font);
     dx = metrics.TextWidth(LabelSample, font);

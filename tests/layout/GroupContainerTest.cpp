@@ -62,7 +62,8 @@ TEST(GroupContainer, DrawsTheLabelAndTheTitleInTheColumnBesideIt)
 
 TEST(GroupContainer, WrapsRightOfTheLabelColumn)
 {
-    // Content width 98 leaves 98 - 36 - 2 = 60 points: ten characters.
+    // Wrapping measures in bold: content width 107.6 leaves 107.6 - 39.6 - 2
+    // = 66 points, ten bold characters. The regular title is drawn 36 + 2 in.
     struct Case {
         const char* title;
         Lines lines;
@@ -76,7 +77,7 @@ TEST(GroupContainer, WrapsRightOfTheLabelColumn)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
         Worksheet sheet;
-        sheet.window.realContentWidth = 98;
+        sheet.window.realContentWidth = 107.6;
         GroupContainer renderer;
         Prepare(renderer, &sheet.window, c.title);
         renderer.DrawItem();
@@ -92,11 +93,31 @@ TEST(GroupContainer, WrapsRightOfTheLabelColumn)
     }
 }
 
+TEST(GroupContainer, WrapsAsIfBoldWhateverItsWeight)
+{
+    // Content width 98 leaves 98 - 39.6 - 2 = 56.4 points for the title
+    // measured bold (6.6 a character): eight characters, though ten regular
+    // ones would fit beside a regular label.
+    for (const bool bold : {false, true}) {
+        SCOPED_TRACE(bold);
+        Worksheet sheet;
+        sheet.window.realContentWidth = 98;
+        GroupContainer renderer;
+        Prepare(renderer, &sheet.window, "aaaa bbbbb");
+        renderer.TextBold = bold;
+        renderer.DrawItem();
+        EXPECT_EQ(renderer.Lines, (Lines{"aaaa", "bbbbb"}));
+        EXPECT_EQ(renderer.ContainerHeight, 2.5 * 14);
+        // Drawn in its own weight, right of a label of that weight.
+        EXPECT_DOUBLE_EQ(renderer.dx, bold ? 39.6 : 36);
+    }
+}
+
 TEST(GroupContainer, ItalicWidensTheColumnForDrawingOnly)
 {
     MetricsScope scope(std::make_shared<WideItalicMetrics>());
     Worksheet sheet;
-    sheet.window.realContentWidth = 98;
+    sheet.window.realContentWidth = 107.6;
     GroupContainer renderer;
     Prepare(renderer, &sheet.window, "aaaa bbbbb");
     renderer.TextItalic = true;
