@@ -119,8 +119,9 @@ Numbers DrawTrial(TaskClass& generator, int count, DigitBounds bounds)
             if (position > top[static_cast<std::size_t>(number)]) continue;
             const Bounds b = bounds(number, digits[0][static_cast<std::size_t>(position)],
                                     digits[1][static_cast<std::size_t>(position)], generator.RemoveZero);
-            // Crossed bounds leave no digit to draw: 0 keeps the number shorter.
-            const std::int64_t digit = b.low <= b.high ? random.InRange(b.low, b.high) : 0;
+            // Crossed bounds are drawn too, so that every digit takes its draw;
+            // any digit but 0 from them makes the trial fail.
+            const std::int64_t digit = random.InRange(b.low, b.high);
             digits[static_cast<std::size_t>(number)][static_cast<std::size_t>(position)] = digit;
             value += digit * place;
         }

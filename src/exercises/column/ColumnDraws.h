@@ -26,7 +26,9 @@ enum class Operation { Addition, Subtraction };
 inline constexpr std::string_view Plus = "+";
 inline constexpr std::string_view Minus = "\xE2\x80\x94";
 
-// Bounds of one digit draw, both included; a digit whose bounds cross is 0.
+// Bounds of one digit draw, both included. They cross only for a subtrahend
+// digit above the minuend's top digit; what that draw gives then is the
+// random source's answer to reversed bounds.
 struct Bounds {
     std::int64_t low = 0;
     std::int64_t high = 0;

@@ -6,8 +6,9 @@
 using namespace ColumnDraws;
 
 // Where a subtrahend reaches past the minuend's top digit the bounds of the
-// variants without borrowing cross (with RemoveZero); that digit is then 0,
-// which keeps the subtrahend within the minuend's length.
+// variants without borrowing cross (with RemoveZero). That digit is drawn
+// all the same: a 0 keeps the subtrahend within the minuend's length, any
+// other digit makes it too large or negative, and the trial fails.
 
 namespace {
 

@@ -183,11 +183,24 @@ const Example Examples[] = {
      {.maxNumber = 999}, {2, 2, 2, 7, 8, 9, 2, 1, 5, 1, 3, 2},
      {"7,8,9,,,", "2,1,5," + Minus + ",,", "1,3,2," + Minus + ",,", "4,4,2,,,"},
      {{1, 2}, {1, 2}, {1, 2}, {0, 9}, {0, 9}, {0, 9}, {0, 7}, {0, 8}, {0, 9}, {0, 5}, {0, 7}, {0, 4}}},
-    // The subtrahend reaches past the minuend; leaving out 0 leaves no digit
-    // to draw there, so that digit is 0 and the subtrahend stays short.
+    // The subtrahend reaches past the minuend: leaving out 0, its digit there
+    // is still drawn, from 1 to 0. A 0 keeps the subtrahend short and the
+    // task is taken; anything else makes it too large or negative.
     {"65 - 23 = 42 when the subtrahend reaches too far", Kind::Subtraction, Variant::TwoNumbersNoRegrouping,
-     {.maxNumber = 999, .removeZero = true}, {1, 2, 5, 6, 3, 2}, {"5,6,,,,", "3,2," + Minus + ",,,", "2,4,,,,"},
-     {{1, 2}, {1, 2}, {1, 9}, {1, 9}, {1, 5}, {1, 6}}},
+     {.maxNumber = 999, .removeZero = true}, {1, 2, 5, 6, 3, 2, 0}, {"5,6,,,,", "3,2," + Minus + ",,,", "2,4,,,,"},
+     {{1, 2}, {1, 2}, {1, 9}, {1, 9}, {1, 5}, {1, 6}, {1, 0}}},
+    {"65 - 23 = 42 after 65 - 123", Kind::Subtraction, Variant::TwoNumbersNoRegrouping,
+     {.maxNumber = 999, .removeZero = true}, {1, 2, 5, 6, 3, 2, 1, 1, 1, 5, 6, 3, 2},
+     {"5,6,,,,", "3,2," + Minus + ",,,", "2,4,,,,"},
+     {{1, 2}, {1, 2}, {1, 9}, {1, 9}, {1, 5}, {1, 6}, {1, 0}, {1, 2}, {1, 2}, {1, 9}, {1, 9}, {1, 5}, {1, 6}}},
+    {"99 - 11 - 11 = 77 when the first subtrahend reaches too far", Kind::Subtraction,
+     Variant::ThreeNumbersNoRegrouping, {.maxNumber = 999, .removeZero = true}, {1, 2, 1, 9, 9, 1, 1, 0, 1, 1},
+     {"9,9,,,,", "1,1," + Minus + ",,,", "1,1," + Minus + ",,,", "7,7,,,,"},
+     {{1, 2}, {1, 2}, {1, 2}, {2, 9}, {2, 9}, {1, 8}, {1, 8}, {1, -1}, {1, 8}, {1, 8}}},
+    {"99 - 11 - 11 = 77 when the second subtrahend reaches too far", Kind::Subtraction,
+     Variant::ThreeNumbersNoRegrouping, {.maxNumber = 999, .removeZero = true}, {1, 1, 2, 9, 9, 1, 1, 1, 1, 0},
+     {"9,9,,,,", "1,1," + Minus + ",,,", "1,1," + Minus + ",,,", "7,7,,,,"},
+     {{1, 2}, {1, 2}, {1, 2}, {2, 9}, {2, 9}, {1, 8}, {1, 8}, {1, 8}, {1, 8}, {1, 0}}},
     {"a minuend digit of 9 over 1 and 1, leaving out 0", Kind::Subtraction, Variant::ThreeNumbersNoRegrouping,
      {.maxNumber = 99, .removeZero = true}, {9, 9, 1, 1, 1, 1}, {"9,9,,,,", "1,1," + Minus + ",,,",
      "1,1," + Minus + ",,,", "7,7,,,,"}, {{2, 9}, {2, 9}, {1, 8}, {1, 8}, {1, 8}, {1, 8}}},
