@@ -1,6 +1,7 @@
 #include "app/MainToolbar.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QSizePolicy>
 #include <QWidget>
 
@@ -38,4 +39,17 @@ MainToolbar::MainToolbar(QWidget* parent) : QToolBar(parent)
 
     ToolItem_Inspector =
         Button(*this, "ToolItem_Inspector", String_Constants::LclString_Inspector(), ToolbarIcons::Inspector());
+
+    // The items have no help tag; a tool button would show its caption as one.
+    for (QAction* item : {ToolItem_Save, ToolItem_Print, ToolItem_Inspector}) {
+        QWidget* button = widgetForAction(item);
+        button->setToolTip(QString());
+        button->installEventFilter(this);
+    }
+}
+
+bool MainToolbar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) return true;
+    return QToolBar::eventFilter(watched, event);
 }

@@ -15,4 +15,7 @@ public:
     QAction* ToolItem_Print = nullptr;
     QAction* ToolItem1 = nullptr;  // flexible space
     QAction* ToolItem_Inspector = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };

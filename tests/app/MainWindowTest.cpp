@@ -4,9 +4,11 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QImage>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolTip>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -93,6 +95,25 @@ TEST_F(MainWindowTest, NewWindowShowsTheItemLibraryAndAnEmptyWorksheet)
     EXPECT_EQ(window.ScrollValue(), 0);
     EXPECT_EQ(window.Model().realPageWidth, 595);
     EXPECT_FALSE(window.Model().ContentsChanged);
+}
+
+TEST_F(MainWindowTest, ToolbarButtonsShowNoHelpTag)
+{
+    MainWindow& window = OpenWindow();
+    MainToolbar& toolbar = *window.MainWindowToolbar();
+    for (QAction* item : {toolbar.ToolItem_Save, toolbar.ToolItem_Print, toolbar.ToolItem_Inspector}) {
+        SCOPED_TRACE(item->objectName().toStdString());
+        QWidget* button = toolbar.widgetForAction(item);
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->toolTip().isEmpty());
+        // Pointing at the button shows no tip.
+        QToolTip::hideText();
+        const QPoint centre = button->rect().center();
+        QHelpEvent help(QEvent::ToolTip, centre, button->mapToGlobal(centre));
+        QApplication::sendEvent(button, &help);
+        EXPECT_TRUE(QToolTip::text().isEmpty());
+    }
+    QToolTip::hideText();
 }
 
 struct SizeCase {
