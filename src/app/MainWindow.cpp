@@ -405,6 +405,11 @@ void MainWindow::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+QMenu* MainWindow::createPopupMenu()
+{
+    return nullptr;
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == form_ && event->type() == QEvent::Resize) {

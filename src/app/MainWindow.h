@@ -21,6 +21,7 @@ class PreviewScrollBar;
 class PrinterSetup;
 class QAction;
 class QCheckBox;
+class QMenu;
 class QPushButton;
 class QTimer;
 class WorksheetLayout;
@@ -117,6 +118,8 @@ public:
 
     // Opens the inspector palette, or closes it when open.
     static void ToggleInspector();
+    // Offers nothing: the toolbar stays shown.
+    QMenu* createPopupMenu() override;
 
     // Control handlers.
     void LB_AvailableItems_Change();

@@ -6,9 +6,11 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QImage>
+#include <QMenu>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolTip>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -114,6 +116,15 @@ TEST_F(MainWindowTest, ToolbarButtonsShowNoHelpTag)
         EXPECT_TRUE(QToolTip::text().isEmpty());
     }
     QToolTip::hideText();
+}
+
+TEST_F(MainWindowTest, TheToolbarCannotBeHiddenFromAContextMenu)
+{
+    MainWindow& window = OpenWindow();
+    // What a right click on the menu bar or the toolbar would offer.
+    const std::unique_ptr<QMenu> offered(window.createPopupMenu());
+    EXPECT_TRUE(!offered || offered->actions().isEmpty());
+    EXPECT_TRUE(window.MainWindowToolbar()->isVisible());
 }
 
 struct SizeCase {
