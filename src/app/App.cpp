@@ -15,7 +15,7 @@
 #include "app/M_WindowMenu.h"
 #include "app/MainMenuBar.h"
 #include "app/MainWindow.h"
-#include "document/DocumentFormat.h"
+#include "document/AppFileTypes.h"
 #include "layout/WorksheetLayout.h"
 #include "model/Debug.h"
 #include "model/Globals.h"
@@ -269,10 +269,7 @@ void App::App_Close()
 void App::OpenDocumentFromFileMenu()
 {
     Debug::Log("App.OpenDocumentFromFileMenu");
-    const QString filter = QStringLiteral("%1 (*%2)").arg(QLatin1String(DocumentFormat::FileTypeName.data(),
-                                                                        DocumentFormat::FileTypeName.size()),
-                                                          QLatin1String(DocumentFormat::FileExtension.data(),
-                                                                        DocumentFormat::FileExtension.size()));
+    const QString filter = QString::fromStdString(AppFileTypes::KalvonFileKLVN().Filter());
     const QString path = ModalDialogs::GetOpenFileName(CurrentMainWindow(), filter);
     if (path.isEmpty()) return;
     OpenDocument(path, ShowFirst::After);

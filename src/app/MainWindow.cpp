@@ -29,7 +29,7 @@
 #include "app/ModalMessage.h"
 #include "app/WindowTitle.h"
 #include "document/ClosePrompt.h"
-#include "document/DocumentFormat.h"
+#include "document/AppFileTypes.h"
 #include "inspector/InspectorPalette.h"
 #include "kinds/KindTable.h"
 #include "layout/PagePrinting.h"
@@ -561,9 +561,7 @@ std::string MainWindow::CreateNewDocument()
 {
     Debug::Log("MainWindow.CreateNewDocument");
     const QString title = Qs(String_Constants::LclString_SaveAs());
-    const QString filter = QStringLiteral("%1 (*%2)").arg(
-        QLatin1String(DocumentFormat::FileTypeName.data(), DocumentFormat::FileTypeName.size()),
-        QLatin1String(DocumentFormat::FileExtension.data(), DocumentFormat::FileExtension.size()));
+    const QString filter = QString::fromStdString(AppFileTypes::KalvonFileKLVN().Filter());
     const QString chosen =
         ModalDialogs::GetSaveFileName(this, title, QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
                                       Title(), filter);

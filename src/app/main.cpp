@@ -8,6 +8,7 @@
 #include "app/AppIcon.h"
 #include "app/DesktopIntegration.h"
 #include "app/DocumentHandover.h"
+#include "document/AppFileTypes.h"
 #include "model/String_Constants.h"
 #include "platform/TextMetrics.h"
 #include "platform/qt/QtTextMetrics.h"
@@ -42,6 +43,7 @@ int main(int argc, char* argv[])
     // not take the entry still runs the program.
     DesktopIntegration::InstallForUser();
 
+    AppFileTypes::_Initialize();
     App app;
     QTimer::singleShot(0, &app, [&app, &handover, documents] {
         app.Start(documents);

@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "document/AppFileTypes.h"
 #include "document/DocumentFormat.h"
 
 using namespace DocumentFormat;
@@ -73,4 +74,16 @@ TEST(DocumentFormat, TablesAreCreatedByOneStatementFromTheirColumns)
               "Create Table Data (ID INTEGER PRIMARY KEY, DisplayOrder TEXT, Item TEXT)");
     EXPECT_EQ(DocumentTableColumns().size(), 20u);
     EXPECT_EQ(DataTableColumns().size(), 36u);
+}
+
+TEST(AppFileTypes, TheWorksheetDocumentTypeIsOneObjectWithItsNameExtensionAndCodes)
+{
+    AppFileTypes::_Initialize();
+    const FileType& type = AppFileTypes::KalvonFileKLVN();
+    EXPECT_EQ(type.Name, "kalvonfile/klvn");
+    EXPECT_EQ(type.Extensions, ".klvn");
+    EXPECT_EQ(type.MacType, "KLVN");
+    EXPECT_EQ(type.MacCreator, "????");
+    EXPECT_EQ(type.Filter(), "kalvonfile/klvn (*.klvn)");
+    EXPECT_EQ(&AppFileTypes::KalvonFileKLVN(), &type);
 }
