@@ -631,8 +631,14 @@ bool MainWindow::OpenAndShow(const std::string& path)
     if (!result.ok) return false;
     layout_->UpdateWorksheet();
     if (model_.LB_WorksheetItems.ListCount() > 0) model_.LB_WorksheetItems.SetListIndex(0);
-    if (result.newerVersion) ShowMessage(String_Constants::LclString_NewerDocumentVersionWarning());
+    CheckDocumentVersion();
     return true;
+}
+
+void MainWindow::CheckDocumentVersion()
+{
+    Debug::Log("MainWindow.CheckDocumentVersion");
+    if (document_.CheckDocumentVersion()) ShowMessage(String_Constants::LclString_NewerDocumentVersionWarning());
 }
 
 void MainWindow::PageSetup()

@@ -100,6 +100,9 @@ public:
     std::string CreateNewDocument();
     // Whether another main window holds the file at path.
     bool CheckIfFileAlreadyOpenOnSave(const std::string& path) const;
+    // Warns in a message box when the opened document comes from a newer
+    // version.
+    void CheckDocumentVersion();
 
     // The paper through the page setup dialog, then a new layout.
     void PageSetup();

@@ -503,3 +503,61 @@ TEST_F(DocumentWindowTest, AFailureInsideAnActionIsAMessageInItsWindow)
 }
 
 }  // namespace
+
+// The warning about a newer document comes once, when its worksheet is in
+// the window with its first row selected; a document of this version, and
+// a later save, show none.
+TEST_F(DocumentWindowTest, ADocumentOfANewerVersionWarnsOnceAfterItsItemsAreShown)
+{
+    {
+        MainWindowModel model;
+        model.SetDefaultPageValues();
+        for (const char* kind : {"Text", "Horizontal line"}) {
+            ListBox& list = model.LB_WorksheetItems;
+            list.AddRow("");
+            auto record = std::make_shared<LB_WorksheetItems_Row>();
+            record->Item = kind;
+            SetRowRecord(list, list.LastIndex(), record);
+        }
+        WorksheetDocument document;
+        for (const char* name : {"Now.klvn", "Later.klvn"})
+            ASSERT_TRUE(document.SaveAs_WorksheetToFile(model, File(name).toStdString()).ok);
+        SQLite::Database db(QFile::encodeName(File("Later.klvn")).toStdString(), SQLite::OPEN_READWRITE);
+        db.exec("UPDATE Document SET DocumentVersion = '14'");
+    }
+    app().Start({});
+    struct Shown {
+        std::string text;
+        std::int64_t rows;
+        std::int64_t selected;
+    };
+    std::vector<Shown> shown;
+    ModalMessage::SetHandler([&shown](QWidget* parent, const QString& text) {
+        auto* window = qobject_cast<MainWindow*>(parent);
+        const ListBox* list = window ? &window->Model().LB_WorksheetItems : nullptr;
+        shown.push_back({text.toStdString(), list ? list->ListCount() : -1, list ? list->ListIndex() : -2});
+    });
+
+    openAnswer = File("Now.klvn");
+    Choose("MenuItem_File_Open");
+    EXPECT_TRUE(shown.empty());
+
+    openAnswer = File("Later.klvn");
+    Choose("MenuItem_File_Open");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text,
+              "Warning:\nThe document you opened was created with a newer version of Kalvon. Editing and saving the "
+              "document with this version of Kalvon can cause data loss.");
+    EXPECT_EQ(shown[0].rows, 2);
+    EXPECT_EQ(shown[0].selected, 0);
+
+    MainWindow& later = *Windows().back();
+    ASSERT_EQ(later.Title(), "Later.klvn");
+    later.CheckDocumentVersion();
+    EXPECT_EQ(shown.size(), 2u);
+    MainWindowDriver::Add(later, KindKeys::PageBreak);
+    Choose("MenuItem_File_Save");
+    EXPECT_EQ(shown.size(), 2u);
+    SQLite::Database db(QFile::encodeName(File("Later.klvn")).toStdString(), SQLite::OPEN_READONLY);
+    EXPECT_EQ(db.execAndGet("SELECT DocumentVersion FROM Document").getString(), "13");
+}
