@@ -57,18 +57,23 @@ inline Wrapped WrapWordByWord(const std::string& text, double limit, const FontS
     return out;
 }
 
-// words words, one text for each seed.
-inline std::string WrapSample(int words, int seed)
+// words words, one text for each seed. With `layoutCharacters`, every 11th
+// word, the same in a text, holds a tab, starts with a combining mark or
+// holds a soft hyphen or a zero-width joiner.
+inline std::string WrapSample(int words, int seed, bool layoutCharacters = false)
 {
     // Kerning pairs, accents, signs, runs of blanks and a very long word.
     static const char* vocabulary[] = {"AVATAR", "To",   "Tyre", "Wave", "eleven", "x",     "gräßlich", "19",
                                        "×",      "—",    "",     "fi",   "LT",     "y.",    "Äquator",  "we'll",
                                        "(7)",    "ToTo", "i",    "W",    "Vertrag", "...", "Kalvon"};
+    static const char* layout[] = {"7\t+\t8", "\u0301e", "Rechen\u00ADheft", "a\u200Db", "\tTab"};
     constexpr int size = sizeof vocabulary / sizeof vocabulary[0];
+    constexpr int layoutSize = sizeof layout / sizeof layout[0];
     std::string text;
     for (int i = 0; i < words; ++i) {
         if (i > 0) text += (i * seed) % 17 == 0 ? "\n" : (i * seed) % 13 == 0 ? "  " : " ";
-        text += vocabulary[(seed + i * 5) % size];
+        text += layoutCharacters && (i + seed) % 11 == 0 ? layout[seed % layoutSize]
+                                                         : vocabulary[(seed + i * 5) % size];
         if ((i + seed) % 97 == 0) text += "Donaudampfschifffahrtsgesellschaftskapitänsmütze";
     }
     return text;
