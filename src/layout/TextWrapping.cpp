@@ -149,7 +149,7 @@ public:
     const Wrapped* Find(const std::string& key) const
     {
         const auto found = texts_.find(key);
-        return found == texts_.end() ? nullptr : &found->second;
+        return found == texts_.end() ? nullptr : &found->second.wrapped;
     }
 
     void Keep(std::string key, Wrapped wrapped)
@@ -157,20 +157,30 @@ public:
         std::size_t size = 2 * key.size();
         for (const auto& word : wrapped.words) size += word.size() + sizeof(std::string);
         for (const auto& line : wrapped.lines) size += line.size() + sizeof(std::string);
-        // Enough for every text of a few full worksheets; past it, start afresh.
-        if (size > MaxBytes) return;
-        if (bytes_ + size > MaxBytes) {
-            texts_.clear();
-            bytes_ = 0;
+        // Enough for every text of a few full worksheets: 16 MB in two
+        // halves. When the newer half is full, the older one goes, so that
+        // the texts just wrapped stay for the drawing that follows their
+        // sizing.
+        if (size > HalfBytes) return;
+        if (recentBytes_ + size > HalfBytes) {
+            std::erase_if(texts_, [this](const auto& text) { return text.second.generation != generation_; });
+            ++generation_;
+            recentBytes_ = 0;
         }
-        bytes_ += size;
-        texts_.insert_or_assign(std::move(key), std::move(wrapped));
+        recentBytes_ += size;
+        texts_.insert_or_assign(std::move(key), Entry{std::move(wrapped), generation_});
     }
 
 private:
-    static constexpr std::size_t MaxBytes = 16u << 20;
-    std::unordered_map<std::string, Wrapped> texts_;
-    std::size_t bytes_ = 0;
+    struct Entry {
+        Wrapped wrapped;
+        std::uint64_t generation;
+    };
+
+    static constexpr std::size_t HalfBytes = 8u << 20;
+    std::unordered_map<std::string, Entry> texts_;
+    std::uint64_t generation_ = 0;
+    std::size_t recentBytes_ = 0;
 };
 
 WrappedTexts& Kept()

@@ -71,6 +71,17 @@ private:
     Kerning kerning_;
 };
 
+// Fixed metrics that count their measurements.
+class CountingMetrics : public FixedTextMetrics {
+public:
+    double TextWidth(const std::string& text, const FontSpec& font) const override
+    {
+        ++count;
+        return FixedTextMetrics::TextWidth(text, font);
+    }
+    mutable int count = 0;
+};
+
 }  // namespace
 
 // Wrapping measures only a few lines for each line it makes; wherever the
@@ -159,3 +170,23 @@ TEST(TextWrapping, BreaksWhereTheWordsWidthsMislead)
     }
 }
 
+// Every redraw wraps its texts to size them and again to draw them. However
+// many texts came before, the texts of one redraw are still kept when they
+// are drawn: none is measured again.
+TEST(TextWrapping, TextsSizedAreKeptForTheirDrawing)
+{
+    const auto metrics = std::make_shared<CountingMetrics>();
+    MetricsScope scope(metrics);
+    const FontSpec font{"Lucida Grande", 12, false, false};
+    std::vector<std::string> words, lines;
+    std::vector<double> widths;
+    // A redraw of some 3 MB of texts, seven times with new texts.
+    for (int redraw = 0; redraw < 7; ++redraw) {
+        std::vector<std::string> texts;
+        for (int i = 0; i < 50; ++i) texts.push_back(WrapSample(1000, redraw * 1000 + i + 1));
+        for (const auto& text : texts) TextWrapping::Wrap(text, 300, font, words, lines, widths);
+        const int sized = metrics->count;
+        for (const auto& text : texts) TextWrapping::Wrap(text, 300, font, words, lines, widths);
+        EXPECT_EQ(metrics->count, sized) << "redraw " << redraw;
+    }
+}
