@@ -1,5 +1,7 @@
 #include "layout/TextWrapping.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <unordered_map>
 
@@ -19,6 +21,7 @@ std::vector<std::string> SplitAtBlanks(const std::string& text)
 {
     std::vector<std::string> words;
     if (text.empty()) return words;
+    words.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), ' ')) + 1);
     std::size_t start = 0;
     for (;;) {
         const auto blank = text.find(' ', start);
@@ -42,18 +45,115 @@ bool HasMarker(const std::string& word)
     return word.find(LineEndMarker) != std::string::npos;
 }
 
+// The line of the words from `first` up to `stop`: each followed by a
+// blank, without the line end's marker (when `ended`, the last word holds
+// one) and trailing blanks.
+std::string LineOf(const std::vector<std::string>& words, std::size_t first, std::size_t stop, bool ended)
+{
+    std::size_t size = 0;
+    for (std::size_t i = first; i < stop; ++i) size += words[i].size() + 1;
+    std::string line;
+    line.reserve(size);
+    for (std::size_t i = first; i < stop; ++i) {
+        line += words[i];
+        line += ' ';
+    }
+    if (ended) RemoveMarkers(line);
+    const auto end = line.find_last_not_of(" \t");
+    line.resize(end == std::string::npos ? 0 : end + 1);
+    return line;
+}
+
+// Whether the text holds characters that make a line's width more than the
+// widths of its words and blanks: controls and tabs (tab stops), soft
+// hyphens, zero-width joiners, directional marks and embeddings, and the
+// like.
+bool HasLayoutControls(const std::string& text)
+{
+    const auto byte = [&](std::size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u; };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned c = byte(i);
+        if (c < 0x20 || c == 0x7F) return true;
+        if (c == 0xC2 && (byte(i + 1) < 0xA0 || byte(i + 1) == 0xAD)) return true;  // C1 controls, soft hyphen
+        if (c == 0xD8 && byte(i + 1) == 0x9C) return true;                          // Arabic letter mark
+        if (c == 0xE2 && byte(i + 1) == 0x80 && ((byte(i + 2) >= 0x8B && byte(i + 2) <= 0x8F) ||
+                                                  (byte(i + 2) >= 0xA8 && byte(i + 2) <= 0xAE)))
+            return true;  // zero-width characters, line and paragraph separators, embeddings
+        if (c == 0xE2 && byte(i + 1) == 0x81 && byte(i + 2) >= 0xA0 && byte(i + 2) <= 0xAF)
+            return true;  // word joiner, invisible operators, isolates
+        if (c == 0xEF && byte(i + 1) == 0xBB && byte(i + 2) == 0xBF) return true;  // zero-width no-break space
+        if (c == 0xEF && byte(i + 1) == 0xBF && byte(i + 2) >= 0xB9 && byte(i + 2) <= 0xBB)
+            return true;  // annotation marks
+    }
+    return false;
+}
+
+// Whether a code point beside a blank shapes as it does alone: printable
+// ASCII and the Latin letters and signs up to the combining marks (a mark
+// after a blank would sit on the blank, alone on a placeholder).
+bool PlainBesideBlank(char32_t c)
+{
+    return (c >= 0x21 && c <= 0x7E) || (c >= 0xA1 && c < 0x300 && c != 0xAD);
+}
+
+// The code point a word starts with, or 0 when it is not one of two bytes or fewer.
+char32_t FirstCodePoint(const std::string& word)
+{
+    if (word.empty()) return 0;
+    const auto b0 = static_cast<unsigned char>(word[0]);
+    if (b0 < 0x80) return b0;
+    if (word.size() >= 2 && b0 >= 0xC2 && b0 < 0xE0)
+        return ((b0 & 0x1Fu) << 6) | (static_cast<unsigned char>(word[1]) & 0x3Fu);
+    return 0;
+}
+
+// The code point a word ends with, or 0 when it is not one of two bytes or fewer.
+char32_t LastCodePoint(const std::string& word)
+{
+    if (word.empty()) return 0;
+    const auto last = static_cast<unsigned char>(word.back());
+    if (last < 0x80) return last;
+    if (word.size() >= 2 && (last & 0xC0) == 0x80) {
+        const auto lead = static_cast<unsigned char>(word[word.size() - 2]);
+        if (lead >= 0xC2 && lead < 0xE0) return ((lead & 0x1Fu) << 6) | (last & 0x3Fu);
+    }
+    return 0;
+}
+
 // Answers, for the words from a line's first one to word j, whether the line
 // they make (each word followed by a blank, trailing blanks trimmed) is wider
 // than the limit, as measuring that line would. A line only grows as words
-// are added, so the first word that makes it too wide is found by measuring
-// two lines around the place the words' own widths point to, not every line
-// on the way there. Measured lines are kept for the line widths.
+// are added, so the first word that makes it too wide is found around the
+// place the words' own widths point to: the longest line that fits is
+// measured, and the line one word longer only when its width is in doubt.
+//
+// Shaping can make a line's width differ from its words' and blanks' widths
+// (kerning across a blank). Where every line measured so far had exactly the
+// width of its words and blanks, a blank and its plain neighbours are taken to
+// change a line's width by less than half the font size: a longer line whose
+// words' widths put it further past the limit than that is too wide without
+// being measured. Otherwise lines are measured.
 class LineBreaker {
 public:
-    LineBreaker(const std::vector<std::string>& words, double limit, const FontSpec& font)
-        : words_(words), limit_(limit), font_(font), metrics_(TextMetrics::Current())
+    LineBreaker(const std::vector<std::string>& words, double limit, const FontSpec& font, bool plainText)
+        : words_(words),
+          limit_(limit),
+          font_(font),
+          metrics_(TextMetrics::Current()),
+          blank_(metrics_.TextWidth(" ", font)),
+          doubt_(font.Size > 0 ? font.Size / 2 : 0),
+          trusted_(plainText)
     {
+        wordWidths_.reserve(words.size());
+        lineEnds_.reserve(words.size());
+        for (const auto& word : words) {
+            lineEnds_.push_back(HasMarker(word));
+            wordWidths_.push_back(lineEnds_.back() ? 0 : metrics_.TextWidth(word, font));
+        }
     }
+
+    // Whether word i holds a line end's marker.
+    bool EndsLine(std::size_t i) const { return lineEnds_[i]; }
 
     bool TooWide(std::size_t first, std::size_t j)
     {
@@ -64,57 +164,110 @@ public:
         return j >= breakAt_;
     }
 
-    double Width(const std::string& trimmed)
+    // The width of a line, measured; the lines measured last are not measured again.
+    double Width(const std::string& line) const
     {
-        if (const auto known = measured_.find(trimmed); known != measured_.end()) return known->second;
-        const double width = metrics_.TextWidth(trimmed, font_);
-        measured_.emplace(trimmed, width);
-        return width;
+        for (const auto& measured : recent_)
+            if (measured.text == line) return measured.width;
+        return metrics_.TextWidth(line, font_);
     }
 
 private:
-    bool LineTooWide(std::size_t first, std::size_t last)
+    struct Measured {
+        std::string text;
+        double width = 0;
+    };
+
+    void Remember(std::string text, double width)
     {
-        std::string line;
-        for (std::size_t i = first; i <= last; ++i) {
-            line += words_[i];
-            line += ' ';
+        recent_[next_].text = std::move(text);
+        recent_[next_].width = width;
+        next_ = (next_ + 1) % Recent;
+    }
+
+    // The measured width of the line from first to last; a line that ends
+    // with a word is held against its words' and blanks' widths.
+    double Measure(std::size_t first, std::size_t last)
+    {
+        std::string line = LineOf(words_, first, last + 1, false);
+        const double width = Width(line);
+        Remember(std::move(line), width);
+        if (trusted_ && !words_[last].empty()) {
+            double words = 0;
+            for (std::size_t i = first; i <= last; ++i) words += wordWidths_[i] + (i > first ? blank_ : 0);
+            trusted_ = std::abs(width - words) <= 1e-9 * (std::abs(words) + 1);
         }
-        return Width(TrimEnd(line)) > limit_;
+        return width;
+    }
+
+    // Whether the line from first to k, one word longer than a line of
+    // width `fit`, is surely too wide without measuring it.
+    bool SurelyTooWide(std::size_t first, std::size_t k, double fit) const
+    {
+        if (!trusted_ || k <= first) return false;
+        const std::string& before = words_[k - 1];
+        const std::string& word = words_[k];
+        if (before.empty() || word.empty() || !PlainBesideBlank(LastCodePoint(before)) ||
+            !PlainBesideBlank(FirstCodePoint(word)))
+            return false;
+        return fit + blank_ + wordWidths_[k] > limit_ + doubt_;
     }
 
     // The first j from `first` on whose line is too wide, or the end of the
     // paragraph when none is.
     std::size_t FirstTooWide(std::size_t first)
     {
-        std::size_t end = first;
-        while (end < words_.size() && !HasMarker(words_[end])) ++end;
+        if (first > end_ || end_ == Unknown) {
+            end_ = first;
+            while (end_ < words_.size() && !lineEnds_[end_]) ++end_;
+        }
+        const std::size_t end = end_;
         if (first >= end) return end;
 
         // Where the words' widths say the line overflows...
-        const double blank = metrics_.TextWidth(" ", font_);
         double estimate = 0;
         std::size_t k = end;
         for (std::size_t j = first; j < end; ++j) {
-            estimate += metrics_.TextWidth(words_[j], font_) + (j > first ? blank : 0);
+            estimate += wordWidths_[j] + (j > first ? blank_ : 0);
             if (estimate > limit_) {
                 k = j;
                 break;
             }
         }
-        // ...then measured lines settle it.
-        while (k < end && !LineTooWide(first, k)) ++k;
-        while (k > first && LineTooWide(first, k - 1)) --k;
+        // ...then measured lines settle it: the line before k fits...
+        double fit = 0;
+        while (k > first) {
+            fit = Measure(first, k - 1);
+            if (fit <= limit_) break;
+            --k;
+        }
+        // ...and the line to k does not.
+        while (k < end && !SurelyTooWide(first, k, fit)) {
+            const double width = Measure(first, k);
+            if (width > limit_) break;
+            fit = width;
+            ++k;
+        }
         return k;
     }
+
+    static constexpr std::size_t Unknown = static_cast<std::size_t>(-1);
+    static constexpr std::size_t Recent = 4;
 
     const std::vector<std::string>& words_;
     const double limit_;
     const FontSpec& font_;
     const TextMetrics& metrics_;
-    std::size_t first_ = static_cast<std::size_t>(-1);
+    const double blank_;
+    const double doubt_;
+    bool trusted_;
+    std::vector<double> wordWidths_;
+    std::vector<bool> lineEnds_;
+    std::size_t first_ = Unknown;
     std::size_t breakAt_ = 0;
-    std::unordered_map<std::string, double> measured_;
+    std::size_t end_ = Unknown;
+    Measured recent_[Recent];
+    std::size_t next_ = 0;
 };
 
 // Wrapped texts, kept because every redraw wraps every text and group
@@ -196,38 +349,28 @@ void WrapAnew(const std::string& text, double limit, const FontSpec& font, std::
         M_TextProcessing::ReplaceLineEndings(text, std::string(" ") + LineEndMarker + " ");
     words = SplitAtBlanks(marked);
 
-    LineBreaker breaker(words, limit, font);
-    const auto append = [&](const std::string& line) {
-        std::string trimmed = TrimEnd(line);
-        widths.push_back(breaker.Width(trimmed));
-        lines.push_back(std::move(trimmed));
+    LineBreaker breaker(words, limit, font, !HasLayoutControls(marked));
+    const auto append = [&](std::size_t first, std::size_t stop) {
+        std::string line = LineOf(words, first, stop, stop > first && breaker.EndsLine(stop - 1));
+        widths.push_back(breaker.Width(line));
+        lines.push_back(std::move(line));
     };
 
     // The line so far is the words from `first` to the present one.
-    std::string current;
-    std::string previous;
     std::size_t first = 0;
     for (std::size_t i = 0; i < words.size(); ++i) {
-        const std::string& word = words[i];
-        previous = current;
-        current += word;
-        current += ' ';
-        const bool lineEnd = HasMarker(word);
+        const bool lineEnd = breaker.EndsLine(i);
         if (lineEnd) {
-            RemoveMarkers(current);
-            append(current);
-            current.clear();
-            previous.clear();
+            append(first, i + 1);
             first = i + 1;
         }
         // An emptied line never needs a break (only a limit below zero, on a
         // page too narrow for text, would ask for one and bring the marker back).
         if (!lineEnd && breaker.TooWide(first, i)) {
-            append(previous);
-            current = word + " ";
+            append(first, i);
             first = i;
         }
-        if (i + 1 == words.size()) append(current);
+        if (i + 1 == words.size()) append(first, i + 1);
     }
 }
 
