@@ -128,11 +128,12 @@ char32_t LastCodePoint(const std::string& word)
 // measured, and the line one word longer only when its width is in doubt.
 //
 // Shaping can make a line's width differ from its words' and blanks' widths
-// (kerning across a blank). Where every line measured so far had exactly the
-// width of its words and blanks, a blank and its plain neighbours are taken to
-// change a line's width by less than half the font size: a longer line whose
-// words' widths put it further past the limit than that is too wide without
-// being measured. Otherwise lines are measured.
+// (kerning across a blank, a few hundredths of the font size in the fonts
+// that do it at all). Where every line of the text measured so far had
+// exactly the width of its words and blanks, a blank between plain
+// characters is taken to change a line's width by less than a quarter of the
+// font size: a line whose words' widths put it further past the limit than
+// that is too wide without being measured. Every other line is measured.
 class LineBreaker {
 public:
     LineBreaker(const std::vector<std::string>& words, double limit, const FontSpec& font, bool plainText)
@@ -141,7 +142,7 @@ public:
           font_(font),
           metrics_(TextMetrics::Current()),
           blank_(metrics_.TextWidth(" ", font)),
-          doubt_(font.Size > 0 ? font.Size / 2 : 0),
+          doubt_(font.Size > 0 ? font.Size / 4 : 0),
           trusted_(plainText)
     {
         wordWidths_.reserve(words.size());

@@ -136,13 +136,13 @@ TEST(TextWrapping, BreaksWhereMeasuringEveryLineWould)
 TEST(TextWrapping, BreaksWhereTheWordsWidthsMislead)
 {
     // Characters 6 points wide at 12 points.
-    const auto kerned = std::make_shared<ShapingMetrics>(ShapingMetrics::Kerning{{{' ', 'W'}, -3.0}});
+    const auto kerned = std::make_shared<ShapingMetrics>(ShapingMetrics::Kerning{{{' ', 'W'}, -2.5}});
     const struct {
         const char* text;
         double limit;
         std::vector<std::string> lines;
     } cases[] = {
-        // 87 points with the kerned blank, 90 without.
+        // 87.5 points with the kerned blank, 90 without.
         {"xxxxx xxxxx Wxx yy", 88, {"xxxxx xxxxx Wxx", "yy"}},
         {"xxxxx xxxxx Wxx yy", 86.5, {"xxxxx xxxxx", "Wxx yy"}},
         // The tab runs from 78 to 80: 92 points, though 52 alone.
