@@ -52,7 +52,8 @@ struct BenchWorksheet {
                 row->Item_1_Content = "<text>Exercises of part " + Text::FromInt(i / 25 + 1) + "</text>";
             } else if (i % 25 == 12) {
                 row->Item = "Text";
-                row->Item_1_Content = "<text>Write the missing numbers into the empty boxes.\nCheck your results.</text>";
+                row->Item_1_Content =
+                    "<text>Write the missing numbers into the empty boxes.\nCheck your results.</text>";
                 row->Alignment = "Left";
             } else if (i % 25 == 24) {
                 row->Item = "Page break";
@@ -66,9 +67,8 @@ struct BenchWorksheet {
                     const std::string b = Text::FromInt(3 + task);
                     row->Content(task) = Field("n1", a) + Field("op1", signs[kind]) + Field("n2", b) +
                                          Field("op2", "=") + Field("n3", "?");
-                    row->ContentVisible(task) = Visible("n1", "True") + Visible("op1", "True") +
-                                                Visible("n2", "True") + Visible("op2", "True") +
-                                                Visible("n3", "False");
+                    row->ContentVisible(task) = Visible("n1", "True") + Visible("op1", "True") + Visible("n2", "True") +
+                                                Visible("op2", "True") + Visible("n3", "False");
                 }
             }
             window.LB_WorksheetItems.AddRow(row->Item);

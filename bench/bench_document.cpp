@@ -121,8 +121,7 @@ void BM_BareSqliteRead250(benchmark::State& state)
     Folder folder;
     const std::string file = (folder.path / "Worksheet.klvn").string();
     if (!SaveFullWorksheet(file, state)) return;
-    const std::string documentQuery =
-        "SELECT " + ColumnList(DocumentFormat::DocumentTableColumns()) + " FROM Document";
+    const std::string documentQuery = "SELECT " + ColumnList(DocumentFormat::DocumentTableColumns()) + " FROM Document";
     const std::string dataQuery = "SELECT ID, " + ColumnList(DocumentFormat::DataTableColumns()) + " FROM Data";
     for (auto _ : state) {
         SQLite::Database db(file, SQLite::OPEN_READONLY);
@@ -161,8 +160,8 @@ void BM_BareSqliteWrite250(benchmark::State& state)
     };
     const std::string insertDocument = "INSERT INTO Document (" + ColumnList(documentColumns) + ") VALUES (" +
                                        placeholders(documentColumns.size()) + ")";
-    const std::string insertData =
-        "INSERT INTO Data (" + ColumnList(dataColumns) + ") VALUES (" + placeholders(dataColumns.size()) + ")";
+    const std::string insertData = "INSERT INTO Data (" + ColumnList(dataColumns) + ") VALUES (" +
+                                   placeholders(dataColumns.size()) + ")";
     const ListBox& list = window.LB_WorksheetItems;
     for (auto _ : state) {
         {
@@ -180,10 +179,10 @@ void BM_BareSqliteWrite250(benchmark::State& state)
                 const auto r = RowRecordAt(list, row);
                 int i = 0;
                 data.bind(++i, r->Nr);
-                for (const std::string* text : {&r->Item, &r->Item_1_Content, &r->Item_1_ContentVisible,
-                                                &r->Item_2_Content, &r->Item_2_ContentVisible, &r->Item_3_Content,
-                                                &r->Item_3_ContentVisible, &r->Item_4_Content,
-                                                &r->Item_4_ContentVisible, &r->Type})
+                for (const std::string* text :
+                     {&r->Item, &r->Item_1_Content, &r->Item_1_ContentVisible, &r->Item_2_Content,
+                      &r->Item_2_ContentVisible, &r->Item_3_Content, &r->Item_3_ContentVisible, &r->Item_4_Content,
+                      &r->Item_4_ContentVisible, &r->Type})
                     data.bind(++i, *text);
                 data.bind(++i, r->Mode);
                 data.bind(++i, r->Operation);

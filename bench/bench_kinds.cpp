@@ -139,8 +139,8 @@ void LayOutNewTexts(benchmark::State& state, const std::unique_ptr<Sheet>& sheet
         state.PauseTiming();
         ++round;
         for (std::int64_t row = 0; row < list.ListCount(); ++row)
-            RowRecordAt(list, row)->Item_1_Content =
-                "<text>" + Words(words, static_cast<int>(row)) + " " + std::to_string(round) + "</text>";
+            RowRecordAt(list, row)->Item_1_Content = "<text>" + Words(words, static_cast<int>(row)) + " " +
+                                                     std::to_string(round) + "</text>";
         state.ResumeTiming();
         sheet->layout.UpdateWorksheet();
         benchmark::DoNotOptimize(sheet->window.PagesArray.data());
@@ -168,10 +168,7 @@ struct Row {
 // table at the end.
 class TableReporter : public benchmark::ConsoleReporter {
 public:
-    TableReporter(std::vector<Row> rows, OutputOptions options)
-        : ConsoleReporter(options), rows_(std::move(rows))
-    {
-    }
+    TableReporter(std::vector<Row> rows, OutputOptions options) : ConsoleReporter(options), rows_(std::move(rows)) {}
 
     void ReportRuns(const std::vector<Run>& reports) override
     {
@@ -265,23 +262,19 @@ int main(int argc, char** argv)
         configure(benchmark::RegisterBenchmark(("fill/" + name).c_str(),
                                                [key](benchmark::State& state) { Fill(state, key); }));
         const auto build = [key] { return ExerciseSheet(key); };
-        configure(benchmark::RegisterBenchmark(("layout/" + name).c_str(), [=](benchmark::State& state) {
-            LayOut(state, sheetFor(name, build));
-        }));
-        configure(benchmark::RegisterBenchmark(("paint/" + name).c_str(), [=](benchmark::State& state) {
-            Paint(state, sheetFor(name, build));
-        }));
+        configure(benchmark::RegisterBenchmark(("layout/" + name).c_str(),
+                                               [=](benchmark::State& state) { LayOut(state, sheetFor(name, build)); }));
+        configure(benchmark::RegisterBenchmark(("paint/" + name).c_str(),
+                                               [=](benchmark::State& state) { Paint(state, sheetFor(name, build)); }));
     }
     for (const int words : {3, 60, 300}) {
         const std::string name = "Text, " + std::to_string(words) + " words";
         rows.push_back({name});
         const auto build = [words] { return TextSheet(words); };
-        configure(benchmark::RegisterBenchmark(("layout/" + name).c_str(), [=](benchmark::State& state) {
-            LayOut(state, sheetFor(name, build));
-        }));
-        configure(benchmark::RegisterBenchmark(("paint/" + name).c_str(), [=](benchmark::State& state) {
-            Paint(state, sheetFor(name, build));
-        }));
+        configure(benchmark::RegisterBenchmark(("layout/" + name).c_str(),
+                                               [=](benchmark::State& state) { LayOut(state, sheetFor(name, build)); }));
+        configure(benchmark::RegisterBenchmark(("paint/" + name).c_str(),
+                                               [=](benchmark::State& state) { Paint(state, sheetFor(name, build)); }));
         const std::string changed = name + ", all new";
         rows.push_back({changed});
         configure(benchmark::RegisterBenchmark(("layout/" + changed).c_str(), [=](benchmark::State& state) {

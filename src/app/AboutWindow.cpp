@@ -12,8 +12,7 @@
 
 namespace {
 
-QLabel* MakeLabel(QWidget* parent, const char* name, QRect geometry, int textSize, bool bold, QColor color,
-                  bool wrap)
+QLabel* MakeLabel(QWidget* parent, const char* name, QRect geometry, int textSize, bool bold, QColor color, bool wrap)
 {
     auto* label = new QLabel(parent);
     label->setObjectName(QLatin1String(name));
@@ -87,8 +86,8 @@ void AboutWindow::_CreateControls0()
     Label_Copyright_->setText(QString::fromUtf8(AboutCopyright));
     Label_AppName_ = MakeLabel(this, "Label_AppName", QRect(19, 98, 245, 20), 14, true, black, false);
     Label_AppName_->setText(QString::fromUtf8(AppName));
-    Label_DeveloperLink_ =
-        MakeLabel(this, "Label_DeveloperLink", QRect(19, 194, 245, 27), 10, false, QColor(0x00, 0x00, 0x80), true);
+    Label_DeveloperLink_ = MakeLabel(this, "Label_DeveloperLink", QRect(19, 194, 245, 27), 10, false,
+                                     QColor(0x00, 0x00, 0x80), true);
     Label_DeveloperLink_->setText(Lines(LclString_DeveloperInfo()));
     Label_DeveloperLink_->setAttribute(Qt::WA_Hover);
     Label_DeveloperLink_->installEventFilter(this);

@@ -70,30 +70,32 @@ QString DesktopIntegration::DesktopEntry(const QString& executable, const QStrin
         if (c.category() == QChar::Other_Control) return {};
     icon = iconPath;
     icon.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    return QStringLiteral("[Desktop Entry]\n"
-                          "Type=Application\n"
-                          "Version=1.0\n"
-                          "Name=%1\n"
-                          "Comment=%2\n"
-                          "Exec=%3 %F\n"
-                          "Icon=%4\n"
-                          "Terminal=false\n"
-                          "MimeType=%5;\n"
-                          "Categories=Education;Office;\n")
+    return QStringLiteral(
+               "[Desktop Entry]\n"
+               "Type=Application\n"
+               "Version=1.0\n"
+               "Name=%1\n"
+               "Comment=%2\n"
+               "Exec=%3 %F\n"
+               "Icon=%4\n"
+               "Terminal=false\n"
+               "MimeType=%5;\n"
+               "Categories=Education;Office;\n")
         .arg(QString::fromUtf8(String_Constants::AppName), QString::fromUtf8(String_Constants::DesktopEntryComment),
              exec, icon, QLatin1String(MimeType));
 }
 
 QString DesktopIntegration::MimeTypeDefinition()
 {
-    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                          "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-                          "  <mime-type type=\"%1\">\n"
-                          "    <comment>%2</comment>\n"
-                          "    <sub-class-of type=\"application/vnd.sqlite3\"/>\n"
-                          "    <glob pattern=\"*.klvn\"/>\n"
-                          "  </mime-type>\n"
-                          "</mime-info>\n")
+    return QStringLiteral(
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+               "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+               "  <mime-type type=\"%1\">\n"
+               "    <comment>%2</comment>\n"
+               "    <sub-class-of type=\"application/vnd.sqlite3\"/>\n"
+               "    <glob pattern=\"*.klvn\"/>\n"
+               "  </mime-type>\n"
+               "</mime-info>\n")
         .arg(QLatin1String(MimeType), QString::fromUtf8(String_Constants::WorksheetTypeComment).toHtmlEscaped());
 }
 
@@ -112,9 +114,11 @@ bool DesktopIntegration::Install(const QString& dataHome, const QString& executa
     bool typeChanged = false;
     bool written = WriteIfChanged(iconPath, IconPng(), entryChanged);
     written = WriteIfChanged(QDir(applications).filePath(QStringLiteral("kalvon.desktop")), entry.toUtf8(),
-                             entryChanged) && written;
-    written = WriteIfChanged(QDir(mime).filePath(QStringLiteral("packages/kalvon.xml")),
-                             MimeTypeDefinition().toUtf8(), typeChanged) && written;
+                             entryChanged) &&
+              written;
+    written = WriteIfChanged(QDir(mime).filePath(QStringLiteral("packages/kalvon.xml")), MimeTypeDefinition().toUtf8(),
+                             typeChanged) &&
+              written;
 
     if (runTool) {
         if (typeChanged) {
@@ -132,8 +136,7 @@ bool DesktopIntegration::Install(const QString& dataHome, const QString& executa
 bool DesktopIntegration::InstallForUser()
 {
     const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    return Install(dataHome, QCoreApplication::applicationFilePath(),
-                   [](const QString& program, const QStringList& arguments) {
-                       QProcess::startDetached(program, arguments);
-                   });
+    return Install(
+        dataHome, QCoreApplication::applicationFilePath(),
+        [](const QString& program, const QStringList& arguments) { QProcess::startDetached(program, arguments); });
 }

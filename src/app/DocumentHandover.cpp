@@ -214,7 +214,8 @@ void DocumentHandover::Accept()
 
 void DocumentHandover::Read(QLocalSocket* socket)
 {
-    const auto peer = std::find_if(peers_.begin(), peers_.end(), [socket](const Peer& p) { return p.socket == socket; });
+    const auto peer = std::find_if(peers_.begin(), peers_.end(),
+                                   [socket](const Peer& p) { return p.socket == socket; });
     if (peer == peers_.end()) return;
     QByteArray& frame = peer->frame;
     for (;;) {
@@ -230,8 +231,8 @@ void DocumentHandover::Read(QLocalSocket* socket)
         }
     }
     // A frame is all a peer sends; anything after it is not ours.
-    const std::optional<QStringList> files =
-        socket->bytesAvailable() > 0 ? std::nullopt : DecodePayload(frame.mid(HeaderSize));
+    const std::optional<QStringList> files = socket->bytesAvailable() > 0 ? std::nullopt
+                                                                          : DecodePayload(frame.mid(HeaderSize));
     if (!files || (!receiver_ && pending_.size() >= MaxPendingMessages)) {
         Drop(socket);
         return;
@@ -247,7 +248,8 @@ void DocumentHandover::Read(QLocalSocket* socket)
 
 void DocumentHandover::Drop(QLocalSocket* socket)
 {
-    const auto peer = std::find_if(peers_.begin(), peers_.end(), [socket](const Peer& p) { return p.socket == socket; });
+    const auto peer = std::find_if(peers_.begin(), peers_.end(),
+                                   [socket](const Peer& p) { return p.socket == socket; });
     if (peer == peers_.end()) return;
     peers_.erase(peer);
     disconnect(socket, nullptr, this, nullptr);
@@ -264,7 +266,8 @@ void DocumentHandover::Deliver(const QStringList& files)
     // Opening a document may show a message and run the event loop; the
     // socket is done with by then.
     QMetaObject::invokeMethod(
-        this, [this, files] {
+        this,
+        [this, files] {
             if (receiver_) receiver_(files);
         },
         Qt::QueuedConnection);

@@ -63,12 +63,9 @@ QVariant ListBoxModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid()) return {};
     switch (role) {
-    case Qt::DisplayRole:
-        return QString::fromStdString(list_.Cell(index.row(), index.column()));
-    case Qt::BackgroundRole:
-        return RowColor(index.row());
-    default:
-        return {};
+    case Qt::DisplayRole: return QString::fromStdString(list_.Cell(index.row(), index.column()));
+    case Qt::BackgroundRole: return RowColor(index.row());
+    default: return {};
     }
 }
 

@@ -144,10 +144,8 @@ QAction* MainMenuBar::AppendItem(const char* menuName, const char* name, ItemCla
     item->setObjectName(QLatin1String(name));
     item->setVisible(true);
     // A separator with a text would show it as a section heading.
-    if (text == QLatin1String("-"))
-        item->setSeparator(true);
-    else
-        item->setText(text);
+    if (text == QLatin1String("-")) item->setSeparator(true);
+    else item->setText(text);
     // Where the platform has an application menu, these items go there.
     switch (itemClass) {
     case ItemClass::MenuItem: item->setMenuRole(QAction::NoRole); break;

@@ -37,8 +37,8 @@ MainToolbar::MainToolbar(QWidget* parent) : QToolBar(parent)
     ToolItem1->setObjectName(QStringLiteral("ToolItem1"));
     ToolItem1->setText(QStringLiteral("Untitled"));
 
-    ToolItem_Inspector =
-        Button(*this, "ToolItem_Inspector", String_Constants::LclString_Inspector(), ToolbarIcons::Inspector());
+    ToolItem_Inspector = Button(*this, "ToolItem_Inspector", String_Constants::LclString_Inspector(),
+                                ToolbarIcons::Inspector());
 
     // The items have no help tag; a tool button would show its caption as one.
     for (QAction* item : {ToolItem_Save, ToolItem_Print, ToolItem_Inspector}) {

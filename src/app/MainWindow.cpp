@@ -1,8 +1,8 @@
 #include "app/MainWindow.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QFile>
 #include <QHeaderView>
@@ -28,8 +28,8 @@
 #include "app/MessageDialog.h"
 #include "app/ModalMessage.h"
 #include "app/WindowTitle.h"
-#include "document/ClosePrompt.h"
 #include "document/AppFileTypes.h"
+#include "document/ClosePrompt.h"
 #include "inspector/InspectorPalette.h"
 #include "kinds/KindTable.h"
 #include "layout/PagePrinting.h"
@@ -81,14 +81,41 @@ const std::array<LibraryEntry, 22> Library = {{
 }};
 
 // Fixed headings, the same in every language; only "Nr." and "Item" show.
-const std::array<const char*, MainWindowModel::WorksheetColumns> WorksheetHeadings = {
-    "ID",          "Nr.",        "Item",       "Item_1 Content", "Item_1 ContentVisible", "Item_2 Content",
-    "Item_2 ContentVisible",     "Item_3 Content",             "Item_3 ContentVisible", "Item_4 Content",
-    "Item_4 ContentVisible",     "Type",       "Mode",           "Operation",             "MinNumber",
-    "MaxNumber",   "MinFactor",  "MaxFactor",  "UseNegative",    "UseDecimal",            "RemoveZero",
-    "RemoveOne",   "RemoveTen",  "Font",       "Fontsize",       "TextBold",              "TextItalic",
-    "TextUndeline", "TextColor", "BorderColor", "BorderWidth",   "FillColor",             "UseDecoration",
-    "Width",       "Height"};
+const std::array<const char*, MainWindowModel::WorksheetColumns> WorksheetHeadings = {"ID",
+                                                                                      "Nr.",
+                                                                                      "Item",
+                                                                                      "Item_1 Content",
+                                                                                      "Item_1 ContentVisible",
+                                                                                      "Item_2 Content",
+                                                                                      "Item_2 ContentVisible",
+                                                                                      "Item_3 Content",
+                                                                                      "Item_3 ContentVisible",
+                                                                                      "Item_4 Content",
+                                                                                      "Item_4 ContentVisible",
+                                                                                      "Type",
+                                                                                      "Mode",
+                                                                                      "Operation",
+                                                                                      "MinNumber",
+                                                                                      "MaxNumber",
+                                                                                      "MinFactor",
+                                                                                      "MaxFactor",
+                                                                                      "UseNegative",
+                                                                                      "UseDecimal",
+                                                                                      "RemoveZero",
+                                                                                      "RemoveOne",
+                                                                                      "RemoveTen",
+                                                                                      "Font",
+                                                                                      "Fontsize",
+                                                                                      "TextBold",
+                                                                                      "TextItalic",
+                                                                                      "TextUndeline",
+                                                                                      "TextColor",
+                                                                                      "BorderColor",
+                                                                                      "BorderWidth",
+                                                                                      "FillColor",
+                                                                                      "UseDecoration",
+                                                                                      "Width",
+                                                                                      "Height"};
 
 int ToInt(std::int64_t value)
 {
@@ -562,9 +589,8 @@ std::string MainWindow::CreateNewDocument()
     Debug::Log("MainWindow.CreateNewDocument");
     const QString title = Qs(String_Constants::LclString_SaveAs());
     const QString filter = QString::fromStdString(AppFileTypes::KalvonFileKLVN().Filter());
-    const QString chosen =
-        ModalDialogs::GetSaveFileName(this, title, QStandardPaths::writableLocation(QStandardPaths::DesktopLocation),
-                                      Title(), filter);
+    const QString chosen = ModalDialogs::GetSaveFileName(
+        this, title, QStandardPaths::writableLocation(QStandardPaths::DesktopLocation), Title(), filter);
     if (chosen.isEmpty()) return {};
     std::string path = QFile::encodeName(chosen).toStdString();
     if (CheckIfFileAlreadyOpenOnSave(path)) {
@@ -645,10 +671,8 @@ void MainWindow::PageSetup()
 {
     auto setup = std::make_unique<PrinterSetup>();
     model_.PauseRedrawing = false;
-    if (!thePrinterSettings.empty())
-        setup->SetSetupString(thePrinterSettings);
-    else
-        setup->SetLandscape(model_.wsPagesetupLandscape);
+    if (!thePrinterSettings.empty()) setup->SetSetupString(thePrinterSettings);
+    else setup->SetLandscape(model_.wsPagesetupLandscape);
     // A cancel keeps the last confirmed setup, so that Print still has one.
     if (!ModalDialogs::PageSetup(this, setup->Printer())) return;
 

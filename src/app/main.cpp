@@ -24,14 +24,12 @@ int main(int argc, char* argv[])
     const QStringList documents = DocumentHandover::AbsolutePaths(QCoreApplication::arguments().mid(1));
     DocumentHandover handover(DocumentHandover::DefaultName());
     switch (handover.Begin(documents)) {
-    case DocumentHandover::Start::HandedOver:
-        return 0;
+    case DocumentHandover::Start::HandedOver: return 0;
     case DocumentHandover::Start::NoAnswer:
         std::fputs("Kalvon is running but does not answer; the documents were not opened.\n", stderr);
         return 1;
     case DocumentHandover::Start::Listening:
-    case DocumentHandover::Start::Alone:
-        break;
+    case DocumentHandover::Start::Alone: break;
     }
 
     QApplication::setWindowIcon(AppIcon::Icon());

@@ -11,13 +11,9 @@ bool MainWindow_CancelClose(const MainWindowModel& window, const std::function<A
     Debug::Log("MainWindow.MainWindow_CancelClose");
     if (!window.ContentsChanged) return false;
     switch (ask()) {
-    case Answer::Save:
-        save();
-        return window.ContentsChanged;
-    case Answer::DontSave:
-        return false;
-    case Answer::Cancel:
-        break;
+    case Answer::Save: save(); return window.ContentsChanged;
+    case Answer::DontSave: return false;
+    case Answer::Cancel: break;
     }
     return true;
 }

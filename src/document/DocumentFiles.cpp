@@ -275,11 +275,9 @@ bool RemoveJournals(const std::string& file)
     bool removed = false;
     bool left = false;
     for (const std::string& side : {JournalOf(file), LogOf(file), LogIndexOf(file)}) {
-        if (::unlink(side.c_str()) == 0)
-            removed = true;
+        if (::unlink(side.c_str()) == 0) removed = true;
         // A name too long for the folder cannot be there.
-        else if (errno != ENOENT && errno != ENAMETOOLONG)
-            left = true;
+        else if (errno != ENOENT && errno != ENAMETOOLONG) left = true;
     }
     if (removed) SyncFolderOf(file);
     return !left;

@@ -69,21 +69,32 @@ bool BeyondOne(std::string_view text)
 
 std::vector<ColumnDefinition> DocumentTableColumns()
 {
-    return WithKey({"DocumentSettings", "DocumentVersion", "PagesetupLandscape", "PaperSize",
-                    "MaxHorizontalResolution", "MaxVerticalResolution", "PageWidth", "PageHeight",
-                    "ContentMarginLeft", "ContentMarginTop", "ContentWidth", "ContentHeight", "UserMarginLeft",
-                    "UserMarginTop", "UserMarginRight", "UserMarginBottom", "LayoutMode", "SolutionTextColor",
-                    "ShowTaskSolution"});
+    return WithKey({"DocumentSettings", "DocumentVersion", "PagesetupLandscape", "PaperSize", "MaxHorizontalResolution",
+                    "MaxVerticalResolution", "PageWidth", "PageHeight", "ContentMarginLeft", "ContentMarginTop",
+                    "ContentWidth", "ContentHeight", "UserMarginLeft", "UserMarginTop", "UserMarginRight",
+                    "UserMarginBottom", "LayoutMode", "SolutionTextColor", "ShowTaskSolution"});
 }
 
 std::vector<ColumnDefinition> DataTableColumns()
 {
-    return WithKey({"DisplayOrder", "Item", "Item_1_Content", "Item_1_ContentVisible", "Item_2_Content",
-                    "Item_2_ContentVisible", "Item_3_Content", "Item_3_ContentVisible", "Item_4_Content",
-                    "Item_4_ContentVisible", "Type", "Mode", "Operation", "MinNumber", "MaxNumber", "MinFactor",
-                    "MaxFactor", "UseNegative", "UseDecimal", "RemoveZero", "RemoveOne", "RemoveTen", "Font",
-                    "FontSize", "TextAlignment", "TextBold", "TextItalic", "TextUnderline", "TextColor",
-                    "BorderColor", "BorderWidth", "FillColor", "UseDecoration", "Width", "Height"});
+    return WithKey({"DisplayOrder",   "Item",
+                    "Item_1_Content", "Item_1_ContentVisible",
+                    "Item_2_Content", "Item_2_ContentVisible",
+                    "Item_3_Content", "Item_3_ContentVisible",
+                    "Item_4_Content", "Item_4_ContentVisible",
+                    "Type",           "Mode",
+                    "Operation",      "MinNumber",
+                    "MaxNumber",      "MinFactor",
+                    "MaxFactor",      "UseNegative",
+                    "UseDecimal",     "RemoveZero",
+                    "RemoveOne",      "RemoveTen",
+                    "Font",           "FontSize",
+                    "TextAlignment",  "TextBold",
+                    "TextItalic",     "TextUnderline",
+                    "TextColor",      "BorderColor",
+                    "BorderWidth",    "FillColor",
+                    "UseDecoration",  "Width",
+                    "Height"});
 }
 
 std::string CreateTableStatement(std::string_view table, const std::vector<ColumnDefinition>& columns)

@@ -38,8 +38,7 @@ std::string ReadTables(SQLite::Database& db, StoredTables& tables)
                 tables.others.push_back(name);
             }
         }
-        const std::pair<const char*, const std::string*> kinds[] = {{"Document", &documentType},
-                                                                   {"Data", &dataType}};
+        const std::pair<const char*, const std::string*> kinds[] = {{"Document", &documentType}, {"Data", &dataType}};
         for (const auto& [table, type] : kinds) {
             // A view or a virtual table computes its rows, which could take
             // for ever or run code the file names.

@@ -89,15 +89,15 @@ bool WorksheetDocument::CheckDocumentVersion() const
 }
 
 std::vector<std::string> WorksheetDocument::CheckForColumnsDocumentTable(SQLite::Database& db,
-                                                                        std::vector<std::string>& messages) const
+                                                                         std::vector<std::string>& messages) const
 {
     return AddMissingColumns(db, "Document", DocumentTableColumnDefinitions,
-                      "MainWindow.CheckForColumnsDocumentTable: rs = nil.", messages);
+                             "MainWindow.CheckForColumnsDocumentTable: rs = nil.", messages);
 }
 
 std::vector<std::string> WorksheetDocument::CheckForColumnsDataTable(SQLite::Database& db,
-                                                                    std::vector<std::string>& messages) const
+                                                                     std::vector<std::string>& messages) const
 {
     return AddMissingColumns(db, "Data", DataTableColumnDefinitions, "MainWindow.CheckForColumnsDataTable: rs = nil.",
-                      messages);
+                             messages);
 }

@@ -1,18 +1,18 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <sqlite3.h>
 
+#include <sys/stat.h>
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <new>
 #include <optional>
-#include <sys/stat.h>
 #include <vector>
 
 #include "document/DocumentConnection.h"
 #include "document/DocumentFiles.h"
-#include "document/DocumentSource.h"
 #include "document/DocumentFormat.h"
+#include "document/DocumentSource.h"
 #include "document/DocumentTables.h"
 #include "document/WorksheetDocument.h"
 #include "model/Debug.h"
@@ -62,10 +62,22 @@ struct PageState {
 
     static PageState Of(const MainWindowModel& w)
     {
-        return {w.wsPagesetupLandscape, w.realMaxHorizontalResolution, w.realMaxVerticalResolution, w.realPageWidth,
-                w.realPageHeight, w.realContentMarginLeft, w.realContentMarginTop, w.realContentWidth,
-                w.realContentHeight, w.UserMarginLeft, w.UserMarginTop, w.UserMarginRight, w.UserMarginBottom,
-                w.LayoutMode, w.SolutionTextColor, w.ShowTaskSolution};
+        return {w.wsPagesetupLandscape,
+                w.realMaxHorizontalResolution,
+                w.realMaxVerticalResolution,
+                w.realPageWidth,
+                w.realPageHeight,
+                w.realContentMarginLeft,
+                w.realContentMarginTop,
+                w.realContentWidth,
+                w.realContentHeight,
+                w.UserMarginLeft,
+                w.UserMarginTop,
+                w.UserMarginRight,
+                w.UserMarginBottom,
+                w.LayoutMode,
+                w.SolutionTextColor,
+                w.ShowTaskSolution};
     }
 
     void ApplyTo(MainWindowModel& w) const
@@ -200,10 +212,10 @@ std::int64_t ReadSettings(const SettingsRow& row, PageState& page, std::string& 
     // worksheet without a page: nothing shown, and 0 saved. It takes the
     // default page's size instead.
     using DefaultPage = MainWindowModel::DefaultPage;
-    for (auto [size, fallback] : {std::pair{&page.pageWidth, DefaultPage::Width},
-                                  std::pair{&page.pageHeight, DefaultPage::Height},
-                                  std::pair{&page.contentWidth, DefaultPage::ContentWidth},
-                                  std::pair{&page.contentHeight, DefaultPage::ContentHeight}})
+    for (auto [size, fallback] :
+         {std::pair{&page.pageWidth, DefaultPage::Width}, std::pair{&page.pageHeight, DefaultPage::Height},
+          std::pair{&page.contentWidth, DefaultPage::ContentWidth},
+          std::pair{&page.contentHeight, DefaultPage::ContentHeight}})
         if (!(*size >= 1)) *size = fallback;
     // The printable area lies on the page: content larger than the page
     // less the offset of that area is brought inside it.
@@ -263,10 +275,10 @@ StoredItem ReadItem(const ResultRow& row, std::int64_t version)
     text("Item_4_ContentVisible", r.Item_4_ContentVisible);
     text("Type", r.Type);
     if (const auto mode = row.Integer("Mode")) {
-        if (version >= FirstVersionWithMissingOperatorTypes || !Text::EqualsIgnoreCase(r.Item, KindKeys::MissingOperators))
+        if (version >= FirstVersionWithMissingOperatorTypes ||
+            !Text::EqualsIgnoreCase(r.Item, KindKeys::MissingOperators))
             r.Mode = Setting(*mode);
-        else
-            ConvertLegacyMissingOperator(*mode, r);
+        else ConvertLegacyMissingOperator(*mode, r);
     }
     text("Operation", r.Operation);
     setting("MinNumber", r.MinNumber);
@@ -387,17 +399,16 @@ std::string ReadDocument(const std::string& file, const std::vector<ColumnDefini
                           LacksColumns(dataColumns, stored.tables.data);
     if (stored.needsColumns && !PassesQuickCheck(db)) return sqlite3_errstr(SQLITE_CORRUPT);
 
-    const std::string settingsQuery =
-        DocumentTables::SelectStatement("Document", documentColumns, stored.tables.document) +
-        " WHERE DocumentSettings = ? LIMIT 1";
+    const std::string settingsQuery = DocumentTables::SelectStatement("Document", documentColumns,
+                                                                      stored.tables.document) +
+                                      " WHERE DocumentSettings = ? LIMIT 1";
     Debug::Log(settingsQuery);
     SQLite::Statement settings(db, settingsQuery);
     settings.bind(1, std::string(SettingsKey));
     if (settings.executeStep()) {
         stored.hasSettings = true;
         const ResultRow row(settings);
-        for (const auto& column : documentColumns)
-            stored.settings.Add(column.name, row.Text(column.name));
+        for (const auto& column : documentColumns) stored.settings.Add(column.name, row.Text(column.name));
     }
 
     // The version decides only whether the legacy conversion applies: a
@@ -428,8 +439,8 @@ DocumentResult WorksheetDocument::WorksheetFile_Open(const std::string& path, Ma
 
     StoredDocument stored;
     try {
-        const std::string refusal =
-            ReadDocument(file, DocumentTableColumnDefinitions, DataTableColumnDefinitions, stored);
+        const std::string refusal = ReadDocument(file, DocumentTableColumnDefinitions, DataTableColumnDefinitions,
+                                                 stored);
         if (!refusal.empty()) {
             result.messages.push_back(refusal);
             return result;

@@ -8,8 +8,8 @@
 
 #include "document/DocumentConnection.h"
 #include "document/DocumentFiles.h"
-#include "document/DocumentSource.h"
 #include "document/DocumentFormat.h"
+#include "document/DocumentSource.h"
 #include "document/DocumentTables.h"
 #include "document/WorksheetDocument.h"
 #include "model/Debug.h"
@@ -49,8 +49,8 @@ void BindDocumentRow(SQLite::Statement& insert, const MainWindowModel& window)
     insert.bind(++i, std::string());  // PaperSize
     for (double value : {window.realMaxHorizontalResolution, window.realMaxVerticalResolution, window.realPageWidth,
                          window.realPageHeight, window.realContentMarginLeft, window.realContentMarginTop,
-                         window.realContentWidth, window.realContentHeight, window.UserMarginLeft,
-                         window.UserMarginTop, window.UserMarginRight, window.UserMarginBottom})
+                         window.realContentWidth, window.realContentHeight, window.UserMarginLeft, window.UserMarginTop,
+                         window.UserMarginRight, window.UserMarginBottom})
         insert.bind(++i, NumberText(value));
     insert.bind(++i, window.LayoutMode);
     insert.bind(++i, ColorText(window.SolutionTextColor));
@@ -295,7 +295,8 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
             insert.exec();
         });
         std::unique_ptr<SQLite::Statement> insert;
-        steps.Run([&] { insert = std::make_unique<SQLite::Statement>(db, InsertStatement("Data", DataTableColumns())); });
+        steps.Run(
+            [&] { insert = std::make_unique<SQLite::Statement>(db, InsertStatement("Data", DataTableColumns())); });
         const ListBox& list = window.LB_WorksheetItems;
         for (std::int64_t row = 0; insert && row < list.ListCount(); ++row) {
             const RowRecordPtr record = RowRecordAt(list, row);

@@ -23,8 +23,7 @@ TaskOperations PairOf(Generator& generator, Content content, Visibility visibili
     operations.Visibility = [&generator, visibility](const std::string& text) {
         if constexpr (std::is_invocable_v<Visibility, Generator&, const std::string&>)
             return (generator.*visibility)(text);
-        else
-            return (generator.*visibility)();
+        else return (generator.*visibility)();
     };
     return operations;
 }

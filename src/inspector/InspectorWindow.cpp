@@ -114,50 +114,59 @@ void InspectorWindow::CreateControls()
     // One text defines the tabs, captions separated by carriage returns.
     const std::string tabs = String_Constants::LclString_Item() + "\r" + String_Constants::LclString_Style() + "\r" +
                              String_Constants::LclString_Document();
-    for (const QString& caption : Qs(tabs).split(QLatin1Char('\r'))) TabPanel_Preferences_->addTab(new QWidget, caption);
+    for (const QString& caption : Qs(tabs).split(QLatin1Char('\r')))
+        TabPanel_Preferences_->addTab(new QWidget, caption);
     TabPanel_Preferences_->setCurrentIndex(ItemPage);
 
     Separator3_ = AddSeparator("Separator3", {0, 397, 320, 4});
     Separator2_ = AddSeparator("Separator2", {0, 285, 320, 4});
     Separator1_ = AddSeparator("Separator1", {0, 145, 320, 4});
     PopupMenu_MaxFactor_ = AddPopup("PopupMenu_MaxFactor", ItemPage, {152, 250, 148, 20}, 5);
-    Label_MaxFactor_ = AddLabel("Label_MaxFactor", String_Constants::LclString_MaxFactor(), ItemPage, {20, 250, 120, 20}, 6);
+    Label_MaxFactor_ = AddLabel("Label_MaxFactor", String_Constants::LclString_MaxFactor(), ItemPage,
+                                {20, 250, 120, 20}, 6);
     PopupMenu_MinFactor_ = AddPopup("PopupMenu_MinFactor", ItemPage, {152, 220, 148, 20}, 7);
-    Label_MinFactor_ = AddLabel("Label_MinFactor", String_Constants::LclString_MinFactor(), ItemPage, {20, 220, 120, 20}, 8);
+    Label_MinFactor_ = AddLabel("Label_MinFactor", String_Constants::LclString_MinFactor(), ItemPage,
+                                {20, 220, 120, 20}, 8);
     PopupMenu_MaxNumber_ = AddPopup("PopupMenu_MaxNumber", ItemPage, {152, 190, 148, 20}, 9);
-    Label_MaxNumber_ = AddLabel("Label_MaxNumber", String_Constants::LclString_MaxNumber(), ItemPage, {20, 190, 120, 20}, 10);
+    Label_MaxNumber_ = AddLabel("Label_MaxNumber", String_Constants::LclString_MaxNumber(), ItemPage,
+                                {20, 190, 120, 20}, 10);
     PopupMenu_MinNumber_ = AddPopup("PopupMenu_MinNumber", ItemPage, {152, 160, 148, 20}, 11);
-    Label_MinNumber_ = AddLabel("Label_MinNumber", String_Constants::LclString_MinNumber(), ItemPage, {20, 160, 120, 20}, 12);
-    CheckBox_RemoveTen_ =
-        AddCheckBox("CheckBox_RemoveTen", String_Constants::LclString_RemoveTen(), ItemPage, {20, 365, 280, 20}, 13);
-    CheckBox_RemoveOne_ =
-        AddCheckBox("CheckBox_RemoveOne", String_Constants::LclString_RemoveOne(), ItemPage, {20, 333, 280, 20}, 14);
-    CheckBox_RemoveZero_ =
-        AddCheckBox("CheckBox_RemoveZero", String_Constants::LclString_RemoveZero(), ItemPage, {20, 301, 280, 20}, 15);
+    Label_MinNumber_ = AddLabel("Label_MinNumber", String_Constants::LclString_MinNumber(), ItemPage,
+                                {20, 160, 120, 20}, 12);
+    CheckBox_RemoveTen_ = AddCheckBox("CheckBox_RemoveTen", String_Constants::LclString_RemoveTen(), ItemPage,
+                                      {20, 365, 280, 20}, 13);
+    CheckBox_RemoveOne_ = AddCheckBox("CheckBox_RemoveOne", String_Constants::LclString_RemoveOne(), ItemPage,
+                                      {20, 333, 280, 20}, 14);
+    CheckBox_RemoveZero_ = AddCheckBox("CheckBox_RemoveZero", String_Constants::LclString_RemoveZero(), ItemPage,
+                                       {20, 301, 280, 20}, 15);
     Label_Text_ = AddLabel("Label_Text", String_Constants::LclString_TextColon(), ItemPage, {20, 413, 120, 20}, 16);
     PopupMenu_Operation_ = AddPopup("PopupMenu_Operation", ItemPage, {152, 110, 148, 20}, 17);
-    Label_Operation_ = AddLabel("Label_Operation", String_Constants::LclString_Operation(), ItemPage, {20, 110, 120, 20}, 18);
+    Label_Operation_ = AddLabel("Label_Operation", String_Constants::LclString_Operation(), ItemPage,
+                                {20, 110, 120, 20}, 18);
     PopupMenu_Mode_ = AddPopup("PopupMenu_Mode", ItemPage, {152, 80, 148, 20}, 19);
     Label_Mode_ = AddLabel("Label_Mode", String_Constants::LclString_Mode(), ItemPage, {20, 80, 120, 20}, 20);
     Label_Type_ = AddLabel("Label_Type", String_Constants::LclString_Type(), ItemPage, {20, 50, 120, 20}, 21);
     PopupMenu_Type_ = AddPopup("PopupMenu_Type", ItemPage, {152, 50, 148, 20}, 22);
-    Label_LayoutMode_ =
-        AddLabel("Label_LayoutMode", String_Constants::LclString_LayoutMode(), DocumentPage, {20, 50, 120, 20}, 0);
+    Label_LayoutMode_ = AddLabel("Label_LayoutMode", String_Constants::LclString_LayoutMode(), DocumentPage,
+                                 {20, 50, 120, 20}, 0);
     PopupMenu_LayoutMode_ = AddPopup("PopupMenu_LayoutMode", DocumentPage, {152, 50, 148, 20}, 1);
     PopupMenu_Font_ = AddPopup("PopupMenu_Font", StylePage, {152, 50, 148, 20}, 6);
     PopupMenu_FontSize_ = AddPopup("PopupMenu_FontSize", StylePage, {152, 80, 148, 20}, 7);
     PopupMenu_TextAlignment_ = AddPopup("PopupMenu_TextAlignment", StylePage, {152, 110, 148, 20}, 5);
     BB_TextColor_ = AddButton("BB_TextColor", "", StylePage, {230, 140, 70, 22}, 0);
     Label_Font_ = AddLabel("Label_Font", String_Constants::LclString_Font(), StylePage, {20, 50, 120, 20}, 2);
-    Label_FontSize_ = AddLabel("Label_FontSize", String_Constants::LclString_FontSize(), StylePage, {20, 80, 120, 20}, 3);
-    Label_TextAlignment_ =
-        AddLabel("Label_TextAlignment", String_Constants::LclString_TextAlignment(), StylePage, {20, 110, 120, 20}, 1);
-    Label_TextColor_ = AddLabel("Label_TextColor", String_Constants::LclString_TextColor(), StylePage, {20, 140, 120, 20}, 4);
-    CheckBox_TextBold_ = AddCheckBox("CheckBox_TextBold", String_Constants::LclString_Bold(), StylePage, {20, 174, 280, 20}, 8);
-    CheckBox_TextItalic_ =
-        AddCheckBox("CheckBox_TextItalic", String_Constants::LclString_Italic(), StylePage, {20, 206, 280, 20}, 9);
-    CheckBox_TextUnderline_ =
-        AddCheckBox("CheckBox_TextUnderline", String_Constants::LclString_Underline(), StylePage, {20, 238, 280, 20}, 10);
+    Label_FontSize_ = AddLabel("Label_FontSize", String_Constants::LclString_FontSize(), StylePage, {20, 80, 120, 20},
+                               3);
+    Label_TextAlignment_ = AddLabel("Label_TextAlignment", String_Constants::LclString_TextAlignment(), StylePage,
+                                    {20, 110, 120, 20}, 1);
+    Label_TextColor_ = AddLabel("Label_TextColor", String_Constants::LclString_TextColor(), StylePage,
+                                {20, 140, 120, 20}, 4);
+    CheckBox_TextBold_ = AddCheckBox("CheckBox_TextBold", String_Constants::LclString_Bold(), StylePage,
+                                     {20, 174, 280, 20}, 8);
+    CheckBox_TextItalic_ = AddCheckBox("CheckBox_TextItalic", String_Constants::LclString_Italic(), StylePage,
+                                       {20, 206, 280, 20}, 9);
+    CheckBox_TextUnderline_ = AddCheckBox("CheckBox_TextUnderline", String_Constants::LclString_Underline(), StylePage,
+                                          {20, 238, 280, 20}, 10);
     Label_SolutionTextColor_ = AddLabel("Label_SolutionTextColor", String_Constants::LclString_SolutionTextColor(),
                                         DocumentPage, {20, 80, 198, 20}, 4);
     BB_SolutionTextColor_ = AddButton("BB_SolutionTextColor", "", DocumentPage, {230, 80, 70, 22}, 5);
@@ -169,7 +178,8 @@ void InspectorWindow::CreateControls()
     TextArea_Text_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     TextArea_Text_->setTabChangesFocus(true);
     Place(TextArea_Text_, ItemPage, {0, 440, 320, 148}, 23);
-    PB_UpdateText_ = AddButton("PB_UpdateText", String_Constants::LclString_UpdateText(), ItemPage, {20, 600, 280, 20}, 24);
+    PB_UpdateText_ = AddButton("PB_UpdateText", String_Constants::LclString_UpdateText(), ItemPage, {20, 600, 280, 20},
+                               24);
 
     // Bevel buttons show only their colour swatch.
     for (QPushButton* swatch : {BB_TextColor_, BB_SolutionTextColor_}) swatch->setFocusPolicy(Qt::StrongFocus);
@@ -183,27 +193,36 @@ void InspectorWindow::CreateControls()
         for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1].control, order[i].control);
     }
 
-    connect(PopupMenu_MaxFactor_, &PopupMenu::Change, this, [this] { PopupMenu_MaxFactor_Change(PopupMenu_MaxFactor_); });
-    connect(PopupMenu_MinFactor_, &PopupMenu::Change, this, [this] { PopupMenu_MinFactor_Change(PopupMenu_MinFactor_); });
-    connect(PopupMenu_MaxNumber_, &PopupMenu::Change, this, [this] { PopupMenu_MaxNumber_Change(PopupMenu_MaxNumber_); });
-    connect(PopupMenu_MinNumber_, &PopupMenu::Change, this, [this] { PopupMenu_MinNumber_Change(PopupMenu_MinNumber_); });
+    connect(PopupMenu_MaxFactor_, &PopupMenu::Change, this,
+            [this] { PopupMenu_MaxFactor_Change(PopupMenu_MaxFactor_); });
+    connect(PopupMenu_MinFactor_, &PopupMenu::Change, this,
+            [this] { PopupMenu_MinFactor_Change(PopupMenu_MinFactor_); });
+    connect(PopupMenu_MaxNumber_, &PopupMenu::Change, this,
+            [this] { PopupMenu_MaxNumber_Change(PopupMenu_MaxNumber_); });
+    connect(PopupMenu_MinNumber_, &PopupMenu::Change, this,
+            [this] { PopupMenu_MinNumber_Change(PopupMenu_MinNumber_); });
     connect(CheckBox_RemoveTen_, &QCheckBox::toggled, this, [this] { CheckBox_RemoveTen_Action(CheckBox_RemoveTen_); });
     connect(CheckBox_RemoveOne_, &QCheckBox::toggled, this, [this] { CheckBox_RemoveOne_Action(CheckBox_RemoveOne_); });
-    connect(CheckBox_RemoveZero_, &QCheckBox::toggled, this, [this] { CheckBox_RemoveZero_Action(CheckBox_RemoveZero_); });
-    connect(PopupMenu_Operation_, &PopupMenu::Change, this, [this] { PopupMenu_Operation_Change(PopupMenu_Operation_); });
+    connect(CheckBox_RemoveZero_, &QCheckBox::toggled, this,
+            [this] { CheckBox_RemoveZero_Action(CheckBox_RemoveZero_); });
+    connect(PopupMenu_Operation_, &PopupMenu::Change, this,
+            [this] { PopupMenu_Operation_Change(PopupMenu_Operation_); });
     connect(PopupMenu_Mode_, &PopupMenu::Change, this, [this] { PopupMenu_Mode_Change(PopupMenu_Mode_); });
     connect(PopupMenu_Type_, &PopupMenu::Change, this, [this] { PopupMenu_Type_Change(PopupMenu_Type_); });
-    connect(PopupMenu_LayoutMode_, &PopupMenu::Change, this, [this] { PopupMenu_LayoutMode_Change(PopupMenu_LayoutMode_); });
+    connect(PopupMenu_LayoutMode_, &PopupMenu::Change, this,
+            [this] { PopupMenu_LayoutMode_Change(PopupMenu_LayoutMode_); });
     connect(PopupMenu_Font_, &PopupMenu::Change, this, [this] { PopupMenu_Font_Change(PopupMenu_Font_); });
     connect(PopupMenu_FontSize_, &PopupMenu::Change, this, [this] { PopupMenu_FontSize_Change(PopupMenu_FontSize_); });
     connect(PopupMenu_TextAlignment_, &PopupMenu::Change, this,
             [this] { PopupMenu_TextAlignment_Change(PopupMenu_TextAlignment_); });
     connect(BB_TextColor_, &QPushButton::clicked, this, [this] { BB_TextColor_Action(BB_TextColor_); });
     connect(CheckBox_TextBold_, &QCheckBox::toggled, this, [this] { CheckBox_TextBold_Action(CheckBox_TextBold_); });
-    connect(CheckBox_TextItalic_, &QCheckBox::toggled, this, [this] { CheckBox_TextItalic_Action(CheckBox_TextItalic_); });
+    connect(CheckBox_TextItalic_, &QCheckBox::toggled, this,
+            [this] { CheckBox_TextItalic_Action(CheckBox_TextItalic_); });
     connect(CheckBox_TextUnderline_, &QCheckBox::toggled, this,
             [this] { CheckBox_TextUnderline_Action(CheckBox_TextUnderline_); });
-    connect(BB_SolutionTextColor_, &QPushButton::clicked, this, [this] { BB_SolutionTextColor_Action(BB_SolutionTextColor_); });
+    connect(BB_SolutionTextColor_, &QPushButton::clicked, this,
+            [this] { BB_SolutionTextColor_Action(BB_SolutionTextColor_); });
     connect(PB_UpdateText_, &QPushButton::clicked, this, [this] { PB_UpdateText_Action(PB_UpdateText_); });
 
     // The pages show their own controls only.
@@ -241,7 +260,8 @@ PopupMenu* InspectorWindow::AddPopup(const char* name, int page, QRect place, in
     return popup;
 }
 
-QCheckBox* InspectorWindow::AddCheckBox(const char* name, const std::string& caption, int page, QRect place, int tabIndex)
+QCheckBox* InspectorWindow::AddCheckBox(const char* name, const std::string& caption, int page, QRect place,
+                                        int tabIndex)
 {
     auto* box = new QCheckBox(Qs(caption), this);
     box->setObjectName(QLatin1String(name));
@@ -249,7 +269,8 @@ QCheckBox* InspectorWindow::AddCheckBox(const char* name, const std::string& cap
     return box;
 }
 
-QPushButton* InspectorWindow::AddButton(const char* name, const std::string& caption, int page, QRect place, int tabIndex)
+QPushButton* InspectorWindow::AddButton(const char* name, const std::string& caption, int page, QRect place,
+                                        int tabIndex)
 {
     auto* button = new QPushButton(Qs(caption), this);
     button->setObjectName(QLatin1String(name));
@@ -318,7 +339,9 @@ void InspectorPalette::Toggle()
     inspector->TabPanel_Preferences()->setCurrentIndex(
         static_cast<int>(std::clamp<std::int64_t>(Globals::theInspectorWindowActiveTab, 0, 2)));
     // 0 means that nothing is remembered for that edge.
-    const auto edge = [](std::int64_t value) { return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX)); };
+    const auto edge = [](std::int64_t value) {
+        return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX));
+    };
     if (Globals::theInspectorWindowX != 0 || Globals::theInspectorWindowY != 0) {
         QPoint place = inspector->pos();
         if (Globals::theInspectorWindowX != 0) place.setX(edge(Globals::theInspectorWindowX));
@@ -786,8 +809,8 @@ void InspectorWindow::PrepareTextAndStyle()
                               recent == tempRow;
         if (sameItem && !textBuffer.empty()) {
             TextArea_Text_->setPlainText(Qs(textBuffer));
-            TextArea_Text_->verticalScrollBar()->setValue(static_cast<int>(
-                std::clamp<std::int64_t>(theTextAreasRecentScrollPosition, INT_MIN, INT_MAX)));
+            TextArea_Text_->verticalScrollBar()->setValue(
+                static_cast<int>(std::clamp<std::int64_t>(theTextAreasRecentScrollPosition, INT_MIN, INT_MAX)));
         } else {
             TextArea_Text_->setPlainText(Qs(M_TextProcessing::ParseTextKey(row.Item_1_Content)));
         }
@@ -809,8 +832,9 @@ void InspectorWindow::PrepareTextAndStyle()
         // A caption list shorter than the values shows the stored value.
         for (std::size_t i = 0; i < s.Array_Alignment.size(); ++i)
             PopupMenu_TextAlignment_->AddRow(i < s.Array_Alignment_Localized.size() ? s.Array_Alignment_Localized[i]
-                                                                                     : s.Array_Alignment[i]);
-        const auto tags = InspectorRules::RowTags(s.Array_Alignment, static_cast<std::size_t>(PopupMenu_TextAlignment_->ListCount()));
+                                                                                    : s.Array_Alignment[i]);
+        const auto tags = InspectorRules::RowTags(s.Array_Alignment,
+                                                  static_cast<std::size_t>(PopupMenu_TextAlignment_->ListCount()));
         for (std::size_t i = 0; i < tags.size(); ++i)
             if (tags[i]) PopupMenu_TextAlignment_->SetRowTag(static_cast<int>(i), *tags[i]);
     }
@@ -951,8 +975,8 @@ void InspectorWindow::BB_TextColor_Pushed()
 void InspectorWindow::BB_SolutionTextColor_Pushed()
 {
     Debug::Log("InspectorWindow.BB_SolutionTextColor_Pushed");
-    theSolutionTextColor =
-        ColorPicker::Select(this, theSolutionTextColor, QString::fromLatin1(String_Constants::SelectAColor));
+    theSolutionTextColor = ColorPicker::Select(this, theSolutionTextColor,
+                                               QString::fromLatin1(String_Constants::SelectAColor));
     ShowSolutionTextColor();
     Control_ChangeEvent(BB_SolutionTextColor_->objectName().toStdString());
 }

@@ -41,8 +41,8 @@ FillResult FillRow(ListBox& list, std::int64_t row, Choose&& choose)
     generator.Constructor(nullptr);
     CopySettings(*record, generator);
     const std::optional<TaskOperations> operations = std::forward<Choose>(choose)(generator);
-    const FillResult result =
-        operations && FillFourTasks(*record, *operations) ? FillResult::Filled : FillResult::TasksKept;
+    const FillResult result = operations && FillFourTasks(*record, *operations) ? FillResult::Filled
+                                                                                : FillResult::TasksKept;
     SetRowRecord(list, row, record);
     return result;
 }
@@ -50,8 +50,7 @@ FillResult FillRow(ListBox& list, std::int64_t row, Choose&& choose)
 template <class Generator>
 FillResult FillRow(ListBox& list, std::int64_t row)
 {
-    return FillRow<Generator>(list, row,
-                              [](Generator& generator) { return std::optional(SinglePair(generator)); });
+    return FillRow<Generator>(list, row, [](Generator& generator) { return std::optional(SinglePair(generator)); });
 }
 
 }  // namespace ItemKinds

@@ -42,10 +42,8 @@ namespace {
 template <class Generator, auto Choose = nullptr>
 FillResult Fill(ListBox& list, std::int64_t row)
 {
-    if constexpr (std::is_null_pointer_v<decltype(Choose)>)
-        return FillRow<Generator>(list, row);
-    else
-        return FillRow<Generator>(list, row, Choose);
+    if constexpr (std::is_null_pointer_v<decltype(Choose)>) return FillRow<Generator>(list, row);
+    else return FillRow<Generator>(list, row, Choose);
 }
 
 // Four different tables or circles exist only for the two operations the

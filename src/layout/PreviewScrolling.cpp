@@ -31,8 +31,8 @@ void PreviewCanvas_MouseWheel(MainWindowModel& window, PreviewPort& preview, std
     Wheel(window, preview, scrollingFactor, scrollingFactor, delta);
 }
 
-void ScrollBar_PreviewCanvas_MouseWheel(MainWindowModel& window, PreviewPort& preview,
-                                        std::int64_t scrollingFactor, std::int64_t delta)
+void ScrollBar_PreviewCanvas_MouseWheel(MainWindowModel& window, PreviewPort& preview, std::int64_t scrollingFactor,
+                                        std::int64_t delta)
 {
     Wheel(window, preview, scrollingFactor, 5, delta);
 }

@@ -18,8 +18,8 @@ void PreviewCanvas_MouseWheel(MainWindowModel& window, PreviewPort& preview, std
                               std::int64_t delta);
 // Wheel over the scroll bar: the same step, but the value goes to an end
 // only within 5 points of it.
-void ScrollBar_PreviewCanvas_MouseWheel(MainWindowModel& window, PreviewPort& preview,
-                                        std::int64_t scrollingFactor, std::int64_t delta);
+void ScrollBar_PreviewCanvas_MouseWheel(MainWindowModel& window, PreviewPort& preview, std::int64_t scrollingFactor,
+                                        std::int64_t delta);
 
 // First range and value of the scroll bar, before any page values exist.
 void PreviewCanvas_Open(PreviewPort& preview, int windowHeight, std::int64_t currentYScrollPosition);

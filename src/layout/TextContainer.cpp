@@ -8,7 +8,8 @@
 
 void TextContainer::WrapTextInCanvas()
 {
-    TextWrapping::Wrap(TextContent, realContentWidth - 4, TextWrapping::ItemFont(*this, false), Words, Lines, LineWidths);
+    TextWrapping::Wrap(TextContent, realContentWidth - 4, TextWrapping::ItemFont(*this, false), Words, Lines,
+                       LineWidths);
 }
 
 void TextContainer::CalculateDimensions()

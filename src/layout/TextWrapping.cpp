@@ -76,8 +76,8 @@ bool HasLayoutControls(const std::string& text)
         if (c < 0x20 || c == 0x7F) return true;
         if (c == 0xC2 && (byte(i + 1) < 0xA0 || byte(i + 1) == 0xAD)) return true;  // C1 controls, soft hyphen
         if (c == 0xD8 && byte(i + 1) == 0x9C) return true;                          // Arabic letter mark
-        if (c == 0xE2 && byte(i + 1) == 0x80 && ((byte(i + 2) >= 0x8B && byte(i + 2) <= 0x8F) ||
-                                                  (byte(i + 2) >= 0xA8 && byte(i + 2) <= 0xAE)))
+        if (c == 0xE2 && byte(i + 1) == 0x80 &&
+            ((byte(i + 2) >= 0x8B && byte(i + 2) <= 0x8F) || (byte(i + 2) >= 0xA8 && byte(i + 2) <= 0xAE)))
             return true;  // zero-width characters, line and paragraph separators, embeddings
         if (c == 0xE2 && byte(i + 1) == 0x81 && byte(i + 2) >= 0xA0 && byte(i + 2) <= 0xAF)
             return true;  // word joiner, invisible operators, isolates
@@ -346,8 +346,7 @@ WrappedTexts& Kept()
 void WrapAnew(const std::string& text, double limit, const FontSpec& font, std::vector<std::string>& words,
               std::vector<std::string>& lines, std::vector<double>& widths)
 {
-    const std::string marked =
-        M_TextProcessing::ReplaceLineEndings(text, std::string(" ") + LineEndMarker + " ");
+    const std::string marked = M_TextProcessing::ReplaceLineEndings(text, std::string(" ") + LineEndMarker + " ");
     words = SplitAtBlanks(marked);
 
     LineBreaker breaker(words, limit, font, !HasLayoutControls(marked));

@@ -59,10 +59,7 @@ private:
 };
 }  // namespace
 
-WorksheetLayout::WorksheetLayout(MainWindowModel& window, PreviewPort& preview)
-    : window_(window), preview_(preview)
-{
-}
+WorksheetLayout::WorksheetLayout(MainWindowModel& window, PreviewPort& preview) : window_(window), preview_(preview) {}
 
 void WorksheetLayout::UpdateWorksheet()
 {
@@ -143,9 +140,8 @@ void WorksheetLayout::PreviewCanvas_RebuildGraphics()
     const int width = preview_.CanvasWidth();
     const int height = preview_.CanvasHeight();
     // The strip is subtracted in whole pixels, the quotient is a double.
-    window_.ScalingFactor =
-        static_cast<double>(static_cast<std::int64_t>(width) - window_.LineNumberingSpaceConstant) /
-        window_.realPageWidth;
+    window_.ScalingFactor = static_cast<double>(static_cast<std::int64_t>(width) - window_.LineNumberingSpaceConstant) /
+                            window_.realPageWidth;
     // A canvas without width has no shape; CheckVariables fails on its scale.
     thePreviewAspectRatio = width > 0 ? static_cast<double>(height) / width : 0;
     window_.AspectRatio = window_.realPageWidth / window_.realPageHeight;
@@ -284,9 +280,7 @@ void WorksheetLayout::DrawItems()
                 placement.ItemNumber = Text::FromInt(groupNumber) + ".";
                 kind->Draw(window_, placement);
                 break;
-            default:
-                kind->Draw(window_, placement);
-                break;
+            default: kind->Draw(window_, placement); break;
             }
         }
     }

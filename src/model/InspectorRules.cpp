@@ -114,7 +114,8 @@ std::optional<std::string> InspectorRules::ApplyToRecord(LB_WorksheetItems_Row& 
 
     std::optional<std::string> placeholder;
     if (Text::Trim(*values.Text).empty()) {
-        placeholder = text ? String_Constants::LclString_EnterTextHere() : String_Constants::LclString_EnterGroupTitleHere();
+        placeholder = text ? String_Constants::LclString_EnterTextHere()
+                           : String_Constants::LclString_EnterGroupTitleHere();
         record.Item_1_Content = "<text>" + *placeholder + "</text>";
     } else {
         record.Item_1_Content = "<text>" + *values.Text + "</text>";

@@ -104,12 +104,9 @@ void ItemOperations::Add_SelectedItem(const std::string& kindKey, std::int64_t r
     SetRowRecord(list, row, std::make_shared<LB_WorksheetItems_Row>());
 
     kinds_.AddSettings(list, row, kindKey);
-    if (Text::EqualsIgnoreCase(kindKey, KindKeys::Text))
-        kinds_.Text_Add(list, row);
-    else if (Text::EqualsIgnoreCase(kindKey, KindKeys::Group))
-        kinds_.Group_Add(list, row);
-    else
-        kinds_.GenerateTasks(list, row, kindKey);  // layout items: nothing
+    if (Text::EqualsIgnoreCase(kindKey, KindKeys::Text)) kinds_.Text_Add(list, row);
+    else if (Text::EqualsIgnoreCase(kindKey, KindKeys::Group)) kinds_.Group_Add(list, row);
+    else kinds_.GenerateTasks(list, row, kindKey);  // layout items: nothing
 }
 
 void ItemOperations::UpdateRowNumbers()

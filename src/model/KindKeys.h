@@ -30,11 +30,28 @@ inline constexpr std::string_view WrittenAdditionsN = "Written additions (N)";
 inline constexpr std::string_view WrittenMultiplicationsN = "Written multiplications (N)";
 inline constexpr std::string_view WrittenSubtractionsN = "Written subtractions (N)";
 
-inline constexpr std::array<std::string_view, 22> All = {
-    AdditionsN, Chains,    Circles,         CompareNumbers, DivisionsN,        EmptyRow,
-    Grids,      Group,     HorizontalLine,  Houses,         MissingOperators,  MultiplicationsN,
-    Neighbours, Operators, PageBreak,       Pyramids,       SubtractionsN,     Text,
-    Triangles,  WrittenAdditionsN, WrittenMultiplicationsN, WrittenSubtractionsN};
+inline constexpr std::array<std::string_view, 22> All = {AdditionsN,
+                                                         Chains,
+                                                         Circles,
+                                                         CompareNumbers,
+                                                         DivisionsN,
+                                                         EmptyRow,
+                                                         Grids,
+                                                         Group,
+                                                         HorizontalLine,
+                                                         Houses,
+                                                         MissingOperators,
+                                                         MultiplicationsN,
+                                                         Neighbours,
+                                                         Operators,
+                                                         PageBreak,
+                                                         Pyramids,
+                                                         SubtractionsN,
+                                                         Text,
+                                                         Triangles,
+                                                         WrittenAdditionsN,
+                                                         WrittenMultiplicationsN,
+                                                         WrittenSubtractionsN};
 
 // The five layout items; every other kind is an exercise kind.
 bool IsLayoutItem(std::string_view key);

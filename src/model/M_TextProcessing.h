@@ -28,6 +28,9 @@ std::string Stringize(std::string_view source);
 bool IsVisible(std::string_view value);
 
 // The Boolean words the generators write.
-inline const char* BoolText(bool value) { return value ? "True" : "False"; }
+inline const char* BoolText(bool value)
+{
+    return value ? "True" : "False";
+}
 
 }  // namespace M_TextProcessing

@@ -21,10 +21,10 @@ public:
     std::int32_t PageTop = 0;
     std::int32_t PageBottom = 0;
 
-    std::shared_ptr<Group2D> PageContentVectorGraphics;   // the items
-    std::shared_ptr<Group2D> ItemNumberingPaneGraphics;   // row numbers (preview only)
-    std::shared_ptr<Group2D> PageDisplayVectorGraphics;   // background and border
-    std::shared_ptr<Group2D> Buffer;                      // composed while near the scroll position
+    std::shared_ptr<Group2D> PageContentVectorGraphics;  // the items
+    std::shared_ptr<Group2D> ItemNumberingPaneGraphics;  // row numbers (preview only)
+    std::shared_ptr<Group2D> PageDisplayVectorGraphics;  // background and border
+    std::shared_ptr<Group2D> Buffer;                     // composed while near the scroll position
 
     // The white page and, left of it, the grey numbering pane, whose width
     // is the strip's pixels at the preview scale.

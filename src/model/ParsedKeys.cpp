@@ -67,9 +67,10 @@ std::size_t Position(std::uint32_t at)
 class ParsedKeys::Table {
 public:
     // A kept table holds its own copy of the text; one read once borrows it.
-    Table(std::string_view text, Use use) : own_(use == Use::Kept ? std::string(text) : std::string()),
-                                           text_(use == Use::Kept ? std::string_view(own_) : text),
-                                           use_(use)
+    Table(std::string_view text, Use use)
+        : own_(use == Use::Kept ? std::string(text) : std::string()),
+          text_(use == Use::Kept ? std::string_view(own_) : text),
+          use_(use)
     {
         // Texts too long for the table's positions are searched key by key.
         if (text_.size() >= None) return;

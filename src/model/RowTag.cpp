@@ -9,8 +9,6 @@ RowRecordPtr RowRecordAt(const ListBox& list, std::int64_t row)
 
 void SetRowRecord(ListBox& list, std::int64_t row, RowRecordPtr record)
 {
-    if (record)
-        list.SetRowTag(row, ListBox::Tag(std::move(record)));
-    else
-        list.SetRowTag(row, ListBox::Tag());
+    if (record) list.SetRowTag(row, ListBox::Tag(std::move(record)));
+    else list.SetRowTag(row, ListBox::Tag());
 }

@@ -26,7 +26,8 @@ std::string LclString_AboutWindowTitle(const std::string& language)
 
 std::string LclString_DeveloperInfo(const std::string& language)
 {
-    return Localization::Lookup("String_Constants.LclString_DeveloperInfo", "Developer: Kalvon developers\rContact: https://example.org/kalvon", language);
+    return Localization::Lookup("String_Constants.LclString_DeveloperInfo",
+                                "Developer: Kalvon developers\rContact: https://example.org/kalvon", language);
 }
 
 std::string LclString_ThankYou(const std::string& language)
@@ -166,7 +167,10 @@ std::string LclString_Version(const std::string& language)
 
 std::string LclString_ANeverVersionIsAvailable(const std::string& language)
 {
-    return Localization::Lookup("String_Constants.LclString_ANeverVersionIsAvailable", "Eine neuere Version dieser Anwendung ist Verf\xC3\xBC" "gbar.", language);
+    return Localization::Lookup("String_Constants.LclString_ANeverVersionIsAvailable",
+                                "Eine neuere Version dieser Anwendung ist Verf\xC3\xBC"
+                                "gbar.",
+                                language);
 }
 
 std::string LclString_Cancel(const std::string& language)
@@ -201,7 +205,8 @@ std::string LclString_SelectSaveLocation(const std::string& language)
 
 std::string LclString_ThereWasAProblemConnecting(const std::string& language)
 {
-    return Localization::Lookup("String_Constants.LclString_ThereWasAProblemConnecting", "There was a problem connecting to the update server.", language);
+    return Localization::Lookup("String_Constants.LclString_ThereWasAProblemConnecting",
+                                "There was a problem connecting to the update server.", language);
 }
 
 std::string LclString_Download(const std::string& language)
@@ -281,7 +286,8 @@ std::string LclString_SaveAs(const std::string& language)
 
 std::string LclString_DoYouWantToSave(const std::string& language)
 {
-    return Localization::Lookup("String_Constants.LclString_DoYouWantToSave", "Do you want to save changes to this document before closing?", language);
+    return Localization::Lookup("String_Constants.LclString_DoYouWantToSave",
+                                "Do you want to save changes to this document before closing?", language);
 }
 
 std::string LclString_DoNotSave(const std::string& language)
@@ -291,7 +297,8 @@ std::string LclString_DoNotSave(const std::string& language)
 
 std::string LclString_YourChangesWillBeLost(const std::string& language)
 {
-    return Localization::Lookup("String_Constants.LclString_YourChangesWillBeLost", "If you don't save, your changes will be lost.", language);
+    return Localization::Lookup("String_Constants.LclString_YourChangesWillBeLost",
+                                "If you don't save, your changes will be lost.", language);
 }
 
 std::string LclString_Untitled(const std::string& language)
@@ -306,7 +313,9 @@ std::string LclString_UnableToSaveFile(const std::string& language)
 
 std::string LclString_ItSeemTheFileIsAlreadOpen(const std::string& language)
 {
-    return Localization::Lookup("String_Constants.LclString_ItSeemTheFileIsAlreadOpen", "It seems the file you are trying to overwrite is already open in an other window.", language);
+    return Localization::Lookup("String_Constants.LclString_ItSeemTheFileIsAlreadOpen",
+                                "It seems the file you are trying to overwrite is already open in an other window.",
+                                language);
 }
 
 std::string LclString_PrintPPP(const std::string& language)
@@ -371,7 +380,10 @@ std::string LclString_Chains(const std::string& language)
 
 std::string LclString_NewerDocumentVersionWarning(const std::string& language)
 {
-    return Localization::Lookup("String_Constants.LclString_NewerDocumentVersionWarning", "Warning:\nThe document you opened was created with a newer version of Kalvon. Editing and saving the document with this version of Kalvon can cause data loss.", language);
+    return Localization::Lookup("String_Constants.LclString_NewerDocumentVersionWarning",
+                                "Warning:\nThe document you opened was created with a newer version of Kalvon. Editing "
+                                "and saving the document with this version of Kalvon can cause data loss.",
+                                language);
 }
 
 std::string LclString_NothingIsSelected(const std::string& language)
@@ -386,7 +398,8 @@ std::string LclString_WrittenAdditionsN(const std::string& language)
 
 std::string LclString_WrittenSubtractionsN(const std::string& language)
 {
-    return Localization::Lookup("String_Constants.LclString_WrittenSubtractionsN", "Written subtractions (N)", language);
+    return Localization::Lookup("String_Constants.LclString_WrittenSubtractionsN", "Written subtractions (N)",
+                                language);
 }
 
 std::string LclString_Triangles(const std::string& language)
@@ -396,17 +409,20 @@ std::string LclString_Triangles(const std::string& language)
 
 std::string LclString_MaximumNumberOfItems(const std::string& language)
 {
-    return Localization::Lookup("String_Constants.LclString_MaximumNumberOfItems", "You can not add more than 250 items to a worksheet.", language);
+    return Localization::Lookup("String_Constants.LclString_MaximumNumberOfItems",
+                                "You can not add more than 250 items to a worksheet.", language);
 }
 
 std::string LclString_2NumbersNoRegrouping(const std::string& language)
 {
-    return Localization::Lookup("String_Constants.LclString_2NumbersNoRegrouping", "2 numbers (no regrouping)", language);
+    return Localization::Lookup("String_Constants.LclString_2NumbersNoRegrouping", "2 numbers (no regrouping)",
+                                language);
 }
 
 std::string LclString_3NumbersNoRegrouping(const std::string& language)
 {
-    return Localization::Lookup("String_Constants.LclString_3NumbersNoRegrouping", "3 numbers (no regrouping)", language);
+    return Localization::Lookup("String_Constants.LclString_3NumbersNoRegrouping", "3 numbers (no regrouping)",
+                                language);
 }
 
 std::string LclString_of(const std::string& language)
@@ -551,7 +567,8 @@ std::string LclString_Minimize(const std::string& language)
 
 std::string LclString_WrittenMultiplicationsN(const std::string& language)
 {
-    return Localization::Lookup("String_Constants.LclString_WrittenMultiplicationsN", "Written multiplications (N)", language);
+    return Localization::Lookup("String_Constants.LclString_WrittenMultiplicationsN", "Written multiplications (N)",
+                                language);
 }
 
 std::string LclString_HideInspector(const std::string& language)
@@ -626,7 +643,8 @@ std::string LclString_AdditionAndSubtraction(const std::string& language)
 
 std::string LclString_MultiplicationAndDivision(const std::string& language)
 {
-    return Localization::Lookup("String_Constants.LclString_MultiplicationAndDivision", "multiplication/division", language);
+    return Localization::Lookup("String_Constants.LclString_MultiplicationAndDivision", "multiplication/division",
+                                language);
 }
 
 std::string LclString_Mixed(const std::string& language)
@@ -636,7 +654,8 @@ std::string LclString_Mixed(const std::string& language)
 
 std::string LclString_InitialInstruction(const std::string& language)
 {
-    return Localization::Lookup("String_Constants.LclString_InitialInstruction", "Doubleclick an item in the left pane to add it to the worksheet.", language);
+    return Localization::Lookup("String_Constants.LclString_InitialInstruction",
+                                "Doubleclick an item in the left pane to add it to the worksheet.", language);
 }
 
 std::string LclString_CompareNumbers(const std::string& language)
@@ -646,12 +665,15 @@ std::string LclString_CompareNumbers(const std::string& language)
 
 std::string LclString_DownloadTooLarge(const std::string& language)
 {
-    return Localization::Lookup("String_Constants.LclString_DownloadTooLarge", "The update archive is larger than the allowed size, so it was not downloaded.", language);
+    return Localization::Lookup("String_Constants.LclString_DownloadTooLarge",
+                                "The update archive is larger than the allowed size, so it was not downloaded.",
+                                language);
 }
 
 std::string LclString_DownloadFromOtherHost(const std::string& language)
 {
-    return Localization::Lookup("String_Constants.LclString_DownloadFromOtherHost", "The update archive is not on the update server, so it was not downloaded.", language);
+    return Localization::Lookup("String_Constants.LclString_DownloadFromOtherHost",
+                                "The update archive is not on the update server, so it was not downloaded.", language);
 }
 
 const std::vector<Entry>& All()
@@ -661,7 +683,8 @@ const std::vector<Entry>& All()
         {"EnterGroupTitleHere", "String_Constants.LclString_EnterGroupTitleHere", "Enter group title here"},
         {"AboutMenuItem", "String_Constants.LclString_AboutMenuItem", "About Kalvon"},
         {"AboutWindowTitle", "String_Constants.LclString_AboutWindowTitle", "About Kalvon"},
-        {"DeveloperInfo", "String_Constants.LclString_DeveloperInfo", "Developer: Kalvon developers\rContact: https://example.org/kalvon"},
+        {"DeveloperInfo", "String_Constants.LclString_DeveloperInfo",
+         "Developer: Kalvon developers\rContact: https://example.org/kalvon"},
         {"ThankYou", "String_Constants.LclString_ThankYou", "Thank you for choosing Kalvon."},
         {"Print", "String_Constants.LclString_Print", "Print"},
         {"PageSetup", "String_Constants.LclString_PageSetup", "Page Setup..."},
@@ -689,14 +712,17 @@ const std::vector<Entry>& All()
         {"Refresh", "String_Constants.LclString_Refresh", "Renew"},
         {"Save", "String_Constants.LclString_Save", "Save"},
         {"Version", "String_Constants.LclString_Version", "Version"},
-        {"ANeverVersionIsAvailable", "String_Constants.LclString_ANeverVersionIsAvailable", "Eine neuere Version dieser Anwendung ist Verf\xC3\xBC" "gbar."},
+        {"ANeverVersionIsAvailable", "String_Constants.LclString_ANeverVersionIsAvailable",
+         "Eine neuere Version dieser Anwendung ist Verf\xC3\xBC"
+         "gbar."},
         {"Cancel", "String_Constants.LclString_Cancel", "Cancel"},
         {"Close", "String_Constants.LclString_Close", "Close"},
         {"Downloading", "String_Constants.LclString_Downloading", "Downloading "},
         {"NoUpdatesAvailable", "String_Constants.LclString_NoUpdatesAvailable", "No updates available."},
         {"ProgressColon", "String_Constants.LclString_ProgressColon", "Progress: "},
         {"SelectSaveLocation", "String_Constants.LclString_SelectSaveLocation", "Select the Save Location"},
-        {"ThereWasAProblemConnecting", "String_Constants.LclString_ThereWasAProblemConnecting", "There was a problem connecting to the update server."},
+        {"ThereWasAProblemConnecting", "String_Constants.LclString_ThereWasAProblemConnecting",
+         "There was a problem connecting to the update server."},
         {"Download", "String_Constants.LclString_Download", "Download"},
         {"Addition", "String_Constants.LclString_Addition", "addition"},
         {"Multiplication", "String_Constants.LclString_Multiplication", "Multiplication"},
@@ -712,12 +738,15 @@ const std::vector<Entry>& All()
         {"Small", "String_Constants.LclString_Small", "small"},
         {"Large", "String_Constants.LclString_Large", "large"},
         {"SaveAs", "String_Constants.LclString_SaveAs", "Save As..."},
-        {"DoYouWantToSave", "String_Constants.LclString_DoYouWantToSave", "Do you want to save changes to this document before closing?"},
+        {"DoYouWantToSave", "String_Constants.LclString_DoYouWantToSave",
+         "Do you want to save changes to this document before closing?"},
         {"DoNotSave", "String_Constants.LclString_DoNotSave", "Don't Save"},
-        {"YourChangesWillBeLost", "String_Constants.LclString_YourChangesWillBeLost", "If you don't save, your changes will be lost."},
+        {"YourChangesWillBeLost", "String_Constants.LclString_YourChangesWillBeLost",
+         "If you don't save, your changes will be lost."},
         {"Untitled", "String_Constants.LclString_Untitled", "Untitled"},
         {"UnableToSaveFile", "String_Constants.LclString_UnableToSaveFile", "Error: Unable to save file."},
-        {"ItSeemTheFileIsAlreadOpen", "String_Constants.LclString_ItSeemTheFileIsAlreadOpen", "It seems the file you are trying to overwrite is already open in an other window."},
+        {"ItSeemTheFileIsAlreadOpen", "String_Constants.LclString_ItSeemTheFileIsAlreadOpen",
+         "It seems the file you are trying to overwrite is already open in an other window."},
         {"PrintPPP", "String_Constants.LclString_PrintPPP", "Print..."},
         {"Copy", "String_Constants.LclString_Copy", "Copy"},
         {"Cut", "String_Constants.LclString_Cut", "Cut"},
@@ -730,12 +759,15 @@ const std::vector<Entry>& All()
         {"2Numbers", "String_Constants.LclString_2Numbers", "2 numbers"},
         {"3Numbers", "String_Constants.LclString_3Numbers", "3 numbers"},
         {"Chains", "String_Constants.LclString_Chains", "Chains"},
-        {"NewerDocumentVersionWarning", "String_Constants.LclString_NewerDocumentVersionWarning", "Warning:\nThe document you opened was created with a newer version of Kalvon. Editing and saving the document with this version of Kalvon can cause data loss."},
+        {"NewerDocumentVersionWarning", "String_Constants.LclString_NewerDocumentVersionWarning",
+         "Warning:\nThe document you opened was created with a newer version of Kalvon. Editing and saving the "
+         "document with this version of Kalvon can cause data loss."},
         {"NothingIsSelected", "String_Constants.LclString_NothingIsSelected", "Nothing is selected."},
         {"WrittenAdditionsN", "String_Constants.LclString_WrittenAdditionsN", "Written additions (N)"},
         {"WrittenSubtractionsN", "String_Constants.LclString_WrittenSubtractionsN", "Written subtractions (N)"},
         {"Triangles", "String_Constants.LclString_Triangles", "Triangles"},
-        {"MaximumNumberOfItems", "String_Constants.LclString_MaximumNumberOfItems", "You can not add more than 250 items to a worksheet."},
+        {"MaximumNumberOfItems", "String_Constants.LclString_MaximumNumberOfItems",
+         "You can not add more than 250 items to a worksheet."},
         {"2NumbersNoRegrouping", "String_Constants.LclString_2NumbersNoRegrouping", "2 numbers (no regrouping)"},
         {"3NumbersNoRegrouping", "String_Constants.LclString_3NumbersNoRegrouping", "3 numbers (no regrouping)"},
         {"of", "String_Constants.LclString_of", "of"},
@@ -766,7 +798,8 @@ const std::vector<Entry>& All()
         {"Neighbours", "String_Constants.LclString_Neighbours", "Neighbours"},
         {"Window", "String_Constants.LclString_Window", "Window"},
         {"Minimize", "String_Constants.LclString_Minimize", "Minimize"},
-        {"WrittenMultiplicationsN", "String_Constants.LclString_WrittenMultiplicationsN", "Written multiplications (N)"},
+        {"WrittenMultiplicationsN", "String_Constants.LclString_WrittenMultiplicationsN",
+         "Written multiplications (N)"},
         {"HideInspector", "String_Constants.LclString_HideInspector", "Hide inspector"},
         {"2_x_1_Digits", "String_Constants.LclString_2_x_1_Digits", "2 x 1 Digits"},
         {"3_x_1_Digits", "String_Constants.LclString_3_x_1_Digits", "3 x 1 Digits"},
@@ -781,12 +814,16 @@ const std::vector<Entry>& All()
         {"3_x_4_Digits", "String_Constants.LclString_3_x_4_Digits", "3 x 4 Digits"},
         {"Operators", "String_Constants.LclString_Operators", "Operators"},
         {"AdditionAndSubtraction", "String_Constants.LclString_AdditionAndSubtraction", "addition/subtraction"},
-        {"MultiplicationAndDivision", "String_Constants.LclString_MultiplicationAndDivision", "multiplication/division"},
+        {"MultiplicationAndDivision", "String_Constants.LclString_MultiplicationAndDivision",
+         "multiplication/division"},
         {"Mixed", "String_Constants.LclString_Mixed", "mixed"},
-        {"InitialInstruction", "String_Constants.LclString_InitialInstruction", "Doubleclick an item in the left pane to add it to the worksheet."},
+        {"InitialInstruction", "String_Constants.LclString_InitialInstruction",
+         "Doubleclick an item in the left pane to add it to the worksheet."},
         {"CompareNumbers", "String_Constants.LclString_CompareNumbers", "Compare numbers"},
-        {"DownloadTooLarge", "String_Constants.LclString_DownloadTooLarge", "The update archive is larger than the allowed size, so it was not downloaded."},
-        {"DownloadFromOtherHost", "String_Constants.LclString_DownloadFromOtherHost", "The update archive is not on the update server, so it was not downloaded."},
+        {"DownloadTooLarge", "String_Constants.LclString_DownloadTooLarge",
+         "The update archive is larger than the allowed size, so it was not downloaded."},
+        {"DownloadFromOtherHost", "String_Constants.LclString_DownloadFromOtherHost",
+         "The update archive is not on the update server, so it was not downloaded."},
     };
     return entries;
 }

@@ -141,7 +141,7 @@ std::string LclString_DownloadFromOtherHost(const std::string& language = "");
 
 // Fixed texts of the program that are not looked up.
 inline constexpr const char* SelectAColor = "Select a Color";  // prompt of the colour picker
-inline constexpr const char* OK = "OK";  // the refusal to overwrite a file open in another window
+inline constexpr const char* OK = "OK";                        // the refusal to overwrite a file open in another window
 
 // Texts that read the same in every language.
 inline constexpr const char* AppName = "Kalvon";

@@ -22,8 +22,7 @@ enum class Part { Content, Visibility };
 std::string Key(Part part, std::string_view key);
 
 // The element of field `key` ("n1", "h2_v3") of `part` with `value`, then `ending`.
-void Append(std::string& text, Part part, std::string_view key, std::string_view value,
-            std::string_view ending = {});
+void Append(std::string& text, Part part, std::string_view key, std::string_view value, std::string_view ending = {});
 
 // The elements of a fixed list of fields of `part`, in order, each followed
 // by `ending`, made once by a generator that writes the same fields for every

@@ -13,13 +13,24 @@ inline constexpr Color LightGrey = 0xCCCCCC;
 inline constexpr Color Grey = 0x999999;
 inline constexpr Color None = 0xFFFFFFFF;  // all bits set: no fill
 
-inline constexpr int Red(Color c) { return static_cast<int>((c >> 16) & 0xFF); }
-inline constexpr int Green(Color c) { return static_cast<int>((c >> 8) & 0xFF); }
-inline constexpr int Blue(Color c) { return static_cast<int>(c & 0xFF); }
-inline constexpr int Transparency(Color c) { return static_cast<int>((c >> 24) & 0xFF); }
+inline constexpr int Red(Color c)
+{
+    return static_cast<int>((c >> 16) & 0xFF);
+}
+inline constexpr int Green(Color c)
+{
+    return static_cast<int>((c >> 8) & 0xFF);
+}
+inline constexpr int Blue(Color c)
+{
+    return static_cast<int>(c & 0xFF);
+}
+inline constexpr int Transparency(Color c)
+{
+    return static_cast<int>((c >> 24) & 0xFF);
+}
 inline constexpr Color Rgb(int r, int g, int b)
 {
-    return (static_cast<Color>(r & 0xFF) << 16) | (static_cast<Color>(g & 0xFF) << 8) |
-           static_cast<Color>(b & 0xFF);
+    return (static_cast<Color>(r & 0xFF) << 16) | (static_cast<Color>(g & 0xFF) << 8) | static_cast<Color>(b & 0xFF);
 }
 }  // namespace Colors

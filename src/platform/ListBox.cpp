@@ -145,8 +145,7 @@ void ListBox::MoveRows(std::vector<std::int64_t> rows, std::int64_t before)
             kept.push_back(std::move(row));
         }
     }
-    kept.insert(kept.begin() + insertAt, std::make_move_iterator(moved.begin()),
-                std::make_move_iterator(moved.end()));
+    kept.insert(kept.begin() + insertAt, std::make_move_iterator(moved.begin()), std::make_move_iterator(moved.end()));
     rows_ = std::move(kept);
     RowsChanged();
     // Selected rows that now stand elsewhere are a change of the selection.

@@ -53,8 +53,8 @@ void SceneWriter::Line(const std::string& text)
 
 std::string SceneWriter::Style(const Object2D& s) const
 {
-    return "border(" + Hex(s.BorderColor) + "," + Number(s.BorderOpacity) + "%," + Number(s.BorderWidth) +
-           ") fill(" + Hex(s.FillColor) + "," + Number(s.FillOpacity) + "%)";
+    return "border(" + Hex(s.BorderColor) + "," + Number(s.BorderOpacity) + "%," + Number(s.BorderWidth) + ") fill(" +
+           Hex(s.FillColor) + "," + Number(s.FillOpacity) + "%)";
 }
 
 std::string SceneWriter::Transform(const Object2D& s) const
@@ -92,18 +92,18 @@ void StringShape::Dump(SceneWriter& out) const
     if (Bold) style += "b";
     if (Italic) style += "i";
     if (Underline) style += "u";
-    const char* align = HorizontalAlignment == Alignment::Left     ? "left"
+    const char* align = HorizontalAlignment == Alignment::Left    ? "left"
                         : HorizontalAlignment == Alignment::Right ? "right"
-                                                                   : "center";
-    out.Line("text \"" + Text + "\" at(" + out.Number(X) + "," + out.Number(Y) + ") " + align + " font(\"" +
-             TextFont + "\"," + out.Number(TextSize) + (style.empty() ? "" : "," + style) + ") color(" +
+                                                                  : "center";
+    out.Line("text \"" + Text + "\" at(" + out.Number(X) + "," + out.Number(Y) + ") " + align + " font(\"" + TextFont +
+             "\"," + out.Number(TextSize) + (style.empty() ? "" : "," + style) + ") color(" +
              SceneWriter::Hex(FillColor) + "," + out.Number(FillOpacity) + "%)" + out.Transform(*this));
 }
 
 void CurveShape::Dump(SceneWriter& out) const
 {
-    std::string text = "curve (" + out.Number(X) + "," + out.Number(Y) + ")-(" + out.Number(X2) + "," +
-                       out.Number(Y2) + ")";
+    std::string text = "curve (" + out.Number(X) + "," + out.Number(Y) + ")-(" + out.Number(X2) + "," + out.Number(Y2) +
+                       ")";
     for (int i = 0; i < Order && i < 2; ++i)
         text += " ctrl(" + out.Number(ControlX[i]) + "," + out.Number(ControlY[i]) + ")";
     text += " border(" + SceneWriter::Hex(BorderColor) + "," + out.Number(BorderOpacity) + "%," +
@@ -115,7 +115,7 @@ void FigureShape::Dump(SceneWriter& out) const
 {
     std::string text = "figure at(" + out.Number(X) + "," + out.Number(Y) + ")";
     for (const auto& s : segments_)
-        text += " (" + out.Number(s.X1) + "," + out.Number(s.Y1) + ")-(" + out.Number(s.X2) + "," +
-                out.Number(s.Y2) + ")";
+        text += " (" + out.Number(s.X1) + "," + out.Number(s.Y1) + ")-(" + out.Number(s.X2) + "," + out.Number(s.Y2) +
+                ")";
     out.Line(text + " " + out.Style(*this) + out.Transform(*this));
 }

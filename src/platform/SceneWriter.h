@@ -16,7 +16,7 @@ public:
     explicit SceneWriter(int decimals = 2) : decimals_(decimals) {}
 
     static std::string Num(double value, int decimals = 2);  // fixed, no "-0.00"
-    static std::string Hex(Color color);  // "#RRGGBB", or "#TTRRGGBB" with transparency
+    static std::string Hex(Color color);                     // "#RRGGBB", or "#TTRRGGBB" with transparency
 
     // A number with this writer's decimals.
     std::string Number(double value) const { return Num(value, decimals_); }

@@ -314,14 +314,9 @@ void UpdateWindow::ShowVersionOutcome(const std::string& page)
     using namespace String_Constants;
     UpdateVersion = ParseKey("UpdateVersionInfo", page);
     switch (UpdatePage::Judge(UpdateVersion)) {
-    case UpdatePage::Outcome::ConnectionProblem:
-        ShowMessage(LclString_ThereWasAProblemConnecting());
-        return;
-    case UpdatePage::Outcome::NoUpdate:
-        ShowMessage(LclString_NoUpdatesAvailable());
-        return;
-    case UpdatePage::Outcome::NewerRelease:
-        break;
+    case UpdatePage::Outcome::ConnectionProblem: ShowMessage(LclString_ThereWasAProblemConnecting()); return;
+    case UpdatePage::Outcome::NoUpdate: ShowMessage(LclString_NoUpdatesAvailable()); return;
+    case UpdatePage::Outcome::NewerRelease: break;
     }
     UpdateURL = ParseKey("UpdateURL", page);
     Debug::Log(UpdateURL);
@@ -355,8 +350,7 @@ void UpdateWindow::Update()
     }
     const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     SaveItem = ModalDialogs::GetSaveFileName(this, Q(String_Constants::LclString_SelectSaveLocation()), desktop,
-                                             QString::fromUtf8(UpdatePage::SuggestedFileName),
-                                             QStringLiteral("*.zip"));
+                                             QString::fromUtf8(UpdatePage::SuggestedFileName), QStringLiteral("*.zip"));
     if (SaveItem.isEmpty()) {
         UpdateWindow_Close();
         return;

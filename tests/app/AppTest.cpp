@@ -137,9 +137,9 @@ TEST_F(AppTest, MenuEnablingFollowsTheCurrentWindowAndTheInspector)
 {
     const char* windowCommands[] = {"MenuItem_File_Save",  "MenuItem_File_SaveAs",    "MenuItem_File_Close",
                                     "MenuItem_File_Print", "MenuItem_File_PageSetup", "MenuItem_Window_Minimize"};
-    const char* alwaysEnabled[] = {"MenuItem_File_New", "MenuItem_File_Open",  "MenuItem_App_About",
-                                   "MenuItem_App_CheckForUpdates", "MenuItem_View_ShowInspector",
-                                   "MenuItem_App_Quit", "MenuItem_Help"};
+    const char* alwaysEnabled[] = {
+        "MenuItem_File_New",           "MenuItem_File_Open", "MenuItem_App_About", "MenuItem_App_CheckForUpdates",
+        "MenuItem_View_ShowInspector", "MenuItem_App_Quit",  "MenuItem_Help"};
     MainMenuBar& bar = MainMenuBar::Instance();
     const auto enabled = [&](const char* name) { return bar.Item(QLatin1String(name))->isEnabled(); };
 
@@ -346,7 +346,8 @@ TEST_F(AppTest, AboutOpensOneWindowAtATime)
     EXPECT_EQ(about->Label_AppName()->text(), "Kalvon");
     EXPECT_EQ(about->Label_Version()->text(), "Version 1.9.0 (1.9.0)");
     EXPECT_EQ(about->Label_ThankYou()->text(), "Thank you for choosing Kalvon.");
-    EXPECT_EQ(about->Label_DeveloperLink()->text(), "Developer: Kalvon developers\nContact: https://example.org/kalvon");
+    EXPECT_EQ(about->Label_DeveloperLink()->text(),
+              "Developer: Kalvon developers\nContact: https://example.org/kalvon");
     EXPECT_TRUE(about->Label_Version()->textInteractionFlags() & Qt::TextSelectableByMouse);
     EXPECT_EQ(about->Label_DeveloperLink()->textInteractionFlags(), Qt::NoTextInteraction);
 

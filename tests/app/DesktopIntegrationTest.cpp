@@ -49,7 +49,9 @@ TEST(DesktopIntegration, InstallsTheEntryAndTheDocumentTypeOnlyWhenMissingOrChan
     QTemporaryDir home;
     const QString program = QStringLiteral("/opt/Kalvon Apps/kalvon");
     ToolRuns runs;
-    const auto record = [&runs](const QString& tool, const QStringList& arguments) { runs.emplace_back(tool, arguments); };
+    const auto record = [&runs](const QString& tool, const QStringList& arguments) {
+        runs.emplace_back(tool, arguments);
+    };
 
     ASSERT_TRUE(DesktopIntegration::Install(home.path(), program, record));
     const QString entryPath = home.filePath("applications/kalvon.desktop");
@@ -68,7 +70,8 @@ TEST(DesktopIntegration, InstallsTheEntryAndTheDocumentTypeOnlyWhenMissingOrChan
     // The caches are refreshed by the desktop's own tools, each folder an
     // argument of its own; tools that are missing are left out.
     for (const auto& [tool, arguments] : runs) {
-        EXPECT_TRUE(tool.endsWith("update-mime-database") || tool.endsWith("update-desktop-database")) << tool.toStdString();
+        EXPECT_TRUE(tool.endsWith("update-mime-database") || tool.endsWith("update-desktop-database"))
+            << tool.toStdString();
         ASSERT_EQ(arguments.size(), 1);
         EXPECT_TRUE(arguments[0] == home.filePath("mime") || arguments[0] == home.filePath("applications"));
     }

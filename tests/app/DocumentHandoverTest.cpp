@@ -109,7 +109,10 @@ protected:
     }
 
     // Lets queued deliveries arrive.
-    void Settle() { SpinUntil([] { return false; }, 50); }
+    void Settle()
+    {
+        SpinUntil([] { return false; }, 50);
+    }
 
     QTemporaryDir folder_;
     const QString name_ = DocumentHandover::NameIn(folder_.path());
@@ -138,8 +141,7 @@ TEST_F(DocumentHandoverTest, ManyFilesTravelInSeveralFramesAndUnsendablePathsSta
 {
     QStringList files{QStringLiteral("relative.klvn"), QLatin1Char('/') + QString(5000, QLatin1Char('a'))};
     QStringList sendable;
-    for (int i = 0; i < DocumentHandover::MaxFiles + 3; ++i)
-        sendable.push_back(QStringLiteral("/w/%1.klvn").arg(i));
+    for (int i = 0; i < DocumentHandover::MaxFiles + 3; ++i) sendable.push_back(QStringLiteral("/w/%1.klvn").arg(i));
     files += sendable;
     const std::vector<QByteArray> frames = DocumentHandover::Encode(files);
     ASSERT_EQ(frames.size(), 2u);
@@ -173,7 +175,8 @@ TEST_F(DocumentHandoverTest, APeerThatSendsAnythingElseIsDroppedUnheard)
         {"another magic", Frame("", "HTTP")},
         {"another version", Frame("", "KLVN", 2)},
         {"a length beyond the limit", Frame("").left(5) + QByteArray("\xFF\xFF\xFF\xFF", 4)},
-        {"a length just beyond the limit", [] {
+        {"a length just beyond the limit",
+         [] {
              QByteArray header = Frame("").left(5);
              char length[4];
              qToBigEndian<quint32>(quint32(DocumentHandover::MaxPayload + 1), length);

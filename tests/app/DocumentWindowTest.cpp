@@ -50,8 +50,8 @@ struct PageValues {
 PageValues PageValuesOf(const MainWindow& window)
 {
     const MainWindowModel& m = window.Model();
-    return {m.realPageWidth,         m.realPageHeight,        m.realContentWidth, m.realContentHeight,
-            m.realContentMarginLeft, m.realContentMarginTop,  m.wsPagesetupLandscape, m.LayoutMode,
+    return {m.realPageWidth,         m.realPageHeight,       m.realContentWidth,     m.realContentHeight,
+            m.realContentMarginLeft, m.realContentMarginTop, m.wsPagesetupLandscape, m.LayoutMode,
             m.SolutionTextColor,     m.ShowTaskSolution};
 }
 
@@ -234,10 +234,8 @@ TEST_F(DocumentWindowTest, TheClosePromptSavesDiscardsOrKeepsTheWindowOpen)
         if (window) {
             EXPECT_TRUE(window->Model().ContentsChanged);
         }
-        if (c.storedAfter < 0)
-            EXPECT_EQ(Bytes(File(c.file)), before);
-        else
-            EXPECT_EQ(StoredItems(File(c.file)), c.storedAfter);
+        if (c.storedAfter < 0) EXPECT_EQ(Bytes(File(c.file)), before);
+        else EXPECT_EQ(StoredItems(File(c.file)), c.storedAfter);
         EXPECT_EQ(messages.size(), c.saveFails ? 1u : 0u);
     }
     EXPECT_EQ(FilesInFolder(), 4u);  // nothing left beside them
@@ -382,8 +380,7 @@ TEST_F(DocumentWindowTest, SavingOverAFileOpenInAnotherWindowIsRefused)
     const MessageDialog& refusal = questions[0];
     EXPECT_EQ(refusal.Icon, 1);
     EXPECT_EQ(refusal.Message, "Error: Unable to save file.");
-    EXPECT_EQ(refusal.Explanation,
-              "It seems the file you are trying to overwrite is already open in an other window.");
+    EXPECT_EQ(refusal.Explanation, "It seems the file you are trying to overwrite is already open in an other window.");
     EXPECT_TRUE(refusal.ActionButtonVisible);
     EXPECT_EQ(refusal.ActionButtonCaption, "OK");
     EXPECT_FALSE(refusal.AlternateActionButtonVisible);
@@ -474,8 +471,9 @@ TEST_F(DocumentWindowTest, AFileThatCannotBeReadLeavesAMessageAndTheOtherWorkshe
         model.SetDefaultPageValues();
         ASSERT_TRUE(WorksheetDocument().SaveAs_WorksheetToFile(model, view.toStdString()).ok);
         SQLite::Database db(view.toStdString(), SQLite::OPEN_READWRITE);
-        db.exec("DROP TABLE Data; CREATE VIEW Data AS WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 "
-                "FROM n) SELECT x AS ID FROM n");
+        db.exec(
+            "DROP TABLE Data; CREATE VIEW Data AS WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 "
+            "FROM n) SELECT x AS ID FROM n");
     }
     const QByteArray viewBytes = Bytes(view);
 

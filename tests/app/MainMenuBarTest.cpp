@@ -2,10 +2,10 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QMenuBar>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <string>
 #include <vector>
 

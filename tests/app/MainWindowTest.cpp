@@ -68,7 +68,8 @@ TEST_F(MainWindowTest, NewWindowShowsTheItemLibraryAndAnEmptyWorksheet)
     EXPECT_EQ(worksheet->model()->rowCount(), 0);
     std::vector<QString> shown;
     for (int column = 0; column < 35; ++column)
-        if (!worksheet->isColumnHidden(column)) shown.push_back(worksheet->model()->headerData(column, Qt::Horizontal).toString());
+        if (!worksheet->isColumnHidden(column))
+            shown.push_back(worksheet->model()->headerData(column, Qt::Horizontal).toString());
     EXPECT_EQ(shown, std::vector<QString>({"Nr.", "Item"}));
     EXPECT_EQ(worksheet->model()->headerData(0, Qt::Horizontal), "ID");
     EXPECT_EQ(worksheet->model()->headerData(27, Qt::Horizontal), "TextUndeline");
@@ -130,10 +131,7 @@ TEST_F(MainWindowTest, TheToolbarCannotBeHiddenFromAContextMenu)
 struct SizeCase {
     QSize asked;
     QSize content;
-    friend void PrintTo(const SizeCase& c, std::ostream* out)
-    {
-        *out << c.asked.width() << "x" << c.asked.height();
-    }
+    friend void PrintTo(const SizeCase& c, std::ostream* out) { *out << c.asked.width() << "x" << c.asked.height(); }
 };
 
 class FormSizeTest : public MainWindowTest, public ::testing::WithParamInterface<SizeCase> {};
@@ -163,8 +161,7 @@ TEST_P(FormSizeTest, ControlsKeepToTheirEdgesAndThePreviewRescalesAtOnce)
 
 INSTANTIATE_TEST_SUITE_P(Sizes, FormSizeTest,
                          ::testing::Values(SizeCase{{900, 750}, {900, 750}}, SizeCase{{900, 620}, {900, 620}},
-                                           SizeCase{{1200, 1200}, {1200, 1200}},
-                                           SizeCase{{800, 500}, {900, 620}},
+                                           SizeCase{{1200, 1200}, {1200, 1200}}, SizeCase{{800, 500}, {900, 620}},
                                            SizeCase{{1300, 1300}, {1200, 1200}}));
 
 TEST_F(MainWindowTest, ANewWindowOpensWithTheDesignedContentAreaAndBoundsItsOwnSize)
@@ -285,27 +282,26 @@ TEST_P(WheelTest, MovesTheScrollValueByThirtyPointsAUnit)
 const QPoint Down(0, -120);
 const QPoint Up(0, 120);
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, WheelTest,
-    ::testing::Values(
-        // 60 is not below 78 - 30: the end.
-        WheelCase{"CanvasDown", false, 0, {Down, Down, Down}, {30, 60, 78}},
-        // 60 < 78 - 5 asks for 90, which the scroll bar brings to its end.
-        WheelCase{"ScrollBarDown", true, 60, {Down}, {78}},
-        WheelCase{"ScrollBarDownFarFromTheEnd", true, 0, {Down, Down}, {30, 60}},
-        WheelCase{"CanvasUp", false, 40, {Up, Up}, {10, 0}},
-        WheelCase{"CanvasUpWithinThirty", false, 30, {Up}, {0}},
-        WheelCase{"ScrollBarUpNearTheStart", true, 8, {Up}, {0}},
-        WheelCase{"Sideways", false, 40, {QPoint(120, 0)}, {40}},
-        // A fine wheel moves once it adds up to a whole unit.
-        WheelCase{"HalfNotches", false, 0, {QPoint(0, -60), QPoint(0, -60)}, {0, 30}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, WheelTest,
+                         ::testing::Values(
+                             // 60 is not below 78 - 30: the end.
+                             WheelCase{"CanvasDown", false, 0, {Down, Down, Down}, {30, 60, 78}},
+                             // 60 < 78 - 5 asks for 90, which the scroll bar brings to its end.
+                             WheelCase{"ScrollBarDown", true, 60, {Down}, {78}},
+                             WheelCase{"ScrollBarDownFarFromTheEnd", true, 0, {Down, Down}, {30, 60}},
+                             WheelCase{"CanvasUp", false, 40, {Up, Up}, {10, 0}},
+                             WheelCase{"CanvasUpWithinThirty", false, 30, {Up}, {0}},
+                             WheelCase{"ScrollBarUpNearTheStart", true, 8, {Up}, {0}},
+                             WheelCase{"Sideways", false, 40, {QPoint(120, 0)}, {40}},
+                             // A fine wheel moves once it adds up to a whole unit.
+                             WheelCase{"HalfNotches", false, 0, {QPoint(0, -60), QPoint(0, -60)}, {0, 30}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MainWindowTest, ScreenshotOfAWorksheetWithSolutionsShown)
 {
     MainWindow& window = OpenWindow();
-    for (auto kind : {KindKeys::Group, KindKeys::AdditionsN, KindKeys::Text, KindKeys::AdditionsN,
-                      KindKeys::PageBreak, KindKeys::Group, KindKeys::AdditionsN})
+    for (auto kind : {KindKeys::Group, KindKeys::AdditionsN, KindKeys::Text, KindKeys::AdditionsN, KindKeys::PageBreak,
+                      KindKeys::Group, KindKeys::AdditionsN})
         Add(window, kind);
     window.CheckBox_ShowSolution()->click();
     ASSERT_TRUE(window.Model().ShowTaskSolution);

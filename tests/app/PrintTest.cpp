@@ -244,8 +244,8 @@ TEST_F(PrintTest, ALandscapePageSetupLaysOutAgainAndLaterPrintsKeepIt)
     model.ContentsChanged = false;
 
     changePaper = [](QPrinter& printer) {
-        printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
-                                          QMarginsF(20, 30, 40, 50), QPageLayout::Point));
+        printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(20, 30, 40, 50),
+                                          QPageLayout::Point));
     };
     window.PageSetup();
     EXPECT_EQ(model.realPageWidth, 842);
@@ -286,9 +286,9 @@ TEST_F(PrintTest, TheFirstPageSetupOffersTheWorksheetsOrientation)
     confirmPageSetup = true;
     window.Model().wsPagesetupLandscape = false;
     changePaper = [](QPrinter& printer) {
-        printer.setPageLayout(QPageLayout(QPageSize(QSizeF(500, 500), QPageSize::Point, QString(),
-                                                    QPageSize::ExactMatch),
-                                          QPageLayout::Portrait, QMarginsF(10, 10, 10, 10), QPageLayout::Point));
+        printer.setPageLayout(
+            QPageLayout(QPageSize(QSizeF(500, 500), QPageSize::Point, QString(), QPageSize::ExactMatch),
+                        QPageLayout::Portrait, QMarginsF(10, 10, 10, 10), QPageLayout::Point));
     };
     window.PageSetup();
     EXPECT_EQ(window.Model().realPageWidth, 500);
@@ -348,9 +348,8 @@ TEST_F(PrintTest, TheJobAndItsFileCarryTheWorksheetsName)
 
     // Once saved, the file lies beside the document and has its name.
     const QString document = folder.filePath(QStringLiteral("Sums.klvn"));
-    ModalDialogs::SetSaveFileHandler([&](QWidget*, const QString&, const QString&, const QString&, const QString&) {
-        return document;
-    });
+    ModalDialogs::SetSaveFileHandler(
+        [&](QWidget*, const QString&, const QString&, const QString&, const QString&) { return document; });
     window.SaveAs_WorksheetToFile();
     ModalDialogs::SetSaveFileHandler(nullptr);
     ASSERT_TRUE(QFile::exists(document));

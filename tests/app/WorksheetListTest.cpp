@@ -292,8 +292,7 @@ void CollectTexts(const Object2D& object, std::vector<std::string>& texts)
 std::vector<std::string> TextsOnPreview(MainWindow& window)
 {
     std::vector<std::string> found;
-    for (const auto& page : window.Model().PagesArray)
-        CollectTexts(*page->PageContentVectorGraphics, found);
+    for (const auto& page : window.Model().PagesArray) CollectTexts(*page->PageContentVectorGraphics, found);
     std::erase_if(found, [](const std::string& text) { return text.size() != 1; });
     return found;
 }

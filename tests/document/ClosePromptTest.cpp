@@ -16,8 +16,8 @@ TEST(ClosePrompt, OnlyAChangedWorksheetAsksAndAnIncompleteSaveKeepsTheWindowOpen
         int saved;
     };
     const Case cases[] = {
-        {false, Answer::Cancel, true, false, 0, 0},  {true, Answer::Save, true, false, 1, 1},
-        {true, Answer::Save, false, true, 1, 1},     {true, Answer::DontSave, true, false, 1, 0},
+        {false, Answer::Cancel, true, false, 0, 0}, {true, Answer::Save, true, false, 1, 1},
+        {true, Answer::Save, false, true, 1, 1},    {true, Answer::DontSave, true, false, 1, 0},
         {true, Answer::Cancel, true, true, 1, 0},
     };
     for (const auto& c : cases) {

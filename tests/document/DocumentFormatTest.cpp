@@ -46,7 +46,8 @@ TEST(DocumentFormat, ColoursAreEightHexDigitsWithTheTransparencyByteFirst)
     }
     EXPECT_EQ(ReadColor("&hcccccc"), Color{0xCCCCCC});
     EXPECT_EQ(ReadColor("&HFF"), Color{0xFF});
-    for (auto text : {"", "&h", "CCCCCC", "#CCCCCC", "&h1234567890", "&hXYZ", "&h-1"}) EXPECT_FALSE(ReadColor(text)) << text;
+    for (auto text : {"", "&h", "CCCCCC", "#CCCCCC", "&h1234567890", "&hXYZ", "&h-1"})
+        EXPECT_FALSE(ReadColor(text)) << text;
 }
 
 TEST(DocumentFormat, TheVersionIsCutTowardZeroAndSaturatesBeyondItsRange)
@@ -57,14 +58,29 @@ TEST(DocumentFormat, TheVersionIsCutTowardZeroAndSaturatesBeyondItsRange)
     };
     constexpr auto most = std::numeric_limits<std::int64_t>::max();
     constexpr auto least = std::numeric_limits<std::int64_t>::min();
-    const Case cases[] = {{"13", 13},       {"12.9", 12},         {"", 0},         {"abc", 0},
-                          {"14", 14},       {"-3.7", -3},         {"1e300", most}, {"-1e300", least},
+    const Case cases[] = {{"13", 13},
+                          {"12.9", 12},
+                          {"", 0},
+                          {"abc", 0},
+                          {"14", 14},
+                          {"-3.7", -3},
+                          {"1e300", most},
+                          {"-1e300", least},
                           // Beyond the range of doubles, a number keeps its side.
-                          {"1e400", most},  {"-1e400", least},    {"+1E400", most}, {" 1e99999999999 ", most},
-                          {std::string(400, '9'), most},  {"inf", most},   {"-infinity", least},
+                          {"1e400", most},
+                          {"-1e400", least},
+                          {"+1E400", most},
+                          {" 1e99999999999 ", most},
+                          {std::string(400, '9'), most},
+                          {"inf", most},
+                          {"-infinity", least},
                           // Too small to tell from 0, and no number at all.
-                          {"1e-400", 0},    {"-0.00000e-999", 0}, {"0e999", 0},     {"nan", 0},
-                          {"1e400x", 0},    {"e400", 0}};
+                          {"1e-400", 0},
+                          {"-0.00000e-999", 0},
+                          {"0e999", 0},
+                          {"nan", 0},
+                          {"1e400x", 0},
+                          {"e400", 0}};
     for (const auto& c : cases) EXPECT_EQ(ReadVersion(c.text), c.version) << c.text;
 }
 

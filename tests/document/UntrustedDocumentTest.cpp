@@ -27,8 +27,9 @@ namespace fs = std::filesystem;
 namespace {
 
 // A query that never ends: counting an endless sequence.
-const std::string Endless = "SELECT count(*) FROM (WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) "
-                            "SELECT x FROM n)";
+const std::string Endless =
+    "SELECT count(*) FROM (WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) "
+    "SELECT x FROM n)";
 
 std::vector<std::string> ItemsOf(const MainWindowModel& window)
 {
@@ -120,8 +121,7 @@ TEST_F(UntrustedDocumentTest, TablesThatComputeTheirRowsAreRefusedUnread)
          "FROM n) SELECT 'theDocumentSettings' AS DocumentSettings, '13' AS DocumentVersion FROM n WHERE x < 0",
          "Document"},
         {"virtual.klvn", "DROP TABLE Data; CREATE VIRTUAL TABLE Data USING fts5(Item)", "Data"},
-        {"generated.klvn", "ALTER TABLE Data ADD COLUMN Twice TEXT GENERATED ALWAYS AS (Item || Item) VIRTUAL",
-         "Data"},
+        {"generated.klvn", "ALTER TABLE Data ADD COLUMN Twice TEXT GENERATED ALWAYS AS (Item || Item) VIRTUAL", "Data"},
         {"generated-settings.klvn",
          "DROP TABLE Document; CREATE TABLE Document (ID INTEGER PRIMARY KEY, DocumentSettings TEXT, "
          "DocumentVersion TEXT GENERATED ALWAYS AS ('13') STORED); "
@@ -169,8 +169,9 @@ TEST_F(UntrustedDocumentTest, ValuesAndItemsBeyondWhatAnyVersionWritesAreRefused
     ExpectOpenRefused(longValue, "string or blob too big");
 
     const std::string manyItems = MakeDocument("many-items.klvn");
-    RunSql(manyItems, "INSERT INTO Data (Item) SELECT 'Text' FROM (WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL "
-                      "SELECT x + 1 FROM n WHERE x < 10000) SELECT x FROM n)");
+    RunSql(manyItems,
+           "INSERT INTO Data (Item) SELECT 'Text' FROM (WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL "
+           "SELECT x + 1 FROM n WHERE x < 10000) SELECT x FROM n)");
     ExpectOpenRefused(manyItems, "string or blob too big");
 
     // The largest value a document may hold still opens.
@@ -215,11 +216,18 @@ TEST_F(UntrustedDocumentTest, TheWorkOnADocumentIsBounded)
 TEST_F(UntrustedDocumentTest, TriggersViewsAndIndexesOfADocumentNeverRunAndAreNotSaved)
 {
     const std::string file = MakeDocument("triggers.klvn", {"Text", "Group", "Houses"});
-    RunSql(file, "CREATE TRIGGER OnInsert BEFORE INSERT ON Data BEGIN " + Endless + "; END; "
-                 "CREATE TRIGGER OnDelete BEFORE DELETE ON Document BEGIN " + Endless + "; END; "
-                 "CREATE TRIGGER OnUpdate AFTER UPDATE ON Data BEGIN " + Endless + "; END; "
-                 "CREATE VIEW Endless AS " + Endless + "; "
-                 "CREATE INDEX ByItem ON Data (Item, Type)");
+    RunSql(file, "CREATE TRIGGER OnInsert BEFORE INSERT ON Data BEGIN " + Endless +
+                     "; END; "
+                     "CREATE TRIGGER OnDelete BEFORE DELETE ON Document BEGIN " +
+                     Endless +
+                     "; END; "
+                     "CREATE TRIGGER OnUpdate AFTER UPDATE ON Data BEGIN " +
+                     Endless +
+                     "; END; "
+                     "CREATE VIEW Endless AS " +
+                     Endless +
+                     "; "
+                     "CREATE INDEX ByItem ON Data (Item, Type)");
 
     MainWindowModel window;
     WorksheetDocument document;
@@ -433,9 +441,9 @@ TEST_F(UntrustedDocumentTest, TheNextSaveRemovesFilesLeftByEndedSaves)
     ASSERT_TRUE(document.WorksheetFile_Open(file, window).ok);
     ASSERT_TRUE(document.Save_WorksheetToFile(window).ok);
     ::close(held);
-    EXPECT_EQ(Names(folder.File("")), (std::vector<std::string>{".kalvon-ABCDEFGHIJKL", ".kalvon-abc",
-                                                                 ".kalvon-mnopqrstuvwx", ".kalvon-yz0123456789",
-                                                                 "Worksheet.klvn", "notes.txt"}));
+    EXPECT_EQ(Names(folder.File("")),
+              (std::vector<std::string>{".kalvon-ABCDEFGHIJKL", ".kalvon-abc", ".kalvon-mnopqrstuvwx",
+                                        ".kalvon-yz0123456789", "Worksheet.klvn", "notes.txt"}));
 }
 
 TEST_F(UntrustedDocumentTest, AVersionBeyondTheRangeOfNumbersKeepsItsSide)
@@ -457,8 +465,9 @@ TEST_F(UntrustedDocumentTest, AVersionBeyondTheRangeOfNumbersKeepsItsSide)
 TEST_F(UntrustedDocumentTest, ContentLargerThanThePageIsBroughtInsideIt)
 {
     const std::string file = MakeDocument("large-content.klvn");
-    RunSql(file, "UPDATE Document SET PageWidth = '595', PageHeight = '842', ContentMarginLeft = '-18', "
-                 "ContentMarginTop = '-20', ContentWidth = '5000', ContentHeight = '900'");
+    RunSql(file,
+           "UPDATE Document SET PageWidth = '595', PageHeight = '842', ContentMarginLeft = '-18', "
+           "ContentMarginTop = '-20', ContentWidth = '5000', ContentHeight = '900'");
     MainWindowModel window;
     ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(file, window).ok);
     EXPECT_EQ(window.realContentWidth, 577);
@@ -475,8 +484,9 @@ TEST_F(UntrustedDocumentTest, ContentLargerThanThePageIsBroughtInsideIt)
 TEST_F(UntrustedDocumentTest, APageSizeThatIsNoNumberTakesTheDefaultPageAndSavesWhatItShows)
 {
     const std::string file = MakeDocument("page-size.klvn");
-    RunSql(file, "UPDATE Document SET PageWidth = 'wide', PageHeight = '8,2', ContentWidth = NULL, "
-                 "ContentHeight = ''");
+    RunSql(file,
+           "UPDATE Document SET PageWidth = 'wide', PageHeight = '8,2', ContentWidth = NULL, "
+           "ContentHeight = ''");
     MainWindowModel window;
     WorksheetDocument document;
     ASSERT_TRUE(document.WorksheetFile_Open(file, window).ok);

@@ -22,7 +22,8 @@ namespace {
 // Texts that the escaping must carry: quotes, backslashes, marker-like
 // texts that are no markers, line ends and non-ASCII letters.
 const std::string Awkward =
-    "It's \"quoted\" C:\\dir\\ <s q> <sq <qm >bs> &h00 '' \r\n Gr\xC3\xBC\xC3\x9F" "e \xC3\x97 \xE2\x80\x94 \xE6\x97\xA5";
+    "It's \"quoted\" C:\\dir\\ <s q> <sq <qm >bs> &h00 '' \r\n Gr\xC3\xBC\xC3\x9F"
+    "e \xC3\x97 \xE2\x80\x94 \xE6\x97\xA5";
 
 // A worksheet with one item of every kind, each with its kind's defaults
 // and then distinct values in every field.
@@ -130,41 +131,54 @@ TEST_F(WorksheetDocumentTest, ASavedFileHasTheTablesOfTheFormatAndTheStoredTextF
     EXPECT_FALSE(window.ContentsChanged);
 
     SQLite::Database db(file);
-    EXPECT_EQ(TableInfo(db, "Document"),
-              TextColumns({"DocumentSettings", "DocumentVersion", "PagesetupLandscape", "PaperSize",
-                           "MaxHorizontalResolution", "MaxVerticalResolution", "PageWidth", "PageHeight",
-                           "ContentMarginLeft", "ContentMarginTop", "ContentWidth", "ContentHeight", "UserMarginLeft",
-                           "UserMarginTop", "UserMarginRight", "UserMarginBottom", "LayoutMode", "SolutionTextColor",
-                           "ShowTaskSolution"}));
-    EXPECT_EQ(TableInfo(db, "Data"),
-              TextColumns({"DisplayOrder", "Item", "Item_1_Content", "Item_1_ContentVisible", "Item_2_Content",
-                           "Item_2_ContentVisible", "Item_3_Content", "Item_3_ContentVisible", "Item_4_Content",
-                           "Item_4_ContentVisible", "Type", "Mode", "Operation", "MinNumber", "MaxNumber",
-                           "MinFactor", "MaxFactor", "UseNegative", "UseDecimal", "RemoveZero", "RemoveOne",
-                           "RemoveTen", "Font", "FontSize", "TextAlignment", "TextBold", "TextItalic",
-                           "TextUnderline", "TextColor", "BorderColor", "BorderWidth", "FillColor", "UseDecoration",
-                           "Width", "Height"}));
+    EXPECT_EQ(
+        TableInfo(db, "Document"),
+        TextColumns({"DocumentSettings", "DocumentVersion", "PagesetupLandscape", "PaperSize",
+                     "MaxHorizontalResolution", "MaxVerticalResolution", "PageWidth", "PageHeight", "ContentMarginLeft",
+                     "ContentMarginTop", "ContentWidth", "ContentHeight", "UserMarginLeft", "UserMarginTop",
+                     "UserMarginRight", "UserMarginBottom", "LayoutMode", "SolutionTextColor", "ShowTaskSolution"}));
+    EXPECT_EQ(TableInfo(db, "Data"), TextColumns({"DisplayOrder",   "Item",
+                                                  "Item_1_Content", "Item_1_ContentVisible",
+                                                  "Item_2_Content", "Item_2_ContentVisible",
+                                                  "Item_3_Content", "Item_3_ContentVisible",
+                                                  "Item_4_Content", "Item_4_ContentVisible",
+                                                  "Type",           "Mode",
+                                                  "Operation",      "MinNumber",
+                                                  "MaxNumber",      "MinFactor",
+                                                  "MaxFactor",      "UseNegative",
+                                                  "UseDecimal",     "RemoveZero",
+                                                  "RemoveOne",      "RemoveTen",
+                                                  "Font",           "FontSize",
+                                                  "TextAlignment",  "TextBold",
+                                                  "TextItalic",     "TextUnderline",
+                                                  "TextColor",      "BorderColor",
+                                                  "BorderWidth",    "FillColor",
+                                                  "UseDecoration",  "Width",
+                                                  "Height"}));
     SQLite::Statement tables(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
     std::vector<std::string> names;
     while (tables.executeStep()) names.push_back(tables.getColumn(0).getString());
     EXPECT_EQ(names, (std::vector<std::string>{"Data", "Document"}));
 
-    SQLite::Statement settings(db, "SELECT ID, DocumentSettings, DocumentVersion, PagesetupLandscape, PaperSize, "
-                                   "MaxHorizontalResolution, PageWidth, PageHeight, ContentMarginTop, UserMarginTop, "
-                                   "LayoutMode, SolutionTextColor, ShowTaskSolution FROM Document");
+    SQLite::Statement settings(db,
+                               "SELECT ID, DocumentSettings, DocumentVersion, PagesetupLandscape, PaperSize, "
+                               "MaxHorizontalResolution, PageWidth, PageHeight, ContentMarginTop, UserMarginTop, "
+                               "LayoutMode, SolutionTextColor, ShowTaskSolution FROM Document");
     ASSERT_TRUE(settings.executeStep());
-    const std::vector<std::string> expected = {"1",      "theDocumentSettings", "13",     "True", "",
-                                               "300",    "841.89",              "595.28", "-17.5", "0.1",
-                                               "compact", "&h00FF0000",         "True"};
+    const std::vector<std::string> expected = {
+        "1",       "theDocumentSettings", "13",  "True", "", "300", "841.89", "595.28", "-17.5", "0.1",
+        "compact", "&h00FF0000",          "True"};
     for (int i = 0; i < static_cast<int>(expected.size()); ++i)
         EXPECT_EQ(settings.getColumn(i).getString(), expected[static_cast<std::size_t>(i)]) << i;
     EXPECT_FALSE(settings.executeStep());
 
-    SQLite::Statement data(db, "SELECT ID, DisplayOrder, Item, Item_1_Content, Mode, typeof(Mode), TextBold, "
-                               "TextItalic, BorderColor, FillColor FROM Data");
+    SQLite::Statement data(db,
+                           "SELECT ID, DisplayOrder, Item, Item_1_Content, Mode, typeof(Mode), TextBold, "
+                           "TextItalic, BorderColor, FillColor FROM Data");
     ASSERT_TRUE(data.executeStep());
-    const std::vector<std::string> row1 = {"1",  "7",    "Text",  "<text>It<sq>s <qm>x<qm> <bs></text>",
-                                           "-3", "text", "True", "False", "&h00CCCCCC", "&hFFFFFFFF"};
+    const std::vector<std::string> row1 = {"1",          "7",         "Text", "<text>It<sq>s <qm>x<qm> <bs></text>",
+                                           "-3",         "text",      "True", "False",
+                                           "&h00CCCCCC", "&hFFFFFFFF"};
     for (int i = 0; i < static_cast<int>(row1.size()); ++i)
         EXPECT_EQ(data.getColumn(i).getString(), row1[static_cast<std::size_t>(i)]) << i;
     ASSERT_TRUE(data.executeStep());
@@ -301,9 +315,9 @@ TEST_F(WorksheetDocumentTest, AnOlderDocumentIsUpgradedAndItsMissingOperatorsCon
         std::string type;
         std::int64_t mode;
     };
-    const Expected expected[] = {{9, "a + b - c = d", 1},  {2, "a + b - c = d", 2}, {4, balance, 1},
-                                 {6, balance, 2},          {7, "a - b : c = d", 1}, {8, "a - b : c = d", 2},
-                                 {10, "old type", 0},      {11, "old type", 0},     {12, "a + b = c", 3}};
+    const Expected expected[] = {{9, "a + b - c = d", 1}, {2, "a + b - c = d", 2}, {4, balance, 1},
+                                 {6, balance, 2},         {7, "a - b : c = d", 1}, {8, "a - b : c = d", 2},
+                                 {10, "old type", 0},     {11, "old type", 0},     {12, "a + b = c", 3}};
     for (std::int64_t row = 1; row < list.ListCount(); ++row) {
         const auto& e = expected[row - 1];
         const auto record = RowRecordAt(list, row);
@@ -320,9 +334,10 @@ TEST_F(WorksheetDocumentTest, AnOlderDocumentIsUpgradedAndItsMissingOperatorsCon
 TEST_F(WorksheetDocumentTest, AColumnThatCannotBeAddedIsReportedAndTheOthersStillAre)
 {
     const std::string file = folder.File("NoKey.klvn");
-    RunSql(file, "Create Table Document (ID INTEGER PRIMARY KEY, DocumentSettings TEXT, DocumentVersion TEXT); "
-                 "INSERT INTO Document (DocumentSettings, DocumentVersion) VALUES ('theDocumentSettings', '9'); "
-                 "Create Table Data (DisplayOrder TEXT, Item TEXT); INSERT INTO Data VALUES ('1', 'Chains')");
+    RunSql(file,
+           "Create Table Document (ID INTEGER PRIMARY KEY, DocumentSettings TEXT, DocumentVersion TEXT); "
+           "INSERT INTO Document (DocumentSettings, DocumentVersion) VALUES ('theDocumentSettings', '9'); "
+           "Create Table Data (DisplayOrder TEXT, Item TEXT); INSERT INTO Data VALUES ('1', 'Chains')");
     MainWindowModel opened;
     WorksheetDocument document;
     const auto result = document.WorksheetFile_Open(file, opened);
@@ -367,11 +382,12 @@ TEST_F(WorksheetDocumentTest, ANewerDocumentOpensWithTheWarningAndKeepsItsColumn
     MainWindowModel window;
     AddRecord(window, ItemOf("Group"));
     const std::string file = SaveNew(window);
-    RunSql(file, "UPDATE Document SET DocumentVersion = '14'; ALTER TABLE Data ADD COLUMN Future TEXT; "
-                 "UPDATE Data SET Future = 'kept'; CREATE TABLE Extra (Value TEXT, Size INTEGER CHECK (Size > 0)); "
-                 "INSERT INTO Extra VALUES ('kept', 3), (NULL, 4.5), (x'00ff', 7); "
-                 "CREATE TABLE [Odd \"name\"); DROP TABLE Data; --] (\"a\"\"b\" BLOB); "
-                 "INSERT INTO [Odd \"name\"); DROP TABLE Data; --] VALUES (1)");
+    RunSql(file,
+           "UPDATE Document SET DocumentVersion = '14'; ALTER TABLE Data ADD COLUMN Future TEXT; "
+           "UPDATE Data SET Future = 'kept'; CREATE TABLE Extra (Value TEXT, Size INTEGER CHECK (Size > 0)); "
+           "INSERT INTO Extra VALUES ('kept', 3), (NULL, 4.5), (x'00ff', 7); "
+           "CREATE TABLE [Odd \"name\"); DROP TABLE Data; --] (\"a\"\"b\" BLOB); "
+           "INSERT INTO [Odd \"name\"); DROP TABLE Data; --] VALUES (1)");
 
     MainWindowModel opened;
     WorksheetDocument document;
@@ -409,12 +425,13 @@ TEST_F(WorksheetDocumentTest, ValuesReadFromADocumentAreCheckedBeforeUse)
     MainWindowModel window;
     window.SolutionTextColor = 0x00123456;
     const std::string file = SaveNew(window);
-    RunSql(file, "UPDATE Document SET LayoutMode = 'sideways', PageWidth = '1e308', PageHeight = 'NaN', "
-                 "ContentWidth = '-5', MaxHorizontalResolution = '0', SolutionTextColor = '', "
-                 "PagesetupLandscape = '1', ShowTaskSolution = 'true'; "
-                 "INSERT INTO Data (Item, Mode, MaxNumber, MinNumber, FontSize, BorderWidth, MaxFactor, TextColor, "
-                 "UseNegative) VALUES ('Text', '99999999999999999999', '9223372036854775807', '-1e30', '-4', "
-                 "'100000', 'seven', 'red', 'TRUE')");
+    RunSql(file,
+           "UPDATE Document SET LayoutMode = 'sideways', PageWidth = '1e308', PageHeight = 'NaN', "
+           "ContentWidth = '-5', MaxHorizontalResolution = '0', SolutionTextColor = '', "
+           "PagesetupLandscape = '1', ShowTaskSolution = 'true'; "
+           "INSERT INTO Data (Item, Mode, MaxNumber, MinNumber, FontSize, BorderWidth, MaxFactor, TextColor, "
+           "UseNegative) VALUES ('Text', '99999999999999999999', '9223372036854775807', '-1e30', '-4', "
+           "'100000', 'seven', 'red', 'TRUE')");
 
     MainWindowModel opened;
     opened.realPageHeight = 77;
@@ -461,8 +478,7 @@ TEST_F(WorksheetDocumentTest, ADocumentWithoutItsSettingsRowOpensWithTheWindowsV
 TEST_F(WorksheetDocumentTest, AWriteThatFailsHalfWayLeavesTheFileExactlyAsItWas)
 {
     MainWindowModel window;
-    for (const char* key : {"Text", "Group", "Page break", "Empty row", "Houses"})
-        AddRecord(window, ItemOf(key));
+    for (const char* key : {"Text", "Group", "Page break", "Empty row", "Houses"}) AddRecord(window, ItemOf(key));
     const std::string file = SaveNew(window);
     const std::string before = ReadBytes(file);
 

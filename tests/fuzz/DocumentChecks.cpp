@@ -19,9 +19,9 @@
 #include "document/DocumentFormat.h"
 #include "document/WorksheetDocument.h"
 #include "layout/FakePreviewPort.h"
-#include "model/Page.h"
 #include "layout/WorksheetLayout.h"
 #include "model/MainWindowModel.h"
+#include "model/Page.h"
 #include "model/RowTag.h"
 #include "platform/Group2D.h"
 #include "platform/SceneWriter.h"
@@ -100,13 +100,18 @@ State StoredState(const MainWindowModel& w)
         state.push_back({std::move(name), row, std::move(value)});
     };
     add("landscape", std::to_string(w.wsPagesetupLandscape));
-    const std::pair<const char*, double> numbers[] = {
-        {"resolution h", w.realMaxHorizontalResolution}, {"resolution v", w.realMaxVerticalResolution},
-        {"page width", w.realPageWidth},                 {"page height", w.realPageHeight},
-        {"content left", w.realContentMarginLeft},       {"content top", w.realContentMarginTop},
-        {"content width", w.realContentWidth},           {"content height", w.realContentHeight},
-        {"user left", w.UserMarginLeft},                 {"user top", w.UserMarginTop},
-        {"user right", w.UserMarginRight},               {"user bottom", w.UserMarginBottom}};
+    const std::pair<const char*, double> numbers[] = {{"resolution h", w.realMaxHorizontalResolution},
+                                                      {"resolution v", w.realMaxVerticalResolution},
+                                                      {"page width", w.realPageWidth},
+                                                      {"page height", w.realPageHeight},
+                                                      {"content left", w.realContentMarginLeft},
+                                                      {"content top", w.realContentMarginTop},
+                                                      {"content width", w.realContentWidth},
+                                                      {"content height", w.realContentHeight},
+                                                      {"user left", w.UserMarginLeft},
+                                                      {"user top", w.UserMarginTop},
+                                                      {"user right", w.UserMarginRight},
+                                                      {"user bottom", w.UserMarginBottom}};
     for (const auto& [name, value] : numbers) add(name, NumberText(value));
     add("layout mode", w.LayoutMode);
     add("solution colour", ColorText(w.SolutionTextColor));
@@ -119,31 +124,43 @@ State StoredState(const MainWindowModel& w)
             continue;
         }
         const LB_WorksheetItems_Row& r = *record;
-        const std::pair<const char*, const std::string*> texts[] = {
-            {"Item", &r.Item},
-            {"Item_1_Content", &r.Item_1_Content},
-            {"Item_1_ContentVisible", &r.Item_1_ContentVisible},
-            {"Item_2_Content", &r.Item_2_Content},
-            {"Item_2_ContentVisible", &r.Item_2_ContentVisible},
-            {"Item_3_Content", &r.Item_3_Content},
-            {"Item_3_ContentVisible", &r.Item_3_ContentVisible},
-            {"Item_4_Content", &r.Item_4_Content},
-            {"Item_4_ContentVisible", &r.Item_4_ContentVisible},
-            {"Type", &r.Type},
-            {"Operation", &r.Operation},
-            {"Font", &r.Font},
-            {"Alignment", &r.Alignment}};
+        const std::pair<const char*, const std::string*> texts[] = {{"Item", &r.Item},
+                                                                    {"Item_1_Content", &r.Item_1_Content},
+                                                                    {"Item_1_ContentVisible", &r.Item_1_ContentVisible},
+                                                                    {"Item_2_Content", &r.Item_2_Content},
+                                                                    {"Item_2_ContentVisible", &r.Item_2_ContentVisible},
+                                                                    {"Item_3_Content", &r.Item_3_Content},
+                                                                    {"Item_3_ContentVisible", &r.Item_3_ContentVisible},
+                                                                    {"Item_4_Content", &r.Item_4_Content},
+                                                                    {"Item_4_ContentVisible", &r.Item_4_ContentVisible},
+                                                                    {"Type", &r.Type},
+                                                                    {"Operation", &r.Operation},
+                                                                    {"Font", &r.Font},
+                                                                    {"Alignment", &r.Alignment}};
         for (const auto& [name, value] : texts)
             add(name, Shown(*value) + " #" + std::to_string(std::hash<std::string>{}(*value)), row);
-        const std::pair<const char*, std::int64_t> integers[] = {
-            {"Nr", r.Nr},           {"Mode", r.Mode},           {"MinNumber", r.MinNumber},
-            {"MaxNumber", r.MaxNumber}, {"MinFactor", r.MinFactor}, {"MaxFactor", r.MaxFactor},
-            {"FontSize", r.FontSize}, {"BorderWidth", r.BorderWidth}, {"Width", r.Width},
-            {"Height", r.Height},   {"UseNegative", r.UseNegative}, {"UseDecimal", r.UseDecimal},
-            {"RemoveOne", r.RemoveOne}, {"RemoveZero", r.RemoveZero}, {"RemoveTen", r.RemoveTen},
-            {"TextBold", r.TextBold}, {"TextItalic", r.TextItalic}, {"TextUnderline", r.TextUnderline},
-            {"UseDecoration", r.UseDecoration}, {"TextColor", r.TextColor}, {"BorderColor", r.BorderColor},
-            {"FillColor", r.FillColor}};
+        const std::pair<const char*, std::int64_t> integers[] = {{"Nr", r.Nr},
+                                                                 {"Mode", r.Mode},
+                                                                 {"MinNumber", r.MinNumber},
+                                                                 {"MaxNumber", r.MaxNumber},
+                                                                 {"MinFactor", r.MinFactor},
+                                                                 {"MaxFactor", r.MaxFactor},
+                                                                 {"FontSize", r.FontSize},
+                                                                 {"BorderWidth", r.BorderWidth},
+                                                                 {"Width", r.Width},
+                                                                 {"Height", r.Height},
+                                                                 {"UseNegative", r.UseNegative},
+                                                                 {"UseDecimal", r.UseDecimal},
+                                                                 {"RemoveOne", r.RemoveOne},
+                                                                 {"RemoveZero", r.RemoveZero},
+                                                                 {"RemoveTen", r.RemoveTen},
+                                                                 {"TextBold", r.TextBold},
+                                                                 {"TextItalic", r.TextItalic},
+                                                                 {"TextUnderline", r.TextUnderline},
+                                                                 {"UseDecoration", r.UseDecoration},
+                                                                 {"TextColor", r.TextColor},
+                                                                 {"BorderColor", r.BorderColor},
+                                                                 {"FillColor", r.FillColor}};
         for (const auto& [name, value] : integers) add(name, std::to_string(value), row);
     }
     return state;
@@ -226,8 +243,7 @@ void CheckSave(MainWindowModel& window, const fs::path& folder, const std::strin
     const DocumentResult result = save();
     Tell(how, result);
 
-    if (result.ok)
-        CheckSaved(target, saved, how);
+    if (result.ok) CheckSaved(target, saved, how);
     else if (FileState(target) != targetBefore)
         Fail(std::string("a failed ") + how + " altered its target", Joined(result.messages));
     // SQLite's own shared-memory file may stay beside a document, and an

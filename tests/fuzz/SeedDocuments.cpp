@@ -33,12 +33,9 @@ void AddItems(MainWindowModel& window, const Keys& keys)
         record->Nr = row + 1;
         SetRowRecord(list, row, record);
         ItemKinds::AddSettings(list, row, key);
-        if (Text::EqualsIgnoreCase(key, KindKeys::Text))
-            ItemKinds::Text_Add(list, row);
-        else if (Text::EqualsIgnoreCase(key, KindKeys::Group))
-            ItemKinds::Group_Add(list, row);
-        else
-            ItemKinds::GenerateTasks(list, row, key);
+        if (Text::EqualsIgnoreCase(key, KindKeys::Text)) ItemKinds::Text_Add(list, row);
+        else if (Text::EqualsIgnoreCase(key, KindKeys::Group)) ItemKinds::Group_Add(list, row);
+        else ItemKinds::GenerateTasks(list, row, key);
     }
 }
 
@@ -46,15 +43,15 @@ void AddItems(MainWindowModel& window, const Keys& keys)
 // texts, line ends and letters beyond ASCII.
 void AddAwkwardTexts(MainWindowModel& window)
 {
-    const std::string awkward = "It's \"quoted\" C:\\dir\\ <sq <qm> &h00 \r\n Gr\xC3\xBC\xC3\x9F" "e \xE6\x97\xA5";
+    const std::string awkward =
+        "It's \"quoted\" C:\\dir\\ <sq <qm> &h00 \r\n Gr\xC3\xBC\xC3\x9F"
+        "e \xE6\x97\xA5";
     ListBox& list = window.LB_WorksheetItems;
     for (std::int64_t row = 0; row < list.ListCount(); ++row) {
         const RowRecordPtr record = RowRecordAt(list, row);
         if (!record) continue;
-        if (KindKeys::IsLayoutItem(record->Item))
-            record->Item_1_Content = "<text>" + awkward + "</text>";
-        else
-            record->Type += " '" + awkward + "'";
+        if (KindKeys::IsLayoutItem(record->Item)) record->Item_1_Content = "<text>" + awkward + "</text>";
+        else record->Type += " '" + awkward + "'";
     }
 }
 

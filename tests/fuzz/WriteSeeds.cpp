@@ -1,7 +1,7 @@
 // Writes the seed documents into a folder, as starting inputs of open_bytes;
 // with a size, only those no larger.
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 

@@ -31,15 +31,77 @@ constexpr int StepBudget = 2000;  // times 1000 steps
 
 const char* const Tables[] = {"Data", "Document"};
 
-const char* const SpecialTexts[] = {
-    "", " ", "0", "-0", "1", "-1", "7", "8", "12.9", "13", "14", "250", "251", "1e400", "-1e400", "1e-400",
-    "NaN", "nan", "inf", "-inf", "Infinity", "9223372036854775807", "9223372036854775808",
-    "-9223372036854775809", "18446744073709551616", "0x10", " 12 ", "12abc", "1,5", "1.5", "-0.5",
-    "TRUE", "true", "True ", "FALSE", "&h00FF0000", "&hFFFFFFFF", "&h", "&hGG000000", "&h1FFFFFFFF",
-    "&h-1", "compact", "normal", "COMPACT", "theDocumentSettings", "<text></text>", "<text>", "</text>",
-    "<text><text></text>", "<sq><qm><bs>", "<SQ>", "'", "\"", "\\", "\xC3", "\xFF\xFE", "\xE6\x97\xA5\xE6\x9C\xAC",
-    "\r\n", "\r", "%s%n", "a + b = c", "a + b - c = d", "a + b = c\xC3\x97 d", "a - b : c = d",
-    "addition", "subtraction", "multiplication", "division", "left", "center", "right"};
+const char* const SpecialTexts[] = {"",
+                                    " ",
+                                    "0",
+                                    "-0",
+                                    "1",
+                                    "-1",
+                                    "7",
+                                    "8",
+                                    "12.9",
+                                    "13",
+                                    "14",
+                                    "250",
+                                    "251",
+                                    "1e400",
+                                    "-1e400",
+                                    "1e-400",
+                                    "NaN",
+                                    "nan",
+                                    "inf",
+                                    "-inf",
+                                    "Infinity",
+                                    "9223372036854775807",
+                                    "9223372036854775808",
+                                    "-9223372036854775809",
+                                    "18446744073709551616",
+                                    "0x10",
+                                    " 12 ",
+                                    "12abc",
+                                    "1,5",
+                                    "1.5",
+                                    "-0.5",
+                                    "TRUE",
+                                    "true",
+                                    "True ",
+                                    "FALSE",
+                                    "&h00FF0000",
+                                    "&hFFFFFFFF",
+                                    "&h",
+                                    "&hGG000000",
+                                    "&h1FFFFFFFF",
+                                    "&h-1",
+                                    "compact",
+                                    "normal",
+                                    "COMPACT",
+                                    "theDocumentSettings",
+                                    "<text></text>",
+                                    "<text>",
+                                    "</text>",
+                                    "<text><text></text>",
+                                    "<sq><qm><bs>",
+                                    "<SQ>",
+                                    "'",
+                                    "\"",
+                                    "\\",
+                                    "\xC3",
+                                    "\xFF\xFE",
+                                    "\xE6\x97\xA5\xE6\x9C\xAC",
+                                    "\r\n",
+                                    "\r",
+                                    "%s%n",
+                                    "a + b = c",
+                                    "a + b - c = d",
+                                    "a + b = c\xC3\x97 d",
+                                    "a - b : c = d",
+                                    "addition",
+                                    "subtraction",
+                                    "multiplication",
+                                    "division",
+                                    "left",
+                                    "center",
+                                    "right"};
 
 const std::int64_t SpecialIntegers[] = {std::numeric_limits<std::int64_t>::min(),
                                         std::numeric_limits<std::int64_t>::max(),
@@ -185,10 +247,7 @@ public:
     const std::string& LastCompleteContent() const { return lastComplete_; }
 
 private:
-    static int Progress(void* counter)
-    {
-        return ++*static_cast<int*>(counter) > StepBudget;
-    }
+    static int Progress(void* counter) { return ++*static_cast<int*>(counter) > StepBudget; }
 
     std::string Table() { return in_.PickFrom(Tables); }
 
@@ -198,8 +257,8 @@ private:
         switch (in_.Pick(4)) {
         case 0:
         case 1: {
-            const auto columns =
-                table == "Data" ? DocumentFormat::DataTableColumns() : DocumentFormat::DocumentTableColumns();
+            const auto columns = table == "Data" ? DocumentFormat::DataTableColumns()
+                                                 : DocumentFormat::DocumentTableColumns();
             return columns[in_.Pick(columns.size())].name;
         }
         case 2: {
@@ -266,8 +325,8 @@ private:
     void Set(SQLite::Database& db, const std::string& table, const std::string& column, const std::string& rows,
              const Value& value)
     {
-        SQLite::Statement update(db, "UPDATE " + Quoted(table) + " SET " + Quoted(column) + " = " + value.Sql() +
-                                         " WHERE " + rows);
+        SQLite::Statement update(
+            db, "UPDATE " + Quoted(table) + " SET " + Quoted(column) + " = " + value.Sql() + " WHERE " + rows);
         value.Bind(update, 1);
         update.exec();
     }
@@ -276,9 +335,9 @@ private:
     // pair, so that the renderers meet odd numbers in familiar places.
     void EditTaskText(SQLite::Database& db)
     {
-        static const char* const columns[] = {"Item_1_Content", "Item_1_ContentVisible", "Item_2_Content",
-                                              "Item_2_ContentVisible", "Item_3_Content", "Item_3_ContentVisible",
-                                              "Item_4_Content", "Item_4_ContentVisible"};
+        static const char* const columns[] = {"Item_1_Content",        "Item_1_ContentVisible", "Item_2_Content",
+                                              "Item_2_ContentVisible", "Item_3_Content",        "Item_3_ContentVisible",
+                                              "Item_4_Content",        "Item_4_ContentVisible"};
         const std::string column = in_.PickFrom(columns);
         const std::string rows = Rows("Data");
         SQLite::Statement read(db, "SELECT " + Quoted(column) + " FROM Data WHERE " + rows);
@@ -301,8 +360,8 @@ private:
         case 0: {
             const Value v = AnyValue();
             std::string inner = v.kind == Value::Text || v.kind == Value::Blob ? v.text
-                                : v.kind == Value::Integer                      ? std::to_string(v.integer)
-                                                                                : DocumentFormat::NumberText(v.real);
+                                : v.kind == Value::Integer                     ? std::to_string(v.integer)
+                                                                               : DocumentFormat::NumberText(v.real);
             text.replace(nameEnd + 1, close - nameEnd - 1, inner);
             break;
         }
@@ -351,7 +410,9 @@ private:
         const std::string endless = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) ";
         switch (in_.Pick(7)) {
         case 0: db.exec("CREATE VIEW " + Quoted(table) + " AS SELECT * FROM " + stored); break;
-        case 1: db.exec("CREATE VIEW " + Quoted(table) + " AS " + endless + "SELECT s.* FROM " + stored + " s, n"); break;
+        case 1:
+            db.exec("CREATE VIEW " + Quoted(table) + " AS " + endless + "SELECT s.* FROM " + stored + " s, n");
+            break;
         case 2:
             db.exec("CREATE VIEW " + Quoted(table) + " AS SELECT * FROM " + stored + " WHERE (" + endless +
                     "SELECT i FROM n WHERE i < 0) IS NULL");
@@ -426,15 +487,14 @@ private:
     // file may hold it.
     void EditSchema(SQLite::Database& db)
     {
-        static const char* const edits[][2] = {
-            {"TEXT", "INTEGER"},
-            {"ID INTEGER PRIMARY KEY", "ID TEXT"},
-            {"Item TEXT", "Item TEXT NOT NULL CHECK (length(Item) < 3)"},
-            {"(ID", "(Extra TEXT, ID"},
-            {", Height TEXT", ""},
-            {"Document", "Data"},
-            {"TEXT", "TEXT COLLATE NOCASE"},
-            {")", ") WITHOUT ROWID"}};
+        static const char* const edits[][2] = {{"TEXT", "INTEGER"},
+                                               {"ID INTEGER PRIMARY KEY", "ID TEXT"},
+                                               {"Item TEXT", "Item TEXT NOT NULL CHECK (length(Item) < 3)"},
+                                               {"(ID", "(Extra TEXT, ID"},
+                                               {", Height TEXT", ""},
+                                               {"Document", "Data"},
+                                               {"TEXT", "TEXT COLLATE NOCASE"},
+                                               {")", ") WITHOUT ROWID"}};
         const auto& edit = edits[in_.Pick(std::size(edits))];
         db.exec("PRAGMA writable_schema = ON");
         SQLite::Statement update(db, "UPDATE sqlite_master SET sql = replace(sql, ?, ?) WHERE name = ?");
@@ -496,17 +556,16 @@ private:
         case 13: AddTable(db); break;
         case 14: EditSchema(db); break;
         default: {
-            static const char* const pragmas[] = {
-                "PRAGMA user_version = 99",
-                "PRAGMA application_id = 1263293006",
-                "PRAGMA page_size = 65536; VACUUM",
-                "PRAGMA page_size = 1024; VACUUM",
-                "PRAGMA auto_vacuum = FULL; VACUUM",
-                "PRAGMA auto_vacuum = INCREMENTAL; VACUUM",
-                "PRAGMA journal_mode = WAL",
-                "PRAGMA journal_mode = DELETE",
-                "VACUUM",
-                "REINDEX"};
+            static const char* const pragmas[] = {"PRAGMA user_version = 99",
+                                                  "PRAGMA application_id = 1263293006",
+                                                  "PRAGMA page_size = 65536; VACUUM",
+                                                  "PRAGMA page_size = 1024; VACUUM",
+                                                  "PRAGMA auto_vacuum = FULL; VACUUM",
+                                                  "PRAGMA auto_vacuum = INCREMENTAL; VACUUM",
+                                                  "PRAGMA journal_mode = WAL",
+                                                  "PRAGMA journal_mode = DELETE",
+                                                  "VACUUM",
+                                                  "REINDEX"};
             db.exec(in_.PickFrom(pragmas));
             break;
         }
@@ -533,8 +592,9 @@ private:
             SQLite::Database db(work, SQLite::OPEN_READWRITE);
             sqlite3_progress_handler(db.getHandle(), 1000, &Mutation::Progress, &steps_);
             steps_ = 0;
-            const std::string change = "UPDATE Data SET Item_1_Content = 'changed ' || Item_1_Content; "
-                                       "UPDATE Document SET LayoutMode = 'normal', PageWidth = '612';";
+            const std::string change =
+                "UPDATE Data SET Item_1_Content = 'changed ' || Item_1_Content; "
+                "UPDATE Document SET LayoutMode = 'normal', PageWidth = '612';";
             if (writeAheadLog) {
                 db.exec("PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0;");
                 db.exec(change);

@@ -102,10 +102,8 @@ TEST_F(InspectorHostTest, AnEditIsWrittenIntoTheBoundRowAndTheHostRenewsOnlyForS
         EXPECT_EQ(host.calls, c.calls);
         EXPECT_TRUE(worksheet.ContentsChanged);
         const LB_WorksheetItems_Row& after = *Bound();
-        if (popup == inspector.PopupMenu_MaxNumber())
-            EXPECT_NE(after.MaxNumber, before.MaxNumber);
-        else
-            EXPECT_NE(after.Font, before.Font);
+        if (popup == inspector.PopupMenu_MaxNumber()) EXPECT_NE(after.MaxNumber, before.MaxNumber);
+        else EXPECT_NE(after.Font, before.Font);
         // The other row is not touched.
         EXPECT_EQ(RowRecordAt(worksheet.LB_WorksheetItems, 0)->MaxNumber, other.MaxNumber);
         EXPECT_EQ(RowRecordAt(worksheet.LB_WorksheetItems, 0)->Font, other.Font);

@@ -107,25 +107,29 @@ std::string Caption(QWidget* widget)
 
 std::vector<QWidget*> Popups(InspectorWindow& i)
 {
-    return {i.PopupMenu_Type(),     i.PopupMenu_Mode(),     i.PopupMenu_Operation(), i.PopupMenu_MinNumber(),
-            i.PopupMenu_MaxNumber(), i.PopupMenu_MinFactor(), i.PopupMenu_MaxFactor(), i.PopupMenu_Font(),
-            i.PopupMenu_FontSize(), i.PopupMenu_TextAlignment(), i.PopupMenu_LayoutMode()};
+    return {i.PopupMenu_Type(),      i.PopupMenu_Mode(),          i.PopupMenu_Operation(), i.PopupMenu_MinNumber(),
+            i.PopupMenu_MaxNumber(), i.PopupMenu_MinFactor(),     i.PopupMenu_MaxFactor(), i.PopupMenu_Font(),
+            i.PopupMenu_FontSize(),  i.PopupMenu_TextAlignment(), i.PopupMenu_LayoutMode()};
 }
 
 std::vector<QLabel*> Labels(InspectorWindow& i)
 {
-    return {i.Label_Type(),      i.Label_Mode(),          i.Label_Operation(), i.Label_MinNumber(), i.Label_MaxNumber(),
-            i.Label_MinFactor(), i.Label_MaxFactor(),     i.Label_Text(),      i.Label_Font(),      i.Label_FontSize(),
-            i.Label_TextAlignment(), i.Label_TextColor(), i.Label_LayoutMode(), i.Label_SolutionTextColor()};
+    return {i.Label_Type(),          i.Label_Mode(),
+            i.Label_Operation(),     i.Label_MinNumber(),
+            i.Label_MaxNumber(),     i.Label_MinFactor(),
+            i.Label_MaxFactor(),     i.Label_Text(),
+            i.Label_Font(),          i.Label_FontSize(),
+            i.Label_TextAlignment(), i.Label_TextColor(),
+            i.Label_LayoutMode(),    i.Label_SolutionTextColor()};
 }
 
 std::vector<QWidget*> EditingControls(InspectorWindow& i)
 {
     std::vector<QWidget*> controls = Popups(i);
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             i.CheckBox_RemoveZero(), i.CheckBox_RemoveOne(), i.CheckBox_RemoveTen(), i.TextArea_Text(),
-             i.PB_UpdateText(), i.BB_TextColor(), i.CheckBox_TextBold(), i.CheckBox_TextItalic(),
-             i.CheckBox_TextUnderline(), i.BB_SolutionTextColor()})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{i.CheckBox_RemoveZero(), i.CheckBox_RemoveOne(), i.CheckBox_RemoveTen(),
+                                         i.TextArea_Text(), i.PB_UpdateText(), i.BB_TextColor(), i.CheckBox_TextBold(),
+                                         i.CheckBox_TextItalic(), i.CheckBox_TextUnderline(), i.BB_SolutionTextColor()})
         controls.push_back(w);
     return controls;
 }
@@ -204,20 +208,45 @@ TEST_F(InspectorWindowTest, NewPaletteHasItsDesignAndEveryControlReset)
     }
 
     // The accessors, in their declaration order, reach the same 39 controls.
-    const std::vector<QWidget*> accessors = {
-        inspector.TabPanel_Preferences(), inspector.Separator3(), inspector.Separator2(), inspector.Separator1(),
-        inspector.PopupMenu_MaxFactor(), inspector.Label_MaxFactor(), inspector.PopupMenu_MinFactor(),
-        inspector.Label_MinFactor(), inspector.PopupMenu_MaxNumber(), inspector.Label_MaxNumber(),
-        inspector.PopupMenu_MinNumber(), inspector.Label_MinNumber(), inspector.CheckBox_RemoveTen(),
-        inspector.CheckBox_RemoveOne(), inspector.CheckBox_RemoveZero(), inspector.Label_Text(),
-        inspector.PopupMenu_Operation(), inspector.Label_Operation(), inspector.PopupMenu_Mode(), inspector.Label_Mode(),
-        inspector.Label_Type(), inspector.PopupMenu_Type(), inspector.Label_LayoutMode(),
-        inspector.PopupMenu_LayoutMode(), inspector.PopupMenu_Font(), inspector.PopupMenu_FontSize(),
-        inspector.PopupMenu_TextAlignment(), inspector.BB_TextColor(), inspector.Label_Font(),
-        inspector.Label_FontSize(), inspector.Label_TextAlignment(), inspector.Label_TextColor(),
-        inspector.CheckBox_TextBold(), inspector.CheckBox_TextItalic(), inspector.CheckBox_TextUnderline(),
-        inspector.Label_SolutionTextColor(), inspector.BB_SolutionTextColor(), inspector.TextArea_Text(),
-        inspector.PB_UpdateText()};
+    const std::vector<QWidget*> accessors = {inspector.TabPanel_Preferences(),
+                                             inspector.Separator3(),
+                                             inspector.Separator2(),
+                                             inspector.Separator1(),
+                                             inspector.PopupMenu_MaxFactor(),
+                                             inspector.Label_MaxFactor(),
+                                             inspector.PopupMenu_MinFactor(),
+                                             inspector.Label_MinFactor(),
+                                             inspector.PopupMenu_MaxNumber(),
+                                             inspector.Label_MaxNumber(),
+                                             inspector.PopupMenu_MinNumber(),
+                                             inspector.Label_MinNumber(),
+                                             inspector.CheckBox_RemoveTen(),
+                                             inspector.CheckBox_RemoveOne(),
+                                             inspector.CheckBox_RemoveZero(),
+                                             inspector.Label_Text(),
+                                             inspector.PopupMenu_Operation(),
+                                             inspector.Label_Operation(),
+                                             inspector.PopupMenu_Mode(),
+                                             inspector.Label_Mode(),
+                                             inspector.Label_Type(),
+                                             inspector.PopupMenu_Type(),
+                                             inspector.Label_LayoutMode(),
+                                             inspector.PopupMenu_LayoutMode(),
+                                             inspector.PopupMenu_Font(),
+                                             inspector.PopupMenu_FontSize(),
+                                             inspector.PopupMenu_TextAlignment(),
+                                             inspector.BB_TextColor(),
+                                             inspector.Label_Font(),
+                                             inspector.Label_FontSize(),
+                                             inspector.Label_TextAlignment(),
+                                             inspector.Label_TextColor(),
+                                             inspector.CheckBox_TextBold(),
+                                             inspector.CheckBox_TextItalic(),
+                                             inspector.CheckBox_TextUnderline(),
+                                             inspector.Label_SolutionTextColor(),
+                                             inspector.BB_SolutionTextColor(),
+                                             inspector.TextArea_Text(),
+                                             inspector.PB_UpdateText()};
     std::vector<std::string> names;
     for (QWidget* w : accessors) names.push_back(w->objectName().toStdString());
     std::vector<std::string> designed;
@@ -228,7 +257,8 @@ TEST_F(InspectorWindowTest, NewPaletteHasItsDesignAndEveryControlReset)
 
     // No worksheet: everything empty, grey and disabled; no flag left set.
     for (QWidget* popup : Popups(inspector)) EXPECT_EQ(static_cast<PopupMenu*>(popup)->ListCount(), 0);
-    for (QWidget* control : EditingControls(inspector)) EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
+    for (QWidget* control : EditingControls(inspector))
+        EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
     for (QLabel* label : Labels(inspector)) {
         EXPECT_FALSE(label->isEnabled());
         EXPECT_EQ(InspectorWindow::LabelColor(label), 0x999999u) << label->objectName().toStdString();
@@ -372,7 +402,8 @@ TEST_F(InspectorWindowTest, ItemSettingsRegenerateAndStyleOnlyRedraws)
         {"Text", "Underline", [](InspectorWindow& i) { i.CheckBox_TextUnderline()->click(); },
          [](const LB_WorksheetItems_Row& r) { return r.TextUnderline; }, false},
         {"Group", "UpdateText", [](InspectorWindow& i) { i.PB_UpdateText()->click(); },
-         [](const LB_WorksheetItems_Row& r) { return r.Item_1_Content == "<text>Enter group title here</text>"; }, false},
+         [](const LB_WorksheetItems_Row& r) { return r.Item_1_Content == "<text>Enter group title here</text>"; },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + " " + c.control);

@@ -75,8 +75,8 @@ TEST(FillFourTasks, RedrawsEachTaskWhileItsContentRepeatsAnEarlierOne)
 
 TEST(FillFourTasks, ContentsThatDifferOnlyInCaseCountAsEqual)
 {
-    ScriptedOperations generator{.contents = {"<n>A</n>", "<N>a</N>", "<n>B</n>", "<N>A</N>", "<n>b</n>",
-                                              "<n>C</n>", "<N>c</N>", "<n>D</n>"}};
+    ScriptedOperations generator{
+        .contents = {"<n>A</n>", "<N>a</N>", "<n>B</n>", "<N>A</N>", "<n>b</n>", "<n>C</n>", "<N>c</N>", "<n>D</n>"}};
     LB_WorksheetItems_Row record;
 
     EXPECT_TRUE(FillFourTasks(record, generator.Operations()));

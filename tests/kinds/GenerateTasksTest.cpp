@@ -84,10 +84,10 @@ TEST_F(GenerateTasksTest, DrawsContentThenVisibilityForEveryAttemptInOrder)
     // Pairs (a, b) for 1 + 2, 2 + 1, 3 + 3, 4 + 4; the blank of Mode 4 comes
     // from a source of its own and takes nothing of this script.
     const std::vector<std::int64_t> script = {
-        1, 2,                      // task 1: 1 + 2
-        1, 2, 2, 1,                // task 2: 1 + 2 again, then 2 + 1
-        1, 2, 2, 1, 3, 3,          // task 3
-        1, 2, 2, 1, 3, 3, 4, 4     // task 4
+        1, 2,                   // task 1: 1 + 2
+        1, 2, 2, 1,             // task 2: 1 + 2 again, then 2 + 1
+        1, 2, 2, 1, 3, 3,       // task 3
+        1, 2, 2, 1, 3, 3, 4, 4  // task 4
     };
     auto source = std::make_unique<ScriptedRandom>(script);
     auto* scripted = source.get();

@@ -284,8 +284,8 @@ TEST(ItemDefaults, DispatchIgnoresCaseAndWritesTheKeysOwnSpelling)
 
 TEST(ItemDefaults, DispatchRefusesUnknownKeys)
 {
-    for (std::string_view key : {"", "Addition (N)", "Pyramid", "Pyramids ", " Text", "Empty  row",
-                                 "Subtractions(N)", "Neighbors"}) {
+    for (std::string_view key :
+         {"", "Addition (N)", "Pyramid", "Pyramids ", " Text", "Empty  row", "Subtractions(N)", "Neighbors"}) {
         SCOPED_TRACE(std::string(key));
         Sheet sheet;
         EXPECT_FALSE(ItemKinds::AddSettings(sheet.List(), 1, key));

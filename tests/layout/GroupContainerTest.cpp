@@ -26,7 +26,10 @@ struct Worksheet {
     Group2D& Content() { return *window.PagesArray.back()->PageContentVectorGraphics; }
 };
 
-std::string TaskText(const std::string& text) { return "<text>" + text + "</text>"; }
+std::string TaskText(const std::string& text)
+{
+    return "<text>" + text + "</text>";
+}
 
 void Prepare(GroupContainer& renderer, MainWindowModel* window, const std::string& title)
 {

@@ -89,14 +89,10 @@ TEST(KindRenderers, TextAndGroupRowsGrowWithTheirLines)
         double expected;
     };
     const Case cases[] = {
-        {"Text", "Enter text here", 12, 21},
-        {"Group", "Enter group title here", 12, 21},
-        {"Text", "Enter text here", 20, 36},
-        {"Text", "Line one\nLine two", 12, 35},
-        {"Text", "Line one\n", 12, 35},
-        {"Text", "", 12, 21},
-        {"Text", longLine, 12, 21},
-        {"Group", longLine, 12, 35},
+        {"Text", "Enter text here", 12, 21}, {"Group", "Enter group title here", 12, 21},
+        {"Text", "Enter text here", 20, 36}, {"Text", "Line one\nLine two", 12, 35},
+        {"Text", "Line one\n", 12, 35},      {"Text", "", 12, 21},
+        {"Text", longLine, 12, 21},          {"Group", longLine, 12, 35},
     };
     LayoutSheet sheet;
     for (const auto& c : cases) {
@@ -173,11 +169,16 @@ struct PerRowCase {
 TEST(KindRenderers, TasksPerRowByOrientationLayoutModeAndKind)
 {
     const PerRowCase cases[] = {
-        {false, "normal", "Additions (N)", "", 2},     {false, "compact", "Additions (N)", "", 3},
-        {true, "normal", "Additions (N)", "", 3},      {true, "compact", "Additions (N)", "", 4},
-        {true, "COMPACT", "Pyramids", "", 4},          {true, "tight", "Pyramids", "", 3},
-        {false, "normal", "Chains", "", 1},            {true, "compact", "Chains", "", 3},
-        {false, "compact", "Missing operators", "", 2}, {true, "normal", "Missing operators", "", 2},
+        {false, "normal", "Additions (N)", "", 2},
+        {false, "compact", "Additions (N)", "", 3},
+        {true, "normal", "Additions (N)", "", 3},
+        {true, "compact", "Additions (N)", "", 4},
+        {true, "COMPACT", "Pyramids", "", 4},
+        {true, "tight", "Pyramids", "", 3},
+        {false, "normal", "Chains", "", 1},
+        {true, "compact", "Chains", "", 3},
+        {false, "compact", "Missing operators", "", 2},
+        {true, "normal", "Missing operators", "", 2},
         {false, "normal", "Compare numbers", "a > b", 2},
         {false, "normal", "Compare numbers", "a + b > c + d", 1},
         {true, "compact", "Compare numbers", "A + B > C + D", 3},

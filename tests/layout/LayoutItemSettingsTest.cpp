@@ -12,7 +12,10 @@
 #include "platform/SceneWriter.h"
 
 namespace {
-std::string Flag(bool on) { return on ? " on" : " off"; }
+std::string Flag(bool on)
+{
+    return on ? " on" : " off";
+}
 
 std::string List(const std::vector<std::string>& texts)
 {
@@ -46,11 +49,11 @@ std::string Describe(const InspectorSettingsClass& s)
                {s.PopupMenu_TextAlignment_Enabled}) +
            row("text colour", s.Label_TextColor_TextColor, s.Label_TextColor_Enabled, {s.BB_TextColor_Enabled}) +
            "style" + Flag(s.CheckBox_TextBold_Enabled) + Flag(s.CheckBox_TextItalic_Enabled) +
-           Flag(s.CheckBox_TextUnderline_Enabled) + "\n" + "lists" + List(s.Array_Type) +
-           List(s.Array_Type_Localized) + List(s.Array_Mode) + List(s.Array_Operation) +
-           List(s.Array_Operation_Localized) + List(s.Array_MinNumber) + List(s.Array_MaxNumber) +
-           List(s.Array_MinFactor) + List(s.Array_MaxFactor) + "\n" + "font sizes" + List(s.Array_FontSize) + "\n" +
-           "alignments" + List(s.Array_Alignment) + List(s.Array_Alignment_Localized) + "\n";
+           Flag(s.CheckBox_TextUnderline_Enabled) + "\n" + "lists" + List(s.Array_Type) + List(s.Array_Type_Localized) +
+           List(s.Array_Mode) + List(s.Array_Operation) + List(s.Array_Operation_Localized) + List(s.Array_MinNumber) +
+           List(s.Array_MaxNumber) + List(s.Array_MinFactor) + List(s.Array_MaxFactor) + "\n" + "font sizes" +
+           List(s.Array_FontSize) + "\n" + "alignments" + List(s.Array_Alignment) + List(s.Array_Alignment_Localized) +
+           "\n";
 }
 
 const std::string ExerciseRowsOff =
@@ -75,12 +78,14 @@ const std::string Separator = ExerciseRowsOff +
                               "font sizes []\n"
                               "alignments [] []\n";
 
-const std::string TextControls = "text #000000 on on on\n"
-                                 "font #000000 on on\n"
-                                 "font size #000000 on on\n";
-const std::string TextTail = "text colour #000000 off on\n"
-                             "style on on on\n" +
-                             NoExerciseLists + "font sizes [8 10 12 14 18 20 22 24 26 28 30 32]\n";
+const std::string TextControls =
+    "text #000000 on on on\n"
+    "font #000000 on on\n"
+    "font size #000000 on on\n";
+const std::string TextTail =
+    "text colour #000000 off on\n"
+    "style on on on\n" +
+    NoExerciseLists + "font sizes [8 10 12 14 18 20 22 24 26 28 30 32]\n";
 
 const std::string Text = ExerciseRowsOff + TextControls + "alignment #000000 on on\n" + TextTail +
                          "alignments [left center right] [left center right]\n";

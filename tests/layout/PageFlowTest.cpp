@@ -131,7 +131,9 @@ TEST(PageFlow, TaskLabelsCountTasksWithinGroups)
         {"a variant of another version takes no room and no number",
          false,
          "normal",
-         {{"Additions (N)", ""}, {"Written multiplications (N)", "2 x 5"}, {"Neighbours", "5 x 5 grid"},
+         {{"Additions (N)", ""},
+          {"Written multiplications (N)", "2 x 5"},
+          {"Neighbours", "5 x 5 grid"},
           {"Additions (N)", ""}},
          {"0.1", "0.2", "0.3", "0.4"}},
     };
@@ -165,8 +167,8 @@ TEST(PageFlow, LabelsOfGroupsAndTheirTasks)
     sheet.layout.DrawItems();
     ASSERT_EQ(sheet.window.PagesArray.size(), 1u);
     EXPECT_EQ(Texts(*sheet.PageAt(0).PageContentVectorGraphics),
-              (std::vector<std::string>{"0.1", "0.2", "1.", "Sums", "Enter text here", "1.1", "1.2", "2.", "More", "2.1",
-                                        "2.2"}));
+              (std::vector<std::string>{"0.1", "0.2", "1.", "Sums", "Enter text here", "1.1", "1.2", "2.", "More",
+                                        "2.1", "2.2"}));
     std::vector<std::string> numbers;
     for (const auto& [text, y] : RowNumbers(sheet.PageAt(0))) numbers.push_back(text);
     EXPECT_EQ(numbers, (std::vector<std::string>{"1", "2", "3", "4", "5", "6"}));
@@ -175,8 +177,8 @@ TEST(PageFlow, LabelsOfGroupsAndTheirTasks)
 TEST(PageFlow, RowNumbersStandOnTheRowsPages)
 {
     LayoutSheet sheet;
-    for (const char* kind : {"Additions (N)", "Group", "Text", "Pyramids", "Group", "Additions (N)", "Page break",
-                             "Additions (N)"})
+    for (const char* kind :
+         {"Additions (N)", "Group", "Text", "Pyramids", "Group", "Additions (N)", "Page break", "Additions (N)"})
         sheet.Add(kind, "small");
     sheet.layout.DrawItems();
     ASSERT_EQ(sheet.window.PagesArray.size(), 2u);
@@ -212,10 +214,9 @@ TEST(PageFlow, RowsStackWithoutGaps)
     sheet.Add("Empty row");
     sheet.layout.DrawItems();
     ASSERT_EQ(sheet.window.PagesArray.size(), 1u);
-    EXPECT_EQ(Places(sheet.PageAt(0)), (std::vector<std::pair<double, double>>{
-                                           {0, 0}, {279.5, 0}, {0, 34.9375}, {0, 58.9375}, {0, 74.9375}}));
-    EXPECT_EQ(RowNumbers(sheet.PageAt(0)),
-              (Numbers{{"1", 12}, {"2", 46.9375}, {"4", 70.9375}, {"5", 86.9375}}));
+    EXPECT_EQ(Places(sheet.PageAt(0)),
+              (std::vector<std::pair<double, double>>{{0, 0}, {279.5, 0}, {0, 34.9375}, {0, 58.9375}, {0, 74.9375}}));
+    EXPECT_EQ(RowNumbers(sheet.PageAt(0)), (Numbers{{"1", 12}, {"2", 46.9375}, {"4", 70.9375}, {"5", 86.9375}}));
 }
 
 TEST(PageFlow, LandscapeCompactSpreadsFourTasksAcrossTheWidth)
@@ -262,10 +263,7 @@ TEST(PageFlow, RowThatDoesNotFitStartsANewPage)
     };
     const Case cases[] = {
         {"rows ending exactly at the content height stay", 48, {"Empty row", "Empty row", "Horizontal line"}, {2, 1}},
-        {"a first row taller than the content leaves page 1 empty",
-         30,
-         {"Additions (N)", "Additions (N)"},
-         {0, 2, 2}},
+        {"a first row taller than the content leaves page 1 empty", 30, {"Additions (N)", "Additions (N)"}, {0, 2, 2}},
     };
     for (const auto& c : cases) {
         LayoutSheet sheet;

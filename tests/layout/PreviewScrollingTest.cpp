@@ -51,14 +51,11 @@ TEST_P(BufferPlacementTest, PagesSitAtTheirTopLessTheScrollValueTruncatedTowardZ
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pages, BufferPlacementTest,
-    ::testing::Values(
-        // -363.03 truncates toward zero, not down to -364.
-        PlacementCase{{0, 1, 2}, 400, {-363, 401, 1165}},
-        PlacementCase{{0, 1}, 78, {-70, 693}},
-        // Pages without a buffer are passed over.
-        PlacementCase{{1}, 0, {764}},
-        PlacementCase{{}, 0, {}}));
+INSTANTIATE_TEST_SUITE_P(Pages, BufferPlacementTest,
+                         ::testing::Values(
+                             // -363.03 truncates toward zero, not down to -364.
+                             PlacementCase{{0, 1, 2}, 400, {-363, 401, 1165}}, PlacementCase{{0, 1}, 78, {-70, 693}},
+                             // Pages without a buffer are passed over.
+                             PlacementCase{{1}, 0, {764}}, PlacementCase{{}, 0, {}}));
 
 }  // namespace

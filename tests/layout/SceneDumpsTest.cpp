@@ -62,8 +62,7 @@ std::string FileStem(std::string_view key)
     for (const char c : key) {
         if (std::isalnum(static_cast<unsigned char>(c)))
             stem += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        else if (!stem.empty() && stem.back() != '_')
-            stem += '_';
+        else if (!stem.empty() && stem.back() != '_') stem += '_';
     }
     while (!stem.empty() && stem.back() == '_') stem.pop_back();
     return stem;
@@ -331,10 +330,15 @@ void AddAdditions(LayoutSheet& sheet, int count)
     for (int i = 0; i < count; ++i) {
         LB_WorksheetItems_Row& row = AddLayoutItem(sheet, KindKeys::AdditionsN);
         for (int task = 1; task <= 4; ++task) {
-            const std::string a = std::to_string(i + task), b = std::to_string(2 * task), c = std::to_string(i + 3 * task);
-            row.Content(task) = "<field_n1_content>" + a + "</field_n1_content><field_op1_content>+</field_op1_content>"
-                                "<field_n2_content>" + b + "</field_n2_content><field_op2_content>=</field_op2_content>"
-                                "<field_n3_content>" + c + "</field_n3_content>";
+            const std::string a = std::to_string(i + task), b = std::to_string(2 * task),
+                              c = std::to_string(i + 3 * task);
+            row.Content(task) = "<field_n1_content>" + a +
+                                "</field_n1_content><field_op1_content>+</field_op1_content>"
+                                "<field_n2_content>" +
+                                b +
+                                "</field_n2_content><field_op2_content>=</field_op2_content>"
+                                "<field_n3_content>" +
+                                c + "</field_n3_content>";
             row.ContentVisible(task) =
                 "<field_n1_contentvisible>True</field_n1_contentvisible><field_op1_contentvisible>True"
                 "</field_op1_contentvisible><field_n2_contentvisible>True</field_n2_contentvisible>"
@@ -448,6 +452,8 @@ TEST_P(SceneDumpsOfLayoutItems, Scenes)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryItem, SceneDumpsOfLayoutItems, testing::ValuesIn(LayoutItemCases),
-                         [](const testing::TestParamInfo<LayoutItemCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<LayoutItemCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

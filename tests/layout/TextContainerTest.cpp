@@ -27,7 +27,10 @@ struct Worksheet {
     Group2D& Content() { return *window.PagesArray.back()->PageContentVectorGraphics; }
 };
 
-std::string TaskText(const std::string& text) { return "<text>" + text + "</text>"; }
+std::string TaskText(const std::string& text)
+{
+    return "<text>" + text + "</text>";
+}
 
 // A renderer measured on a content width of `width`: the wrap limit is
 // width - 4, so 64 leaves room for ten characters.
@@ -139,10 +142,10 @@ TEST(TextContainer, AlignmentPlacesEveryLine)
         StringShape::Alignment anchor;
     };
     const Case cases[] = {
-        {"left", 2, StringShape::Alignment::Left},     {"Left", 2, StringShape::Alignment::Left},
+        {"left", 2, StringShape::Alignment::Left},         {"Left", 2, StringShape::Alignment::Left},
         {"center", 279.5, StringShape::Alignment::Center}, {"CeNtEr", 279.5, StringShape::Alignment::Center},
-        {"right", 557, StringShape::Alignment::Right},  {"RIGHT", 557, StringShape::Alignment::Right},
-        {"justify", 2, StringShape::Alignment::Left},   {"", 2, StringShape::Alignment::Left},
+        {"right", 557, StringShape::Alignment::Right},     {"RIGHT", 557, StringShape::Alignment::Right},
+        {"justify", 2, StringShape::Alignment::Left},      {"", 2, StringShape::Alignment::Left},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.alignment);

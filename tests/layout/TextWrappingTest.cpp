@@ -46,12 +46,9 @@ public:
         char32_t previous = 0;
         for (std::size_t i = 0; i < text.size();) {
             const char32_t c = Next(text, i);
-            if (c == '\t')
-                x = (std::floor(x / 40) + 1) * 40;
-            else if (c < 0x300 || c >= 0x370)
-                x += advance;
-            else if (previous == 0)
-                x += 2 * advance;
+            if (c == '\t') x = (std::floor(x / 40) + 1) * 40;
+            else if (c < 0x300 || c >= 0x370) x += advance;
+            else if (previous == 0) x += 2 * advance;
             if (const auto kern = kerning_.find({previous, c}); kern != kerning_.end()) x += kern->second;
             previous = c;
         }

@@ -18,8 +18,16 @@ TEST(Trunc, CutsTowardZeroAndNeverOverflows)
         std::int32_t expected;
     };
     const Case cases[] = {
-        {3 * 841.89, 2525}, {-363.03, -363}, {78.93, 78}, {-0.5, 0},  {nan, 0},
-        {inf, max32},       {-inf, min32},   {1e300, max32}, {2147483647.9, max32}, {-2147483648.5, min32},
+        {3 * 841.89, 2525},
+        {-363.03, -363},
+        {78.93, 78},
+        {-0.5, 0},
+        {nan, 0},
+        {inf, max32},
+        {-inf, min32},
+        {1e300, max32},
+        {2147483647.9, max32},
+        {-2147483648.5, min32},
     };
     for (const auto& c : cases) EXPECT_EQ(Trunc::ToInt32(c.value), c.expected) << c.value;
 

@@ -274,8 +274,8 @@ TEST(WorksheetLayout, DisplayBuffersFollowTheScrollValue)
     EXPECT_NEAR(first.ItemNumberingPaneGraphics->Y, 18 * scale, 1e-9);
     EXPECT_NEAR(first.PageContentVectorGraphics->X, 50 + 18 * scale, 1e-9);
     EXPECT_NEAR(first.PageContentVectorGraphics->Y, 18 * scale, 1e-9);
-    for (const auto* layer : {&first.PageDisplayVectorGraphics, &first.ItemNumberingPaneGraphics,
-                              &first.PageContentVectorGraphics})
+    for (const auto* layer :
+         {&first.PageDisplayVectorGraphics, &first.ItemNumberingPaneGraphics, &first.PageContentVectorGraphics})
         EXPECT_DOUBLE_EQ((*layer)->Scale, scale);
 
     // 842 is the bottom of page 1, so that page leaves the range.

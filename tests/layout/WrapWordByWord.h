@@ -63,8 +63,8 @@ inline Wrapped WrapWordByWord(const std::string& text, double limit, const FontS
 inline std::string WrapSample(int words, int seed, bool layoutCharacters = false)
 {
     // Kerning pairs, accents, signs, runs of blanks and a very long word.
-    static const char* vocabulary[] = {"AVATAR", "To",   "Tyre", "Wave", "eleven", "x",     "gräßlich", "19",
-                                       "×",      "—",    "",     "fi",   "LT",     "y.",    "Äquator",  "we'll",
+    static const char* vocabulary[] = {"AVATAR", "To",   "Tyre", "Wave", "eleven",  "x",   "gräßlich", "19",
+                                       "×",      "—",    "",     "fi",   "LT",      "y.",  "Äquator",  "we'll",
                                        "(7)",    "ToTo", "i",    "W",    "Vertrag", "...", "Kalvon"};
     static const char* layout[] = {"7\t+\t8", "\u0301e", "Rechen\u00ADheft", "a\u200Db", "\tTab"};
     constexpr int size = sizeof vocabulary / sizeof vocabulary[0];

@@ -26,7 +26,7 @@ TEST(CellKeys, ReadWhatTheGeneratorsWrite)
     TaskText::AppendVisibility(visibility, "op1", false);
     TaskText::Append(visibility, TaskText::Part::Visibility, "h2_v3", "tRuE");
     std::array<std::shared_ptr<Field>, 4> cells = {std::make_shared<Field>(), std::make_shared<Field>(),
-                                                    std::make_shared<Field>(), std::make_shared<Field>()};
+                                                   std::make_shared<Field>(), std::make_shared<Field>()};
     keys.ReadVisibility(visibility, cells);
     EXPECT_TRUE(cells[0]->ContentVisible);
     EXPECT_FALSE(cells[1]->ContentVisible);

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "layout/ItemTextMetrics.h"
 #include "model/Field.h"
 #include "model/MainWindowModel.h"
 #include "platform/FixedTextMetrics.h"
 #include "platform/SceneWriter.h"
-#include "layout/ItemTextMetrics.h"
 
 namespace {
 Field MakeField(const char* shape, double w, double h, const char* text)

@@ -44,7 +44,7 @@ TEST(MainWindowModel, CheckFontFindsWholeNamesInAnyCaseAndFallsBack)
         const char* expected;
     };
     const Case cases[] = {
-        {"Palatino", "Palatino"},         {"palatino", "palatino"},     {"COMIC SANS MS", "COMIC SANS MS"},
+        {"Palatino", "Palatino"},           {"palatino", "palatino"},   {"COMIC SANS MS", "COMIC SANS MS"},
         {"Palatino Bold", "Lucida Grande"}, {"Palat", "Lucida Grande"}, {"", "Lucida Grande"},
         {"Futura", "Lucida Grande"},
     };

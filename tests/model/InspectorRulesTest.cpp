@@ -19,14 +19,17 @@ TEST(InspectorRulesTest, OnlyTheSettingsOfAnItemRegenerateIt)
         bool regenerates;
     };
     const Case cases[] = {
-        {"PopupMenu_Type", true},          {"PopupMenu_Mode", true},          {"PopupMenu_Operation", true},
-        {"PopupMenu_MinNumber", true},     {"PopupMenu_MaxNumber", true},     {"PopupMenu_MinFactor", true},
-        {"PopupMenu_MaxFactor", true},     {"CheckBox_RemoveZero", true},     {"CheckBox_RemoveOne", true},
-        {"CheckBox_RemoveTen", true},      {"popupmenu_maxnumber", true},     {"PB_UpdateText", false},
-        {"PopupMenu_Font", false},         {"PopupMenu_FontSize", false},     {"PopupMenu_TextAlignment", false},
-        {"BB_TextColor", false},           {"CheckBox_TextBold", false},      {"CheckBox_TextItalic", false},
-        {"CheckBox_TextUnderline", false}, {"PopupMenu_LayoutMode", false},   {"BB_SolutionTextColor", false},
-        {"", false},
+        {"PopupMenu_Type", true},           {"PopupMenu_Mode", true},
+        {"PopupMenu_Operation", true},      {"PopupMenu_MinNumber", true},
+        {"PopupMenu_MaxNumber", true},      {"PopupMenu_MinFactor", true},
+        {"PopupMenu_MaxFactor", true},      {"CheckBox_RemoveZero", true},
+        {"CheckBox_RemoveOne", true},       {"CheckBox_RemoveTen", true},
+        {"popupmenu_maxnumber", true},      {"PB_UpdateText", false},
+        {"PopupMenu_Font", false},          {"PopupMenu_FontSize", false},
+        {"PopupMenu_TextAlignment", false}, {"BB_TextColor", false},
+        {"CheckBox_TextBold", false},       {"CheckBox_TextItalic", false},
+        {"CheckBox_TextUnderline", false},  {"PopupMenu_LayoutMode", false},
+        {"BB_SolutionTextColor", false},    {"", false},
     };
     for (const Case& c : cases) EXPECT_EQ(InspectorRules::Regenerates(c.control), c.regenerates) << c.control;
 }
@@ -57,7 +60,8 @@ TEST(InspectorRulesTest, TheFirstRowEqualWithoutRegardToCaseShowsTheValue)
 
 TEST(InspectorRulesTest, ExerciseItemsOfferTheFourDocumentFontsInInstalledOrder)
 {
-    const Texts installed = {"DejaVu Sans", "palatino", "Nimbus Sans", "Lucida Grande", "Comic Sans MS", "Helvetica Neue"};
+    const Texts installed = {"DejaVu Sans",   "palatino",      "Nimbus Sans",
+                             "Lucida Grande", "Comic Sans MS", "Helvetica Neue"};
     EXPECT_EQ(InspectorRules::FontRows("Additions (N)", installed),
               (Texts{"palatino", "Lucida Grande", "Comic Sans MS", "Helvetica Neue"}));
     EXPECT_EQ(InspectorRules::FontRows("Horizontal line", {"DejaVu Sans"}), Texts{});

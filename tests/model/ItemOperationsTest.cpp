@@ -82,8 +82,8 @@ protected:
     ItemOperationsTest()
     {
         for (std::string_view key : KindKeys::All) {
-            const std::string name =
-                key == KindKeys::EmptyRow ? String_Constants::LclString_EmptyRow() : std::string(key);
+            const std::string name = key == KindKeys::EmptyRow ? String_Constants::LclString_EmptyRow()
+                                                               : std::string(key);
             library.AddRow(name);
             library.SetCellTag(library.LastIndex(), 0, std::string(key));
         }
@@ -220,7 +220,8 @@ TEST_F(ItemOperationsTest, AddingFillsTheNewItemByItsKind)
     for (int task = 1; task <= 4; ++task) {
         EXPECT_NE(additions->Content(task), "") << task;
         EXPECT_NE(additions->ContentVisible(task), "") << task;
-        for (int earlier = 1; earlier < task; ++earlier) EXPECT_NE(additions->Content(task), additions->Content(earlier));
+        for (int earlier = 1; earlier < task; ++earlier)
+            EXPECT_NE(additions->Content(task), additions->Content(earlier));
     }
 
     RowRecordPtr text = RowRecordAt(list(), 1);

@@ -47,8 +47,25 @@ TEST(ParsedKeys, ReadEveryKeyAsParseXMLKeyDoes)
 {
     const std::string keys[] = {"a", "b", "ab", "a_b", "", "/a", "a>", "<a", "a/b", "field_n1_content"};
     const M_TextProcessing::ParsedKeys::KeySet keySet(std::vector<std::string>(std::begin(keys), std::end(keys)));
-    const char pieces[][20] = {"<", ">", "/", "a", "b", "_", "x", "<a>", "</a>", "<b>", "</b>", "<ab>", "</ab>",
-                               "<>", "</>", "<<a>", "<a<b>>", "<field_n1_content>", "</field_n1_content>"};
+    const char pieces[][20] = {"<",
+                               ">",
+                               "/",
+                               "a",
+                               "b",
+                               "_",
+                               "x",
+                               "<a>",
+                               "</a>",
+                               "<b>",
+                               "</b>",
+                               "<ab>",
+                               "</ab>",
+                               "<>",
+                               "</>",
+                               "<<a>",
+                               "<a<b>>",
+                               "<field_n1_content>",
+                               "</field_n1_content>"};
     constexpr std::uint32_t count = sizeof pieces / sizeof pieces[0];
     std::uint32_t draw = 1;
     for (int text = 0; text < 3000; ++text) {
@@ -138,7 +155,8 @@ TEST(ParseTextKey, TheTextOfATextItemRunsToTheLastClosingTag)
 TEST(Visibility, OnlyTheWordTrueInAnyCaseShowsAField)
 {
     for (auto word : {"True", "TRUE", "true", "tRuE"}) EXPECT_TRUE(M_TextProcessing::IsVisible(word)) << word;
-    for (auto word : {"False", "FALSE", "", "1", "TRUE ", "yes"}) EXPECT_FALSE(M_TextProcessing::IsVisible(word)) << word;
+    for (auto word : {"False", "FALSE", "", "1", "TRUE ", "yes"})
+        EXPECT_FALSE(M_TextProcessing::IsVisible(word)) << word;
     EXPECT_STREQ(M_TextProcessing::BoolText(true), "True");
     EXPECT_STREQ(M_TextProcessing::BoolText(false), "False");
 }
@@ -151,14 +169,10 @@ TEST(ReplaceLineEndings, EveryLineEndingBecomesTheWantedOne)
         const char* expected;
     };
     const Case cases[] = {
-        {"a\r\nb\rc\nd", "|", "a|b|c|d"},
-        {"\r\r\n\n\r", "|", "||||"},
-        {"a\n\rb", "|", "a||b"},
-        {"a\nb", " <EOL> ", "a <EOL> b"},
-        {"a\rb", "\r\n", "a\r\nb"},
-        {"a\r\nb", "", "ab"},
-        {"no ending", "|", "no ending"},
-        {"", "|", ""},
+        {"a\r\nb\rc\nd", "|", "a|b|c|d"}, {"\r\r\n\n\r", "|", "||||"},
+        {"a\n\rb", "|", "a||b"},          {"a\nb", " <EOL> ", "a <EOL> b"},
+        {"a\rb", "\r\n", "a\r\nb"},       {"a\r\nb", "", "ab"},
+        {"no ending", "|", "no ending"},  {"", "|", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(M_TextProcessing::ReplaceLineEndings(c.source, c.ending), c.expected) << c.source;

@@ -17,7 +17,10 @@ TEST(SQLize, EscapesQuotesAndBackslashesAndStringizeUndoesIt)
         {"C:\\dir\\", "C:<bs>dir<bs>"},
         {"'\"\\", "<sq><qm><bs>"},
         {"", ""},
-        {"Gr\xC3\xB6\xC3\x9F" "e \xC3\x97 7", "Gr\xC3\xB6\xC3\x9F" "e \xC3\x97 7"},
+        {"Gr\xC3\xB6\xC3\x9F"
+         "e \xC3\x97 7",
+         "Gr\xC3\xB6\xC3\x9F"
+         "e \xC3\x97 7"},
         {"<field_n1_content>4</field_n1_content>", "<field_n1_content>4</field_n1_content>"},
     };
     for (const auto& c : cases) {

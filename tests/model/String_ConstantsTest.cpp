@@ -50,14 +50,17 @@ const ExpectedText kExpected[] = {
     {"Refresh", &LclString_Refresh, "Renew"},
     {"Save", &LclString_Save, "Save"},
     {"Version", &LclString_Version, "Version"},
-    {"ANeverVersionIsAvailable", &LclString_ANeverVersionIsAvailable, "Eine neuere Version dieser Anwendung ist Verf\xC3\xBC" "gbar."},
+    {"ANeverVersionIsAvailable", &LclString_ANeverVersionIsAvailable,
+     "Eine neuere Version dieser Anwendung ist Verf\xC3\xBC"
+     "gbar."},
     {"Cancel", &LclString_Cancel, "Cancel"},
     {"Close", &LclString_Close, "Close"},
     {"Downloading", &LclString_Downloading, "Downloading "},
     {"NoUpdatesAvailable", &LclString_NoUpdatesAvailable, "No updates available."},
     {"ProgressColon", &LclString_ProgressColon, "Progress: "},
     {"SelectSaveLocation", &LclString_SelectSaveLocation, "Select the Save Location"},
-    {"ThereWasAProblemConnecting", &LclString_ThereWasAProblemConnecting, "There was a problem connecting to the update server."},
+    {"ThereWasAProblemConnecting", &LclString_ThereWasAProblemConnecting,
+     "There was a problem connecting to the update server."},
     {"Download", &LclString_Download, "Download"},
     {"Addition", &LclString_Addition, "addition"},
     {"Multiplication", &LclString_Multiplication, "Multiplication"},
@@ -78,7 +81,8 @@ const ExpectedText kExpected[] = {
     {"YourChangesWillBeLost", &LclString_YourChangesWillBeLost, "If you don't save, your changes will be lost."},
     {"Untitled", &LclString_Untitled, "Untitled"},
     {"UnableToSaveFile", &LclString_UnableToSaveFile, "Error: Unable to save file."},
-    {"ItSeemTheFileIsAlreadOpen", &LclString_ItSeemTheFileIsAlreadOpen, "It seems the file you are trying to overwrite is already open in an other window."},
+    {"ItSeemTheFileIsAlreadOpen", &LclString_ItSeemTheFileIsAlreadOpen,
+     "It seems the file you are trying to overwrite is already open in an other window."},
     {"PrintPPP", &LclString_PrintPPP, "Print..."},
     {"Copy", &LclString_Copy, "Copy"},
     {"Cut", &LclString_Cut, "Cut"},
@@ -91,7 +95,9 @@ const ExpectedText kExpected[] = {
     {"2Numbers", &LclString_2Numbers, "2 numbers"},
     {"3Numbers", &LclString_3Numbers, "3 numbers"},
     {"Chains", &LclString_Chains, "Chains"},
-    {"NewerDocumentVersionWarning", &LclString_NewerDocumentVersionWarning, "Warning:\nThe document you opened was created with a newer version of Kalvon. Editing and saving the document with this version of Kalvon can cause data loss."},
+    {"NewerDocumentVersionWarning", &LclString_NewerDocumentVersionWarning,
+     "Warning:\nThe document you opened was created with a newer version of Kalvon. Editing and saving the document "
+     "with this version of Kalvon can cause data loss."},
     {"NothingIsSelected", &LclString_NothingIsSelected, "Nothing is selected."},
     {"EnterGroupTitleHere", &LclString_EnterGroupTitleHere, "Enter group title here"},
     {"EnterTextHere", &LclString_EnterTextHere, "Enter text here"},
@@ -146,7 +152,8 @@ const ExpectedText kExpected[] = {
     {"AdditionAndSubtraction", &LclString_AdditionAndSubtraction, "addition/subtraction"},
     {"MultiplicationAndDivision", &LclString_MultiplicationAndDivision, "multiplication/division"},
     {"Mixed", &LclString_Mixed, "mixed"},
-    {"InitialInstruction", &LclString_InitialInstruction, "Doubleclick an item in the left pane to add it to the worksheet."},
+    {"InitialInstruction", &LclString_InitialInstruction,
+     "Doubleclick an item in the left pane to add it to the worksheet."},
     {"CompareNumbers", &LclString_CompareNumbers, "Compare numbers"},
     {"DownloadTooLarge", &LclString_DownloadTooLarge,
      "The update archive is larger than the allowed size, so it was not downloaded."},
@@ -204,7 +211,9 @@ TEST(StringConstants, DefaultsKeepTheirOddBytes)
     EXPECT_EQ(LclString_NewerDocumentVersionWarning().substr(0, 13), "Warning:\nThe ");
     EXPECT_EQ(LclString_Addition(), "addition");
     EXPECT_EQ(LclString_Multiplication(), "Multiplication");
-    EXPECT_EQ(LclString_ANeverVersionIsAvailable().substr(41), "Verf\xC3\xBC" "gbar.");
+    EXPECT_EQ(LclString_ANeverVersionIsAvailable().substr(41),
+              "Verf\xC3\xBC"
+              "gbar.");
 }
 
 TEST_F(StringConstantsTranslations, EveryAccessorLooksUpItsOwnKeyInTheGivenLanguage)
@@ -222,8 +231,8 @@ TEST_F(StringConstantsTranslations, EveryAccessorLooksUpItsOwnKeyInTheGivenLangu
 
 TEST_F(StringConstantsTranslations, MissingKeyYieldsDefaultAndEmptyLanguageMeansCurrent)
 {
-    Localization::SetTranslations("de", {{"String_Constants.LclString_EmptyRow", "Leerzeile"},
-                                         {"String_Constants.LclString_Untitled", ""}});
+    Localization::SetTranslations(
+        "de", {{"String_Constants.LclString_EmptyRow", "Leerzeile"}, {"String_Constants.LclString_Untitled", ""}});
 
     EXPECT_EQ(LclString_EmptyRow("de"), "Leerzeile");
     EXPECT_EQ(LclString_Grids("de"), "Grids");

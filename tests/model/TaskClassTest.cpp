@@ -152,7 +152,8 @@ TEST(Number, LabelSizeFollowsOrientationAndLayoutMode)
         label.ItemNumber = "2.3";
         const std::string dump = SceneWriter::Dump(*label.DrawItem());
         EXPECT_NE(dump.find(std::string("font(\"Lucida Grande\",") + c.expectedSize + ")"), std::string::npos)
-            << c.mode << "\n" << dump;
+            << c.mode << "\n"
+            << dump;
     }
 }
 

@@ -18,11 +18,12 @@ TEST(TaskText, WritesElementsThatReadBack)
     TaskText::AppendContent(text, "h2_v3", std::numeric_limits<std::int64_t>::min());
     TaskText::AppendVisibility(text, "n1", true);
     TaskText::AppendVisibility(text, "op1", false);
-    EXPECT_EQ(text, "<field_n1_content>-12</field_n1_content>"
-                    "<field_op1_content>\xC3\x97</field_op1_content>"
-                    "<field_h2_v3_content>-9223372036854775808</field_h2_v3_content>"
-                    "<field_n1_contentvisible>True</field_n1_contentvisible>"
-                    "<field_op1_contentvisible>False</field_op1_contentvisible>");
+    EXPECT_EQ(text,
+              "<field_n1_content>-12</field_n1_content>"
+              "<field_op1_content>\xC3\x97</field_op1_content>"
+              "<field_h2_v3_content>-9223372036854775808</field_h2_v3_content>"
+              "<field_n1_contentvisible>True</field_n1_contentvisible>"
+              "<field_op1_contentvisible>False</field_op1_contentvisible>");
     EXPECT_EQ(M_TextProcessing::ParseXMLKey("field_op1_content", text), "\xC3\x97");
     EXPECT_TRUE(M_TextProcessing::IsVisible(M_TextProcessing::ParseXMLKey("field_n1_contentvisible", text)));
 }
@@ -32,8 +33,9 @@ TEST(TaskText, LineEndingFollowsEveryElement)
     std::string text;
     TaskText::Append(text, TaskText::Part::Content, "0_1", "7", "\n");
     TaskText::Append(text, TaskText::Part::Visibility, "0_1", "TRUE", "\n");
-    EXPECT_EQ(text, "<field_0_1_content>7</field_0_1_content>\n"
-                    "<field_0_1_contentvisible>TRUE</field_0_1_contentvisible>\n");
+    EXPECT_EQ(text,
+              "<field_0_1_content>7</field_0_1_content>\n"
+              "<field_0_1_contentvisible>TRUE</field_0_1_contentvisible>\n");
 }
 
 TEST(TaskText, FieldsMadeOnceWriteTheSameElements)

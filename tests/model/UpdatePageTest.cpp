@@ -17,7 +17,11 @@ TEST(UpdatePage, ParseKeyReadsTheFirstElementWhateverTheCase)
          "18"},
         {"UpdateName", "<updatename>Kalvon 2</UPDATENAME>", "Kalvon 2"},
         {"UpdateDescription", "<UpdateDescription> a\r\nb </UpdateDescription>", " a\r\nb "},
-        {"UpdateName", "<UpdateName>Gr\xC3\xB6\xC3\x9F" "e</UpdateName>", "Gr\xC3\xB6\xC3\x9F" "e"},
+        {"UpdateName",
+         "<UpdateName>Gr\xC3\xB6\xC3\x9F"
+         "e</UpdateName>",
+         "Gr\xC3\xB6\xC3\x9F"
+         "e"},
         {"UpdateURL", "<UpdateName>x</UpdateName>", ""},
         {"UpdateURL", "<UpdateURL>open only", ""},
         {"UpdateURL", "close only</UpdateURL>", ""},
@@ -34,12 +38,14 @@ TEST(UpdatePage, OnlyAReleaseAboveSeventeenIsOffered)
         Outcome expected;
     };
     const Case cases[] = {
-        {"18", Outcome::NewerRelease},       {"17.5", Outcome::NewerRelease},  {"100", Outcome::NewerRelease},
-        {" 18 ", Outcome::NewerRelease},     {"17", Outcome::NoUpdate},        {"16.9", Outcome::NoUpdate},
-        {"0", Outcome::NoUpdate},            {"-20", Outcome::NoUpdate},       {"eighteen", Outcome::NoUpdate},
-        {"18beta", Outcome::NoUpdate},       {"17,5", Outcome::NoUpdate},      {"inf", Outcome::NoUpdate},
-        {"nan", Outcome::NoUpdate},          {"1e999", Outcome::NoUpdate},     {"", Outcome::ConnectionProblem},
-        {" \r\n\t", Outcome::ConnectionProblem},
+        {"18", Outcome::NewerRelease},    {"17.5", Outcome::NewerRelease},
+        {"100", Outcome::NewerRelease},   {" 18 ", Outcome::NewerRelease},
+        {"17", Outcome::NoUpdate},        {"16.9", Outcome::NoUpdate},
+        {"0", Outcome::NoUpdate},         {"-20", Outcome::NoUpdate},
+        {"eighteen", Outcome::NoUpdate},  {"18beta", Outcome::NoUpdate},
+        {"17,5", Outcome::NoUpdate},      {"inf", Outcome::NoUpdate},
+        {"nan", Outcome::NoUpdate},       {"1e999", Outcome::NoUpdate},
+        {"", Outcome::ConnectionProblem}, {" \r\n\t", Outcome::ConnectionProblem},
     };
     for (const Case& c : cases) EXPECT_EQ(UpdatePage::Judge(c.value), c.expected) << '"' << c.value << '"';
 }
@@ -47,7 +53,8 @@ TEST(UpdatePage, OnlyAReleaseAboveSeventeenIsOffered)
 TEST(UpdatePage, AddressesUseHttpsUnlessTheServerIsSetToPlainHttp)
 {
     EXPECT_EQ(UpdatePage::PageUrl(""), "https://example.org/autoupdate/mac/Kalvon/Kalvon.html");
-    EXPECT_EQ(UpdatePage::PageUrl("updates.example.net"), "https://updates.example.net/autoupdate/mac/Kalvon/Kalvon.html");
+    EXPECT_EQ(UpdatePage::PageUrl("updates.example.net"),
+              "https://updates.example.net/autoupdate/mac/Kalvon/Kalvon.html");
     EXPECT_EQ(UpdatePage::PageUrl("http://127.0.0.1:8080/"), "http://127.0.0.1:8080/autoupdate/mac/Kalvon/Kalvon.html");
     EXPECT_EQ(UpdatePage::PageUrl("ftp://example.org"), "");
 

@@ -90,8 +90,8 @@ TEST(ListBox, MovingReportsASelectionChangeOnlyWhenTheSelectedRowsMoved)
         std::int64_t before;
         bool reported;
     };
-    for (const auto& c : {Case{0, {0}, 3, true}, Case{2, {0}, 3, true}, Case{2, {0}, 2, false},
-                          Case{1, {1}, 1, false}}) {
+    for (const auto& c :
+         {Case{0, {0}, 3, true}, Case{2, {0}, 3, true}, Case{2, {0}, 2, false}, Case{1, {1}, 1, false}}) {
         ListBox list = ThreeRows();
         list.SetSelected(c.selected, true);
         bool reported = false;

@@ -61,9 +61,20 @@ TEST(Random, SameSeedSameSequenceAndUnseededSourcesDiffer)
 // every machine and in every version.
 TEST(Random, MapsTheEnginesDrawsByRejectionAndRemainder)
 {
-    const std::uint64_t widths[] = {1,          2,          3,          7,          10,         64,
-                                    100,        1000003,    1ull << 32, 3ull << 40, 1ull << 63, (1ull << 63) + 1,
-                                    UINT64_MAX / 3,         UINT64_MAX - 1};
+    const std::uint64_t widths[] = {1,
+                                    2,
+                                    3,
+                                    7,
+                                    10,
+                                    64,
+                                    100,
+                                    1000003,
+                                    1ull << 32,
+                                    3ull << 40,
+                                    1ull << 63,
+                                    (1ull << 63) + 1,
+                                    UINT64_MAX / 3,
+                                    UINT64_MAX - 1};
     for (const std::uint64_t count : widths) {
         Random random(99);
         std::mt19937_64 engine(99);

@@ -26,5 +26,7 @@ TEST(Text, NumbersWithoutLocale)
 
 TEST(Text, CountsCharactersNotBytes)
 {
-    EXPECT_EQ(Text::CharCount("a\xC3\x97" "b"), 3u);
+    EXPECT_EQ(Text::CharCount("a\xC3\x97"
+                              "b"),
+              3u);
 }

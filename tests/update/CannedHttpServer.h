@@ -13,12 +13,12 @@
 class CannedHttpServer {
 public:
     enum class Delivery {
-        Whole,     // the whole body, then the connection closes
-        Half,      // half the body sent, the connection kept open
-        Cut,       // half the body sent, then the connection closes
-        Silent,    // the request is read and never answered
-        Stall,     // the head sent, then nothing, the connection kept open
-        Endless,   // the body sent again and again until the client goes
+        Whole,    // the whole body, then the connection closes
+        Half,     // half the body sent, the connection kept open
+        Cut,      // half the body sent, then the connection closes
+        Silent,   // the request is read and never answered
+        Stall,    // the head sent, then nothing, the connection kept open
+        Endless,  // the body sent again and again until the client goes
     };
     // The Content-Length announced: the body's own, or none at all.
     static constexpr qint64 BodyLength = -1;
@@ -73,11 +73,8 @@ private:
         if (!keepOpen) head += "Connection: close\r\n";
         socket.write(head + "\r\n");
         switch (answer.delivery) {
-        case Delivery::Stall:
-            return;
-        case Delivery::Half:
-            socket.write(answer.body.left(answer.body.size() / 2));
-            return;
+        case Delivery::Stall: return;
+        case Delivery::Half: socket.write(answer.body.left(answer.body.size() / 2)); return;
         case Delivery::Endless:
             QObject::connect(&socket, &QTcpSocket::bytesWritten, &socket, [&socket, body = answer.body] {
                 if (socket.state() == QAbstractSocket::ConnectedState && socket.bytesToWrite() < body.size())
@@ -85,12 +82,8 @@ private:
             });
             socket.write(answer.body);
             return;
-        case Delivery::Cut:
-            socket.write(answer.body.left(answer.body.size() / 2));
-            break;
-        default:
-            socket.write(answer.body);
-            break;
+        case Delivery::Cut: socket.write(answer.body.left(answer.body.size() / 2)); break;
+        default: socket.write(answer.body); break;
         }
         socket.disconnectFromHost();
     }

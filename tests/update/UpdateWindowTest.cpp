@@ -86,11 +86,10 @@ protected:
     // An empty value removes the setting.
     static void SetSetting(const char* key, const QString& value)
     {
-        QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Kalvon"), QStringLiteral("Kalvon"));
-        if (value.isEmpty())
-            settings.remove(QLatin1String(key));
-        else
-            settings.setValue(QLatin1String(key), value);
+        QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Kalvon"),
+                           QStringLiteral("Kalvon"));
+        if (value.isEmpty()) settings.remove(QLatin1String(key));
+        else settings.setValue(QLatin1String(key), value);
     }
 
     void Offer(const QByteArray& version, const QByteArray& archiveUrl = QByteArray())
@@ -100,8 +99,9 @@ protected:
                                     "<html><body><UpdateVersionInfo>" + version +
                                         "</UpdateVersionInfo><UpdateName>Kalvon 2</UpdateName>"
                                         "<UpdateAppVersion>2.0</UpdateAppVersion><UpdateURL>" +
-                                        url + "</UpdateURL><UpdateDescription>Faster.\nNicer.</UpdateDescription>"
-                                              "</body></html>",
+                                        url +
+                                        "</UpdateURL><UpdateDescription>Faster.\nNicer.</UpdateDescription>"
+                                        "</body></html>",
                                     CannedHttpServer::Delivery::Whole};
     }
 
@@ -307,7 +307,8 @@ TEST_F(UpdateWindowTest, AnArchiveBeyondTheBoundIsStoppedAndLeavesNothingBehind)
     };
     const Case cases[] = {
         {"a length announced beyond the bound",
-         {200, Archive(100000), CannedHttpServer::Delivery::Half, 512 * 1048576LL + 1}, QString()},
+         {200, Archive(100000), CannedHttpServer::Delivery::Half, 512 * 1048576LL + 1},
+         QString()},
         {"a body without end", {200, Archive(65536), CannedHttpServer::Delivery::Endless}, QStringLiteral("1")},
     };
     for (const Case& c : cases) {

@@ -107,8 +107,9 @@ Numbers DrawTrial(TaskClass& generator, int count, DigitBounds bounds)
     const Size size = SizeFor(generator.MaxNumber);
     generator.MinNumber = size.minNumber;
     for (int number = 0; number < count; ++number)
-        top[static_cast<std::size_t>(number)] =
-            size.lowestTop == size.highestTop ? size.lowestTop : random.InRange(size.lowestTop, size.highestTop);
+        top[static_cast<std::size_t>(number)] = size.lowestTop == size.highestTop
+                                                    ? size.lowestTop
+                                                    : random.InRange(size.lowestTop, size.highestTop);
 
     std::array<std::array<std::int64_t, Places>, 3> digits{};
     Numbers numbers{};
@@ -290,11 +291,10 @@ std::string VisibilityText(std::string_view content, int count, std::int64_t mod
     const auto nothing = [](int, int) { return std::string_view(); };
     if (mode != 2) return WrittenVisibility(ShownCells(count, mode, operation, nothing), count);
     const M_TextProcessing::ParsedKeys parsed(content, M_TextProcessing::ParsedKeys::Use::Once);
-    return WrittenVisibility(ShownCells(count, mode, operation,
-                                        [&](int row, int column) {
-                                            return parsed.Value(LayoutOf(count).contentKeys[Cell(row, column)]);
-                                        }),
-                             count);
+    return WrittenVisibility(
+        ShownCells(count, mode, operation,
+                   [&](int row, int column) { return parsed.Value(LayoutOf(count).contentKeys[Cell(row, column)]); }),
+        count);
 }
 
 std::string Tasks::Draw(TaskClass& generator, int count, DigitBounds bounds, std::string_view separator)
@@ -310,9 +310,8 @@ std::string Tasks::Visibility(std::string_view content, int count, std::int64_t 
     if (content != theLastContent || theLastTask.numbers.size() != static_cast<std::size_t>(count))
         return VisibilityText(content, count, mode, theOperation);
     const WrittenCells cells(theLastTask, theOperation);
-    return WrittenVisibility(ShownCells(count, mode, theOperation,
-                                        [&](int row, int column) { return cells.Value(row, column); }),
-                             count);
+    return WrittenVisibility(
+        ShownCells(count, mode, theOperation, [&](int row, int column) { return cells.Value(row, column); }), count);
 }
 
 }  // namespace ColumnDraws

@@ -1,5 +1,3 @@
 #include "exercises/column/WrittenAdditionNContainer.h"
 
-WrittenAdditionNContainer::WrittenAdditionNContainer() : AddSubColumnContainer("+", RuleRow::Result)
-{
-}
+WrittenAdditionNContainer::WrittenAdditionNContainer() : AddSubColumnContainer("+", RuleRow::Result) {}

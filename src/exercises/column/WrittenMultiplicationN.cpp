@@ -125,8 +125,7 @@ std::string WrittenMultiplicationN::GenerateNumbers()
         if (cell.empty()) continue;
         const int digit = cell[0] - '0';
         // A zero digit's row shows as many zeros as the first factor has digits.
-        const std::string partial =
-            digit == 0 ? std::string(firstDigits.size(), '0') : Text::FromInt(digit * first);
+        const std::string partial = digit == 0 ? std::string(firstDigits.size(), '0') : Text::FromInt(digit * first);
         PlaceRightAligned(grid, 2 + k, k, partial);
     }
     PlaceRightAligned(grid, 6, 0, Text::FromInt(first * second));

@@ -16,8 +16,8 @@ namespace {
 
 constexpr std::string_view Times = "\xC3\x97";
 // The shapes of a task: the frame, the label, two rules and every cell.
-constexpr std::size_t FrameLabelRulesAndCells =
-    4 + WrittenMultiplicationNContainer::Rows * WrittenMultiplicationNContainer::Columns;
+constexpr std::size_t FrameLabelRulesAndCells = 4 + WrittenMultiplicationNContainer::Rows *
+                                                        WrittenMultiplicationNContainer::Columns;
 constexpr Color Black = 0x000000;
 constexpr Color NoBorder = 0xFFFFFFFF;
 

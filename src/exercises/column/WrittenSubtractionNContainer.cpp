@@ -1,6 +1,3 @@
 #include "exercises/column/WrittenSubtractionNContainer.h"
 
-WrittenSubtractionNContainer::WrittenSubtractionNContainer()
-    : AddSubColumnContainer("\xE2\x80\x94", RuleRow::First)
-{
-}
+WrittenSubtractionNContainer::WrittenSubtractionNContainer() : AddSubColumnContainer("\xE2\x80\x94", RuleRow::First) {}

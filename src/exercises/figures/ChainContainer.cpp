@@ -7,9 +7,7 @@ namespace {
 const CellKeys Keys = {"n1", "n2", "n3", "n4", "n5", "n6", "n7"};
 }  // namespace
 
-ChainContainer::ChainContainer() : CellsContainer(Keys)
-{
-}
+ChainContainer::ChainContainer() : CellsContainer(Keys) {}
 
 void ChainContainer::CalculateDimensions()
 {

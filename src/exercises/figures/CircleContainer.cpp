@@ -44,9 +44,7 @@ double WholePoints(double value)
 }
 }  // namespace
 
-CircleContainer::CircleContainer() : CellsContainer(Keys)
-{
-}
+CircleContainer::CircleContainer() : CellsContainer(Keys) {}
 
 void CircleContainer::CalculateDimensions()
 {

@@ -15,16 +15,27 @@ namespace {
 constexpr const char* Times = "\xC3\x97";
 
 // The sixteen fields in the order of the task text, the table read row by row.
-constexpr std::array<const char*, 16> Keys = {"op",    "h1",    "h2",    "h3",    "v1",    "h1_v1",
-                                              "h2_v1", "h3_v1", "v2",    "h1_v2", "h2_v2", "h3_v2",
-                                              "v3",    "h1_v3", "h2_v3", "h3_v3"};
+constexpr std::array<const char*, 16> Keys = {"op", "h1",    "h2",    "h3",    "v1", "h1_v1", "h2_v1", "h3_v1",
+                                              "v2", "h1_v2", "h2_v2", "h3_v2", "v3", "h1_v3", "h2_v3", "h3_v3"};
 
 // Shown number fields of each blank pattern, as bits of the key indices 1 to
 // 15. Every pattern shows six numbers from which the other nine follow.
 enum : std::uint16_t {
-    H1 = 1 << 1, H2 = 1 << 2, H3 = 1 << 3, V1 = 1 << 4, H1V1 = 1 << 5, H2V1 = 1 << 6, H3V1 = 1 << 7,
-    V2 = 1 << 8, H1V2 = 1 << 9, H2V2 = 1 << 10, H3V2 = 1 << 11, V3 = 1 << 12, H1V3 = 1 << 13,
-    H2V3 = 1 << 14, H3V3 = 1 << 15
+    H1 = 1 << 1,
+    H2 = 1 << 2,
+    H3 = 1 << 3,
+    V1 = 1 << 4,
+    H1V1 = 1 << 5,
+    H2V1 = 1 << 6,
+    H3V1 = 1 << 7,
+    V2 = 1 << 8,
+    H1V2 = 1 << 9,
+    H2V2 = 1 << 10,
+    H3V2 = 1 << 11,
+    V3 = 1 << 12,
+    H1V3 = 1 << 13,
+    H2V3 = 1 << 14,
+    H3V3 = 1 << 15
 };
 
 constexpr std::array<std::uint16_t, 33> Patterns = {

@@ -7,9 +7,7 @@ const CellKeys Keys = {"op", "h1",    "h2",    "h3",    "v1", "h1_v1", "h2_v1", 
                        "v2", "h1_v2", "h2_v2", "h3_v2", "v3", "h1_v3", "h2_v3", "h3_v3"};
 }  // namespace
 
-GridContainer::GridContainer() : CellsContainer(Keys)
-{
-}
+GridContainer::GridContainer() : CellsContainer(Keys) {}
 
 void GridContainer::CalculateDimensions()
 {

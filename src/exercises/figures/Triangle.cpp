@@ -21,8 +21,8 @@ constexpr std::array<std::string_view, 7> Keys = {"op", "inner1", "inner2", "inn
 // of three from which the other three follow.
 constexpr std::array<std::string_view, 17> Patterns = {
     "111000",  // 0
-    "110010", "110001", "011001", "011100", "101100", "101010",
-    "100101", "010101", "001101", "010110", "001110", "100110", "001011", "100011", "010011",
+    "110010", "110001", "011001", "011100", "101100", "101010", "100101", "010101",
+    "001101", "010110", "001110", "100110", "001011", "100011", "010011",
     "000111",  // 16
 };
 
@@ -66,9 +66,7 @@ std::string Triangle::GenerateNumbers()
         outer = {inner.a + inner.b, inner.b + inner.c, inner.c + inner.a};
         sign = "[ + ]";
     } else if (multiplication) {
-        auto allowed = [&](std::int64_t x) {
-            return x >= MinFactor && x <= MaxFactor && !(RemoveTen && x == 10);
-        };
+        auto allowed = [&](std::int64_t x) { return x >= MinFactor && x <= MaxFactor && !(RemoveTen && x == 10); };
         UntilAccepted([&] {
             inner.a = random.InRange(MinFactor, MaxFactor);
             inner.b = random.InRange(MinFactor, MaxFactor);

@@ -29,9 +29,7 @@ constexpr std::array<Cell, 7> Places = {{
 }};
 }  // namespace
 
-TriangleContainer::TriangleContainer() : CellsContainer(Keys)
-{
-}
+TriangleContainer::TriangleContainer() : CellsContainer(Keys) {}
 
 void TriangleContainer::CalculateDimensions()
 {

@@ -191,8 +191,7 @@ private:
     bool Chain(std::int64_t start, std::int64_t a, std::int64_t b, std::int64_t c, std::int64_t& second,
                std::int64_t& third, std::int64_t& fourth) const
     {
-        return Product(start, a, second) && Product(second, b, third) && Product(third, c, fourth) &&
-               fourth <= nHigh;
+        return Product(start, a, second) && Product(second, b, third) && Product(third, c, fourth) && fourth <= nHigh;
     }
 
     std::int64_t nLow, nHigh, fLow, fHigh;
@@ -218,8 +217,7 @@ std::string Operator::GenerateNumbers()
     }
     // Numbers below 0 and factors below 1 only come from a document; they
     // would bring negative rings and divisions by 0.
-    const Draws draws(std::max<std::int64_t>(MinNumber, 0), MaxNumber, std::max<std::int64_t>(MinFactor, 1),
-                      MaxFactor);
+    const Draws draws(std::max<std::int64_t>(MinNumber, 0), MaxNumber, std::max<std::int64_t>(MinFactor, 1), MaxFactor);
 
     Ring ring;
     std::int64_t pattern = 0;

@@ -40,9 +40,7 @@ constexpr std::array<Arrow, 4> Arrows = {{
 }};
 }  // namespace
 
-OperatorContainer::OperatorContainer() : CellsContainer(Keys)
-{
-}
+OperatorContainer::OperatorContainer() : CellsContainer(Keys) {}
 
 void OperatorContainer::CalculateDimensions()
 {

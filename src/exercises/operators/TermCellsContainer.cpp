@@ -4,9 +4,7 @@ namespace {
 const CellKeys Keys = {"n1", "op1", "n2", "op2", "n3", "op3", "n4"};
 }  // namespace
 
-TermCellsContainer::TermCellsContainer() : CellsContainer(Keys)
-{
-}
+TermCellsContainer::TermCellsContainer() : CellsContainer(Keys) {}
 
 void TermCellsContainer::SizeTerms(int fewerTasks)
 {

@@ -37,24 +37,9 @@ constexpr std::array<std::array<int, 4>, 21> LargePatterns = {{
     {0, 1, 2, 3},  // the bottom row
     {0, 4, 7, 9},  // the edge above a
     {3, 6, 8, 9},  // the edge above d
-    {3, 4, 8, 9},
-    {0, 6, 7, 9},
-    {1, 5, 7, 9},
-    {2, 5, 7, 9},
-    {1, 5, 7, 9},
-    {2, 5, 8, 9},
-    {3, 5, 7, 9},
-    {0, 5, 8, 9},
-    {0, 1, 5, 9},
-    {2, 3, 5, 9},
-    {0, 4, 6, 9},
-    {3, 4, 6, 9},
-    {1, 4, 6, 9},
-    {2, 4, 6, 9},
-    {0, 2, 7, 9},
-    {1, 3, 8, 9},
-    {0, 2, 8, 9},
-    {1, 3, 7, 9},
+    {3, 4, 8, 9}, {0, 6, 7, 9}, {1, 5, 7, 9}, {2, 5, 7, 9}, {1, 5, 7, 9}, {2, 5, 8, 9},
+    {3, 5, 7, 9}, {0, 5, 8, 9}, {0, 1, 5, 9}, {2, 3, 5, 9}, {0, 4, 6, 9}, {3, 4, 6, 9},
+    {1, 4, 6, 9}, {2, 4, 6, 9}, {0, 2, 7, 9}, {1, 3, 8, 9}, {0, 2, 8, 9}, {1, 3, 7, 9},
 }};
 
 // A smaller largest number counts as this one, so that every range holds values.
@@ -76,7 +61,7 @@ int DrawPattern(std::int64_t low, std::int64_t high)
 // 1 3 3 1), so it is drawn up to MaxNumber divided by that, and the bottom
 // row is drawn again until the top stays within MaxNumber.
 template <std::size_t Bottom>
-std::array<std::int64_t, Bottom * (Bottom + 1) / 2> DrawPyramid(const TaskClass& generator)
+std::array<std::int64_t, Bottom*(Bottom + 1) / 2> DrawPyramid(const TaskClass& generator)
 {
     std::array<std::int64_t, Bottom> weights{};
     weights[0] = 1;
@@ -97,7 +82,7 @@ std::array<std::int64_t, Bottom * (Bottom + 1) / 2> DrawPyramid(const TaskClass&
         return row;
     });
 
-    std::array<std::int64_t, Bottom * (Bottom + 1) / 2> bricks{};
+    std::array<std::int64_t, Bottom*(Bottom + 1) / 2> bricks{};
     std::copy(bottom.begin(), bottom.end(), bricks.begin());
     std::size_t below = 0;
     for (std::size_t at = Bottom, width = Bottom - 1; width > 0; --width, ++below)

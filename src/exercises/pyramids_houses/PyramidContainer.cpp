@@ -24,16 +24,8 @@ struct Place {
     double y;
 };
 constexpr std::array<Place, SmallBricks> SmallPlaces = {{{1.5, 3}, {2.5, 3}, {3.5, 3}, {2, 2}, {3, 2}, {2.5, 1}}};
-constexpr std::array<Place, LargeBricks> LargePlaces = {{{1, 3.5},
-                                                         {2, 3.5},
-                                                         {3, 3.5},
-                                                         {4, 3.5},
-                                                         {1.5, 2.5},
-                                                         {2.5, 2.5},
-                                                         {3.5, 2.5},
-                                                         {2, 1.5},
-                                                         {3, 1.5},
-                                                         {2.5, 0.5}}};
+constexpr std::array<Place, LargeBricks> LargePlaces = {
+    {{1, 3.5}, {2, 3.5}, {3, 3.5}, {4, 3.5}, {1.5, 2.5}, {2.5, 2.5}, {3.5, 2.5}, {2, 1.5}, {3, 1.5}, {2.5, 0.5}}};
 
 enum class Variant { None, Small, Large };
 

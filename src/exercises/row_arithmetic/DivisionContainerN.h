@@ -3,5 +3,4 @@
 #include "exercises/row_arithmetic/RowArithmeticContainerN.h"
 
 // Renderer of the tasks of "Divisions (N)" items.
-class DivisionContainerN : public RowArithmeticContainerN {
-};
+class DivisionContainerN : public RowArithmeticContainerN {};

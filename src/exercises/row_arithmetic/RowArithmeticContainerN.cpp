@@ -5,9 +5,7 @@ namespace {
 const CellKeys Keys = {"n1", "op1", "n2", "op2", "n3"};
 }  // namespace
 
-RowArithmeticContainerN::RowArithmeticContainerN() : CellsContainer(Keys)
-{
-}
+RowArithmeticContainerN::RowArithmeticContainerN() : CellsContainer(Keys) {}
 
 void RowArithmeticContainerN::CalculateDimensions()
 {

@@ -5,9 +5,9 @@
 
 #include "exercises/GenerationFailed.h"
 #include "model/Globals.h"
-#include "platform/Random.h"
 #include "model/TaskClass.h"
 #include "model/TaskText.h"
+#include "platform/Random.h"
 #include "platform/Text.h"
 
 namespace RowArithmeticDraws {
@@ -71,8 +71,7 @@ Pair DrawFactors(TaskClass& generator)
     });
 }
 
-std::string ContentText(std::int64_t n1, std::string_view op1, std::int64_t n2, std::string_view op2,
-                        std::int64_t n3)
+std::string ContentText(std::int64_t n1, std::string_view op1, std::int64_t n2, std::string_view op2, std::int64_t n3)
 {
     std::string text;
     text.reserve(192);
@@ -83,7 +82,6 @@ std::string ContentText(std::int64_t n1, std::string_view op1, std::int64_t n2, 
     TaskText::AppendContent(text, "n3", n3);
     return text;
 }
-
 
 std::string VisibilityText(Form form, std::int64_t mode)
 {

@@ -16,6 +16,5 @@ void RowArithmeticInspectorSettingsN::Fill(Pair pair, const std::string& resultL
     Array_Mode = {"1", "2", "3"};
     if (addition)
         Array_MaxNumber = {"10", "20", "50", "100", "200", "300", "400", "500", "600", "700", "800", "900", "1000"};
-    else
-        Array_MaxFactor = {"10", "15", "20", "25", "30"};
+    else Array_MaxFactor = {"10", "15", "20", "25", "30"};
 }

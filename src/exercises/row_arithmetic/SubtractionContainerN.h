@@ -3,5 +3,4 @@
 #include "exercises/row_arithmetic/RowArithmeticContainerN.h"
 
 // Renderer of the tasks of "Subtractions (N)" items.
-class SubtractionContainerN : public RowArithmeticContainerN {
-};
+class SubtractionContainerN : public RowArithmeticContainerN {};

@@ -16,8 +16,8 @@ public:
     // devicePerPoint: device units per page point (resolution / 72).
     // ranges: the pages chosen, from 1; empty for all pages, which run from
     // 1 to allPagesLast. nextPage starts the next sheet on the device.
-    PainterPrintGraphics(QPainter& painter, double devicePerPoint, const QPageRanges& ranges,
-                         std::int64_t allPagesLast, std::function<void()> nextPage);
+    PainterPrintGraphics(QPainter& painter, double devicePerPoint, const QPageRanges& ranges, std::int64_t allPagesLast,
+                         std::function<void()> nextPage);
 
     std::int64_t FirstPage() const override;
     std::int64_t LastPage() const override;

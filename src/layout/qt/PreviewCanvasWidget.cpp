@@ -21,10 +21,8 @@ PreviewCanvasWidget::PreviewCanvasWidget(const MainWindowModel& window, QWidget*
 void PreviewCanvasWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    if (window_.PagesArray.empty())
-        PaintInstruction(painter);
-    else
-        PaintPages(painter);
+    if (window_.PagesArray.empty()) PaintInstruction(painter);
+    else PaintPages(painter);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(QColor::fromRgb(FrameColor));
     painter.setBrush(Qt::NoBrush);

@@ -52,15 +52,15 @@ void PrinterSetup::SetSetupString(const std::string& text)
     const double width = setup.value(QStringLiteral("width")).toDouble(-1);
     const double height = setup.value(QStringLiteral("height")).toDouble(-1);
     QPageSize size;
-    if (id >= 0 && id < QPageSize::Custom)
-        size = QPageSize(static_cast<QPageSize::PageSizeId>(id));
+    if (id >= 0 && id < QPageSize::Custom) size = QPageSize(static_cast<QPageSize::PageSizeId>(id));
     else if (Usable(width, 1) && Usable(height, 1))
         size = QPageSize(QSizeF(width, height), QPageSize::Point, setup.value(QStringLiteral("name")).toString(),
                          QPageSize::ExactMatch);
     if (!size.isValid()) return;
 
-    const QPageLayout::Orientation orientation =
-        setup.value(QStringLiteral("landscape")).toBool() ? QPageLayout::Landscape : QPageLayout::Portrait;
+    const QPageLayout::Orientation orientation = setup.value(QStringLiteral("landscape")).toBool()
+                                                     ? QPageLayout::Landscape
+                                                     : QPageLayout::Portrait;
     const QJsonArray m = setup.value(QStringLiteral("margins")).toArray();
     QMarginsF margins = printer_->pageLayout().margins(QPageLayout::Point);
     if (m.size() == 4 && Usable(m[0].toDouble(-1), 0) && Usable(m[1].toDouble(-1), 0) && Usable(m[2].toDouble(-1), 0) &&

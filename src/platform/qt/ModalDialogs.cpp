@@ -60,7 +60,7 @@ QString ModalDialogs::GetOpenFileName(QWidget* parent, const QString& filter)
 }
 
 QString ModalDialogs::GetSaveFileName(QWidget* parent, const QString& title, const QString& folder,
-                                     const QString& suggestedName, const QString& filter)
+                                      const QString& suggestedName, const QString& filter)
 {
     if (const SaveFileHandler& handler = SaveFile()) return handler(parent, title, folder, suggestedName, filter);
     QFileDialog dialog(parent, title, folder, filter);

@@ -72,10 +72,8 @@ void PaintShape(QPainter& painter, const Object2D& object)
             const QString value = QString::fromStdString(text->Text);
             QFontMetricsF metrics(font, painter.device());
             double x = 0;
-            if (text->HorizontalAlignment == StringShape::Alignment::Center)
-                x = -metrics.horizontalAdvance(value) / 2;
-            else if (text->HorizontalAlignment == StringShape::Alignment::Right)
-                x = -metrics.horizontalAdvance(value);
+            if (text->HorizontalAlignment == StringShape::Alignment::Center) x = -metrics.horizontalAdvance(value) / 2;
+            else if (text->HorizontalAlignment == StringShape::Alignment::Right) x = -metrics.horizontalAdvance(value);
             painter.setFont(font);
             painter.setPen(ToQColor(text->FillColor, text->FillOpacity));
             painter.drawText(QPointF(x, 0), value);
@@ -84,13 +82,11 @@ void PaintShape(QPainter& painter, const Object2D& object)
         painter.translate(0, 0);
         ApplyStyle(painter, *curve, false);
         QPainterPath path(QPointF(curve->X, curve->Y));
-        if (curve->Order == 1)
-            path.quadTo(curve->ControlX[0], curve->ControlY[0], curve->X2, curve->Y2);
+        if (curve->Order == 1) path.quadTo(curve->ControlX[0], curve->ControlY[0], curve->X2, curve->Y2);
         else if (curve->Order >= 2)
             path.cubicTo(curve->ControlX[0], curve->ControlY[0], curve->ControlX[1], curve->ControlY[1], curve->X2,
                          curve->Y2);
-        else
-            path.lineTo(curve->X2, curve->Y2);
+        else path.lineTo(curve->X2, curve->Y2);
         painter.drawPath(path);
     } else if (auto figure = dynamic_cast<const FigureShape*>(&object)) {
         Place(painter, *figure);

@@ -113,7 +113,10 @@ const CurveShape& Rule(const Group2D& task)
 {
     return dynamic_cast<const CurveShape&>(*Child(task, 2).Item(0));
 }
-const Group2D& Cell(const Group2D& task, int index) { return Child(task, 3 + static_cast<std::size_t>(index)); }
+const Group2D& Cell(const Group2D& task, int index)
+{
+    return Child(task, 3 + static_cast<std::size_t>(index));
+}
 
 // The cell's text, or "(none)" when it draws none.
 std::string CellText(const Group2D& task, int index)
@@ -172,8 +175,8 @@ TEST(AddSubColumnContainer, CalculateDimensionsByOrientationModeAndType)
         window.LayoutMode = c.mode;
         WrittenAdditionNContainer addition;
         WrittenSubtractionNContainer subtraction;
-        for (AddSubColumnContainer* renderer : {static_cast<AddSubColumnContainer*>(&addition),
-                                                static_cast<AddSubColumnContainer*>(&subtraction)}) {
+        for (AddSubColumnContainer* renderer :
+             {static_cast<AddSubColumnContainer*>(&addition), static_cast<AddSubColumnContainer*>(&subtraction)}) {
             renderer->Constructor(&window);
             renderer->Type = c.type;
             renderer->ContainerHeight = 7;
@@ -217,7 +220,7 @@ TEST(AddSubColumnContainer, InitializeArraysFillsOnlyTheSetTheTypeSelects)
     };
     const Case cases[] = {{"2 numbers", true, false}, {"2 Numbers (No Regrouping)", true, false},
                           {"3 NUMBERS", false, true}, {"3 numbers (no regrouping)", false, true},
-                          {"", false, false},          {"2 x 1", false, false}};
+                          {"", false, false},         {"2 x 1", false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         WrittenSubtractionNContainer renderer;
@@ -269,8 +272,9 @@ TEST(AddSubColumnContainer, ReadsEachCellFromItsOwnKey)
 
     // Values are stored as they stand; the first element of a key counts; a
     // second reading replaces every value.
-    three.getNumbers("<field_n1_e_content> 5</field_n1_e_content><field_n1_e_content>6</field_n1_e_content>"
-                     "<field_n_result_ht_content>x</field_n_result_ht_content>");
+    three.getNumbers(
+        "<field_n1_e_content> 5</field_n1_e_content><field_n1_e_content>6</field_n1_e_content>"
+        "<field_n_result_ht_content>x</field_n_result_ht_content>");
     EXPECT_EQ(three.NumbersArray3N[0], " 5");
     EXPECT_EQ(three.NumbersArray3N[23], "x");
     EXPECT_EQ(three.NumbersArray3N[6], "");
@@ -288,7 +292,7 @@ TEST(AddSubColumnContainer, VisibilityIsTrueWithoutRegardToCase)
         const char* value;
         bool shown;
     };
-    const Case cases[] = {{"TRUE", true},  {"True", true}, {"true", true}, {"False", false},
+    const Case cases[] = {{"TRUE", true},   {"True", true}, {"true", true}, {"False", false},
                           {"FALSE", false}, {"", false},    {"1", false},   {" TRUE ", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
@@ -316,8 +320,10 @@ TEST(AddSubColumnContainer, DrawsTheWorkedExample)
 {
     Worksheet sheet;
     Draw<WrittenAdditionNContainer>(sheet, "2 numbers", Example, Visibility(3, {12, 13}));
-    const std::string digit = "    rect c(16.30,11.65) size(32.61x23.29) border(#000000,100.00%,1.00) fill(#000000,0.00%)\n";
-    const std::string bare = "    rect c(16.30,11.65) size(32.61x23.29) border(#FFFFFFFF,100.00%,1.00) fill(#000000,0.00%)\n";
+    const std::string digit =
+        "    rect c(16.30,11.65) size(32.61x23.29) border(#000000,100.00%,1.00) fill(#000000,0.00%)\n";
+    const std::string bare =
+        "    rect c(16.30,11.65) size(32.61x23.29) border(#FFFFFFFF,100.00%,1.00) fill(#000000,0.00%)\n";
     auto text = [](const std::string& value) {
         return "    text \"" + value + "\" at(16.30,16.40) center font(\"Palatino\",16.30) color(#000000,100.00%)\n";
     };

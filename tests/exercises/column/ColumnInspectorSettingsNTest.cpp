@@ -78,9 +78,9 @@ TEST(ColumnInspectorSettingsN, OffersVariantModeSizeLeavingOutZeroAndFont)
         EXPECT_EQ(s->Array_Type_Localized, Types);
         EXPECT_EQ(s->Array_Mode, (Texts{"1", "2"}));
         EXPECT_EQ(s->Array_MaxNumber, (Texts{"99", "999", "9999", "99999"}));
-        for (const Texts* empty : {&s->Array_MinNumber, &s->Array_MinFactor, &s->Array_MaxFactor, &s->Array_Operation,
-                                   &s->Array_Operation_Localized, &s->Array_FontSize, &s->Array_Alignment,
-                                   &s->Array_Alignment_Localized})
+        for (const Texts* empty :
+             {&s->Array_MinNumber, &s->Array_MinFactor, &s->Array_MaxFactor, &s->Array_Operation,
+              &s->Array_Operation_Localized, &s->Array_FontSize, &s->Array_Alignment, &s->Array_Alignment_Localized})
             EXPECT_TRUE(empty->empty());
     }
 }
@@ -98,8 +98,9 @@ TEST(ColumnInspectorSettingsN, SettingDefaultsAgainDoesNotDoubleTheLists)
 TEST(ColumnInspectorSettingsN, CaptionsFollowTheLanguageWhileStoredVariantsStayEnglish)
 {
     const std::string previous = Localization::CurrentLanguage();
-    Localization::SetTranslations("de", {{"String_Constants.LclString_2Numbers", "2 Zahlen"},
-                                         {"String_Constants.LclString_3NumbersNoRegrouping", "3 Zahlen (ohne Übertrag)"}});
+    Localization::SetTranslations("de",
+                                  {{"String_Constants.LclString_2Numbers", "2 Zahlen"},
+                                   {"String_Constants.LclString_3NumbersNoRegrouping", "3 Zahlen (ohne Übertrag)"}});
     Localization::SetCurrentLanguage("de");
     WrittenSubtractionNInspectorSettings settings;
     Localization::SetCurrentLanguage(previous);

@@ -102,9 +102,10 @@ protected:
 
     bool Fill(bool addition)
     {
-        const FillResult result =
-            addition ? ItemKinds::FillRow<WrittenAdditionN>(list, list.LastIndex(), ColumnTaskChoice::ForAdditions)
-                     : ItemKinds::FillRow<WrittenSubtractionN>(list, list.LastIndex(), ColumnTaskChoice::ForSubtractions);
+        const FillResult result = addition ? ItemKinds::FillRow<WrittenAdditionN>(list, list.LastIndex(),
+                                                                                  ColumnTaskChoice::ForAdditions)
+                                           : ItemKinds::FillRow<WrittenSubtractionN>(list, list.LastIndex(),
+                                                                                     ColumnTaskChoice::ForSubtractions);
         return result == FillResult::Filled;
     }
 };

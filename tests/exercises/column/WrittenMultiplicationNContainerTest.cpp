@@ -98,8 +98,10 @@ TEST(WrittenMultiplicationNContainer, CalculateDimensionsByPageAndSecondFactor)
         // A mode the program never writes lays out as "normal".
         {false, "wide", 559, 46.583333, 279.5, {109.470833, 172.358333, 200.308333, 228.258333}},
     };
-    const char* types[][3] = {{"2 x 1", "3 x 1", "4 x 1"}, {"2 x 2", "3 x 2", "4 x 2"},
-                              {"2 x 3", "3 x 3", "4 x 3"}, {"2 x 4", "3 x 4", "3 X 4"}};
+    const char* types[][3] = {{"2 x 1", "3 x 1", "4 x 1"},
+                              {"2 x 2", "3 x 2", "4 x 2"},
+                              {"2 x 3", "3 x 3", "4 x 3"},
+                              {"2 x 4", "3 x 4", "3 X 4"}};
     for (const Case& c : cases) {
         MainWindowModel window;
         window.SetDefaultPageValues();
@@ -170,22 +172,24 @@ TEST(WrittenMultiplicationNContainer, ReadsEveryCellOnItsOwn)
     WrittenMultiplicationNContainer renderer;
     renderer.InitializeArrays();
     // Line endings between elements, elements out of order, one unclosed.
-    renderer.getNumbers("<field_3_5_content>\n"
-                        "<field_6_0_content>7</field_6_0_content>\r\n"
-                        "<field_1_4_content>\xC3\x97</field_1_4_content>\n"
-                        "<field_0_0_content> 4 </field_0_0_content>\n"
-                        "<field_7_0_content>9</field_7_0_content>");
+    renderer.getNumbers(
+        "<field_3_5_content>\n"
+        "<field_6_0_content>7</field_6_0_content>\r\n"
+        "<field_1_4_content>\xC3\x97</field_1_4_content>\n"
+        "<field_0_0_content> 4 </field_0_0_content>\n"
+        "<field_7_0_content>9</field_7_0_content>");
     EXPECT_EQ(Cell(renderer, 6, 0).Text, "7");
     EXPECT_EQ(Cell(renderer, 1, 4).Text, Times);
     EXPECT_EQ(Cell(renderer, 0, 0).Text, " 4 ");
     EXPECT_EQ(Cell(renderer, 3, 5).Text, "");
 
-    renderer.getVisibility("<field_0_0_contentvisible>True</field_0_0_contentvisible>\n"
-                           "<field_0_1_contentvisible>true</field_0_1_contentvisible>\n"
-                           "<field_0_2_contentvisible>FALSE</field_0_2_contentvisible>\n"
-                           "<field_0_3_contentvisible>1</field_0_3_contentvisible>\n"
-                           "<field_0_4_contentvisible> TRUE</field_0_4_contentvisible>\n"
-                           "<field_6_7_contentvisible>TRUE</field_6_7_contentvisible>\n");
+    renderer.getVisibility(
+        "<field_0_0_contentvisible>True</field_0_0_contentvisible>\n"
+        "<field_0_1_contentvisible>true</field_0_1_contentvisible>\n"
+        "<field_0_2_contentvisible>FALSE</field_0_2_contentvisible>\n"
+        "<field_0_3_contentvisible>1</field_0_3_contentvisible>\n"
+        "<field_0_4_contentvisible> TRUE</field_0_4_contentvisible>\n"
+        "<field_6_7_contentvisible>TRUE</field_6_7_contentvisible>\n");
     const bool shown[] = {true, true, false, false, false};
     for (int c = 0; c < 5; ++c) EXPECT_EQ(Cell(renderer, 0, c).ContentVisible, shown[c]) << c;
     EXPECT_TRUE(Cell(renderer, 6, 7).ContentVisible);
@@ -230,9 +234,9 @@ TEST(WrittenMultiplicationNContainer, CellsAndRulesSitWhereTheWorkedExamplePutsT
     for (int row = 0; row < 5; ++row) {
         SCOPED_TRACE(row);
         const std::size_t first = 4 + 8 * static_cast<std::size_t>(row);
-        EXPECT_NEAR(task.Item(first)->X, 231.5192, 1e-4);      // column 0
-        EXPECT_NEAR(task.Item(first + 4)->X, 88.0425, 1e-4);   // column 4
-        EXPECT_NEAR(task.Item(first + 7)->X, -19.565, 1e-4);   // column 7
+        EXPECT_NEAR(task.Item(first)->X, 231.5192, 1e-4);     // column 0
+        EXPECT_NEAR(task.Item(first + 4)->X, 88.0425, 1e-4);  // column 4
+        EXPECT_NEAR(task.Item(first + 7)->X, -19.565, 1e-4);  // column 7
         for (std::size_t c = 0; c < 8; ++c) EXPECT_NEAR(task.Item(first + c)->Y, rowTops[row], 1e-4);
     }
 }
@@ -248,8 +252,10 @@ TEST(WrittenMultiplicationNContainer, SceneOfTheWorkedExample)
     std::string dump;
     for (std::size_t child : {0u, 1u, 2u, 3u, 4u + 8u, 4u + 8u + 3u, 4u + 8u + 4u, 4u + 16u, 4u + 16u + 6u})
         dump += SceneWriter::Dump(*task.Item(child));
-    const std::string digitBox = "  rect c(16.30,11.65) size(32.61x23.29) border(#000000,100.00%,1.00) fill(#000000,0.00%)\n";
-    const std::string noBox = "  rect c(16.30,11.65) size(32.61x23.29) border(#FFFFFFFF,100.00%,1.00) fill(#000000,0.00%)\n";
+    const std::string digitBox =
+        "  rect c(16.30,11.65) size(32.61x23.29) border(#000000,100.00%,1.00) fill(#000000,0.00%)\n";
+    const std::string noBox =
+        "  rect c(16.30,11.65) size(32.61x23.29) border(#FFFFFFFF,100.00%,1.00) fill(#000000,0.00%)\n";
     EXPECT_EQ(dump,
               "group at(0.00,0.00)\n"
               "  rect c(139.75,86.18) size(279.50x172.36) border(#CCCCCC,100.00%,1.00) fill(#FFFFFFFF,0.00%)\n"
@@ -261,14 +267,15 @@ TEST(WrittenMultiplicationNContainer, SceneOfTheWorkedExample)
               "group at(0.00,0.00)\n"
               "  curve (13.04,132.76)-(267.39,132.76) ctrl(140.22,132.76) border(#000000,100.00%,2.00)\n"
               // Row 1: the 6 in column 0, an empty column 3, the sign in column 4.
-              "group at(231.52,39.60)\n" + digitBox +
-              "  text \"6\" at(16.30,16.40) center font(\"Palatino\",16.30) color(#000000,100.00%)\n"
-              "group at(123.91,39.60)\n" + noBox +
-              "group at(88.04,39.60)\n" + noBox +
-              "  text \"" + Times + "\" at(16.30,16.40) center font(\"Palatino\",16.30) color(#000000,100.00%)\n"
-              // Row 2: the hidden 2 of column 0 blank but boxed, empty column 6.
-              "group at(231.52,74.53)\n" + digitBox +
-              "group at(16.30,74.53)\n" + noBox);
+              "group at(231.52,39.60)\n" +
+                  digitBox +
+                  "  text \"6\" at(16.30,16.40) center font(\"Palatino\",16.30) color(#000000,100.00%)\n"
+                  "group at(123.91,39.60)\n" +
+                  noBox + "group at(88.04,39.60)\n" + noBox + "  text \"" + Times +
+                  "\" at(16.30,16.40) center font(\"Palatino\",16.30) color(#000000,100.00%)\n"
+                  // Row 2: the hidden 2 of column 0 blank but boxed, empty column 6.
+                  "group at(231.52,74.53)\n" +
+                  digitBox + "group at(16.30,74.53)\n" + noBox);
 }
 
 TEST(WrittenMultiplicationNContainer, RowsAndProductRuleBySecondFactor)
@@ -313,10 +320,10 @@ TEST(WrittenMultiplicationNContainer, BoxesAndHiddenDigitsByModeAndSolutionDispl
     struct Case {
         std::int64_t mode;
         bool solutions;
-        bool hiddenBoxed;      // the hidden 2 of row 2, column 0
+        bool hiddenBoxed;  // the hidden 2 of row 2, column 0
         const char* hiddenText;
         Color hiddenColor;
-        Color emptyBorder;     // the empty cell (0, 5)
+        Color emptyBorder;  // the empty cell (0, 5)
     };
     const Color red = 0xFF0000;
     const Case cases[] = {

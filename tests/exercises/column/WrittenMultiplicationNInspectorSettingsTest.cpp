@@ -41,12 +41,10 @@ TEST(WrittenMultiplicationNInspectorSettings, OnlyTypeModeAndFontAreOffered)
               "largest factor");
     ExpectRow(false, s.Label_Text_TextColor, s.Label_Text_Enabled,
               {s.TextArea_Text_Enabled, s.Button_UpdateText_Enabled}, "text");
-    ExpectRow(false, s.Label_FontSize_TextColor, s.Label_FontSize_Enabled, {s.PopupMenu_FontSize_Enabled},
-              "font size");
+    ExpectRow(false, s.Label_FontSize_TextColor, s.Label_FontSize_Enabled, {s.PopupMenu_FontSize_Enabled}, "font size");
     ExpectRow(false, s.Label_Alignment_TextColor, s.Label_Alignment_Enabled, {s.PopupMenu_TextAlignment_Enabled},
               "alignment");
-    ExpectRow(false, s.Label_TextColor_TextColor, s.Label_TextColor_Enabled, {s.BB_TextColor_Enabled},
-              "text colour");
+    ExpectRow(false, s.Label_TextColor_TextColor, s.Label_TextColor_Enabled, {s.BB_TextColor_Enabled}, "text colour");
     for (bool box : {s.CheckBox_RemoveZero_Enabled, s.CheckBox_RemoveOne_Enabled, s.CheckBox_RemoveTen_Enabled,
                      s.CheckBox_TextBold_Enabled, s.CheckBox_TextItalic_Enabled, s.CheckBox_TextUnderline_Enabled})
         EXPECT_FALSE(box);
@@ -54,9 +52,9 @@ TEST(WrittenMultiplicationNInspectorSettings, OnlyTypeModeAndFontAreOffered)
     EXPECT_EQ(s.Array_Type, Types);
     EXPECT_EQ(s.Array_Type_Localized, Captions);
     EXPECT_EQ(s.Array_Mode, (Texts{"1", "2"}));
-    for (const Texts* list : {&s.Array_MaxNumber, &s.Array_MinNumber, &s.Array_MinFactor, &s.Array_MaxFactor,
-                              &s.Array_Operation, &s.Array_Operation_Localized, &s.Array_FontSize,
-                              &s.Array_Alignment, &s.Array_Alignment_Localized})
+    for (const Texts* list :
+         {&s.Array_MaxNumber, &s.Array_MinNumber, &s.Array_MinFactor, &s.Array_MaxFactor, &s.Array_Operation,
+          &s.Array_Operation_Localized, &s.Array_FontSize, &s.Array_Alignment, &s.Array_Alignment_Localized})
         EXPECT_TRUE(list->empty());
 }
 

@@ -108,8 +108,8 @@ TEST(WrittenMultiplicationN, ContentTextIsFiftySixElementsEachOnItsOwnLine)
     const std::string content = Generate("3 x 2");
 
     std::string expected;
-    const std::vector<std::string> values = {"7", "4", "3", "", "", "", "", "",  //
-                                             "6", "2", "", "", Times, "", "", ""};
+    const std::vector<std::string> values = {"7", "4", "3", "", "",    "", "", "",  //
+                                             "6", "2", "",  "", Times, "", "", ""};
     for (int i = 0; i < 16; ++i) {
         const std::string key = Key(i / 8, i % 8, "_content");
         expected += "<" + key + ">" + values[static_cast<std::size_t>(i)] + "</" + key + ">\n";
@@ -175,9 +175,8 @@ TEST(WrittenMultiplicationN, UnknownTypeDrawsNothingAndGivesZeroTimesZero)
 TEST(WrittenMultiplicationN, AnswersOutsideTheRangeAreHeldToIt)
 {
     GlobalRandomScope scope(std::make_unique<ScriptedRandom>(std::vector<std::int64_t>{-5, 123456789}));
-    EXPECT_EQ(Rows(Generate("2 x 4")),
-              (std::vector<std::string>{"......10", "...x9999", "......90", ".....90.", "....90..", "...90...",
-                                        "...99990"}));
+    EXPECT_EQ(Rows(Generate("2 x 4")), (std::vector<std::string>{"......10", "...x9999", "......90", ".....90.",
+                                                                 "....90..", "...90...", "...99990"}));
 }
 
 // Over many seeded draws of every type: digit counts as the type says, the

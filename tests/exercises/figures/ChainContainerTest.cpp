@@ -34,8 +34,7 @@ std::string Texts(const std::vector<std::string>& values, const std::string& end
 
 // 9, 13, ..., 33 with terms 3 and 4 given.
 const std::string Content = Texts({"9", "13", "17", "21", "25", "29", "33"}, "_content");
-const std::string Inside =
-    Texts({"False", "False", "True", "True", "False", "False", "False"}, "_contentvisible");
+const std::string Inside = Texts({"False", "False", "True", "True", "False", "False", "False"}, "_contentvisible");
 
 void Draw(MainWindowModel& window, const std::string& content, const std::string& visibility)
 {
@@ -77,13 +76,12 @@ TEST(ChainContainer, PortraitCompactSceneShowsSolutionsInTheirColour)
               "  group at(0.00,0.00)\n"
               "    rect c(8.25,4.80) size(16.50x9.60) border(#CCCCCC,100.00%,1.00) fill(#FFFFFFFF,0.00%)\n"
               "    text \"2.3\" at(4.00,7.80) left font(\"Lucida Grande\",7.00) color(#000000,100.00%)\n"
-              "  group at(43.48,7.45)\n" + circle + "    text \"9" + at + red +
-              "  group at(74.53,7.45)\n" + circle + "    text \"13" + at + red +
-              "  group at(105.59,7.45)\n" + circle + "    text \"17" + at + black +
-              "  group at(136.64,7.45)\n" + circle + "    text \"21" + at + black +
-              "  group at(167.70,7.45)\n" + circle + "    text \"25" + at + red +
-              "  group at(198.76,7.45)\n" + circle + "    text \"29" + at + red +
-              "  group at(229.81,7.45)\n" + circle + "    text \"33" + at + red);
+              "  group at(43.48,7.45)\n" +
+                  circle + "    text \"9" + at + red + "  group at(74.53,7.45)\n" + circle + "    text \"13" + at +
+                  red + "  group at(105.59,7.45)\n" + circle + "    text \"17" + at + black +
+                  "  group at(136.64,7.45)\n" + circle + "    text \"21" + at + black + "  group at(167.70,7.45)\n" +
+                  circle + "    text \"25" + at + red + "  group at(198.76,7.45)\n" + circle + "    text \"29" + at +
+                  red + "  group at(229.81,7.45)\n" + circle + "    text \"33" + at + red);
     const Group2D& task = sheet.Task();
     EXPECT_NEAR(task.Item(8)->X + 559.0 / 18, 260.866667, 1e-6);
 }

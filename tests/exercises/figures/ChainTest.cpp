@@ -84,11 +84,8 @@ TEST(Chain, StepAndStartRangesFollowTheMaximum)
         std::int64_t usedMaximum;
     };
     const Case cases[] = {
-        {50, 7, {1, 7}, {1, 7}, 50},
-        {0, 1, {1, 7}, {1, 43}, 50},  // raised to 50 on the generator only
-        {20, 2, {1, 7}, {1, 37}, 50},
-        {100, 14, {1, 14}, {1, 15}, 100},
-        {1000, 142, {1, 142}, {1, 147}, 1000},
+        {50, 7, {1, 7}, {1, 7}, 50},  {0, 1, {1, 7}, {1, 43}, 50},  // raised to 50 on the generator only
+        {20, 2, {1, 7}, {1, 37}, 50}, {100, 14, {1, 14}, {1, 15}, 100}, {1000, 142, {1, 142}, {1, 147}, 1000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.maxNumber);

@@ -61,9 +61,18 @@ const std::vector<std::string> GridKeys = {"op", "h1",    "h2",    "h3",    "v1"
 const std::vector<std::string> CircleKeys = {"op", "c",  "m1", "m2", "m3", "m4", "m5",
                                              "m6", "p1", "p2", "p3", "p4", "p5", "p6"};
 
-std::string GridContent(const std::vector<std::string>& values) { return Texts(GridKeys, values, "_content"); }
-std::string GridVisibility(const std::vector<std::string>& values) { return Texts(GridKeys, values, "_contentvisible"); }
-std::string CircleContent(const std::vector<std::string>& values) { return Texts(CircleKeys, values, "_content"); }
+std::string GridContent(const std::vector<std::string>& values)
+{
+    return Texts(GridKeys, values, "_content");
+}
+std::string GridVisibility(const std::vector<std::string>& values)
+{
+    return Texts(GridKeys, values, "_contentvisible");
+}
+std::string CircleContent(const std::vector<std::string>& values)
+{
+    return Texts(CircleKeys, values, "_content");
+}
 std::string CircleVisibility(const std::vector<std::string>& values)
 {
     return Texts(CircleKeys, values, "_contentvisible");
@@ -72,13 +81,13 @@ std::string CircleVisibility(const std::vector<std::string>& values)
 // 3, 5, 8 by 2, 4, 6 with the heads given.
 const std::string GridSums = GridContent(
     {"+", "3", "5", "8", "2", "5", "7", "10", "4", "7", "9", "12", "6", "9", "11", "14"});
-const std::string HeadsShown = GridVisibility({"True", "True", "True", "True", "True", "False", "False", "False", "True",
-                                               "False", "False", "False", "True", "False", "False", "False"});
+const std::string HeadsShown = GridVisibility({"True", "True", "True", "True", "True", "False", "False", "False",
+                                               "True", "False", "False", "False", "True", "False", "False", "False"});
 // Centre 7 with 3, 9, 1, 12, 5, 8 inside; the inner ring given.
 const std::string CircleSums = CircleContent(
     {"[ + ]", "7", "3", "9", "1", "12", "5", "8", "10", "16", "8", "19", "12", "15"});
-const std::string InnerShown = CircleVisibility({"True", "True", "True", "True", "True", "True", "True", "True", "False",
-                                                 "False", "False", "False", "False", "False"});
+const std::string InnerShown = CircleVisibility({"True", "True", "True", "True", "True", "True", "True", "True",
+                                                 "False", "False", "False", "False", "False", "False"});
 
 // The text drawn in a field group of the task, or "(none)".
 std::string TextOf(const Group2D& task, std::size_t index)
@@ -105,7 +114,8 @@ TEST(GridContainer, SceneAtContentWidth600)
 {
     Worksheet sheet(600);
     Draw<GridContainer>(sheet.window, GridSums, HeadsShown);
-    const std::string box = "    rect c(25.00,12.50) size(50.00x25.00) border(#000000,100.00%,1.00) fill(#000000,0.00%)\n";
+    const std::string box =
+        "    rect c(25.00,12.50) size(50.00x25.00) border(#000000,100.00%,1.00) fill(#000000,0.00%)\n";
     auto cell = [&](const char* at, const char* text) {
         std::string lines = std::string("  group at(") + at + ")\n" + box;
         if (*text)
@@ -161,11 +171,18 @@ TEST(GridCircleContainers, SizesByOrientationAndLayoutMode)
         double divisor;
     };
     const Case cases[] = {
-        {false, "normal", 600, 12}, {false, "compact", 600, 18}, {true, "normal", 600, 18},
-        {true, "compact", 600, 24}, {false, "normal", 559, 12},  {false, "compact", 559, 18},
-        {true, "compact", 559, 24}, {false, "COMPACT", 559, 18}, {true, "Normal", 559, 18},
+        {false, "normal", 600, 12},
+        {false, "compact", 600, 18},
+        {true, "normal", 600, 18},
+        {true, "compact", 600, 24},
+        {false, "normal", 559, 12},
+        {false, "compact", 559, 18},
+        {true, "compact", 559, 24},
+        {false, "COMPACT", 559, 18},
+        {true, "Normal", 559, 18},
         // Modes the program never writes lay out as "normal".
-        {false, "poster", 559, 12}, {true, "", 559, 18},
+        {false, "poster", 559, 12},
+        {true, "", 559, 18},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.mode) + (c.landscape ? " landscape " : " portrait ") + std::to_string(c.width));
@@ -210,7 +227,7 @@ TEST(GridCircleContainers, VisibilityIsTrueWithoutRegardToCase)
         const char* value;
         bool shown;
     };
-    const Case cases[] = {{"TRUE", true},  {"True", true}, {"tRuE", true}, {"False", false},
+    const Case cases[] = {{"TRUE", true},   {"True", true}, {"tRuE", true}, {"False", false},
                           {"FALSE", false}, {"", false},    {"1", false},   {" True", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
@@ -287,7 +304,8 @@ TEST(GridCircleContainers, OnlyTheFontOfTheItemCounts)
     EXPECT_EQ(SceneWriter::Dump(styled.Content()), dump);
     const std::size_t fonts = [&] {
         std::size_t count = 0;
-        for (std::size_t at = dump.find("Comic Sans MS"); at != std::string::npos; at = dump.find("Comic Sans MS", at + 1))
+        for (std::size_t at = dump.find("Comic Sans MS"); at != std::string::npos;
+             at = dump.find("Comic Sans MS", at + 1))
             ++count;
         return count;
     }();
@@ -332,7 +350,8 @@ TEST(CircleContainer, SceneAtContentWidth600)
     sheet.window.ShowTaskSolution = true;
     sheet.window.SolutionTextColor = 0xFF0000;
     Draw<CircleContainer>(sheet.window, CircleSums, InnerShown);
-    const std::string box = "    rect c(25.00,12.50) size(50.00x25.00) border(#FFFFFFFF,100.00%,1.00) fill(#000000,0.00%)\n";
+    const std::string box =
+        "    rect c(25.00,12.50) size(50.00x25.00) border(#FFFFFFFF,100.00%,1.00) fill(#000000,0.00%)\n";
     auto field = [&](const char* at, const char* text, const char* color) {
         return std::string("  group at(") + at + ")\n" + box + "    text \"" + text +
                "\" at(25.00,17.75) center font(\"Palatino\",17.50) color(" + color + ",100.00%)\n";

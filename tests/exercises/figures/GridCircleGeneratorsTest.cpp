@@ -89,9 +89,18 @@ bool IsShown(const std::string& key, const std::string& visibility)
     return M_TextProcessing::IsVisible(M_TextProcessing::ParseXMLKey("field_" + key + "_contentvisible", visibility));
 }
 
-std::string H(int i) { return "h" + std::to_string(i); }
-std::string V(int j) { return "v" + std::to_string(j); }
-std::string R(int i, int j) { return H(i) + "_" + V(j); }
+std::string H(int i)
+{
+    return "h" + std::to_string(i);
+}
+std::string V(int j)
+{
+    return "v" + std::to_string(j);
+}
+std::string R(int i, int j)
+{
+    return H(i) + "_" + V(j);
+}
 
 // Grid content text from its heads, results computed with `op`.
 std::string GridText(const std::string& sign, std::array<int, 3> h, std::array<int, 3> v, bool multiply)
@@ -100,7 +109,8 @@ std::string GridText(const std::string& sign, std::array<int, 3> h, std::array<i
     for (int i = 0; i < 3; ++i) text += Element(H(i + 1), std::to_string(h[i]));
     for (int j = 0; j < 3; ++j) {
         text += Element(V(j + 1), std::to_string(v[j]));
-        for (int i = 0; i < 3; ++i) text += Element(R(i + 1, j + 1), std::to_string(multiply ? h[i] * v[j] : h[i] + v[j]));
+        for (int i = 0; i < 3; ++i)
+            text += Element(R(i + 1, j + 1), std::to_string(multiply ? h[i] * v[j] : h[i] + v[j]));
     }
     return text;
 }
@@ -391,7 +401,8 @@ TEST(Circle, AdditionExample)
 TEST(Circle, MultiplicationExample)
 {
     Calls calls;
-    const std::string text = Scripted<Circle>({.operation = "Multiplication", .maxFactor = 30}, {1, 30, 2, 3, 4, 5, 6}, &calls);
+    const std::string text = Scripted<Circle>({.operation = "Multiplication", .maxFactor = 30}, {1, 30, 2, 3, 4, 5, 6},
+                                              &calls);
     EXPECT_EQ(text, CircleText(std::string("[ ") + Times + " ]", 1, {30, 2, 3, 4, 5, 6}, true));
     EXPECT_EQ(calls, Calls(7, {1, 30}));
 }
@@ -401,8 +412,7 @@ TEST(Circle, RedrawsRepeatedInnerNumbersAndTenAlone)
     Calls calls;
     Settings s{.operation = "multiplication", .removeOne = true, .removeTen = true};
     // Centre 10 again, 5; m1 10 again, 5 (may equal the centre); then repeats.
-    const std::string text =
-        Scripted<Circle>(s, {10, 5, 10, 5, 5, 6, 6, 10, 7, 2, 3, 3, 3, 9}, &calls);
+    const std::string text = Scripted<Circle>(s, {10, 5, 10, 5, 5, 6, 6, 10, 7, 2, 3, 3, 3, 9}, &calls);
     EXPECT_EQ(text, CircleText(std::string("[ ") + Times + " ]", 5, {5, 6, 7, 2, 3, 9}, true));
     EXPECT_EQ(calls, Calls(14, {2, 10}));
 }
@@ -490,7 +500,8 @@ TEST(Circle, VisibilityByMode)
     Calls calls;
     EXPECT_EQ(Scripted<Circle>({.mode = 1}, {}, &calls, true), CircleVisibility({true, true, true, true, true, true}));
     EXPECT_TRUE(calls.empty());
-    EXPECT_EQ(Scripted<Circle>({.mode = 2}, {}, &calls, true), CircleVisibility({false, false, false, false, false, false}));
+    EXPECT_EQ(Scripted<Circle>({.mode = 2}, {}, &calls, true),
+              CircleVisibility({false, false, false, false, false, false}));
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(Scripted<Circle>({.mode = 3}, {1, 0, 0, 1, 1, 0}, &calls, true),
               CircleVisibility({true, false, false, true, true, false}));

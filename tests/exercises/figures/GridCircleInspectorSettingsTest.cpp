@@ -32,7 +32,8 @@ std::unique_ptr<InspectorSettingsClass> Make()
 }
 
 const Kind Kinds[] = {
-    {"grids", Make<GridInspectorSettings>,
+    {"grids",
+     Make<GridInspectorSettings>,
      {"20", "50", "100", "200", "300", "400", "500", "600", "700", "800", "900", "1000"}},
     {"circles", Make<CircleInspectorSettings>, {"20", "50", "100", "200", "400", "900"}},
 };

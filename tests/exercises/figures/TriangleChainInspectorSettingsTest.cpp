@@ -33,12 +33,10 @@ void ExpectCommonRows(const InspectorSettingsClass& s)
     ExpectRow(false, s.Label_Text_TextColor, s.Label_Text_Enabled,
               {s.TextArea_Text_Enabled, s.Button_UpdateText_Enabled}, "text");
     ExpectRow(true, s.Label_Font_TextColor, s.Label_Font_Enabled, {s.PopupMenu_Font_Enabled}, "font");
-    ExpectRow(false, s.Label_FontSize_TextColor, s.Label_FontSize_Enabled, {s.PopupMenu_FontSize_Enabled},
-              "font size");
+    ExpectRow(false, s.Label_FontSize_TextColor, s.Label_FontSize_Enabled, {s.PopupMenu_FontSize_Enabled}, "font size");
     ExpectRow(false, s.Label_Alignment_TextColor, s.Label_Alignment_Enabled, {s.PopupMenu_TextAlignment_Enabled},
               "alignment");
-    ExpectRow(false, s.Label_TextColor_TextColor, s.Label_TextColor_Enabled, {s.BB_TextColor_Enabled},
-              "text colour");
+    ExpectRow(false, s.Label_TextColor_TextColor, s.Label_TextColor_Enabled, {s.BB_TextColor_Enabled}, "text colour");
     EXPECT_FALSE(s.CheckBox_TextBold_Enabled);
     EXPECT_FALSE(s.CheckBox_TextItalic_Enabled);
     EXPECT_FALSE(s.CheckBox_TextUnderline_Enabled);
@@ -64,8 +62,7 @@ TEST(TriangleInspectorSettings, OffersOperationFactorAndLeaveOutBoxes)
     // Stored values and captions differ in case; both compare without regard to it.
     EXPECT_EQ(s.Array_Operation, (Texts{"Addition", "Multiplication"}));
     EXPECT_EQ(s.Array_Operation_Localized, (Texts{"addition", "Multiplication"}));
-    EXPECT_EQ(s.Array_MaxNumber,
-              (Texts{"20", "50", "100", "200", "300", "400", "500", "600", "700", "800", "900"}));
+    EXPECT_EQ(s.Array_MaxNumber, (Texts{"20", "50", "100", "200", "300", "400", "500", "600", "700", "800", "900"}));
     EXPECT_EQ(s.Array_MaxFactor, (Texts{"10", "15", "20", "25", "30"}));
 }
 
@@ -82,8 +79,7 @@ TEST(ChainInspectorSettings, OffersOnlyModeAndLargestNumber)
 
     EXPECT_EQ(s.Array_Mode, (Texts{"1", "2", "3", "4"}));
     // Starts at 50, the generator's floor.
-    EXPECT_EQ(s.Array_MaxNumber,
-              (Texts{"50", "100", "200", "300", "400", "500", "600", "700", "800", "900", "1000"}));
+    EXPECT_EQ(s.Array_MaxNumber, (Texts{"50", "100", "200", "300", "400", "500", "600", "700", "800", "900", "1000"}));
     EXPECT_TRUE(s.Array_Operation.empty());
     EXPECT_TRUE(s.Array_Operation_Localized.empty());
     EXPECT_TRUE(s.Array_MaxFactor.empty());

@@ -69,7 +69,8 @@ TEST(TriangleContainer, PortraitNormalSceneOfTheWorkedExample)
     Worksheet sheet;
     Draw(sheet.window, Content, Mixed);
     const std::string none = "border(#FFFFFFFF,100.00%,0.00) fill(#000000,0.00%)\n";
-    const std::string box = "    rect c(23.29,11.65) size(46.58x23.29) border(#000000,100.00%,1.00) fill(#000000,0.00%)\n";
+    const std::string box =
+        "    rect c(23.29,11.65) size(46.58x23.29) border(#000000,100.00%,1.00) fill(#000000,0.00%)\n";
     const std::string blank = "    rect c(23.29,11.65) size(46.58x23.29) " + none;
     const std::string text = "\" at(23.29,16.40) center font(\"Palatino\",16.30) color(#000000,100.00%)\n";
     EXPECT_EQ(SceneWriter::Dump(sheet.Task()),
@@ -86,14 +87,13 @@ TEST(TriangleContainer, PortraitNormalSceneOfTheWorkedExample)
               "  curve (172.36,52.41)-(139.75,72.20) border(#000000,100.00%,1.00)\n"
               "  curve (139.75,72.20)-(139.75,104.81) border(#000000,100.00%,1.00)\n"
               "  group at(0.00,124.61)\n"
-              "    rect c(23.29,8.73) size(46.58x17.47) " + none +
-              "    text \"[ + ]\" at(23.29,12.48) center font(\"Palatino\",12.23) color(#000000,100.00%)\n"
-              "  group at(116.46,34.94)\n" + blank + "    text \"4" + text +
-              "  group at(149.07,75.70)\n" + blank + "    text \"9" + text +
-              "  group at(83.85,75.70)\n" + blank +
-              "  group at(186.33,29.11)\n" + box +
-              "  group at(116.46,116.46)\n" + box + "    text \"11" + text +
-              "  group at(46.58,29.11)\n" + box);
+              "    rect c(23.29,8.73) size(46.58x17.47) " +
+                  none +
+                  "    text \"[ + ]\" at(23.29,12.48) center font(\"Palatino\",12.23) color(#000000,100.00%)\n"
+                  "  group at(116.46,34.94)\n" +
+                  blank + "    text \"4" + text + "  group at(149.07,75.70)\n" + blank + "    text \"9" + text +
+                  "  group at(83.85,75.70)\n" + blank + "  group at(186.33,29.11)\n" + box +
+                  "  group at(116.46,116.46)\n" + box + "    text \"11" + text + "  group at(46.58,29.11)\n" + box);
 }
 
 TEST(TriangleContainer, CalculateDimensionsByOrientationAndLayoutMode)
@@ -203,7 +203,8 @@ TEST(TriangleContainer, VisibilityIsTrueWithoutRegardToCase)
         const char* value;
         bool shown;
     };
-    const Case cases[] = {{"TRUE", true}, {"True", true}, {"true", true}, {"False", false}, {"", false}, {"yes", false}};
+    const Case cases[] = {{"TRUE", true},   {"True", true}, {"true", true},
+                          {"False", false}, {"", false},    {"yes", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         TriangleContainer renderer;

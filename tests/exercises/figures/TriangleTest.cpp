@@ -180,7 +180,13 @@ TEST(Triangle, RangesComeFromTheFlagsAndRaisedMaxima)
         {"maximum 10 raised", {.maxNumber = 10}, {0, 20}, 20, 0, 10, 1},
         {"maximum 100", {.maxNumber = 100, .removeZero = true}, {1, 99}, 100, 1, 10, 1},
         {"factors", {.operation = "multiplication", .maxFactor = 3}, {1, 10}, 20, 0, 10, 1},
-        {"factors without one", {.operation = "multiplication", .maxFactor = 25, .removeOne = true}, {2, 25}, 20, 0, 25, 2},
+        {"factors without one",
+         {.operation = "multiplication", .maxFactor = 25, .removeOne = true},
+         {2, 25},
+         20,
+         0,
+         25,
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -304,8 +310,14 @@ TEST(Triangle, ModesChooseTheShownNumbers)
         std::size_t draws;
     };
     const Case cases[] = {
-        {1, {}, "111000", 0},   {3, {}, "000111", 0},   {0, {}, "111000", 0},   {4, {}, "111000", 0},
-        {-1, {}, "111000", 0},  {2, {1}, "110010", 1},  {2, {7}, "100101", 1},  {2, {15}, "010011", 1},
+        {1, {}, "111000", 0},
+        {3, {}, "000111", 0},
+        {0, {}, "111000", 0},
+        {4, {}, "111000", 0},
+        {-1, {}, "111000", 0},
+        {2, {1}, "110010", 1},
+        {2, {7}, "100101", 1},
+        {2, {15}, "010011", 1},
         // A source answering outside its range falls back to the corners.
         {2, {99}, "111000", 1},
     };

@@ -177,8 +177,9 @@ TEST(NeighbourContainer, GetNumbersFillsTheArraysOfTheType)
     // of two equal keys counts.
     NeighbourContainer raw;
     raw.Type = "3 x 3 grid";
-    raw.getNumbers("<field_h3_v3_content>x</field_h3_v3_content><field_h1_v1_content>-3</field_h1_v1_content>"
-                   "<field_h1_v2_content>007</field_h1_v2_content><field_h1_v1_content>9</field_h1_v1_content>");
+    raw.getNumbers(
+        "<field_h3_v3_content>x</field_h3_v3_content><field_h1_v1_content>-3</field_h1_v1_content>"
+        "<field_h1_v2_content>007</field_h1_v2_content><field_h1_v1_content>9</field_h1_v1_content>");
     EXPECT_EQ(raw.NumbersArray3x3[0], "-3");
     EXPECT_EQ(raw.NumbersArray3x3[1], "007");
     EXPECT_EQ(raw.NumbersArray3x3[8], "x");
@@ -236,7 +237,7 @@ TEST(NeighbourContainer, VisibilityIsTrueWithoutRegardToCase)
         const char* value;
         bool shown;
     };
-    const Case cases[] = {{"TRUE", true}, {"True", true}, {"true", true}, {"False", false},
+    const Case cases[] = {{"TRUE", true}, {"True", true}, {"true", true},   {"False", false},
                           {"", false},    {"1", false},   {" TRUE", false}, {"TRUE ", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
@@ -259,26 +260,24 @@ TEST(NeighbourContainer, ThreeByThreeSceneLeavesHiddenCellsEmpty)
     // Top row and left column given.
     Draw(sheet.window, "3 x 3 grid", ContentText(3, 47),
          VisibilityText(3, {"True", "True", "True", "True", "False", "False", "True", "False", "False"}));
-    const std::string box = "    rect c(22.50,11.25) size(45.00x22.50) border(#000000,100.00%,1.00) fill(#000000,0.00%)\n";
+    const std::string box =
+        "    rect c(22.50,11.25) size(45.00x22.50) border(#000000,100.00%,1.00) fill(#000000,0.00%)\n";
     auto text = [](const char* value) {
         return std::string("    text \"") + value +
                "\" at(22.50,16.25) center font(\"Palatino\",15.75) color(#000000,100.00%)\n";
     };
     EXPECT_EQ(SceneWriter::Dump(sheet.Task()),
-              std::string("group at(10.00,100.00)\n"
-              "  group at(0.00,0.00)\n"
-              "    rect c(135.00,45.00) size(270.00x90.00) border(#CCCCCC,100.00%,1.00) fill(#FFFFFFFF,0.00%)\n") +
+              std::string(
+                  "group at(10.00,100.00)\n"
+                  "  group at(0.00,0.00)\n"
+                  "    rect c(135.00,45.00) size(270.00x90.00) border(#CCCCCC,100.00%,1.00) fill(#FFFFFFFF,0.00%)\n") +
                   "  group at(0.00,0.00)\n"
                   "    rect c(11.25,7.80) size(22.50x15.60) border(#CCCCCC,100.00%,1.00) fill(#FFFFFFFF,0.00%)\n"
                   "    text \"1.2\" at(4.00,12.30) left font(\"Lucida Grande\",11.00) color(#000000,100.00%)\n" +
-                  "  group at(67.50,11.25)\n" + box + text("47") +
-                  "  group at(112.50,11.25)\n" + box + text("48") +
-                  "  group at(157.50,11.25)\n" + box + text("49") +
-                  "  group at(67.50,33.75)\n" + box + text("57") +
-                  "  group at(112.50,33.75)\n" + box +
-                  "  group at(157.50,33.75)\n" + box +
-                  "  group at(67.50,56.25)\n" + box + text("67") +
-                  "  group at(112.50,56.25)\n" + box +
+                  "  group at(67.50,11.25)\n" + box + text("47") + "  group at(112.50,11.25)\n" + box + text("48") +
+                  "  group at(157.50,11.25)\n" + box + text("49") + "  group at(67.50,33.75)\n" + box + text("57") +
+                  "  group at(112.50,33.75)\n" + box + "  group at(157.50,33.75)\n" + box +
+                  "  group at(67.50,56.25)\n" + box + text("67") + "  group at(112.50,56.25)\n" + box +
                   "  group at(157.50,56.25)\n" + box);
 }
 

@@ -39,12 +39,10 @@ TEST(NeighbourInspectorSettings, OffersWindowSizeModeLargestNumberAndFont)
     ExpectRow(false, s.Label_Text_TextColor, s.Label_Text_Enabled,
               {s.TextArea_Text_Enabled, s.Button_UpdateText_Enabled}, "text");
     ExpectRow(true, s.Label_Font_TextColor, s.Label_Font_Enabled, {s.PopupMenu_Font_Enabled}, "font");
-    ExpectRow(false, s.Label_FontSize_TextColor, s.Label_FontSize_Enabled, {s.PopupMenu_FontSize_Enabled},
-              "font size");
+    ExpectRow(false, s.Label_FontSize_TextColor, s.Label_FontSize_Enabled, {s.PopupMenu_FontSize_Enabled}, "font size");
     ExpectRow(false, s.Label_Alignment_TextColor, s.Label_Alignment_Enabled, {s.PopupMenu_TextAlignment_Enabled},
               "alignment");
-    ExpectRow(false, s.Label_TextColor_TextColor, s.Label_TextColor_Enabled, {s.BB_TextColor_Enabled},
-              "text colour");
+    ExpectRow(false, s.Label_TextColor_TextColor, s.Label_TextColor_Enabled, {s.BB_TextColor_Enabled}, "text colour");
     EXPECT_FALSE(s.CheckBox_TextBold_Enabled);
     EXPECT_FALSE(s.CheckBox_TextItalic_Enabled);
     EXPECT_FALSE(s.CheckBox_TextUnderline_Enabled);
@@ -56,11 +54,9 @@ TEST(NeighbourInspectorSettings, ListsAreFixedTextsWithStoredTypesSpelledWithACa
     EXPECT_EQ(s.Array_Type, (Texts{"3 x 3 Grid", "4 x 4 Grid"}));
     EXPECT_EQ(s.Array_Type_Localized, (Texts{"3 x 3 grid", "4 x 4 grid"}));
     EXPECT_EQ(s.Array_Mode, (Texts{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
-    EXPECT_EQ(s.Array_MaxNumber,
-              (Texts{"50", "100", "200", "300", "400", "500", "600", "700", "800", "900", "1000"}));
-    for (const Texts* empty : {&s.Array_Operation, &s.Array_Operation_Localized, &s.Array_MinNumber,
-                               &s.Array_MinFactor, &s.Array_MaxFactor, &s.Array_FontSize, &s.Array_Alignment,
-                               &s.Array_Alignment_Localized})
+    EXPECT_EQ(s.Array_MaxNumber, (Texts{"50", "100", "200", "300", "400", "500", "600", "700", "800", "900", "1000"}));
+    for (const Texts* empty : {&s.Array_Operation, &s.Array_Operation_Localized, &s.Array_MinNumber, &s.Array_MinFactor,
+                               &s.Array_MaxFactor, &s.Array_FontSize, &s.Array_Alignment, &s.Array_Alignment_Localized})
         EXPECT_TRUE(empty->empty());
 }
 

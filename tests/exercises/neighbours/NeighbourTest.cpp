@@ -85,7 +85,7 @@ TEST(Neighbour, FourByFourFromZeroRowByRow)
     GlobalRandomScope scope(std::make_unique<ScriptedRandom>(std::vector<std::int64_t>{0}));
     Neighbour generator = Generator();
     const std::string content = generator.GenerateNumbers_4x4();
-    const char* expected[16] = {"0", "1", "2", "3", "10", "11", "12", "13",
+    const char* expected[16] = {"0",  "1",  "2",  "3",  "10", "11", "12", "13",
                                 "20", "21", "22", "23", "30", "31", "32", "33"};
     std::string built;
     for (int index = 0; index < 16; ++index) {
@@ -139,8 +139,8 @@ TEST(Neighbour, EveryWindowIsACutOutOfTheChartOverManyDraws)
         for (int size : {3, 4}) {
             std::set<std::int64_t> starts;
             for (int draw = 0; draw < 400; ++draw) {
-                const std::string content =
-                    size == 3 ? generator.GenerateNumbers_3x3() : generator.GenerateNumbers_4x4();
+                const std::string content = size == 3 ? generator.GenerateNumbers_3x3()
+                                                      : generator.GenerateNumbers_4x4();
                 const auto start = Text::ToInt(Content(size, 0, content));
                 ASSERT_TRUE(start);
                 starts.insert(*start);
@@ -221,7 +221,7 @@ TEST(Neighbour, ASmallestStartLeavingFewerThanFourWindowsDrawsAmongTheHighestFou
     };
     // 28 is the highest 3 x 3 start within 50, 17 the highest 4 x 4 one.
     const Case cases[] = {{3, 25, {25, 28}}, {3, 26, {25, 28}}, {3, 29, {25, 28}}, {3, 1000, {25, 28}},
-                          {4, 14, {14, 17}}, {4, 18, {14, 17}}, {3, 0, {0, 28}},    {4, 10, {10, 17}}};
+                          {4, 14, {14, 17}}, {4, 18, {14, 17}}, {3, 0, {0, 28}},   {4, 10, {10, 17}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.size << " x " << c.size << " from " << c.minNumber);
         auto source = std::make_unique<ScriptedRandom>(std::vector<std::int64_t>{c.drawn.first});
@@ -275,8 +275,7 @@ protected:
 
     bool Fill()
     {
-        return ItemKinds::FillRow<Neighbour>(list, list.LastIndex(), NeighbourOperations::ByType) ==
-               FillResult::Filled;
+        return ItemKinds::FillRow<Neighbour>(list, list.LastIndex(), NeighbourOperations::ByType) == FillResult::Filled;
     }
 };
 

@@ -345,8 +345,7 @@ TEST(CompareNumbers, TermsStayWithinTheRangeAndTheRelationIsRight)
                 std::string relation = v[1];
                 if (std::string(type) == "a + b > c") left = term(0, v[1]), right = n[2], relation = v[3];
                 if (std::string(type) == "a > b + c") right = term(1, v[3]);
-                if (std::string(type) == "a + b > c + d")
-                    left = term(0, v[1]), right = term(2, v[5]), relation = v[3];
+                if (std::string(type) == "a + b > c + d") left = term(0, v[1]), right = term(2, v[5]), relation = v[3];
                 EXPECT_EQ(relation, left < right ? "<" : left > right ? ">" : "=");
                 relations.insert(relation);
                 const std::string form = type;

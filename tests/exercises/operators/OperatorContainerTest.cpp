@@ -118,7 +118,7 @@ TEST(OperatorContainer, FieldsSitWhereTheRingPutsThem)
     const Group2D& task = sheet.Task();
     ASSERT_EQ(task.Count(), 18u);
     // Left, top of n1 to n4 and op1 to op4 with field 50 x 25.
-    const double places[8][2] = {{50, 30},    {200, 30}, {200, 105}, {50, 105},
+    const double places[8][2] = {{50, 30},    {200, 30},     {200, 105}, {50, 105},
                                  {120, 12.5}, {232.5, 67.5}, {120, 125}, {10, 67.5}};
     for (int k = 0; k < 8; ++k) {
         EXPECT_DOUBLE_EQ(FieldGroup(task, k).X, places[k][0]) << k;
@@ -136,12 +136,9 @@ TEST(OperatorContainer, SizesByOrientationAndLayoutMode)
         double container;
     };
     const Case cases[] = {
-        {600, false, "normal", 50, 300},
-        {720, true, "compact", 30, 180},
-        {559, false, "normal", 559.0 / 12, 279.5},
-        {559, false, "COMPACT", 559.0 / 18, 559.0 / 3},
-        {783, true, "Normal", 783.0 / 18, 261},
-        {559, false, "poster", 559.0 / 12, 279.5},  // counts as "normal"
+        {600, false, "normal", 50, 300},           {720, true, "compact", 30, 180},
+        {559, false, "normal", 559.0 / 12, 279.5}, {559, false, "COMPACT", 559.0 / 18, 559.0 / 3},
+        {783, true, "Normal", 783.0 / 18, 261},    {559, false, "poster", 559.0 / 12, 279.5},  // counts as "normal"
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);

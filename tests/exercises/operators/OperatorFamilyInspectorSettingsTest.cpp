@@ -25,14 +25,39 @@ std::unique_ptr<OperatorFamilyInspectorSettings> Make()
 }
 
 const Kind Kinds[] = {
-    {"operators", Make<OperatorInspectorSettings>, false, true, true, false, {}, {}, {"1", "2", "3"},
-     {"addition/subtraction", "multiplication/division", "mixed"}, {"100", "200", "500", "1000"}},
-    {"missing operators", Make<MissingOperatorInspectorSettings>, true, true, false, true,
+    {"operators",
+     Make<OperatorInspectorSettings>,
+     false,
+     true,
+     true,
+     false,
+     {},
+     {},
+     {"1", "2", "3"},
+     {"addition/subtraction", "multiplication/division", "mixed"},
+     {"100", "200", "500", "1000"}},
+    {"missing operators",
+     Make<MissingOperatorInspectorSettings>,
+     true,
+     true,
+     false,
+     true,
      {"a + b - c = d", "a + b = c\xC3\x97 d", "a - b : c = d"},
-     {"a + b - c = d", "a + b = c \xC3\x97 d", "a - b : c = d"}, {"1", "2"}, {}, {"20", "50", "100", "200", "400"}},
-    {"compare numbers", Make<CompareNumbersInspectorSettings>, true, false, false, true,
-     {"a > b", "a + b > c", "a > b + c", "a + b > c + d"}, {"a > b", "a + b > c", "a > b + c", "a + b > c + d"}, {},
-     {}, {"10", "20", "50", "100", "200", "300", "400", "500", "600", "700", "800", "900", "1000"}},
+     {"a + b - c = d", "a + b = c \xC3\x97 d", "a - b : c = d"},
+     {"1", "2"},
+     {},
+     {"20", "50", "100", "200", "400"}},
+    {"compare numbers",
+     Make<CompareNumbersInspectorSettings>,
+     true,
+     false,
+     false,
+     true,
+     {"a > b", "a + b > c", "a > b + c", "a + b > c + d"},
+     {"a > b", "a + b > c", "a > b + c", "a + b > c + d"},
+     {},
+     {},
+     {"10", "20", "50", "100", "200", "300", "400", "500", "600", "700", "800", "900", "1000"}},
 };
 
 void ExpectRow(bool on, Color labelColor, bool labelEnabled, std::vector<bool> controls, const char* row)
@@ -63,12 +88,10 @@ void ExpectTables(const OperatorFamilyInspectorSettings& s, const Kind& k)
     ExpectRow(false, s.Label_Text_TextColor, s.Label_Text_Enabled,
               {s.TextArea_Text_Enabled, s.Button_UpdateText_Enabled}, "text");
     ExpectRow(true, s.Label_Font_TextColor, s.Label_Font_Enabled, {s.PopupMenu_Font_Enabled}, "font");
-    ExpectRow(false, s.Label_FontSize_TextColor, s.Label_FontSize_Enabled, {s.PopupMenu_FontSize_Enabled},
-              "font size");
+    ExpectRow(false, s.Label_FontSize_TextColor, s.Label_FontSize_Enabled, {s.PopupMenu_FontSize_Enabled}, "font size");
     ExpectRow(false, s.Label_Alignment_TextColor, s.Label_Alignment_Enabled, {s.PopupMenu_TextAlignment_Enabled},
               "alignment");
-    ExpectRow(false, s.Label_TextColor_TextColor, s.Label_TextColor_Enabled, {s.BB_TextColor_Enabled},
-              "text colour");
+    ExpectRow(false, s.Label_TextColor_TextColor, s.Label_TextColor_Enabled, {s.BB_TextColor_Enabled}, "text colour");
     EXPECT_FALSE(s.CheckBox_TextBold_Enabled);
     EXPECT_FALSE(s.CheckBox_TextItalic_Enabled);
     EXPECT_FALSE(s.CheckBox_TextUnderline_Enabled);

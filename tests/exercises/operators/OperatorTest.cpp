@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <map>
 #include <memory>
@@ -309,7 +309,7 @@ TEST(Operator, SettingsAreAdjustedOnTheGenerator)
         std::int64_t expectMax, expectMinFactor, expectMaxFactor;
     };
     const Case cases[] = {
-        {40, 7, 3, 100, 2, 10},  {150, 2, 5, 150, 2, 10}, {200, 9, 3, 200, 2, 20},
+        {40, 7, 3, 100, 2, 10},   {150, 2, 5, 150, 2, 10},   {200, 9, 3, 200, 2, 20},
         {500, 2, 10, 500, 2, 25}, {1000, 0, 0, 1000, 2, 30}, {300, 3, 12, 300, 3, 12},
     };
     GlobalRandomScope scope(std::make_unique<Random>(3));

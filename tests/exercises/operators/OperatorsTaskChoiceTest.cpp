@@ -58,7 +58,8 @@ TEST_F(OperatorsFillingTest, KnownFormsFillFourDifferentTasks)
     for (const char* operation : {"addition/subtraction", "Multiplication/Division", "mixed"}) {
         SCOPED_TRACE(operation);
         const RowRecordPtr record = AddItem("", operation, 40);
-        ASSERT_EQ(ItemKinds::FillRow<Operator>(list, list.LastIndex(), OperatorsTaskChoice::ForOperators), FillResult::Filled);
+        ASSERT_EQ(ItemKinds::FillRow<Operator>(list, list.LastIndex(), OperatorsTaskChoice::ForOperators),
+                  FillResult::Filled);
         ExpectFourNewTasks(*record);
         EXPECT_EQ(record->MaxNumber, 40);  // raised on the generator only
     }
@@ -74,7 +75,8 @@ TEST_F(OperatorsFillingTest, KnownFormsFillFourDifferentTasks)
     for (const char* type : {"a > b", "a + b > c", "a > b + c", "a + b > c + d"}) {
         SCOPED_TRACE(type);
         const RowRecordPtr record = AddItem(type, "", 5);
-        ASSERT_EQ(ItemKinds::FillRow<CompareNumbers>(list, list.LastIndex(), OperatorsTaskChoice::ForComparisons), FillResult::Filled);
+        ASSERT_EQ(ItemKinds::FillRow<CompareNumbers>(list, list.LastIndex(), OperatorsTaskChoice::ForComparisons),
+                  FillResult::Filled);
         ExpectFourNewTasks(*record);
         EXPECT_EQ(record->MaxNumber, 5);
     }
@@ -86,8 +88,7 @@ TEST_F(OperatorsFillingTest, UnknownFormsKeepTheEarlierTasks)
     auto keeps = [&](FillResult result) {
         EXPECT_EQ(result, FillResult::TasksKept);
         const RowRecordPtr record = RowRecordAt(list, list.LastIndex());
-        for (int task = 1; task <= 4; ++task)
-            EXPECT_EQ(record->Content(task), "old content " + std::to_string(task));
+        for (int task = 1; task <= 4; ++task) EXPECT_EQ(record->Content(task), "old content " + std::to_string(task));
     };
     AddItem("", "", 100);
     keeps(ItemKinds::FillRow<Operator>(list, list.LastIndex(), OperatorsTaskChoice::ForOperators));

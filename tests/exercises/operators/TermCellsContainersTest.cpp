@@ -50,8 +50,7 @@ const std::string Equation = Content({"7", "+", "8", EmDash, "5", "=", "10"});
 const std::string SignsBlank = Visibility({"True", "False", "True", "False", "True", "True", "True"});
 
 template <class Renderer>
-void Draw(MainWindowModel& window, const std::string& type, const std::string& content,
-          const std::string& visibility)
+void Draw(MainWindowModel& window, const std::string& type, const std::string& content, const std::string& visibility)
 {
     Renderer renderer;
     renderer.Constructor(&window);
@@ -85,7 +84,8 @@ TEST(MissingOperatorContainer, DrawsTheEquationWithBlankSigns)
 {
     Worksheet sheet;
     Draw<MissingOperatorContainer>(sheet.window, "", Equation, SignsBlank);
-    const std::string box = "    rect c(23.29,11.65) size(46.58x23.29) border(#000000,100.00%,1.00) fill(#000000,0.00%)\n";
+    const std::string box =
+        "    rect c(23.29,11.65) size(46.58x23.29) border(#000000,100.00%,1.00) fill(#000000,0.00%)\n";
     const std::string text = "\" at(23.29,16.40) center font(\"Palatino\",16.30) color(#000000,100.00%)\n";
     EXPECT_EQ(SceneWriter::Dump(sheet.Task()),
               "group at(279.50,40.00)\n"
@@ -94,13 +94,11 @@ TEST(MissingOperatorContainer, DrawsTheEquationWithBlankSigns)
               "  group at(0.00,0.00)\n"
               "    rect c(11.25,7.80) size(22.50x15.60) border(#CCCCCC,100.00%,1.00) fill(#FFFFFFFF,0.00%)\n"
               "    text \"1.2\" at(4.00,12.30) left font(\"Lucida Grande\",11.00) color(#000000,100.00%)\n"
-              "  group at(116.46,5.82)\n" + box + "    text \"7" + text +
-              "  group at(163.04,5.82)\n" + box +
-              "  group at(209.63,5.82)\n" + box + "    text \"8" + text +
-              "  group at(256.21,5.82)\n" + box +
-              "  group at(302.79,5.82)\n" + box + "    text \"5" + text +
-              "  group at(349.38,5.82)\n" + box + "    text \"=" + text +
-              "  group at(395.96,5.82)\n" + box + "    text \"10" + text);
+              "  group at(116.46,5.82)\n" +
+                  box + "    text \"7" + text + "  group at(163.04,5.82)\n" + box + "  group at(209.63,5.82)\n" + box +
+                  "    text \"8" + text + "  group at(256.21,5.82)\n" + box + "  group at(302.79,5.82)\n" + box +
+                  "    text \"5" + text + "  group at(349.38,5.82)\n" + box + "    text \"=" + text +
+                  "  group at(395.96,5.82)\n" + box + "    text \"10" + text);
 }
 
 TEST(MissingOperatorContainer, SizesAndCellsByOrientationAndLayoutMode)
@@ -114,9 +112,8 @@ TEST(MissingOperatorContainer, SizesAndCellsByOrientationAndLayoutMode)
         double firstLeft;
     };
     const Case cases[] = {
-        {false, "normal", 559, 12, 1, 2.5},  {false, "compact", 559, 18, 2, 1.4},
-        {true, "normal", 783, 18, 2, 1.0},   {true, "compact", 783, 24, 3, 0.9},
-        {false, "Compact", 559, 18, 2, 1.4}, {true, "poster", 783, 18, 2, 1.0},
+        {false, "normal", 559, 12, 1, 2.5}, {false, "compact", 559, 18, 2, 1.4}, {true, "normal", 783, 18, 2, 1.0},
+        {true, "compact", 783, 24, 3, 0.9}, {false, "Compact", 559, 18, 2, 1.4}, {true, "poster", 783, 18, 2, 1.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.mode) + (c.landscape ? " landscape" : " portrait"));

@@ -16,7 +16,7 @@ namespace {
 
 const std::vector<std::string> Keys2N = {"nrRoof",    "nrLeft_1",  "nrLeft_2",  "nrLeft_3", "nrLeft_4",
                                          "nrRight_1", "nrRight_2", "nrRight_3", "nrRight_4"};
-const std::vector<std::string> Keys3N = {"nrRoof",     "nrLeft_1",   "nrLeft_2",  "nrLeft_3",  "nrLeft_4",
+const std::vector<std::string> Keys3N = {"nrRoof",     "nrLeft_1",   "nrLeft_2",   "nrLeft_3",   "nrLeft_4",
                                          "nrMiddle_1", "nrMiddle_2", "nrMiddle_3", "nrMiddle_4", "nrRight_1",
                                          "nrRight_2",  "nrRight_3",  "nrRight_4"};
 
@@ -44,8 +44,8 @@ std::string Text(const std::vector<std::string>& keys, const char* suffix, const
 
 // Roof 17 over 3 | 14, 9 | 8, 1 | 16, 12 | 5; floors 1 and 4 blank on the left.
 const std::string TwoRooms = Text(Keys2N, "_content", {"17", "3", "9", "1", "12", "14", "8", "16", "5"});
-const std::string TwoVisible =
-    Text(Keys2N, "_contentvisible", {"True", "False", "True", "True", "False", "True", "False", "False", "True"});
+const std::string TwoVisible = Text(Keys2N, "_contentvisible",
+                                    {"True", "False", "True", "True", "False", "True", "False", "False", "True"});
 
 void Draw(MainWindowModel& window, const std::string& type, const std::string& content, const std::string& visibility)
 {
@@ -73,7 +73,8 @@ TEST(HouseContainer, TwoRoomHouseOfTheWorkedExample)
 {
     Worksheet sheet;
     Draw(sheet.window, "2 numbers", TwoRooms, TwoVisible);
-    const std::string room = "    rect c(22.50,11.25) size(45.00x22.50) border(#000000,100.00%,1.00) fill(#000000,0.00%)\n";
+    const std::string room =
+        "    rect c(22.50,11.25) size(45.00x22.50) border(#000000,100.00%,1.00) fill(#000000,0.00%)\n";
     auto number = [](const char* n) {
         return std::string("    text \"") + n +
                "\" at(22.50,16.25) center font(\"Comic Sans MS\",15.75) color(#000000,100.00%)\n";
@@ -90,15 +91,10 @@ TEST(HouseContainer, TwoRoomHouseOfTheWorkedExample)
               "(135.00,6.75)-(81.00,40.50) border(#000000,100.00%,1.00) fill(#FFFFFFFF,100.00%)\n"
               "  group at(112.50,15.75)\n"
               "    rect c(22.50,11.25) size(45.00x22.50) border(#FFFFFFFF,100.00%,1.00) fill(#000000,0.00%)\n" +
-                  number("17") +
-              "  group at(90.00,40.50)\n" + room +
-              "  group at(90.00,63.00)\n" + room + number("9") +
-              "  group at(90.00,85.50)\n" + room + number("1") +
-              "  group at(90.00,108.00)\n" + room +
-              "  group at(135.00,40.50)\n" + room + number("14") +
-              "  group at(135.00,63.00)\n" + room +
-              "  group at(135.00,85.50)\n" + room +
-              "  group at(135.00,108.00)\n" + room + number("5"));
+                  number("17") + "  group at(90.00,40.50)\n" + room + "  group at(90.00,63.00)\n" + room + number("9") +
+                  "  group at(90.00,85.50)\n" + room + number("1") + "  group at(90.00,108.00)\n" + room +
+                  "  group at(135.00,40.50)\n" + room + number("14") + "  group at(135.00,63.00)\n" + room +
+                  "  group at(135.00,85.50)\n" + room + "  group at(135.00,108.00)\n" + room + number("5"));
 }
 
 TEST(HouseContainer, ThreeRoomHouseStandsCentred)
@@ -120,9 +116,8 @@ TEST(HouseContainer, ThreeRoomHouseStandsCentred)
     EXPECT_FLOAT_EQ(roof.Segments()[1].X2, 3 * 45);
     EXPECT_FLOAT_EQ(roof.Segments()[1].Y2, 0.3 * 22.5);
 
-    const double places[13][2] = {{2.5, 0.7}, {1.5, 1.8}, {1.5, 2.8}, {1.5, 3.8}, {1.5, 4.8},
-                                  {2.5, 1.8}, {2.5, 2.8}, {2.5, 3.8}, {2.5, 4.8}, {3.5, 1.8},
-                                  {3.5, 2.8}, {3.5, 3.8}, {3.5, 4.8}};
+    const double places[13][2] = {{2.5, 0.7}, {1.5, 1.8}, {1.5, 2.8}, {1.5, 3.8}, {1.5, 4.8}, {2.5, 1.8}, {2.5, 2.8},
+                                  {2.5, 3.8}, {2.5, 4.8}, {3.5, 1.8}, {3.5, 2.8}, {3.5, 3.8}, {3.5, 4.8}};
     for (std::size_t i = 0; i < 13; ++i) {
         SCOPED_TRACE(i);
         const auto& cell = dynamic_cast<const Group2D&>(*task.Item(3 + i));
@@ -143,7 +138,7 @@ TEST(HouseContainer, SizesByOrientationAndLayoutMode)
         double container;
     };
     const Case cases[] = {
-        {false, "normal", 45, 270}, {false, "compact", 30, 180}, {true, "normal", 30, 180},
+        {false, "normal", 45, 270},   {false, "compact", 30, 180},  {true, "normal", 30, 180},
         {true, "compact", 22.5, 135}, {true, "Compact", 22.5, 135}, {false, "wide", 45, 270},
     };
     for (const Case& c : cases) {

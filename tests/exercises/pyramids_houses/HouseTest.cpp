@@ -66,8 +66,8 @@ TEST(House, TwoRoomsOfTheWorkedExample)
     ScriptedRandom& script = *random;
     GlobalRandomScope scope(std::move(random));
     House generator = Generator(20, false, 5);
-    EXPECT_EQ(generator.GenerateNumbers2N(), Element("nrRoof", "_content", "17") + Floors("Left", {3, 9, 1, 12}) +
-                                                 Floors("Right", {14, 8, 16, 5}));
+    EXPECT_EQ(generator.GenerateNumbers2N(),
+              Element("nrRoof", "_content", "17") + Floors("Left", {3, 9, 1, 12}) + Floors("Right", {14, 8, 16, 5}));
     EXPECT_EQ(script.calls, (Calls{{3, 20}, {0, 17}, {0, 17}, {0, 17}, {0, 17}}));
     EXPECT_EQ(generator.MinNumber, 0);  // the copied value has no effect
 }
@@ -82,8 +82,7 @@ TEST(House, ThreeRoomsOfTheNarrowestRoof)
     House generator = Generator(10, true);
     EXPECT_EQ(generator.GenerateNumbers3N(), Element("nrRoof", "_content", "6") + Floors("Left", {4, 1, 2, 3}) +
                                                  Floors("Middle", {1, 2, 1, 1}) + Floors("Right", {1, 3, 3, 2}));
-    EXPECT_EQ(script.calls,
-              (Calls{{6, 20}, {1, 4}, {1, 4}, {1, 4}, {1, 4}, {1, 1}, {1, 4}, {1, 3}, {1, 2}}));
+    EXPECT_EQ(script.calls, (Calls{{6, 20}, {1, 4}, {1, 4}, {1, 4}, {1, 4}, {1, 1}, {1, 4}, {1, 3}, {1, 2}}));
     EXPECT_EQ(generator.MaxNumber, 20);
     EXPECT_EQ(generator.MinNumber, 1);
 }
@@ -95,8 +94,8 @@ TEST(House, EqualLeftRoomsAreDrawnAgainUnderTheSameRoof)
     GlobalRandomScope scope(std::move(random));
     House generator = Generator(20, true);
     const std::string content = generator.GenerateNumbers2N();
-    EXPECT_EQ(content, Element("nrRoof", "_content", "10") + Floors("Left", {4, 3, 2, 1}) +
-                           Floors("Right", {6, 7, 8, 9}));
+    EXPECT_EQ(content,
+              Element("nrRoof", "_content", "10") + Floors("Left", {4, 3, 2, 1}) + Floors("Right", {6, 7, 8, 9}));
     EXPECT_EQ(script.calls.size(), 9u);  // one roof, two sets of left rooms
 }
 
@@ -120,8 +119,8 @@ TEST(House, RoomsAddUpToTheRoofAndLeftRoomsDiffer)
         std::int64_t max;
         bool removeZero;
     };
-    const Case cases[] = {{10, true}, {20, false}, {100, true}, {1000, false},
-                          {std::numeric_limits<std::int64_t>::max(), true}};
+    const Case cases[] = {
+        {10, true}, {20, false}, {100, true}, {1000, false}, {std::numeric_limits<std::int64_t>::max(), true}};
     GlobalRandomScope scope(std::make_unique<Random>(7));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.max);

@@ -70,7 +70,8 @@ TEST(PyramidContainer, SmallPyramidOfTheWorkedExample)
 {
     Worksheet sheet;
     Draw(sheet.window, "small", Small, BottomGiven);
-    const std::string box = "    rect c(22.50,11.25) size(45.00x22.50) border(#000000,100.00%,1.00) fill(#000000,0.00%)\n";
+    const std::string box =
+        "    rect c(22.50,11.25) size(45.00x22.50) border(#000000,100.00%,1.00) fill(#000000,0.00%)\n";
     auto number = [](const char* n) {
         return std::string("    text \"") + n +
                "\" at(22.50,16.25) center font(\"Palatino\",15.75) color(#000000,100.00%)\n";
@@ -82,12 +83,10 @@ TEST(PyramidContainer, SmallPyramidOfTheWorkedExample)
               "  group at(0.00,0.00)\n"
               "    rect c(11.25,7.80) size(22.50x15.60) border(#CCCCCC,100.00%,1.00) fill(#FFFFFFFF,0.00%)\n"
               "    text \"0.1\" at(4.00,12.30) left font(\"Lucida Grande\",11.00) color(#000000,100.00%)\n"
-              "  group at(67.50,67.50)\n" + box + number("3") +
-              "  group at(112.50,67.50)\n" + box + number("5") +
-              "  group at(157.50,67.50)\n" + box + number("2") +
-              "  group at(90.00,45.00)\n" + box +
-              "  group at(135.00,45.00)\n" + box +
-              "  group at(112.50,22.50)\n" + box);
+              "  group at(67.50,67.50)\n" +
+                  box + number("3") + "  group at(112.50,67.50)\n" + box + number("5") + "  group at(157.50,67.50)\n" +
+                  box + number("2") + "  group at(90.00,45.00)\n" + box + "  group at(135.00,45.00)\n" + box +
+                  "  group at(112.50,22.50)\n" + box);
 }
 
 TEST(PyramidContainer, LargePyramidBricksSitWhereTheWorkedExamplePutsThem)
@@ -97,7 +96,7 @@ TEST(PyramidContainer, LargePyramidBricksSitWhereTheWorkedExamplePutsThem)
          Text(LargeKeys, "_contentvisible", {"True", "True", "True", "True"}));
     const Group2D& task = sheet.Task();
     ASSERT_EQ(task.Count(), 12u);  // frame, label, ten bricks
-    const double places[10][2] = {{45, 78.75},  {90, 78.75},    {135, 78.75}, {180, 78.75}, {67.5, 56.25},
+    const double places[10][2] = {{45, 78.75},    {90, 78.75},    {135, 78.75}, {180, 78.75}, {67.5, 56.25},
                                   {112.5, 56.25}, {157.5, 56.25}, {90, 33.75},  {135, 33.75}, {112.5, 11.25}};
     for (std::size_t i = 0; i < 10; ++i) {
         SCOPED_TRACE(i);
@@ -116,10 +115,15 @@ TEST(PyramidContainer, SizesByOrientationAndLayoutMode)
         double container;
     };
     const Case cases[] = {
-        {false, "normal", 45, 270},  {false, "compact", 30, 180}, {true, "normal", 30, 180},
-        {true, "compact", 22.5, 135}, {false, "Compact", 30, 180}, {true, "NORMAL", 30, 180},
+        {false, "normal", 45, 270},
+        {false, "compact", 30, 180},
+        {true, "normal", 30, 180},
+        {true, "compact", 22.5, 135},
+        {false, "Compact", 30, 180},
+        {true, "NORMAL", 30, 180},
         // Modes the program never writes lay out as "normal".
-        {false, "poster", 45, 270},  {true, "", 30, 180},
+        {false, "poster", 45, 270},
+        {true, "", 30, 180},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.mode) + (c.landscape ? " landscape" : " portrait"));
@@ -158,7 +162,12 @@ TEST(PyramidContainer, NumbersAreReadAsWholeNumbers)
         const char* text;
         std::int64_t number;
     };
-    const Case cases[] = {{"15", 15},   {"7.9", 7},   {"-2.5", -2}, {"", 0},   {"abc", 0}, {"nan", 0},
+    const Case cases[] = {{"15", 15},
+                          {"7.9", 7},
+                          {"-2.5", -2},
+                          {"", 0},
+                          {"abc", 0},
+                          {"nan", 0},
                           {"1e300", std::numeric_limits<std::int64_t>::max()},
                           {"-1e300", std::numeric_limits<std::int64_t>::min()}};
     for (const Case& c : cases) {

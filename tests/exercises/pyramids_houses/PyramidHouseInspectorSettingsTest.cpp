@@ -40,19 +40,17 @@ void ExpectControls(const InspectorSettingsClass& s, bool withMode)
     ExpectRow(false, s.Label_Text_TextColor, s.Label_Text_Enabled,
               {s.TextArea_Text_Enabled, s.Button_UpdateText_Enabled}, "text");
     ExpectRow(true, s.Label_Font_TextColor, s.Label_Font_Enabled, {s.PopupMenu_Font_Enabled}, "font");
-    ExpectRow(false, s.Label_FontSize_TextColor, s.Label_FontSize_Enabled, {s.PopupMenu_FontSize_Enabled},
-              "font size");
+    ExpectRow(false, s.Label_FontSize_TextColor, s.Label_FontSize_Enabled, {s.PopupMenu_FontSize_Enabled}, "font size");
     ExpectRow(false, s.Label_Alignment_TextColor, s.Label_Alignment_Enabled, {s.PopupMenu_TextAlignment_Enabled},
               "alignment");
-    ExpectRow(false, s.Label_TextColor_TextColor, s.Label_TextColor_Enabled, {s.BB_TextColor_Enabled},
-              "text colour");
+    ExpectRow(false, s.Label_TextColor_TextColor, s.Label_TextColor_Enabled, {s.BB_TextColor_Enabled}, "text colour");
     EXPECT_FALSE(s.CheckBox_TextBold_Enabled);
     EXPECT_FALSE(s.CheckBox_TextItalic_Enabled);
     EXPECT_FALSE(s.CheckBox_TextUnderline_Enabled);
 
-    for (const Texts* unused : {&s.Array_MinNumber, &s.Array_MinFactor, &s.Array_MaxFactor, &s.Array_Operation,
-                                &s.Array_Operation_Localized, &s.Array_FontSize, &s.Array_Alignment,
-                                &s.Array_Alignment_Localized})
+    for (const Texts* unused :
+         {&s.Array_MinNumber, &s.Array_MinFactor, &s.Array_MaxFactor, &s.Array_Operation, &s.Array_Operation_Localized,
+          &s.Array_FontSize, &s.Array_Alignment, &s.Array_Alignment_Localized})
         EXPECT_TRUE(unused->empty());
 }
 

@@ -76,9 +76,9 @@ TEST_F(PyramidHouseFilling, TypeChoosesTheVariantWithoutRegardToCase)
         RowRecordPtr record = AddItem(c.kind, c.type);
         LB_WorksheetItems_Row before = *record;
         const std::int64_t row = list.LastIndex();
-        const FillResult filled =
-            std::string(c.kind) == "Pyramids" ? ItemKinds::FillRow<Pyramid>(list, row, PyramidHouseTasks::ForPyramid)
-                                              : ItemKinds::FillRow<House>(list, row, PyramidHouseTasks::ForHouse);
+        const FillResult filled = std::string(c.kind) == "Pyramids"
+                                      ? ItemKinds::FillRow<Pyramid>(list, row, PyramidHouseTasks::ForPyramid)
+                                      : ItemKinds::FillRow<House>(list, row, PyramidHouseTasks::ForHouse);
         EXPECT_EQ(filled, c.elements != 0 ? FillResult::Filled : FillResult::TasksKept);
         EXPECT_EQ(RowRecordAt(list, row), record);
         std::set<std::string> contents;

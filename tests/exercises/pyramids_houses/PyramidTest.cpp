@@ -124,8 +124,8 @@ TEST(Pyramid, EveryBrickIsTheSumOfTheTwoBelowAndFitsTheMaximum)
         std::int64_t max;
         bool removeZero;
     };
-    const Case cases[] = {{20, true}, {20, false}, {50, false}, {1000, true},
-                          {std::numeric_limits<std::int64_t>::max(), false}};
+    const Case cases[] = {
+        {20, true}, {20, false}, {50, false}, {1000, true}, {std::numeric_limits<std::int64_t>::max(), false}};
     GlobalRandomScope scope(std::make_unique<Random>(20261212));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.max);
@@ -210,15 +210,31 @@ TEST(Pyramid, LargePatternsByMode)
     using Keys = std::vector<std::string>;
     // Pattern number to its given bricks; 5 and 7 give the same ones.
     const std::vector<Keys> patterns = {
-        {"a", "b", "c", "d"},           {"a", "ab", "abbc", "abbbcccd"}, {"d", "cd", "bccd", "abbbcccd"},
-        {"d", "ab", "bccd", "abbbcccd"}, {"a", "cd", "abbc", "abbbcccd"}, {"b", "bc", "abbc", "abbbcccd"},
-        {"c", "bc", "abbc", "abbbcccd"}, {"b", "bc", "abbc", "abbbcccd"}, {"c", "bc", "bccd", "abbbcccd"},
-        {"d", "bc", "abbc", "abbbcccd"}, {"a", "bc", "bccd", "abbbcccd"}, {"a", "b", "bc", "abbbcccd"},
-        {"c", "d", "bc", "abbbcccd"},    {"a", "ab", "cd", "abbbcccd"},   {"d", "ab", "cd", "abbbcccd"},
-        {"b", "ab", "cd", "abbbcccd"},   {"c", "ab", "cd", "abbbcccd"},   {"a", "c", "abbc", "abbbcccd"},
-        {"b", "d", "bccd", "abbbcccd"},  {"a", "c", "bccd", "abbbcccd"},  {"b", "d", "abbc", "abbbcccd"},
+        {"a", "b", "c", "d"},
+        {"a", "ab", "abbc", "abbbcccd"},
+        {"d", "cd", "bccd", "abbbcccd"},
+        {"d", "ab", "bccd", "abbbcccd"},
+        {"a", "cd", "abbc", "abbbcccd"},
+        {"b", "bc", "abbc", "abbbcccd"},
+        {"c", "bc", "abbc", "abbbcccd"},
+        {"b", "bc", "abbc", "abbbcccd"},
+        {"c", "bc", "bccd", "abbbcccd"},
+        {"d", "bc", "abbc", "abbbcccd"},
+        {"a", "bc", "bccd", "abbbcccd"},
+        {"a", "b", "bc", "abbbcccd"},
+        {"c", "d", "bc", "abbbcccd"},
+        {"a", "ab", "cd", "abbbcccd"},
+        {"d", "ab", "cd", "abbbcccd"},
+        {"b", "ab", "cd", "abbbcccd"},
+        {"c", "ab", "cd", "abbbcccd"},
+        {"a", "c", "abbc", "abbbcccd"},
+        {"b", "d", "bccd", "abbbcccd"},
+        {"a", "c", "bccd", "abbbcccd"},
+        {"b", "d", "abbc", "abbbcccd"},
     };
-    auto modeOf = [](int pattern) -> std::int64_t { return pattern == 0 ? 1 : pattern <= 2 ? 2 : pattern <= 12 ? 3 : 4; };
+    auto modeOf = [](int pattern) -> std::int64_t {
+        return pattern == 0 ? 1 : pattern <= 2 ? 2 : pattern <= 12 ? 3 : 4;
+    };
     const std::pair<std::int64_t, std::int64_t> ranges[] = {{0, 0}, {1, 2}, {3, 12}, {13, 20}};
     for (int pattern = 0; pattern < 21; ++pattern) {
         SCOPED_TRACE("pattern " + std::to_string(pattern));

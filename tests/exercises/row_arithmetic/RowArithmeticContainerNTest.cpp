@@ -42,7 +42,8 @@ std::string ContentText(const std::vector<std::string>& values)
 std::string VisibilityText(const std::vector<std::string>& values)
 {
     std::string text;
-    for (std::size_t i = 0; i < values.size(); ++i) text += Element(std::string(Keys[i]) + "_contentvisible", values[i]);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        text += Element(std::string(Keys[i]) + "_contentvisible", values[i]);
     return text;
 }
 
@@ -76,7 +77,8 @@ TEST(RowArithmeticContainerN, NormalLayoutLeavesTheHiddenBoxBlank)
 {
     Worksheet sheet;
     Draw<AdditionContainerN>(sheet.window, Addition, ResultBlank);
-    const std::string box = "    rect c(23.29,11.65) size(46.58x23.29) border(#000000,100.00%,1.00) fill(#000000,0.00%)\n";
+    const std::string box =
+        "    rect c(23.29,11.65) size(46.58x23.29) border(#000000,100.00%,1.00) fill(#000000,0.00%)\n";
     const std::string text = "\" at(23.29,16.40) center font(\"Palatino\",16.30) color(#000000,100.00%)\n";
     EXPECT_EQ(SceneWriter::Dump(Task(sheet)),
               "group at(10.00,100.00)\n"
@@ -85,11 +87,10 @@ TEST(RowArithmeticContainerN, NormalLayoutLeavesTheHiddenBoxBlank)
               "  group at(0.00,0.00)\n"
               "    rect c(11.25,7.80) size(22.50x15.60) border(#CCCCCC,100.00%,1.00) fill(#FFFFFFFF,0.00%)\n"
               "    text \"2.3\" at(4.00,12.30) left font(\"Lucida Grande\",11.00) color(#000000,100.00%)\n"
-              "  group at(41.93,5.82)\n" + box + "    text \"3" + text +
-              "  group at(88.51,5.82)\n" + box + "    text \"+" + text +
-              "  group at(135.09,5.82)\n" + box + "    text \"4" + text +
-              "  group at(181.68,5.82)\n" + box + "    text \"=" + text +
-              "  group at(228.26,5.82)\n" + box);
+              "  group at(41.93,5.82)\n" +
+                  box + "    text \"3" + text + "  group at(88.51,5.82)\n" + box + "    text \"+" + text +
+                  "  group at(135.09,5.82)\n" + box + "    text \"4" + text + "  group at(181.68,5.82)\n" + box +
+                  "    text \"=" + text + "  group at(228.26,5.82)\n" + box);
 }
 
 // Frame 186.3333 x 23.2917, badge at size 7, boxes 31.0556 x 15.5278 from
@@ -101,7 +102,8 @@ TEST(RowArithmeticContainerN, CompactLayoutShowsTheSolutionInItsColour)
     sheet.window.ShowTaskSolution = true;
     sheet.window.SolutionTextColor = 0xFF0000;
     Draw<AdditionContainerN>(sheet.window, Addition, ResultBlank);
-    const std::string box = "    rect c(15.53,7.76) size(31.06x15.53) border(#000000,100.00%,1.00) fill(#000000,0.00%)\n";
+    const std::string box =
+        "    rect c(15.53,7.76) size(31.06x15.53) border(#000000,100.00%,1.00) fill(#000000,0.00%)\n";
     const std::string at = "\" at(15.53,11.26) center font(\"Palatino\",10.87) color(";
     EXPECT_EQ(SceneWriter::Dump(Task(sheet)),
               "group at(10.00,100.00)\n"
@@ -110,11 +112,12 @@ TEST(RowArithmeticContainerN, CompactLayoutShowsTheSolutionInItsColour)
               "  group at(0.00,0.00)\n"
               "    rect c(8.25,4.80) size(16.50x9.60) border(#CCCCCC,100.00%,1.00) fill(#FFFFFFFF,0.00%)\n"
               "    text \"2.3\" at(4.00,7.80) left font(\"Lucida Grande\",7.00) color(#000000,100.00%)\n"
-              "  group at(27.95,3.88)\n" + box + "    text \"3" + at + "#000000,100.00%)\n" +
-              "  group at(59.01,3.88)\n" + box + "    text \"+" + at + "#000000,100.00%)\n" +
-              "  group at(90.06,3.88)\n" + box + "    text \"4" + at + "#000000,100.00%)\n" +
-              "  group at(121.12,3.88)\n" + box + "    text \"=" + at + "#000000,100.00%)\n" +
-              "  group at(152.17,3.88)\n" + box + "    text \"7" + at + "#FF0000,100.00%)\n");
+              "  group at(27.95,3.88)\n" +
+                  box + "    text \"3" + at + "#000000,100.00%)\n" + "  group at(59.01,3.88)\n" + box + "    text \"+" +
+                  at + "#000000,100.00%)\n" + "  group at(90.06,3.88)\n" + box + "    text \"4" + at +
+                  "#000000,100.00%)\n" + "  group at(121.12,3.88)\n" + box + "    text \"=" + at +
+                  "#000000,100.00%)\n" + "  group at(152.17,3.88)\n" + box + "    text \"7" + at +
+                  "#FF0000,100.00%)\n");
 }
 
 // The worked example to four decimals, beyond what the dump shows.
@@ -204,8 +207,8 @@ TEST(RowArithmeticContainerN, VisibilityIsTrueWithoutRegardToCase)
         const char* value;
         bool shown;
     };
-    const Case cases[] = {{"TRUE", true}, {"True", true}, {"tRuE", true}, {"False", false},
-                          {"FALSE", false}, {"", false}, {"1", false}, {" True", false}};
+    const Case cases[] = {{"TRUE", true},   {"True", true}, {"tRuE", true}, {"False", false},
+                          {"FALSE", false}, {"", false},    {"1", false},   {" True", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         DivisionContainerN renderer;

@@ -262,8 +262,8 @@ TEST(RowArithmeticGenerators, NumberRangeIsRaisedToTenOnTheGeneratorOnly)
         std::int64_t low;
         std::int64_t high;
     };
-    for (const Case& c : {Case{5, false, 0, 10}, Case{0, false, 0, 10}, Case{-7, true, 1, 10},
-                          Case{37, false, 0, 37}, Case{10, true, 1, 10}}) {
+    for (const Case& c : {Case{5, false, 0, 10}, Case{0, false, 0, 10}, Case{-7, true, 1, 10}, Case{37, false, 0, 37},
+                          Case{10, true, 1, 10}}) {
         for (Kind kind : {Kind::Addition, Kind::Subtraction}) {
             auto source = std::make_unique<ScriptedRandom>(std::vector<std::int64_t>{1, 2});
             auto* scripted = source.get();
@@ -323,8 +323,8 @@ TEST(RowArithmeticGenerators, FactorRangeIgnoresTheRowsMinFactor)
             auto* scripted = source.get();
             GlobalRandomScope scope(std::move(source));
             const std::string type = kind == Kind::Multiplication ? "a = b \xC3\x97 c" : "a : b = c";
-            const Drawn drawn =
-                Draw(kind, {.type = type, .minFactor = c.minFactor, .maxFactor = c.maxFactor, .removeOne = c.removeOne});
+            const Drawn drawn = Draw(
+                kind, {.type = type, .minFactor = c.minFactor, .maxFactor = c.maxFactor, .removeOne = c.removeOne});
             EXPECT_EQ(drawn.minFactor, c.low);
             EXPECT_EQ(drawn.maxFactor, c.high);
             const std::vector<std::pair<std::int64_t, std::int64_t>> expected(2, {c.low, c.high});
@@ -400,8 +400,14 @@ std::set<std::string> AllContents(Kind kind, const std::string& type, const Sett
             const bool resultLast = Value(drawn.content, "field_op2_content") == "=";
             const std::int64_t a = resultLast ? n1 : n2, b = resultLast ? n2 : n3, c = resultLast ? n3 : n1;
             switch (kind) {
-            case Kind::Addition: EXPECT_EQ(a + b, c); EXPECT_LE(c, 10); break;
-            case Kind::Subtraction: EXPECT_EQ(a - b, c); EXPECT_LE(a, 10); break;
+            case Kind::Addition:
+                EXPECT_EQ(a + b, c);
+                EXPECT_LE(c, 10);
+                break;
+            case Kind::Subtraction:
+                EXPECT_EQ(a - b, c);
+                EXPECT_LE(a, 10);
+                break;
             case Kind::Multiplication: EXPECT_EQ(a * b, c); break;
             case Kind::Division: EXPECT_EQ(c * b, a); break;
             }
@@ -443,8 +449,8 @@ TEST(RowArithmeticGenerators, MultiplicationsAndDivisionsHave62To100Contents)
     };
     for (const auto& [kind, types] : forms) {
         for (const std::string& type : types) {
-            for (const Case& c : {Case{true, true, 62}, Case{true, false, 81}, Case{false, true, 79},
-                                  Case{false, false, 100}}) {
+            for (const Case& c :
+                 {Case{true, true, 62}, Case{true, false, 81}, Case{false, true, 79}, Case{false, false, 100}}) {
                 SCOPED_TRACE(type + (c.removeOne ? " RemoveOne" : "") + (c.removeTen ? " RemoveTen" : ""));
                 const Settings s{.maxFactor = 10, .removeOne = c.removeOne, .removeTen = c.removeTen};
                 EXPECT_EQ(AllContents(kind, type, s, c.removeOne ? 2 : 1, 10).size(), c.count);

@@ -66,12 +66,10 @@ void ExpectTable(const RowArithmeticInspectorSettingsN& s, const Kind& kind)
     ExpectRow(false, s.Label_Text_TextColor, s.Label_Text_Enabled,
               {s.TextArea_Text_Enabled, s.Button_UpdateText_Enabled}, "text");
     ExpectRow(true, s.Label_Font_TextColor, s.Label_Font_Enabled, {s.PopupMenu_Font_Enabled}, "font");
-    ExpectRow(false, s.Label_FontSize_TextColor, s.Label_FontSize_Enabled, {s.PopupMenu_FontSize_Enabled},
-              "font size");
+    ExpectRow(false, s.Label_FontSize_TextColor, s.Label_FontSize_Enabled, {s.PopupMenu_FontSize_Enabled}, "font size");
     ExpectRow(false, s.Label_Alignment_TextColor, s.Label_Alignment_Enabled, {s.PopupMenu_TextAlignment_Enabled},
               "alignment");
-    ExpectRow(false, s.Label_TextColor_TextColor, s.Label_TextColor_Enabled, {s.BB_TextColor_Enabled},
-              "text colour");
+    ExpectRow(false, s.Label_TextColor_TextColor, s.Label_TextColor_Enabled, {s.BB_TextColor_Enabled}, "text colour");
     EXPECT_FALSE(s.CheckBox_TextBold_Enabled);
     EXPECT_FALSE(s.CheckBox_TextItalic_Enabled);
     EXPECT_FALSE(s.CheckBox_TextUnderline_Enabled);

@@ -4,7 +4,6 @@
 #include <QImage>
 #include <QPainter>
 
-#include "support/GlobalRandomScope.h"
 #include "kinds/GenerateTasks.h"
 #include "kinds/ItemDefaults.h"
 #include "layout/LayoutSheet.h"
@@ -13,6 +12,7 @@
 #include "platform/qt/InstalledFonts.h"
 #include "platform/qt/QtTextMetrics.h"
 #include "platform/qt/ScenePainter.h"
+#include "support/GlobalRandomScope.h"
 
 namespace {
 int DarkPixels(const QImage& image, const QRect& area)

@@ -27,12 +27,12 @@ TEST(PrinterSetup, ReportsThePaperAndPrintableAreaInWholePoints)
 TEST(PrinterSetup, ItsTextBringsTheChoiceBackInANewSetup)
 {
     PrinterSetup chosen;
-    chosen.Printer().setPageLayout(QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Landscape,
-                                               QMarginsF(20, 30, 40, 50), QPageLayout::Point));
+    chosen.Printer().setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Landscape, QMarginsF(20, 30, 40, 50), QPageLayout::Point));
     PrinterSetup custom;
-    custom.Printer().setPageLayout(QPageLayout(
-        QPageSize(QSizeF(400, 300), QPageSize::Point, QStringLiteral("Card"), QPageSize::ExactMatch),
-        QPageLayout::Portrait, QMarginsF(5, 6, 7, 8), QPageLayout::Point));
+    custom.Printer().setPageLayout(
+        QPageLayout(QPageSize(QSizeF(400, 300), QPageSize::Point, QStringLiteral("Card"), QPageSize::ExactMatch),
+                    QPageLayout::Portrait, QMarginsF(5, 6, 7, 8), QPageLayout::Point));
 
     for (PrinterSetup* original : {&chosen, &custom}) {
         PrinterSetup restored;

@@ -44,8 +44,14 @@ int CountPixels(const QImage& image, const QRect& area, const std::function<bool
     return count;
 }
 
-bool Reddish(QColor c) { return c.red() > 150 && c.green() < 120 && c.blue() < 120; }
-bool Dark(QColor c) { return c.red() < 100 && c.green() < 100 && c.blue() < 100; }
+bool Reddish(QColor c)
+{
+    return c.red() > 150 && c.green() < 120 && c.blue() < 120;
+}
+bool Dark(QColor c)
+{
+    return c.red() < 100 && c.green() < 100 && c.blue() < 100;
+}
 
 }  // namespace
 
