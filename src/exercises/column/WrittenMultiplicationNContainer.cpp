@@ -124,12 +124,11 @@ void WrittenMultiplicationNContainer::getVisibility(const std::string& visibilit
 void WrittenMultiplicationNContainer::InitializeArrays()
 {
     Debug::Log("WrittenMultiplicationNContainer.InitializeArrays");
-    // The cells live in one block that each cell's pointer keeps alive.
-    const auto cells = std::make_shared_for_overwrite<std::array<Field, Rows * Columns>>();
+    theCells = std::make_unique_for_overwrite<std::array<Field, Rows * Columns>>();
     std::size_t next = 0;
     for (auto& row : FieldsArray)
         for (auto& cell : row) {
-            cell = std::shared_ptr<Field>(cells, &(*cells)[next++]);
+            cell = &(*theCells)[next++];
             cell->Constructor(Window());
         }
 }

@@ -23,7 +23,7 @@ public:
     void getNumbers(const std::string& content) override;
     // Every cell's visibility: shown only for "TRUE" in any letter case.
     void getVisibility(const std::string& visibility) override;
-    // 56 new cells.
+    // 56 new cells, which the renderer owns.
     void InitializeArrays() override;
     // Draws the task and attaches it to the worksheet's last page. Mode 1
     // boxes every digit, Mode 2 only the digits that show.
@@ -31,8 +31,9 @@ public:
     // As DrawItem; any Mode but 1 and 2 leaves hidden cells showing their values.
     void DrawItem1(const std::string& content, const std::string& visibility);
 
-    // FieldsArray[r][c]: row r from the top, column c from the right.
-    std::array<std::array<std::shared_ptr<Field>, Columns>, Rows> FieldsArray;
+    // FieldsArray[r][c]: row r from the top, column c from the right; null
+    // before InitializeArrays. The cells belong to the renderer.
+    std::array<std::array<Field*, Columns>, Rows> FieldsArray{};
 
 protected:
     CellSet Cells() override;
@@ -40,4 +41,7 @@ protected:
 
 private:
     bool theBlankHiddenInAnyMode = true;
+    // The cells in one block, held by plain pointers: a task reads and draws
+    // every cell, and counting references to each would cost more than that.
+    std::unique_ptr<std::array<Field, Rows * Columns>> theCells;
 };
