@@ -167,7 +167,6 @@ void WrittenMultiplicationNContainer::DrawFigure(Group2D& task)
     for (auto& row : FieldsArray)
         for (auto& slot : row) {
             Field& cell = *slot;
-            cell.Font = Font;
             // Mode 1 boxes every digit place, hidden or not; Mode 2 only what
             // is left to show.
             if (Mode == 1) BoxByText(cell);
@@ -178,6 +177,8 @@ void WrittenMultiplicationNContainer::DrawFigure(Group2D& task)
             }
             if (Mode == 2) BoxByText(cell);
             if (cell.Text.starts_with(Times)) cell.BorderColor = NoBorder;
+            // The font shows only in a cell with a text; most are empty.
+            if (!cell.Text.empty()) cell.Font = Font;
         }
 
     task.Append(Rule(w - 4.5 * fw, w + 1.1 * fw, y0 + 2.5 * fh));
