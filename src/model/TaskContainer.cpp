@@ -61,9 +61,12 @@ void TaskContainer::SizeRowTask(int fewerTasks)
 
 void TaskContainer::NewCells(std::span<std::shared_ptr<Field>> cells) const
 {
-    for (auto& cell : cells) {
-        cell = std::make_shared<Field>();
-        cell->Constructor(Window());
+    if (cells.empty()) return;
+    // One block for all of them, which each cell's pointer keeps alive.
+    const auto block = std::make_shared_for_overwrite<Field[]>(cells.size());
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        cells[i] = std::shared_ptr<Field>(block, &block[i]);
+        cells[i]->Constructor(Window());
     }
 }
 
