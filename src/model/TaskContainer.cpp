@@ -82,8 +82,9 @@ void TaskContainer::ShowCellValues(std::span<const std::shared_ptr<Field>> cells
     const std::size_t count = std::min(cells.size(), values.size());
     for (std::size_t i = 0; i < count; ++i) {
         Field& cell = *cells[i];
-        cell.Font = Font;
         ShowCellValue(cell, values[i]);
+        // The font shows only in a cell with a text.
+        if (!cell.Text.empty()) cell.Font = Font;
     }
 }
 

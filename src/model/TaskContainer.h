@@ -60,9 +60,9 @@ protected:
 
     // New cells, each with the page values of the worksheet drawn for.
     void NewCells(std::span<std::shared_ptr<Field>> cells) const;
-    // Gives each cell the renderer's font and shows its value as its
-    // visibility and the solution display say; without arguments, the cells
-    // of the task's variant.
+    // Shows each cell's value as its visibility and the solution display
+    // say, in the renderer's font; without arguments, the cells of the task's
+    // variant.
     void ShowCellValues();
     void ShowCellValues(std::span<const std::shared_ptr<Field>> cells, std::span<const std::string> values) const;
     // Sizes the cell, draws it with its box's top-left corner at (x, y) of

@@ -70,8 +70,9 @@ void AddSubColumnContainer::DrawFigure(Group2D& task)
         for (std::size_t i = 0; i < fields.size(); ++i) {
             Field& cell = *fields[i];
             const std::string& value = values[i];
-            cell.Font = Font;
             ShowCellValue(cell, value);
+            // The font shows only in a cell with a text.
+            if (!cell.Text.empty()) cell.Font = Font;
             // Digits are boxed whether shown or not; the sign stands bare.
             cell.BorderColor = value.empty() ? Colors::None : Colors::Black;
             if (value == theOperatorSign) cell.BorderColor = Colors::None;
