@@ -2,8 +2,8 @@
 
 RowRecordPtr RowRecordAt(const ListBox& list, std::int64_t row)
 {
-    ListBox::Tag tag = list.RowTag(row);
-    if (auto* record = std::any_cast<RowRecordPtr>(&tag)) return *record;
+    const ListBox::Tag* tag = list.RowTagAt(row);
+    if (const auto* record = tag ? std::any_cast<RowRecordPtr>(tag) : nullptr) return *record;
     return nullptr;
 }
 

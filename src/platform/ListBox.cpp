@@ -118,6 +118,11 @@ ListBox::Tag ListBox::RowTag(std::int64_t row) const
     return rows_[static_cast<std::size_t>(row)].tag;
 }
 
+const ListBox::Tag* ListBox::RowTagAt(std::int64_t row) const
+{
+    return Valid(row) ? &rows_[static_cast<std::size_t>(row)].tag : nullptr;
+}
+
 void ListBox::SetRowTag(std::int64_t row, Tag tag)
 {
     if (!Valid(row)) return;

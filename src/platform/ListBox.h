@@ -47,6 +47,8 @@ public:
     Tag CellTag(std::int64_t row, int column) const;
     void SetCellTag(std::int64_t row, int column, Tag tag);
     Tag RowTag(std::int64_t row) const;
+    // The row's tag where it is kept, without a copy; null for no row.
+    const Tag* RowTagAt(std::int64_t row) const;
     void SetRowTag(std::int64_t row, Tag tag);
 
     // Moves the given rows (in their current order) so that they stand before

@@ -56,7 +56,11 @@ TEST(ListBox, InsertAddRemoveAndLastIndex)
     EXPECT_EQ(list.ListCount(), 3);
     EXPECT_EQ(list.Cell(0, 0), "x");
     EXPECT_EQ(list.Cell(7, 0), "");  // out of range reads nothing
-    list.RemoveRow(7);               // and removes nothing
+    EXPECT_EQ(list.RowTagAt(7), nullptr);
+    EXPECT_EQ(list.RowTagAt(-1), nullptr);
+    ASSERT_NE(list.RowTagAt(1), nullptr);
+    EXPECT_EQ(std::any_cast<std::string>(*list.RowTagAt(1)), "tag-b");
+    list.RemoveRow(7);  // and removes nothing
     EXPECT_EQ(list.ListCount(), 3);
 }
 
