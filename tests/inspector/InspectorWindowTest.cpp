@@ -19,6 +19,7 @@
 
 #include "InspectorFixture.h"
 #include "model/InspectorRules.h"
+#include "model/InspectorSettingsClass.h"
 #include "model/KindKeys.h"
 #include "model/RowTag.h"
 #include "platform/qt/InstalledFonts.h"
@@ -248,6 +249,7 @@ TEST_F(InspectorWindowTest, NewPaletteHasItsDesignAndEveryControlReset)
                                              inspector.TextArea_Text(),
                                              inspector.PB_UpdateText()};
     std::vector<std::string> names;
+    names.reserve(accessors.size());
     for (QWidget* w : accessors) names.push_back(w->objectName().toStdString());
     std::vector<std::string> designed;
     for (const Design& d : Controls) designed.push_back(d.name);
@@ -688,6 +690,85 @@ TEST_F(InspectorWindowTest, ThePaletteFloatsAboveTheActiveWorksheetWindowWithout
     EXPECT_EQ(Globals::theInspectorWindow, &inspector);
     EXPECT_TRUE(inspector.isVisible());
     EXPECT_EQ(inspector.windowHandle()->transientParent(), nullptr);
+}
+
+TEST_F(InspectorWindowTest, EveryKindShowsWhatItsSettingsClassOffersAndTheRefreshWritesNothing)
+{
+    for (std::string_view kind : KindKeys::All) {
+        // Stored keys match whatever their letter case.
+        for (bool lowerCase : {false, true}) {
+            SCOPED_TRACE(std::string(kind) + (lowerCase ? " in lower case" : ""));
+            MainWindow& window = OpenWindow();
+            Add(window, kind);
+            const RowRecordPtr record = Record(window, 0);
+            if (lowerCase) record->Item = QString::fromStdString(record->Item).toLower().toStdString();
+            record->RemoveTen = record->TextBold = true;
+            record->TextColor = 0x123456;
+            window.Model().ContentsChanged = false;
+            const LB_WorksheetItems_Row before = *record;
+
+            InspectorWindow& inspector = OpenInspector();
+            ASSERT_NE(inspector.theInspectorSettings, nullptr);
+            const InspectorSettingsClass& s = *inspector.theInspectorSettings;
+            struct Row {
+                PopupMenu* popup;
+                QLabel* label;
+                Color labelColor;
+                bool labelEnabled, popupEnabled;
+                const InspectorRules::Texts& captions;
+            };
+            const Row rows[] = {
+                {inspector.PopupMenu_Type(), inspector.Label_Type(), s.Label_Type_TextColor, s.Label_Type_Enabled,
+                 s.PopupMenu_Type_Enabled, s.Array_Type_Localized},
+                {inspector.PopupMenu_Mode(), inspector.Label_Mode(), s.Label_Mode_TextColor, s.Label_Mode_Enabled,
+                 s.PopupMenu_Mode_Enabled, s.Array_Mode},
+                {inspector.PopupMenu_Operation(), inspector.Label_Operation(), s.Label_Operation_TextColor,
+                 s.Label_Operation_Enabled, s.PopupMenu_Operation_Enabled, s.Array_Operation_Localized},
+                {inspector.PopupMenu_MinNumber(), inspector.Label_MinNumber(), s.Label_MinNumber_TextColor,
+                 s.Label_MinNumber_Enabled, s.PopupMenu_MinNumber_Enabled, s.Array_MinNumber},
+                {inspector.PopupMenu_MaxNumber(), inspector.Label_MaxNumber(), s.Label_MaxNumber_TextColor,
+                 s.Label_MaxNumber_Enabled, s.PopupMenu_MaxNumber_Enabled, s.Array_MaxNumber},
+                {inspector.PopupMenu_MinFactor(), inspector.Label_MinFactor(), s.Label_MinFactor_TextColor,
+                 s.Label_MinFactor_Enabled, s.PopupMenu_MinFactor_Enabled, s.Array_MinFactor},
+                {inspector.PopupMenu_MaxFactor(), inspector.Label_MaxFactor(), s.Label_MaxFactor_TextColor,
+                 s.Label_MaxFactor_Enabled, s.PopupMenu_MaxFactor_Enabled, s.Array_MaxFactor},
+                {inspector.PopupMenu_FontSize(), inspector.Label_FontSize(), s.Label_FontSize_TextColor,
+                 s.Label_FontSize_Enabled, s.PopupMenu_FontSize_Enabled, s.Array_FontSize},
+                {inspector.PopupMenu_TextAlignment(), inspector.Label_TextAlignment(), s.Label_Alignment_TextColor,
+                 s.Label_Alignment_Enabled, s.PopupMenu_TextAlignment_Enabled, s.Array_Alignment_Localized},
+            };
+            for (const Row& row : rows) {
+                SCOPED_TRACE(row.popup->objectName().toStdString());
+                EXPECT_EQ(InspectorWindow::LabelColor(row.label), row.labelColor);
+                EXPECT_EQ(row.label->isEnabled(), row.labelEnabled);
+                EXPECT_EQ(row.popup->isEnabled(), row.popupEnabled);
+                EXPECT_EQ(Rows(row.popup), InspectorRules::ListRows(row.captions));
+                // A new item's values are among those offered.
+                EXPECT_EQ(row.popup->ListIndex() >= 0, row.popupEnabled && row.popup->ListCount() > 0);
+            }
+            EXPECT_EQ(inspector.PopupMenu_Font()->isEnabled(), s.PopupMenu_Font_Enabled);
+            EXPECT_EQ(inspector.PopupMenu_Font()->currentText() == "Lucida Grande", s.PopupMenu_Font_Enabled);
+            EXPECT_EQ(inspector.CheckBox_RemoveZero()->isEnabled(), s.CheckBox_RemoveZero_Enabled);
+            EXPECT_EQ(inspector.CheckBox_RemoveOne()->isEnabled(), s.CheckBox_RemoveOne_Enabled);
+            EXPECT_EQ(inspector.CheckBox_RemoveTen()->isEnabled(), s.CheckBox_RemoveTen_Enabled);
+            EXPECT_TRUE(inspector.CheckBox_RemoveTen()->isChecked());
+            EXPECT_EQ(inspector.CheckBox_TextBold()->isEnabled(), s.CheckBox_TextBold_Enabled);
+            EXPECT_TRUE(inspector.CheckBox_TextBold()->isChecked());
+            EXPECT_EQ(inspector.TextArea_Text()->isEnabled(), s.TextArea_Text_Enabled);
+            EXPECT_EQ(inspector.PB_UpdateText()->isEnabled(), s.Button_UpdateText_Enabled);
+            EXPECT_EQ(inspector.BB_TextColor()->isEnabled(), s.BB_TextColor_Enabled);
+            EXPECT_EQ(inspector.theTextColor, s.BB_TextColor_Enabled ? 0x123456u : 0u);
+            EXPECT_EQ(InspectorWindow::LabelColor(inspector.Label_TextColor()), s.Label_TextColor_TextColor);
+            EXPECT_EQ(inspector.Label_TextColor()->isEnabled(), s.Label_TextColor_Enabled);
+
+            EXPECT_FALSE(inspector.BlockUpdateTask);
+            EXPECT_EQ(*record, before);
+            EXPECT_FALSE(window.Model().ContentsChanged);
+            InspectorWindow::Toggle();
+            DeleteClosedWindows();
+            Destroy(window);
+        }
+    }
 }
 
 }  // namespace
