@@ -20,22 +20,22 @@ constexpr std::size_t MaxWidthTextLength = 48;
 }  // namespace
 
 struct QtTextMetrics::Measured {
-    FontSpec spec;
+    FontSpec key;  // the font measured
     QFontMetricsF metrics;
     double scale;  // from the measuring resolution to 72 per inch
     int ascent;
     int lineHeight;
     std::unordered_map<std::string, double> widths;
 
-    static QFont FontOf(const FontSpec& spec)
+    static QFont FontOf(const FontSpec& wanted)
     {
-        QFont font = ToQFont(spec);
-        font.setPointSizeF(spec.Size);
+        QFont font = ToQFont(wanted);
+        font.setPointSizeF(wanted.Size);
         return font;
     }
 
     explicit Measured(const FontSpec& s)
-        : spec(s),
+        : key(s),
           metrics(FontOf(s)),
           // Without a device Qt measures at the screen resolution.
           scale(72.0 / metrics.fontDpi()),
@@ -64,41 +64,41 @@ std::uint32_t QtTextMetrics::FontsRevision() const
     return static_cast<std::uint32_t>(FontsGeneration().load());
 }
 
-QFont QtTextMetrics::ToQFont(const FontSpec& spec, const QPaintDevice* device)
+QFont QtTextMetrics::ToQFont(const FontSpec& wanted, const QPaintDevice* device)
 {
     QFont font;
-    if (!spec.Family.empty()) font.setFamily(QString::fromStdString(spec.Family));
+    if (!wanted.Family.empty()) font.setFamily(QString::fromStdString(wanted.Family));
     // Qt sizes fonts in points of the device's resolution; scale so that the
-    // font is spec.Size units high in the painter's own coordinates.
+    // font is wanted.Size units high in the painter's own coordinates.
     const double dpi = device ? device->logicalDpiY() : 72.0;
-    const double size = spec.Size > 0 ? spec.Size * 72.0 / dpi : 1.0;
+    const double size = wanted.Size > 0 ? wanted.Size * 72.0 / dpi : 1.0;
     font.setPointSizeF(size);
-    font.setBold(spec.Bold);
-    font.setItalic(spec.Italic);
+    font.setBold(wanted.Bold);
+    font.setItalic(wanted.Italic);
     return font;
 }
 
-QtTextMetrics::Measured* QtTextMetrics::Find(const FontSpec& spec) const
+QtTextMetrics::Measured* QtTextMetrics::Find(const FontSpec& wanted) const
 {
-    if (!(spec.Size > 0)) return nullptr;
+    if (!(wanted.Size > 0)) return nullptr;
     const int generation = FontsGeneration().load();
     if (generation != generation_) {
         fonts_.clear();
         generation_ = generation;
     }
     for (const auto& font : fonts_) {
-        const FontSpec& s = font->spec;
-        if (s.Size == spec.Size && s.Bold == spec.Bold && s.Italic == spec.Italic && s.Family == spec.Family)
+        const FontSpec& s = font->key;
+        if (s.Size == wanted.Size && s.Bold == wanted.Bold && s.Italic == wanted.Italic && s.Family == wanted.Family)
             return font.get();
     }
     if (fonts_.size() >= MaxFonts) fonts_.clear();
-    fonts_.push_back(std::make_unique<Measured>(spec));
+    fonts_.push_back(std::make_unique<Measured>(wanted));
     return fonts_.back().get();
 }
 
-double QtTextMetrics::TextWidth(const std::string& text, const FontSpec& spec) const
+double QtTextMetrics::TextWidth(const std::string& text, const FontSpec& wanted) const
 {
-    Measured* font = Find(spec);
+    Measured* font = Find(wanted);
     if (!font) return 0;
     if (text.size() > MaxWidthTextLength) return font->Width(text);
     if (const auto known = font->widths.find(text); known != font->widths.end()) return known->second;
@@ -108,14 +108,14 @@ double QtTextMetrics::TextWidth(const std::string& text, const FontSpec& spec) c
     return width;
 }
 
-int QtTextMetrics::Ascent(const FontSpec& spec) const
+int QtTextMetrics::Ascent(const FontSpec& wanted) const
 {
-    const Measured* font = Find(spec);
+    const Measured* font = Find(wanted);
     return font ? font->ascent : 0;
 }
 
-int QtTextMetrics::LineHeight(const FontSpec& spec) const
+int QtTextMetrics::LineHeight(const FontSpec& wanted) const
 {
-    const Measured* font = Find(spec);
+    const Measured* font = Find(wanted);
     return font ? font->lineHeight : 0;
 }

@@ -37,8 +37,8 @@ protected:
 
 private:
     struct Measured;
-    // The entry of spec; null for a size that measures nothing.
-    Measured* Find(const FontSpec& spec) const;
+    // The entry of the wanted font; null for a size that measures nothing.
+    Measured* Find(const FontSpec& wanted) const;
 
     mutable std::vector<std::unique_ptr<Measured>> fonts_;
     mutable int generation_ = 0;

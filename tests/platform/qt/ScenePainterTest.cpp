@@ -134,14 +134,14 @@ TEST(QtTextMetrics, KeptMeasurementsFollowSubstitutes)
         return metrics.horizontalAdvance(QString::fromStdString(text)) * 72.0 / metrics.fontDpi();
     };
     QtTextMetrics metrics;
-    const FontSpec spec{family.toStdString(), 12, false, false};
+    const FontSpec asked{family.toStdString(), 12, false, false};
     for (const QString& substitute : {QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVu Sans Mono")}) {
         QFont::removeSubstitutions(family);
         QFont::insertSubstitution(family, substitute);
         QtTextMetrics::FontsChanged();
         for (const std::string text : {"iiii", "WWWW", "12 + 7 = 19"}) {
-            EXPECT_EQ(metrics.TextWidth(text, spec), fresh(text)) << text << " in " << substitute.toStdString();
-            EXPECT_EQ(metrics.TextWidth(text, spec), fresh(text)) << text << " again";
+            EXPECT_EQ(metrics.TextWidth(text, asked), fresh(text)) << text << " in " << substitute.toStdString();
+            EXPECT_EQ(metrics.TextWidth(text, asked), fresh(text)) << text << " again";
         }
     }
     QFont::removeSubstitutions(family);
