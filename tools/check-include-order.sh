@@ -5,7 +5,10 @@
 #                                                folders of SRC (all when none)
 #   check-include-order.sh --self-test          checks this check on its fixture
 #
-# Each offending include is printed as "file:line -> included header".
+# Both "..." and <...> includes count, with "." and ".." resolved and a quoted
+# name looked for beside its file first, as the compiler finds them. Each
+# offending include is printed as "file:line -> included header", with the
+# header's path in src after it when that differs from what is written.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -74,6 +77,40 @@ awk -v src="$src" -v label="$(basename "$src")" -v tierList="$tierList" -v only=
     if (n >= 3 && parts[2] == "qt" && (parts[1] == "platform" || parts[1] == "layout")) return parts[1] "/qt"
     return parts[1]
   }
+  # A path without "." and "..", or "" when it climbs out of src.
+  function normalize(p,    parts, n, i, kept, k, out) {
+    n = split(p, parts, "/")
+    k = 0
+    for (i = 1; i <= n; i++) {
+      if (parts[i] == "" || parts[i] == ".") continue
+      if (parts[i] == "..") {
+        if (k == 0) return ""
+        k--
+      } else kept[++k] = parts[i]
+    }
+    out = ""
+    for (i = 1; i <= k; i++) out = out (i > 1 ? "/" : "") kept[i]
+    return out
+  }
+  function exists(p,    line, r) {
+    r = (getline line < p)
+    close(p)
+    return r >= 0
+  }
+  # The path inside src an include names, as the compiler finds it: a quoted
+  # name beside the including file first (always, when it starts with "." or
+  # ".."), then under src; a bracketed name under src only.
+  function resolve(name, quoted, file,    dir, beside) {
+    if (substr(name, 1, 1) == "/") return ""
+    if (quoted) {
+      dir = file
+      if (!sub(/\/[^\/]*$/, "", dir)) dir = ""
+      beside = normalize(dir "/" name)
+      if (name ~ /^\.\.?\//) return beside
+      if (beside != "" && exists(src "/" beside)) return beside
+    }
+    return normalize(name)
+  }
   BEGIN {
     n = split(tierList, tier, ";")
     for (i = 1; i <= n; i++) {
@@ -90,15 +127,18 @@ awk -v src="$src" -v label="$(basename "$src")" -v tierList="$tierList" -v only=
     from = folderOf(path)
     check = (from in checked)
   }
-  check && /^[ \t]*#[ \t]*include[ \t]*"/ {
-    target = $0
-    sub(/^[^"]*"/, "", target)
-    sub(/".*$/, "", target)
-    if (index(target, "/") == 0) next
+  check && /^[ \t]*#[ \t]*include[ \t]*[<"]/ {
+    written = $0
+    sub(/^[ \t]*#[ \t]*include[ \t]*/, "", written)
+    quoted = substr(written, 1, 1) == "\""
+    written = substr(written, 2)
+    if (!sub(quoted ? "\".*$" : ">.*$", "", written)) next
+    target = resolve(written, quoted, path)
+    if (target == "") next
     to = folderOf(target)
     if (!(to in rank)) next
     if (to != from && rank[to] >= rank[from]) {
-      printf "%s/%s:%d -> %s\n", label, path, FNR, target
+      printf "%s/%s:%d -> %s%s\n", label, path, FNR, written, target == written ? "" : " (" target ")"
       bad++
     }
   }

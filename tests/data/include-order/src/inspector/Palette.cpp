@@ -7,3 +7,4 @@
 #include "layout/qt/Canvas.h"
 // #include "app/MainWindow.h" in a comment is no include
 #include "update/UpdateWindow.h"
+#include <app/MainMenuBar.h>

@@ -2,3 +2,4 @@
 
 #include "model/Globals.h"
 #include "platform/qt/ModalDialogs.h"
+#include <model/../inspector/Palette.h>
