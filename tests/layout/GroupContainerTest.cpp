@@ -6,25 +6,14 @@
 
 #include "ItemTextMetrics.h"
 #include "layout/GroupContainer.h"
-#include "model/MainWindowModel.h"
-#include "model/Page.h"
 #include "platform/SceneWriter.h"
 #include "platform/StringShape.h"
+#include "support/RendererFixture.h"
 
 // The fixed metrics at size 12: 6 points a character (6.6 bold), line
 // height 14; the label column "88.88." is 36 points wide (39.6 bold).
 namespace {
 using Lines = std::vector<std::string>;
-
-struct Worksheet {
-    MainWindowModel window;
-    Worksheet()
-    {
-        window.SetDefaultPageValues();
-        window.PagesArray.push_back(std::make_shared<Page>());
-    }
-    Group2D& Content() { return *window.PagesArray.back()->PageContentVectorGraphics; }
-};
 
 std::string TaskText(const std::string& text)
 {

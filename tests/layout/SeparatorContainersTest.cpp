@@ -2,31 +2,23 @@
 
 #include <cmath>
 #include <limits>
-#include <memory>
 #include <string>
 
 #include "layout/EmptyRowContainer.h"
 #include "layout/LineContainer.h"
 #include "layout/PageBreakContainer.h"
-#include "model/MainWindowModel.h"
-#include "model/Page.h"
 #include "platform/SceneWriter.h"
+#include "support/RendererFixture.h"
 
 namespace {
-// A4 portrait worksheet with one page, as the layout leaves it.
-struct Worksheet {
-    MainWindowModel window;
-    Worksheet()
-    {
-        window.SetDefaultPageValues();
-        window.PagesArray.push_back(std::make_shared<Page>());
-    }
-    Group2D& Content() { return *window.PagesArray.back()->PageContentVectorGraphics; }
-    Group2D& Numbers() { return *window.PagesArray.back()->ItemNumberingPaneGraphics; }
-};
+// The row numbers of the worksheet's last page.
+Group2D& Numbers(Worksheet& sheet)
+{
+    return *sheet.LastPage().ItemNumberingPaneGraphics;
+}
 
 template <class Renderer>
-void Draw(MainWindowModel* window, double y, const std::string& number)
+void DrawRow(MainWindowModel* window, double y, const std::string& number)
 {
     Renderer renderer;
     renderer.Constructor(window);
@@ -57,9 +49,9 @@ TEST(SeparatorContainers, LineAndEmptyRowSpanTheContentWidth)
     EXPECT_EQ(Height<LineContainer>(&sheet.window), 16);
     EXPECT_EQ(Height<EmptyRowContainer>(&sheet.window), 24);
 
-    Draw<EmptyRowContainer>(&sheet.window, 0, "1");
-    Draw<EmptyRowContainer>(&sheet.window, 24, "2");
-    Draw<LineContainer>(&sheet.window, 48, "3");
+    DrawRow<EmptyRowContainer>(&sheet.window, 0, "1");
+    DrawRow<EmptyRowContainer>(&sheet.window, 24, "2");
+    DrawRow<LineContainer>(&sheet.window, 48, "3");
     EXPECT_EQ(SceneWriter::Dump(sheet.Content()),
               "group at(0.00,0.00)\n"
               "  group at(0.00,0.00)\n"
@@ -72,16 +64,16 @@ TEST(SeparatorContainers, LineAndEmptyRowSpanTheContentWidth)
               "    group at(0.00,0.00)\n"
               "      rect c(279.50,8.00) size(559.00x16.00) border(#CCCCCC,100.00%,1.00) fill(#FFFFFFFF,0.00%)\n"
               "    curve (1.00,8.00)-(559.00,8.00) border(#000000,100.00%,2.00)\n");
-    EXPECT_EQ(sheet.Numbers().Count(), 3u);
+    EXPECT_EQ(Numbers(sheet).Count(), 3u);
 }
 
 TEST(SeparatorContainers, APageBreakDrawsOnlyItsRowNumber)
 {
     Worksheet sheet;
     sheet.window.ScalingFactor = 1;
-    Draw<PageBreakContainer>(&sheet.window, 0, "1[PB]");
+    DrawRow<PageBreakContainer>(&sheet.window, 0, "1[PB]");
     EXPECT_EQ(sheet.Content().Count(), 0u);
-    EXPECT_EQ(SceneWriter::Dump(sheet.Numbers()),
+    EXPECT_EQ(SceneWriter::Dump(Numbers(sheet)),
               "group at(0.00,0.00)\n"
               "  group at(4.00,12.00)\n"
               "    text \"1[PB]\" at(0.00,0.00) left font(\"\",10.00) color(#000000,100.00%)\n");
@@ -91,15 +83,15 @@ TEST(SeparatorContainers, APageBreakDrawsOnlyItsRowNumber)
 // accept, the renderers still size and draw without failing.
 TEST(SeparatorContainers, DrawingForNoWorksheetOrOddPageValuesIsHarmless)
 {
-    Draw<LineContainer>(nullptr, 0, "1");
-    Draw<EmptyRowContainer>(nullptr, 0, "2");
-    Draw<PageBreakContainer>(nullptr, 0, "3[PB]");
+    DrawRow<LineContainer>(nullptr, 0, "1");
+    DrawRow<EmptyRowContainer>(nullptr, 0, "2");
+    DrawRow<PageBreakContainer>(nullptr, 0, "3[PB]");
     EXPECT_EQ(Height<LineContainer>(nullptr), 16);
     EXPECT_EQ(Height<EmptyRowContainer>(nullptr), 24);
 
     MainWindowModel noPage;
     noPage.SetDefaultPageValues();
-    Draw<LineContainer>(&noPage, 0, "1");
+    DrawRow<LineContainer>(&noPage, 0, "1");
     EXPECT_TRUE(noPage.PagesArray.empty());
 
     Worksheet odd;
@@ -107,6 +99,6 @@ TEST(SeparatorContainers, DrawingForNoWorksheetOrOddPageValuesIsHarmless)
     odd.window.realContentWidth = std::numeric_limits<double>::quiet_NaN();
     EXPECT_EQ(Height<LineContainer>(&odd.window), 16);
     EXPECT_EQ(Height<EmptyRowContainer>(&odd.window), 24);
-    Draw<EmptyRowContainer>(&odd.window, 0, "1");
+    DrawRow<EmptyRowContainer>(&odd.window, 0, "1");
     EXPECT_EQ(odd.Content().Count(), 1u);
 }

@@ -7,25 +7,14 @@
 
 #include "ItemTextMetrics.h"
 #include "layout/TextContainer.h"
-#include "model/MainWindowModel.h"
-#include "model/Page.h"
 #include "platform/SceneWriter.h"
 #include "platform/StringShape.h"
+#include "support/RendererFixture.h"
 
 // The fixed metrics at size 12: 6 points a character (6.6 bold), line
 // height 14, so a block of n lines is (n + 0.5) x 14 high.
 namespace {
 using Lines = std::vector<std::string>;
-
-struct Worksheet {
-    MainWindowModel window;
-    Worksheet()
-    {
-        window.SetDefaultPageValues();
-        window.PagesArray.push_back(std::make_shared<Page>());
-    }
-    Group2D& Content() { return *window.PagesArray.back()->PageContentVectorGraphics; }
-};
 
 std::string TaskText(const std::string& text)
 {

@@ -5,18 +5,12 @@
 #include "model/Page.h"
 #include "model/TaskClass.h"
 #include "platform/SceneWriter.h"
+#include "support/RendererFixture.h"
 
 namespace {
-// A4 portrait worksheet with one page, as the layout leaves it.
-struct Worksheet {
-    MainWindowModel window;
-    Worksheet()
-    {
-        window.SetDefaultPageValues();
-        window.ScalingFactor = 0.92;
-        window.PagesArray.push_back(std::make_shared<Page>());
-    }
-    Page& LastPage() { return *window.PagesArray.back(); }
+// The worksheet of the renderers' tests, shown at a preview scale.
+struct ScaledWorksheet : Worksheet {
+    ScaledWorksheet() { window.ScalingFactor = 0.92; }
 };
 }  // namespace
 
@@ -36,7 +30,7 @@ TEST(TaskClass, WithoutAWindowTheSnapshotKeepsTheInitialValues)
 
 TEST(TaskClass, SnapshotIsACopyTakenAtConstruction)
 {
-    Worksheet sheet;
+    ScaledWorksheet sheet;
     sheet.window.SolutionTextColor = 0xFF0000;
     TaskClass task;
     task.Constructor(&sheet.window);
@@ -63,7 +57,7 @@ TEST(TaskClass, DrawContainerIsALightGreyFrameOfWidthOne)
 
 TEST(TaskClass, RowNumberGoesIntoTheNumberingStripOfTheLastPage)
 {
-    Worksheet sheet;
+    ScaledWorksheet sheet;
     sheet.window.PagesArray.push_back(std::make_shared<Page>());
     TaskClass task;
     task.Constructor(&sheet.window);
@@ -79,7 +73,7 @@ TEST(TaskClass, RowNumberGoesIntoTheNumberingStripOfTheLastPage)
 
 TEST(TaskClass, PageBreakRowNumberAndFirstRowBaseline)
 {
-    Worksheet sheet;
+    ScaledWorksheet sheet;
     TaskClass task;
     task.Constructor(&sheet.window);
     task.CurrentNumber = "5[PB]";
@@ -93,7 +87,7 @@ TEST(TaskClass, PageBreakRowNumberAndFirstRowBaseline)
 
 TEST(TaskClass, AttachGraphicsPlacesTheGroupOnTheLastPageOnly)
 {
-    Worksheet sheet;
+    ScaledWorksheet sheet;
     TaskClass task;
     task.Constructor(&sheet.window);
     task.ContainerXPos = 30;
@@ -119,7 +113,7 @@ TEST(TaskClass, AttachGraphicsPlacesTheGroupOnTheLastPageOnly)
 
 TEST(TaskClass, EachWorksheetIsDrawnOntoItsOwnPages)
 {
-    Worksheet laidOut, other;
+    ScaledWorksheet laidOut, other;
     TaskClass task;
     task.Constructor(&laidOut.window);
     task.AttachGraphics(task.DrawContainer());

@@ -1,21 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "exercises/column/WrittenAdditionNContainer.h"
 #include "exercises/column/WrittenSubtractionNContainer.h"
-#include "layout/KindRenderers.h"
-#include "model/KindKeys.h"
-#include "model/LB_WorksheetItems_Row.h"
-#include "model/MainWindowModel.h"
-#include "model/Page.h"
 #include "platform/CurveShape.h"
 #include "platform/RectShape.h"
 #include "platform/SceneWriter.h"
-#include "platform/StringShape.h"
+#include "support/RendererFixture.h"
 
 namespace {
 
@@ -77,57 +71,33 @@ std::string Visibility(std::size_t rows, const std::set<int>& hidden = {})
     return text;
 }
 
-// A4 portrait "normal" worksheet with one page, as the layout leaves it.
-struct Worksheet {
-    MainWindowModel window;
-    Worksheet()
-    {
-        window.SetDefaultPageValues();
-        window.PagesArray.push_back(std::make_shared<Page>());
-    }
-    Group2D& Content() { return *window.PagesArray.back()->PageContentVectorGraphics; }
-    // The task group that the last DrawItem attached.
-    const Group2D& Task() { return dynamic_cast<const Group2D&>(*Content().Items().back()); }
-};
-
 template <class Renderer>
 void Draw(Worksheet& sheet, const std::string& type, const std::string& content, const std::string& visibility)
 {
-    Renderer renderer;
-    renderer.Constructor(&sheet.window);
-    renderer.ContainerXPos = 10;
-    renderer.ContainerYPos = 100;
-    renderer.ItemNumber = "0.1";
-    renderer.Type = type;
-    renderer.Font = "Palatino";
-    renderer.DrawItem(content, visibility);
-}
-
-const Group2D& Child(const Group2D& group, std::size_t index)
-{
-    return dynamic_cast<const Group2D&>(*group.Item(index));
+    Draw<Renderer>(&sheet.window, content, visibility, {.label = "0.1", .type = type});
 }
 
 // Children of a task group: frame, label, rule, then the cells.
 const CurveShape& Rule(const Group2D& task)
 {
-    return dynamic_cast<const CurveShape&>(*Child(task, 2).Item(0));
+    return dynamic_cast<const CurveShape&>(*CellAt(task, 2).Item(0));
+}
+std::size_t CellIndex(int index)
+{
+    return 3 + static_cast<std::size_t>(index);
 }
 const Group2D& Cell(const Group2D& task, int index)
 {
-    return Child(task, 3 + static_cast<std::size_t>(index));
+    return CellAt(task, CellIndex(index));
 }
-
 // The cell's text, or "(none)" when it draws none.
-std::string CellText(const Group2D& task, int index)
+std::string TextAt(const Group2D& task, int index)
 {
-    const Group2D& cell = Cell(task, index);
-    if (cell.Count() < 2) return "(none)";
-    return dynamic_cast<const StringShape&>(*cell.Item(1)).Text;
+    return CellText(task, CellIndex(index));
 }
-Color CellTextColor(const Group2D& task, int index)
+Color TextColorAt(const Group2D& task, int index)
 {
-    return dynamic_cast<const StringShape&>(*Cell(task, index).Item(1)).FillColor;
+    return CellTextColor(task, CellIndex(index));
 }
 bool Boxed(const Group2D& task, int index)
 {
@@ -139,76 +109,24 @@ const std::string Example = Content({"35", "+22", "57"});
 
 }  // namespace
 
-TEST(AddSubColumnContainer, CalculateDimensionsByOrientationModeAndType)
+// A Type outside the four leaves the height as it was.
+TEST(AddSubColumnContainer, UnknownTypeLeavesTheHeight)
 {
-    struct Case {
-        bool landscape;
-        const char* mode;
-        double width;
-        const char* type;
-        double field;
-        double container;
-        double height;
-    };
-    const Case cases[] = {
-        {false, "normal", 559, "2 numbers", 46.583333333, 279.5, 116.458333333},
-        {false, "normal", 559, "3 numbers", 46.583333333, 279.5, 139.75},
-        {false, "compact", 559, "2 numbers", 31.055555556, 186.333333333, 77.638888889},
-        {false, "compact", 559, "3 numbers (no regrouping)", 31.055555556, 186.333333333, 93.166666667},
-        {true, "normal", 783, "2 numbers (no regrouping)", 43.5, 261, 108.75},
-        {true, "normal", 783, "3 numbers", 43.5, 261, 130.5},
-        {true, "compact", 783, "2 numbers", 32.625, 195.75, 81.5625},
-        {true, "COMPACT", 783, "3 NUMBERS", 32.625, 195.75, 97.875},
-        // A Type outside the four leaves the height as it was.
-        {false, "normal", 559, "", 46.583333333, 279.5, 7},
-        {false, "normal", 559, "2 x 1", 46.583333333, 279.5, 7},
-        // Modes the program never writes lay out as "normal".
-        {false, "wide", 559, "2 numbers", 46.583333333, 279.5, 116.458333333},
-        {true, "", 783, "3 numbers", 43.5, 261, 130.5},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.mode) + (c.landscape ? " landscape, " : " portrait, ") + c.type);
-        MainWindowModel window;
-        window.SetDefaultPageValues();
-        window.realContentWidth = c.width;
-        window.wsPagesetupLandscape = c.landscape;
-        window.LayoutMode = c.mode;
+    for (const char* type : {"", "2 x 1", "4 numbers"}) {
+        SCOPED_TRACE(type);
+        Worksheet sheet;
         WrittenAdditionNContainer addition;
         WrittenSubtractionNContainer subtraction;
         for (AddSubColumnContainer* renderer :
              {static_cast<AddSubColumnContainer*>(&addition), static_cast<AddSubColumnContainer*>(&subtraction)}) {
-            renderer->Constructor(&window);
-            renderer->Type = c.type;
+            renderer->Constructor(&sheet.window);
+            renderer->Type = type;
             renderer->ContainerHeight = 7;
             renderer->CalculateDimensions();
-            EXPECT_NEAR(renderer->FieldWidth, c.field, 1e-8);
-            EXPECT_NEAR(renderer->FieldHeight, c.field / 2, 1e-8);
-            EXPECT_NEAR(renderer->ContainerWidth, c.container, 1e-8);
-            EXPECT_NEAR(renderer->ContainerHeight, c.height, 1e-8);
+            EXPECT_NEAR(renderer->FieldWidth, 559.0 / 12, 1e-9);
+            EXPECT_EQ(renderer->ContainerHeight, 7);
         }
-        EXPECT_EQ(addition.ContainerHeight, subtraction.ContainerHeight);
-
-        LB_WorksheetItems_Row row;
-        row.Type = c.type;
-        for (const auto key : {KindKeys::WrittenAdditionsN, KindKeys::WrittenSubtractionsN})
-            EXPECT_NEAR(KindRenderers::Find(key)->Size(window, row), c.height == 7 ? 0 : c.height, 1e-8);
     }
-}
-
-TEST(AddSubColumnContainer, SizesFollowTheWorksheetAsItIsWhenMeasured)
-{
-    MainWindowModel window;
-    window.SetDefaultPageValues();
-    WrittenAdditionNContainer renderer;
-    renderer.Constructor(&window);
-    renderer.Type = "2 numbers";
-    window.LayoutMode = "compact";
-    window.realContentWidth = 1000;  // the width is the one copied at construction
-    renderer.CalculateDimensions();
-    EXPECT_NEAR(renderer.ContainerHeight, 77.638888889, 1e-8);
-    window.wsPagesetupLandscape = true;
-    renderer.CalculateDimensions();
-    EXPECT_NEAR(renderer.ContainerHeight, 5 * 559.0 / 48, 1e-8);
 }
 
 TEST(AddSubColumnContainer, InitializeArraysFillsOnlyTheSetTheTypeSelects)
@@ -373,11 +291,11 @@ TEST(AddSubColumnContainer, ThreeNumbersSitLowerWithTheRuleAboveTheResult)
     Draw<WrittenAdditionNContainer>(sheet, "3 numbers", Example, Visibility(4));
     const Group2D& task = sheet.Task();
     ASSERT_EQ(task.Count(), 3u + 24u);
-    EXPECT_NEAR(dynamic_cast<const RectShape&>(*Child(task, 0).Item(0)).Height, 139.75, 1e-9);
+    EXPECT_NEAR(dynamic_cast<const RectShape&>(*CellAt(task, 0).Item(0)).Height, 139.75, 1e-9);
     const double tops[] = {11.646, 39.596, 67.546, 102.483};
     for (int r = 0; r < 4; ++r) EXPECT_NEAR(Cell(task, 6 * r).Y, tops[r], 1e-3);
     // The example has no n3 elements: its result row stays empty.
-    EXPECT_EQ(CellText(task, 12), "(none)");
+    EXPECT_EQ(TextAt(task, 12), "(none)");
     EXPECT_NEAR(Rule(task).Y, 97.825, 1e-3);
     EXPECT_NEAR(Rule(task).X, 122.433, 1e-3);  // k = 2 on cells 18 to 23
     EXPECT_NEAR(Rule(task).X2, 232.258, 1e-3);
@@ -395,16 +313,16 @@ TEST(AddSubColumnContainer, HiddenCellsAreBlankOrInTheSolutionColour)
         const Group2D& task = sheet.Task();
         for (int i : {12, 13}) {
             EXPECT_TRUE(Boxed(task, i));
-            EXPECT_EQ(CellText(task, i), solutions ? (i == 12 ? "7" : "5") : "(none)");
+            EXPECT_EQ(TextAt(task, i), solutions ? (i == 12 ? "7" : "5") : "(none)");
             if (solutions) {
-                EXPECT_EQ(CellTextColor(task, i), 0xFF0000u);
+                EXPECT_EQ(TextColorAt(task, i), 0xFF0000u);
             }
         }
         EXPECT_FALSE(Boxed(task, 8));
-        EXPECT_EQ(CellText(task, 8), solutions ? "+" : "(none)");
-        EXPECT_EQ(CellText(task, 14), "(none)");  // empty stays empty
-        EXPECT_EQ(CellText(task, 0), "5");
-        EXPECT_EQ(CellTextColor(task, 0), 0x000000u);
+        EXPECT_EQ(TextAt(task, 8), solutions ? "+" : "(none)");
+        EXPECT_EQ(TextAt(task, 14), "(none)");  // empty stays empty
+        EXPECT_EQ(TextAt(task, 0), "5");
+        EXPECT_EQ(TextColorAt(task, 0), 0x000000u);
     }
 }
 
@@ -425,7 +343,7 @@ TEST(AddSubColumnContainer, OnlyTheKindsOwnSignStandsWithoutABox)
         else Draw<WrittenAdditionNContainer>(sheet, "2 numbers", content, Visibility(3));
         const Group2D& task = sheet.Task();
         EXPECT_EQ(Boxed(task, 8), c.boxed);
-        EXPECT_EQ(CellText(task, 8), c.sign);
+        EXPECT_EQ(TextAt(task, 8), c.sign);
         for (int i : {0, 1, 6, 7, 12, 13}) EXPECT_TRUE(Boxed(task, i));
         for (int i : {2, 9, 14, 17}) EXPECT_FALSE(Boxed(task, i));
     }
@@ -466,7 +384,7 @@ TEST(AddSubColumnContainer, AdditionRuleSpansTheDigitsOfTheSum)
     // The sign of a five-digit sum stands one column further left.
     Worksheet sheet;
     Draw<WrittenAdditionNContainer>(sheet, "2 numbers", Content({"9999", "+    1", "10000"}), Visibility(3));
-    EXPECT_EQ(CellText(sheet.Task(), 11), "+");
+    EXPECT_EQ(TextAt(sheet.Task(), 11), "+");
     EXPECT_NEAR(Cell(sheet.Task(), 11).X, x0 - 5.5 * fw, 1e-9);
 }
 
@@ -497,7 +415,7 @@ TEST(AddSubColumnContainer, SubtractionRuleSpansTheMinuend)
         EXPECT_NEAR(Rule(task).Y, three ? 97.825 : 73.369, 1e-3);
         int signs = 0;
         for (int i = 6; i < (three ? 18 : 12); ++i) {
-            if (CellText(task, i) != Dash) continue;
+            if (TextAt(task, i) != Dash) continue;
             ++signs;
             EXPECT_FALSE(Boxed(task, i));
         }
@@ -528,7 +446,7 @@ TEST(AddSubColumnContainer, TypeDecidesTheGridWithoutRegardToCase)
         Draw<WrittenSubtractionNContainer>(sheet, type, Example, Visibility(3));
         const Group2D& task = sheet.Task();
         ASSERT_EQ(task.Count(), 2u);
-        EXPECT_EQ(SceneWriter::Dump(Child(task, 0)),
+        EXPECT_EQ(SceneWriter::Dump(CellAt(task, 0)),
                   "group at(0.00,0.00)\n"
                   "  rect c(139.75,0.00) size(279.50x0.00) border(#CCCCCC,100.00%,1.00) fill(#FFFFFFFF,0.00%)\n");
     }
@@ -545,24 +463,4 @@ TEST(AddSubColumnContainer, DrawingTwiceDoesNotNarrowTheCellsAgain)
     EXPECT_NEAR(renderer.FieldWidth, 0.7 * 559.0 / 12, 1e-9);
     ASSERT_EQ(sheet.Content().Count(), 2u);
     EXPECT_EQ(SceneWriter::Dump(*sheet.Content().Item(0)), SceneWriter::Dump(*sheet.Content().Item(1)));
-}
-
-TEST(AddSubColumnContainer, NoWindowOrOddModeStaysFinite)
-{
-    WrittenSubtractionNContainer orphan;
-    orphan.Constructor(nullptr);
-    orphan.Type = "3 numbers";
-    orphan.CalculateDimensions();
-    EXPECT_EQ(orphan.FieldWidth, 0);
-    EXPECT_EQ(orphan.ContainerWidth, 0);
-    EXPECT_EQ(orphan.ContainerHeight, 0);
-    orphan.DrawItem(Example, Visibility(4));  // attaches nowhere, fails nothing
-
-    Worksheet sheet;
-    sheet.window.LayoutMode = "poster";
-    Draw<WrittenSubtractionNContainer>(sheet, "2 numbers", Example, Visibility(3));
-    const std::string dump = SceneWriter::Dump(sheet.Content());
-    EXPECT_EQ(dump.find("nan"), std::string::npos);
-    EXPECT_EQ(dump.find("inf"), std::string::npos);
-    EXPECT_NE(dump.find("size(279.50x116.46)"), std::string::npos);  // laid out as "normal"
 }

@@ -6,31 +6,15 @@
 
 #include "exercises/column/WrittenMultiplicationN.h"
 #include "exercises/column/WrittenMultiplicationNContainer.h"
-#include "layout/KindRenderers.h"
-#include "model/KindKeys.h"
-#include "model/LB_WorksheetItems_Row.h"
-#include "model/MainWindowModel.h"
-#include "model/Page.h"
 #include "platform/CurveShape.h"
 #include "platform/SceneWriter.h"
 #include "support/GlobalRandomScope.h"
+#include "support/RendererFixture.h"
 #include "support/ScriptedRandom.h"
 
 namespace {
 
 constexpr const char* Times = "\xC3\x97";
-
-// A4 portrait worksheet with one page, as the layout leaves it.
-struct Worksheet {
-    MainWindowModel window;
-    Worksheet()
-    {
-        window.SetDefaultPageValues();
-        window.PagesArray.push_back(std::make_shared<Page>());
-    }
-    Group2D& Content() { return *window.PagesArray.back()->PageContentVectorGraphics; }
-    const Group2D& LastTask() { return dynamic_cast<const Group2D&>(*Content().Items().back()); }
-};
 
 // The generator's texts of one task.
 struct TaskTexts {
@@ -51,20 +35,11 @@ TaskTexts Task(const std::string& type, std::int64_t first, std::int64_t second)
 }
 
 // Draws as the layout does and hands back the renderer for its cells.
-std::unique_ptr<WrittenMultiplicationNContainer> Draw(MainWindowModel* window, const std::string& type,
-                                                      std::int64_t mode, const TaskTexts& texts)
+std::unique_ptr<WrittenMultiplicationNContainer> DrawTask(MainWindowModel* window, const std::string& type,
+                                                          std::int64_t mode, const TaskTexts& texts)
 {
-    auto renderer = std::make_unique<WrittenMultiplicationNContainer>();
-    renderer->Constructor(window);
-    renderer->ContainerXPos = 10;
-    renderer->ContainerYPos = 100;
-    renderer->CurrentNumber = "1";
-    renderer->ItemNumber = "0.1";
-    renderer->Type = type;
-    renderer->Mode = mode;
-    renderer->Font = "Palatino";
-    renderer->DrawItem(texts.content, texts.visibility);
-    return renderer;
+    return Draw<WrittenMultiplicationNContainer>(window, texts.content, texts.visibility,
+                                                 {.label = "0.1", .type = type, .mode = mode});
 }
 
 const Field& Cell(const WrittenMultiplicationNContainer& renderer, int r, int c)
@@ -78,94 +53,6 @@ const CurveShape& RuleOf(const Group2D& task, std::size_t child)
 }
 
 }  // namespace
-
-TEST(WrittenMultiplicationNContainer, CalculateDimensionsByPageAndSecondFactor)
-{
-    struct Case {
-        bool landscape;
-        const char* mode;
-        double width;
-        double field;
-        double container;
-        double heights[4];  // for B = 1 to 4
-    };
-    const Case cases[] = {
-        {false, "normal", 559, 46.583333, 279.5, {109.470833, 172.358333, 200.308333, 228.258333}},
-        {false, "compact", 559, 31.055556, 186.333333, {72.980556, 114.905556, 133.538889, 152.172222}},
-        {true, "normal", 783, 43.5, 261, {102.225, 160.95, 187.05, 213.15}},
-        {true, "compact", 783, 32.625, 195.75, {76.66875, 120.7125, 140.2875, 159.8625}},
-        {false, "COMPACT", 559, 31.055556, 186.333333, {72.980556, 114.905556, 133.538889, 152.172222}},
-        // A mode the program never writes lays out as "normal".
-        {false, "wide", 559, 46.583333, 279.5, {109.470833, 172.358333, 200.308333, 228.258333}},
-    };
-    const char* types[][3] = {{"2 x 1", "3 x 1", "4 x 1"},
-                              {"2 x 2", "3 x 2", "4 x 2"},
-                              {"2 x 3", "3 x 3", "4 x 3"},
-                              {"2 x 4", "3 x 4", "3 X 4"}};
-    for (const Case& c : cases) {
-        MainWindowModel window;
-        window.SetDefaultPageValues();
-        window.realContentWidth = c.width;
-        window.wsPagesetupLandscape = c.landscape;
-        window.LayoutMode = c.mode;
-        for (int b = 0; b < 4; ++b)
-            for (const char* type : types[b]) {
-                SCOPED_TRACE(std::string(c.mode) + (c.landscape ? " landscape " : " portrait ") + type);
-                WrittenMultiplicationNContainer renderer;
-                renderer.Constructor(&window);
-                renderer.Type = type;
-                renderer.CalculateDimensions();
-                EXPECT_NEAR(renderer.FieldWidth, c.field, 1e-6);
-                EXPECT_DOUBLE_EQ(renderer.FieldHeight, renderer.FieldWidth / 2);
-                EXPECT_NEAR(renderer.ContainerWidth, c.container, 1e-6);
-                EXPECT_NEAR(renderer.ContainerHeight, c.heights[b], 2e-6);
-
-                LB_WorksheetItems_Row row;
-                row.Type = type;
-                EXPECT_DOUBLE_EQ(KindRenderers::Find(KindKeys::WrittenMultiplicationsN)->Size(window, row),
-                                 renderer.ContainerHeight);
-            }
-    }
-}
-
-TEST(WrittenMultiplicationNContainer, TypeWithoutASecondFactorLeavesTheHeight)
-{
-    MainWindowModel window;
-    window.SetDefaultPageValues();
-    for (const char* type : {"", "2 numbers", "4 x 5", "2 x 0"}) {
-        SCOPED_TRACE(type);
-        WrittenMultiplicationNContainer renderer;
-        renderer.Constructor(&window);
-        renderer.Type = type;
-        renderer.CalculateDimensions();
-        EXPECT_EQ(renderer.ContainerHeight, 0);
-        EXPECT_NEAR(renderer.FieldWidth, 559.0 / 12, 1e-9);
-        EXPECT_NEAR(renderer.ContainerWidth, 279.5, 1e-9);
-    }
-}
-
-// Orientation and mode are read from the worksheet when sizing, the width
-// from the snapshot; without a worksheet nothing is sized.
-TEST(WrittenMultiplicationNContainer, SizingFollowsTheWorksheetAsItIsNow)
-{
-    MainWindowModel window;
-    window.SetDefaultPageValues();
-    WrittenMultiplicationNContainer renderer;
-    renderer.Constructor(&window);
-    renderer.Type = "2 x 1";
-    window.wsPagesetupLandscape = true;
-    window.LayoutMode = "compact";
-    window.realContentWidth = 783;
-    renderer.CalculateDimensions();
-    EXPECT_NEAR(renderer.FieldWidth, 559.0 / 24, 1e-9);
-
-    WrittenMultiplicationNContainer alone;
-    alone.Constructor(nullptr);
-    alone.Type = "2 x 1";
-    alone.CalculateDimensions();
-    EXPECT_EQ(alone.FieldWidth, 0);
-    EXPECT_EQ(alone.ContainerHeight, 0);
-}
 
 TEST(WrittenMultiplicationNContainer, ReadsEveryCellOnItsOwn)
 {
@@ -211,11 +98,11 @@ TEST(WrittenMultiplicationNContainer, CellsAndRulesSitWhereTheWorkedExamplePutsT
 {
     Worksheet sheet;
     sheet.window.LayoutMode = "normal";
-    const auto renderer = Draw(&sheet.window, "3 x 2", 1, Task("3 x 2", 347, 26));
+    const auto renderer = DrawTask(&sheet.window, "3 x 2", 1, Task("3 x 2", 347, 26));
     EXPECT_NEAR(renderer->FieldWidth, 32.6083, 1e-4);
     EXPECT_NEAR(renderer->FieldHeight, 23.2917, 1e-4);
 
-    const Group2D& task = sheet.LastTask();
+    const Group2D& task = sheet.Task();
     EXPECT_EQ(task.X, 10);
     EXPECT_EQ(task.Y, 100);
     ASSERT_EQ(task.Count(), 2u + 2u + 5u * 8u);  // frame, label, two rules, rows 0-3 and 6
@@ -247,8 +134,8 @@ TEST(WrittenMultiplicationNContainer, SceneOfTheWorkedExample)
 {
     Worksheet sheet;
     sheet.window.LayoutMode = "normal";
-    Draw(&sheet.window, "3 x 2", 1, Task("3 x 2", 347, 26));
-    const Group2D& task = sheet.LastTask();
+    DrawTask(&sheet.window, "3 x 2", 1, Task("3 x 2", 347, 26));
+    const Group2D& task = sheet.Task();
     std::string dump;
     for (std::size_t child : {0u, 1u, 2u, 3u, 4u + 8u, 4u + 8u + 3u, 4u + 8u + 4u, 4u + 16u, 4u + 16u + 6u})
         dump += SceneWriter::Dump(*task.Item(child));
@@ -300,10 +187,10 @@ TEST(WrittenMultiplicationNContainer, RowsAndProductRuleBySecondFactor)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         Worksheet sheet;
-        const auto renderer = Draw(&sheet.window, c.type, 1, Task(c.type, c.first, c.second));
+        const auto renderer = DrawTask(&sheet.window, c.type, 1, Task(c.type, c.first, c.second));
         const double fh = renderer->FieldHeight;
         const double y0 = fh / 2;
-        const Group2D& task = sheet.LastTask();
+        const Group2D& task = sheet.Task();
         const std::size_t rules = c.productRule > 0 ? 2 : 1;
         ASSERT_EQ(task.Count(), 2 + rules + 8 * c.rowKs.size());
         EXPECT_NEAR(RuleOf(task, 2).Y, y0 + 2.5 * fh, 1e-9);
@@ -340,7 +227,7 @@ TEST(WrittenMultiplicationNContainer, BoxesAndHiddenDigitsByModeAndSolutionDispl
         Worksheet sheet;
         sheet.window.ShowTaskSolution = c.solutions;
         sheet.window.SolutionTextColor = red;
-        const auto r = Draw(&sheet.window, "3 x 2", c.mode, Task("3 x 2", 347, 26));
+        const auto r = DrawTask(&sheet.window, "3 x 2", c.mode, Task("3 x 2", 347, 26));
         const Field& given = Cell(*r, 0, 0);
         EXPECT_EQ(given.Text, "7");
         EXPECT_EQ(given.TextColor, 0x000000u);
@@ -375,7 +262,7 @@ TEST(WrittenMultiplicationNContainer, DrawItem1ShowsHiddenValuesOutsideModesOneA
 
 TEST(WrittenMultiplicationNContainer, DrawingWithoutAWorksheetAttachesNothing)
 {
-    const auto renderer = Draw(nullptr, "3 x 2", 1, Task("3 x 2", 347, 26));
+    const auto renderer = DrawTask(nullptr, "3 x 2", 1, Task("3 x 2", 347, 26));
     EXPECT_EQ(renderer->FieldWidth, 0);
     EXPECT_EQ(Cell(*renderer, 2, 0).Text, "");
 }

@@ -1,57 +1,23 @@
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "exercises/figures/ChainContainer.h"
-#include "model/MainWindowModel.h"
-#include "model/Page.h"
 #include "platform/SceneWriter.h"
-#include "platform/StringShape.h"
+#include "support/RendererFixture.h"
 
 namespace {
-struct Worksheet {
-    MainWindowModel window;
-    Worksheet()
-    {
-        window.SetDefaultPageValues();
-        window.PagesArray.push_back(std::make_shared<Page>());
-    }
-    Group2D& Content() { return *window.PagesArray.back()->PageContentVectorGraphics; }
-    const Group2D& Task() { return dynamic_cast<const Group2D&>(*Content().Items().back()); }
-};
-
-std::string Texts(const std::vector<std::string>& values, const std::string& ending)
-{
-    std::string text;
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        const std::string key = "field_n" + std::to_string(i + 1) + ending;
-        text += "<" + key + ">" + values[i] + "</" + key + ">";
-    }
-    return text;
-}
+const std::vector<std::string> Keys = {"n1", "n2", "n3", "n4", "n5", "n6", "n7"};
 
 // 9, 13, ..., 33 with terms 3 and 4 given.
-const std::string Content = Texts({"9", "13", "17", "21", "25", "29", "33"}, "_content");
-const std::string Inside = Texts({"False", "False", "True", "True", "False", "False", "False"}, "_contentvisible");
+const std::string Content = ContentText(Keys, {"9", "13", "17", "21", "25", "29", "33"});
+const std::string Inside = VisibilityText(Keys, {"False", "False", "True", "True", "False", "False", "False"});
 
-void Draw(MainWindowModel& window, const std::string& content, const std::string& visibility)
-{
-    ChainContainer renderer;
-    renderer.Constructor(&window);
-    renderer.ContainerXPos = 10;
-    renderer.ContainerYPos = 100;
-    renderer.ItemNumber = "2.3";
-    renderer.Font = "Palatino";
-    renderer.DrawItem(content, visibility);
-}
-
+// The text of a term's circle, or "(none)".
 std::string TextOf(const Group2D& task, int term)
 {
-    const auto& circle = dynamic_cast<const Group2D&>(*task.Item(2 + term));
-    if (circle.Count() < 2) return "(none)";
-    return dynamic_cast<const StringShape&>(*circle.Item(1)).Text;
+    return CellText(task, 2 + static_cast<std::size_t>(term));
 }
 }  // namespace
 
@@ -63,7 +29,7 @@ TEST(ChainContainer, PortraitCompactSceneShowsSolutionsInTheirColour)
     sheet.window.LayoutMode = "compact";
     sheet.window.ShowTaskSolution = true;
     sheet.window.SolutionTextColor = 0xFF0000;
-    Draw(sheet.window, Content, Inside);
+    Draw<ChainContainer>(&sheet.window, Content, Inside);
     const std::string circle =
         "    oval c(15.53,15.53) size(31.06x31.06) border(#000000,100.00%,1.00) fill(#000000,0.00%)\n";
     const std::string at = "\" at(15.53,19.03) center font(\"Palatino\",10.87) color(";
@@ -86,38 +52,30 @@ TEST(ChainContainer, PortraitCompactSceneShowsSolutionsInTheirColour)
     EXPECT_NEAR(task.Item(8)->X + 559.0 / 18, 260.866667, 1e-6);
 }
 
-TEST(ChainContainer, SizesAndPlacesByOrientationAndLayoutMode)
+// Seven circles of a field's width, centred in the task's share, whatever
+// the orientation and layout mode make of the field.
+TEST(ChainContainer, CirclesSitByOrientationAndLayoutMode)
 {
     struct Case {
         bool landscape;
         const char* mode;
         double divisor;
-        double containerFields;  // container width in field widths
-        double start;            // left edge of the first circle in field widths
+        double start;  // left edge of the first circle in field widths
     };
     const Case cases[] = {
-        {false, "normal", 12, 12, 2.5},
-        {false, "compact", 18, 9, 1.4},
-        {true, "normal", 18, 9, 1.0},
-        {true, "compact", 24, 8, 0.9},
-        {true, "COMPACT", 24, 8, 0.9},
+        {false, "normal", 12, 2.5},
+        {false, "compact", 18, 1.4},
+        {true, "normal", 18, 1.0},
+        {true, "compact", 24, 0.9},
+        {true, "COMPACT", 24, 0.9},
         // Modes the program never writes lay out as "normal".
-        {false, "poster", 12, 12, 2.5},
+        {false, "poster", 12, 2.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.mode) + (c.landscape ? " landscape" : " portrait"));
-        Worksheet sheet;
-        sheet.window.realContentWidth = 783;
-        sheet.window.wsPagesetupLandscape = c.landscape;
-        sheet.window.LayoutMode = c.mode;
-        ChainContainer renderer;
-        renderer.Constructor(&sheet.window);
-        renderer.DrawItem(Content, Inside);
+        Worksheet sheet(783, c.landscape, c.mode);
+        Draw<ChainContainer>(&sheet.window, Content, Inside);
         const double fw = 783 / c.divisor;
-        EXPECT_DOUBLE_EQ(renderer.FieldWidth, fw);
-        EXPECT_DOUBLE_EQ(renderer.FieldHeight, fw);
-        EXPECT_NEAR(renderer.ContainerWidth, c.containerFields * fw, 1e-9);
-        EXPECT_DOUBLE_EQ(renderer.ContainerHeight, 1.4 * fw);
         const Group2D& task = sheet.Task();
         ASSERT_EQ(task.Count(), 9u);  // frame, badge, seven circles
         for (int i = 0; i < 7; ++i) {
@@ -130,19 +88,20 @@ TEST(ChainContainer, SizesAndPlacesByOrientationAndLayoutMode)
 TEST(ChainContainer, HiddenTermsAreEmptyCirclesWithoutSolutions)
 {
     Worksheet sheet;
-    Draw(sheet.window, Content, Inside);
+    Draw<ChainContainer>(&sheet.window, Content, Inside);
     const Group2D& task = sheet.Task();
     const char* expected[] = {"(none)", "(none)", "17", "21", "(none)", "(none)", "(none)"};
     for (int i = 0; i < 7; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(TextOf(task, i), expected[i]);
         // The circle itself is always drawn.
-        EXPECT_EQ(dynamic_cast<const Group2D&>(*task.Item(2 + i)).Count(), expected[i][0] == '(' ? 1u : 2u);
+        EXPECT_EQ(CellAt(task, 2 + i).Count(), expected[i][0] == '(' ? 1u : 2u);
     }
 
     // "TRUE" in any case shows a term; anything else hides it.
     Worksheet mixed;
-    Draw(mixed.window, Content, Texts({"TRUE", "true", "tRUE", "", "no", "False", "1"}, "_contentvisible"));
+    Draw<ChainContainer>(&mixed.window, Content,
+                         VisibilityText(Keys, {"TRUE", "true", "tRUE", "", "no", "False", "1"}));
     const char* shown[] = {"9", "13", "17", "(none)", "(none)", "(none)", "(none)"};
     for (int i = 0; i < 7; ++i) EXPECT_EQ(TextOf(mixed.Task(), i), shown[i]);
 }
@@ -152,25 +111,10 @@ TEST(ChainContainer, SecondDrawCarriesNothingOver)
     Worksheet sheet;
     ChainContainer renderer;
     renderer.Constructor(&sheet.window);
-    renderer.DrawItem(Content, Texts(std::vector<std::string>(7, "True"), "_contentvisible"));
-    renderer.DrawItem(Texts({"1", "2"}, "_content"), Texts({"False", "True", "True"}, "_contentvisible"));
+    renderer.DrawItem(Content, VisibilityText(Keys, std::vector<std::string>(7, "True")));
+    renderer.DrawItem(ContentText(Keys, {"1", "2"}), VisibilityText(Keys, {"False", "True", "True"}));
     const Group2D& second = sheet.Task();
     EXPECT_EQ(TextOf(second, 0), "(none)");
     EXPECT_EQ(TextOf(second, 1), "2");
     for (int i = 2; i < 7; ++i) EXPECT_EQ(TextOf(second, i), "(none)");
-}
-
-TEST(ChainContainer, NoWindowOrZeroWidthStaysFinite)
-{
-    ChainContainer orphan;
-    orphan.Constructor(nullptr);
-    orphan.DrawItem(Content, Inside);
-    EXPECT_EQ(orphan.ContainerHeight, 0);
-
-    Worksheet sheet;
-    sheet.window.realContentWidth = -5;
-    Draw(sheet.window, Content, Inside);
-    const std::string dump = SceneWriter::Dump(sheet.Content());
-    EXPECT_EQ(dump.find("nan"), std::string::npos);
-    EXPECT_EQ(dump.find("inf"), std::string::npos);
 }

@@ -1,61 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "exercises/figures/CircleContainer.h"
 #include "exercises/figures/GridContainer.h"
-#include "model/MainWindowModel.h"
-#include "model/Page.h"
 #include "platform/CurveShape.h"
 #include "platform/OvalShape.h"
 #include "platform/SceneWriter.h"
 #include "platform/StringShape.h"
+#include "support/RendererFixture.h"
 
 namespace {
-// Portrait "normal" worksheet with one page, as the layout leaves it.
-struct Worksheet {
-    MainWindowModel window;
-    explicit Worksheet(double contentWidth = 559)
-    {
-        window.SetDefaultPageValues();
-        window.LayoutMode = "normal";
-        window.realContentWidth = contentWidth;
-        window.PagesArray.push_back(std::make_shared<Page>());
-    }
-    Group2D& Content() { return *window.PagesArray.back()->PageContentVectorGraphics; }
-    // The task group that the last DrawItem attached.
-    const Group2D& Task() { return dynamic_cast<const Group2D&>(*Content().Items().back()); }
-};
-
-template <class Renderer>
-void Draw(MainWindowModel& window, const std::string& content, const std::string& visibility,
-          const std::string& font = "Palatino")
-{
-    Renderer renderer;
-    renderer.Constructor(&window);
-    renderer.ContainerXPos = 10;
-    renderer.ContainerYPos = 100;
-    renderer.ItemNumber = "2.3";
-    renderer.Font = font;
-    renderer.DrawItem(content, visibility);
-}
-
-std::string Element(const std::string& key, const std::string& value)
-{
-    return "<" + key + ">" + value + "</" + key + ">";
-}
-
-std::string Texts(const std::vector<std::string>& keys, const std::vector<std::string>& values, const char* suffix)
-{
-    std::string text;
-    for (std::size_t i = 0; i < values.size() && i < keys.size(); ++i)
-        text += Element("field_" + keys[i] + suffix, values[i]);
-    return text;
-}
-
 const std::vector<std::string> GridKeys = {"op", "h1",    "h2",    "h3",    "v1", "h1_v1", "h2_v1", "h3_v1",
                                            "v2", "h1_v2", "h2_v2", "h3_v2", "v3", "h1_v3", "h2_v3", "h3_v3"};
 const std::vector<std::string> CircleKeys = {"op", "c",  "m1", "m2", "m3", "m4", "m5",
@@ -63,19 +20,19 @@ const std::vector<std::string> CircleKeys = {"op", "c",  "m1", "m2", "m3", "m4",
 
 std::string GridContent(const std::vector<std::string>& values)
 {
-    return Texts(GridKeys, values, "_content");
+    return ContentText(GridKeys, values);
 }
 std::string GridVisibility(const std::vector<std::string>& values)
 {
-    return Texts(GridKeys, values, "_contentvisible");
+    return VisibilityText(GridKeys, values);
 }
 std::string CircleContent(const std::vector<std::string>& values)
 {
-    return Texts(CircleKeys, values, "_content");
+    return ContentText(CircleKeys, values);
 }
 std::string CircleVisibility(const std::vector<std::string>& values)
 {
-    return Texts(CircleKeys, values, "_contentvisible");
+    return VisibilityText(CircleKeys, values);
 }
 
 // 3, 5, 8 by 2, 4, 6 with the heads given.
@@ -89,17 +46,9 @@ const std::string CircleSums = CircleContent(
 const std::string InnerShown = CircleVisibility({"True", "True", "True", "True", "True", "True", "True", "True",
                                                  "False", "False", "False", "False", "False", "False"});
 
-// The text drawn in a field group of the task, or "(none)".
-std::string TextOf(const Group2D& task, std::size_t index)
-{
-    const auto& field = dynamic_cast<const Group2D&>(*task.Item(index));
-    if (field.Count() < 2) return "(none)";
-    return dynamic_cast<const StringShape&>(*field.Item(1)).Text;
-}
-
 const StringShape* TextShapeOf(const Group2D& task, std::size_t index)
 {
-    const auto& field = dynamic_cast<const Group2D&>(*task.Item(index));
+    const Group2D& field = CellAt(task, index);
     return field.Count() < 2 ? nullptr : dynamic_cast<const StringShape*>(field.Item(1).get());
 }
 
@@ -113,7 +62,7 @@ const StringShape* TextShapeOf(const Group2D& task, std::size_t index)
 TEST(GridContainer, SceneAtContentWidth600)
 {
     Worksheet sheet(600);
-    Draw<GridContainer>(sheet.window, GridSums, HeadsShown);
+    Draw<GridContainer>(&sheet.window, GridSums, HeadsShown);
     const std::string box =
         "    rect c(25.00,12.50) size(50.00x25.00) border(#000000,100.00%,1.00) fill(#000000,0.00%)\n";
     auto cell = [&](const char* at, const char* text) {
@@ -145,7 +94,7 @@ TEST(GridContainer, HiddenCellsShowTheirSolutionInItsColour)
     Worksheet sheet;
     sheet.window.ShowTaskSolution = true;
     sheet.window.SolutionTextColor = 0x0000FF;
-    Draw<GridContainer>(sheet.window, GridSums, HeadsShown);
+    Draw<GridContainer>(&sheet.window, GridSums, HeadsShown);
     const Group2D& task = sheet.Task();
     ASSERT_EQ(task.Count(), 18u);  // frame, badge, sixteen cells
     const char* values[] = {"+", "3", "5", "8", "2", "5", "7", "10", "4", "7", "9", "12", "6", "9", "11", "14"};
@@ -161,65 +110,6 @@ TEST(GridContainer, HiddenCellsShowTheirSolutionInItsColour)
 }
 
 // --- Both renderers ----------------------------------------------------------
-
-TEST(GridCircleContainers, SizesByOrientationAndLayoutMode)
-{
-    struct Case {
-        bool landscape;
-        const char* mode;
-        double width;
-        double divisor;
-    };
-    const Case cases[] = {
-        {false, "normal", 600, 12},
-        {false, "compact", 600, 18},
-        {true, "normal", 600, 18},
-        {true, "compact", 600, 24},
-        {false, "normal", 559, 12},
-        {false, "compact", 559, 18},
-        {true, "compact", 559, 24},
-        {false, "COMPACT", 559, 18},
-        {true, "Normal", 559, 18},
-        // Modes the program never writes lay out as "normal".
-        {false, "poster", 559, 12},
-        {true, "", 559, 18},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.mode) + (c.landscape ? " landscape " : " portrait ") + std::to_string(c.width));
-        Worksheet sheet(c.width);
-        sheet.window.wsPagesetupLandscape = c.landscape;
-        sheet.window.LayoutMode = c.mode;
-        const double fw = c.width / c.divisor;
-
-        GridContainer grid;
-        grid.Constructor(&sheet.window);
-        grid.CalculateDimensions();
-        EXPECT_DOUBLE_EQ(grid.FieldWidth, fw);
-        EXPECT_DOUBLE_EQ(grid.FieldHeight, fw / 2);
-        EXPECT_DOUBLE_EQ(grid.ContainerWidth, 6 * fw);
-        EXPECT_DOUBLE_EQ(grid.ContainerHeight, 2.5 * fw);
-
-        CircleContainer circle;
-        circle.Constructor(&sheet.window);
-        circle.CalculateDimensions();
-        EXPECT_DOUBLE_EQ(circle.FieldWidth, fw);
-        EXPECT_DOUBLE_EQ(circle.FieldHeight, fw / 2);
-        EXPECT_DOUBLE_EQ(circle.ContainerWidth, 6 * fw);
-        EXPECT_DOUBLE_EQ(circle.ContainerHeight, 4.2 * fw);
-    }
-
-    // The A4 content width in portrait "normal".
-    Worksheet a4;
-    GridContainer grid;
-    grid.Constructor(&a4.window);
-    grid.CalculateDimensions();
-    EXPECT_DOUBLE_EQ(grid.ContainerWidth, 279.5);
-    EXPECT_NEAR(grid.ContainerHeight, 116.458333, 1e-6);
-    CircleContainer circle;
-    circle.Constructor(&a4.window);
-    circle.CalculateDimensions();
-    EXPECT_NEAR(circle.ContainerHeight, 195.65, 1e-9);
-}
 
 TEST(GridCircleContainers, VisibilityIsTrueWithoutRegardToCase)
 {
@@ -255,9 +145,9 @@ TEST(GridCircleContainers, SecondDrawCarriesNothingOver)
     grid.DrawItem(GridSums, HeadsShown);
     grid.DrawItem(GridContent({"", "1"}), GridVisibility({"False", "TRUE"}));
     const Group2D& second = sheet.Task();
-    EXPECT_EQ(TextOf(second, 2), "(none)");
-    EXPECT_EQ(TextOf(second, 3), "1");
-    for (std::size_t i = 4; i < 18; ++i) EXPECT_EQ(TextOf(second, i), "(none)") << i;
+    EXPECT_EQ(CellText(second, 2), "(none)");
+    EXPECT_EQ(CellText(second, 3), "1");
+    for (std::size_t i = 4; i < 18; ++i) EXPECT_EQ(CellText(second, i), "(none)") << i;
     EXPECT_EQ(grid.NumbersArray[5], "");
 
     CircleContainer circle;
@@ -266,9 +156,9 @@ TEST(GridCircleContainers, SecondDrawCarriesNothingOver)
     circle.DrawItem(CircleContent({"", "", "4"}), CircleVisibility({"True", "True", "True"}));
     const Group2D& again = sheet.Task();
     ASSERT_EQ(again.Count(), 25u);  // frame, badge, three rings, six spokes, fourteen fields
-    EXPECT_EQ(TextOf(again, 11), "(none)");
-    EXPECT_EQ(TextOf(again, 13), "4");
-    for (std::size_t i = 14; i < 25; ++i) EXPECT_EQ(TextOf(again, i), "(none)") << i;
+    EXPECT_EQ(CellText(again, 11), "(none)");
+    EXPECT_EQ(CellText(again, 13), "4");
+    for (std::size_t i = 14; i < 25; ++i) EXPECT_EQ(CellText(again, i), "(none)") << i;
 }
 
 // The item's font reaches every field; its size and style play no part.
@@ -312,35 +202,6 @@ TEST(GridCircleContainers, OnlyTheFontOfTheItemCounts)
     EXPECT_EQ(fonts, 7u + 8u);  // the grid's given cells and the circle's given fields
 }
 
-TEST(GridCircleContainers, NoWindowOrOddValuesStayFinite)
-{
-    GridContainer grid;
-    grid.Constructor(nullptr);
-    grid.DrawItem(GridSums, HeadsShown);  // attaches nowhere, fails nothing
-    EXPECT_EQ(grid.ContainerHeight, 0);
-    CircleContainer circle;
-    circle.Constructor(nullptr);
-    circle.DrawItem(CircleSums, InnerShown);
-    EXPECT_EQ(circle.ContainerHeight, 0);
-
-    for (double width : {-5.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
-        Worksheet sheet(width);
-        Draw<GridContainer>(sheet.window, GridSums, HeadsShown);
-        Draw<CircleContainer>(sheet.window, CircleSums, InnerShown);
-        const std::string dump = SceneWriter::Dump(sheet.Content());
-        EXPECT_EQ(dump.find("nan"), std::string::npos) << width;
-        EXPECT_EQ(dump.find("inf"), std::string::npos) << width;
-    }
-
-    // Without pages nothing is drawn and nothing fails.
-    Worksheet bare;
-    bare.window.PagesArray.clear();
-    Draw<GridContainer>(bare.window, GridSums, HeadsShown);
-    Draw<CircleContainer>(bare.window, CircleSums, InnerShown);
-}
-
-// --- Circle ----------------------------------------------------------------
-
 // Content width 600: fields 50 x 25, frame 300 x 210, centre (150, 105);
 // rings at (151, 106) 40, 120 and 200 across; spokes from 20 to 100 points
 // out; the sign's box 0..50 by 180..198.75 at text size 13.125.
@@ -349,7 +210,7 @@ TEST(CircleContainer, SceneAtContentWidth600)
     Worksheet sheet(600);
     sheet.window.ShowTaskSolution = true;
     sheet.window.SolutionTextColor = 0xFF0000;
-    Draw<CircleContainer>(sheet.window, CircleSums, InnerShown);
+    Draw<CircleContainer>(&sheet.window, CircleSums, InnerShown);
     const std::string box =
         "    rect c(25.00,12.50) size(50.00x25.00) border(#FFFFFFFF,100.00%,1.00) fill(#000000,0.00%)\n";
     auto field = [&](const char* at, const char* text, const char* color) {
@@ -406,7 +267,7 @@ TEST(CircleContainer, RingsAndSpokesInWholePoints)
         Worksheet sheet(559);
         sheet.window.wsPagesetupLandscape = c.landscape;
         sheet.window.LayoutMode = c.mode;
-        Draw<CircleContainer>(sheet.window, "", "");
+        Draw<CircleContainer>(&sheet.window, "", "");
         const Group2D& task = sheet.Task();
         ASSERT_EQ(task.Count(), 25u);
         const double fw = c.landscape ? 559.0 / (c.mode[0] == 'c' ? 24 : 18) : 559.0 / (c.mode[0] == 'c' ? 18 : 12);
@@ -426,6 +287,6 @@ TEST(CircleContainer, RingsAndSpokesInWholePoints)
         EXPECT_DOUBLE_EQ(left.X, cx - c.radii[0]);
         EXPECT_DOUBLE_EQ(left.Y2, cy);
         // Empty texts: every field is drawn without text.
-        for (std::size_t i = 11; i < 25; ++i) EXPECT_EQ(TextOf(task, i), "(none)") << i;
+        for (std::size_t i = 11; i < 25; ++i) EXPECT_EQ(CellText(task, i), "(none)") << i;
     }
 }

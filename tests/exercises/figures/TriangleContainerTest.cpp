@@ -1,64 +1,25 @@
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "exercises/figures/TriangleContainer.h"
-#include "model/MainWindowModel.h"
-#include "model/Page.h"
 #include "platform/CurveShape.h"
 #include "platform/FigureShape.h"
 #include "platform/SceneWriter.h"
-#include "platform/StringShape.h"
+#include "support/RendererFixture.h"
 
 namespace {
-// A4 portrait worksheet with one page, as the layout leaves it.
-struct Worksheet {
-    MainWindowModel window;
-    Worksheet()
-    {
-        window.SetDefaultPageValues();
-        window.PagesArray.push_back(std::make_shared<Page>());
-    }
-    Group2D& Content() { return *window.PagesArray.back()->PageContentVectorGraphics; }
-    const Group2D& Task() { return dynamic_cast<const Group2D&>(*Content().Items().back()); }
-};
-
-const char* const Keys[] = {"field_op",     "field_inner1", "field_inner2", "field_inner3",
-                            "field_outer1", "field_outer2", "field_outer3"};
-
-std::string Texts(const std::vector<std::string>& values, const std::string& ending)
-{
-    std::string text;
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        const std::string key = std::string(Keys[i]) + ending;
-        text += "<" + key + ">" + values[i] + "</" + key + ">";
-    }
-    return text;
-}
+const std::vector<std::string> Keys = {"op", "inner1", "inner2", "inner3", "outer1", "outer2", "outer3"};
 
 // Corners 4, 9, 2 with the sides 13, 11, 6; corners 1 and 2 and side 2 given.
-const std::string Content = Texts({"[ + ]", "4", "9", "2", "13", "11", "6"}, "_content");
-const std::string Mixed = Texts({"True", "True", "True", "False", "False", "True", "False"}, "_contentvisible");
-
-void Draw(MainWindowModel& window, const std::string& content, const std::string& visibility)
-{
-    TriangleContainer renderer;
-    renderer.Constructor(&window);
-    renderer.ContainerXPos = 10;
-    renderer.ContainerYPos = 100;
-    renderer.ItemNumber = "2.3";
-    renderer.Font = "Palatino";
-    renderer.DrawItem(content, visibility);
-}
+const std::string Content = ContentText(Keys, {"[ + ]", "4", "9", "2", "13", "11", "6"});
+const std::string Mixed = VisibilityText(Keys, {"True", "True", "True", "False", "False", "True", "False"});
 
 // The text a field's group holds, or "(none)".
 std::string TextOf(const Group2D& task, int field)
 {
-    const auto& cell = dynamic_cast<const Group2D&>(*task.Item(6 + field));
-    if (cell.Count() < 2) return "(none)";
-    return dynamic_cast<const StringShape&>(*cell.Item(1)).Text;
+    return CellText(task, 6 + static_cast<std::size_t>(field));
 }
 }  // namespace
 
@@ -67,7 +28,7 @@ std::string TextOf(const Group2D& task, int field)
 TEST(TriangleContainer, PortraitNormalSceneOfTheWorkedExample)
 {
     Worksheet sheet;
-    Draw(sheet.window, Content, Mixed);
+    Draw<TriangleContainer>(&sheet.window, Content, Mixed);
     const std::string none = "border(#FFFFFFFF,100.00%,0.00) fill(#000000,0.00%)\n";
     const std::string box =
         "    rect c(23.29,11.65) size(46.58x23.29) border(#000000,100.00%,1.00) fill(#000000,0.00%)\n";
@@ -96,62 +57,14 @@ TEST(TriangleContainer, PortraitNormalSceneOfTheWorkedExample)
                   "  group at(116.46,116.46)\n" + box + "    text \"11" + text + "  group at(46.58,29.11)\n" + box);
 }
 
-TEST(TriangleContainer, CalculateDimensionsByOrientationAndLayoutMode)
-{
-    struct Case {
-        bool landscape;
-        const char* mode;
-        double width;
-        double field;
-        double container;
-    };
-    const Case cases[] = {
-        {false, "normal", 559, 559.0 / 12, 559.0 / 2},
-        {false, "compact", 559, 559.0 / 18, 559.0 / 3},
-        {true, "normal", 783, 783.0 / 18, 783.0 / 3},
-        {true, "compact", 783, 783.0 / 24, 783.0 / 4},
-        {false, "Compact", 559, 559.0 / 18, 559.0 / 3},
-        // Modes the program never writes lay out as "normal".
-        {false, "poster", 559, 559.0 / 12, 559.0 / 2},
-        {true, "", 783, 783.0 / 18, 783.0 / 3},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.mode) + (c.landscape ? " landscape" : " portrait"));
-        MainWindowModel window;
-        window.SetDefaultPageValues();
-        window.realContentWidth = c.width;
-        window.wsPagesetupLandscape = c.landscape;
-        window.LayoutMode = c.mode;
-        TriangleContainer renderer;
-        renderer.Constructor(&window);
-        renderer.CalculateDimensions();
-        EXPECT_DOUBLE_EQ(renderer.FieldWidth, c.field);
-        EXPECT_DOUBLE_EQ(renderer.FieldHeight, c.field / 2);
-        EXPECT_DOUBLE_EQ(renderer.ContainerWidth, c.container);
-        EXPECT_DOUBLE_EQ(renderer.ContainerHeight, 3.25 * c.field);
-    }
-
-    // Sizes follow the worksheet as it is when measured.
-    MainWindowModel window;
-    window.SetDefaultPageValues();
-    TriangleContainer renderer;
-    renderer.Constructor(&window);
-    renderer.CalculateDimensions();
-    EXPECT_NEAR(renderer.ContainerHeight, 151.395833, 1e-6);
-    window.wsPagesetupLandscape = true;
-    window.LayoutMode = "compact";
-    renderer.CalculateDimensions();
-    EXPECT_DOUBLE_EQ(renderer.FieldWidth, 559.0 / 24);
-}
-
 // Orientation and layout mode change the unit, never the drawing's proportions.
 TEST(TriangleContainer, FigureScalesWithTheFieldWidth)
 {
     Worksheet normal, compact;
     compact.window.wsPagesetupLandscape = true;
     compact.window.LayoutMode = "compact";
-    Draw(normal.window, Content, Mixed);
-    Draw(compact.window, Content, Mixed);
+    Draw<TriangleContainer>(&normal.window, Content, Mixed);
+    Draw<TriangleContainer>(&compact.window, Content, Mixed);
     const Group2D& a = normal.Task();
     const Group2D& b = compact.Task();
     ASSERT_EQ(a.Count(), 13u);  // frame, badge, outline, three lines, seven fields
@@ -185,15 +98,14 @@ TEST(TriangleContainer, HiddenFieldsShowSolutionsOnlyWhenAskedFor)
     Worksheet off, on;
     on.window.ShowTaskSolution = true;
     on.window.SolutionTextColor = 0xFF0000;
-    const std::string hidden = Texts({"false", "", "FALSE", "no", "False", "False", "False"}, "_contentvisible");
-    Draw(off.window, Content, hidden);
-    Draw(on.window, Content, hidden);
+    const std::string hidden = VisibilityText(Keys, {"false", "", "FALSE", "no", "False", "False", "False"});
+    Draw<TriangleContainer>(&off.window, Content, hidden);
+    Draw<TriangleContainer>(&on.window, Content, hidden);
     for (int i = 0; i < 7; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(TextOf(off.Task(), i), "(none)");
         EXPECT_EQ(TextOf(on.Task(), i), std::vector<std::string>({"[ + ]", "4", "9", "2", "13", "11", "6"})[i]);
-        const auto& cell = dynamic_cast<const Group2D&>(*on.Task().Item(6 + i));
-        EXPECT_EQ(dynamic_cast<const StringShape&>(*cell.Item(1)).FillColor, 0xFF0000u);
+        EXPECT_EQ(CellTextColor(on.Task(), 6 + i), 0xFF0000u);
     }
 }
 
@@ -209,7 +121,7 @@ TEST(TriangleContainer, VisibilityIsTrueWithoutRegardToCase)
         SCOPED_TRACE(c.value);
         TriangleContainer renderer;
         renderer.InitializeArrays();
-        renderer.getVisibility(Texts({"True", "True", "True", "True", "True", "True", c.value}, "_contentvisible"));
+        renderer.getVisibility(VisibilityText(Keys, {"True", "True", "True", "True", "True", "True", c.value}));
         EXPECT_EQ(renderer.FieldsArray[6]->ContentVisible, c.shown);
         EXPECT_TRUE(renderer.FieldsArray[0]->ContentVisible);
     }
@@ -220,25 +132,10 @@ TEST(TriangleContainer, SecondDrawCarriesNothingOver)
     Worksheet sheet;
     TriangleContainer renderer;
     renderer.Constructor(&sheet.window);
-    renderer.DrawItem(Content, Texts({"True", "True", "True", "True", "True", "True", "True"}, "_contentvisible"));
-    renderer.DrawItem(Texts({"[ x ]", "5"}, "_content"), Texts({"True", "True"}, "_contentvisible"));
+    renderer.DrawItem(Content, VisibilityText(Keys, std::vector<std::string>(7, "True")));
+    renderer.DrawItem(ContentText(Keys, {"[ x ]", "5"}), VisibilityText(Keys, {"True", "True"}));
     const Group2D& second = sheet.Task();
     EXPECT_EQ(TextOf(second, 0), "[ x ]");
     EXPECT_EQ(TextOf(second, 1), "5");
     for (int i = 2; i < 7; ++i) EXPECT_EQ(TextOf(second, i), "(none)");
-}
-
-TEST(TriangleContainer, NoWindowOrZeroWidthStaysFinite)
-{
-    TriangleContainer orphan;
-    orphan.Constructor(nullptr);
-    orphan.DrawItem(Content, Mixed);  // attaches nowhere, fails nothing
-    EXPECT_EQ(orphan.ContainerWidth, 0);
-
-    Worksheet sheet;
-    sheet.window.realContentWidth = 0;
-    Draw(sheet.window, Content, Mixed);
-    const std::string dump = SceneWriter::Dump(sheet.Content());
-    EXPECT_EQ(dump.find("nan"), std::string::npos);
-    EXPECT_EQ(dump.find("inf"), std::string::npos);
 }

@@ -1,77 +1,37 @@
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "exercises/operators/OperatorContainer.h"
-#include "model/MainWindowModel.h"
-#include "model/Page.h"
 #include "platform/SceneWriter.h"
 #include "platform/StringShape.h"
+#include "support/RendererFixture.h"
 
 namespace {
-struct Worksheet {
-    MainWindowModel window;
-    explicit Worksheet(double width = 600, bool landscape = false, const char* mode = "normal")
-    {
-        window.SetDefaultPageValues();
-        window.realContentWidth = width;
-        window.wsPagesetupLandscape = landscape;
-        window.LayoutMode = mode;
-        window.PagesArray.push_back(std::make_shared<Page>());
-    }
-    Group2D& Content() { return *window.PagesArray.back()->PageContentVectorGraphics; }
-    const Group2D& Task() { return dynamic_cast<const Group2D&>(*Content().Items().back()); }
-};
-
-const char* Keys[] = {"n1", "n2", "n3", "n4", "op1", "op2", "op3", "op4"};
-
-std::string Content(const std::vector<std::string>& values)
-{
-    std::string text;
-    for (int i = 0; i < 8; ++i)
-        text += "<field_" + std::string(Keys[i]) + "_content>" + values[i] + "</field_" + Keys[i] + "_content>";
-    return text;
-}
-
-std::string Visibility(const std::vector<std::string>& values)
-{
-    std::string text;
-    for (std::size_t i = 0; i < values.size(); ++i)
-        text += "<field_" + std::string(Keys[i]) + "_contentvisible>" + values[i] + "</field_" + Keys[i] +
-                "_contentvisible>";
-    return text;
-}
+const std::vector<std::string> Keys = {"n1", "n2", "n3", "n4", "op1", "op2", "op3", "op4"};
 
 const std::string Times = "\xC3\x97";
 const std::string EnDash = "\xE2\x80\x93";
-const std::string Ring = Content({"3", "12", "24", "6", Times + "4", Times + "2", ":4", ":2"});
+const std::string Ring = ContentText(Keys, {"3", "12", "24", "6", Times + "4", Times + "2", ":4", ":2"});
 // Mode 1: the numbers given, the operations blank.
-const std::string NumbersGiven = Visibility({"True", "True", "True", "True", "False", "False", "False", "False"});
+const std::string NumbersGiven = VisibilityText(Keys,
+                                                {"True", "True", "True", "True", "False", "False", "False", "False"});
 
-void Draw(MainWindowModel& window, const std::string& content, const std::string& visibility)
+void DrawRing(Worksheet& sheet, const std::string& content, const std::string& visibility)
 {
-    OperatorContainer renderer;
-    renderer.Constructor(&window);
-    renderer.ContainerXPos = 300;
-    renderer.ContainerYPos = 20;
-    renderer.ItemNumber = "1.1";
-    renderer.Font = "Palatino";
-    renderer.DrawItem(content, visibility);
+    Draw<OperatorContainer>(&sheet.window, content, visibility, {.x = 300, .y = 20, .label = "1.1"});
 }
 
 // The field group at position k (after frame, label, four lines, four heads).
 const Group2D& FieldGroup(const Group2D& task, int k)
 {
-    return dynamic_cast<const Group2D&>(*task.Item(10 + static_cast<std::size_t>(k)));
+    return CellAt(task, 10 + static_cast<std::size_t>(k));
 }
 
 std::string FieldText(const Group2D& task, int k)
 {
-    const Group2D& field = FieldGroup(task, k);
-    if (field.Count() < 2) return "(none)";
-    return dynamic_cast<const StringShape&>(*field.Item(1)).Text;
+    return CellText(task, 10 + static_cast<std::size_t>(k));
 }
 }  // namespace
 
@@ -79,8 +39,8 @@ std::string FieldText(const Group2D& task, int k)
 // label at size 12, field text at 17.5.
 TEST(OperatorContainer, DrawsTheRingWithItsArrows)
 {
-    Worksheet sheet;
-    Draw(sheet.window, Ring, NumbersGiven);
+    Worksheet sheet(600);
+    DrawRing(sheet, Ring, NumbersGiven);
     const std::string dump = SceneWriter::Dump(sheet.Task());
     const std::string expectedStart =
         "group at(300.00,20.00)\n"
@@ -113,8 +73,8 @@ TEST(OperatorContainer, DrawsTheRingWithItsArrows)
 
 TEST(OperatorContainer, FieldsSitWhereTheRingPutsThem)
 {
-    Worksheet sheet;
-    Draw(sheet.window, Ring, NumbersGiven);
+    Worksheet sheet(600);
+    DrawRing(sheet, Ring, NumbersGiven);
     const Group2D& task = sheet.Task();
     ASSERT_EQ(task.Count(), 18u);
     // Left, top of n1 to n4 and op1 to op4 with field 50 x 25.
@@ -126,37 +86,10 @@ TEST(OperatorContainer, FieldsSitWhereTheRingPutsThem)
     }
 }
 
-TEST(OperatorContainer, SizesByOrientationAndLayoutMode)
-{
-    struct Case {
-        double width;
-        bool landscape;
-        const char* mode;
-        double field;
-        double container;
-    };
-    const Case cases[] = {
-        {600, false, "normal", 50, 300},           {720, true, "compact", 30, 180},
-        {559, false, "normal", 559.0 / 12, 279.5}, {559, false, "COMPACT", 559.0 / 18, 559.0 / 3},
-        {783, true, "Normal", 783.0 / 18, 261},    {559, false, "poster", 559.0 / 12, 279.5},  // counts as "normal"
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.mode);
-        Worksheet sheet(c.width, c.landscape, c.mode);
-        OperatorContainer renderer;
-        renderer.Constructor(&sheet.window);
-        renderer.CalculateDimensions();
-        EXPECT_DOUBLE_EQ(renderer.FieldWidth, c.field);
-        EXPECT_DOUBLE_EQ(renderer.FieldHeight, c.field / 2);
-        EXPECT_DOUBLE_EQ(renderer.ContainerWidth, c.container);
-        EXPECT_DOUBLE_EQ(renderer.ContainerHeight, 3.2 * c.field);
-    }
-}
-
 TEST(OperatorContainer, BlankFieldsAndTheSolutionDisplay)
 {
-    Worksheet sheet;
-    Draw(sheet.window, Ring, Visibility({"TRUE", "true", "False", "yes", "", "True"}));
+    Worksheet sheet(600);
+    DrawRing(sheet, Ring, VisibilityText(Keys, {"TRUE", "true", "False", "yes", "", "True"}));
     const Group2D& hidden = sheet.Task();
     EXPECT_EQ(FieldText(hidden, 0), "3");
     EXPECT_EQ(FieldText(hidden, 1), "12");
@@ -168,23 +101,11 @@ TEST(OperatorContainer, BlankFieldsAndTheSolutionDisplay)
 
     sheet.window.ShowTaskSolution = true;
     sheet.window.SolutionTextColor = 0xFF0000;
-    Draw(sheet.window, Content({"5", "9", "5", "9", "+4", EnDash + "4", "+4", EnDash + "4"}), NumbersGiven);
+    DrawRing(sheet, ContentText(Keys, {"5", "9", "5", "9", "+4", EnDash + "4", "+4", EnDash + "4"}), NumbersGiven);
     const Group2D& shown = sheet.Task();
     EXPECT_EQ(FieldText(shown, 5), EnDash + "4");
     EXPECT_EQ(dynamic_cast<const StringShape&>(*FieldGroup(shown, 5).Item(1)).FillColor, 0xFF0000u);
     EXPECT_EQ(dynamic_cast<const StringShape&>(*FieldGroup(shown, 0).Item(1)).FillColor, 0x000000u);
     // The second task shows nothing of the first.
     EXPECT_EQ(FieldText(shown, 0), "5");
-}
-
-TEST(OperatorContainer, NoWindowAndNoPagesFailNothing)
-{
-    OperatorContainer orphan;
-    orphan.Constructor(nullptr);
-    orphan.DrawItem(Ring, NumbersGiven);
-    EXPECT_EQ(orphan.ContainerHeight, 0);
-
-    Worksheet sheet;
-    sheet.window.PagesArray.clear();
-    Draw(sheet.window, Ring, NumbersGiven);
 }

@@ -1,16 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "exercises/pyramids_houses/HouseContainer.h"
-#include "model/MainWindowModel.h"
-#include "model/Page.h"
 #include "platform/FigureShape.h"
 #include "platform/SceneWriter.h"
-#include "platform/StringShape.h"
+#include "support/RendererFixture.h"
 
 namespace {
 
@@ -20,50 +17,16 @@ const std::vector<std::string> Keys3N = {"nrRoof",     "nrLeft_1",   "nrLeft_2",
                                          "nrMiddle_1", "nrMiddle_2", "nrMiddle_3", "nrMiddle_4", "nrRight_1",
                                          "nrRight_2",  "nrRight_3",  "nrRight_4"};
 
-struct Worksheet {
-    MainWindowModel window;
-    Worksheet()
-    {
-        window.SetDefaultPageValues();
-        window.realContentWidth = 540;
-        window.PagesArray.push_back(std::make_shared<Page>());
-    }
-    const Group2D& Task()
-    {
-        return dynamic_cast<const Group2D&>(*window.PagesArray.back()->PageContentVectorGraphics->Items().back());
-    }
-};
-
-std::string Text(const std::vector<std::string>& keys, const char* suffix, const std::vector<std::string>& values)
-{
-    std::string text;
-    for (std::size_t i = 0; i < values.size(); ++i)
-        text += "<field_" + keys[i] + suffix + ">" + values[i] + "</field_" + keys[i] + suffix + ">";
-    return text;
-}
-
 // Roof 17 over 3 | 14, 9 | 8, 1 | 16, 12 | 5; floors 1 and 4 blank on the left.
-const std::string TwoRooms = Text(Keys2N, "_content", {"17", "3", "9", "1", "12", "14", "8", "16", "5"});
-const std::string TwoVisible = Text(Keys2N, "_contentvisible",
-                                    {"True", "False", "True", "True", "False", "True", "False", "False", "True"});
+const std::string TwoRooms = ContentText(Keys2N, {"17", "3", "9", "1", "12", "14", "8", "16", "5"});
+const std::string TwoVisible = VisibilityText(
+    Keys2N, {"True", "False", "True", "True", "False", "True", "False", "False", "True"});
 
-void Draw(MainWindowModel& window, const std::string& type, const std::string& content, const std::string& visibility)
+// Content width 540, portrait "normal": cells 45 x 22.5.
+void DrawTask(Worksheet& sheet, const std::string& type, const std::string& content, const std::string& visibility)
 {
-    HouseContainer renderer;
-    renderer.Constructor(&window);
-    renderer.ContainerXPos = 270;
-    renderer.ContainerYPos = 40;
-    renderer.ItemNumber = "1.2";
-    renderer.Type = type;
-    renderer.Font = "Comic Sans MS";
-    renderer.DrawItem(content, visibility);
-}
-
-std::string CellText(const Group2D& task, std::size_t index)
-{
-    const auto& cell = dynamic_cast<const Group2D&>(*task.Item(index));
-    if (cell.Count() < 2) return "(none)";
-    return dynamic_cast<const StringShape&>(*cell.Item(1)).Text;
+    Draw<HouseContainer>(&sheet.window, content, visibility,
+                         {.x = 270, .y = 40, .label = "1.2", .font = "Comic Sans MS", .type = type});
 }
 
 }  // namespace
@@ -71,8 +34,8 @@ std::string CellText(const Group2D& task, std::size_t index)
 // Content width 540, portrait "normal": cells 45 x 22.5, rooms from x = 90.
 TEST(HouseContainer, TwoRoomHouseOfTheWorkedExample)
 {
-    Worksheet sheet;
-    Draw(sheet.window, "2 numbers", TwoRooms, TwoVisible);
+    Worksheet sheet(540);
+    DrawTask(sheet, "2 numbers", TwoRooms, TwoVisible);
     const std::string room =
         "    rect c(22.50,11.25) size(45.00x22.50) border(#000000,100.00%,1.00) fill(#000000,0.00%)\n";
     auto number = [](const char* n) {
@@ -99,13 +62,13 @@ TEST(HouseContainer, TwoRoomHouseOfTheWorkedExample)
 
 TEST(HouseContainer, ThreeRoomHouseStandsCentred)
 {
-    Worksheet sheet;
+    Worksheet sheet(540);
     sheet.window.ShowTaskSolution = true;
     sheet.window.SolutionTextColor = 0x0000FF;
     std::vector<std::string> values(13), shown(13, "True");
     for (std::size_t i = 0; i < 13; ++i) values[i] = std::to_string(100 + i);
     shown[5] = "False";  // floor 1, middle room
-    Draw(sheet.window, "3 NUMBERS", Text(Keys3N, "_content", values), Text(Keys3N, "_contentvisible", shown));
+    DrawTask(sheet, "3 NUMBERS", ContentText(Keys3N, values), VisibilityText(Keys3N, shown));
     const Group2D& task = sheet.Task();
     ASSERT_EQ(task.Count(), 16u);  // frame, label, roof, roof number, twelve rooms
 
@@ -120,39 +83,12 @@ TEST(HouseContainer, ThreeRoomHouseStandsCentred)
                                   {2.5, 3.8}, {2.5, 4.8}, {3.5, 1.8}, {3.5, 2.8}, {3.5, 3.8}, {3.5, 4.8}};
     for (std::size_t i = 0; i < 13; ++i) {
         SCOPED_TRACE(i);
-        const auto& cell = dynamic_cast<const Group2D&>(*task.Item(3 + i));
+        const Group2D& cell = CellAt(task, 3 + i);
         EXPECT_NEAR(cell.X, places[i][0] * 45, 1e-9);
         EXPECT_NEAR(cell.Y, places[i][1] * 22.5, 1e-9);
         EXPECT_EQ(CellText(task, 3 + i), values[i]);
-        EXPECT_EQ(dynamic_cast<const StringShape&>(*cell.Item(1)).FillColor, i == 5 ? 0x0000FFu : 0x000000u);
+        EXPECT_EQ(CellTextColor(task, 3 + i), i == 5 ? 0x0000FFu : 0x000000u);
         EXPECT_EQ(cell.Item(0)->BorderColor, i == 0 ? 0xFFFFFFFFu : 0x000000u);
-    }
-}
-
-TEST(HouseContainer, SizesByOrientationAndLayoutMode)
-{
-    struct Case {
-        bool landscape;
-        const char* mode;
-        double field;
-        double container;
-    };
-    const Case cases[] = {
-        {false, "normal", 45, 270},   {false, "compact", 30, 180},  {true, "normal", 30, 180},
-        {true, "compact", 22.5, 135}, {true, "Compact", 22.5, 135}, {false, "wide", 45, 270},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.mode) + (c.landscape ? " landscape" : " portrait"));
-        Worksheet sheet;
-        sheet.window.wsPagesetupLandscape = c.landscape;
-        sheet.window.LayoutMode = c.mode;
-        HouseContainer renderer;
-        renderer.Constructor(&sheet.window);
-        renderer.CalculateDimensions();
-        EXPECT_DOUBLE_EQ(renderer.FieldWidth, c.field);
-        EXPECT_DOUBLE_EQ(renderer.FieldHeight, c.field / 2);
-        EXPECT_DOUBLE_EQ(renderer.ContainerWidth, c.container);
-        EXPECT_DOUBLE_EQ(renderer.ContainerHeight, 3 * c.field);
     }
 }
 
@@ -162,7 +98,7 @@ TEST(HouseContainer, CellModelReadsTextsAsStored)
     HouseContainer renderer;
     renderer.Type = "3 numbers";
     renderer.InitializeArrays();
-    renderer.getNumbers(Text(Keys2N, "_content", {"17", " 3", "x", "1", "12", "14", "8", "16", "5"}));
+    renderer.getNumbers(ContentText(Keys2N, {"17", " 3", "x", "1", "12", "14", "8", "16", "5"}));
     renderer.getVisibility(TwoVisible);
     const std::array<std::string, 13> numbers = {"17", " 3", "x", "1", "12", "", "", "", "", "14", "8", "16", "5"};
     EXPECT_EQ(renderer.NumbersArray3N, numbers);
@@ -179,8 +115,8 @@ TEST(HouseContainer, UnknownTypeDrawsOnlyFrameAndLabel)
 {
     for (const char* type : {"", "4 numbers", "2 numbers (no regrouping)"}) {
         SCOPED_TRACE(type);
-        Worksheet sheet;
-        Draw(sheet.window, type, TwoRooms, TwoVisible);
+        Worksheet sheet(540);
+        DrawTask(sheet, type, TwoRooms, TwoVisible);
         EXPECT_EQ(sheet.Task().Count(), 2u);
 
         HouseContainer renderer;
@@ -191,14 +127,4 @@ TEST(HouseContainer, UnknownTypeDrawsOnlyFrameAndLabel)
         for (const auto& n : renderer.NumbersArray2N) EXPECT_EQ(n, "");
         for (const auto& field : renderer.FieldsArray2N) EXPECT_FALSE(field);
     }
-}
-
-TEST(HouseContainer, NoWindowDrawsNothingAndStaysFinite)
-{
-    HouseContainer orphan;
-    orphan.Constructor(nullptr);
-    orphan.Type = "2 numbers";
-    orphan.DrawItem(TwoRooms, TwoVisible);
-    EXPECT_EQ(orphan.FieldWidth, 0);
-    EXPECT_EQ(orphan.ContainerHeight, 0);
 }

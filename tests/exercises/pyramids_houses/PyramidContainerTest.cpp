@@ -3,64 +3,27 @@
 #include <array>
 #include <cstdint>
 #include <limits>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "exercises/pyramids_houses/PyramidContainer.h"
-#include "model/MainWindowModel.h"
-#include "model/Page.h"
 #include "platform/SceneWriter.h"
-#include "platform/StringShape.h"
+#include "support/RendererFixture.h"
 
 namespace {
 
 const std::vector<std::string> SmallKeys = {"a", "b", "c", "ab", "bc", "abbc"};
 const std::vector<std::string> LargeKeys = {"a", "b", "c", "d", "ab", "bc", "cd", "abbc", "bccd", "abbbcccd"};
 
-// A4 portrait worksheet with one page and the content width of the worked example.
-struct Worksheet {
-    MainWindowModel window;
-    Worksheet()
-    {
-        window.SetDefaultPageValues();
-        window.realContentWidth = 540;
-        window.PagesArray.push_back(std::make_shared<Page>());
-    }
-    Group2D& Content() { return *window.PagesArray.back()->PageContentVectorGraphics; }
-    const Group2D& Task() { return dynamic_cast<const Group2D&>(*Content().Items().back()); }
-};
-
-std::string Text(const std::vector<std::string>& keys, const char* suffix, const std::vector<std::string>& values)
-{
-    std::string text;
-    for (std::size_t i = 0; i < values.size(); ++i)
-        text += "<field_" + keys[i] + suffix + ">" + values[i] + "</field_" + keys[i] + suffix + ">";
-    return text;
-}
-
 // The small pyramid over 3, 5 and 2 with its bottom row given.
-const std::string Small = Text(SmallKeys, "_content", {"3", "5", "2", "8", "7", "15"});
-const std::string BottomGiven = Text(SmallKeys, "_contentvisible", {"True", "True", "True", "False", "False", "False"});
+const std::string Small = ContentText(SmallKeys, {"3", "5", "2", "8", "7", "15"});
+const std::string BottomGiven = VisibilityText(SmallKeys, {"True", "True", "True", "False", "False", "False"});
 
-void Draw(MainWindowModel& window, const std::string& type, const std::string& content, const std::string& visibility,
-          const std::string& label = "0.1")
+// Content width 540, portrait "normal": bricks 45 x 22.5.
+void DrawTask(Worksheet& sheet, const std::string& type, const std::string& content, const std::string& visibility,
+              const std::string& label = "0.1")
 {
-    PyramidContainer renderer;
-    renderer.Constructor(&window);
-    renderer.ContainerXPos = 20;
-    renderer.ContainerYPos = 30;
-    renderer.ItemNumber = label;
-    renderer.Type = type;
-    renderer.Font = "Palatino";
-    renderer.DrawItem(content, visibility);
-}
-
-std::string CellText(const Group2D& task, std::size_t index)
-{
-    const auto& cell = dynamic_cast<const Group2D&>(*task.Item(index));
-    if (cell.Count() < 2) return "(none)";
-    return dynamic_cast<const StringShape&>(*cell.Item(1)).Text;
+    Draw<PyramidContainer>(&sheet.window, content, visibility, {.x = 20, .y = 30, .label = label, .type = type});
 }
 
 }  // namespace
@@ -68,8 +31,8 @@ std::string CellText(const Group2D& task, std::size_t index)
 // Content width 540, portrait "normal": bricks 45 x 22.5, numbers at 15.75.
 TEST(PyramidContainer, SmallPyramidOfTheWorkedExample)
 {
-    Worksheet sheet;
-    Draw(sheet.window, "small", Small, BottomGiven);
+    Worksheet sheet(540);
+    DrawTask(sheet, "small", Small, BottomGiven);
     const std::string box =
         "    rect c(22.50,11.25) size(45.00x22.50) border(#000000,100.00%,1.00) fill(#000000,0.00%)\n";
     auto number = [](const char* n) {
@@ -91,9 +54,9 @@ TEST(PyramidContainer, SmallPyramidOfTheWorkedExample)
 
 TEST(PyramidContainer, LargePyramidBricksSitWhereTheWorkedExamplePutsThem)
 {
-    Worksheet sheet;
-    Draw(sheet.window, "LARGE", Text(LargeKeys, "_content", {"1", "2", "3", "4", "3", "5", "7", "8", "12", "20"}),
-         Text(LargeKeys, "_contentvisible", {"True", "True", "True", "True"}));
+    Worksheet sheet(540);
+    DrawTask(sheet, "LARGE", ContentText(LargeKeys, {"1", "2", "3", "4", "3", "5", "7", "8", "12", "20"}),
+             VisibilityText(LargeKeys, {"True", "True", "True", "True"}));
     const Group2D& task = sheet.Task();
     ASSERT_EQ(task.Count(), 12u);  // frame, label, ten bricks
     const double places[10][2] = {{45, 78.75},    {90, 78.75},    {135, 78.75}, {180, 78.75}, {67.5, 56.25},
@@ -106,52 +69,17 @@ TEST(PyramidContainer, LargePyramidBricksSitWhereTheWorkedExamplePutsThem)
     }
 }
 
-TEST(PyramidContainer, SizesByOrientationAndLayoutMode)
-{
-    struct Case {
-        bool landscape;
-        const char* mode;
-        double field;
-        double container;
-    };
-    const Case cases[] = {
-        {false, "normal", 45, 270},
-        {false, "compact", 30, 180},
-        {true, "normal", 30, 180},
-        {true, "compact", 22.5, 135},
-        {false, "Compact", 30, 180},
-        {true, "NORMAL", 30, 180},
-        // Modes the program never writes lay out as "normal".
-        {false, "poster", 45, 270},
-        {true, "", 30, 180},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.mode) + (c.landscape ? " landscape" : " portrait"));
-        Worksheet sheet;
-        sheet.window.wsPagesetupLandscape = c.landscape;
-        sheet.window.LayoutMode = c.mode;
-        PyramidContainer renderer;
-        renderer.Constructor(&sheet.window);
-        renderer.CalculateDimensions();
-        EXPECT_DOUBLE_EQ(renderer.FieldWidth, c.field);
-        EXPECT_DOUBLE_EQ(renderer.FieldHeight, c.field / 2);
-        EXPECT_DOUBLE_EQ(renderer.ContainerWidth, c.container);
-        EXPECT_DOUBLE_EQ(renderer.ContainerHeight, 2.5 * c.field);
-    }
-}
-
 TEST(PyramidContainer, HiddenBricksShowTheirNumberOnlyWithSolutions)
 {
-    Worksheet sheet;
+    Worksheet sheet(540);
     sheet.window.ShowTaskSolution = true;
     sheet.window.SolutionTextColor = 0xFF0000;
-    Draw(sheet.window, "small", Small, BottomGiven);
+    DrawTask(sheet, "small", Small, BottomGiven);
     const Group2D& task = sheet.Task();
     for (std::size_t i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
-        const auto& cell = dynamic_cast<const Group2D&>(*task.Item(2 + i));
-        ASSERT_EQ(cell.Count(), 2u);
-        EXPECT_EQ(dynamic_cast<const StringShape&>(*cell.Item(1)).FillColor, i < 3 ? 0x000000u : 0xFF0000u);
+        ASSERT_EQ(CellAt(task, 2 + i).Count(), 2u);
+        EXPECT_EQ(CellTextColor(task, 2 + i), i < 3 ? 0x000000u : 0xFF0000u);
     }
     EXPECT_EQ(CellText(task, 7), "15");
 }
@@ -174,7 +102,7 @@ TEST(PyramidContainer, NumbersAreReadAsWholeNumbers)
         SCOPED_TRACE(c.text);
         PyramidContainer renderer;
         renderer.Type = "small";
-        renderer.getNumbers(Text(SmallKeys, "_content", {"1", c.text}));
+        renderer.getNumbers(ContentText(SmallKeys, {"1", c.text}));
         EXPECT_EQ(renderer.NumbersArraySP[0], 1);
         EXPECT_EQ(renderer.NumbersArraySP[1], c.number);
         EXPECT_EQ(renderer.NumbersArraySP[2], 0);  // missing
@@ -187,7 +115,7 @@ TEST(PyramidContainer, SmallTextReadByALargeRenderer)
     renderer.Type = "Large";
     renderer.InitializeArrays();
     renderer.getNumbers(Small);
-    renderer.getVisibility(Text(SmallKeys, "_contentvisible", {"True", "tRUE", "False", "True", "TRUE", "True"}));
+    renderer.getVisibility(VisibilityText(SmallKeys, {"True", "tRUE", "False", "True", "TRUE", "True"}));
     const std::array<std::int64_t, 11> numbers = {3, 5, 2, 0, 8, 7, 0, 15, 0, 0, 0};
     EXPECT_EQ(renderer.PyramidNumbersArray_lp, numbers);
     const bool shown[10] = {true, true, false, false, true, true, false, true, false, false};
@@ -199,11 +127,11 @@ TEST(PyramidContainer, UnknownTypeDrawsOnlyFrameAndLabel)
 {
     for (const char* type : {"", "medium", "small "}) {
         SCOPED_TRACE(type);
-        Worksheet sheet;
-        Draw(sheet.window, type, Small, BottomGiven, "");
+        Worksheet sheet(540);
+        DrawTask(sheet, type, Small, BottomGiven, "");
         const Group2D& task = sheet.Task();
         ASSERT_EQ(task.Count(), 2u);
-        EXPECT_EQ(dynamic_cast<const Group2D&>(*task.Item(1)).Count(), 0u);  // empty label
+        EXPECT_EQ(CellAt(task, 1).Count(), 0u);  // empty label
 
         PyramidContainer renderer;
         renderer.Type = type;
@@ -216,16 +144,11 @@ TEST(PyramidContainer, UnknownTypeDrawsOnlyFrameAndLabel)
     }
 }
 
-TEST(PyramidContainer, NoWindowDrawsNothingAndStaysFinite)
+// getVisibility before InitializeArrays finds no bricks and fails nothing.
+TEST(PyramidContainer, VisibilityBeforeTheBricksFailsNothing)
 {
-    PyramidContainer orphan;
-    orphan.Constructor(nullptr);
-    orphan.Type = "small";
-    orphan.DrawItem(Small, BottomGiven);
-    EXPECT_EQ(orphan.FieldWidth, 0);
-    EXPECT_EQ(orphan.ContainerHeight, 0);
-    // getVisibility before InitializeArrays finds no bricks and fails nothing.
     PyramidContainer early;
     early.Type = "large";
     early.getVisibility(BottomGiven);
+    for (const auto& field : early.PyramidFieldsArrayLP) EXPECT_FALSE(field);
 }

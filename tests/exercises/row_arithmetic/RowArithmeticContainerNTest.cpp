@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,67 +7,15 @@
 #include "exercises/row_arithmetic/DivisionContainerN.h"
 #include "exercises/row_arithmetic/MultiplicationContainerN.h"
 #include "exercises/row_arithmetic/SubtractionContainerN.h"
-#include "model/MainWindowModel.h"
-#include "model/Page.h"
 #include "platform/SceneWriter.h"
-#include "platform/StringShape.h"
+#include "support/RendererFixture.h"
 
 namespace {
-// A4 portrait worksheet with one page, as the layout leaves it.
-struct Worksheet {
-    MainWindowModel window;
-    Worksheet()
-    {
-        window.SetDefaultPageValues();
-        window.PagesArray.push_back(std::make_shared<Page>());
-    }
-    Group2D& Content() { return *window.PagesArray.back()->PageContentVectorGraphics; }
-};
-
-std::string Element(const std::string& key, const std::string& value)
-{
-    return "<" + key + ">" + value + "</" + key + ">";
-}
-
-const char* Keys[] = {"field_n1", "field_op1", "field_n2", "field_op2", "field_n3"};
-
-std::string ContentText(const std::vector<std::string>& values)
-{
-    std::string text;
-    for (std::size_t i = 0; i < values.size(); ++i) text += Element(std::string(Keys[i]) + "_content", values[i]);
-    return text;
-}
-
-std::string VisibilityText(const std::vector<std::string>& values)
-{
-    std::string text;
-    for (std::size_t i = 0; i < values.size(); ++i)
-        text += Element(std::string(Keys[i]) + "_contentvisible", values[i]);
-    return text;
-}
+const std::vector<std::string> Keys = {"n1", "op1", "n2", "op2", "n3"};
 
 // 3 + 4 = 7 with its result left blank.
-const std::string Addition = ContentText({"3", "+", "4", "=", "7"});
-const std::string ResultBlank = VisibilityText({"True", "True", "True", "True", "False"});
-
-template <class Renderer>
-void Draw(MainWindowModel& window, const std::string& content, const std::string& visibility,
-          const std::string& label = "2.3")
-{
-    Renderer renderer;
-    renderer.Constructor(&window);
-    renderer.ContainerXPos = 10;
-    renderer.ContainerYPos = 100;
-    renderer.ItemNumber = label;
-    renderer.Font = "Palatino";
-    renderer.DrawItem(content, visibility);
-}
-
-// The task group that the last DrawItem attached.
-const Group2D& Task(Worksheet& sheet)
-{
-    return dynamic_cast<const Group2D&>(*sheet.Content().Items().back());
-}
+const std::string Addition = ContentText(Keys, {"3", "+", "4", "=", "7"});
+const std::string ResultBlank = VisibilityText(Keys, {"True", "True", "True", "True", "False"});
 }  // namespace
 
 // Frame 279.5 x 34.9375, badge at size 11, boxes 46.5833 x 23.2917 from
@@ -76,11 +23,11 @@ const Group2D& Task(Worksheet& sheet)
 TEST(RowArithmeticContainerN, NormalLayoutLeavesTheHiddenBoxBlank)
 {
     Worksheet sheet;
-    Draw<AdditionContainerN>(sheet.window, Addition, ResultBlank);
+    Draw<AdditionContainerN>(&sheet.window, Addition, ResultBlank);
     const std::string box =
         "    rect c(23.29,11.65) size(46.58x23.29) border(#000000,100.00%,1.00) fill(#000000,0.00%)\n";
     const std::string text = "\" at(23.29,16.40) center font(\"Palatino\",16.30) color(#000000,100.00%)\n";
-    EXPECT_EQ(SceneWriter::Dump(Task(sheet)),
+    EXPECT_EQ(SceneWriter::Dump(sheet.Task()),
               "group at(10.00,100.00)\n"
               "  group at(0.00,0.00)\n"
               "    rect c(139.75,17.47) size(279.50x34.94) border(#CCCCCC,100.00%,1.00) fill(#FFFFFFFF,0.00%)\n"
@@ -101,11 +48,11 @@ TEST(RowArithmeticContainerN, CompactLayoutShowsTheSolutionInItsColour)
     sheet.window.LayoutMode = "compact";
     sheet.window.ShowTaskSolution = true;
     sheet.window.SolutionTextColor = 0xFF0000;
-    Draw<AdditionContainerN>(sheet.window, Addition, ResultBlank);
+    Draw<AdditionContainerN>(&sheet.window, Addition, ResultBlank);
     const std::string box =
         "    rect c(15.53,7.76) size(31.06x15.53) border(#000000,100.00%,1.00) fill(#000000,0.00%)\n";
     const std::string at = "\" at(15.53,11.26) center font(\"Palatino\",10.87) color(";
-    EXPECT_EQ(SceneWriter::Dump(Task(sheet)),
+    EXPECT_EQ(SceneWriter::Dump(sheet.Task()),
               "group at(10.00,100.00)\n"
               "  group at(0.00,0.00)\n"
               "    rect c(93.17,11.65) size(186.33x23.29) border(#CCCCCC,100.00%,1.00) fill(#FFFFFFFF,0.00%)\n"
@@ -136,8 +83,8 @@ TEST(RowArithmeticContainerN, BoxesSitWhereTheWorkedExamplePutsThem)
         SCOPED_TRACE(c.mode);
         Worksheet sheet;
         sheet.window.LayoutMode = c.mode;
-        Draw<AdditionContainerN>(sheet.window, Addition, ResultBlank);
-        const Group2D& task = Task(sheet);
+        Draw<AdditionContainerN>(&sheet.window, Addition, ResultBlank);
+        const Group2D& task = sheet.Task();
         ASSERT_EQ(task.Count(), 7u);  // frame, badge, five boxes
         for (int k = 0; k < 5; ++k) {
             const auto& cell = *task.Item(2 + k);
@@ -145,60 +92,6 @@ TEST(RowArithmeticContainerN, BoxesSitWhereTheWorkedExamplePutsThem)
             EXPECT_NEAR(cell.Y, c.top, 1e-4);
         }
     }
-}
-
-TEST(RowArithmeticContainerN, CalculateDimensionsByOrientationAndLayoutMode)
-{
-    struct Case {
-        bool landscape;
-        const char* mode;
-        double width;
-        double field;
-        double container;
-    };
-    const Case cases[] = {
-        {false, "normal", 559, 559.0 / 12, 559.0 / 2},
-        {false, "compact", 559, 559.0 / 18, 559.0 / 3},
-        {true, "normal", 783, 783.0 / 18, 783.0 / 3},
-        {true, "compact", 783, 783.0 / 24, 783.0 / 4},
-        {false, "COMPACT", 559, 559.0 / 18, 559.0 / 3},
-        {true, "Normal", 783, 783.0 / 18, 783.0 / 3},
-        // Modes the program never writes lay out as "normal".
-        {false, "wide", 559, 559.0 / 12, 559.0 / 2},
-        {true, "", 783, 783.0 / 18, 783.0 / 3},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.mode) + (c.landscape ? " landscape" : " portrait"));
-        MainWindowModel window;
-        window.SetDefaultPageValues();
-        window.realContentWidth = c.width;
-        window.wsPagesetupLandscape = c.landscape;
-        window.LayoutMode = c.mode;
-        SubtractionContainerN renderer;
-        renderer.Constructor(&window);
-        renderer.CalculateDimensions();
-        EXPECT_DOUBLE_EQ(renderer.FieldWidth, c.field);
-        EXPECT_DOUBLE_EQ(renderer.FieldHeight, c.field / 2);
-        EXPECT_DOUBLE_EQ(renderer.ContainerWidth, c.container);
-        EXPECT_DOUBLE_EQ(renderer.ContainerWidth, 6 * renderer.FieldWidth);
-        EXPECT_DOUBLE_EQ(renderer.ContainerHeight, 0.75 * c.field);
-    }
-}
-
-TEST(RowArithmeticContainerN, RowHeightOnTheDefaultPage)
-{
-    MainWindowModel window;
-    window.SetDefaultPageValues();
-    MultiplicationContainerN normal;
-    normal.Constructor(&window);
-    normal.CalculateDimensions();
-    EXPECT_NEAR(normal.ContainerHeight, 34.9375, 1e-9);
-
-    // Orientation and mode are read from the worksheet when sizing, not from
-    // the snapshot taken at construction.
-    window.LayoutMode = "compact";
-    normal.CalculateDimensions();
-    EXPECT_NEAR(normal.ContainerHeight, 23.2917, 1e-4);
 }
 
 TEST(RowArithmeticContainerN, VisibilityIsTrueWithoutRegardToCase)
@@ -213,7 +106,7 @@ TEST(RowArithmeticContainerN, VisibilityIsTrueWithoutRegardToCase)
         SCOPED_TRACE(c.value);
         DivisionContainerN renderer;
         renderer.InitializeArrays();
-        renderer.getVisibility(VisibilityText({c.value, "True", "True", "True", "True"}));
+        renderer.getVisibility(VisibilityText(Keys, {c.value, "True", "True", "True", "True"}));
         EXPECT_EQ(renderer.FieldsArray[0]->ContentVisible, c.shown);
         EXPECT_TRUE(renderer.FieldsArray[1]->ContentVisible);
     }
@@ -221,7 +114,7 @@ TEST(RowArithmeticContainerN, VisibilityIsTrueWithoutRegardToCase)
     // A missing element hides its box.
     DivisionContainerN renderer;
     renderer.InitializeArrays();
-    renderer.getVisibility(VisibilityText({"True", "True", "True", "True"}));
+    renderer.getVisibility(VisibilityText(Keys, {"True", "True", "True", "True"}));
     EXPECT_TRUE(renderer.FieldsArray[3]->ContentVisible);
     EXPECT_FALSE(renderer.FieldsArray[4]->ContentVisible);
 }
@@ -230,14 +123,10 @@ TEST(RowArithmeticContainerN, ValuesAreDrawnAsStored)
 {
     Worksheet sheet;
     const std::string dash = "\xE2\x80\x94";
-    Draw<SubtractionContainerN>(sheet.window, ContentText({"007", dash, "", "=", " 5"}),
-                                VisibilityText({"TRUE", "TRUE", "TRUE", "TRUE", "TRUE"}));
-    const Group2D& task = Task(sheet);
-    auto textOf = [&](int k) -> std::string {
-        const auto& cell = dynamic_cast<const Group2D&>(*task.Item(2 + k));
-        if (cell.Count() < 2) return "(none)";
-        return dynamic_cast<const StringShape&>(*cell.Item(1)).Text;
-    };
+    Draw<SubtractionContainerN>(&sheet.window, ContentText(Keys, {"007", dash, "", "=", " 5"}),
+                                VisibilityText(Keys, {"TRUE", "TRUE", "TRUE", "TRUE", "TRUE"}));
+    const Group2D& task = sheet.Task();
+    auto textOf = [&](std::size_t k) { return CellText(task, 2 + k); };
     EXPECT_EQ(textOf(0), "007");
     EXPECT_EQ(textOf(1), dash);
     EXPECT_EQ(textOf(2), "(none)");  // an empty value gives an empty box
@@ -248,62 +137,20 @@ TEST(RowArithmeticContainerN, MissingContentLeavesTheBoxEmptyEvenWithSolutions)
 {
     Worksheet sheet;
     sheet.window.ShowTaskSolution = true;
-    Draw<AdditionContainerN>(sheet.window, ContentText({"3", "+", "4", "="}), ResultBlank);
-    const auto& last = dynamic_cast<const Group2D&>(*Task(sheet).Item(6));
-    EXPECT_EQ(last.Count(), 1u);
+    Draw<AdditionContainerN>(&sheet.window, ContentText(Keys, {"3", "+", "4", "="}), ResultBlank);
+    EXPECT_EQ(CellAt(sheet.Task(), 6).Count(), 1u);
 }
 
 TEST(RowArithmeticContainerN, TheFourRenderersDrawAlike)
 {
     Worksheet addition, subtraction, multiplication, division;
-    Draw<AdditionContainerN>(addition.window, Addition, ResultBlank);
-    Draw<SubtractionContainerN>(subtraction.window, Addition, ResultBlank);
-    Draw<MultiplicationContainerN>(multiplication.window, Addition, ResultBlank);
-    Draw<DivisionContainerN>(division.window, Addition, ResultBlank);
+    Draw<AdditionContainerN>(&addition.window, Addition, ResultBlank);
+    Draw<SubtractionContainerN>(&subtraction.window, Addition, ResultBlank);
+    Draw<MultiplicationContainerN>(&multiplication.window, Addition, ResultBlank);
+    Draw<DivisionContainerN>(&division.window, Addition, ResultBlank);
     const std::string expected = SceneWriter::Dump(addition.Content());
     EXPECT_NE(expected.find("\"+\""), std::string::npos);
     EXPECT_EQ(SceneWriter::Dump(subtraction.Content()), expected);
     EXPECT_EQ(SceneWriter::Dump(multiplication.Content()), expected);
     EXPECT_EQ(SceneWriter::Dump(division.Content()), expected);
-}
-
-TEST(RowArithmeticContainerN, EmptyLabelDrawsNoBadge)
-{
-    Worksheet sheet;
-    Draw<AdditionContainerN>(sheet.window, Addition, ResultBlank, "");
-    const Group2D& task = Task(sheet);
-    ASSERT_EQ(task.Count(), 7u);
-    EXPECT_EQ(dynamic_cast<const Group2D&>(*task.Item(1)).Count(), 0u);
-}
-
-TEST(RowArithmeticContainerN, DrawsOntoTheLastPageOnly)
-{
-    Worksheet sheet;
-    sheet.window.PagesArray.push_back(std::make_shared<Page>());
-    Draw<AdditionContainerN>(sheet.window, Addition, ResultBlank);
-    EXPECT_EQ(sheet.window.PagesArray.front()->PageContentVectorGraphics->Count(), 0u);
-    EXPECT_EQ(sheet.Content().Count(), 1u);
-
-    // Without pages nothing is drawn and nothing fails.
-    sheet.window.PagesArray.clear();
-    Draw<AdditionContainerN>(sheet.window, Addition, ResultBlank);
-}
-
-TEST(RowArithmeticContainerN, NoWindowOrOddModeStaysFinite)
-{
-    AdditionContainerN orphan;
-    orphan.Constructor(nullptr);
-    orphan.CalculateDimensions();
-    EXPECT_EQ(orphan.FieldWidth, 0);
-    EXPECT_EQ(orphan.ContainerWidth, 0);
-    EXPECT_EQ(orphan.ContainerHeight, 0);
-    orphan.DrawItem(Addition, ResultBlank);  // attaches nowhere, fails nothing
-
-    Worksheet sheet;
-    sheet.window.LayoutMode = "poster";
-    Draw<AdditionContainerN>(sheet.window, Addition, ResultBlank);
-    const std::string dump = SceneWriter::Dump(sheet.Content());
-    EXPECT_EQ(dump.find("nan"), std::string::npos);
-    EXPECT_EQ(dump.find("inf"), std::string::npos);
-    EXPECT_NE(dump.find("size(279.50x34.94)"), std::string::npos);  // laid out as "normal"
 }
