@@ -79,7 +79,13 @@ struct Kind {
 template <class Renderer>
 Kind Row(std::string_view key, std::string type, double height, double fieldHeight = 0.5, int fewer = 0)
 {
-    return {key, std::move(type), height, fieldHeight, fewer, Measure<Renderer>, Renderer::FewerTasksPerRow,
+    return {key,
+            std::move(type),
+            height,
+            fieldHeight,
+            fewer,
+            Measure<Renderer>,
+            Renderer::FewerTasksPerRow,
             DrawEmpty<Renderer>};
 }
 
@@ -260,8 +266,7 @@ TEST(TaskFrame, TasksGoOntoTheLastPageOnly)
 // sized and nothing drawn is other than finite.
 TEST(TaskFrame, NoWorksheetOrNoWidthSizesNothing)
 {
-    const double widths[] = {0, -5, std::numeric_limits<double>::quiet_NaN(),
-                             std::numeric_limits<double>::infinity()};
+    const double widths[] = {0, -5, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()};
     for (const Kind& kind : Kinds()) {
         SCOPED_TRACE(Name(kind));
         const Sizes orphan = kind.measure(nullptr, kind.type, {});

@@ -87,6 +87,17 @@ inline std::string VisibilityText(const std::vector<std::string>& keys, const st
     return TaskElements(keys, values, "_contentvisible");
 }
 
+// Visibility values a task text may hold, and whether each shows its cell:
+// "TRUE" without regard to case does, anything else does not.
+struct VisibilityWord {
+    const char* value;
+    bool shown;
+};
+inline constexpr VisibilityWord VisibilityWords[] = {
+    {"TRUE", true}, {"True", true}, {"true", true}, {"tRuE", true},   {"False", false}, {"FALSE", false},
+    {"", false},    {"1", false},   {"yes", false}, {" True", false}, {"TRUE ", false}, {" TRUE ", false},
+};
+
 // A drawn cell: the group at `child` of the task, its box first and its text,
 // when it shows one, second.
 inline const Group2D& CellAt(const Group2D& task, std::size_t child)

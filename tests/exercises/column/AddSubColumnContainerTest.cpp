@@ -206,13 +206,7 @@ TEST(AddSubColumnContainer, ReadsEachCellFromItsOwnKey)
 
 TEST(AddSubColumnContainer, VisibilityIsTrueWithoutRegardToCase)
 {
-    struct Case {
-        const char* value;
-        bool shown;
-    };
-    const Case cases[] = {{"TRUE", true},   {"True", true}, {"true", true}, {"False", false},
-                          {"FALSE", false}, {"", false},    {"1", false},   {" TRUE ", false}};
-    for (const Case& c : cases) {
+    for (const VisibilityWord& c : VisibilityWords) {
         SCOPED_TRACE(c.value);
         WrittenAdditionNContainer renderer;
         renderer.Type = "3 numbers";

@@ -113,13 +113,7 @@ TEST(GridContainer, HiddenCellsShowTheirSolutionInItsColour)
 
 TEST(GridCircleContainers, VisibilityIsTrueWithoutRegardToCase)
 {
-    struct Case {
-        const char* value;
-        bool shown;
-    };
-    const Case cases[] = {{"TRUE", true},   {"True", true}, {"tRuE", true}, {"False", false},
-                          {"FALSE", false}, {"", false},    {"1", false},   {" True", false}};
-    for (const Case& c : cases) {
+    for (const VisibilityWord& c : VisibilityWords) {
         SCOPED_TRACE(c.value);
         GridContainer grid;
         grid.InitializeArrays();

@@ -111,13 +111,7 @@ TEST(TriangleContainer, HiddenFieldsShowSolutionsOnlyWhenAskedFor)
 
 TEST(TriangleContainer, VisibilityIsTrueWithoutRegardToCase)
 {
-    struct Case {
-        const char* value;
-        bool shown;
-    };
-    const Case cases[] = {{"TRUE", true},   {"True", true}, {"true", true},
-                          {"False", false}, {"", false},    {"yes", false}};
-    for (const Case& c : cases) {
+    for (const VisibilityWord& c : VisibilityWords) {
         SCOPED_TRACE(c.value);
         TriangleContainer renderer;
         renderer.InitializeArrays();

@@ -138,13 +138,7 @@ TEST(NeighbourContainer, CellsOfTheTypeAreCreatedShownAndThenReadFromTheVisibili
 
 TEST(NeighbourContainer, VisibilityIsTrueWithoutRegardToCase)
 {
-    struct Case {
-        const char* value;
-        bool shown;
-    };
-    const Case cases[] = {{"TRUE", true}, {"True", true}, {"true", true},   {"False", false},
-                          {"", false},    {"1", false},   {" TRUE", false}, {"TRUE ", false}};
-    for (const Case& c : cases) {
+    for (const VisibilityWord& c : VisibilityWords) {
         SCOPED_TRACE(c.value);
         NeighbourContainer renderer;
         renderer.Type = "3 x 3 grid";

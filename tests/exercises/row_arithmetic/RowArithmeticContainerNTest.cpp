@@ -96,13 +96,7 @@ TEST(RowArithmeticContainerN, BoxesSitWhereTheWorkedExamplePutsThem)
 
 TEST(RowArithmeticContainerN, VisibilityIsTrueWithoutRegardToCase)
 {
-    struct Case {
-        const char* value;
-        bool shown;
-    };
-    const Case cases[] = {{"TRUE", true},   {"True", true}, {"tRuE", true}, {"False", false},
-                          {"FALSE", false}, {"", false},    {"1", false},   {" True", false}};
-    for (const Case& c : cases) {
+    for (const VisibilityWord& c : VisibilityWords) {
         SCOPED_TRACE(c.value);
         DivisionContainerN renderer;
         renderer.InitializeArrays();
