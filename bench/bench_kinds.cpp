@@ -4,11 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QThread>
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,6 +14,7 @@
 
 #include <unistd.h>
 
+#include "BenchApplication.h"
 #include "BenchPaint.h"
 #include "BenchWorksheet.h"
 #include "kinds/GenerateTasks.h"
@@ -26,7 +25,6 @@
 #include "model/KindKeys.h"
 #include "model/Page.h"
 #include "platform/qt/InstalledFonts.h"
-#include "platform/qt/QtTextMetrics.h"
 
 namespace {
 
@@ -235,10 +233,7 @@ private:
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    int qtArgc = 1;
-    QGuiApplication application(qtArgc, argv);
-    TextMetrics::SetCurrent(std::make_shared<QtTextMetrics>());
+    BenchApplication application(argv[0]);
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
