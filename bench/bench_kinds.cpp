@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <unistd.h>
@@ -229,12 +230,23 @@ private:
     std::vector<Row> rows_;
 };
 
+// Whether the command line sets `flag`, which then wins over the defaults of
+// the table's benchmarks (as a brief run with --benchmark_min_time wants).
+bool Given(int argc, char** argv, std::string_view flag)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::string_view(argv[i]).starts_with(flag)) return true;
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     BenchApplication application(argv[0]);
 
+    const bool minTimeGiven = Given(argc, argv, "--benchmark_min_time");
+    const bool repetitionsGiven = Given(argc, argv, "--benchmark_repetitions");
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
@@ -246,8 +258,10 @@ int main(int argc, char** argv)
         if (!sheet) sheet = build();
         return sheet;
     };
-    const auto configure = [](benchmark::internal::Benchmark* b) {
-        b->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(5)->ReportAggregatesOnly(true);
+    const auto configure = [=](benchmark::internal::Benchmark* b) {
+        b->Unit(benchmark::kMillisecond)->ReportAggregatesOnly(true);
+        if (!minTimeGiven) b->MinTime(0.1);
+        if (!repetitionsGiven) b->Repetitions(5);
     };
 
     for (const auto key : KindKeys::All) {
