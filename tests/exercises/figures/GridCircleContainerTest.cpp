@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,6 +49,21 @@ const StringShape* TextShapeOf(const Group2D& task, std::size_t index)
 {
     const Group2D& field = CellAt(task, index);
     return field.Count() < 2 ? nullptr : dynamic_cast<const StringShape*>(field.Item(1).get());
+}
+
+// Draws in the item font "Comic Sans MS", with a size and style of the item
+// when `style`.
+template <class Renderer>
+void DrawInComicSans(Worksheet& sheet, bool style, const std::string& content, const std::string& visibility)
+{
+    Renderer renderer;
+    renderer.Constructor(&sheet.window);
+    renderer.Font = "Comic Sans MS";
+    if (style) {
+        renderer.FontSize = 24;
+        renderer.TextBold = true;
+    }
+    renderer.DrawItem(content, visibility);
 }
 
 }  // namespace
@@ -159,28 +173,9 @@ TEST(GridCircleContainers, SecondDrawCarriesNothingOver)
 TEST(GridCircleContainers, OnlyTheFontOfTheItemCounts)
 {
     Worksheet plain, styled;
-    auto draw = [](Worksheet& sheet, bool style) {
-        for (int kind = 0; kind < 2; ++kind) {
-            if (kind == 0) {
-                auto grid = std::make_unique<GridContainer>();
-                grid->Constructor(&sheet.window);
-                grid->Font = "Comic Sans MS";
-                if (style) {
-                    grid->FontSize = 24;
-                    grid->TextBold = true;
-                }
-                grid->DrawItem(GridSums, HeadsShown);
-            } else {
-                auto circle = std::make_unique<CircleContainer>();
-                circle->Constructor(&sheet.window);
-                circle->Font = "Comic Sans MS";
-                if (style) {
-                    circle->FontSize = 24;
-                    circle->TextBold = true;
-                }
-                circle->DrawItem(CircleSums, InnerShown);
-            }
-        }
+    const auto draw = [](Worksheet& sheet, bool style) {
+        DrawInComicSans<GridContainer>(sheet, style, GridSums, HeadsShown);
+        DrawInComicSans<CircleContainer>(sheet, style, CircleSums, InnerShown);
     };
     draw(plain, false);
     draw(styled, true);
