@@ -1,5 +1,6 @@
 #include "app/DocumentHandover.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
@@ -16,8 +17,25 @@ namespace {
 // A start waits this long for the running program, at most.
 constexpr int LockTimeout = 10000;
 constexpr int ConnectTimeout = 3000;
+// The program waits this long for a start to confirm what it answered, far
+// longer than a start waits for the answer: a start that still waits
+// confirms at once, one that gave up never does.
+constexpr int ConfirmTimeout = 30000;
 // Documents that came before the application could take them.
 constexpr std::size_t MaxPendingMessages = 64;
+
+int Remaining(const QDeadlineTimer& deadline)
+{
+    return int(std::max<qint64>(1, deadline.remainingTime()));
+}
+
+// Writes everything written to the socket so far, within the time.
+bool Flush(QLocalSocket& socket, const QDeadlineTimer& deadline)
+{
+    while (socket.bytesToWrite() > 0)
+        if (deadline.hasExpired() || !socket.waitForBytesWritten(Remaining(deadline))) return false;
+    return true;
+}
 
 quint32 PayloadLength(const QByteArray& frame)
 {
@@ -136,6 +154,7 @@ DocumentHandover::Start DocumentHandover::Begin(const QStringList& files)
 DocumentHandover::Start DocumentHandover::Send(const QStringList& files, bool& serverFound)
 {
     serverFound = false;
+    framesHandedOver_ = 0;
     for (const QByteArray& frame : Encode(files)) {
         QLocalSocket socket;
         socket.connectToServer(name_);
@@ -148,13 +167,18 @@ DocumentHandover::Start DocumentHandover::Send(const QStringList& files, bool& s
             return serverFound ? Start::NoAnswer : Start::Alone;
         }
         serverFound = true;
+        // An answer that comes later is not confirmed, so the program
+        // drops the frame: this start tells the user, and nothing opens.
+        const QDeadlineTimer patience(answerTimeout_);
         socket.write(frame);
-        while (socket.bytesToWrite() > 0)
-            if (!socket.waitForBytesWritten(answerTimeout_)) return Start::NoAnswer;
-        if (!socket.waitForReadyRead(answerTimeout_)) return Start::NoAnswer;
+        if (!Flush(socket, patience)) return Start::NoAnswer;
+        if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(Remaining(patience))) return Start::NoAnswer;
         char reply = 0;
-        if (socket.read(&reply, 1) != 1 || reply != Ack) return Start::NoAnswer;
+        if (socket.read(&reply, 1) != 1 || reply != Ack || patience.hasExpired()) return Start::NoAnswer;
+        socket.write(&Confirm, 1);
+        if (!Flush(socket, QDeadlineTimer(ConnectTimeout))) return Start::NoAnswer;
         socket.disconnectFromServer();
+        ++framesHandedOver_;
     }
     return Start::HandedOver;
 }
@@ -203,10 +227,14 @@ void DocumentHandover::Accept()
         socket->setReadBufferSize(HeaderSize + MaxPayload);
         auto* timer = new QTimer(socket);
         timer->setSingleShot(true);
-        connect(timer, &QTimer::timeout, this, [this, socket] { Drop(socket); });
+        connect(timer, &QTimer::timeout, this, [this, socket] { TimedOut(socket); });
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Read(socket); });
-        connect(socket, &QLocalSocket::disconnected, this, [this, socket] { Drop(socket); });
-        peers_.push_back({socket, timer, {}});
+        // A confirmation sent just before the peer closed still counts.
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
+            Read(socket);
+            Drop(socket);
+        });
+        peers_.push_back({socket, timer, {}, false, {}});
         timer->start(readTimeout_);
         Read(socket);
     }
@@ -217,6 +245,10 @@ void DocumentHandover::Read(QLocalSocket* socket)
     const auto peer = std::find_if(peers_.begin(), peers_.end(),
                                    [socket](const Peer& p) { return p.socket == socket; });
     if (peer == peers_.end()) return;
+    if (peer->answered) {
+        ReadConfirmation(socket);
+        return;
+    }
     QByteArray& frame = peer->frame;
     for (;;) {
         const qsizetype want = frame.size() < HeaderSize ? HeaderSize : HeaderSize + qsizetype(PayloadLength(frame));
@@ -230,20 +262,51 @@ void DocumentHandover::Read(QLocalSocket* socket)
             return;
         }
     }
-    // A frame is all a peer sends; anything after it is not ours.
+    // Nothing follows a frame before it is answered.
     const std::optional<QStringList> files = socket->bytesAvailable() > 0 ? std::nullopt
                                                                           : DecodePayload(frame.mid(HeaderSize));
-    if (!files || (!receiver_ && pending_.size() >= MaxPendingMessages)) {
+    // A peer that has gone cannot confirm.
+    if (!files || (!receiver_ && pending_.size() >= MaxPendingMessages) ||
+        socket->state() != QLocalSocket::ConnectedState) {
         Drop(socket);
         return;
     }
+    peer->answered = true;
+    peer->files = *files;
+    peer->frame = QByteArray();
+    peer->timer->start(ConfirmTimeout);
+    socket->write(&Ack, 1);
+}
+
+void DocumentHandover::ReadConfirmation(QLocalSocket* socket)
+{
+    const auto peer = std::find_if(peers_.begin(), peers_.end(),
+                                   [socket](const Peer& p) { return p.socket == socket; });
+    if (peer == peers_.end() || socket->bytesAvailable() == 0) return;
+    char reply = 0;
+    // The one byte Confirm and nothing else.
+    if (socket->read(&reply, 1) != 1 || reply != Confirm || socket->bytesAvailable() > 0) {
+        Drop(socket);
+        return;
+    }
+    const QStringList files = std::move(peer->files);
     peer->timer->stop();
     peers_.erase(peer);
     disconnect(socket, nullptr, this, nullptr);
-    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    socket->write(&Ack, 1);
     socket->disconnectFromServer();
-    Deliver(*files);
+    socket->deleteLater();
+    Deliver(files);
+}
+
+void DocumentHandover::TimedOut(QLocalSocket* socket)
+{
+    const auto peer = std::find_if(peers_.begin(), peers_.end(),
+                                   [socket](const Peer& p) { return p.socket == socket; });
+    if (peer == peers_.end()) return;
+    // A confirmation may wait unread while the program was busy; reading
+    // it now opens the files, which the start has reported as handed over.
+    socket->waitForReadyRead(0);
+    Drop(socket);
 }
 
 void DocumentHandover::Drop(QLocalSocket* socket)

@@ -17,6 +17,11 @@ class QTimer;
 // What arrives on the socket is outside input: a message is one bounded frame
 // of absolute UTF-8 paths, and a peer that sends anything else, too much or
 // too slowly is dropped.
+//
+// A later start waits only so long for the program. So that a program that
+// answers after the start gave up opens nothing, a hand-over is taken in two
+// steps: the program answers a sound frame with Ack, the start confirms it
+// with Confirm if it still waits, and only the confirmed files are opened.
 class DocumentHandover : public QObject {
     Q_OBJECT
 public:
@@ -29,12 +34,14 @@ public:
     };
 
     // A frame: magic, version, payload length (32 bits, big-endian), then
-    // each path in UTF-8 followed by a zero byte. The answer to a frame
-    // taken is the one byte Ack.
+    // each path in UTF-8 followed by a zero byte. The answer to a sound frame
+    // is the one byte Ack, and the start that still waits for it sends the
+    // one byte Confirm back.
     static constexpr char Magic[4] = {'K', 'L', 'V', 'N'};
-    static constexpr char Version = 1;
+    static constexpr char Version = 2;
     static constexpr int HeaderSize = 9;
     static constexpr char Ack = 0x06;
+    static constexpr char Confirm = 0x04;
     static constexpr int MaxFiles = 256;
     static constexpr int MaxPathBytes = 4096;
     static constexpr int MaxPayload = MaxFiles * (MaxPathBytes + 1);
@@ -71,6 +78,10 @@ public:
     void SetAnswerTimeout(int milliseconds) { answerTimeout_ = milliseconds; }
 
     bool IsListening() const;
+    // After a start that got no answer: whether some of its files were
+    // handed over before the program stopped answering (they came in more
+    // than one frame).
+    bool HandedOverInPart() const { return framesHandedOver_ > 0; }
 
     // The frames of files, at most MaxFiles each; paths that cannot be sent
     // (not absolute, longer than MaxPathBytes) are left out.
@@ -83,12 +94,17 @@ private:
         QLocalSocket* socket = nullptr;
         QTimer* timer = nullptr;
         QByteArray frame;
+        // Answered with Ack; waiting for the start's Confirm.
+        bool answered = false;
+        QStringList files;
     };
 
     Start Send(const QStringList& files, bool& serverFound);
     bool Listen();
     void Accept();
     void Read(QLocalSocket* socket);
+    void ReadConfirmation(QLocalSocket* socket);
+    void TimedOut(QLocalSocket* socket);
     void Drop(QLocalSocket* socket);
     void Deliver(const QStringList& files);
 
@@ -99,4 +115,5 @@ private:
     std::function<void(const QStringList&)> receiver_;
     int readTimeout_ = 5000;
     int answerTimeout_ = 5000;
+    int framesHandedOver_ = 0;
 };

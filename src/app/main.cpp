@@ -1,13 +1,14 @@
 #include <QApplication>
 #include <QStringList>
 #include <QTimer>
-#include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "app/App.h"
 #include "app/AppIcon.h"
 #include "app/DesktopIntegration.h"
 #include "app/DocumentHandover.h"
+#include "app/LaterStart.h"
 #include "document/AppFileTypes.h"
 #include "model/String_Constants.h"
 #include "platform/TextMetrics.h"
@@ -18,21 +19,15 @@ int main(int argc, char* argv[])
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(String_Constants::AppName));
 
+    QApplication::setWindowIcon(AppIcon::Icon());
+
     // Every argument is a document to open, as handed over by the desktop.
     // A program of this user that runs already opens them in its own
     // windows, so that no document is open twice.
     const QStringList documents = DocumentHandover::AbsolutePaths(QCoreApplication::arguments().mid(1));
     DocumentHandover handover(DocumentHandover::DefaultName());
-    switch (handover.Begin(documents)) {
-    case DocumentHandover::Start::HandedOver: return 0;
-    case DocumentHandover::Start::NoAnswer:
-        std::fputs("Kalvon is running but does not answer; the documents were not opened.\n", stderr);
-        return 1;
-    case DocumentHandover::Start::Listening:
-    case DocumentHandover::Start::Alone: break;
-    }
+    if (const std::optional<int> ended = LaterStart::HandOver(handover, documents)) return *ended;
 
-    QApplication::setWindowIcon(AppIcon::Icon());
     // The application ends with its last worksheet window, not with its
     // last window of any kind.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -136,6 +136,18 @@ std::string Canonical(const std::string& path)
     return canonical.lexically_normal().string();
 }
 
+bool SameFile(const std::string& a, const std::string& b)
+{
+    if (a.empty() || b.empty()) return false;
+    const std::string first = Canonical(a);
+    const std::string second = Canonical(b);
+    if (first == second) return true;
+    struct stat firstStat {};
+    struct stat secondStat {};
+    return ::stat(first.c_str(), &firstStat) == 0 && ::stat(second.c_str(), &secondStat) == 0 &&
+           firstStat.st_dev == secondStat.st_dev && firstStat.st_ino == secondStat.st_ino;
+}
+
 std::string FileName(const std::string& path)
 {
     return fs::path(path).filename().string();

@@ -11,6 +11,11 @@ namespace DocumentFiles {
 // The absolute path with "." and ".." and symbolic links resolved as far as
 // it exists. Documents are held and compared in this form, exactly.
 std::string Canonical(const std::string& path);
+// Whether the two paths lead to one file: the same canonical path, or, for
+// files that exist, the same file (device and inode) reached through
+// another path, such as a hard link or a bind mount. The identity is taken
+// now, since a save puts a new file in the document's place.
+bool SameFile(const std::string& a, const std::string& b);
 // The last component of path, as the window's title shows it.
 std::string FileName(const std::string& path);
 

@@ -67,18 +67,16 @@ void WorksheetDocument::InitializeArrays()
 
 bool WorksheetDocument::HoldsFile(const std::string& path) const
 {
-    return HasFile() && !path.empty() && theWorksheetDBFilePath == DocumentFiles::Canonical(path);
+    return HasFile() && DocumentFiles::SameFile(theWorksheetDBFilePath, path);
 }
 
 bool WorksheetDocument::CheckIfFileAlreadyOpenOnSave(const std::string& path,
                                                      const std::vector<const WorksheetDocument*>& openDocuments) const
 {
-    const std::string chosen = DocumentFiles::Canonical(path);
-    if (chosen.empty()) return false;
+    if (path.empty()) return false;
     for (const WorksheetDocument* other : openDocuments) {
         if (!other || other == this || !other->HasFile()) continue;
-        if (other->theWorksheetDBFilePath == chosen && other->theWorksheetDBFilePath != theWorksheetDBFilePath)
-            return true;
+        if (other->HoldsFile(path) && !other->HoldsFile(theWorksheetDBFilePath)) return true;
     }
     return false;
 }

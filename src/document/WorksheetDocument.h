@@ -42,7 +42,8 @@ public:
     void InitializeArrays();
 
     bool HasFile() const { return !theWorksheetDBFilePath.empty(); }
-    // Whether this worksheet's file is the one at path.
+    // Whether this worksheet's file is the one at path, reached by the same
+    // path or, while it exists, by any other (DocumentFiles::SameFile).
     bool HoldsFile(const std::string& path) const;
     // Whether another window's worksheet holds the file at path. A window
     // that holds the same file as this one is passed over, so saving to this

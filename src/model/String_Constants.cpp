@@ -676,6 +676,33 @@ std::string LclString_DownloadFromOtherHost(const std::string& language)
                                 "The update archive is not on the update server, so it was not downloaded.", language);
 }
 
+std::string LclString_RunningProgramDoesNotRespond(const std::string& language)
+{
+    return Localization::Lookup("String_Constants.LclString_RunningProgramDoesNotRespond",
+                                "Kalvon is already running but does not respond.", language);
+}
+
+std::string LclString_DocumentsWereNotOpened(const std::string& language)
+{
+    return Localization::Lookup("String_Constants.LclString_DocumentsWereNotOpened",
+                                "Kalvon is already running but does not respond, so the documents were not opened.",
+                                language);
+}
+
+std::string LclString_SomeDocumentsWereNotOpened(const std::string& language)
+{
+    return Localization::Lookup(
+        "String_Constants.LclString_SomeDocumentsWereNotOpened",
+        "Kalvon is already running but stopped responding, so some of the documents were not opened.", language);
+}
+
+std::string LclString_WaitAndTryAgain(const std::string& language)
+{
+    return Localization::Lookup(
+        "String_Constants.LclString_WaitAndTryAgain",
+        "Wait a moment and try again. If Kalvon still does not respond, quit it and start it again.", language);
+}
+
 const std::vector<Entry>& All()
 {
     static const std::vector<Entry> entries = {
@@ -824,6 +851,14 @@ const std::vector<Entry>& All()
          "The update archive is larger than the allowed size, so it was not downloaded."},
         {"DownloadFromOtherHost", "String_Constants.LclString_DownloadFromOtherHost",
          "The update archive is not on the update server, so it was not downloaded."},
+        {"RunningProgramDoesNotRespond", "String_Constants.LclString_RunningProgramDoesNotRespond",
+         "Kalvon is already running but does not respond."},
+        {"DocumentsWereNotOpened", "String_Constants.LclString_DocumentsWereNotOpened",
+         "Kalvon is already running but does not respond, so the documents were not opened."},
+        {"SomeDocumentsWereNotOpened", "String_Constants.LclString_SomeDocumentsWereNotOpened",
+         "Kalvon is already running but stopped responding, so some of the documents were not opened."},
+        {"WaitAndTryAgain", "String_Constants.LclString_WaitAndTryAgain",
+         "Wait a moment and try again. If Kalvon still does not respond, quit it and start it again."},
     };
     return entries;
 }

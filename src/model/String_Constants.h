@@ -138,6 +138,11 @@ std::string LclString_CompareNumbers(const std::string& language = "");
 // Why the update download stopped.
 std::string LclString_DownloadTooLarge(const std::string& language = "");
 std::string LclString_DownloadFromOtherHost(const std::string& language = "");
+// A later start that the running program did not answer.
+std::string LclString_RunningProgramDoesNotRespond(const std::string& language = "");
+std::string LclString_DocumentsWereNotOpened(const std::string& language = "");
+std::string LclString_SomeDocumentsWereNotOpened(const std::string& language = "");
+std::string LclString_WaitAndTryAgain(const std::string& language = "");
 
 // Fixed texts of the program that are not looked up.
 inline constexpr const char* SelectAColor = "Select a Color";  // prompt of the colour picker

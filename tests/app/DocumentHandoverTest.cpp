@@ -21,6 +21,8 @@
 
 #include "AppFixture.h"
 #include "app/DocumentHandover.h"
+#include "app/LaterStart.h"
+#include "app/MessageDialog.h"
 #include "document/WorksheetDocument.h"
 #include "model/MainWindowModel.h"
 
@@ -41,7 +43,7 @@ bool SpinUntil(Done done, int milliseconds = 20000)
     return true;
 }
 
-QByteArray Frame(const QByteArray& payload, const char* magic = "KLVN", char version = 1)
+QByteArray Frame(const QByteArray& payload, const char* magic = "KLVN", char version = DocumentHandover::Version)
 {
     QByteArray frame(magic, 4);
     frame += version;
@@ -56,11 +58,16 @@ struct Answer {
     bool closed = false;
 };
 
-Answer SendRaw(const QString& name, const QByteArray& bytes, int waitMilliseconds = 20000)
+// afterAnswer: what the peer sends once it is answered.
+Answer SendRaw(const QString& name, const QByteArray& bytes, int waitMilliseconds = 20000,
+               const QByteArray& afterAnswer = {})
 {
     Answer answer;
     QLocalSocket socket;
-    QObject::connect(&socket, &QLocalSocket::readyRead, [&] { answer.reply += socket.readAll(); });
+    QObject::connect(&socket, &QLocalSocket::readyRead, [&] {
+        answer.reply += socket.readAll();
+        if (answer.reply == QByteArray(1, DocumentHandover::Ack) && !afterAnswer.isEmpty()) socket.write(afterAnswer);
+    });
     socket.connectToServer(name);
     if (!SpinUntil([&] { return socket.state() == QLocalSocket::ConnectedState; }, 5000)) return answer;
     socket.write(bytes);
@@ -173,7 +180,7 @@ TEST_F(DocumentHandoverTest, APeerThatSendsAnythingElseIsDroppedUnheard)
     };
     const Case cases[] = {
         {"another magic", Frame("", "HTTP")},
-        {"another version", Frame("", "KLVN", 2)},
+        {"another version", Frame("", "KLVN", char(DocumentHandover::Version - 1))},
         {"a length beyond the limit", Frame("").left(5) + QByteArray("\xFF\xFF\xFF\xFF", 4)},
         {"a length just beyond the limit",
          [] {
@@ -191,6 +198,7 @@ TEST_F(DocumentHandoverTest, APeerThatSendsAnythingElseIsDroppedUnheard)
         {"a path longer than any", Frame(longPath)},
         {"too many files", Frame(tooMany)},
         {"bytes after the frame", Frame(QByteArray("/a\0", 3)) + "GET / HTTP/1.1\r\n"},
+        {"a confirmation before the answer", Frame(QByteArray("/a\0", 3)) + DocumentHandover::Confirm},
         {"plain text", QByteArray("/home/anna/a.klvn\n")},
     };
     for (const Case& c : cases) {
@@ -198,11 +206,23 @@ TEST_F(DocumentHandoverTest, APeerThatSendsAnythingElseIsDroppedUnheard)
         EXPECT_TRUE(answer.closed) << c.what;
         EXPECT_TRUE(answer.reply.isEmpty()) << c.what;
     }
+    // A sound frame is answered, but only its confirmation opens it.
+    const QByteArray sound = Frame(QByteArray("/a.klvn\0", 8));
+    const Case unconfirmed[] = {
+        {"another byte", "x"},
+        {"the confirmation and more", QByteArray(1, DocumentHandover::Confirm) + "x"},
+    };
+    for (const Case& c : unconfirmed) {
+        const Answer answer = SendRaw(name_, sound, 20000, c.bytes);
+        EXPECT_TRUE(answer.closed) << c.what;
+        EXPECT_EQ(answer.reply, QByteArray(1, DocumentHandover::Ack)) << c.what;
+    }
     Settle();
     EXPECT_TRUE(received_.empty());
 
     // The program still takes a sound frame afterwards.
-    const Answer answer = SendRaw(name_, Frame(QByteArray("/a.klvn\0", 8)));
+    const Answer answer = SendRaw(name_, sound, 20000, QByteArray(1, DocumentHandover::Confirm));
+    EXPECT_TRUE(answer.closed);
     EXPECT_EQ(answer.reply, QByteArray(1, DocumentHandover::Ack));
     SpinUntil([this] { return !received_.empty(); }, 5000);
     EXPECT_EQ(received_, std::vector<QStringList>{{QStringLiteral("/a.klvn")}});
@@ -243,6 +263,47 @@ TEST_F(DocumentHandoverTest, ASocketNobodyAnswersOnIsTakenOverAndOneThatAnswersI
     QLocalSocket probe;
     probe.connectToServer(name_);
     EXPECT_TRUE(probe.waitForConnected(1000));
+}
+
+// The running program is busy (here: its thread waits in the later start)
+// and answers only after the start gave up. The start ends with a message,
+// and the program, free again, opens nothing of it.
+TEST_F(DocumentHandoverTest, AStartThatGetsNoAnswerSaysSoAndNothingOpensLater)
+{
+    Listen();
+    std::vector<MessageDialog> shown;
+    MessageDialog::SetHandler([&shown](QWidget*, const MessageDialog& dialog) {
+        shown.push_back(dialog);
+        return MessageDialog::Button::Action;
+    });
+    const char* const tryAgain =
+        "Wait a moment and try again. If Kalvon still does not respond, quit it and start it again.";
+    struct Case {
+        QStringList files;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("/home/anna/Rechnen.klvn")},
+         "Kalvon is already running but does not respond, so the documents were not opened."},
+        {{}, "Kalvon is already running but does not respond."},
+    };
+    for (const Case& c : cases) {
+        shown.clear();
+        DocumentHandover later(name_);
+        later.SetAnswerTimeout(300);
+        EXPECT_EQ(LaterStart::HandOver(later, c.files), 1) << c.message;
+        ASSERT_EQ(shown.size(), 1u) << c.message;
+        EXPECT_EQ(shown[0].Message, c.message);
+        EXPECT_EQ(shown[0].Explanation, tryAgain);
+        EXPECT_TRUE(shown[0].ActionButtonVisible);
+        EXPECT_FALSE(SpinUntil([this] { return !received_.empty(); }, 1000)) << c.message;
+    }
+    MessageDialog::SetHandler(nullptr);
+
+    // A start that waits is still served.
+    EXPECT_EQ(BeginOnAThread(name_, {QStringLiteral("/a.klvn")}), Start::HandedOver);
+    SpinUntil([this] { return !received_.empty(); }, 5000);
+    EXPECT_EQ(received_, std::vector<QStringList>{{QStringLiteral("/a.klvn")}});
 }
 
 TEST_F(DocumentHandoverTest, WithoutAPrivateFolderAStartRunsAlone)

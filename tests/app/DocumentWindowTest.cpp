@@ -2,6 +2,7 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCheckBox>
 #include <QDir>
@@ -415,6 +416,49 @@ TEST_F(DocumentWindowTest, SavingOverAFileOpenInAnotherWindowIsRefused)
     SaveAs(other, File("notes.klvn"));
     EXPECT_EQ(questions.size(), 2u);
     EXPECT_EQ(StoredItems(File("notes.klvn")), 2);
+}
+
+// A hard link (or a bind mount) is a second path to the same file: it is the
+// document that the window holding the file shows, also after that window
+// has saved (a save puts a new file in place).
+TEST_F(DocumentWindowTest, ASecondPathToAnOpenFileIsTheDocumentItsWindowShows)
+{
+    app().Start({});
+    MainWindow& holder = *Windows()[0];
+    MainWindowDriver::Add(holder, KindKeys::AdditionsN);
+    SaveAs(holder, File("held.klvn"));
+    MainWindowDriver::Add(holder, KindKeys::EmptyRow);
+    Choose("MenuItem_File_Save");
+    const QString link = File("linked.klvn");
+    ASSERT_EQ(::link(QFile::encodeName(File("held.klvn")).constData(), QFile::encodeName(link).constData()), 0);
+    const QByteArray held = Bytes(link);
+
+    // Another window cannot save over it by the second path.
+    MainWindow& other = NewWorksheet({KindKeys::Text});
+    SaveAs(other, link);
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0].Explanation,
+              "It seems the file you are trying to overwrite is already open in an other window.");
+    EXPECT_EQ(Bytes(File("held.klvn")), held);
+    EXPECT_FALSE(other.Document().HasFile());
+
+    // Opened by the second path, from the menu or handed over by a later
+    // start: the holder comes forward with its unsaved work, nothing is read.
+    MainWindowDriver::Add(holder, KindKeys::PageBreak);
+    openAnswer = link;
+    Choose("MenuItem_File_Open");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Current(), &holder);
+    other.activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Current(), &other);
+    app().OpenHandedOver({link});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Current(), &holder);
+    EXPECT_EQ(Windows().size(), 2u);
+    EXPECT_EQ(holder.Model().LB_WorksheetItems.ListCount(), 3);
+    EXPECT_TRUE(holder.Model().ContentsChanged);
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(DocumentWindowTest, ADocumentNamedOnTheCommandLineShowsItsItems)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -631,6 +632,36 @@ TEST_F(WorksheetDocumentTest, AFileIsHeldByItsCanonicalPathExactly)
     // Windows without a file never block each other.
     WorksheetDocument secondUntitled;
     EXPECT_FALSE(untitled.CheckIfFileAlreadyOpenOnSave(folder.File("New.klvn"), {&untitled, &secondUntitled}));
+}
+
+// A hard link (or a bind mount) is another path to the same file: it names
+// the same document, also after a save has put a new file in its place.
+TEST_F(WorksheetDocumentTest, AFileReachedByAnotherPathIsTheSameDocument)
+{
+    MainWindowModel window;
+    WorksheetDocument holder, other;
+    ASSERT_TRUE(holder.SaveAs_WorksheetToFile(window, folder.File("Held.klvn")).ok);
+    const std::string link = folder.File("Linked.klvn");
+    ASSERT_EQ(::link(holder.theWorksheetDBFilePath.c_str(), link.c_str()), 0);
+    const std::vector<const WorksheetDocument*> open = {&holder, &other};
+    EXPECT_TRUE(holder.HoldsFile(link));
+    EXPECT_TRUE(other.CheckIfFileAlreadyOpenOnSave(link, open));
+
+    // A save renames a new file over the old one: the old link now leads to
+    // a file of its own, and a link made afterwards to the new one.
+    ASSERT_TRUE(holder.Save_WorksheetToFile(window).ok);
+    EXPECT_FALSE(holder.HoldsFile(link));
+    EXPECT_FALSE(other.CheckIfFileAlreadyOpenOnSave(link, open));
+    const std::string newLink = folder.File("Relinked.klvn");
+    ASSERT_EQ(::link(holder.theWorksheetDBFilePath.c_str(), newLink.c_str()), 0);
+    EXPECT_TRUE(holder.HoldsFile(newLink));
+    EXPECT_TRUE(other.CheckIfFileAlreadyOpenOnSave(newLink, open));
+
+    // Once the document's file is gone, only its path names it.
+    ASSERT_EQ(::unlink(holder.theWorksheetDBFilePath.c_str()), 0);
+    EXPECT_FALSE(holder.HoldsFile(newLink));
+    EXPECT_TRUE(holder.HoldsFile(folder.File("Held.klvn")));
+    EXPECT_TRUE(other.CheckIfFileAlreadyOpenOnSave(folder.File("Held.klvn"), open));
 }
 
 }  // namespace

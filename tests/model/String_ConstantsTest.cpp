@@ -159,6 +159,14 @@ const ExpectedText kExpected[] = {
      "The update archive is larger than the allowed size, so it was not downloaded."},
     {"DownloadFromOtherHost", &LclString_DownloadFromOtherHost,
      "The update archive is not on the update server, so it was not downloaded."},
+    {"RunningProgramDoesNotRespond", &LclString_RunningProgramDoesNotRespond,
+     "Kalvon is already running but does not respond."},
+    {"DocumentsWereNotOpened", &LclString_DocumentsWereNotOpened,
+     "Kalvon is already running but does not respond, so the documents were not opened."},
+    {"SomeDocumentsWereNotOpened", &LclString_SomeDocumentsWereNotOpened,
+     "Kalvon is already running but stopped responding, so some of the documents were not opened."},
+    {"WaitAndTryAgain", &LclString_WaitAndTryAgain,
+     "Wait a moment and try again. If Kalvon still does not respond, quit it and start it again."},
 };
 
 // Leaves no translation and the usual language behind.
@@ -180,7 +188,7 @@ private:
 TEST(StringConstants, EveryAccessorAndTableEntryYieldsItsDefault)
 {
     Localization::ClearTranslations();
-    ASSERT_EQ(std::size(kExpected), 130u);
+    ASSERT_EQ(std::size(kExpected), 134u);
     ASSERT_EQ(All().size(), std::size(kExpected));
 
     std::map<std::string, const Entry*> byName;
