@@ -224,6 +224,12 @@ void InspectorWindow::CreateControls()
     connect(BB_SolutionTextColor_, &QPushButton::clicked, this,
             [this] { BB_SolutionTextColor_Action(BB_SolutionTextColor_); });
     connect(PB_UpdateText_, &QPushButton::clicked, this, [this] { PB_UpdateText_Action(PB_UpdateText_); });
+    // What the user does to the text from now on is what a deactivation keeps.
+    const auto userChange = [this] {
+        if (!BlockUpdateTask) keptBeforeRefresh_ = false;
+    };
+    connect(TextArea_Text_, &QPlainTextEdit::textChanged, this, userChange);
+    connect(TextArea_Text_->verticalScrollBar(), &QScrollBar::valueChanged, this, userChange);
 
     // The pages show their own controls only.
     connect(TabPanel_Preferences_, &QTabWidget::currentChanged, this, [this](int page) { ShowPage(page); });
@@ -383,10 +389,13 @@ void InspectorWindow::Event_Open()
 void InspectorWindow::Event_Activate()
 {
     InspectorWindow_Activate();
+    active_ = true;
+    keptBeforeRefresh_ = false;
 }
 
 void InspectorWindow::Event_Deactivate()
 {
+    active_ = false;
     InspectorWindow_Deactivate();
 }
 
@@ -421,7 +430,10 @@ void InspectorWindow::InspectorWindow_Activate()
 void InspectorWindow::InspectorWindow_Deactivate()
 {
     Debug::Log("InspectorWindow.InspectorWindow_Deactivate");
-    RememberCurrentVariables();
+    // A refresh that ran first has kept the text already; the area now shows
+    // what that refresh put there.
+    if (!keptBeforeRefresh_) RememberCurrentVariables();
+    keptBeforeRefresh_ = false;
 }
 
 // Control handlers: each passes its control's name on.
@@ -642,8 +654,17 @@ void InspectorWindow::ShowSolutionTextColor()
 
 // Binding.
 
+void InspectorWindow::KeepTextBeforeRefresh()
+{
+    if (!active_ || !TextArea_Text_->isEnabled()) return;
+    RememberCurrentVariables();
+    keptBeforeRefresh_ = true;
+}
+
 void InspectorWindow::GetCurrentVariables()
 {
+    // Every refresh binds first: the text still belongs to the old binding.
+    KeepTextBeforeRefresh();
     MainWindowModel* current = Globals::theCurrentMainWindow;
     if (!current) {
         theInspectorsCurrentMainWindow = nullptr;
@@ -955,6 +976,8 @@ void InspectorWindow::UpdateTask(bool regenerate)
     // bound it), so the edit reaches that item wherever it stands now.
     if (const auto placeholder = InspectorRules::ApplyToRecord(*tempRow, ReadControls()))
         TextArea_Text_->setPlainText(Qs(*placeholder));
+    // The stored text is the one a later refresh of this item brings back.
+    if (TextArea_Text_->isEnabled()) RememberCurrentVariables();
     SetRowRecord(model.LB_WorksheetItems, theRowindex, tempRow);
     window->GetCurrentVariables();
     if (regenerate) window->RenewTask(theRowindex);

@@ -184,6 +184,11 @@ private:
     InspectorHost* BoundWindow() const;
     void SetSwatch(QPushButton* button, Color color);
 
+    // Keeps the text being edited before a refresh replaces it while the
+    // palette is still active, as happens when the window system activates a
+    // worksheet window before it deactivates the palette.
+    void KeepTextBeforeRefresh();
+
     struct Placed {
         QWidget* control;
         int page;
@@ -191,6 +196,12 @@ private:
     };
     std::vector<Placed> placed_;
     bool closed_ = false;
+    // Between the palette's own Activate and Deactivate events.
+    bool active_ = false;
+    // The text was kept before a refresh replaced it, and the user has not
+    // changed it since: the deactivation that follows must not remember what
+    // the refresh put there in its place.
+    bool keptBeforeRefresh_ = false;
 
     QTabWidget* TabPanel_Preferences_ = nullptr;
     QFrame* Separator3_ = nullptr;

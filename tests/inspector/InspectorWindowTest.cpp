@@ -601,6 +601,60 @@ TEST_F(InspectorWindowTest, TypedTextComesBackForItsOwnItemOnly)
     EXPECT_EQ(Record(window, 0)->Item_1_Content, "<text>Second</text>");
 }
 
+// The user leaves the palette for a worksheet window and comes back. Under a
+// window manager Qt activates that window before it deactivates the palette;
+// elsewhere the palette is deactivated first. Neither order may bring back an
+// older text, and the next style change must store the user's.
+TEST_F(InspectorWindowTest, TheUsersTextSurvivesASwitchToAWorksheetWindowAndBackInEitherOrder)
+{
+    for (bool activateFirst : {true, false})
+        for (bool stored : {true, false})
+            for (bool toOtherWindow : {false, true}) {
+                SCOPED_TRACE(std::string(activateFirst ? "window activated first" : "palette deactivated first") +
+                             (stored ? ", stored text" : ", typed text") +
+                             (toOtherWindow ? ", to another window" : ", to its own window"));
+                MainWindow& first = OpenWindow();
+                MainWindow& second = OpenWindow();
+                Add(second, KindKeys::Text);
+                Send(&first, QEvent::WindowActivate);
+                InspectorWindow& inspector = OpenInspector();
+                Add(first, KindKeys::Text);
+                // A first look into the palette remembers the new item's text.
+                Send(&inspector, QEvent::WindowActivate);
+                Send(&inspector, QEvent::WindowDeactivate);
+                Send(&first, QEvent::WindowActivate);
+                ASSERT_EQ(inspector.textBuffer, "Enter text here");
+                const RowRecordPtr record = Record(first, 0);
+
+                Send(&inspector, QEvent::WindowActivate);
+                inspector.TextArea_Text()->setPlainText("Week 3 test");
+                if (stored) inspector.PB_UpdateText()->click();
+
+                MainWindow& target = toOtherWindow ? second : first;
+                if (activateFirst) {
+                    Send(&target, QEvent::WindowActivate);
+                    Send(&inspector, QEvent::WindowDeactivate);
+                } else {
+                    Send(&inspector, QEvent::WindowDeactivate);
+                    Send(&target, QEvent::WindowActivate);
+                }
+                if (!toOtherWindow) EXPECT_EQ(inspector.TextArea_Text()->toPlainText().toStdString(), "Week 3 test");
+                if (toOtherWindow) Send(&first, QEvent::WindowActivate);
+                EXPECT_EQ(inspector.TextArea_Text()->toPlainText().toStdString(), "Week 3 test");
+                Send(&inspector, QEvent::WindowActivate);
+                EXPECT_EQ(inspector.TextArea_Text()->toPlainText().toStdString(), "Week 3 test");
+
+                Choose(inspector.PopupMenu_FontSize(), "18");
+                EXPECT_EQ(record->FontSize, 18);
+                EXPECT_EQ(record->Item_1_Content, "<text>Week 3 test</text>");
+
+                InspectorWindow::Toggle();
+                DeleteClosedWindows();
+                Destroy(second);
+                Destroy(first);
+            }
+}
+
 TEST_F(InspectorWindowTest, AfterAReorderAnEditReachesTheMovedItem)
 {
     MainWindow& window = OpenWindow();
