@@ -1,8 +1,10 @@
 #include "inspector/InspectorWindow.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
@@ -11,9 +13,11 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QWindow>
+#include <QWindowStateChangeEvent>
 #include <algorithm>
 #include <climits>
 
@@ -83,11 +87,13 @@ InspectorWindow::InspectorWindow(QWidget* parent) : QWidget(parent)
 {
     Layout();
     CreateControls();
+    QCoreApplication::instance()->installEventFilter(this);
     Event_Open();
 }
 
 InspectorWindow::~InspectorWindow()
 {
+    QCoreApplication::instance()->removeEventFilter(this);
     // Destroyed without closing (at quit): nothing refers to it any more.
     if (Globals::theInspectorWindow == this) Globals::theInspectorWindow = nullptr;
 }
@@ -344,18 +350,16 @@ void InspectorPalette::Toggle()
     inspector->PrepareDynamicControls();
     inspector->TabPanel_Preferences()->setCurrentIndex(
         static_cast<int>(std::clamp<std::int64_t>(Globals::theInspectorWindowActiveTab, 0, 2)));
-    // 0 means that nothing is remembered for that edge.
+    // 0 means that nothing is remembered for that edge: it keeps the design's.
     const auto edge = [](std::int64_t value) {
         return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX));
     };
-    if (Globals::theInspectorWindowX != 0 || Globals::theInspectorWindowY != 0) {
-        QPoint place = inspector->pos();
-        if (Globals::theInspectorWindowX != 0) place.setX(edge(Globals::theInspectorWindowX));
-        if (Globals::theInspectorWindowY != 0) place.setY(edge(Globals::theInspectorWindowY));
-        inspector->move(place);
-    }
-    inspector->FloatAbove(WindowOf(Globals::theCurrentMainWindow));
+    QPoint place = inspector->DesignPlace(WindowOf(Globals::theCurrentMainWindow));
+    if (Globals::theInspectorWindowX != 0) place.setX(edge(Globals::theInspectorWindowX));
+    if (Globals::theInspectorWindowY != 0) place.setY(edge(Globals::theInspectorWindowY));
+    inspector->move(place);
     inspector->show();
+    inspector->Raise();
     // Not every window system activates a palette when it is shown.
     inspector->InspectorWindow_Activate();
 }
@@ -712,8 +716,6 @@ void InspectorWindow::RememberCurrentVariables()
 void InspectorWindow::ForgetMainWindow(const MainWindowModel* window)
 {
     if (!window) return;
-    const QWidget* closing = WindowOf(window);
-    if (closing && windowHandle() && windowHandle()->transientParent() == closing->windowHandle()) FloatAbove(nullptr);
     if (ListHolds(window->LB_WorksheetItems, tempRow)) tempRow.reset();
     if (theInspectorsRecentMainWindow == window) {
         theInspectorsRecentMainWindow = nullptr;
@@ -920,22 +922,54 @@ InspectorRules::ControlValues InspectorWindow::ReadControls() const
 
 void InspectorWindow::FloatAbove(QWidget* window)
 {
-    QWindow* above = nullptr;
-    if (window) {
-        window->winId();
-        above = window->windowHandle();
+    if (window) Raise();
+}
+
+void InspectorWindow::Raise()
+{
+    // Raised rather than made the worksheet window's transient: a window
+    // manager minimises a window together with its transients' parent. A
+    // message box keeps its place above the palette.
+    if (!isVisible() || isMinimized() || QApplication::activeModalWidget()) return;
+    raise();
+}
+
+bool InspectorWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // A click into a window of the program raises that window, also one that
+    // is active already; the palette goes back above it. The second press of
+    // a double-click raises it as well.
+    const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+    if (press && watched->isWidgetType()) {
+        const QWidget* window = static_cast<QWidget*>(watched)->window();
+        if (window != this && window->windowType() == Qt::Window) Raise();
     }
-    winId();
-    if (windowHandle()->transientParent() == above) return;
-    windowHandle()->setTransientParent(above);
-    // The window system learns the new parent when the palette is shown
-    // again; it comes back where it stood, not where a new window would go.
-    if (isVisible()) {
-        const QPoint place = geometry().topLeft();
-        hide();
-        windowHandle()->setPosition(place);
-        show();
-    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void InspectorWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange) return;
+    const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+    if ((change->oldState() & Qt::WindowMinimized) && !isMinimized()) Raise();
+}
+
+QPoint InspectorWindow::DesignPlace(const QWidget* worksheet) const
+{
+    constexpr int Gap = 8;
+    const QScreen* screen = worksheet ? worksheet->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, DesignWidth, DesignHeight);
+    // The palette's frame is not known before it is shown; the worksheet
+    // window's is a fair guess.
+    const QSize frame = worksheet ? worksheet->frameGeometry().size() - worksheet->geometry().size() : QSize(0, 0);
+    const int width = DesignWidth + frame.width();
+    const int height = DesignHeight + frame.height();
+    int left = worksheet ? worksheet->frameGeometry().right() + 1 + Gap : area.right() + 1 - Gap - width;
+    int top = worksheet ? worksheet->frameGeometry().top() : area.top() + Gap;
+    left = std::max(area.left(), std::min(left, area.right() + 1 - Gap - width));
+    top = std::max(area.top(), std::min(top, area.bottom() + 1 - height));
+    return {left, top};
 }
 
 InspectorHost* InspectorWindow::BoundWindow() const

@@ -153,10 +153,20 @@ public:
 
     void ForgetMainWindow(const MainWindowModel* window) override;
     void FloatAbove(QWidget* window) override;
+    // Brings the shown palette above the program's windows, unless it is
+    // minimised or a modal window is up.
+    void Raise();
+
+    // Where the palette opens when no place is remembered: beside the right
+    // edge of the worksheet window, level with its top, kept on its screen.
+    QPoint DesignPlace(const QWidget* worksheet) const;
 
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // A palette restored from its minimise floats above the worksheet again.
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The state of a selection of several rows: no row is bound.

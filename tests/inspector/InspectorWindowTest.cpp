@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -278,8 +279,12 @@ TEST_F(InspectorWindowTest, NewPaletteHasItsDesignAndEveryControlReset)
 
 TEST_F(InspectorWindowTest, ToggleClosesAndReopensAtTheRememberedPlaceAndTab)
 {
+    MainWindow& window = OpenWindow();
     QPointer<InspectorWindow> first = &OpenInspector();
+    // Nothing remembered: the design's place, on the worksheet window's screen.
     const QPoint designPlace = first->pos();
+    EXPECT_NE(designPlace.x(), 0);
+    EXPECT_TRUE(window.screen()->availableGeometry().contains(first->frameGeometry()));
     first->TabPanel_Preferences()->setCurrentIndex(2);
     first->move(500, 120);
     InspectorWindow::Toggle();
@@ -295,18 +300,31 @@ TEST_F(InspectorWindowTest, ToggleClosesAndReopensAtTheRememberedPlaceAndTab)
     EXPECT_EQ(second.TabPanel_Preferences()->currentIndex(), 2);
     EXPECT_TRUE(second.PopupMenu_LayoutMode()->isVisible());
 
-    // The close box stores the same; a Left of 0 is not applied.
-    second.move(0, 300);
-    second.TabPanel_Preferences()->setCurrentIndex(1);
-    second.close();
-    EXPECT_EQ(Globals::theInspectorWindow, nullptr);
-    EXPECT_EQ(Globals::theInspectorWindowX, 0);
-    EXPECT_EQ(Globals::theInspectorWindowY, 300);
-    EXPECT_EQ(Globals::theInspectorWindowActiveTab, 1);
-    DeleteClosedWindows();
-    InspectorWindow& third = OpenInspector();
-    EXPECT_EQ(third.pos(), QPoint(designPlace.x(), 300));
-    EXPECT_EQ(third.TabPanel_Preferences()->currentIndex(), 1);
+    // The close box stores the same; an edge at 0 is not applied, the
+    // design's edge is.
+    struct Case {
+        QPoint closedAt, reopensAt;
+    };
+    const Case cases[] = {
+        {{0, 300}, {designPlace.x(), 300}},
+        {{250, 0}, {250, designPlace.y()}},
+        {{0, 0}, designPlace},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.closedAt.x()) + ", " + std::to_string(c.closedAt.y()));
+        InspectorWindow& open = *Globals::theInspectorWindow;
+        open.move(c.closedAt);
+        open.TabPanel_Preferences()->setCurrentIndex(1);
+        open.close();
+        EXPECT_EQ(Globals::theInspectorWindow, nullptr);
+        EXPECT_EQ(Globals::theInspectorWindowX, c.closedAt.x());
+        EXPECT_EQ(Globals::theInspectorWindowY, c.closedAt.y());
+        EXPECT_EQ(Globals::theInspectorWindowActiveTab, 1);
+        DeleteClosedWindows();
+        InspectorWindow& reopened = OpenInspector();
+        EXPECT_EQ(reopened.pos(), c.reopensAt);
+        EXPECT_EQ(reopened.TabPanel_Preferences()->currentIndex(), 1);
+    }
 }
 
 TEST_F(InspectorWindowTest, AnAdditionShowsItsKindsControlsAndTheRefreshWritesNothing)
@@ -715,7 +733,7 @@ TEST_F(InspectorWindowTest, TheMainWindowRefreshesAnOpenInspector)
     EXPECT_FALSE(inspector.PopupMenu_Mode()->isEnabled());
 }
 
-TEST_F(InspectorWindowTest, ThePaletteFloatsAboveTheActiveWorksheetWindowWithoutTakingItsFocus)
+TEST_F(InspectorWindowTest, ThePaletteFollowsTheFocusAndItsMinimiseLeavesTheWorksheetWindowsAlone)
 {
     MainWindow& first = OpenWindow();
     MainWindow& second = OpenWindow();
@@ -727,23 +745,41 @@ TEST_F(InspectorWindowTest, ThePaletteFloatsAboveTheActiveWorksheetWindowWithout
     QCoreApplication::processEvents();
     EXPECT_TRUE(inspector.isVisible());
     ASSERT_NE(inspector.windowHandle(), nullptr);
-    EXPECT_EQ(inspector.windowHandle()->transientParent(), second.windowHandle());
     // Asks the window system to leave the worksheet window active (the
     // offscreen platform activates every window it shows regardless).
     EXPECT_TRUE(inspector.testAttribute(Qt::WA_ShowWithoutActivating));
+    // No worksheet window is its transient parent: a window manager would
+    // minimise that window with the palette.
+    EXPECT_EQ(inspector.windowHandle()->transientParent(), nullptr);
 
-    // It follows the activation from one worksheet window to the other.
+    // The focus moves from one worksheet window to the other.
     first.activateWindow();
     QCoreApplication::processEvents();
-    EXPECT_EQ(inspector.windowHandle()->transientParent(), first.windowHandle());
+    EXPECT_EQ(inspector.windowHandle()->transientParent(), nullptr);
     EXPECT_TRUE(inspector.isVisible());
+    EXPECT_FALSE(inspector.isMinimized());
     EXPECT_EQ(inspector.theInspectorsCurrentMainWindow, &first.Model());
 
-    // The window it floats above closes: the palette stays open on its own.
-    first.close();
+    // Minimised, it stays so while the focus moves, and the worksheet windows
+    // stay as they were.
+    inspector.showMinimized();
+    QCoreApplication::processEvents();
+    second.activateWindow();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(inspector.isMinimized());
+    EXPECT_FALSE(first.isMinimized());
+    EXPECT_FALSE(second.isMinimized());
+    EXPECT_EQ(Globals::theInspectorWindow, &inspector);
+    EXPECT_EQ(inspector.theInspectorsCurrentMainWindow, &second.Model());
+    inspector.showNormal();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(inspector.isMinimized());
+    EXPECT_TRUE(inspector.isVisible());
+
+    // The worksheet window closes: the palette stays open on its own.
+    second.close();
     EXPECT_EQ(Globals::theInspectorWindow, &inspector);
     EXPECT_TRUE(inspector.isVisible());
-    EXPECT_EQ(inspector.windowHandle()->transientParent(), nullptr);
 }
 
 TEST_F(InspectorWindowTest, EveryKindShowsWhatItsSettingsClassOffersAndTheRefreshWritesNothing)
