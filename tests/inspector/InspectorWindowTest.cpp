@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QWindow>
@@ -859,6 +861,56 @@ TEST_F(InspectorWindowTest, EveryKindShowsWhatItsSettingsClassOffersAndTheRefres
             Destroy(window);
         }
     }
+}
+
+// Every caption of every kind's popups can be read in the closed popup, with
+// the font the palette has: it fits as it is, or it is cut in the middle and
+// the whole caption is the popup's tooltip.
+TEST_F(InspectorWindowTest, EveryCaptionOfAClosedPopupCanBeRead)
+{
+    std::vector<std::string> cut;
+    for (std::string_view kind : KindKeys::All) {
+        SCOPED_TRACE(std::string(kind));
+        MainWindow& window = OpenWindow();
+        Add(window, kind);
+        InspectorWindow& inspector = OpenInspector();
+        // Choosing rows here is looking at them, not editing the item.
+        inspector.BlockUpdateTask = true;
+        for (QWidget* widget : Popups(inspector)) {
+            auto* popup = static_cast<PopupMenu*>(widget);
+            QStyleOptionComboBox option;
+            option.initFrom(popup);
+            option.editable = false;
+            const QRect field = popup->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                               QStyle::SC_ComboBoxEditField, popup);
+            ASSERT_EQ(popup->geometry().width(), 148);
+            for (int row = 0; row < popup->ListCount(); ++row) {
+                popup->SetListIndex(row);
+                const QString caption = popup->currentText();
+                SCOPED_TRACE(caption.toStdString());
+                const QString shown = popup->ShownText();
+                EXPECT_LE(popup->fontMetrics().horizontalAdvance(shown), field.width());
+                if (shown == caption) {
+                    EXPECT_TRUE(popup->toolTip().isEmpty());
+                    continue;
+                }
+                cut.push_back(caption.toStdString());
+                // Both ends of the caption stay; the middle gives way.
+                EXPECT_TRUE(shown.contains(QChar(0x2026)));
+                EXPECT_EQ(shown.front(), caption.front());
+                EXPECT_EQ(shown.back(), caption.back());
+                EXPECT_EQ(popup->toolTip(), caption);
+            }
+            popup->SetListIndex(-1);
+            EXPECT_TRUE(popup->toolTip().isEmpty());
+        }
+        inspector.BlockUpdateTask = false;
+        InspectorWindow::Toggle();
+        DeleteClosedWindows();
+        Destroy(window);
+    }
+    // The desktop's font is wider than the one the design was drawn for.
+    EXPECT_NE(std::find(cut.begin(), cut.end(), "2 numbers (no regrouping)"), cut.end());
 }
 
 }  // namespace
