@@ -936,11 +936,14 @@ void InspectorWindow::Raise()
 
 bool InspectorWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    // A click into a window of the program raises that window, also one that
-    // is active already; the palette goes back above it. The second press of
-    // a double-click raises it as well.
-    const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
-    if (press && watched->isWidgetType()) {
+    // Another window of the program comes to the front when it is activated
+    // or clicked, also when it is active already (the second press of a
+    // double-click too); the palette goes back above it. Dialogs are left
+    // above the palette.
+    const QEvent::Type type = event->type();
+    const bool front = type == QEvent::WindowActivate || type == QEvent::MouseButtonPress ||
+                       type == QEvent::MouseButtonDblClick;
+    if (front && watched->isWidgetType()) {
         const QWidget* window = static_cast<QWidget*>(watched)->window();
         if (window != this && window->windowType() == Qt::Window) Raise();
     }
