@@ -16,7 +16,6 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
-#include <QWindow>
 #include <QWindowStateChangeEvent>
 #include <algorithm>
 #include <climits>
