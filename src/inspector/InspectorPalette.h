@@ -28,7 +28,8 @@ public:
     virtual void RememberCurrentVariables() = 0;
     // A main window that closes: the palette lets go of it and of its rows.
     virtual void ForgetMainWindow(const MainWindowModel* window) = 0;
-    // Keeps the palette above this worksheet window (the active one), so
-    // that a click into the window does not hide it; none lets it float free.
+    // Brings the palette above this worksheet window, the active one, so
+    // that a click into the window does not hide it. A minimised palette
+    // stays minimised.
     virtual void FloatAbove(QWidget* window) = 0;
 };

@@ -1,8 +1,10 @@
 #include "inspector/InspectorWindow.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
@@ -11,9 +13,10 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
-#include <QWindow>
+#include <QWindowStateChangeEvent>
 #include <algorithm>
 #include <climits>
 
@@ -83,11 +86,13 @@ InspectorWindow::InspectorWindow(QWidget* parent) : QWidget(parent)
 {
     Layout();
     CreateControls();
+    QCoreApplication::instance()->installEventFilter(this);
     Event_Open();
 }
 
 InspectorWindow::~InspectorWindow()
 {
+    QCoreApplication::instance()->removeEventFilter(this);
     // Destroyed without closing (at quit): nothing refers to it any more.
     if (Globals::theInspectorWindow == this) Globals::theInspectorWindow = nullptr;
 }
@@ -224,6 +229,12 @@ void InspectorWindow::CreateControls()
     connect(BB_SolutionTextColor_, &QPushButton::clicked, this,
             [this] { BB_SolutionTextColor_Action(BB_SolutionTextColor_); });
     connect(PB_UpdateText_, &QPushButton::clicked, this, [this] { PB_UpdateText_Action(PB_UpdateText_); });
+    // What the user does to the text from now on is what a deactivation keeps.
+    const auto userChange = [this] {
+        if (!BlockUpdateTask) keptBeforeRefresh_ = false;
+    };
+    connect(TextArea_Text_, &QPlainTextEdit::textChanged, this, userChange);
+    connect(TextArea_Text_->verticalScrollBar(), &QScrollBar::valueChanged, this, userChange);
 
     // The pages show their own controls only.
     connect(TabPanel_Preferences_, &QTabWidget::currentChanged, this, [this](int page) { ShowPage(page); });
@@ -338,18 +349,16 @@ void InspectorPalette::Toggle()
     inspector->PrepareDynamicControls();
     inspector->TabPanel_Preferences()->setCurrentIndex(
         static_cast<int>(std::clamp<std::int64_t>(Globals::theInspectorWindowActiveTab, 0, 2)));
-    // 0 means that nothing is remembered for that edge.
+    // 0 means that nothing is remembered for that edge: it keeps the design's.
     const auto edge = [](std::int64_t value) {
         return static_cast<int>(std::clamp<std::int64_t>(value, INT_MIN, INT_MAX));
     };
-    if (Globals::theInspectorWindowX != 0 || Globals::theInspectorWindowY != 0) {
-        QPoint place = inspector->pos();
-        if (Globals::theInspectorWindowX != 0) place.setX(edge(Globals::theInspectorWindowX));
-        if (Globals::theInspectorWindowY != 0) place.setY(edge(Globals::theInspectorWindowY));
-        inspector->move(place);
-    }
-    inspector->FloatAbove(WindowOf(Globals::theCurrentMainWindow));
+    QPoint place = inspector->DesignPlace(WindowOf(Globals::theCurrentMainWindow));
+    if (Globals::theInspectorWindowX != 0) place.setX(edge(Globals::theInspectorWindowX));
+    if (Globals::theInspectorWindowY != 0) place.setY(edge(Globals::theInspectorWindowY));
+    inspector->move(place);
     inspector->show();
+    inspector->Raise();
     // Not every window system activates a palette when it is shown.
     inspector->InspectorWindow_Activate();
 }
@@ -383,10 +392,13 @@ void InspectorWindow::Event_Open()
 void InspectorWindow::Event_Activate()
 {
     InspectorWindow_Activate();
+    active_ = true;
+    keptBeforeRefresh_ = false;
 }
 
 void InspectorWindow::Event_Deactivate()
 {
+    active_ = false;
     InspectorWindow_Deactivate();
 }
 
@@ -421,7 +433,10 @@ void InspectorWindow::InspectorWindow_Activate()
 void InspectorWindow::InspectorWindow_Deactivate()
 {
     Debug::Log("InspectorWindow.InspectorWindow_Deactivate");
-    RememberCurrentVariables();
+    // A refresh that ran first has kept the text already; the area now shows
+    // what that refresh put there.
+    if (!keptBeforeRefresh_) RememberCurrentVariables();
+    keptBeforeRefresh_ = false;
 }
 
 // Control handlers: each passes its control's name on.
@@ -642,8 +657,17 @@ void InspectorWindow::ShowSolutionTextColor()
 
 // Binding.
 
+void InspectorWindow::KeepTextBeforeRefresh()
+{
+    if (!active_ || !TextArea_Text_->isEnabled()) return;
+    RememberCurrentVariables();
+    keptBeforeRefresh_ = true;
+}
+
 void InspectorWindow::GetCurrentVariables()
 {
+    // Every refresh binds first: the text still belongs to the old binding.
+    KeepTextBeforeRefresh();
     MainWindowModel* current = Globals::theCurrentMainWindow;
     if (!current) {
         theInspectorsCurrentMainWindow = nullptr;
@@ -691,8 +715,6 @@ void InspectorWindow::RememberCurrentVariables()
 void InspectorWindow::ForgetMainWindow(const MainWindowModel* window)
 {
     if (!window) return;
-    const QWidget* closing = WindowOf(window);
-    if (closing && windowHandle() && windowHandle()->transientParent() == closing->windowHandle()) FloatAbove(nullptr);
     if (ListHolds(window->LB_WorksheetItems, tempRow)) tempRow.reset();
     if (theInspectorsRecentMainWindow == window) {
         theInspectorsRecentMainWindow = nullptr;
@@ -899,22 +921,57 @@ InspectorRules::ControlValues InspectorWindow::ReadControls() const
 
 void InspectorWindow::FloatAbove(QWidget* window)
 {
-    QWindow* above = nullptr;
-    if (window) {
-        window->winId();
-        above = window->windowHandle();
+    if (window) Raise();
+}
+
+void InspectorWindow::Raise()
+{
+    // Raised rather than made the worksheet window's transient: a window
+    // manager minimises a window together with its transients' parent. A
+    // message box keeps its place above the palette.
+    if (!isVisible() || isMinimized() || QApplication::activeModalWidget()) return;
+    raise();
+}
+
+bool InspectorWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // Another window of the program comes to the front when it is activated
+    // or clicked, also when it is active already (the second press of a
+    // double-click too); the palette goes back above it. Dialogs are left
+    // above the palette.
+    const QEvent::Type type = event->type();
+    const bool front = type == QEvent::WindowActivate || type == QEvent::MouseButtonPress ||
+                       type == QEvent::MouseButtonDblClick;
+    if (front && watched->isWidgetType()) {
+        const QWidget* window = static_cast<QWidget*>(watched)->window();
+        if (window != this && window->windowType() == Qt::Window) Raise();
     }
-    winId();
-    if (windowHandle()->transientParent() == above) return;
-    windowHandle()->setTransientParent(above);
-    // The window system learns the new parent when the palette is shown
-    // again; it comes back where it stood, not where a new window would go.
-    if (isVisible()) {
-        const QPoint place = geometry().topLeft();
-        hide();
-        windowHandle()->setPosition(place);
-        show();
-    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void InspectorWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange) return;
+    const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+    if ((change->oldState() & Qt::WindowMinimized) && !isMinimized()) Raise();
+}
+
+QPoint InspectorWindow::DesignPlace(const QWidget* worksheet) const
+{
+    constexpr int Gap = 8;
+    const QScreen* screen = worksheet ? worksheet->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, DesignWidth, DesignHeight);
+    // The palette's frame is not known before it is shown; the worksheet
+    // window's is a fair guess.
+    const QSize frame = worksheet ? worksheet->frameGeometry().size() - worksheet->geometry().size() : QSize(0, 0);
+    const int width = DesignWidth + frame.width();
+    const int height = DesignHeight + frame.height();
+    int left = worksheet ? worksheet->frameGeometry().right() + 1 + Gap : area.right() + 1 - Gap - width;
+    int top = worksheet ? worksheet->frameGeometry().top() : area.top() + Gap;
+    left = std::max(area.left(), std::min(left, area.right() + 1 - Gap - width));
+    top = std::max(area.top(), std::min(top, area.bottom() + 1 - height));
+    return {left, top};
 }
 
 InspectorHost* InspectorWindow::BoundWindow() const
@@ -955,6 +1012,8 @@ void InspectorWindow::UpdateTask(bool regenerate)
     // bound it), so the edit reaches that item wherever it stands now.
     if (const auto placeholder = InspectorRules::ApplyToRecord(*tempRow, ReadControls()))
         TextArea_Text_->setPlainText(Qs(*placeholder));
+    // The stored text is the one a later refresh of this item brings back.
+    if (TextArea_Text_->isEnabled()) RememberCurrentVariables();
     SetRowRecord(model.LB_WorksheetItems, theRowindex, tempRow);
     window->GetCurrentVariables();
     if (regenerate) window->RenewTask(theRowindex);

@@ -153,10 +153,20 @@ public:
 
     void ForgetMainWindow(const MainWindowModel* window) override;
     void FloatAbove(QWidget* window) override;
+    // Brings the shown palette above the program's windows, unless it is
+    // minimised or a modal window is up.
+    void Raise();
+
+    // Where the palette opens when no place is remembered: beside the right
+    // edge of the worksheet window, level with its top, kept on its screen.
+    QPoint DesignPlace(const QWidget* worksheet) const;
 
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // A palette restored from its minimise floats above the worksheet again.
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The state of a selection of several rows: no row is bound.
@@ -184,6 +194,11 @@ private:
     InspectorHost* BoundWindow() const;
     void SetSwatch(QPushButton* button, Color color);
 
+    // Keeps the text being edited before a refresh replaces it while the
+    // palette is still active, as happens when the window system activates a
+    // worksheet window before it deactivates the palette.
+    void KeepTextBeforeRefresh();
+
     struct Placed {
         QWidget* control;
         int page;
@@ -191,6 +206,12 @@ private:
     };
     std::vector<Placed> placed_;
     bool closed_ = false;
+    // Between the palette's own Activate and Deactivate events.
+    bool active_ = false;
+    // The text was kept before a refresh replaced it, and the user has not
+    // changed it since: the deactivation that follows must not remember what
+    // the refresh put there in its place.
+    bool keptBeforeRefresh_ = false;
 
     QTabWidget* TabPanel_Preferences_ = nullptr;
     QFrame* Separator3_ = nullptr;

@@ -1,11 +1,56 @@
 #include "inspector/PopupMenu.h"
 
+#include <QEvent>
 #include <QSignalBlocker>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QVariant>
+#include <algorithm>
 
 PopupMenu::PopupMenu(QWidget* parent) : QComboBox(parent)
 {
-    connect(this, &QComboBox::currentIndexChanged, this, [this] { emit Change(); });
+    connect(this, &QComboBox::currentIndexChanged, this, [this] {
+        UpdateToolTip();
+        emit Change();
+    });
+}
+
+QString PopupMenu::ShownText() const
+{
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    // The style draws the caption one pixel in from each side of this field.
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    return fontMetrics().elidedText(currentText(), Qt::ElideMiddle, std::max(0, field.width() - 2));
+}
+
+void PopupMenu::paintEvent(QPaintEvent*)
+{
+    QStylePainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    option.currentText = ShownText();
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+}
+
+void PopupMenu::resizeEvent(QResizeEvent* event)
+{
+    QComboBox::resizeEvent(event);
+    UpdateToolTip();
+}
+
+void PopupMenu::changeEvent(QEvent* event)
+{
+    QComboBox::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) UpdateToolTip();
+}
+
+void PopupMenu::UpdateToolTip()
+{
+    const QString shown = ShownText();
+    setToolTip(shown == currentText() ? QString() : currentText());
 }
 
 std::string PopupMenu::List(int row) const
@@ -20,6 +65,7 @@ void PopupMenu::AddRow(const std::string& caption)
     const QSignalBlocker quiet(this);
     addItem(QString::fromStdString(caption));
     setCurrentIndex(selected);
+    UpdateToolTip();
 }
 
 void PopupMenu::DeleteAllRows()

@@ -7,11 +7,15 @@
 // A popup menu with the rows, row tags and selection the inspector relies
 // on: adding rows selects none of them, and the selected row changes only
 // when it is set. A change of the selected row, by the user or by the
-// program, raises Change.
+// program, raises Change. A caption too long for the closed popup is cut in
+// the middle, and the whole caption is its tooltip.
 class PopupMenu : public QComboBox {
     Q_OBJECT
 public:
     explicit PopupMenu(QWidget* parent = nullptr);
+
+    // The selected row's caption as the closed popup shows it.
+    QString ShownText() const;
 
     int ListCount() const { return count(); }
     std::string List(int row) const;
@@ -27,4 +31,12 @@ public:
 
 signals:
     void Change();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void UpdateToolTip();
 };

@@ -112,19 +112,19 @@ TEST_F(InspectorHostTest, AnEditIsWrittenIntoTheBoundRowAndTheHostRenewsOnlyForS
     }
 }
 
-TEST_F(InspectorHostTest, ThePaletteFloatsAboveItsHostsWindowAndLetsGoOfAWindowThatCloses)
+TEST_F(InspectorHostTest, ThePaletteOpensBesideItsHostsWindowAndLetsGoOfAWindowThatCloses)
 {
+    host.window.setGeometry(40, 60, 300, 200);
     host.window.show();
     InspectorPalette::Toggle();
     InspectorPalette* palette = InspectorPalette::Current();
     ASSERT_NE(palette, nullptr);
     auto& inspector = *Globals::theInspectorWindow;
-    ASSERT_NE(inspector.windowHandle(), nullptr);
-    EXPECT_EQ(inspector.windowHandle()->transientParent(), host.window.windowHandle());
+    EXPECT_GT(inspector.x(), host.window.frameGeometry().right());
+    EXPECT_EQ(inspector.y(), host.window.frameGeometry().top());
     EXPECT_TRUE(inspector.PopupMenu_MaxNumber()->isEnabled());
 
     palette->ForgetMainWindow(&worksheet);
-    EXPECT_EQ(inspector.windowHandle()->transientParent(), nullptr);
     EXPECT_EQ(inspector.theInspectorsCurrentMainWindow, nullptr);
     EXPECT_EQ(inspector.tempRow, nullptr);
     EXPECT_FALSE(inspector.PopupMenu_MaxNumber()->isEnabled());

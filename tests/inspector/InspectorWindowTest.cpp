@@ -8,7 +8,10 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QWindow>
@@ -278,8 +281,12 @@ TEST_F(InspectorWindowTest, NewPaletteHasItsDesignAndEveryControlReset)
 
 TEST_F(InspectorWindowTest, ToggleClosesAndReopensAtTheRememberedPlaceAndTab)
 {
+    MainWindow& window = OpenWindow();
     QPointer<InspectorWindow> first = &OpenInspector();
+    // Nothing remembered: the design's place, on the worksheet window's screen.
     const QPoint designPlace = first->pos();
+    EXPECT_NE(designPlace.x(), 0);
+    EXPECT_TRUE(window.screen()->availableGeometry().contains(first->frameGeometry()));
     first->TabPanel_Preferences()->setCurrentIndex(2);
     first->move(500, 120);
     InspectorWindow::Toggle();
@@ -295,18 +302,31 @@ TEST_F(InspectorWindowTest, ToggleClosesAndReopensAtTheRememberedPlaceAndTab)
     EXPECT_EQ(second.TabPanel_Preferences()->currentIndex(), 2);
     EXPECT_TRUE(second.PopupMenu_LayoutMode()->isVisible());
 
-    // The close box stores the same; a Left of 0 is not applied.
-    second.move(0, 300);
-    second.TabPanel_Preferences()->setCurrentIndex(1);
-    second.close();
-    EXPECT_EQ(Globals::theInspectorWindow, nullptr);
-    EXPECT_EQ(Globals::theInspectorWindowX, 0);
-    EXPECT_EQ(Globals::theInspectorWindowY, 300);
-    EXPECT_EQ(Globals::theInspectorWindowActiveTab, 1);
-    DeleteClosedWindows();
-    InspectorWindow& third = OpenInspector();
-    EXPECT_EQ(third.pos(), QPoint(designPlace.x(), 300));
-    EXPECT_EQ(third.TabPanel_Preferences()->currentIndex(), 1);
+    // The close box stores the same; an edge at 0 is not applied, the
+    // design's edge is.
+    struct Case {
+        QPoint closedAt, reopensAt;
+    };
+    const Case cases[] = {
+        {{0, 300}, {designPlace.x(), 300}},
+        {{250, 0}, {250, designPlace.y()}},
+        {{0, 0}, designPlace},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.closedAt.x()) + ", " + std::to_string(c.closedAt.y()));
+        InspectorWindow& open = *Globals::theInspectorWindow;
+        open.move(c.closedAt);
+        open.TabPanel_Preferences()->setCurrentIndex(1);
+        open.close();
+        EXPECT_EQ(Globals::theInspectorWindow, nullptr);
+        EXPECT_EQ(Globals::theInspectorWindowX, c.closedAt.x());
+        EXPECT_EQ(Globals::theInspectorWindowY, c.closedAt.y());
+        EXPECT_EQ(Globals::theInspectorWindowActiveTab, 1);
+        DeleteClosedWindows();
+        InspectorWindow& reopened = OpenInspector();
+        EXPECT_EQ(reopened.pos(), c.reopensAt);
+        EXPECT_EQ(reopened.TabPanel_Preferences()->currentIndex(), 1);
+    }
 }
 
 TEST_F(InspectorWindowTest, AnAdditionShowsItsKindsControlsAndTheRefreshWritesNothing)
@@ -601,6 +621,60 @@ TEST_F(InspectorWindowTest, TypedTextComesBackForItsOwnItemOnly)
     EXPECT_EQ(Record(window, 0)->Item_1_Content, "<text>Second</text>");
 }
 
+// The user leaves the palette for a worksheet window and comes back. Under a
+// window manager Qt activates that window before it deactivates the palette;
+// elsewhere the palette is deactivated first. Neither order may bring back an
+// older text, and the next style change must store the user's.
+TEST_F(InspectorWindowTest, TheUsersTextSurvivesASwitchToAWorksheetWindowAndBackInEitherOrder)
+{
+    for (bool activateFirst : {true, false})
+        for (bool stored : {true, false})
+            for (bool toOtherWindow : {false, true}) {
+                SCOPED_TRACE(std::string(activateFirst ? "window activated first" : "palette deactivated first") +
+                             (stored ? ", stored text" : ", typed text") +
+                             (toOtherWindow ? ", to another window" : ", to its own window"));
+                MainWindow& first = OpenWindow();
+                MainWindow& second = OpenWindow();
+                Add(second, KindKeys::Text);
+                Send(&first, QEvent::WindowActivate);
+                InspectorWindow& inspector = OpenInspector();
+                Add(first, KindKeys::Text);
+                // A first look into the palette remembers the new item's text.
+                Send(&inspector, QEvent::WindowActivate);
+                Send(&inspector, QEvent::WindowDeactivate);
+                Send(&first, QEvent::WindowActivate);
+                ASSERT_EQ(inspector.textBuffer, "Enter text here");
+                const RowRecordPtr record = Record(first, 0);
+
+                Send(&inspector, QEvent::WindowActivate);
+                inspector.TextArea_Text()->setPlainText("Week 3 test");
+                if (stored) inspector.PB_UpdateText()->click();
+
+                MainWindow& target = toOtherWindow ? second : first;
+                if (activateFirst) {
+                    Send(&target, QEvent::WindowActivate);
+                    Send(&inspector, QEvent::WindowDeactivate);
+                } else {
+                    Send(&inspector, QEvent::WindowDeactivate);
+                    Send(&target, QEvent::WindowActivate);
+                }
+                if (!toOtherWindow) EXPECT_EQ(inspector.TextArea_Text()->toPlainText().toStdString(), "Week 3 test");
+                if (toOtherWindow) Send(&first, QEvent::WindowActivate);
+                EXPECT_EQ(inspector.TextArea_Text()->toPlainText().toStdString(), "Week 3 test");
+                Send(&inspector, QEvent::WindowActivate);
+                EXPECT_EQ(inspector.TextArea_Text()->toPlainText().toStdString(), "Week 3 test");
+
+                Choose(inspector.PopupMenu_FontSize(), "18");
+                EXPECT_EQ(record->FontSize, 18);
+                EXPECT_EQ(record->Item_1_Content, "<text>Week 3 test</text>");
+
+                InspectorWindow::Toggle();
+                DeleteClosedWindows();
+                Destroy(second);
+                Destroy(first);
+            }
+}
+
 TEST_F(InspectorWindowTest, AfterAReorderAnEditReachesTheMovedItem)
 {
     MainWindow& window = OpenWindow();
@@ -661,7 +735,7 @@ TEST_F(InspectorWindowTest, TheMainWindowRefreshesAnOpenInspector)
     EXPECT_FALSE(inspector.PopupMenu_Mode()->isEnabled());
 }
 
-TEST_F(InspectorWindowTest, ThePaletteFloatsAboveTheActiveWorksheetWindowWithoutTakingItsFocus)
+TEST_F(InspectorWindowTest, ThePaletteFollowsTheFocusAndItsMinimiseLeavesTheWorksheetWindowsAlone)
 {
     MainWindow& first = OpenWindow();
     MainWindow& second = OpenWindow();
@@ -673,23 +747,41 @@ TEST_F(InspectorWindowTest, ThePaletteFloatsAboveTheActiveWorksheetWindowWithout
     QCoreApplication::processEvents();
     EXPECT_TRUE(inspector.isVisible());
     ASSERT_NE(inspector.windowHandle(), nullptr);
-    EXPECT_EQ(inspector.windowHandle()->transientParent(), second.windowHandle());
     // Asks the window system to leave the worksheet window active (the
     // offscreen platform activates every window it shows regardless).
     EXPECT_TRUE(inspector.testAttribute(Qt::WA_ShowWithoutActivating));
+    // No worksheet window is its transient parent: a window manager would
+    // minimise that window with the palette.
+    EXPECT_EQ(inspector.windowHandle()->transientParent(), nullptr);
 
-    // It follows the activation from one worksheet window to the other.
+    // The focus moves from one worksheet window to the other.
     first.activateWindow();
     QCoreApplication::processEvents();
-    EXPECT_EQ(inspector.windowHandle()->transientParent(), first.windowHandle());
+    EXPECT_EQ(inspector.windowHandle()->transientParent(), nullptr);
     EXPECT_TRUE(inspector.isVisible());
+    EXPECT_FALSE(inspector.isMinimized());
     EXPECT_EQ(inspector.theInspectorsCurrentMainWindow, &first.Model());
 
-    // The window it floats above closes: the palette stays open on its own.
-    first.close();
+    // Minimised, it stays so while the focus moves, and the worksheet windows
+    // stay as they were.
+    inspector.showMinimized();
+    QCoreApplication::processEvents();
+    second.activateWindow();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(inspector.isMinimized());
+    EXPECT_FALSE(first.isMinimized());
+    EXPECT_FALSE(second.isMinimized());
+    EXPECT_EQ(Globals::theInspectorWindow, &inspector);
+    EXPECT_EQ(inspector.theInspectorsCurrentMainWindow, &second.Model());
+    inspector.showNormal();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(inspector.isMinimized());
+    EXPECT_TRUE(inspector.isVisible());
+
+    // The worksheet window closes: the palette stays open on its own.
+    second.close();
     EXPECT_EQ(Globals::theInspectorWindow, &inspector);
     EXPECT_TRUE(inspector.isVisible());
-    EXPECT_EQ(inspector.windowHandle()->transientParent(), nullptr);
 }
 
 TEST_F(InspectorWindowTest, EveryKindShowsWhatItsSettingsClassOffersAndTheRefreshWritesNothing)
@@ -769,6 +861,56 @@ TEST_F(InspectorWindowTest, EveryKindShowsWhatItsSettingsClassOffersAndTheRefres
             Destroy(window);
         }
     }
+}
+
+// Every caption of every kind's popups can be read in the closed popup, with
+// the font the palette has: it fits as it is, or it is cut in the middle and
+// the whole caption is the popup's tooltip.
+TEST_F(InspectorWindowTest, EveryCaptionOfAClosedPopupCanBeRead)
+{
+    std::vector<std::string> cut;
+    for (std::string_view kind : KindKeys::All) {
+        SCOPED_TRACE(std::string(kind));
+        MainWindow& window = OpenWindow();
+        Add(window, kind);
+        InspectorWindow& inspector = OpenInspector();
+        // Choosing rows here is looking at them, not editing the item.
+        inspector.BlockUpdateTask = true;
+        for (QWidget* widget : Popups(inspector)) {
+            auto* popup = static_cast<PopupMenu*>(widget);
+            QStyleOptionComboBox option;
+            option.initFrom(popup);
+            option.editable = false;
+            const QRect field = popup->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                               QStyle::SC_ComboBoxEditField, popup);
+            ASSERT_EQ(popup->geometry().width(), 148);
+            for (int row = 0; row < popup->ListCount(); ++row) {
+                popup->SetListIndex(row);
+                const QString caption = popup->currentText();
+                SCOPED_TRACE(caption.toStdString());
+                const QString shown = popup->ShownText();
+                EXPECT_LE(popup->fontMetrics().horizontalAdvance(shown), field.width());
+                if (shown == caption) {
+                    EXPECT_TRUE(popup->toolTip().isEmpty());
+                    continue;
+                }
+                cut.push_back(caption.toStdString());
+                // Both ends of the caption stay; the middle gives way.
+                EXPECT_TRUE(shown.contains(QChar(0x2026)));
+                EXPECT_EQ(shown.front(), caption.front());
+                EXPECT_EQ(shown.back(), caption.back());
+                EXPECT_EQ(popup->toolTip(), caption);
+            }
+            popup->SetListIndex(-1);
+            EXPECT_TRUE(popup->toolTip().isEmpty());
+        }
+        inspector.BlockUpdateTask = false;
+        InspectorWindow::Toggle();
+        DeleteClosedWindows();
+        Destroy(window);
+    }
+    // The desktop's font is wider than the one the design was drawn for.
+    EXPECT_NE(std::find(cut.begin(), cut.end(), "2 numbers (no regrouping)"), cut.end());
 }
 
 }  // namespace
