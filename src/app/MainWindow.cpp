@@ -165,7 +165,6 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     Layout();
     // The title shows whether the worksheet has unsaved changes.
     model_.ContentsChanged.OnChange = [this](bool changed) { setWindowModified(changed); };
-    // After the lists' views, whose selection reports it passes on.
     operations_ = std::make_unique<ItemOperations>(model_, *this, ItemKinds::Table);
     PreviewCanvas_Open();
     Event_Open();
@@ -177,6 +176,7 @@ MainWindow::~MainWindow()
     if (!closed_) MainWindow_Close();
     Unregister(this);
     operations_.reset();
+    availableItems_.RemoveSelectionListener(libraryListener_);
     // The views let go of the lists while these still exist.
     delete form_;
     form_ = nullptr;
@@ -238,12 +238,7 @@ void MainWindow::CreateControls()
     resizeSettled_->setSingleShot(true);
     resizeSettled_->setInterval(ResizeSettleMilliseconds);
 
-    // The item library's selection report also reaches the window.
-    auto libraryShown = std::move(availableItems_.OnSelectionChanged);
-    availableItems_.OnSelectionChanged = [this, libraryShown] {
-        if (libraryShown) libraryShown();
-        LB_AvailableItems_Change();
-    };
+    libraryListener_ = availableItems_.AddSelectionListener([this] { LB_AvailableItems_Change(); });
     connect(LB_AvailableItems_, &ListBoxView::RowDoubleClicked, this,
             [this](qint64 row) { LB_AvailableItems_DoubleClick(row); });
     connect(MainWindowToolbar_, &QToolBar::actionTriggered, this, &MainWindow::MainWindowToolbar_Action);
