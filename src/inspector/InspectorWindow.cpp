@@ -24,13 +24,19 @@
 #include "model/Debug.h"
 #include "model/Globals.h"
 #include "model/InspectorSettingsClass.h"
-#include "model/ItemOperations.h"
 #include "model/KindKeys.h"
 #include "model/M_TextProcessing.h"
 #include "model/MainWindowModel.h"
 #include "model/String_Constants.h"
 #include "platform/Text.h"
 #include "platform/qt/InstalledFonts.h"
+
+namespace Globals {
+InspectorWindow* theInspectorWindow = nullptr;
+std::int64_t theInspectorWindowX = 0;
+std::int64_t theInspectorWindowY = 0;
+std::int64_t theInspectorWindowActiveTab = 0;
+}  // namespace Globals
 
 namespace {
 
