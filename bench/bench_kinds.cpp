@@ -21,6 +21,7 @@
 #include "kinds/GenerateTasks.h"
 #include "kinds/InspectorSettingsForKind.h"
 #include "kinds/ItemDefaults.h"
+#include "kinds/KindTable.h"
 #include "model/Globals.h"
 #include "model/InspectorSettingsClass.h"
 #include "model/KindKeys.h"
@@ -36,7 +37,7 @@ constexpr int Items = 250;
 struct Sheet {
     MainWindowModel window;
     BenchPreview preview;
-    WorksheetLayout layout{window, preview};
+    WorksheetLayout layout{window, preview, ItemKinds::Rendering};
 
     Sheet()
     {
@@ -255,8 +256,8 @@ int main(int argc, char** argv)
         b->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(5)->ReportAggregatesOnly(true);
     };
 
-    for (const auto key : KindKeys::All) {
-        if (!KindKeys::IsExerciseKind(key)) continue;
+    for (const auto key : ItemKinds::Keys()) {
+        if (!ItemKinds::IsExerciseKind(key)) continue;
         const std::string name(key);
         rows.push_back({name});
         configure(benchmark::RegisterBenchmark(("fill/" + name).c_str(),

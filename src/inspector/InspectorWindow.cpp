@@ -21,10 +21,10 @@
 #include "inspector/InspectorHost.h"
 #include "inspector/PopupMenu.h"
 #include "kinds/InspectorSettingsForKind.h"
+#include "kinds/KindTable.h"
 #include "model/Debug.h"
 #include "model/Globals.h"
 #include "model/InspectorSettingsClass.h"
-#include "model/KindKeys.h"
 #include "model/M_TextProcessing.h"
 #include "model/MainWindowModel.h"
 #include "model/String_Constants.h"
@@ -941,7 +941,7 @@ void InspectorWindow::UpdateTask(bool regenerate)
     MainWindowModel& model = *theInspectorsCurrentMainWindow;
     // The controls of an item of an unknown kind are reset, not its values:
     // writing them back would wipe its flags and look.
-    if (theRowindex >= 0 && tempRow && KindKeys::Canonical(tempRow->Item).empty()) LetGoOfRow();
+    if (theRowindex >= 0 && tempRow && !ItemKinds::Find(tempRow->Item)) LetGoOfRow();
 
     const PopupMenu* layoutMode = PopupMenu_LayoutMode_;
     if (layoutMode->isEnabled() && layoutMode->ListCount() > 0 && layoutMode->ListIndex() >= 0)

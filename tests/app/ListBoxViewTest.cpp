@@ -51,7 +51,7 @@ TEST(ListBoxView, ShowsTheSelectionBesideTheItemOperationsInEitherOrder)
         std::unique_ptr<ListBoxView> view;
         std::unique_ptr<ItemOperations> operations;
         if (viewFirst) view = std::make_unique<ListBoxView>(list);
-        operations = std::make_unique<ItemOperations>(window, hooks, ItemKinds::Table);
+        operations = std::make_unique<ItemOperations>(window, hooks, ItemKinds::Operations);
         if (!viewFirst) view = std::make_unique<ListBoxView>(list);
 
         list.SetListIndex(1);

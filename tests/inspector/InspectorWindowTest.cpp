@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "InspectorFixture.h"
+#include "kinds/KindTable.h"
 #include "model/InspectorRules.h"
 #include "model/InspectorSettingsClass.h"
 #include "model/KindKeys.h"
@@ -694,7 +695,7 @@ TEST_F(InspectorWindowTest, ThePaletteFloatsAboveTheActiveWorksheetWindowWithout
 
 TEST_F(InspectorWindowTest, EveryKindShowsWhatItsSettingsClassOffersAndTheRefreshWritesNothing)
 {
-    for (std::string_view kind : KindKeys::All) {
+    for (std::string_view kind : ItemKinds::Keys()) {
         // Stored keys match whatever their letter case.
         for (bool lowerCase : {false, true}) {
             SCOPED_TRACE(std::string(kind) + (lowerCase ? " in lower case" : ""));

@@ -7,7 +7,7 @@
 
 #include "exercises/column/WrittenAdditionNContainer.h"
 #include "exercises/column/WrittenSubtractionNContainer.h"
-#include "layout/KindRenderers.h"
+#include "kinds/KindTable.h"
 #include "model/KindKeys.h"
 #include "model/LB_WorksheetItems_Row.h"
 #include "model/MainWindowModel.h"
@@ -191,7 +191,7 @@ TEST(AddSubColumnContainer, CalculateDimensionsByOrientationModeAndType)
         LB_WorksheetItems_Row row;
         row.Type = c.type;
         for (const auto key : {KindKeys::WrittenAdditionsN, KindKeys::WrittenSubtractionsN})
-            EXPECT_NEAR(KindRenderers::Find(key)->Size(window, row), c.height == 7 ? 0 : c.height, 1e-8);
+            EXPECT_NEAR(ItemKinds::FindRenderer(key)->Size(window, row), c.height == 7 ? 0 : c.height, 1e-8);
     }
 }
 

@@ -6,7 +6,7 @@
 
 #include "exercises/column/WrittenMultiplicationN.h"
 #include "exercises/column/WrittenMultiplicationNContainer.h"
-#include "layout/KindRenderers.h"
+#include "kinds/KindTable.h"
 #include "model/KindKeys.h"
 #include "model/LB_WorksheetItems_Row.h"
 #include "model/MainWindowModel.h"
@@ -122,7 +122,7 @@ TEST(WrittenMultiplicationNContainer, CalculateDimensionsByPageAndSecondFactor)
 
                 LB_WorksheetItems_Row row;
                 row.Type = type;
-                EXPECT_DOUBLE_EQ(KindRenderers::Find(KindKeys::WrittenMultiplicationsN)->Size(window, row),
+                EXPECT_DOUBLE_EQ(ItemKinds::FindRenderer(KindKeys::WrittenMultiplicationsN)->Size(window, row),
                                  renderer.ContainerHeight);
             }
     }

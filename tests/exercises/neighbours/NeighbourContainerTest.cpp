@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "exercises/neighbours/NeighbourContainer.h"
-#include "layout/KindRenderers.h"
+#include "kinds/KindTable.h"
 #include "model/KindKeys.h"
 #include "model/LB_WorksheetItems_Row.h"
 #include "model/MainWindowModel.h"
@@ -134,7 +134,7 @@ TEST(NeighbourContainer, CalculateDimensionsByOrientationLayoutModeAndType)
 
         LB_WorksheetItems_Row row;
         row.Type = c.type;
-        EXPECT_DOUBLE_EQ(KindRenderers::Find(KindKeys::Neighbours)->Size(window, row), c.height);
+        EXPECT_DOUBLE_EQ(ItemKinds::FindRenderer(KindKeys::Neighbours)->Size(window, row), c.height);
     }
 }
 
