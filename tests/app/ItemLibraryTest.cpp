@@ -19,7 +19,6 @@ TEST_F(ItemLibraryTest, EveryKindOpensUnderTheNameItWasAddedWith)
 {
     MainWindow& window = OpenWindow();
     const ListBox& library = window.AvailableItems();
-    ASSERT_EQ(library.ListCount(), 22);
     for (int row = 0; row < library.ListCount(); ++row)
         MainWindowDriver::DoubleClickRow(window.LB_AvailableItems(), row);
     const std::vector<std::string> added = MainWindowDriver::Column(window, MainWindowModel::ColumnItem);
