@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "kinds/KindTable.h"
 #include "layout/PreviewPort.h"
 #include "layout/WorksheetLayout.h"
 #include "model/LB_WorksheetItems_Row.h"
@@ -35,7 +36,7 @@ private:
 struct BenchWorksheet {
     MainWindowModel window;
     BenchPreview preview;
-    WorksheetLayout layout{window, preview};
+    WorksheetLayout layout{window, preview, ItemKinds::Rendering};
 
     BenchWorksheet()
     {

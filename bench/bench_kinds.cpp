@@ -21,6 +21,7 @@
 #include "kinds/GenerateTasks.h"
 #include "kinds/InspectorSettingsForKind.h"
 #include "kinds/ItemDefaults.h"
+#include "kinds/KindTable.h"
 #include "model/Globals.h"
 #include "model/InspectorSettingsClass.h"
 #include "model/KindKeys.h"
@@ -35,7 +36,7 @@ constexpr int Items = 250;
 struct Sheet {
     MainWindowModel window;
     BenchPreview preview;
-    WorksheetLayout layout{window, preview};
+    WorksheetLayout layout{window, preview, ItemKinds::Rendering};
 
     Sheet()
     {
@@ -264,8 +265,8 @@ int main(int argc, char** argv)
         if (!repetitionsGiven) b->Repetitions(5);
     };
 
-    for (const auto key : KindKeys::All) {
-        if (!KindKeys::IsExerciseKind(key)) continue;
+    for (const auto key : ItemKinds::Keys()) {
+        if (!ItemKinds::IsExerciseKind(key)) continue;
         const std::string name(key);
         rows.push_back({name});
         configure(benchmark::RegisterBenchmark(("fill/" + name).c_str(),

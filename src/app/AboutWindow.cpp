@@ -6,9 +6,12 @@
 #include <QUrl>
 
 #include "app/AppIcon.h"
-#include "model/Globals.h"
 #include "model/String_Constants.h"
 #include "platform/qt/ExternalUrl.h"
+
+namespace Globals {
+AboutWindow* theAboutWindow = nullptr;
+}  // namespace Globals
 
 namespace {
 

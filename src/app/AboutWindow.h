@@ -48,3 +48,8 @@ private:
     QWidget* Canvas_AppIconAbout_ = nullptr;
     bool closed_ = false;
 };
+
+namespace Globals {
+// The open about window, none while it is closed.
+extern AboutWindow* theAboutWindow;
+}  // namespace Globals

@@ -16,6 +16,7 @@
 #include "app/MainMenuBar.h"
 #include "app/MainWindow.h"
 #include "document/AppFileTypes.h"
+#include "inspector/InspectorWindow.h"
 #include "layout/WorksheetLayout.h"
 #include "model/Debug.h"
 #include "model/Globals.h"

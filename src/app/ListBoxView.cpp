@@ -47,14 +47,14 @@ ListBoxView::ListBoxView(ListBox& list, QWidget* parent)
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
-    list_.OnSelectionChanged = [this] { ShowListSelection(); };
+    selectionListener_ = list_.AddSelectionListener([this] { ShowListSelection(); });
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { TakeViewSelection(); });
     connect(model_, &QAbstractItemModel::modelReset, this, [this] { ShowListSelection(); });
 }
 
 ListBoxView::~ListBoxView()
 {
-    list_.OnSelectionChanged = nullptr;
+    list_.RemoveSelectionListener(selectionListener_);
 }
 
 int ListBoxView::FirstShownColumn() const

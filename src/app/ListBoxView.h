@@ -3,7 +3,8 @@
 #include <QTableView>
 #include <cstdint>
 
-class ListBox;
+#include "platform/ListBox.h"
+
 class ListBoxModel;
 
 // A table view of a core list: rows and selection follow the list both
@@ -32,6 +33,7 @@ private:
 
     ListBox& list_;
     ListBoxModel* model_;
+    ListBox::ListenerId selectionListener_ = 0;
     bool showing_ = false;
     bool taking_ = false;
 };

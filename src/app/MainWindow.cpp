@@ -42,43 +42,11 @@
 #include "model/Debug.h"
 #include "model/Globals.h"
 #include "model/ItemOperations.h"
-#include "model/KindKeys.h"
 #include "model/String_Constants.h"
 #include "platform/qt/InstalledFonts.h"
 #include "platform/qt/ModalDialogs.h"
 
 namespace {
-
-struct LibraryEntry {
-    std::string (*ShownName)(const std::string&);
-    std::string_view Key;
-};
-
-// The item library in the order of the kind keys, whatever the language.
-const std::array<LibraryEntry, 22> Library = {{
-    {String_Constants::LclString_AdditionsN, KindKeys::AdditionsN},
-    {String_Constants::LclString_Chains, KindKeys::Chains},
-    {String_Constants::LclString_Circles, KindKeys::Circles},
-    {String_Constants::LclString_CompareNumbers, KindKeys::CompareNumbers},
-    {String_Constants::LclString_DivisionsN, KindKeys::DivisionsN},
-    {String_Constants::LclString_EmptyRow, KindKeys::EmptyRow},
-    {String_Constants::LclString_Grids, KindKeys::Grids},
-    {String_Constants::LclString_Group, KindKeys::Group},
-    {String_Constants::LclString_HorizontalLine, KindKeys::HorizontalLine},
-    {String_Constants::LclString_Houses, KindKeys::Houses},
-    {String_Constants::LclString_MissingOperators, KindKeys::MissingOperators},
-    {String_Constants::LclString_MultiplicationsN, KindKeys::MultiplicationsN},
-    {String_Constants::LclString_Neighbours, KindKeys::Neighbours},
-    {String_Constants::LclString_Operators, KindKeys::Operators},
-    {String_Constants::LclString_PageBreak, KindKeys::PageBreak},
-    {String_Constants::LclString_Pyramids, KindKeys::Pyramids},
-    {String_Constants::LclString_SubtractionsN, KindKeys::SubtractionsN},
-    {String_Constants::LclString_Text, KindKeys::Text},
-    {String_Constants::LclString_Triangles, KindKeys::Triangles},
-    {String_Constants::LclString_WrittenAdditionsN, KindKeys::WrittenAdditionsN},
-    {String_Constants::LclString_WrittenMultiplicationsN, KindKeys::WrittenMultiplicationsN},
-    {String_Constants::LclString_WrittenSubtractionsN, KindKeys::WrittenSubtractionsN},
-}};
 
 // Fixed headings, the same in every language; only "Nr." and "Item" show.
 const std::array<const char*, MainWindowModel::WorksheetColumns> WorksheetHeadings = {"ID",
@@ -158,15 +126,14 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
 {
     Registry().push_back(this);
     StartHosting(model_);
-    layout_ = std::make_unique<WorksheetLayout>(model_, *this);
+    layout_ = std::make_unique<WorksheetLayout>(model_, *this, ItemKinds::Rendering);
     CreateControls();
     MainMenuBar::ShowIn(*this);
     // After the menu bar and the toolbar, which take their share of the window.
     Layout();
     // The title shows whether the worksheet has unsaved changes.
     model_.ContentsChanged.OnChange = [this](bool changed) { setWindowModified(changed); };
-    // After the lists' views, whose selection reports it passes on.
-    operations_ = std::make_unique<ItemOperations>(model_, *this, ItemKinds::Table);
+    operations_ = std::make_unique<ItemOperations>(model_, *this, ItemKinds::Operations);
     PreviewCanvas_Open();
     Event_Open();
 }
@@ -177,6 +144,7 @@ MainWindow::~MainWindow()
     if (!closed_) MainWindow_Close();
     Unregister(this);
     operations_.reset();
+    availableItems_.RemoveSelectionListener(libraryListener_);
     // The views let go of the lists while these still exist.
     delete form_;
     form_ = nullptr;
@@ -238,12 +206,7 @@ void MainWindow::CreateControls()
     resizeSettled_->setSingleShot(true);
     resizeSettled_->setInterval(ResizeSettleMilliseconds);
 
-    // The item library's selection report also reaches the window.
-    auto libraryShown = std::move(availableItems_.OnSelectionChanged);
-    availableItems_.OnSelectionChanged = [this, libraryShown] {
-        if (libraryShown) libraryShown();
-        LB_AvailableItems_Change();
-    };
+    libraryListener_ = availableItems_.AddSelectionListener([this] { LB_AvailableItems_Change(); });
     connect(LB_AvailableItems_, &ListBoxView::RowDoubleClicked, this,
             [this](qint64 row) { LB_AvailableItems_DoubleClick(row); });
     connect(MainWindowToolbar_, &QToolBar::actionTriggered, this, &MainWindow::MainWindowToolbar_Action);
@@ -300,9 +263,10 @@ void MainWindow::UI_Prepare()
     Debug::Log("MainWindow.UI_Prepare");
     ListBoxModel& library = LB_AvailableItems_->Model();
     library.SetHeading(0, Qs(String_Constants::LclString_ItemLibrary()));
-    for (const LibraryEntry& entry : Library) {
-        availableItems_.AddRow(entry.ShownName(""));
-        availableItems_.SetCellTag(availableItems_.LastIndex(), 0, std::string(entry.Key));
+    // Every kind in the table's order, whatever the language.
+    for (const ItemKinds::Kind& kind : ItemKinds::All()) {
+        availableItems_.AddRow(kind.ShownName(""));
+        availableItems_.SetCellTag(availableItems_.LastIndex(), 0, std::string(kind.Key));
     }
 
     ListBoxModel& worksheet = LB_WorksheetItems_->Model();

@@ -212,6 +212,7 @@ private:
     MainWindowModel model_;
     WorksheetDocument document_;
     ListBox availableItems_{1};
+    ListBox::ListenerId libraryListener_ = 0;
     std::unique_ptr<WorksheetLayout> layout_;
     std::unique_ptr<ItemOperations> operations_;
 

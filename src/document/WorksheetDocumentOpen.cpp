@@ -15,12 +15,12 @@
 #include "document/DocumentSource.h"
 #include "document/DocumentTables.h"
 #include "document/WorksheetDocument.h"
+#include "kinds/KindTable.h"
 #include "model/Debug.h"
 #include "model/KindKeys.h"
 #include "model/M_TextProcessing.h"
 #include "model/MainWindowModel.h"
 #include "model/RowTag.h"
-#include "model/String_Constants.h"
 #include "platform/Text.h"
 
 using namespace DocumentFormat;
@@ -306,44 +306,6 @@ StoredItem ReadItem(const ResultRow& row, std::int64_t version)
     return item;
 }
 
-// The localised name of a kind, by its key in any letter case; empty for
-// none.
-std::string KindName(std::string_view item)
-{
-    using namespace String_Constants;
-    struct Kind {
-        std::string_view key;
-        std::string (*name)(const std::string&);
-    };
-    static const Kind kinds[] = {
-        {KindKeys::AdditionsN, LclString_AdditionsN},
-        {KindKeys::Chains, LclString_Chains},
-        {KindKeys::Circles, LclString_Circles},
-        {KindKeys::CompareNumbers, LclString_CompareNumbers},
-        {KindKeys::DivisionsN, LclString_DivisionsN},
-        {KindKeys::EmptyRow, LclString_EmptyRow},
-        {KindKeys::Grids, LclString_Grids},
-        {KindKeys::Group, LclString_Group},
-        {KindKeys::HorizontalLine, LclString_HorizontalLine},
-        {KindKeys::Houses, LclString_Houses},
-        {KindKeys::MissingOperators, LclString_MissingOperators},
-        {KindKeys::MultiplicationsN, LclString_MultiplicationsN},
-        {KindKeys::Neighbours, LclString_Neighbours},
-        {KindKeys::Operators, LclString_Operators},
-        {KindKeys::PageBreak, LclString_PageBreak},
-        {KindKeys::Pyramids, LclString_Pyramids},
-        {KindKeys::SubtractionsN, LclString_SubtractionsN},
-        {KindKeys::Text, LclString_Text},
-        {KindKeys::Triangles, LclString_Triangles},
-        {KindKeys::WrittenAdditionsN, LclString_WrittenAdditionsN},
-        {KindKeys::WrittenMultiplicationsN, LclString_WrittenMultiplicationsN},
-        {KindKeys::WrittenSubtractionsN, LclString_WrittenSubtractionsN},
-    };
-    for (const auto& kind : kinds)
-        if (Text::EqualsIgnoreCase(item, kind.key)) return kind.name("");
-    return {};
-}
-
 }  // namespace
 
 namespace {
@@ -487,7 +449,7 @@ DocumentResult WorksheetDocument::WorksheetFile_Open(const std::string& path, Ma
         const std::int64_t r = list.ListCount() - 1;
         if (item.idText) list.SetCell(r, MainWindowModel::ColumnID, *item.idText);
         list.SetCell(r, MainWindowModel::ColumnNr, Text::FromInt(r + 1));
-        list.SetCell(r, MainWindowModel::ColumnItem, KindName(item.record.Item));
+        list.SetCell(r, MainWindowModel::ColumnItem, ItemKinds::ShownName(item.record.Item));
         SetRowRecord(list, r, std::make_shared<LB_WorksheetItems_Row>(std::move(item.record)));
     }
 

@@ -24,16 +24,22 @@
 #include "inspector/InspectorHost.h"
 #include "inspector/PopupMenu.h"
 #include "kinds/InspectorSettingsForKind.h"
+#include "kinds/KindTable.h"
 #include "model/Debug.h"
 #include "model/Globals.h"
 #include "model/InspectorSettingsClass.h"
-#include "model/ItemOperations.h"
-#include "model/KindKeys.h"
 #include "model/M_TextProcessing.h"
 #include "model/MainWindowModel.h"
 #include "model/String_Constants.h"
 #include "platform/Text.h"
 #include "platform/qt/InstalledFonts.h"
+
+namespace Globals {
+InspectorWindow* theInspectorWindow = nullptr;
+std::int64_t theInspectorWindowX = 0;
+std::int64_t theInspectorWindowY = 0;
+std::int64_t theInspectorWindowActiveTab = 0;
+}  // namespace Globals
 
 namespace {
 
@@ -992,7 +998,7 @@ void InspectorWindow::UpdateTask(bool regenerate)
     MainWindowModel& model = *theInspectorsCurrentMainWindow;
     // The controls of an item of an unknown kind are reset, not its values:
     // writing them back would wipe its flags and look.
-    if (theRowindex >= 0 && tempRow && KindKeys::Canonical(tempRow->Item).empty()) LetGoOfRow();
+    if (theRowindex >= 0 && tempRow && !ItemKinds::Find(tempRow->Item)) LetGoOfRow();
 
     const PopupMenu* layoutMode = PopupMenu_LayoutMode_;
     if (layoutMode->isEnabled() && layoutMode->ListCount() > 0 && layoutMode->ListIndex() >= 0)

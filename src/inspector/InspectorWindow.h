@@ -253,3 +253,12 @@ private:
     QPlainTextEdit* TextArea_Text_ = nullptr;
     QPushButton* PB_UpdateText_ = nullptr;
 };
+
+namespace Globals {
+// The open palette, none while it is closed; where it stood and which tab
+// it showed when it last closed, for the next one.
+extern InspectorWindow* theInspectorWindow;
+extern std::int64_t theInspectorWindowX;
+extern std::int64_t theInspectorWindowY;
+extern std::int64_t theInspectorWindowActiveTab;
+}  // namespace Globals

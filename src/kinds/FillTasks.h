@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "exercises/TaskOperations.h"
@@ -51,6 +52,17 @@ template <class Generator>
 FillResult FillRow(ListBox& list, std::int64_t row)
 {
     return FillRow<Generator>(list, row, [](Generator& generator) { return std::optional(SinglePair(generator)); });
+}
+
+// The filling of one exercise kind: its generator and, where the kind has
+// several pairs of operations or variants its generator does not know, the
+// choice of the pair (otherwise the generator's one GenerateNumbers and
+// GenerateTasksWithNumbers pair).
+template <class Generator, auto Choose = nullptr>
+FillResult FillWith(ListBox& list, std::int64_t row)
+{
+    if constexpr (std::is_null_pointer_v<decltype(Choose)>) return FillRow<Generator>(list, row);
+    else return FillRow<Generator>(list, row, Choose);
 }
 
 }  // namespace ItemKinds

@@ -17,6 +17,8 @@ namespace ItemKinds {
 
 using Filling = FillResult (*)(ListBox& list, std::int64_t row);
 
+// The filling of each exercise kind by name; each runs that of its kind's row
+// in the table of all kinds.
 extern const Filling Additions_GenerateTasks;
 extern const Filling Subtractions_GenerateTasks;
 extern const Filling Multiplications_GenerateTasks;

@@ -1,46 +1,30 @@
 #include "kinds/ItemDefaults.h"
 
-#include <array>
 #include <string>
 #include <utility>
 
-#include "kinds/Variants.h"
+#include "kinds/KindTable.h"
 #include "model/KindKeys.h"
 #include "model/RowTag.h"
 #include "model/String_Constants.h"
 #include "platform/Color.h"
-#include "platform/Text.h"
 
 namespace ItemKinds {
 namespace {
 
-struct KindDefaults {
-    std::string_view item;
-    std::string_view type;
-    std::int64_t mode;
-    std::string_view operation;
-    std::int64_t minNumber;
-    std::int64_t maxNumber;
-    std::int64_t minFactor;
-    std::int64_t maxFactor;
-    bool textBold = false;
-    // Only text and group items carry an alignment; the others keep theirs.
-    bool leftAligned = false;
-};
-
-void WriteDefaults(ListBox& list, std::int64_t row, const KindDefaults& d)
+void WriteDefaults(ListBox& list, std::int64_t row, std::string_view key, const KindDefaults& d)
 {
     RowRecordPtr record = RowRecordAt(list, row);
     if (!record) return;
 
-    record->Item = std::string(d.item);
-    record->Type = std::string(d.type);
-    record->Mode = d.mode;
-    record->Operation = std::string(d.operation);
-    record->MinNumber = d.minNumber;
-    record->MaxNumber = d.maxNumber;
-    record->MinFactor = d.minFactor;
-    record->MaxFactor = d.maxFactor;
+    record->Item = std::string(key);
+    record->Type = std::string(d.Type);
+    record->Mode = d.Mode;
+    record->Operation = std::string(d.Operation);
+    record->MinNumber = d.MinNumber;
+    record->MaxNumber = d.MaxNumber;
+    record->MinFactor = d.MinFactor;
+    record->MaxFactor = d.MaxFactor;
     record->UseNegative = false;
     record->UseDecimal = false;
     record->RemoveOne = false;
@@ -48,7 +32,7 @@ void WriteDefaults(ListBox& list, std::int64_t row, const KindDefaults& d)
     record->RemoveTen = false;
     record->Font = "Lucida Grande";
     record->FontSize = 12;
-    record->TextBold = d.textBold;
+    record->TextBold = d.TextBold;
     record->TextItalic = false;
     record->TextUnderline = false;
     record->TextColor = Colors::Black;
@@ -58,7 +42,7 @@ void WriteDefaults(ListBox& list, std::int64_t row, const KindDefaults& d)
     record->UseDecoration = false;
     record->Width = 0;
     record->Height = 0;
-    if (d.leftAligned) record->Alignment = "left";
+    if (d.LeftAligned) record->Alignment = "left";
 
     SetRowRecord(list, row, record);
 }
@@ -72,34 +56,6 @@ void WriteText(ListBox& list, std::int64_t row, const std::string& text)
     record->Item_1_ContentVisible = "<text_contentvisible>TRUE</text_contentvisible>";
     SetRowRecord(list, row, record);
 }
-
-// The settings of a new item of each kind, one line per kind. Unlike the
-// other layout items, a page break has mode 1.
-constexpr KindDefaults Defaults[] = {
-    // item, type, mode, operation, smallest and largest number, smallest and largest factor, [bold, left-aligned]
-    {KindKeys::AdditionsN, Variants::AdditionN, 1, "", 0, 10, 0, 0},
-    {KindKeys::Chains, "", 1, "", 0, 50, 0, 0},
-    {KindKeys::Circles, "", 1, Variants::OperationAddition, 0, 20, 0, 10},
-    {KindKeys::CompareNumbers, Variants::CompareAB, 1, "", 0, 10, 0, 10},
-    {KindKeys::DivisionsN, Variants::DivisionN, 1, "", 0, 100, 0, 10},
-    {KindKeys::EmptyRow, "", 0, "", 0, 0, 0, 0},
-    {KindKeys::Grids, "", 1, Variants::OperationAddition, 0, 20, 0, 10},
-    {KindKeys::Group, "", 0, "", 0, 0, 0, 0, true, true},
-    {KindKeys::HorizontalLine, "", 0, "", 0, 0, 0, 0},
-    {KindKeys::Houses, Variants::TwoNumbers, 1, "", 0, 20, 0, 0},
-    {KindKeys::MissingOperators, Variants::MissingPlusMinus, 1, "", 0, 20, 0, 0},
-    {KindKeys::MultiplicationsN, Variants::MultiplicationN, 1, "", 0, 100, 0, 10},
-    {KindKeys::Neighbours, Variants::Grid3x3, 1, "", 0, 50, 0, 10},
-    {KindKeys::Operators, "", 1, Variants::OperationAdditionSubtraction, 1, 100, 2, 10},
-    {KindKeys::PageBreak, "", 1, "", 0, 0, 0, 0},
-    {KindKeys::Pyramids, Variants::SmallPyramid, 1, "", 0, 20, 0, 0},
-    {KindKeys::SubtractionsN, Variants::SubtractionN, 1, "", 0, 10, 0, 0},
-    {KindKeys::Text, "", 0, "", 0, 0, 0, 0, false, true},
-    {KindKeys::Triangles, "", 1, Variants::OperationAddition, 0, 20, 0, 10},
-    {KindKeys::WrittenAdditionsN, Variants::TwoNumbers, 1, "", 1, 99, 0, 0},
-    {KindKeys::WrittenMultiplicationsN, Variants::TwoByOne, 1, "", 1, 99, 0, 0},
-    {KindKeys::WrittenSubtractionsN, Variants::TwoNumbers, 1, "", 1, 99, 0, 0},
-};
 
 template <const std::string_view& Kind>
 void DefaultsOf(ListBox& list, std::int64_t row)
@@ -134,13 +90,10 @@ const Defaulting PageBreak_AddSettings = DefaultsOf<KindKeys::PageBreak>;
 
 bool AddSettings(ListBox& list, std::int64_t row, std::string_view kindKey)
 {
-    for (const KindDefaults& defaults : Defaults) {
-        if (::Text::EqualsIgnoreCase(kindKey, defaults.item)) {
-            WriteDefaults(list, row, defaults);
-            return true;
-        }
-    }
-    return false;
+    const Kind* kind = Find(kindKey);
+    if (!kind) return false;
+    WriteDefaults(list, row, kind->Key, kind->Defaults);
+    return true;
 }
 
 void Text_Add(ListBox& list, std::int64_t row)

@@ -12,8 +12,25 @@
 // adding operation does that afterwards.
 namespace ItemKinds {
 
+// The settings of a new item that differ between kinds; every other setting
+// starts the same for all.
+struct KindDefaults {
+    std::string_view Type;
+    std::int64_t Mode = 0;
+    std::string_view Operation;
+    std::int64_t MinNumber = 0;
+    std::int64_t MaxNumber = 0;
+    std::int64_t MinFactor = 0;
+    std::int64_t MaxFactor = 0;
+    bool TextBold = false;
+    // Only text and group items carry an alignment; the others keep theirs.
+    bool LeftAligned = false;
+};
+
 using Defaulting = void (*)(ListBox& list, std::int64_t row);
 
+// The defaults of each kind by name; each writes those of its kind's row in
+// the table of all kinds.
 extern const Defaulting Additions_AddSettings;
 extern const Defaulting Subtractions_AddSettings;
 extern const Defaulting Multiplications_AddSettings;
@@ -37,8 +54,9 @@ extern const Defaulting EmptyRow_AddSettings;
 extern const Defaulting HorizontalLine_AddSettings;
 extern const Defaulting PageBreak_AddSettings;
 
-// Runs the defaults of the kind named by kindKey (compared without regard to
-// case); false when no kind has that key.
+// Writes the defaults of the kind named by kindKey (compared without regard
+// to case), with the key as the table spells it; false when no kind has that
+// key.
 bool AddSettings(ListBox& list, std::int64_t row, std::string_view kindKey);
 
 // The localised placeholder as the item's first task text.

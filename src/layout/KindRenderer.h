@@ -11,7 +11,6 @@ struct LB_WorksheetItems_Row;
 struct KindRenderer {
     enum class Role { Exercise, Group, Text, Separator, PageBreak };
 
-    std::string_view Key;
     Role ItemRole = Role::Exercise;
     // Height of a row of this kind on the worksheet's pages, in page points
     // (null for page breaks, which take no height).
@@ -21,4 +20,13 @@ struct KindRenderer {
     void (*Draw)(MainWindowModel& window, const TaskPlacement& placement) = nullptr;
     // Exercise kinds: tasks shown side by side (null for layout items).
     int (*TasksPerRow)(const MainWindowModel& window, const LB_WorksheetItems_Row& row) = nullptr;
+};
+
+// What the layout needs of the item kinds: the renderer of a row's kind.
+// The table of all kinds fills it in (ItemKinds::Rendering); tests may fill
+// in their own.
+struct KindRendering {
+    // The renderer of the kind named by kindKey, compared without regard to
+    // case; null for a key that no kind has.
+    const KindRenderer* (*Find)(std::string_view kindKey) = nullptr;
 };

@@ -6,7 +6,6 @@
 #include <memory>
 #include <vector>
 
-#include "layout/KindRenderers.h"
 #include "layout/PreviewPort.h"
 #include "layout/Trunc.h"
 #include "model/Debug.h"
@@ -59,7 +58,15 @@ private:
 };
 }  // namespace
 
-WorksheetLayout::WorksheetLayout(MainWindowModel& window, PreviewPort& preview) : window_(window), preview_(preview) {}
+WorksheetLayout::WorksheetLayout(MainWindowModel& window, PreviewPort& preview, const KindRendering& kinds)
+    : window_(window), preview_(preview), kinds_(kinds)
+{
+}
+
+const KindRenderer* WorksheetLayout::RendererOf(std::string_view item) const
+{
+    return kinds_.Find ? kinds_.Find(item) : nullptr;
+}
 
 void WorksheetLayout::UpdateWorksheet()
 {
@@ -233,7 +240,7 @@ void WorksheetLayout::DrawItems()
             Debug::Log("Error: LB_WorksheetItems.RowTag(i) is not a LB_WorksheetItems_Row");
             return;
         }
-        const KindRenderer* kind = KindRenderers::Find(record->Item);
+        const KindRenderer* kind = RendererOf(record->Item);
 
         TaskPlacement placement;
         placement.Row = record.get();
@@ -290,7 +297,7 @@ double WorksheetLayout::DetermineItemSize(std::int64_t row) const
 {
     const RowRecordPtr record = RowRecordAt(window_.LB_WorksheetItems, row);
     if (!record) return 0;
-    const KindRenderer* kind = KindRenderers::Find(record->Item);
+    const KindRenderer* kind = RendererOf(record->Item);
     if (!kind) return 0;
     if (kind->ItemRole == KindRenderer::Role::PageBreak) return -1;
     const double h = kind->Size(window_, *record);

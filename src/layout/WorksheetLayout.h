@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
+
+#include "layout/KindRenderer.h"
 
 class MainWindowModel;
 class Page;
@@ -11,9 +14,10 @@ class PreviewPort;
 // scale and scroll range, the flow of the rows onto pages and the display
 // buffers of the pages near the scroll position. It lays out its own
 // worksheet with that worksheet's page values, whichever window is current.
+// It reaches each row's renderer through `kinds`.
 class WorksheetLayout {
 public:
-    WorksheetLayout(MainWindowModel& window, PreviewPort& preview);
+    WorksheetLayout(MainWindowModel& window, PreviewPort& preview, const KindRendering& kinds);
 
     // The redraw pipeline: does nothing while the page values are unusable.
     void UpdateWorksheet();
@@ -70,6 +74,8 @@ public:
 
 private:
     void StartNewPage(std::int64_t& pageCount);
+    // The renderer of the kind of that name; null for an unknown kind.
+    const KindRenderer* RendererOf(std::string_view item) const;
     // The height of the row, as sized earlier in this redraw when it was.
     double SizedHeight(std::int64_t row) const;
 
@@ -89,4 +95,5 @@ private:
 
     MainWindowModel& window_;
     PreviewPort& preview_;
+    KindRendering kinds_;
 };

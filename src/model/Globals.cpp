@@ -4,12 +4,6 @@ namespace Globals {
 
 MainWindowModel* theCurrentMainWindow = nullptr;
 std::int64_t theCurrentMainWindowCount = 0;
-InspectorWindow* theInspectorWindow = nullptr;
-std::int64_t theInspectorWindowX = 0;
-std::int64_t theInspectorWindowY = 0;
-std::int64_t theInspectorWindowActiveTab = 0;
-AboutWindow* theAboutWindow = nullptr;
-UpdateWindow* theUpdateWindow = nullptr;
 std::unique_ptr<Random> RandomNumber;
 
 Random& TheRandom()

@@ -6,24 +6,16 @@
 #include "platform/Random.h"
 
 class MainWindowModel;
-class InspectorWindow;
-class AboutWindow;
-class UpdateWindow;
 
-// Program-wide values, used from the main thread only.
+// Program-wide values, used from the main thread only. The desktop's windows
+// keep theirs beside their classes (theInspectorWindow, theAboutWindow,
+// theUpdateWindow).
 namespace Globals {
 
 // The main window whose menus and inspector are active. Layout never reads
 // it: a worksheet is laid out with its own page values.
 extern MainWindowModel* theCurrentMainWindow;
 extern std::int64_t theCurrentMainWindowCount;
-
-extern InspectorWindow* theInspectorWindow;
-extern std::int64_t theInspectorWindowX;
-extern std::int64_t theInspectorWindowY;
-extern std::int64_t theInspectorWindowActiveTab;
-extern AboutWindow* theAboutWindow;
-extern UpdateWindow* theUpdateWindow;
 
 // The shared random source of the task generators; created at start.
 extern std::unique_ptr<Random> RandomNumber;

@@ -28,17 +28,13 @@ ItemOperations::ItemOperations(MainWindowModel& window, MainWindowHooks& hooks, 
     : window_(window),
       hooks_(hooks),
       kinds_(kinds),
-      previousSelectionHandler_(std::move(window.LB_WorksheetItems.OnSelectionChanged))
+      selectionListener_(window.LB_WorksheetItems.AddSelectionListener([this] { LB_WorksheetItems_ChangeEvent(); }))
 {
-    window_.LB_WorksheetItems.OnSelectionChanged = [this] {
-        if (previousSelectionHandler_) previousSelectionHandler_();
-        LB_WorksheetItems_ChangeEvent();
-    };
 }
 
 ItemOperations::~ItemOperations()
 {
-    window_.LB_WorksheetItems.OnSelectionChanged = std::move(previousSelectionHandler_);
+    window_.LB_WorksheetItems.RemoveSelectionListener(selectionListener_);
 }
 
 ListBox& ItemOperations::List()

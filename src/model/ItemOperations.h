@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "model/KindOperations.h"
@@ -20,8 +19,8 @@ public:
     // A worksheet holds at most this many items.
     static constexpr std::int64_t MaximumItems = 250;
 
-    // Takes over the worksheet list's selection report (after any handler
-    // already set there) for LB_WorksheetItems_ChangeEvent.
+    // Listens to the worksheet list's selection changes, beside any other
+    // listener, for LB_WorksheetItems_ChangeEvent.
     ItemOperations(MainWindowModel& window, MainWindowHooks& hooks, const KindOperations& kinds);
     ~ItemOperations();
     ItemOperations(const ItemOperations&) = delete;
@@ -69,5 +68,5 @@ private:
     MainWindowModel& window_;
     MainWindowHooks& hooks_;
     KindOperations kinds_;
-    std::function<void()> previousSelectionHandler_;
+    ListBox::ListenerId selectionListener_ = 0;
 };

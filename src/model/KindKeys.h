@@ -1,11 +1,11 @@
 #pragma once
 
-#include <array>
 #include <string_view>
 
-// The fixed English names of the 22 item kinds, in the order of the item
-// library. They identify a kind in the row record, the document and every
-// dispatch, where they are compared without regard to case.
+// The fixed English names of the 22 item kinds. They identify a kind in the
+// row record and the document, where they are compared without regard to
+// case. The table of all kinds (ItemKinds::All) lists them with everything
+// else of each kind.
 namespace KindKeys {
 inline constexpr std::string_view AdditionsN = "Additions (N)";
 inline constexpr std::string_view Chains = "Chains";
@@ -29,33 +29,4 @@ inline constexpr std::string_view Triangles = "Triangles";
 inline constexpr std::string_view WrittenAdditionsN = "Written additions (N)";
 inline constexpr std::string_view WrittenMultiplicationsN = "Written multiplications (N)";
 inline constexpr std::string_view WrittenSubtractionsN = "Written subtractions (N)";
-
-inline constexpr std::array<std::string_view, 22> All = {AdditionsN,
-                                                         Chains,
-                                                         Circles,
-                                                         CompareNumbers,
-                                                         DivisionsN,
-                                                         EmptyRow,
-                                                         Grids,
-                                                         Group,
-                                                         HorizontalLine,
-                                                         Houses,
-                                                         MissingOperators,
-                                                         MultiplicationsN,
-                                                         Neighbours,
-                                                         Operators,
-                                                         PageBreak,
-                                                         Pyramids,
-                                                         SubtractionsN,
-                                                         Text,
-                                                         Triangles,
-                                                         WrittenAdditionsN,
-                                                         WrittenMultiplicationsN,
-                                                         WrittenSubtractionsN};
-
-// The five layout items; every other kind is an exercise kind.
-bool IsLayoutItem(std::string_view key);
-bool IsExerciseKind(std::string_view key);
-// The key of All that equals key without regard to case, or empty.
-std::string_view Canonical(std::string_view key);
 }  // namespace KindKeys

@@ -21,7 +21,7 @@ enum class FillResult {
 // text, and the filling of an exercise item with tasks. Each acts on the row
 // record held in the tag of `row` of the worksheet list, in place, and leaves
 // a row whose tag holds no record alone; kind keys are compared without
-// regard to case. The table of all kinds fills it in (ItemKinds::Table);
+// regard to case. The table of all kinds fills it in (ItemKinds::Operations);
 // tests may fill in their own.
 struct KindOperations {
     // Writes the default settings of the kind; false when no kind has that key.

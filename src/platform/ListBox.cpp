@@ -1,6 +1,7 @@
 #include "platform/ListBox.h"
 
 #include <algorithm>
+#include <utility>
 
 ListBox::ListBox(int columnCount) : columnCount_(columnCount < 1 ? 1 : columnCount) {}
 
@@ -165,9 +166,32 @@ std::vector<bool> ListBox::SelectedFlags() const
     return flags;
 }
 
+ListBox::ListenerId ListBox::AddSelectionListener(std::function<void()> listener)
+{
+    selectionListeners_.push_back({++lastListenerId_, std::move(listener)});
+    return lastListenerId_;
+}
+
+void ListBox::RemoveSelectionListener(ListenerId id)
+{
+    std::erase_if(selectionListeners_, [id](const Listener& listener) { return listener.id == id; });
+}
+
 void ListBox::SelectionChanged()
 {
-    if (OnSelectionChanged) OnSelectionChanged();
+    // A listener may add or remove listeners, its own too, while it is told:
+    // one added is told from the next change on, one removed no more.
+    std::vector<ListenerId> ids;
+    ids.reserve(selectionListeners_.size());
+    for (const Listener& listener : selectionListeners_) ids.push_back(listener.id);
+    for (const ListenerId id : ids) {
+        const auto it = std::find_if(selectionListeners_.begin(), selectionListeners_.end(),
+                                     [id](const Listener& listener) { return listener.id == id; });
+        if (it == selectionListeners_.end()) continue;
+        // A copy, which stays while the listener removes itself.
+        const std::function<void()> told = it->told;
+        if (told) told();
+    }
 }
 
 void ListBox::RowsChanged()

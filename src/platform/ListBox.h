@@ -9,7 +9,7 @@
 // A list of rows with text cells, a tag per cell and a tag per row, with the
 // semantics the item operations rely on:
 // - setting ListIndex selects that row alone and reports the selection change
-//   to the change handler before it returns;
+//   to every selection listener before it returns;
 // - rows are moved with their cells, cell tags and row tag;
 // - the list allows multiple selection.
 // Views (the Qt list widgets) only show it and forward user actions.
@@ -57,8 +57,14 @@ public:
     // stands at other indices is reported as a change.
     void MoveRows(std::vector<std::int64_t> rows, std::int64_t before);
 
-    // Reported after every change of the selection.
-    std::function<void()> OnSelectionChanged;
+    // Told after every change of the selection, in the order they were
+    // added. Each listener removes itself (by the number it was given)
+    // before it goes; one removed while the others are being told is not
+    // told any more.
+    using ListenerId = std::uint64_t;
+    ListenerId AddSelectionListener(std::function<void()> listener);
+    void RemoveSelectionListener(ListenerId id);
+
     // Reported after rows were added, removed, moved or their cells changed.
     std::function<void()> OnRowsChanged;
 
@@ -76,7 +82,14 @@ private:
     void SelectionChanged();
     void RowsChanged();
 
+    struct Listener {
+        ListenerId id;
+        std::function<void()> told;
+    };
+
     int columnCount_;
     std::vector<Row> rows_;
     std::int64_t lastIndex_ = -1;
+    std::vector<Listener> selectionListeners_;
+    ListenerId lastListenerId_ = 0;
 };

@@ -20,12 +20,15 @@
 #include <climits>
 
 #include "model/Debug.h"
-#include "model/Globals.h"
 #include "model/String_Constants.h"
 #include "model/UpdatePage.h"
 #include "platform/qt/ExternalUrl.h"
 #include "platform/qt/ModalDialogs.h"
 #include "update/UpdateSettings.h"
+
+namespace Globals {
+UpdateWindow* theUpdateWindow = nullptr;
+}  // namespace Globals
 
 namespace {
 

@@ -139,3 +139,8 @@ private:
     bool closed_ = false;
     bool inCloseEvent_ = false;
 };
+
+namespace Globals {
+// The open update window, none while it is closed.
+extern UpdateWindow* theUpdateWindow;
+}  // namespace Globals

@@ -13,6 +13,7 @@
 #include "AppFixture.h"
 #include "app/WindowMenuItem.h"
 #include "document/WorksheetDocument.h"
+#include "inspector/InspectorWindow.h"
 #include "kinds/GenerateTasks.h"
 #include "kinds/ItemDefaults.h"
 #include "model/KindKeys.h"

@@ -13,7 +13,7 @@
 
 #include "app/ListBoxView.h"
 #include "app/MainWindow.h"
-#include "model/KindKeys.h"
+#include "kinds/KindTable.h"
 #include "model/RowTag.h"
 
 // Drives a main window the way a user does: mouse events on the lists'
@@ -57,8 +57,8 @@ inline void DoubleClickRow(ListBoxView* view, int row)
 // Double-clicks the kind in the item library.
 inline void Add(MainWindow& window, std::string_view kindKey)
 {
-    const auto at = std::find(KindKeys::All.begin(), KindKeys::All.end(), kindKey);
-    DoubleClickRow(window.LB_AvailableItems(), static_cast<int>(at - KindKeys::All.begin()));
+    const auto at = std::find(ItemKinds::Keys().begin(), ItemKinds::Keys().end(), kindKey);
+    DoubleClickRow(window.LB_AvailableItems(), static_cast<int>(at - ItemKinds::Keys().begin()));
 }
 
 // Clicks the first row and control-clicks the others.

@@ -19,6 +19,7 @@
 #include "MainWindowFixture.h"
 #include "app/ListBoxModel.h"
 #include "app/MainToolbar.h"
+#include "kinds/KindTable.h"
 #include "layout/WorksheetLayout.h"
 #include "layout/qt/PreviewCanvasWidget.h"
 #include "layout/qt/PreviewScrollBar.h"
@@ -56,7 +57,7 @@ TEST_F(MainWindowTest, NewWindowShowsTheItemLibraryAndAnEmptyWorksheet)
     const ListBox& library = window.AvailableItems();
     ASSERT_EQ(library.ListCount(), 22);
     for (std::int64_t row = 0; row < 22; ++row) {
-        const std::string key(KindKeys::All[static_cast<std::size_t>(row)]);
+        const std::string key(ItemKinds::Keys()[static_cast<std::size_t>(row)]);
         EXPECT_EQ(std::any_cast<std::string>(library.CellTag(row, 0)), key);
         EXPECT_EQ(library.Cell(row, 0), key == "Empty row" ? "Empty  row" : key);
     }

@@ -14,6 +14,7 @@
 #include "MainWindowDriver.h"
 #include "MainWindowFixture.h"
 #include "app/ListBoxModel.h"
+#include "kinds/KindTable.h"
 #include "model/KindKeys.h"
 #include "model/MainWindowModel.h"
 #include "model/Page.h"
@@ -185,7 +186,7 @@ TEST_P(DuplicateAndDeleteTest, ActsOnTheSelectedRows)
         if (copy) {
             EXPECT_EQ(after[i]->ID, 0);
             // Exercises get new tasks, a text keeps its own.
-            EXPECT_EQ(Tasks(*after[i]) == tasksBefore[source], !KindKeys::IsExerciseKind(after[i]->Item));
+            EXPECT_EQ(Tasks(*after[i]) == tasksBefore[source], !ItemKinds::IsExerciseKind(after[i]->Item));
         } else {
             EXPECT_EQ(Tasks(*after[i]), tasksBefore[source]);
         }
@@ -241,7 +242,7 @@ TEST_F(WorksheetListTest, RenewDrawsNewTasksAndKeepsEverySetting)
         EXPECT_EQ(Settings(*after[i]), Settings(before[i]));
         EXPECT_EQ(after[i]->ID, before[i].ID);
         EXPECT_EQ(after[i]->Nr, before[i].Nr);
-        if (KindKeys::IsExerciseKind(before[i].Item)) {
+        if (ItemKinds::IsExerciseKind(before[i].Item)) {
             EXPECT_NE(Tasks(*after[i]), Tasks(before[i]));
         } else {
             EXPECT_EQ(*after[i], before[i]);

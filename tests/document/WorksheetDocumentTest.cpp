@@ -13,7 +13,7 @@
 #include "document/PageValues.h"
 #include "document/WorksheetDocument.h"
 #include "kinds/ItemDefaults.h"
-#include "model/KindKeys.h"
+#include "kinds/KindTable.h"
 #include "model/MainWindowModel.h"
 #include "model/RowTag.h"
 #include "model/String_Constants.h"
@@ -32,7 +32,7 @@ void FillEveryKind(MainWindowModel& window)
 {
     ListBox& list = window.LB_WorksheetItems;
     std::int64_t i = 0;
-    for (auto key : KindKeys::All) {
+    for (auto key : ItemKinds::Keys()) {
         list.AddRow("");
         const std::int64_t row = list.LastIndex();
         auto r = std::make_shared<LB_WorksheetItems_Row>();
@@ -45,7 +45,7 @@ void FillEveryKind(MainWindowModel& window)
             r->Content(task) = "<field_n1_content>" + std::to_string(i * 10 + task) + "</field_n1_content>" + Awkward;
             r->ContentVisible(task) = task % 2 ? "True" : "FALSE";
         }
-        if (KindKeys::IsLayoutItem(key)) r->Item_1_Content = "<text>" + Awkward + "</text>";
+        if (ItemKinds::IsLayoutItem(key)) r->Item_1_Content = "<text>" + Awkward + "</text>";
         r->Type = "a \xC3\x97 b = c '" + std::to_string(i) + "'";
         r->Mode = i;
         r->Operation = "addition/\"subtraction\"";
@@ -231,7 +231,7 @@ TEST_F(WorksheetDocumentTest, AWorksheetOfEveryKindComesBackFieldByField)
     EXPECT_EQ(opened.ShowTaskSolution, saved.ShowTaskSolution);
 
     const ListBox& list = opened.LB_WorksheetItems;
-    ASSERT_EQ(list.ListCount(), static_cast<std::int64_t>(KindKeys::All.size()));
+    ASSERT_EQ(list.ListCount(), static_cast<std::int64_t>(ItemKinds::Keys().size()));
     EXPECT_EQ(list.ListIndex(), -1);
     for (std::int64_t row = 0; row < list.ListCount(); ++row) {
         LB_WorksheetItems_Row expected = *RowRecordAt(saved.LB_WorksheetItems, row);

@@ -24,6 +24,7 @@
 #include "exercises/row_arithmetic/DivisionContainerN.h"
 #include "exercises/row_arithmetic/MultiplicationContainerN.h"
 #include "exercises/row_arithmetic/SubtractionContainerN.h"
+#include "kinds/KindTable.h"
 #include "layout/KindRenderers.h"
 #include "model/KindKeys.h"
 #include "model/LB_WorksheetItems_Row.h"
@@ -174,8 +175,8 @@ TEST(TaskFrame, EveryExerciseKindIsSizedHere)
     std::set<std::string_view> sized;
     for (const Kind& kind : Kinds()) sized.insert(kind.key);
     std::set<std::string_view> exercises;
-    for (const auto key : KindKeys::All)
-        if (KindKeys::IsExerciseKind(key)) exercises.insert(key);
+    for (const auto key : ItemKinds::Keys())
+        if (ItemKinds::IsExerciseKind(key)) exercises.insert(key);
     EXPECT_EQ(sized, exercises);
 }
 
@@ -201,7 +202,7 @@ TEST(TaskFrame, FieldsAndShareByOrientationLayoutModeAndKind)
                 // The layout gives the row the height of its tasks.
                 LB_WorksheetItems_Row row;
                 row.Type = kind.type;
-                EXPECT_DOUBLE_EQ(KindRenderers::Find(kind.key)->Size(sheet.window, row), sizes.containerHeight);
+                EXPECT_DOUBLE_EQ(ItemKinds::FindRenderer(kind.key)->Size(sheet.window, row), sizes.containerHeight);
             }
         }
     }

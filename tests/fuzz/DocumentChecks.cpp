@@ -18,6 +18,7 @@
 
 #include "document/DocumentFormat.h"
 #include "document/WorksheetDocument.h"
+#include "kinds/KindTable.h"
 #include "layout/FakePreviewPort.h"
 #include "layout/WorksheetLayout.h"
 #include "model/MainWindowModel.h"
@@ -202,7 +203,7 @@ Listing FilesIn(const fs::path& folder)
 void LayOut(MainWindowModel& window)
 {
     FakePreviewPort preview;
-    WorksheetLayout layout(window, preview);
+    WorksheetLayout layout(window, preview, ItemKinds::Rendering);
     preview.OnValueChanged = [&layout] { layout.ScrollBar_PreviewCanvas_ValueChanged(); };
     layout.UpdateWorksheet();
     if (window.LB_WorksheetItems.ListCount() > 0) window.LB_WorksheetItems.SetListIndex(0);

@@ -9,6 +9,7 @@
 #include "document/WorksheetDocument.h"
 #include "kinds/GenerateTasks.h"
 #include "kinds/ItemDefaults.h"
+#include "kinds/KindTable.h"
 #include "model/Globals.h"
 #include "model/KindKeys.h"
 #include "model/MainWindowModel.h"
@@ -50,7 +51,7 @@ void AddAwkwardTexts(MainWindowModel& window)
     for (std::int64_t row = 0; row < list.ListCount(); ++row) {
         const RowRecordPtr record = RowRecordAt(list, row);
         if (!record) continue;
-        if (KindKeys::IsLayoutItem(record->Item)) record->Item_1_Content = "<text>" + awkward + "</text>";
+        if (ItemKinds::IsLayoutItem(record->Item)) record->Item_1_Content = "<text>" + awkward + "</text>";
         else record->Type += " '" + awkward + "'";
     }
 }
@@ -94,14 +95,14 @@ std::vector<Seed> Build()
     {
         MainWindowModel window;
         window.SetDefaultPageValues();
-        AddItems(window, KindKeys::All);
+        AddItems(window, ItemKinds::Keys());
         seeds.push_back({"every-kind", Saved(window)});
     }
     {
         MainWindowModel window;
         window.SetDefaultPageValues();
         SetLandscapePageValues(window);
-        AddItems(window, KindKeys::All);
+        AddItems(window, ItemKinds::Keys());
         AddAwkwardTexts(window);
         seeds.push_back({"every-kind-landscape", Saved(window)});
     }

@@ -18,7 +18,7 @@
 #include "FuzzInput.h"
 #include "SeedDocuments.h"
 #include "document/DocumentFormat.h"
-#include "model/KindKeys.h"
+#include "kinds/KindTable.h"
 
 namespace fs = std::filesystem;
 
@@ -304,7 +304,7 @@ private:
             v.kind = Value::Blob;
             v.text = in_.Bytes(64);
             break;
-        case 8: return TextValue(std::string(KindKeys::All[in_.Pick(KindKeys::All.size())]));
+        case 8: return TextValue(std::string(ItemKinds::Keys()[in_.Pick(ItemKinds::Keys().size())]));
         case 9: {
             // Far longer than anything the program writes: 4 KB to 16 MB.
             const std::size_t length = std::size_t{4096} << in_.Pick(13);

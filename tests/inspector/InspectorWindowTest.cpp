@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "InspectorFixture.h"
+#include "kinds/KindTable.h"
 #include "model/InspectorRules.h"
 #include "model/InspectorSettingsClass.h"
 #include "model/KindKeys.h"
@@ -786,7 +787,7 @@ TEST_F(InspectorWindowTest, ThePaletteFollowsTheFocusAndItsMinimiseLeavesTheWork
 
 TEST_F(InspectorWindowTest, EveryKindShowsWhatItsSettingsClassOffersAndTheRefreshWritesNothing)
 {
-    for (std::string_view kind : KindKeys::All) {
+    for (std::string_view kind : ItemKinds::Keys()) {
         // Stored keys match whatever their letter case.
         for (bool lowerCase : {false, true}) {
             SCOPED_TRACE(std::string(kind) + (lowerCase ? " in lower case" : ""));
@@ -869,7 +870,7 @@ TEST_F(InspectorWindowTest, EveryKindShowsWhatItsSettingsClassOffersAndTheRefres
 TEST_F(InspectorWindowTest, EveryCaptionOfAClosedPopupCanBeRead)
 {
     std::vector<std::string> cut;
-    for (std::string_view kind : KindKeys::All) {
+    for (std::string_view kind : ItemKinds::Keys()) {
         SCOPED_TRACE(std::string(kind));
         MainWindow& window = OpenWindow();
         Add(window, kind);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kinds/GenerateTasks.h"
+#include "kinds/KindTable.h"
 #include "model/KindKeys.h"
 #include "model/M_TextProcessing.h"
 #include "model/MainWindowModel.h"
@@ -216,8 +217,8 @@ TEST_F(GenerateTasksTest, DispatchesByKindKeyWithoutRegardToCase)
 
     // Keys of no exercise kind fill nothing; the item is left as it is.
     const LB_WorksheetItems_Row filled = *record;
-    for (std::string_view key : KindKeys::All)
-        if (KindKeys::IsLayoutItem(key)) {
+    for (std::string_view key : ItemKinds::Keys())
+        if (ItemKinds::IsLayoutItem(key)) {
             EXPECT_EQ(ItemKinds::GenerateTasks(list, 0, key), FillResult::NothingToFill) << key;
         }
     EXPECT_EQ(ItemKinds::GenerateTasks(list, 0, "Additions"), FillResult::NothingToFill);

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "kinds/ItemDefaults.h"
+#include "kinds/KindTable.h"
 #include "kinds/Variants.h"
-#include "model/KindKeys.h"
 #include "model/MainWindowModel.h"
 #include "model/RowTag.h"
 #include "platform/Localization.h"
@@ -188,7 +188,7 @@ void ExpectFields(LB_WorksheetItems_Row a, LB_WorksheetItems_Row e)
 
 TEST(ItemDefaults, EveryKindWritesItsDefaultsInPlaceAndLeavesTheRestAlone)
 {
-    ASSERT_EQ(AllKinds().size(), KindKeys::All.size());
+    ASSERT_EQ(AllKinds().size(), ItemKinds::Keys().size());
     for (const KindCase& k : AllKinds()) {
         SCOPED_TRACE(std::string(k.key));
         Sheet sheet;

@@ -9,6 +9,7 @@
 #include "kinds/GenerateTasks.h"
 #include "kinds/InspectorSettingsForKind.h"
 #include "kinds/ItemDefaults.h"
+#include "kinds/KindTable.h"
 #include "model/InspectorSettingsClass.h"
 #include "model/KindKeys.h"
 #include "platform/CurveShape.h"
@@ -82,8 +83,8 @@ std::vector<std::string> TypesOf(std::string_view kind)
 TEST(DrawnHeight, EveryRowDrawsWithinItsMeasuredHeight)
 {
     GlobalRandomScope random(std::make_unique<Random>(7));
-    for (std::string_view kind : KindKeys::All) {
-        if (KindKeys::Canonical(kind) == KindKeys::PageBreak) continue;
+    for (std::string_view kind : ItemKinds::Keys()) {
+        if (ItemKinds::Canonical(kind) == KindKeys::PageBreak) continue;
         for (const std::string& type : TypesOf(kind)) {
             for (int page = 0; page < 4; ++page) {
                 const bool compact = page % 2 == 1, landscape = page >= 2;

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "LayoutSheet.h"
+#include "kinds/KindTable.h"
 #include "layout/KindRenderers.h"
-#include "model/KindKeys.h"
 
 namespace {
 
@@ -144,20 +144,6 @@ TEST(KindRenderers, RowsWithoutARecordTakeNoRoom)
     EXPECT_EQ(sheet.Height(1), 0);
 }
 
-TEST(KindRenderers, EveryKindHasOneEntry)
-{
-    std::set<std::string_view> keys;
-    for (const auto& entry : KindRenderers::All()) {
-        keys.insert(entry.Key);
-        EXPECT_NE(entry.Draw, nullptr) << entry.Key;
-        const bool exercise = entry.ItemRole == KindRenderer::Role::Exercise;
-        EXPECT_EQ(exercise, KindKeys::IsExerciseKind(entry.Key)) << entry.Key;
-        EXPECT_EQ(entry.TasksPerRow != nullptr, exercise) << entry.Key;
-        EXPECT_EQ(entry.Size == nullptr, entry.ItemRole == KindRenderer::Role::PageBreak) << entry.Key;
-    }
-    EXPECT_EQ(keys, std::set<std::string_view>(KindKeys::All.begin(), KindKeys::All.end()));
-}
-
 struct PerRowCase {
     bool landscape;
     const char* mode;
@@ -192,7 +178,7 @@ TEST(KindRenderers, TasksPerRowByOrientationLayoutModeAndKind)
         LB_WorksheetItems_Row row;
         row.Item = c.kind;
         row.Type = c.type;
-        const KindRenderer* kind = KindRenderers::Find(c.kind);
+        const KindRenderer* kind = ItemKinds::FindRenderer(c.kind);
         ASSERT_NE(kind, nullptr) << c.kind;
         EXPECT_EQ(kind->TasksPerRow(window, row), c.expected)
             << c.kind << " / " << c.type << (c.landscape ? " landscape " : " portrait ") << c.mode;

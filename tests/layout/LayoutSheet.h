@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "FakePreviewPort.h"
+#include "kinds/KindTable.h"
 #include "layout/WorksheetLayout.h"
 #include "model/LB_WorksheetItems_Row.h"
 #include "model/MainWindowModel.h"
@@ -18,7 +19,7 @@
 struct LayoutSheet {
     MainWindowModel window;
     FakePreviewPort preview;
-    WorksheetLayout layout{window, preview};
+    WorksheetLayout layout{window, preview, ItemKinds::Rendering};
 
     explicit LayoutSheet(bool defaults = true)
     {

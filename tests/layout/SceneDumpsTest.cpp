@@ -30,6 +30,7 @@
 #include "kinds/GenerateTasks.h"
 #include "kinds/InspectorSettingsForKind.h"
 #include "kinds/ItemDefaults.h"
+#include "kinds/KindTable.h"
 #include "model/InspectorSettingsClass.h"
 #include "model/KindKeys.h"
 #include "platform/Random.h"
@@ -167,8 +168,8 @@ std::string LayOutInEverySetup(LayoutSheet& sheet)
 std::vector<std::string_view> ExerciseKinds()
 {
     std::vector<std::string_view> kinds;
-    for (const auto key : KindKeys::All)
-        if (KindKeys::IsExerciseKind(key)) kinds.push_back(key);
+    for (const auto key : ItemKinds::Keys())
+        if (ItemKinds::IsExerciseKind(key)) kinds.push_back(key);
     return kinds;
 }
 

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "model/Globals.h"
-#include "model/KindKeys.h"
 #include "model/MainWindowModel.h"
 
 TEST(Globals, PiIsTheDoubleNearestToPi)
@@ -20,18 +19,6 @@ TEST(Globals, ClosingAWindowForgetsItOnlyWhenItWasCurrent)
     EXPECT_EQ(Globals::theCurrentMainWindow, front.get());
     front.reset();
     EXPECT_EQ(Globals::theCurrentMainWindow, nullptr);
-}
-
-TEST(KindKeys, TwentyTwoKindsOfWhichFiveAreLayoutItems)
-{
-    int layout = 0;
-    for (auto key : KindKeys::All) layout += KindKeys::IsLayoutItem(key);
-    EXPECT_EQ(KindKeys::All.size(), 22u);
-    EXPECT_EQ(layout, 5);
-    EXPECT_EQ(KindKeys::Canonical("written ADDITIONS (n)"), "Written additions (N)");
-    EXPECT_TRUE(KindKeys::IsExerciseKind("pyramids"));
-    EXPECT_FALSE(KindKeys::IsExerciseKind("Page break"));
-    EXPECT_FALSE(KindKeys::IsExerciseKind("Sudoku"));
 }
 
 TEST(MainWindowModel, CheckFontFindsWholeNamesInAnyCaseAndFallsBack)

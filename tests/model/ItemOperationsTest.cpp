@@ -81,7 +81,7 @@ class ItemOperationsTest : public ::testing::Test {
 protected:
     ItemOperationsTest()
     {
-        for (std::string_view key : KindKeys::All) {
+        for (std::string_view key : ItemKinds::Keys()) {
             const std::string name = key == KindKeys::EmptyRow ? String_Constants::LclString_EmptyRow()
                                                                : std::string(key);
             library.AddRow(name);
@@ -91,8 +91,8 @@ protected:
 
     static std::int64_t LibraryRow(std::string_view key)
     {
-        for (std::size_t i = 0; i < KindKeys::All.size(); ++i)
-            if (KindKeys::All[i] == key) return static_cast<std::int64_t>(i);
+        for (std::size_t i = 0; i < ItemKinds::Keys().size(); ++i)
+            if (ItemKinds::Keys()[i] == key) return static_cast<std::int64_t>(i);
         return -1;
     }
 
@@ -147,7 +147,7 @@ protected:
     GlobalRandomScope random{std::make_unique<Random>(17)};
     MainWindowModel window;
     FakeHooks hooks{window};
-    ItemOperations ops{window, hooks, ItemKinds::Table};
+    ItemOperations ops{window, hooks, ItemKinds::Operations};
     ListBox library{1};
 };
 

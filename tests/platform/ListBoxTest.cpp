@@ -28,10 +28,10 @@ TEST(ListBox, SettingListIndexSelectsThatRowAloneAndReportsBeforeReturning)
     list.SetSelected(2, true);
     std::int64_t seenIndex = -2;
     std::int64_t seenCount = -2;
-    list.OnSelectionChanged = [&] {
+    list.AddSelectionListener([&] {
         seenIndex = list.ListIndex();
         seenCount = list.SelCount();
-    };
+    });
     list.SetListIndex(1);
     EXPECT_EQ(seenIndex, 1);
     EXPECT_EQ(seenCount, 1);
@@ -99,8 +99,34 @@ TEST(ListBox, MovingReportsASelectionChangeOnlyWhenTheSelectedRowsMoved)
         ListBox list = ThreeRows();
         list.SetSelected(c.selected, true);
         bool reported = false;
-        list.OnSelectionChanged = [&] { reported = true; };
+        list.AddSelectionListener([&] { reported = true; });
         list.MoveRows(c.rows, c.before);
         EXPECT_EQ(reported, c.reported) << c.selected << " before " << c.before;
     }
+}
+
+TEST(ListBox, EverySelectionListenerIsToldInTheOrderAdded)
+{
+    ListBox list = ThreeRows();
+    std::string told;
+    ListBox::ListenerId second = 0;
+    ListBox::ListenerId third = 0;
+    list.AddSelectionListener([&] { told += "1"; });
+    // The second takes itself and the third away while it is told: the
+    // third hears nothing more, and the one the second adds only the next
+    // change.
+    second = list.AddSelectionListener([&] {
+        told += "2";
+        list.RemoveSelectionListener(second);
+        list.RemoveSelectionListener(third);
+        list.AddSelectionListener([&] { told += "4"; });
+    });
+    third = list.AddSelectionListener([&] { told += "3"; });
+    list.SetListIndex(0);
+    EXPECT_EQ(told, "12");
+    list.SetListIndex(1);
+    EXPECT_EQ(told, "1214");
+    list.RemoveSelectionListener(second);  // gone already: nothing happens
+    list.SetSelection({});
+    EXPECT_EQ(told, "121414");
 }

@@ -6,7 +6,6 @@
 #include <QTemporaryDir>
 
 #include "app/AppFixture.h"
-#include "model/Globals.h"
 #include "update/CannedHttpServer.h"
 #include "update/UpdateSettings.h"
 #include "update/UpdateWindow.h"

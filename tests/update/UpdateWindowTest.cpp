@@ -18,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "model/Globals.h"
 #include "platform/qt/ExternalUrl.h"
 #include "platform/qt/ModalDialogs.h"
 #include "update/CannedHttpServer.h"

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "exercises/GenerationFailed.h"
+#include "exercises/TaskOperations.h"
 #include "model/Globals.h"
 
 class TaskClass;
@@ -19,6 +20,16 @@ enum class OperationKind { Unknown, Addition, Multiplication };
 OperationKind OperationOf(std::string_view operation);
 // Whether the filling can draw four different tasks for this operation.
 bool IsKnownOperation(std::string_view operation);
+
+// The pair of operations that fills a "Grids" or "Circles" item, or nothing
+// for an operation other than addition and multiplication, which would give
+// four equal tasks; the item then keeps its tasks.
+template <class Generator>
+std::optional<TaskOperations> ForKnownOperation(Generator& generator)
+{
+    if (!IsKnownOperation(generator.Operation)) return std::nullopt;
+    return SinglePair(generator);
+}
 
 // Raises MaxNumber to 20 and MaxFactor to 10 when below; the lowest number
 // is 1 with RemoveZero, else 0; the lowest factor 2 with RemoveOne, else 1.

@@ -6,8 +6,8 @@
 
 #include "kinds/GenerateTasks.h"
 #include "kinds/ItemDefaults.h"
+#include "kinds/KindTable.h"
 #include "layout/LayoutSheet.h"
-#include "model/KindKeys.h"
 #include "platform/TextMetrics.h"
 #include "platform/qt/InstalledFonts.h"
 #include "platform/qt/QtTextMetrics.h"
@@ -27,8 +27,8 @@ TEST(EveryKindPage, EachExerciseKindDrawsItsTasksWithLabels)
     sheet.window.SolutionTextColor = 0xC00000;
     ListBox& list = sheet.window.LB_WorksheetItems;
     std::vector<std::string_view> exercises;
-    for (auto kind : KindKeys::All)
-        if (KindKeys::IsExerciseKind(kind)) exercises.push_back(kind);
+    for (auto kind : ItemKinds::Keys())
+        if (ItemKinds::IsExerciseKind(kind)) exercises.push_back(kind);
     for (auto kind : exercises) {
         list.AddRow("");
         const auto row = list.LastIndex();
