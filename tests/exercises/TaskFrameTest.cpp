@@ -25,7 +25,6 @@
 #include "exercises/row_arithmetic/MultiplicationContainerN.h"
 #include "exercises/row_arithmetic/SubtractionContainerN.h"
 #include "kinds/KindTable.h"
-#include "layout/KindRenderers.h"
 #include "model/KindKeys.h"
 #include "model/LB_WorksheetItems_Row.h"
 #include "platform/RectShape.h"
