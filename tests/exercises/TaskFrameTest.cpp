@@ -25,10 +25,13 @@
 #include "exercises/row_arithmetic/MultiplicationContainerN.h"
 #include "exercises/row_arithmetic/SubtractionContainerN.h"
 #include "kinds/KindTable.h"
+#include "layout/TaskPlacement.h"
 #include "model/KindKeys.h"
 #include "model/LB_WorksheetItems_Row.h"
+#include "model/RowTag.h"
 #include "platform/RectShape.h"
 #include "platform/SceneWriter.h"
+#include "support/GlobalRandomScope.h"
 #include "support/RendererFixture.h"
 
 // Every exercise renderer stands on the task frame: its fields and its share
@@ -285,6 +288,44 @@ TEST(TaskFrame, NoWorksheetOrNoWidthSizesNothing)
             const std::string dump = SceneWriter::Dump(sheet.Content());
             EXPECT_EQ(dump.find("nan"), std::string::npos) << width;
             EXPECT_EQ(dump.find("inf"), std::string::npos) << width;
+        }
+    }
+}
+
+// The same with the tasks each kind's generator makes, so that every value
+// cell, operator and line of a figure is drawn: nothing drawn is other than
+// finite, whatever the width or layout mode.
+TEST(TaskFrame, FilledTasksStayFiniteWithoutAWidth)
+{
+    GlobalRandomScope random(std::make_unique<Random>(11));
+    const double widths[] = {0, -5, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()};
+    for (const ItemKinds::Kind& kind : ItemKinds::All()) {
+        if (!kind.Fill) continue;
+        SCOPED_TRACE(std::string(kind.Key));
+        ListBox list;
+        list.AddRow("");
+        SetRowRecord(list, 0, std::make_shared<LB_WorksheetItems_Row>());
+        ItemKinds::AddSettings(list, 0, kind.Key);
+        ASSERT_EQ(ItemKinds::GenerateTasks(list, 0, kind.Key), FillResult::Filled);
+        const LB_WorksheetItems_Row& row = *RowRecordAt(list, 0);
+        for (const double width : widths) {
+            for (const char* mode : {"normal", "poster"}) {
+                Worksheet sheet(width, false, mode);
+                sheet.window.ShowTaskSolution = true;
+                for (int task = 0; task < 4; ++task) {
+                    TaskPlacement placement;
+                    placement.Row = &row;
+                    placement.Task = task;
+                    placement.ItemNumber = "1.1";
+                    placement.CurrentNumber = "1";
+                    placement.Font = row.Font;
+                    kind.Renderer.Draw(sheet.window, placement);
+                }
+                EXPECT_EQ(sheet.Content().Count(), 4u);
+                const std::string dump = SceneWriter::Dump(sheet.Content());
+                EXPECT_EQ(dump.find("nan"), std::string::npos) << width << " " << mode;
+                EXPECT_EQ(dump.find("inf"), std::string::npos) << width << " " << mode;
+            }
         }
     }
 }
