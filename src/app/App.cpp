@@ -43,7 +43,8 @@ const char* const WindowCommands[] = {"MenuItem_File_Save",  "MenuItem_File_Save
 // The window registers itself, checks and shows itself with the answer.
 void ShowUpdateWindow()
 {
-    new UpdateWindow(CurrentMainWindow());
+    const QPointer<UpdateWindow> window = new UpdateWindow(CurrentMainWindow());
+    if (window) MainMenuBar::CommandsIn(*window);
 }
 
 }  // namespace
@@ -164,6 +165,7 @@ bool App::_MenuItem_App_About_Action()
 {
     if (Globals::theAboutWindow) return true;
     auto* about = new AboutWindow(CurrentMainWindow());
+    MainMenuBar::CommandsIn(*about);
     about->show();
     return true;
 }

@@ -635,6 +635,8 @@ void MainWindow::SaveFinished(const DocumentResult& result, bool newFile)
 void MainWindow::ToggleInspector()
 {
     InspectorPalette::Toggle();
+    // The palette has no menu bar; the menus' keys work there all the same.
+    if (auto* palette = dynamic_cast<QWidget*>(InspectorPalette::Current())) MainMenuBar::CommandsIn(*palette);
 }
 
 bool MainWindow::WorksheetFile_Open(const std::string& path)
