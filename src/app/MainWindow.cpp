@@ -266,6 +266,19 @@ void MainWindow::CreateControls()
     connect(Timer1_, &QTimer::timeout, this, [this] { Timer1_Action(); });
     connect(resizeSettled_, &QTimer::timeout, this, [this] { Event_Resized(); });
 
+    // Tab goes through the controls in the order of the form; the preview and
+    // its scroll bar take no focus.
+    const std::vector<QWidget*> tabOrder = {LB_AvailableItems_,
+                                            MainWindowToolbar_->widgetForAction(MainWindowToolbar_->ToolItem_Save),
+                                            MainWindowToolbar_->widgetForAction(MainWindowToolbar_->ToolItem_Print),
+                                            MainWindowToolbar_->widgetForAction(MainWindowToolbar_->ToolItem_Inspector),
+                                            LB_WorksheetItems_,
+                                            PB_Duplicate_,
+                                            PB_Delete_,
+                                            CheckBox_ShowSolution_,
+                                            PB_Renew_};
+    for (std::size_t i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
+
     PlaceControls(DesignWidth, DesignHeight);
     form_->installEventFilter(this);
 }

@@ -7,7 +7,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "AppFixture.h"
@@ -134,4 +136,63 @@ TEST_F(KeyboardTest, EditingKeysInThePaletteActOnItsTextArea)
     // The worksheet list kept its one row and its selection.
     EXPECT_EQ(window.Model().LB_WorksheetItems.ListCount(), 1);
     EXPECT_EQ(MainWindowDriver::ListSelection(window), std::vector<int>{0});
+}
+
+namespace {
+
+// The focused control by name; a toolbar button by its item's name.
+std::string FocusName(MainWindow& window)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus) return "(none)";
+    MainToolbar* toolbar = window.MainWindowToolbar();
+    for (QAction* item : toolbar->actions())
+        if (toolbar->widgetForAction(item) == focus) return item->objectName().toStdString();
+    return focus->objectName().toStdString();
+}
+
+}  // namespace
+
+// Tab follows the order of the window's controls, around and back with
+// Shift+Tab; in the lists it moves the focus, never the selection.
+TEST_F(KeyboardTest, TabMovesThroughTheControlsInOrderAndKeepsTheSelections)
+{
+    app().Start({});
+    MainWindow& window = *Current();
+    for (std::string_view kind : {KindKeys::Text, KindKeys::Pyramids, KindKeys::EmptyRow})
+        MainWindowDriver::Add(window, kind);
+    MainWindowDriver::SelectRows(window, {1});
+    const std::int64_t library = window.AvailableItems().ListIndex();
+    ASSERT_GE(library, 0);
+    QApplication::setActiveWindow(&window);
+    window.LB_AvailableItems()->setFocus();
+
+    const std::vector<std::string> order = {"LB_AvailableItems",  "ToolItem_Save",         "ToolItem_Print",
+                                            "ToolItem_Inspector", "LB_WorksheetItems",     "PB_Duplicate",
+                                            "PB_Delete",          "CheckBox_ShowSolution", "PB_Renew"};
+    std::vector<std::string> forward = {FocusName(window)};
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        Press(&window, Qt::Key_Tab, Qt::NoModifier);
+        forward.push_back(FocusName(window));
+    }
+    std::vector<std::string> expected = order;
+    expected.push_back(order.front());
+    EXPECT_EQ(forward, expected);
+
+    std::vector<std::string> backward = {FocusName(window)};
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        Press(&window, Qt::Key_Backtab, Qt::ShiftModifier);
+        backward.push_back(FocusName(window));
+    }
+    std::reverse(expected.begin(), expected.end());
+    EXPECT_EQ(backward, expected);
+
+    // Tab out of the worksheet list leaves its selected row as it was.
+    window.LB_WorksheetItems()->setFocus();
+    Press(&window, Qt::Key_Tab, Qt::NoModifier);
+    EXPECT_EQ(FocusName(window), "PB_Duplicate");
+
+    EXPECT_EQ(MainWindowDriver::ListSelection(window), std::vector<int>{1});
+    EXPECT_EQ(MainWindowDriver::ShownSelection(window), std::vector<int>{1});
+    EXPECT_EQ(window.AvailableItems().ListIndex(), library);
 }
