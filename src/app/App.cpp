@@ -371,10 +371,7 @@ void App::OpenDocument(const QString& path, ShowFirst show)
 
 void App::ShowWindow(MainWindow& window)
 {
-    if (window.isMinimized()) window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
-    window.show();
-    window.raise();
-    window.activateWindow();
+    window.BringToFront();
 }
 
 void App::MainWindowClosed()

@@ -554,7 +554,11 @@ void MainWindow::ToolBar_Action(QAction* item)
 bool MainWindow::MainWindow_CancelClose()
 {
     const auto ask = [this] {
+        // The user sees which worksheet the question is about, also when
+        // quitting with it minimised or behind others.
+        BringToFront();
         MessageDialog prompt;
+        prompt.Title = Title().toStdString();
         prompt.Icon = 1;
         prompt.ActionButtonCaption = String_Constants::LclString_Save();
         prompt.AlternateActionButtonVisible = true;
@@ -616,6 +620,14 @@ std::string MainWindow::CreateNewDocument()
         return {};
     }
     return path;
+}
+
+void MainWindow::BringToFront()
+{
+    if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
 }
 
 QString MainWindow::Title() const
