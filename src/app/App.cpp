@@ -15,6 +15,7 @@
 #include "app/M_WindowMenu.h"
 #include "app/MainMenuBar.h"
 #include "app/MainWindow.h"
+#include "app/ModalMessage.h"
 #include "document/AppFileTypes.h"
 #include "layout/WorksheetLayout.h"
 #include "model/Debug.h"
@@ -215,7 +216,9 @@ bool App::_MenuItem_File_Save_Action()
 
 bool App::_MenuItem_Help_Action()
 {
-    return ExternalUrl::Open(HelpPage::Location());
+    if (ExternalUrl::Open(HelpPage::Location())) return true;
+    ModalMessage::Show(CurrentMainWindow(), String_Constants::LclString_HelpCannotBeShown());
+    return false;
 }
 
 bool App::_MenuItem_File_Close_Action()

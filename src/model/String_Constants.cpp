@@ -676,6 +676,12 @@ std::string LclString_DownloadFromOtherHost(const std::string& language)
                                 "The update archive is not on the update server, so it was not downloaded.", language);
 }
 
+std::string LclString_HelpCannotBeShown(const std::string& language)
+{
+    return Localization::Lookup("String_Constants.LclString_HelpCannotBeShown",
+                                "Kalvon Help cannot be shown: no web browser could open the help page.", language);
+}
+
 const std::vector<Entry>& All()
 {
     static const std::vector<Entry> entries = {
@@ -824,6 +830,8 @@ const std::vector<Entry>& All()
          "The update archive is larger than the allowed size, so it was not downloaded."},
         {"DownloadFromOtherHost", "String_Constants.LclString_DownloadFromOtherHost",
          "The update archive is not on the update server, so it was not downloaded."},
+        {"HelpCannotBeShown", "String_Constants.LclString_HelpCannotBeShown",
+         "Kalvon Help cannot be shown: no web browser could open the help page."},
     };
     return entries;
 }

@@ -138,6 +138,8 @@ std::string LclString_CompareNumbers(const std::string& language = "");
 // Why the update download stopped.
 std::string LclString_DownloadTooLarge(const std::string& language = "");
 std::string LclString_DownloadFromOtherHost(const std::string& language = "");
+// When no browser could show the help page.
+std::string LclString_HelpCannotBeShown(const std::string& language = "");
 
 // Fixed texts of the program that are not looked up.
 inline constexpr const char* SelectAColor = "Select a Color";  // prompt of the colour picker

@@ -159,6 +159,8 @@ const ExpectedText kExpected[] = {
      "The update archive is larger than the allowed size, so it was not downloaded."},
     {"DownloadFromOtherHost", &LclString_DownloadFromOtherHost,
      "The update archive is not on the update server, so it was not downloaded."},
+    {"HelpCannotBeShown", &LclString_HelpCannotBeShown,
+     "Kalvon Help cannot be shown: no web browser could open the help page."},
 };
 
 // Leaves no translation and the usual language behind.
@@ -180,7 +182,7 @@ private:
 TEST(StringConstants, EveryAccessorAndTableEntryYieldsItsDefault)
 {
     Localization::ClearTranslations();
-    ASSERT_EQ(std::size(kExpected), 130u);
+    ASSERT_EQ(std::size(kExpected), 131u);
     ASSERT_EQ(All().size(), std::size(kExpected));
 
     std::map<std::string, const Entry*> byName;
