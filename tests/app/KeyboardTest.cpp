@@ -1,12 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QPushButton>
 #include <QTest>
-#include <QToolButton>
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -17,8 +14,6 @@
 #include "app/MainToolbar.h"
 #include "app/MessageDialog.h"
 #include "inspector/InspectorWindow.h"
-#include "layout/qt/PreviewCanvasWidget.h"
-#include "layout/qt/PreviewScrollBar.h"
 #include "model/KindKeys.h"
 
 namespace {
