@@ -15,6 +15,7 @@
 #include "app/M_WindowMenu.h"
 #include "app/MainMenuBar.h"
 #include "app/MainWindow.h"
+#include "app/ModalMessage.h"
 #include "document/AppFileTypes.h"
 #include "inspector/InspectorWindow.h"
 #include "layout/WorksheetLayout.h"
@@ -44,7 +45,8 @@ const char* const WindowCommands[] = {"MenuItem_File_Save",  "MenuItem_File_Save
 // The window registers itself, checks and shows itself with the answer.
 void ShowUpdateWindow()
 {
-    new UpdateWindow(CurrentMainWindow());
+    const QPointer<UpdateWindow> window = new UpdateWindow(CurrentMainWindow());
+    if (window) MainMenuBar::CommandsIn(*window);
 }
 
 }  // namespace
@@ -165,6 +167,7 @@ bool App::_MenuItem_App_About_Action()
 {
     if (Globals::theAboutWindow) return true;
     auto* about = new AboutWindow(CurrentMainWindow());
+    MainMenuBar::CommandsIn(*about);
     about->show();
     return true;
 }
@@ -214,7 +217,9 @@ bool App::_MenuItem_File_Save_Action()
 
 bool App::_MenuItem_Help_Action()
 {
-    return ExternalUrl::Open(HelpPage::Location());
+    if (ExternalUrl::Open(HelpPage::Location())) return true;
+    ModalMessage::Show(CurrentMainWindow(), String_Constants::LclString_HelpCannotBeShown());
+    return false;
 }
 
 bool App::_MenuItem_File_Close_Action()
@@ -370,10 +375,7 @@ void App::OpenDocument(const QString& path, ShowFirst show)
 
 void App::ShowWindow(MainWindow& window)
 {
-    if (window.isMinimized()) window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
-    window.show();
-    window.raise();
-    window.activateWindow();
+    window.BringToFront();
 }
 
 void App::MainWindowClosed()

@@ -37,6 +37,8 @@ ListBoxView::ListBoxView(ListBox& list, QWidget* parent)
     setWordWrap(false);
     setSortingEnabled(false);
     setAttribute(Qt::WA_MacShowFocusRect, false);
+    // Tab goes on to the next control; only the arrow keys move the selection.
+    setTabKeyNavigation(false);
     setItemDelegate(new NoFocusRingDelegate(this));
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);

@@ -90,6 +90,16 @@ void MainMenuBar::ShowIn(QMainWindow& window)
 #endif
 }
 
+void MainMenuBar::CommandsIn(QWidget& window)
+{
+    // The same actions: a key pressed in a main window still triggers once.
+    for (QAction* menu : Instance().actions()) {
+        if (!menu->menu()) continue;
+        for (QAction* item : menu->menu()->actions())
+            if (!item->shortcut().isEmpty()) window.addAction(item);
+    }
+}
+
 MainMenuBar::MainMenuBar() : QMenuBar(nullptr)
 {
     setObjectName(QStringLiteral("MainMenuBar"));

@@ -19,6 +19,9 @@ public:
     static MainMenuBar& Instance();
     // Puts the bar's menus into the window's own menu bar.
     static void ShowIn(QMainWindow& window);
+    // Lets the items' shortcuts work while window, which has no menu bar,
+    // is the active one (the palette, the about and the update window).
+    static void CommandsIn(QWidget& window);
 
     // A menu by name ("WindowMenu"); none when there is no such menu.
     QMenu* Child(const QString& name) const;

@@ -41,8 +41,10 @@ MainToolbar::MainToolbar(QWidget* parent) : QToolBar(parent)
                                 ToolbarIcons::Inspector());
 
     // The items have no help tag; a tool button would show its caption as one.
+    // Tab reaches them, a click does not take the focus from the lists.
     for (QAction* item : {ToolItem_Save, ToolItem_Print, ToolItem_Inspector}) {
         QWidget* button = widgetForAction(item);
+        button->setFocusPolicy(Qt::TabFocus);
         button->setToolTip(QString());
         button->installEventFilter(this);
     }

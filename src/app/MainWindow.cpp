@@ -229,6 +229,19 @@ void MainWindow::CreateControls()
     connect(Timer1_, &QTimer::timeout, this, [this] { Timer1_Action(); });
     connect(resizeSettled_, &QTimer::timeout, this, [this] { Event_Resized(); });
 
+    // Tab goes through the controls in the order of the form; the preview and
+    // its scroll bar take no focus.
+    const std::vector<QWidget*> tabOrder = {LB_AvailableItems_,
+                                            MainWindowToolbar_->widgetForAction(MainWindowToolbar_->ToolItem_Save),
+                                            MainWindowToolbar_->widgetForAction(MainWindowToolbar_->ToolItem_Print),
+                                            MainWindowToolbar_->widgetForAction(MainWindowToolbar_->ToolItem_Inspector),
+                                            LB_WorksheetItems_,
+                                            PB_Duplicate_,
+                                            PB_Delete_,
+                                            CheckBox_ShowSolution_,
+                                            PB_Renew_};
+    for (std::size_t i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1], tabOrder[i]);
+
     PlaceControls(DesignWidth, DesignHeight);
     form_->installEventFilter(this);
 }
@@ -505,7 +518,11 @@ void MainWindow::ToolBar_Action(QAction* item)
 bool MainWindow::MainWindow_CancelClose()
 {
     const auto ask = [this] {
+        // The user sees which worksheet the question is about, also when
+        // quitting with it minimised or behind others.
+        BringToFront();
         MessageDialog prompt;
+        prompt.Title = Title().toStdString();
         prompt.Icon = 1;
         prompt.ActionButtonCaption = String_Constants::LclString_Save();
         prompt.AlternateActionButtonVisible = true;
@@ -569,6 +586,14 @@ std::string MainWindow::CreateNewDocument()
     return path;
 }
 
+void MainWindow::BringToFront()
+{
+    if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
 QString MainWindow::Title() const
 {
     return WindowTitle::WithoutModifiedMark(windowTitle());
@@ -599,6 +624,8 @@ void MainWindow::SaveFinished(const DocumentResult& result, bool newFile)
 void MainWindow::ToggleInspector()
 {
     InspectorPalette::Toggle();
+    // The palette has no menu bar; the menus' keys work there all the same.
+    if (auto* palette = dynamic_cast<QWidget*>(InspectorPalette::Current())) MainMenuBar::CommandsIn(*palette);
 }
 
 bool MainWindow::WorksheetFile_Open(const std::string& path)

@@ -64,6 +64,10 @@ public:
     // and the worksheet is laid out anew.
     QTimer* ResizeSettledTimer() const { return resizeSettled_; }
 
+    // Shows the window in front of the others and makes it the active one,
+    // restored first when it is minimised.
+    void BringToFront();
+
     // The worksheet's title ("Untitled 1", the file's name), shown with a
     // mark while ContentsChanged is set.
     QString Title() const;

@@ -16,6 +16,9 @@ public:
 
     // 0 note, 1 caution, 2 stop, 3 question.
     int Icon = 0;
+    // The dialog's window title, such as the document it is about; empty
+    // leaves it without one.
+    std::string Title;
     std::string Message;
     std::string Explanation;
     // An empty caption gives the platform's own "OK" or "Cancel".
@@ -28,7 +31,7 @@ public:
 
     // Shows the question modally within parent and returns the button
     // pressed; closing the dialog counts as its cancel button, or as the
-    // action button when it has none.
+    // action button when it has none. Every button has an access key.
     Button ShowModalWithin(QWidget* parent) const;
 
     using Handler = std::function<Button(QWidget* parent, const MessageDialog& dialog)>;

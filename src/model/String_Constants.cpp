@@ -703,6 +703,12 @@ std::string LclString_WaitAndTryAgain(const std::string& language)
         "Wait a moment and try again. If Kalvon still does not respond, quit it and start it again.", language);
 }
 
+std::string LclString_HelpCannotBeShown(const std::string& language)
+{
+    return Localization::Lookup("String_Constants.LclString_HelpCannotBeShown",
+                                "Kalvon Help cannot be shown: no web browser could open the help page.", language);
+}
+
 const std::vector<Entry>& All()
 {
     static const std::vector<Entry> entries = {
@@ -859,6 +865,8 @@ const std::vector<Entry>& All()
          "Kalvon is already running but stopped responding, so some of the documents were not opened."},
         {"WaitAndTryAgain", "String_Constants.LclString_WaitAndTryAgain",
          "Wait a moment and try again. If Kalvon still does not respond, quit it and start it again."},
+        {"HelpCannotBeShown", "String_Constants.LclString_HelpCannotBeShown",
+         "Kalvon Help cannot be shown: no web browser could open the help page."},
     };
     return entries;
 }

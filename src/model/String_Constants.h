@@ -143,6 +143,8 @@ std::string LclString_RunningProgramDoesNotRespond(const std::string& language =
 std::string LclString_DocumentsWereNotOpened(const std::string& language = "");
 std::string LclString_SomeDocumentsWereNotOpened(const std::string& language = "");
 std::string LclString_WaitAndTryAgain(const std::string& language = "");
+// When no browser could show the help page.
+std::string LclString_HelpCannotBeShown(const std::string& language = "");
 
 // Fixed texts of the program that are not looked up.
 inline constexpr const char* SelectAColor = "Select a Color";  // prompt of the colour picker

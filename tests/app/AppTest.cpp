@@ -20,6 +20,7 @@
 #include "model/LB_WorksheetItems_Row.h"
 #include "model/MainWindowModel.h"
 #include "model/RowTag.h"
+#include "model/String_Constants.h"
 
 namespace {
 
@@ -387,4 +388,12 @@ TEST_F(AppTest, HelpOpensTheHelpPageThatComesWithTheProgram)
     ASSERT_TRUE(page.open(QIODevice::ReadOnly));
     EXPECT_TRUE(page.readAll().contains("<title>Kalvon Help</title>"));
     EXPECT_TRUE(QFileInfo::exists(QFileInfo(page).dir().filePath("style.css")));
+}
+
+TEST_F(AppTest, HelpThatNoBrowserCanShowSaysSo)
+{
+    app().Start({});
+    ExternalUrl::SetHandler([](const QUrl&) { return false; });
+    EXPECT_FALSE(app()._MenuItem_Help_Action());
+    EXPECT_EQ(messages, std::vector<std::string>{String_Constants::LclString_HelpCannotBeShown()});
 }

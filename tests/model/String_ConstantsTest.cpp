@@ -167,6 +167,8 @@ const ExpectedText kExpected[] = {
      "Kalvon is already running but stopped responding, so some of the documents were not opened."},
     {"WaitAndTryAgain", &LclString_WaitAndTryAgain,
      "Wait a moment and try again. If Kalvon still does not respond, quit it and start it again."},
+    {"HelpCannotBeShown", &LclString_HelpCannotBeShown,
+     "Kalvon Help cannot be shown: no web browser could open the help page."},
 };
 
 // Leaves no translation and the usual language behind.
@@ -188,7 +190,7 @@ private:
 TEST(StringConstants, EveryAccessorAndTableEntryYieldsItsDefault)
 {
     Localization::ClearTranslations();
-    ASSERT_EQ(std::size(kExpected), 134u);
+    ASSERT_EQ(std::size(kExpected), 135u);
     ASSERT_EQ(All().size(), std::size(kExpected));
 
     std::map<std::string, const Entry*> byName;

@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTest>
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "AppFixture.h"
+#include "MainWindowDriver.h"
+#include "app/MainToolbar.h"
+#include "app/MessageDialog.h"
+#include "inspector/InspectorWindow.h"
+#include "model/KindKeys.h"
+
+namespace {
+
+// Keys as the desktop delivers them: to the focused control of the active
+// window, shortcuts first.
+void Press(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QApplication::setActiveWindow(window);
+    QWidget* target = window->focusWidget() ? window->focusWidget() : window;
+    QTest::keyClick(target, key, modifiers);
+}
+
+class KeyboardTest : public AppFixture {
+protected:
+    KeyboardTest()
+    {
+        MessageDialog::SetHandler(
+            [](QWidget*, const MessageDialog&) { return MessageDialog::Button::AlternateAction; });
+        ModalDialogs::SetSaveFileHandler(
+            [this](QWidget* parent, const QString&, const QString&, const QString&, const QString&) {
+                saveAsked.push_back(parent);
+                return QString();
+            });
+        ModalDialogs::SetPageSetupHandler([this](QWidget* parent, QPrinter&) {
+            pageSetupAsked.push_back(parent);
+            return false;
+        });
+    }
+    ~KeyboardTest() override
+    {
+        delete Globals::theInspectorWindow;
+        // Changed worksheets close while their question is still answered.
+        const std::vector<MainWindow*> open = Windows();
+        const std::vector<QPointer<MainWindow>> windows(open.begin(), open.end());
+        for (const QPointer<MainWindow>& window : windows)
+            if (window) window->close();
+        ModalDialogs::SetSaveFileHandler(nullptr);
+        MessageDialog::SetHandler(nullptr);
+    }
+
+    std::vector<QWidget*> saveAsked;
+    std::vector<QWidget*> pageSetupAsked;
+};
+
+}  // namespace
+
+// The palette and the about window have no menu bar of their own; the menus'
+// keys act on the current worksheet window from there as well.
+TEST_F(KeyboardTest, MenuShortcutsWorkFromThePaletteAndTheAboutWindow)
+{
+    app().Start({});
+    Choose("MenuItem_View_ShowInspector");
+    Choose("MenuItem_App_About");
+    QPointer<QWidget> palette = Globals::theInspectorWindow;
+    QPointer<QWidget> about = Globals::theAboutWindow;
+    ASSERT_TRUE(palette && about);
+
+    for (QWidget* window : {palette.data(), about.data()}) {
+        SCOPED_TRACE(window->objectName().toStdString());
+        // The palette and the about window do not take the current
+        // worksheet window's place.
+        QWidget* worksheet = Current();
+        saveAsked.clear();
+        pageSetupAsked.clear();
+
+        Press(window, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(saveAsked, std::vector<QWidget*>{worksheet});
+        Press(window, Qt::Key_P, Qt::ControlModifier);
+        EXPECT_EQ(pageSetupAsked, std::vector<QWidget*>{worksheet});
+
+        const std::size_t before = Windows().size();
+        Press(window, Qt::Key_N, Qt::ControlModifier);
+        EXPECT_EQ(Windows().size(), before + 1);
+    }
+
+    // From the palette the inspector's own key closes it; from the about
+    // window it opens it again.
+    Press(palette, Qt::Key_I, Qt::ControlModifier | Qt::AltModifier);
+    DeleteClosedWindows();
+    EXPECT_EQ(Globals::theInspectorWindow, nullptr);
+    Press(about, Qt::Key_I, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_NE(Globals::theInspectorWindow, nullptr);
+}
+
+TEST_F(KeyboardTest, AShortcutInAWorksheetWindowActsOnce)
+{
+    app().Start({});
+    Choose("MenuItem_View_ShowInspector");
+    Choose("MenuItem_App_About");
+    Press(Current(), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(Windows().size(), 2u);
+}
+
+// The editing keys stay with the focused text field of the palette.
+TEST_F(KeyboardTest, EditingKeysInThePaletteActOnItsTextArea)
+{
+    app().Start({});
+    MainWindow& window = *Current();
+    MainWindowDriver::Add(window, KindKeys::Text);
+    Choose("MenuItem_View_ShowInspector");
+    InspectorWindow& palette = *Globals::theInspectorWindow;
+    QPlainTextEdit* text = palette.TextArea_Text();
+    ASSERT_TRUE(text->isEnabled());
+    QApplication::setActiveWindow(&palette);
+    text->setPlainText(QStringLiteral("Week 3 test"));
+    text->setFocus();
+
+    Press(&palette, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(text->textCursor().selectedText().toStdString(), "Week 3 test");
+    Press(&palette, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(text->toPlainText().toStdString(), "");
+    Press(&palette, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(text->toPlainText().toStdString(), "Week 3 test");
+    // The worksheet list kept its one row and its selection.
+    EXPECT_EQ(window.Model().LB_WorksheetItems.ListCount(), 1);
+    EXPECT_EQ(MainWindowDriver::ListSelection(window), std::vector<int>{0});
+}
+
+namespace {
+
+// The focused control by name; a toolbar button by its item's name.
+std::string FocusName(MainWindow& window)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus) return "(none)";
+    MainToolbar* toolbar = window.MainWindowToolbar();
+    for (QAction* item : toolbar->actions())
+        if (toolbar->widgetForAction(item) == focus) return item->objectName().toStdString();
+    return focus->objectName().toStdString();
+}
+
+}  // namespace
+
+// Tab follows the order of the window's controls, around and back with
+// Shift+Tab; in the lists it moves the focus, never the selection.
+TEST_F(KeyboardTest, TabMovesThroughTheControlsInOrderAndKeepsTheSelections)
+{
+    app().Start({});
+    MainWindow& window = *Current();
+    for (std::string_view kind : {KindKeys::Text, KindKeys::Pyramids, KindKeys::EmptyRow})
+        MainWindowDriver::Add(window, kind);
+    MainWindowDriver::SelectRows(window, {1});
+    const std::int64_t library = window.AvailableItems().ListIndex();
+    ASSERT_GE(library, 0);
+    QApplication::setActiveWindow(&window);
+    window.LB_AvailableItems()->setFocus();
+
+    const std::vector<std::string> order = {"LB_AvailableItems",  "ToolItem_Save",         "ToolItem_Print",
+                                            "ToolItem_Inspector", "LB_WorksheetItems",     "PB_Duplicate",
+                                            "PB_Delete",          "CheckBox_ShowSolution", "PB_Renew"};
+    std::vector<std::string> forward = {FocusName(window)};
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        Press(&window, Qt::Key_Tab, Qt::NoModifier);
+        forward.push_back(FocusName(window));
+    }
+    std::vector<std::string> expected = order;
+    expected.push_back(order.front());
+    EXPECT_EQ(forward, expected);
+
+    std::vector<std::string> backward = {FocusName(window)};
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        Press(&window, Qt::Key_Backtab, Qt::ShiftModifier);
+        backward.push_back(FocusName(window));
+    }
+    std::reverse(expected.begin(), expected.end());
+    EXPECT_EQ(backward, expected);
+
+    // Tab out of the worksheet list leaves its selected row as it was.
+    window.LB_WorksheetItems()->setFocus();
+    Press(&window, Qt::Key_Tab, Qt::NoModifier);
+    EXPECT_EQ(FocusName(window), "PB_Duplicate");
+
+    EXPECT_EQ(MainWindowDriver::ListSelection(window), std::vector<int>{1});
+    EXPECT_EQ(MainWindowDriver::ShownSelection(window), std::vector<int>{1});
+    EXPECT_EQ(window.AvailableItems().ListIndex(), library);
+}
