@@ -1,16 +1,26 @@
 // Peak memory of the update check and the update download against a server
-// that sends as fast as the machine allows: a 1 GiB error body, a 1 GiB
-// archive with no announced length (beyond the 512 MiB bound), an error body
-// without end, and update pages of 1 GiB and without end. Not a benchmark:
-// it prints, per case, the program's size before the request, the peak while
-// it ran, the bytes the server got rid of, the time and how it ended.
+// that sends as fast as the machine allows. Not a benchmark: it prints, per
+// case, the program's size before the request (with one update window
+// already opened and closed), the peak while the request ran, the bytes the
+// server got rid of, the time and how the request ended.
 //
 //   build-bench/bench/update_memory [case ...]
 //
-// Cases: error-body, oversized-archive, endless-error, page-error-body,
-// endless-page (all when none is named). The peak is the kernel's VmHWM,
-// reset before each case through /proc/self/clear_refs. A case is stopped
-// when the program has grown by 3 GiB or after 5 minutes.
+// Cases (all but the last when none is named):
+//   error-body          the archive answered with status 500 and 1 GiB
+//   oversized-archive   an archive of 1 GiB with no announced length,
+//                       beyond the 512 MiB bound
+//   endless-error       the archive answered with status 500 and no end
+//   page-error-body     the update page answered with status 500 and 1 GiB
+//   endless-page        an update page without end
+//   redirect-body       a redirect to the archive with a body of 1 GiB
+//   endless-redirect    a redirect to the archive with a body without end
+//   auth-error-body     the archive answered with status 401 and 1 GiB: the
+//                       network layer reads such an answer whole before it
+//                       reports anything, so this one is not bounded
+// The peak is the kernel's VmHWM, reset before each case through
+// /proc/self/clear_refs. A case is stopped when the program has grown by
+// 3 GiB or after 5 minutes.
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -68,6 +78,7 @@ struct Case {
     // Whether the case measures the download (else the version check).
     bool download;
     StreamingHttpServer::Answer answer;
+    bool byDefault = true;
     // A further path the answer leads to, as a redirect's target.
     std::string otherPath = {};
     StreamingHttpServer::Answer other = {};
@@ -158,12 +169,12 @@ int main(int argc, char** argv)
         {"endless-error", true, Answer{500, {}, StreamingHttpServer::Endless, false}},
         {"page-error-body", false, Answer{500, {}, GiB}},
         {"endless-page", false, Answer{200, {}, StreamingHttpServer::Endless, false}},
-        {"auth-error-body", true, Answer{401, {}, GiB}},
-        {"redirect-body", true, Answer{302, {}, GiB, true, "Location: /files/small.zip\r\n"}, "/files/small.zip",
+        {"redirect-body", true, Answer{302, {}, GiB, true, "Location: /files/small.zip\r\n"}, true, "/files/small.zip",
          Answer{200, {}, MiB}},
         {"endless-redirect", true,
-         Answer{302, {}, StreamingHttpServer::Endless, false, "Location: /files/small.zip\r\n"}, "/files/small.zip",
-         Answer{200, {}, MiB}},
+         Answer{302, {}, StreamingHttpServer::Endless, false, "Location: /files/small.zip\r\n"}, true,
+         "/files/small.zip", Answer{200, {}, MiB}},
+        {"auth-error-body", true, Answer{401, {}, GiB}, false},
     };
     std::vector<const Case*> chosenCases;
     for (int i = 1; i < argc; ++i) {
@@ -177,7 +188,8 @@ int main(int argc, char** argv)
         }
     }
     if (chosenCases.empty())
-        for (const Case& c : cases) chosenCases.push_back(&c);
+        for (const Case& c : cases)
+            if (c.byDefault) chosenCases.push_back(&c);
 
     if (!ResetPeak()) std::fprintf(stderr, "cannot reset the peak: each case's peak includes the ones before\n");
 
@@ -195,6 +207,14 @@ int main(int argc, char** argv)
         [&chosen](QWidget*, const QString&, const QString&, const QString&, const QString&) { return chosen; });
     ExternalUrl::SetHandler([](const QUrl&) { return true; });
 
+    // The first window brings in fonts, styles and the network layer.
+    {
+        QPointer<UpdateWindow> first = new UpdateWindow();
+        std::string stopped;
+        Wait([&] { return !first || !first->IsChecking(); }, Status("VmRSS"), CaseLimitMs, stopped);
+        if (first) first->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     for (const Case* c : chosenCases) Run(*c, server, chosen);
 
     ModalDialogs::SetSaveFileHandler(nullptr);

@@ -478,7 +478,7 @@ void UpdateWindow::DownloadDataArrived()
     // The body of an error answer is not written; the answer has ended at
     // its headers.
     if (!IsSuccessStatus(*downloadReply_)) return;
-    if (!Store(downloadReply_->readAll())) return;
+    if (!StoreArrived(*downloadReply_)) return;
     const QVariant length = downloadReply_->header(QNetworkRequest::ContentLengthHeader);
     http_ReceiveProgress(bytesReceived_, length.isValid() ? length.toLongLong() : -1);
 }
@@ -520,21 +520,27 @@ void UpdateWindow::DownloadHeadersArrived()
         Abandon(String_Constants::LclString_DownloadTooLarge());
 }
 
-bool UpdateWindow::Store(const QByteArray& data)
+bool UpdateWindow::StoreArrived(QNetworkReply& reply)
 {
-    // Whatever the server announced, no more than the bound is written.
-    if (bytesReceived_ + data.size() > maxArchiveBytes_) {
-        Abandon(String_Constants::LclString_DownloadTooLarge());
-        return false;
+    // Read in pieces into one buffer: nothing of the size of a burst is
+    // allocated on the way to the file.
+    chunk_.resize(ChunkBytes);
+    for (;;) {
+        const std::int64_t size = reply.read(chunk_.data(), ChunkBytes);
+        if (size <= 0) return true;
+        // Whatever the server announced, no more than the bound is written.
+        if (bytesReceived_ + size > maxArchiveBytes_) {
+            Abandon(String_Constants::LclString_DownloadTooLarge());
+            return false;
+        }
+        if (download_->write(chunk_.data(), size) != size) {
+            Abandon(String_Constants::LclString_UnableToSaveFile());
+            return false;
+        }
+        // Counted here rather than from the client's progress signal, which
+        // leaves out bursts.
+        bytesReceived_ += size;
     }
-    if (download_->write(data) != data.size()) {
-        Abandon(String_Constants::LclString_UnableToSaveFile());
-        return false;
-    }
-    // Counted here rather than from the client's progress signal, which
-    // leaves out bursts.
-    bytesReceived_ += data.size();
-    return true;
 }
 
 void UpdateWindow::DownloadFinished()
@@ -557,7 +563,7 @@ void UpdateWindow::DownloadFinished()
         http_Error(code);
         return;
     }
-    if (!Store(reply->readAll())) return;
+    if (!StoreArrived(*reply)) return;
     if (!download_->commit()) {
         Abandon(String_Constants::LclString_UnableToSaveFile());
         return;

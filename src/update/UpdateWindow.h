@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QLabel;
 class QNetworkAccessManager;
@@ -34,7 +35,7 @@ public:
     // The most of an answer the network layer holds before it is read; the
     // server waits for the rest.
     static constexpr std::int64_t PageReadBufferBytes = 64 * 1024;
-    static constexpr std::int64_t DownloadReadBufferBytes = 1 << 20;
+    static constexpr std::int64_t DownloadReadBufferBytes = 256 * 1024;
     // The download gives up after this long without data.
     static constexpr int StallTimeoutMs = 30000;
     // Redirects followed, for the page and for the archive, as browsers do.
@@ -119,8 +120,9 @@ private:
     // Follows a redirect, or ends the download at the headers of an error
     // status or of an archive whose announced length is beyond the bound.
     void DownloadHeadersArrived();
-    // Writes arrived archive bytes; false when the download has ended.
-    bool Store(const QByteArray& data);
+    // Writes the archive bytes that have arrived; false when the download
+    // has ended.
+    bool StoreArrived(QNetworkReply& reply);
     // Ends the download, drops what arrived and says why on the message page.
     void Abandon(const std::string& message);
     // Ends a running transfer without its events; a partial download goes.
@@ -150,6 +152,8 @@ private:
     // The archive is written beside the chosen file and takes its name only
     // when complete.
     std::unique_ptr<QSaveFile> download_;
+    static constexpr std::int64_t ChunkBytes = 64 * 1024;
+    std::vector<char> chunk_;
     std::int64_t bytesReceived_ = 0;
     std::int64_t maxArchiveBytes_ = 0;
     // Redirects followed by the running request.
