@@ -79,6 +79,53 @@ bool IsSuccessStatus(const QNetworkReply& reply)
     return status >= 200 && status <= 299;
 }
 
+// The address a redirect answer points to, resolved against the one asked;
+// empty for any other answer.
+QUrl RedirectTarget(const QNetworkReply& reply)
+{
+    switch (reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt()) {
+    case 301:
+    case 302:
+    case 303:
+    case 307:
+    case 308: break;
+    default: return {};
+    }
+    const QByteArray location = reply.rawHeader("Location").trimmed();
+    if (location.isEmpty()) return {};
+    const QUrl target = reply.url().resolved(QUrl::fromEncoded(location));
+    return target.isValid() ? target : QUrl();
+}
+
+// A redirect stays on the web and never goes from HTTPS down to plain HTTP.
+bool IsSafeRedirect(const QUrl& from, const QUrl& to)
+{
+    const QString fromScheme = from.scheme().toLower();
+    const QString toScheme = to.scheme().toLower();
+    if (to.host().isEmpty()) return false;
+    return toScheme == QLatin1String("https") ||
+           (toScheme == QLatin1String("http") && fromScheme == QLatin1String("http"));
+}
+
+// Over HTTP/2 the network layer takes in whatever the server sends, read or
+// not; over HTTP/1.1 it stops at the reply's read buffer.
+void UseHttp1(QNetworkRequest& request)
+{
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+}
+
+// Ends a request without its events to receiver. Only those are cut: the
+// network layer hears of the abort through the reply's own connections.
+void Drop(QPointer<QNetworkReply>& held, const QObject* receiver)
+{
+    if (QNetworkReply* reply = held) {
+        held = nullptr;
+        reply->disconnect(receiver);
+        reply->abort();
+        reply->deleteLater();
+    }
+}
+
 // The code an HTTP failure is reported with: the status where the server
 // sent one, else the client's own error.
 std::int64_t FailureCode(const QNetworkReply& reply)
@@ -102,7 +149,7 @@ UpdateWindow::UpdateWindow(QWidget* parent) : QWidget(nullptr)
     }
     versionTimer_.setSingleShot(true);
     versionTimer_.setTimerType(Qt::PreciseTimer);
-    connect(&versionTimer_, &QTimer::timeout, this, &UpdateWindow::VersionRequestTimedOut);
+    connect(&versionTimer_, &QTimer::timeout, this, &UpdateWindow::GiveUpVersionRequest);
     stallTimer_.setSingleShot(true);
     connect(&stallTimer_, &QTimer::timeout, this, &UpdateWindow::DownloadStalled);
     Event_Open();
@@ -274,41 +321,72 @@ void UpdateWindow::CheckVersion()
         ShowVersionOutcome({});
         return;
     }
+    redirects_ = 0;
+    RequestPage(url);
+    versionTimer_.start(VersionTimeoutMs);
+}
+
+void UpdateWindow::RequestPage(const QUrl& url)
+{
     QNetworkRequest request(url);
     request.setTransferTimeout(VersionTimeoutMs);
+    // Redirects are followed here, at their headers, so that no redirect's
+    // body is read.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    UseHttp1(request);
+    page_.clear();
     versionReply_ = http_->get(request);
+    // Whatever the server sends, no more than this waits in memory unread.
+    versionReply_->setReadBufferSize(PageReadBufferBytes);
+    connect(versionReply_, &QNetworkReply::metaDataChanged, this, &UpdateWindow::VersionHeadersArrived);
+    connect(versionReply_, &QNetworkReply::readyRead, this, &UpdateWindow::VersionDataArrived);
     connect(versionReply_, &QNetworkReply::finished, this, &UpdateWindow::VersionRequestFinished);
-    connect(versionReply_, &QNetworkReply::readyRead, this, [this] {
-        if (versionReply_ && versionReply_->bytesAvailable() > MaxPageBytes) VersionRequestTimedOut();
-    });
-    versionTimer_.start(VersionTimeoutMs);
+}
+
+void UpdateWindow::VersionHeadersArrived()
+{
+    if (!versionReply_ || IsSuccessStatus(*versionReply_)) return;
+    const QUrl target = RedirectTarget(*versionReply_);
+    if (target.isEmpty() || !IsSafeRedirect(versionReply_->url(), target) || ++redirects_ > MaxRedirects) {
+        // An error page is no answer; it is not read.
+        GiveUpVersionRequest();
+        return;
+    }
+    Drop(versionReply_, this);
+    RequestPage(target);
+}
+
+void UpdateWindow::VersionDataArrived()
+{
+    // A request the network layer has ended by its own time-out is closed.
+    if (!versionReply_ || !versionReply_->isOpen()) return;
+    const QByteArray data = versionReply_->read(MaxPageBytes + 1 - static_cast<std::int64_t>(page_.size()));
+    page_.append(data.constData(), static_cast<std::size_t>(data.size()));
+    if (static_cast<std::int64_t>(page_.size()) > MaxPageBytes) GiveUpVersionRequest();
 }
 
 void UpdateWindow::VersionRequestFinished()
 {
+    if (!versionReply_) return;
+    VersionDataArrived();
     versionTimer_.stop();
     QNetworkReply* reply = versionReply_;
-    versionReply_ = nullptr;
+    // A page beyond the bound has ended the request already.
     if (!reply) return;
+    versionReply_ = nullptr;
     reply->deleteLater();
+    std::string page = std::move(page_);
+    page_.clear();
     // An error page is no answer.
-    if (FailureCode(*reply) != 0) {
-        ShowVersionOutcome({});
-        return;
-    }
-    const QByteArray page = reply->readAll();
-    ShowVersionOutcome(std::string(page.constData(), static_cast<std::size_t>(page.size())));
+    if (FailureCode(*reply) != 0) page.clear();
+    ShowVersionOutcome(page);
 }
 
-void UpdateWindow::VersionRequestTimedOut()
+void UpdateWindow::GiveUpVersionRequest()
 {
     versionTimer_.stop();
-    if (QNetworkReply* reply = versionReply_) {
-        versionReply_ = nullptr;
-        reply->disconnect(this);
-        reply->abort();
-        reply->deleteLater();
-    }
+    Drop(versionReply_, this);
+    page_.clear();
     ShowVersionOutcome({});
 }
 
@@ -372,72 +450,100 @@ void UpdateWindow::Update()
     }
     bytesReceived_ = 0;
     maxArchiveBytes_ = UpdateSettings::MaxArchiveBytes();
+    redirects_ = 0;
+    RequestArchive(url);
+    stallTimer_.start(stallTimeoutMs_);
+}
+
+void UpdateWindow::RequestArchive(const QUrl& url)
+{
     QNetworkRequest request(url);
-    // Each redirect is looked at before it is followed.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    // Each redirect is looked at, at its headers, before it is followed; no
+    // redirect's body is read.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    UseHttp1(request);
     downloadReply_ = http_->get(request);
-    connect(downloadReply_, &QNetworkReply::redirected, this, &UpdateWindow::DownloadRedirected);
+    // Whatever the server sends, no more than this waits in memory unread,
+    // so the archive is counted against its bound as it arrives.
+    downloadReply_->setReadBufferSize(DownloadReadBufferBytes);
     connect(downloadReply_, &QNetworkReply::metaDataChanged, this, &UpdateWindow::DownloadHeadersArrived);
     connect(downloadReply_, &QNetworkReply::socketStartedConnecting, this, &UpdateWindow::http_Connected);
     connect(downloadReply_, &QNetworkReply::readyRead, this, &UpdateWindow::DownloadDataArrived);
     connect(downloadReply_, &QNetworkReply::finished, this, &UpdateWindow::DownloadFinished);
     // Any sign of life gives the server the full time again.
     connect(downloadReply_, &QNetworkReply::downloadProgress, this, [this] { stallTimer_.start(stallTimeoutMs_); });
-    stallTimer_.start(stallTimeoutMs_);
 }
 
 void UpdateWindow::DownloadDataArrived()
 {
     if (!downloadReply_ || !download_) return;
     stallTimer_.start(stallTimeoutMs_);
-    // The body of an error answer or a redirect is not written at all.
+    // The body of an error answer is not written; the answer has ended at
+    // its headers.
     if (!IsSuccessStatus(*downloadReply_)) return;
-    if (!Store(downloadReply_->readAll())) return;
+    if (!StoreArrived(*downloadReply_)) return;
     const QVariant length = downloadReply_->header(QNetworkRequest::ContentLengthHeader);
     http_ReceiveProgress(bytesReceived_, length.isValid() ? length.toLongLong() : -1);
 }
 
 void UpdateWindow::DownloadRedirected(const QUrl& target)
 {
-    if (!downloadReply_) return;
     if (!UpdateSettings::IsArchiveHost(target)) {
         Abandon(String_Constants::LclString_DownloadFromOtherHost());
         return;
     }
-    // Never from HTTPS down to plain HTTP, and only to web addresses.
-    const QString from = downloadReply_->url().scheme().toLower();
-    const QString to = target.scheme().toLower();
-    if (to != QLatin1String("https") && !(to == QLatin1String("http") && from == QLatin1String("http"))) {
+    const std::int64_t refused = !IsSafeRedirect(downloadReply_->url(), target) ? QNetworkReply::InsecureRedirectError
+                                 : ++redirects_ > MaxRedirects                  ? QNetworkReply::TooManyRedirectsError
+                                                                                : 0;
+    if (refused != 0) {
         CloseConnection();
-        http_Error(QNetworkReply::InsecureRedirectError);
+        http_Error(refused);
         return;
     }
-    emit downloadReply_->redirectAllowed();
+    Drop(downloadReply_, this);
+    RequestArchive(target);
 }
 
 void UpdateWindow::DownloadHeadersArrived()
 {
-    if (!downloadReply_ || !IsSuccessStatus(*downloadReply_)) return;
+    if (!downloadReply_) return;
+    if (const QUrl target = RedirectTarget(*downloadReply_); !target.isEmpty()) {
+        DownloadRedirected(target);
+        return;
+    }
+    if (!IsSuccessStatus(*downloadReply_)) {
+        // The body of an error answer is not read: it could be any size.
+        const std::int64_t code = FailureCode(*downloadReply_);
+        CloseConnection();
+        http_Error(code);
+        return;
+    }
     const QVariant length = downloadReply_->header(QNetworkRequest::ContentLengthHeader);
     if (length.isValid() && length.toLongLong() > maxArchiveBytes_)
         Abandon(String_Constants::LclString_DownloadTooLarge());
 }
 
-bool UpdateWindow::Store(const QByteArray& data)
+bool UpdateWindow::StoreArrived(QNetworkReply& reply)
 {
-    // Whatever the server announced, no more than the bound is written.
-    if (bytesReceived_ + data.size() > maxArchiveBytes_) {
-        Abandon(String_Constants::LclString_DownloadTooLarge());
-        return false;
+    // Read in pieces into one buffer: nothing of the size of a burst is
+    // allocated on the way to the file.
+    chunk_.resize(ChunkBytes);
+    for (;;) {
+        const std::int64_t size = reply.read(chunk_.data(), ChunkBytes);
+        if (size <= 0) return true;
+        // Whatever the server announced, no more than the bound is written.
+        if (bytesReceived_ + size > maxArchiveBytes_) {
+            Abandon(String_Constants::LclString_DownloadTooLarge());
+            return false;
+        }
+        if (download_->write(chunk_.data(), size) != size) {
+            Abandon(String_Constants::LclString_UnableToSaveFile());
+            return false;
+        }
+        // Counted here rather than from the client's progress signal, which
+        // leaves out bursts.
+        bytesReceived_ += size;
     }
-    if (download_->write(data) != data.size()) {
-        Abandon(String_Constants::LclString_UnableToSaveFile());
-        return false;
-    }
-    // Counted here rather than from the client's progress signal, which
-    // leaves out bursts.
-    bytesReceived_ += data.size();
-    return true;
 }
 
 void UpdateWindow::DownloadFinished()
@@ -460,7 +566,7 @@ void UpdateWindow::DownloadFinished()
         http_Error(code);
         return;
     }
-    if (!Store(reply->readAll())) return;
+    if (!StoreArrived(*reply)) return;
     if (!download_->commit()) {
         Abandon(String_Constants::LclString_UnableToSaveFile());
         return;
@@ -486,14 +592,8 @@ void UpdateWindow::CloseConnection()
 {
     versionTimer_.stop();
     stallTimer_.stop();
-    for (QPointer<QNetworkReply>* held : {&versionReply_, &downloadReply_}) {
-        if (QNetworkReply* reply = *held) {
-            *held = nullptr;
-            reply->disconnect(this);
-            reply->abort();
-            reply->deleteLater();
-        }
-    }
+    Drop(versionReply_, this);
+    Drop(downloadReply_, this);
     download_.reset();
 }
 

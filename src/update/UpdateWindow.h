@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QLabel;
 class QNetworkAccessManager;
@@ -31,8 +32,14 @@ public:
     static constexpr int VersionTimeoutMs = 3000;
     // An update page is small; a longer answer is not one.
     static constexpr std::int64_t MaxPageBytes = 1 << 20;
+    // The most of an answer the network layer holds before it is read; the
+    // server waits for the rest.
+    static constexpr std::int64_t PageReadBufferBytes = 64 * 1024;
+    static constexpr std::int64_t DownloadReadBufferBytes = 256 * 1024;
     // The download gives up after this long without data.
     static constexpr int StallTimeoutMs = 30000;
+    // Redirects followed, for the page and for the archive, as browsers do.
+    static constexpr int MaxRedirects = 20;
 
     enum Page { OfferPage = 0, DownloadPage = 1, MessagePage = 2 };
 
@@ -96,17 +103,26 @@ private:
     void CreateControls();
     // Shows the outcome of the check for the page text; empty is no answer.
     void ShowVersionOutcome(const std::string& page);
+    void RequestPage(const QUrl& url);
+    // An error status is no answer: the page is not read past its headers.
+    // Follows a redirect that keeps to the web, no less safe than before.
+    void VersionHeadersArrived();
+    void VersionDataArrived();
     void VersionRequestFinished();
-    void VersionRequestTimedOut();
+    // Ends the request; the check has no answer.
+    void GiveUpVersionRequest();
+    void RequestArchive(const QUrl& url);
     void DownloadDataArrived();
     void DownloadFinished();
     void DownloadStalled();
     // Follows a redirect only to a host the archive may come from.
     void DownloadRedirected(const QUrl& target);
-    // Refuses an archive whose announced length is beyond the bound.
+    // Follows a redirect, or ends the download at the headers of an error
+    // status or of an archive whose announced length is beyond the bound.
     void DownloadHeadersArrived();
-    // Writes arrived archive bytes; false when the download has ended.
-    bool Store(const QByteArray& data);
+    // Writes the archive bytes that have arrived; false when the download
+    // has ended.
+    bool StoreArrived(QNetworkReply& reply);
     // Ends the download, drops what arrived and says why on the message page.
     void Abandon(const std::string& message);
     // Ends a running transfer without its events; a partial download goes.
@@ -128,14 +144,20 @@ private:
 
     QPointer<QNetworkReply> versionReply_;
     QTimer versionTimer_;
+    // What has arrived of the update page.
+    std::string page_;
     QPointer<QNetworkReply> downloadReply_;
     QTimer stallTimer_;
     int stallTimeoutMs_ = StallTimeoutMs;
     // The archive is written beside the chosen file and takes its name only
     // when complete.
     std::unique_ptr<QSaveFile> download_;
+    static constexpr std::int64_t ChunkBytes = 64 * 1024;
+    std::vector<char> chunk_;
     std::int64_t bytesReceived_ = 0;
     std::int64_t maxArchiveBytes_ = 0;
+    // Redirects followed by the running request.
+    int redirects_ = 0;
     bool closed_ = false;
     bool inCloseEvent_ = false;
 };

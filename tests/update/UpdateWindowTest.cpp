@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QThread>
 #include <QUrl>
 #include <functional>
 #include <string>
@@ -21,12 +22,18 @@
 #include "platform/qt/ExternalUrl.h"
 #include "platform/qt/ModalDialogs.h"
 #include "update/CannedHttpServer.h"
+#include "update/StreamingHttpServer.h"
 #include "update/UpdateSettings.h"
 #include "update/UpdateWindow.h"
 
 namespace {
 
 const QByteArray PagePath = "/autoupdate/mac/Kalvon/Kalvon.html";
+const std::string Problem = "There was a problem connecting to the update server.";
+constexpr std::int64_t MiB = 1 << 20;
+// What a server gets rid of beyond what the program takes: the system's
+// socket buffers on both ends hold up to a few tens of MiB.
+constexpr std::int64_t SocketBuffers = 48 * MiB;
 
 // Runs the event loop until done holds or the time is up.
 bool WaitFor(const std::function<bool()>& done, int ms = 5000)
@@ -526,4 +533,118 @@ TEST_F(UpdateWindowTest, TheCloseBoxEndsARunningCheck)
     DeleteClosedWindows();
     WaitFor([] { return false; }, 200);
     EXPECT_EQ(Globals::theUpdateWindow, nullptr);
+}
+
+TEST_F(UpdateWindowTest, AnErrorStatusEndsTheCheckAtItsHeaders)
+{
+    // The head of an error page arrives; its body never does.
+    server.answers[PagePath] = {503, "<UpdateVersionInfo>18</UpdateVersionInfo>", CannedHttpServer::Delivery::Stall};
+    auto* window = new UpdateWindow();
+    ASSERT_TRUE(WaitFor([window] { return !window->IsChecking(); }, UpdateWindow::VersionTimeoutMs / 2));
+    EXPECT_EQ(window->PagePanel1()->currentIndex(), UpdateWindow::MessagePage);
+    EXPECT_EQ(Text(window->Label_Message()), Problem);
+}
+
+TEST_F(UpdateWindowTest, AnErrorStatusEndsTheDownloadAtItsHeaders)
+{
+    StreamingHttpServer streaming;
+    streaming.SetThinkTime(100);
+    struct Case {
+        const char* what;
+        std::string path;
+        StreamingHttpServer::Answer answer;
+        std::string title;
+    };
+    const Case cases[] = {
+        {"an error body without end",
+         "/files/endless.zip",
+         {500, {}, StreamingHttpServer::Endless, false},
+         "Error 500: " + Problem},
+        {"a long error body", "/files/long.zip", {404, {}, 256 * MiB}, "Error 404: " + Problem},
+    };
+    for (const Case& c : cases) {
+        streaming.Set(c.path, c.answer);
+        Offer("18", QByteArray::fromStdString(streaming.Base() + c.path));
+        PlaceOldFile();
+        UpdateWindow* window = OpenChecked();
+        window->pb_update_now()->click();
+        ASSERT_TRUE(WaitFor([window] { return !window->IsDownloading(); })) << c.what;
+        EXPECT_EQ(Text(window->tf_Title()), c.title) << c.what;
+        // The program hung up at the headers.
+        EXPECT_TRUE(WaitFor([&] { return streaming.Finished(c.path) == 1; })) << c.what;
+        EXPECT_LT(streaming.BytesSent(c.path), SocketBuffers) << c.what;
+        EXPECT_EQ(ChosenContents(), "the previous archive") << c.what;
+        EXPECT_EQ(FolderEntries(), QStringList{QStringLiteral("Kalvon.zip")}) << c.what;
+        window->pb_cancel_download()->click();
+        DeleteClosedWindows();
+    }
+}
+
+// While the program's own thread is busy, the network layer takes no more
+// of an answer than its read buffer holds, and the server waits; the page
+// and the archive are each given up at their bound.
+TEST_F(UpdateWindowTest, AFastServerWaitsForABusyProgram)
+{
+    StreamingHttpServer streaming;
+    streaming.SetThinkTime(100);
+    const std::string page(PagePath.constData());
+    const std::string archive = "/files/fast.zip";
+    streaming.Set(page, {200, {}, 256 * MiB, false});
+    streaming.Set(archive, {200, {}, 256 * MiB, false});
+    const auto busyWhileArriving = [&streaming](const std::string& path) {
+        ASSERT_TRUE(WaitFor([&] { return streaming.BytesSent(path) > 0; })) << path;
+        QThread::msleep(1000);
+    };
+
+    SetServer(QString::fromStdString(streaming.Base()));
+    auto* window = new UpdateWindow();
+    busyWhileArriving(page);
+    ASSERT_TRUE(WaitFor([window] { return !window->IsChecking(); }));
+    EXPECT_EQ(Text(window->Label_Message()), Problem);
+    EXPECT_LT(streaming.BytesSent(page), SocketBuffers);
+    window->close();
+    DeleteClosedWindows();
+
+    SetServer(server.Base());
+    SetSetting(UpdateSettings::MaxArchiveMBKey, QStringLiteral("1"));
+    Offer("18", QByteArray::fromStdString(streaming.Base() + archive));
+    window = OpenChecked();
+    window->pb_update_now()->click();
+    busyWhileArriving(archive);
+    ASSERT_TRUE(WaitFor([window] { return !window->IsDownloading(); }));
+    EXPECT_EQ(Text(window->Label_Message()),
+              "The update archive is larger than the allowed size, so it was not downloaded.");
+    EXPECT_LT(streaming.BytesSent(archive), MiB + SocketBuffers);
+    EXPECT_TRUE(FolderEntries().isEmpty());
+}
+
+TEST_F(UpdateWindowTest, ARedirectIsFollowedWithoutReadingItsBody)
+{
+    using Delivery = CannedHttpServer::Delivery;
+    const QByteArray archive = Archive(300000);
+    Offer("18");
+    server.answers["/moved.html"] = server.answers[PagePath];
+    server.answers[PagePath] = {301, "moved ", Delivery::Endless, CannedHttpServer::BodyLength, "/moved.html"};
+    server.answers["/files/Kalvon.zip"] = {302, "moved ", Delivery::Endless, CannedHttpServer::BodyLength,
+                                           "/files/real.zip"};
+    server.answers["/files/real.zip"] = {200, archive};
+    UpdateWindow* window = OpenChecked();
+    EXPECT_EQ(window->PagePanel1()->currentIndex(), UpdateWindow::OfferPage);
+    window->pb_update_now()->click();
+    ASSERT_TRUE(WaitFor([] { return Globals::theUpdateWindow == nullptr; }));
+    EXPECT_EQ(ChosenContents(), archive);
+    DeleteClosedWindows();
+
+    // Redirects in a circle are given up.
+    server.answers["/files/Kalvon.zip"] = {302, "", Delivery::Whole, CannedHttpServer::BodyLength, "/files/Kalvon.zip"};
+    window = OpenChecked();
+    window->pb_update_now()->click();
+    ASSERT_TRUE(WaitFor([window] { return !window->IsDownloading(); }));
+    EXPECT_EQ(Text(window->tf_Title()), "Error 10: " + Problem);
+    window->close();
+    DeleteClosedWindows();
+
+    server.answers[PagePath] = {302, "", Delivery::Whole, CannedHttpServer::BodyLength, PagePath};
+    window = OpenChecked();
+    EXPECT_EQ(Text(window->Label_Message()), Problem);
 }
