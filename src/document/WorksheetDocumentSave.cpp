@@ -257,7 +257,7 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
             oldSource = std::make_unique<DocumentSource>(target);
             std::string refusal = oldSource->Refusal();
             if (refusal.empty()) {
-                oldDocument = std::make_unique<DocumentConnection>(oldSource->Path(), false);
+                oldDocument = std::make_unique<DocumentConnection>(oldSource->Path(), DocumentConnection::Use::Reading);
                 refusal = DocumentTables::ReadTables(oldDocument->Db(), old);
             }
             if (!refusal.empty()) throw SQLite::Exception(refusal);
@@ -274,7 +274,7 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
     }
 
     steps.Run([&] {
-        DocumentConnection connection(file.Path(), true);
+        DocumentConnection connection(file.Path(), DocumentConnection::Use::Writing);
         SQLite::Database& db = connection.Db();
         // A failed save throws the file away, so it needs no journal on disk,
         // and one sync at the end is enough.
@@ -324,7 +324,7 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
     // replaced), then whatever is left of them goes.
     if (DocumentFiles::StateOf(target) == DocumentFiles::FileState::CutOff) {
         try {
-            DocumentConnection connection(target, true);
+            DocumentConnection connection(target, DocumentConnection::Use::Changing);
             connection.Db().exec("PRAGMA schema_version");
             connection.Db().exec("PRAGMA wal_checkpoint(TRUNCATE)");
         } catch (const std::exception&) {

@@ -318,6 +318,18 @@ std::string LclString_ItSeemTheFileIsAlreadOpen(const std::string& language)
                                 language);
 }
 
+std::string LclString_DocumentHasTooManyItems(const std::string& language)
+{
+    return Localization::Lookup("String_Constants.LclString_DocumentHasTooManyItems",
+                                "The document cannot be opened: it holds more than 10,000 items.", language);
+}
+
+std::string LclString_DocumentValueTooLarge(const std::string& language)
+{
+    return Localization::Lookup("String_Constants.LclString_DocumentValueTooLarge",
+                                "The document cannot be opened: it holds a value larger than 16 MB.", language);
+}
+
 std::string LclString_PrintPPP(const std::string& language)
 {
     return Localization::Lookup("String_Constants.LclString_PrintPPP", "Print...", language);
@@ -747,6 +759,10 @@ const std::vector<Entry>& All()
         {"UnableToSaveFile", "String_Constants.LclString_UnableToSaveFile", "Error: Unable to save file."},
         {"ItSeemTheFileIsAlreadOpen", "String_Constants.LclString_ItSeemTheFileIsAlreadOpen",
          "It seems the file you are trying to overwrite is already open in an other window."},
+        {"DocumentHasTooManyItems", "String_Constants.LclString_DocumentHasTooManyItems",
+         "The document cannot be opened: it holds more than 10,000 items."},
+        {"DocumentValueTooLarge", "String_Constants.LclString_DocumentValueTooLarge",
+         "The document cannot be opened: it holds a value larger than 16 MB."},
         {"PrintPPP", "String_Constants.LclString_PrintPPP", "Print..."},
         {"Copy", "String_Constants.LclString_Copy", "Copy"},
         {"Cut", "String_Constants.LclString_Cut", "Cut"},

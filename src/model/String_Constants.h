@@ -68,6 +68,9 @@ std::string LclString_YourChangesWillBeLost(const std::string& language = "");
 std::string LclString_Untitled(const std::string& language = "");
 std::string LclString_UnableToSaveFile(const std::string& language = "");
 std::string LclString_ItSeemTheFileIsAlreadOpen(const std::string& language = "");
+// Why an opening could not be done.
+std::string LclString_DocumentHasTooManyItems(const std::string& language = "");
+std::string LclString_DocumentValueTooLarge(const std::string& language = "");
 std::string LclString_PrintPPP(const std::string& language = "");
 std::string LclString_Copy(const std::string& language = "");
 std::string LclString_Cut(const std::string& language = "");

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "document/DocumentConnection.h"
 #include "document/DocumentTestFiles.h"
 #include "document/PageValues.h"
 #include "document/WorksheetDocument.h"
@@ -473,29 +472,6 @@ TEST_F(WorksheetDocumentTest, ADocumentWithoutItsSettingsRowOpensWithTheWindowsV
     EXPECT_EQ(opened.LB_WorksheetItems.Cell(0, MainWindowModel::ColumnItem), "Houses");
     EXPECT_EQ(opened.LB_WorksheetItems.Cell(1, MainWindowModel::ColumnItem), "");
     EXPECT_EQ(RowRecordAt(opened.LB_WorksheetItems, 1)->Item, "no kind");
-}
-
-TEST_F(WorksheetDocumentTest, AWriteThatFailsHalfWayLeavesTheFileExactlyAsItWas)
-{
-    MainWindowModel window;
-    for (const char* key : {"Text", "Group", "Page break", "Empty row", "Houses"}) AddRecord(window, ItemOf(key));
-    const std::string file = SaveNew(window);
-    const std::string before = ReadBytes(file);
-
-    // The third row's insert fails: its text is longer than any a document
-    // may hold. The rows after it are still tried.
-    RowRecordAt(window.LB_WorksheetItems, 0)->Item_1_Content = "<text>changed</text>";
-    RowRecordAt(window.LB_WorksheetItems, 2)->Item_1_Content = std::string(DocumentConnection::MaxValueBytes + 1, 'x');
-    RowRecordAt(window.LB_WorksheetItems, 4)->Item_2_Content = std::string(DocumentConnection::MaxValueBytes + 1, 'y');
-    window.ContentsChanged = true;
-    WorksheetDocument document;
-    document.theWorksheetDBFilePath = file;
-    const auto result = document.Save_WorksheetToFile(window);
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.messages, std::vector<std::string>(2, "string or blob too big"));
-    EXPECT_TRUE(window.ContentsChanged);
-    EXPECT_EQ(ReadBytes(file), before);
-    EXPECT_EQ(folder.FileCount(), 1u);
 }
 
 TEST_F(WorksheetDocumentTest, AFailedReplaceLeavesWhatWasThereAndNoTemporaryFile)

@@ -83,6 +83,10 @@ const ExpectedText kExpected[] = {
     {"UnableToSaveFile", &LclString_UnableToSaveFile, "Error: Unable to save file."},
     {"ItSeemTheFileIsAlreadOpen", &LclString_ItSeemTheFileIsAlreadOpen,
      "It seems the file you are trying to overwrite is already open in an other window."},
+    {"DocumentHasTooManyItems", &LclString_DocumentHasTooManyItems,
+     "The document cannot be opened: it holds more than 10,000 items."},
+    {"DocumentValueTooLarge", &LclString_DocumentValueTooLarge,
+     "The document cannot be opened: it holds a value larger than 16 MB."},
     {"PrintPPP", &LclString_PrintPPP, "Print..."},
     {"Copy", &LclString_Copy, "Copy"},
     {"Cut", &LclString_Cut, "Cut"},
@@ -180,7 +184,7 @@ private:
 TEST(StringConstants, EveryAccessorAndTableEntryYieldsItsDefault)
 {
     Localization::ClearTranslations();
-    ASSERT_EQ(std::size(kExpected), 130u);
+    ASSERT_EQ(std::size(kExpected), 132u);
     ASSERT_EQ(All().size(), std::size(kExpected));
 
     std::map<std::string, const Entry*> byName;
