@@ -113,16 +113,12 @@ std::string Quoted(const std::string& name)
     return quoted + "\"";
 }
 
-// A declared type as stored in a file, when it is a plain type name ("TEXT",
-// "VARCHAR(20)"); anything else is left out, and the column takes any value.
-std::string PlainType(const std::string& type)
+// A column's declared type as stored in a file, after its name: quoted, so
+// that whatever words it holds ("INTEGER PRIMARY KEY", "TEXT CHECK (0)")
+// name the type as in the file and make no constraint of it.
+std::string TypeAfterName(const std::string& type)
 {
-    for (char c : type) {
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' ||
-                           c == '_' || c == '(' || c == ')' || c == ',' || c == '.' || c == '+' || c == '-';
-        if (!plain) return {};
-    }
-    return type;
+    return type.empty() ? std::string() : " " + Quoted(type);
 }
 
 // The statement that creates a table with the columns of the current
@@ -135,15 +131,13 @@ std::string CreateTable(const std::string& table, const std::vector<ColumnDefini
     statement.pop_back();
     for (const auto& column : old) {
         if (DocumentTables::HasColumn(format, column.name)) continue;
-        statement += ", " + Quoted(column.name);
-        const std::string type = PlainType(column.type);
-        if (!type.empty()) statement += " " + type;
+        statement += ", " + Quoted(column.name) + TypeAfterName(column.type);
     }
     return statement + ")";
 }
 
 // Copies an ordinary table of the old document that this version does not
-// know, with its rows: names and plain types only, no constraint, default,
+// know, with its rows: names and types only, no constraint, default,
 // index or trigger. A table with generated columns computes values when
 // read, and is left behind.
 void CopyTable(SQLite::Database& from, SQLite::Database& to, const std::string& table)
@@ -160,8 +154,7 @@ void CopyTable(SQLite::Database& from, SQLite::Database& to, const std::string& 
             names += ", ";
             values += ", ";
         }
-        const std::string type = PlainType(column.type);
-        definitions += Quoted(column.name) + (type.empty() ? "" : " " + type);
+        definitions += Quoted(column.name) + TypeAfterName(column.type);
         names += Quoted(column.name);
         values += "?";
     }

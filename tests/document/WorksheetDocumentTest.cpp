@@ -386,7 +386,11 @@ TEST_F(WorksheetDocumentTest, ANewerDocumentOpensWithTheWarningAndKeepsItsColumn
            "UPDATE Data SET Future = 'kept'; CREATE TABLE Extra (Value TEXT, Size INTEGER CHECK (Size > 0)); "
            "INSERT INTO Extra VALUES ('kept', 3), (NULL, 4.5), (x'00ff', 7); "
            "CREATE TABLE [Odd \"name\"); DROP TABLE Data; --] (\"a\"\"b\" BLOB); "
-           "INSERT INTO [Odd \"name\"); DROP TABLE Data; --] VALUES (1)");
+           "INSERT INTO [Odd \"name\"); DROP TABLE Data; --] VALUES (1); "
+           // Types whose words would make constraints if they were taken as written.
+           "ALTER TABLE Data ADD COLUMN Later \"INTEGER CHECK (0)\"; "
+           "CREATE TABLE Keys (Key \"TEXT UNIQUE\", Id \"INTEGER PRIMARY KEY\"); "
+           "INSERT INTO Keys VALUES ('a', 'x'), ('a', 'x')");
 
     MainWindowModel opened;
     WorksheetDocument document;
@@ -410,7 +414,12 @@ TEST_F(WorksheetDocumentTest, ANewerDocumentOpensWithTheWarningAndKeepsItsColumn
     EXPECT_EQ(db.execAndGet("SELECT \"a\"\"b\" FROM [Odd \"name\"); DROP TABLE Data; --]").getInt(), 1);
     EXPECT_EQ(db.execAndGet("SELECT count(*) FROM Data").getInt(), 2);
     EXPECT_EQ(db.execAndGet("SELECT count(Future) FROM Data").getInt(), 0);
-    EXPECT_EQ(TableInfo(db, "Data").back().first, "Future");
+    const auto data = TableInfo(db, "Data");
+    EXPECT_EQ(data[data.size() - 2].first, "Future");
+    EXPECT_EQ(data.back(), std::make_pair(std::string("Later"), std::string("INTEGER CHECK (0)")));
+    EXPECT_EQ(TableInfo(db, "Keys"), (std::vector<std::pair<std::string, std::string>>{{"Key", "TEXT UNIQUE"},
+                                                                                       {"Id", "INTEGER PRIMARY KEY"}}));
+    EXPECT_EQ(db.execAndGet("SELECT group_concat(Key || Id) FROM Keys").getString(), "ax,ax");
 
     for (const char* version : {"13", "0"}) {
         RunSql(file, std::string("UPDATE Document SET DocumentVersion = '") + version + "'");
