@@ -330,6 +330,13 @@ std::string LclString_DocumentValueTooLarge(const std::string& language)
                                 "The document cannot be opened: it holds a value larger than 16 MB.", language);
 }
 
+std::string LclString_TextTooLong(const std::string& language)
+{
+    return Localization::Lookup("String_Constants.LclString_TextTooLong",
+                                "The text is too long: a document holds texts of up to 16 MB. Please shorten it.",
+                                language);
+}
+
 std::string LclString_PrintPPP(const std::string& language)
 {
     return Localization::Lookup("String_Constants.LclString_PrintPPP", "Print...", language);
@@ -763,6 +770,8 @@ const std::vector<Entry>& All()
          "The document cannot be opened: it holds more than 10,000 items."},
         {"DocumentValueTooLarge", "String_Constants.LclString_DocumentValueTooLarge",
          "The document cannot be opened: it holds a value larger than 16 MB."},
+        {"TextTooLong", "String_Constants.LclString_TextTooLong",
+         "The text is too long: a document holds texts of up to 16 MB. Please shorten it."},
         {"PrintPPP", "String_Constants.LclString_PrintPPP", "Print..."},
         {"Copy", "String_Constants.LclString_Copy", "Copy"},
         {"Cut", "String_Constants.LclString_Cut", "Cut"},

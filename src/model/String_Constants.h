@@ -71,6 +71,8 @@ std::string LclString_ItSeemTheFileIsAlreadOpen(const std::string& language = ""
 // Why an opening could not be done.
 std::string LclString_DocumentHasTooManyItems(const std::string& language = "");
 std::string LclString_DocumentValueTooLarge(const std::string& language = "");
+// Why the palette did not take a text.
+std::string LclString_TextTooLong(const std::string& language = "");
 std::string LclString_PrintPPP(const std::string& language = "");
 std::string LclString_Copy(const std::string& language = "");
 std::string LclString_Cut(const std::string& language = "");

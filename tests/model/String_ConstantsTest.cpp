@@ -87,6 +87,8 @@ const ExpectedText kExpected[] = {
      "The document cannot be opened: it holds more than 10,000 items."},
     {"DocumentValueTooLarge", &LclString_DocumentValueTooLarge,
      "The document cannot be opened: it holds a value larger than 16 MB."},
+    {"TextTooLong", &LclString_TextTooLong,
+     "The text is too long: a document holds texts of up to 16 MB. Please shorten it."},
     {"PrintPPP", &LclString_PrintPPP, "Print..."},
     {"Copy", &LclString_Copy, "Copy"},
     {"Cut", &LclString_Cut, "Cut"},
@@ -184,7 +186,7 @@ private:
 TEST(StringConstants, EveryAccessorAndTableEntryYieldsItsDefault)
 {
     Localization::ClearTranslations();
-    ASSERT_EQ(std::size(kExpected), 132u);
+    ASSERT_EQ(std::size(kExpected), 133u);
     ASSERT_EQ(All().size(), std::size(kExpected));
 
     std::map<std::string, const Entry*> byName;
