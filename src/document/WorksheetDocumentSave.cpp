@@ -1,10 +1,12 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <new>
+#include <system_error>
 
 #include "document/DocumentConnection.h"
 #include "document/DocumentFiles.h"
@@ -178,30 +180,101 @@ void CopyTable(SQLite::Database& from, SQLite::Database& to, const std::string& 
     }
 }
 
-// Runs one step of a save; a failure is reported and marks the save as
-// failed, and the save goes on so that every failure gets reported.
+// Why a save cannot write its file, in plain words, from the system's
+// error; ofTheFile when the error concerns the document file itself rather
+// than its folder or disk.
+std::string CannotWrite(int error, bool ofTheFile = false)
+{
+    using namespace String_Constants;
+    std::string cause;
+    switch (error) {
+    case EACCES:
+    case EPERM: cause = ofTheFile ? LclString_FileIsReadOnly() : LclString_FolderIsReadOnly(); break;
+    case EROFS: cause = LclString_DiskIsReadOnly(); break;
+    case ENOSPC:
+    case EDQUOT: cause = LclString_DiskIsFull(); break;
+    case EIO: cause = LclString_DiskError(); break;
+    case ENOENT:
+    case ENOTDIR: cause = LclString_FolderIsMissing(); break;
+    case EISDIR: cause = LclString_FolderHasThatName(); break;
+    case 0: return LclString_UnableToSaveFile();
+    default: cause = std::system_category().message(error) + "."; break;
+    }
+    return LclString_UnableToSaveFile() + " " + cause;
+}
+
+// A failure of one row's values: the save reports it and goes on, so that
+// every such row is reported. Any other failure concerns the whole file.
+bool OfOneRow(const SQLite::Exception& e)
+{
+    switch (e.getErrorCode()) {
+    case SQLITE_TOOBIG:
+    case SQLITE_CONSTRAINT:
+    case SQLITE_MISMATCH:
+    case SQLITE_RANGE: return true;
+    default: return false;
+    }
+}
+
+// What stands in the way when SQLite fails on the whole file: the disk in
+// plain words, anything else in the database's.
+std::string Obstacle(const SQLite::Exception& e, sqlite3* db)
+{
+    const int systemError = db ? sqlite3_system_errno(db) : 0;
+    switch (e.getErrorCode()) {
+    case SQLITE_FULL: return CannotWrite(ENOSPC);
+    case SQLITE_IOERR: return CannotWrite(systemError != 0 ? systemError : EIO);
+    case SQLITE_READONLY: return CannotWrite(EACCES, true);
+    case SQLITE_CANTOPEN:
+        if (systemError != 0) return CannotWrite(systemError);
+        break;
+    default: break;
+    }
+    return e.what();
+}
+
+// Runs the steps of a save. A failure of one row is reported and marks the
+// save as failed, and the save goes on; any other failure ends it at once
+// with one message, and the steps after it do not run.
 class SaveSteps {
 public:
     explicit SaveSteps(std::vector<std::string>& messages) : messages_(messages) {}
 
     bool Run(const std::function<void()>& step)
     {
+        if (ended_) return false;
         try {
             step();
             return true;
         } catch (const std::bad_alloc&) {
-            messages_.emplace_back(sqlite3_errstr(SQLITE_NOMEM));
+            End(sqlite3_errstr(SQLITE_NOMEM));
+        } catch (const SQLite::Exception& e) {
+            if (OfOneRow(e)) {
+                messages_.emplace_back(e.what());
+                failed = true;
+            } else {
+                End(Obstacle(e, db));
+            }
         } catch (const std::exception& e) {
-            messages_.emplace_back(e.what());
+            End(e.what());
         }
-        failed = true;
         return false;
     }
 
     bool failed = false;
+    // The connection of the file being written, for the system's error
+    // behind a failure.
+    sqlite3* db = nullptr;
 
 private:
+    void End(std::string message)
+    {
+        messages_.push_back(std::move(message));
+        failed = ended_ = true;
+    }
+
     std::vector<std::string>& messages_;
+    bool ended_ = false;
 };
 
 }  // namespace
@@ -235,6 +308,12 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
     DocumentResult result;
     SaveSteps steps(result.messages);
 
+    // A file that may not be written is named before anything is done.
+    if (const int error = DocumentFiles::WhyNotWritable(target)) {
+        result.messages.push_back(CannotWrite(error, true));
+        return result;
+    }
+
     // The tables of the old document, for the columns and tables this
     // version does not know. Nothing else of the old file is carried over,
     // least of all what could run (triggers, views).
@@ -262,53 +341,62 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
     // until the new one is complete and on disk.
     DocumentFiles::SaveFile file(target);
     if (file.Path().empty()) {
-        result.messages.push_back(String_Constants::LclString_UnableToSaveFile());
+        result.messages.push_back(CannotWrite(file.Error()));
         return result;
     }
 
+    // Open until the steps are done, so that the system's error behind a
+    // failure can still be asked of it.
+    std::unique_ptr<DocumentConnection> connection;
     steps.Run([&] {
-        DocumentConnection connection(file.Path(), DocumentConnection::Use::Writing);
-        SQLite::Database& db = connection.Db();
-        // A failed save throws the file away, so it needs no journal on disk,
-        // and one sync at the end is enough.
-        db.exec("PRAGMA journal_mode=MEMORY");
-        db.exec("PRAGMA synchronous=OFF");
-
-        // One transaction writes the whole file.
-        db.exec("BEGIN TRANSACTION");
-        const std::string createDocument = CreateTable("Document", DocumentTableColumnDefinitions, old.document);
-        const std::string createData = CreateTable("Data", DataTableColumnDefinitions, old.data);
-        Debug::Log(createDocument);
-        steps.Run([&] { db.exec(createDocument); });
-        Debug::Log(createData);
-        steps.Run([&] { db.exec(createData); });
-        steps.Run([&] {
-            SQLite::Statement insert(db, InsertStatement("Document", DocumentTableColumns()));
-            BindDocumentRow(insert, window);
-            insert.exec();
-        });
-        std::unique_ptr<SQLite::Statement> insert;
-        steps.Run(
-            [&] { insert = std::make_unique<SQLite::Statement>(db, InsertStatement("Data", DataTableColumns())); });
-        const ListBox& list = window.LB_WorksheetItems;
-        for (std::int64_t row = 0; insert && row < list.ListCount(); ++row) {
-            const RowRecordPtr record = RowRecordAt(list, row);
-            if (!record) continue;
-            steps.Run([&] {
-                insert->tryReset();
-                insert->clearBindings();
-                BindDataRow(*insert, *record);
-                insert->exec();
-            });
-        }
-        insert.reset();
-        if (oldDocument) {
-            for (const std::string& table : old.others) steps.Run([&] { CopyTable(oldDocument->Db(), db, table); });
-        }
-
-        if (!steps.failed) steps.Run([&] { db.exec("COMMIT"); });
-        if (steps.failed) db.tryExec("ROLLBACK");
+        connection = std::make_unique<DocumentConnection>(file.Path(), DocumentConnection::Use::Writing);
+        steps.db = connection->Db().getHandle();
     });
+    if (connection)
+        steps.Run([&] {
+            SQLite::Database& db = connection->Db();
+            // A failed save throws the file away, so it needs no journal on disk,
+            // and one sync at the end is enough.
+            db.exec("PRAGMA journal_mode=MEMORY");
+            db.exec("PRAGMA synchronous=OFF");
+
+            // One transaction writes the whole file.
+            db.exec("BEGIN TRANSACTION");
+            const std::string createDocument = CreateTable("Document", DocumentTableColumnDefinitions, old.document);
+            const std::string createData = CreateTable("Data", DataTableColumnDefinitions, old.data);
+            Debug::Log(createDocument);
+            steps.Run([&] { db.exec(createDocument); });
+            Debug::Log(createData);
+            steps.Run([&] { db.exec(createData); });
+            steps.Run([&] {
+                SQLite::Statement insert(db, InsertStatement("Document", DocumentTableColumns()));
+                BindDocumentRow(insert, window);
+                insert.exec();
+            });
+            std::unique_ptr<SQLite::Statement> insert;
+            steps.Run(
+                [&] { insert = std::make_unique<SQLite::Statement>(db, InsertStatement("Data", DataTableColumns())); });
+            const ListBox& list = window.LB_WorksheetItems;
+            for (std::int64_t row = 0; insert && row < list.ListCount(); ++row) {
+                const RowRecordPtr record = RowRecordAt(list, row);
+                if (!record) continue;
+                steps.Run([&] {
+                    insert->tryReset();
+                    insert->clearBindings();
+                    BindDataRow(*insert, *record);
+                    insert->exec();
+                });
+            }
+            insert.reset();
+            if (oldDocument) {
+                for (const std::string& table : old.others) steps.Run([&] { CopyTable(oldDocument->Db(), db, table); });
+            }
+
+            if (!steps.failed) steps.Run([&] { db.exec("COMMIT"); });
+            if (steps.failed) db.tryExec("ROLLBACK");
+        });
+    steps.db = nullptr;
+    connection.reset();
     if (steps.failed) return result;
 
     // A journal or log that SQLite kept beside the old file would be applied
@@ -324,8 +412,11 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
             // Not a database SQLite can complete: it is replaced anyway.
         }
     }
-    if (!file.Sync() || !DocumentFiles::RemoveJournals(target) || !file.Replace()) {
-        result.messages.push_back(String_Constants::LclString_UnableToSaveFile());
+    int error = file.Sync() ? 0 : file.Error();
+    if (error == 0) error = DocumentFiles::RemoveJournals(target);
+    if (error == 0 && !file.Replace()) error = file.Error();
+    if (error != 0) {
+        result.messages.push_back(CannotWrite(error));
         return result;
     }
     // Saves that were ended before completing left their files beside it.

@@ -14,7 +14,6 @@
 #include "model/KindKeys.h"
 #include "model/MainWindowModel.h"
 #include "model/RowTag.h"
-#include "model/String_Constants.h"
 
 namespace {
 
@@ -495,7 +494,7 @@ TEST_F(WorksheetDocumentTest, AFailedReplaceLeavesWhatWasThereAndNoTemporaryFile
     WorksheetDocument document;
     const auto result = document.SaveAs_WorksheetToFile(window, occupied);
     EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.messages, std::vector<std::string>{String_Constants::LclString_UnableToSaveFile()});
+    EXPECT_EQ(result.messages, std::vector<std::string>{"Error: Unable to save file. A folder has that name."});
     EXPECT_TRUE(window.ContentsChanged);
     EXPECT_FALSE(document.HasFile());
     EXPECT_EQ(ReadBytes(occupied + "/inside"), "keep");
