@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include "model/DocumentLimits.h"
+
 namespace {
 
 // SQLite calls the progress handler after this many steps.
@@ -16,10 +18,11 @@ void Configure(sqlite3* db, int option, int value)
 
 }  // namespace
 
-DocumentConnection::DocumentConnection(const std::string& path, bool writable)
+DocumentConnection::DocumentConnection(const std::string& path, Use use)
     // A connection serves one operation on one thread and needs no lock of
     // its own.
-    : db_(path, (writable ? SQLite::OPEN_READWRITE : SQLite::OPEN_READONLY) | SQLite::OPEN_NOMUTEX, BusyTimeoutMs)
+    : db_(path, (use == Use::Reading ? SQLite::OPEN_READONLY : SQLite::OPEN_READWRITE) | SQLite::OPEN_NOMUTEX,
+          BusyTimeoutMs)
 {
     sqlite3* db = db_.getHandle();
     // Nothing of the file's schema may run or change what SQLite does:
@@ -31,17 +34,29 @@ DocumentConnection::DocumentConnection(const std::string& path, bool writable)
     Configure(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0);
     Configure(db, SQLITE_DBCONFIG_ENABLE_FKEY, 0);
     Configure(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0);
-    sqlite3_limit(db, SQLITE_LIMIT_LENGTH, MaxValueBytes);
     sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 0);
-    sqlite3_progress_handler(db, StepsPerCall, &DocumentConnection::Progress, &work_);
+    if (use != Use::Writing) {
+        // A larger value is refused before it is in memory. A row may hold
+        // more: its values are read one by one.
+        sqlite3_limit(db, SQLITE_LIMIT_LENGTH, static_cast<int>(DocumentLimits::MaxValueBytes));
+        // Counted, never timed: a slow disk makes the work slow, not larger.
+        sqlite3_progress_handler(db, StepsPerCall, &DocumentConnection::Progress, &steps_);
+        sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &DocumentConnection::StatementStarts, &steps_);
+    }
     // A damaged page is found when it is read, not used.
     db_.exec("PRAGMA cell_size_check=ON");
 }
 
-int DocumentConnection::Progress(void* work)
+int DocumentConnection::Progress(void* steps)
 {
-    auto& done = *static_cast<Work*>(work);
-    done.steps += StepsPerCall;
+    auto& done = *static_cast<std::uint64_t*>(steps);
+    done += StepsPerCall;
     // Non-zero ends the running statement with SQLITE_INTERRUPT.
-    return done.steps > MaxWork || std::chrono::steady_clock::now() - done.start > MaxTime ? 1 : 0;
+    return done > MaxWork ? 1 : 0;
+}
+
+int DocumentConnection::StatementStarts(unsigned /*type*/, void* steps, void* /*statement*/, void* /*sql*/)
+{
+    *static_cast<std::uint64_t*>(steps) = 0;
+    return 0;
 }

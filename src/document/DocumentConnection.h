@@ -2,43 +2,45 @@
 
 #include <SQLiteCpp/Database.h>
 
-#include <chrono>
 #include <cstdint>
 #include <string>
 
-// A connection to a document file, which is outside input: it may come from
-// anywhere, damaged or made to do harm. Every connection to one is set up
-// so that nothing stored in the file runs (no trigger, no view, no function
-// that the file's schema names), the work SQLite may do while the
-// connection is open is bounded, and no value is larger than any the
-// program writes. A connection serves one operation and is closed after it.
+// A connection to a document file. Every connection is set up so that
+// nothing stored in a file runs (no trigger, no view, no function that the
+// file's schema names). A file from outside may come from anywhere, damaged
+// or made to do harm: on a connection to one, each statement's work is
+// bounded by counting SQLite's steps, and no value is read that is larger
+// than any the program writes. A save writes its new file from the
+// program's own rows, which may take as long as the disk takes and hold
+// together more than one value may. A connection serves one operation and
+// is closed after it.
 class DocumentConnection {
 public:
-    // The longest text the program stores in one cell, and the longest it
-    // reads: a text item's text stays far below it.
-    static constexpr int MaxValueBytes = 16 * 1024 * 1024;
-    // The work SQLite may do on one connection, in steps of its virtual
-    // machine: a hundred times what the largest document that opens needs
-    // to be read, and done in about a second.
+    enum class Use {
+        // A file from outside, read only.
+        Reading,
+        // A file from outside, changed in place: a cut-off write completed,
+        // the columns of the current format added.
+        Changing,
+        // The new file of a save, written with the program's own rows.
+        Writing,
+    };
+
+    // The work one statement may do on a file from outside, in steps of
+    // SQLite's virtual machine: a hundred times what reading the largest
+    // document that opens needs.
     static constexpr std::uint64_t MaxWork = 100'000'000;
-    // And in time, for steps that take long each (an expression of the
-    // file's schema, such as a CHECK constraint, over long values).
-    static constexpr std::chrono::seconds MaxTime{5};
 
     // Opens the file at path, which must exist. Throws SQLite::Exception.
-    DocumentConnection(const std::string& path, bool writable);
+    DocumentConnection(const std::string& path, Use use);
 
     SQLite::Database& Db() { return db_; }
 
 private:
-    struct Work {
-        std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
-        std::uint64_t steps = 0;
-    };
-
-    static int Progress(void* work);
+    static int Progress(void* steps);
+    static int StatementStarts(unsigned type, void* steps, void* statement, void* sql);
 
     // Declared before the connection, which reports to it until closed.
-    Work work_;
+    std::uint64_t steps_ = 0;
     SQLite::Database db_;
 };

@@ -230,6 +230,17 @@ RecoveryCopy::~RecoveryCopy()
     if (!folder_.empty()) fs::remove_all(folder_, ignored);
 }
 
+int WhyNotWritable(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return 0;
+    if (S_ISDIR(st.st_mode)) return EISDIR;
+    if (!S_ISREG(st.st_mode)) return 0;
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return errno;
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return EACCES;
+    return 0;
+}
+
 SaveFile::SaveFile(const std::string& target) : target_(target)
 {
     const fs::path folder = fs::path(target).parent_path();
@@ -240,16 +251,22 @@ SaveFile::SaveFile(const std::string& target) : target_(target)
         const int fd = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0) {
             if (errno == EEXIST) continue;
+            error_ = errno;
             return;
         }
         // Held until the file is in place or removed.
         ::flock(fd, LOCK_EX | LOCK_NB);
-        // The new document replaces the old one and keeps who may read it.
-        if (targetExists) ::fchmod(fd, targetStat.st_mode & 07777);
+        // The new document replaces the old one and keeps who may read it;
+        // a new one has what a new file gets. Until it is in place only the
+        // save may read and write it, whatever the umask.
+        struct stat created {};
+        mode_ = targetExists ? targetStat.st_mode & 07777 : ::fstat(fd, &created) == 0 ? created.st_mode & 07777 : 0600;
+        ::fchmod(fd, S_IRUSR | S_IWUSR);
         fd_ = fd;
         path_ = candidate;
         return;
     }
+    error_ = EEXIST;
 }
 
 SaveFile::~SaveFile()
@@ -260,12 +277,23 @@ SaveFile::~SaveFile()
 
 bool SaveFile::Sync()
 {
-    return fd_ >= 0 && SyncDescriptor(fd_);
+    if (fd_ >= 0 && SyncDescriptor(fd_)) return true;
+    error_ = fd_ >= 0 ? errno : EBADF;
+    return false;
 }
 
 bool SaveFile::Replace()
 {
-    if (path_.empty() || ::rename(path_.c_str(), target_.c_str()) != 0) return false;
+    if (path_.empty()) {
+        error_ = ENOENT;
+        return false;
+    }
+    // Some disks (a FAT stick) keep no permissions and refuse to set them.
+    ::fchmod(fd_, static_cast<mode_t>(mode_));
+    if (::rename(path_.c_str(), target_.c_str()) != 0) {
+        error_ = errno;
+        return false;
+    }
     replaced_ = true;
     // The rename itself lasts only once the folder is on disk; a failure here
     // leaves a complete document in place, so it is not reported.
@@ -282,17 +310,17 @@ bool SaveFile::IsSaveFileName(const std::string& name)
     return true;
 }
 
-bool RemoveJournals(const std::string& file)
+int RemoveJournals(const std::string& file)
 {
     bool removed = false;
-    bool left = false;
+    int left = 0;
     for (const std::string& side : {JournalOf(file), LogOf(file), LogIndexOf(file)}) {
         if (::unlink(side.c_str()) == 0) removed = true;
         // A name too long for the folder cannot be there.
-        else if (errno != ENOENT && errno != ENAMETOOLONG) left = true;
+        else if (errno != ENOENT && errno != ENAMETOOLONG && left == 0) left = errno;
     }
     if (removed) SyncFolderOf(file);
-    return !left;
+    return left;
 }
 
 void RemoveLeftoverSaveFiles(const std::string& folder)

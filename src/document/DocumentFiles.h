@@ -63,6 +63,13 @@ private:
     std::string path_;
 };
 
+// Why a save may not replace the file at path: 0 when it may, or when there
+// is none (whether one can be made there is the folder's affair); otherwise
+// the system's error: EISDIR for a folder, EACCES or EPERM for a file that
+// may not be written (nobody may write a file without write permissions,
+// the superuser neither), EROFS for a read-only disk.
+int WhyNotWritable(const std::string& path);
+
 // The file a save builds the new document in: in the target's folder, so
 // that it can be renamed over the target, under a short name of fixed
 // length, so that any name the folder takes can be saved. It is locked for
@@ -70,7 +77,6 @@ private:
 // and removed with the object unless it was put in the target's place.
 class SaveFile {
 public:
-    // Takes the target's permissions when the target exists.
     explicit SaveFile(const std::string& target);
     ~SaveFile();
     SaveFile(const SaveFile&) = delete;
@@ -80,10 +86,13 @@ public:
     const std::string& Path() const { return path_; }
     // Flushes the file's contents to disk.
     bool Sync();
-    // Puts the file in the target's place in one step and flushes the
-    // folder, so that the target is either the old or the new file. The
-    // caller has ended whatever SQLite kept beside the target.
+    // Gives the file the target's permissions, or a new file's when there
+    // was no target, and puts it in the target's place in one step, then
+    // flushes the folder, so that the target is either the old or the new
+    // file. The caller has ended whatever SQLite kept beside the target.
     bool Replace();
+    // The system's error of the step that failed last.
+    int Error() const { return error_; }
 
     // Whether name has the form of the files this class makes.
     static bool IsSaveFileName(const std::string& name);
@@ -92,12 +101,16 @@ private:
     std::string target_;
     std::string path_;
     int fd_ = -1;
+    // The permissions the file takes when it is put in place.
+    unsigned mode_ = 0;
     bool replaced_ = false;
+    int error_ = 0;
 };
 
 // Removes the journal, log and log index beside file, and flushes the
-// folder when one was there. Whether none is left afterwards.
-bool RemoveJournals(const std::string& file);
+// folder when one was there. 0 when none is left afterwards, otherwise the
+// system's error for one that is.
+int RemoveJournals(const std::string& file);
 
 // Removes the save files that earlier saves left in folder when they were
 // ended before completing (the program was killed, the machine stopped).

@@ -21,7 +21,7 @@ DocumentSource::DocumentSource(const std::string& file)
         // SQLite completes the copy when it first reads it (rolling back a
         // journal, or taking in a log) and keeps it in one file from then
         // on, which a read-only connection reads without anything beside.
-        DocumentConnection completing(copy_->Path(), true);
+        DocumentConnection completing(copy_->Path(), DocumentConnection::Use::Changing);
         completing.Db().exec("PRAGMA journal_mode=DELETE");
     }
     path_ = copy_->Path();

@@ -17,6 +17,7 @@
 #include "document/WorksheetDocument.h"
 #include "kinds/KindTable.h"
 #include "model/Debug.h"
+#include "model/DocumentLimits.h"
 #include "model/KindKeys.h"
 #include "model/M_TextProcessing.h"
 #include "model/MainWindowModel.h"
@@ -35,10 +36,6 @@ constexpr double MaxResolution = 10000;
 constexpr std::int64_t MaxSetting = 1'000'000'000;  // products of two stay within 64 bits
 constexpr std::int64_t MaxFontSize = 1000;
 constexpr std::int64_t MaxBorderWidth = 1000;
-
-// More items than any version writes: a file with more is refused before
-// its rows fill the memory.
-constexpr std::int64_t MaxStoredItems = 10'000;
 
 // Documents older than this hold the variant of a "Missing operators" item
 // in its Mode, in an older numbering.
@@ -237,6 +234,9 @@ void ConvertLegacyMissingOperator(std::int64_t storedMode, LB_WorksheetItems_Row
 struct StoredItem {
     LB_WorksheetItems_Row record;
     std::optional<std::string> idText;
+    // A text of it would be stored longer than a document holds by the next
+    // save, which would then not open again.
+    bool tooLarge = false;
 };
 
 StoredItem ReadItem(const ResultRow& row, std::int64_t version)
@@ -244,7 +244,13 @@ StoredItem ReadItem(const ResultRow& row, std::int64_t version)
     StoredItem item;
     LB_WorksheetItems_Row& r = item.record;
     const auto text = [&](std::string_view column, std::string& target) {
-        if (const auto value = row.Text(column)) target = Stringize(*value);
+        if (const auto value = row.Text(column)) {
+            target = Stringize(*value);
+            // Escaping at most quadruples a text: only a long one needs counting.
+            if (target.size() > DocumentLimits::MaxValueBytes / 4 &&
+                M_TextProcessing::SQLizedLength(target) > DocumentLimits::MaxValueBytes)
+                item.tooLarge = true;
+        }
     };
     const auto integer = [&](std::string_view column, std::int64_t& target, std::int64_t low, std::int64_t high) {
         if (const auto value = row.Integer(column)) target = std::clamp(*value, low, high);
@@ -341,7 +347,7 @@ std::string ReadDocument(const std::string& file, const std::vector<ColumnDefini
     const DocumentSource source(file);
     if (source.Path().empty()) return source.Refusal();
 
-    DocumentConnection connection(source.Path(), false);
+    DocumentConnection connection(source.Path(), DocumentConnection::Use::Reading);
     SQLite::Database& db = connection.Db();
     // One read transaction: the rows come from one state of the file.
     SQLite::Transaction transaction(db);
@@ -384,8 +390,11 @@ std::string ReadDocument(const std::string& file, const std::vector<ColumnDefini
     SQLite::Statement data(db, itemsQuery);
     const ResultRow row(data);
     while (data.executeStep()) {
-        if (static_cast<std::int64_t>(stored.items.size()) >= MaxStoredItems) return sqlite3_errstr(SQLITE_TOOBIG);
+        // More items than any version writes: refused before they fill the memory.
+        if (static_cast<std::int64_t>(stored.items.size()) >= DocumentLimits::MaxItems)
+            return String_Constants::LclString_DocumentHasTooManyItems();
         stored.items.push_back(ReadItem(row, version));
+        if (stored.items.back().tooLarge) return String_Constants::LclString_DocumentValueTooLarge();
     }
     transaction.commit();
     return {};
@@ -410,6 +419,12 @@ DocumentResult WorksheetDocument::WorksheetFile_Open(const std::string& path, Ma
     } catch (const std::bad_alloc&) {
         result.messages.emplace_back(sqlite3_errstr(SQLITE_NOMEM));
         return result;
+    } catch (const SQLite::Exception& e) {
+        // The connection reads no value larger than a document holds.
+        result.messages.emplace_back(e.getErrorCode() == SQLITE_TOOBIG
+                                         ? String_Constants::LclString_DocumentValueTooLarge()
+                                         : std::string(e.what()));
+        return result;
     } catch (const std::exception& e) {
         result.messages.emplace_back(e.what());
         return result;
@@ -421,7 +436,7 @@ DocumentResult WorksheetDocument::WorksheetFile_Open(const std::string& path, Ma
     // new file; until then they read as empty.
     if (stored.needsColumns && DocumentFiles::JournalFits(file)) {
         try {
-            DocumentConnection connection(file, true);
+            DocumentConnection connection(file, DocumentConnection::Use::Changing);
             SQLite::Database& db = connection.Db();
             for (const std::string& column : CheckForColumnsDocumentTable(db, result.messages))
                 stored.settings.Added(column);

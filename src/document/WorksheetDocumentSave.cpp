@@ -1,10 +1,12 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <new>
+#include <system_error>
 
 #include "document/DocumentConnection.h"
 #include "document/DocumentFiles.h"
@@ -113,16 +115,12 @@ std::string Quoted(const std::string& name)
     return quoted + "\"";
 }
 
-// A declared type as stored in a file, when it is a plain type name ("TEXT",
-// "VARCHAR(20)"); anything else is left out, and the column takes any value.
-std::string PlainType(const std::string& type)
+// A column's declared type as stored in a file, after its name: quoted, so
+// that whatever words it holds ("INTEGER PRIMARY KEY", "TEXT CHECK (0)")
+// name the type as in the file and make no constraint of it.
+std::string TypeAfterName(const std::string& type)
 {
-    for (char c : type) {
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ' ||
-                           c == '_' || c == '(' || c == ')' || c == ',' || c == '.' || c == '+' || c == '-';
-        if (!plain) return {};
-    }
-    return type;
+    return type.empty() ? std::string() : " " + Quoted(type);
 }
 
 // The statement that creates a table with the columns of the current
@@ -135,15 +133,13 @@ std::string CreateTable(const std::string& table, const std::vector<ColumnDefini
     statement.pop_back();
     for (const auto& column : old) {
         if (DocumentTables::HasColumn(format, column.name)) continue;
-        statement += ", " + Quoted(column.name);
-        const std::string type = PlainType(column.type);
-        if (!type.empty()) statement += " " + type;
+        statement += ", " + Quoted(column.name) + TypeAfterName(column.type);
     }
     return statement + ")";
 }
 
 // Copies an ordinary table of the old document that this version does not
-// know, with its rows: names and plain types only, no constraint, default,
+// know, with its rows: names and types only, no constraint, default,
 // index or trigger. A table with generated columns computes values when
 // read, and is left behind.
 void CopyTable(SQLite::Database& from, SQLite::Database& to, const std::string& table)
@@ -160,8 +156,7 @@ void CopyTable(SQLite::Database& from, SQLite::Database& to, const std::string& 
             names += ", ";
             values += ", ";
         }
-        const std::string type = PlainType(column.type);
-        definitions += Quoted(column.name) + (type.empty() ? "" : " " + type);
+        definitions += Quoted(column.name) + TypeAfterName(column.type);
         names += Quoted(column.name);
         values += "?";
     }
@@ -185,30 +180,101 @@ void CopyTable(SQLite::Database& from, SQLite::Database& to, const std::string& 
     }
 }
 
-// Runs one step of a save; a failure is reported and marks the save as
-// failed, and the save goes on so that every failure gets reported.
+// Why a save cannot write its file, in plain words, from the system's
+// error; ofTheFile when the error concerns the document file itself rather
+// than its folder or disk.
+std::string CannotWrite(int error, bool ofTheFile = false)
+{
+    using namespace String_Constants;
+    std::string cause;
+    switch (error) {
+    case EACCES:
+    case EPERM: cause = ofTheFile ? LclString_FileIsReadOnly() : LclString_FolderIsReadOnly(); break;
+    case EROFS: cause = LclString_DiskIsReadOnly(); break;
+    case ENOSPC:
+    case EDQUOT: cause = LclString_DiskIsFull(); break;
+    case EIO: cause = LclString_DiskError(); break;
+    case ENOENT:
+    case ENOTDIR: cause = LclString_FolderIsMissing(); break;
+    case EISDIR: cause = LclString_FolderHasThatName(); break;
+    case 0: return LclString_UnableToSaveFile();
+    default: cause = std::system_category().message(error) + "."; break;
+    }
+    return LclString_UnableToSaveFile() + " " + cause;
+}
+
+// A failure of one row's values: the save reports it and goes on, so that
+// every such row is reported. Any other failure concerns the whole file.
+bool OfOneRow(const SQLite::Exception& e)
+{
+    switch (e.getErrorCode()) {
+    case SQLITE_TOOBIG:
+    case SQLITE_CONSTRAINT:
+    case SQLITE_MISMATCH:
+    case SQLITE_RANGE: return true;
+    default: return false;
+    }
+}
+
+// What stands in the way when SQLite fails on the whole file: the disk in
+// plain words, anything else in the database's.
+std::string Obstacle(const SQLite::Exception& e, sqlite3* db)
+{
+    const int systemError = db ? sqlite3_system_errno(db) : 0;
+    switch (e.getErrorCode()) {
+    case SQLITE_FULL: return CannotWrite(ENOSPC);
+    case SQLITE_IOERR: return CannotWrite(systemError != 0 ? systemError : EIO);
+    case SQLITE_READONLY: return CannotWrite(EACCES, true);
+    case SQLITE_CANTOPEN:
+        if (systemError != 0) return CannotWrite(systemError);
+        break;
+    default: break;
+    }
+    return e.what();
+}
+
+// Runs the steps of a save. A failure of one row is reported and marks the
+// save as failed, and the save goes on; any other failure ends it at once
+// with one message, and the steps after it do not run.
 class SaveSteps {
 public:
     explicit SaveSteps(std::vector<std::string>& messages) : messages_(messages) {}
 
     bool Run(const std::function<void()>& step)
     {
+        if (ended_) return false;
         try {
             step();
             return true;
         } catch (const std::bad_alloc&) {
-            messages_.emplace_back(sqlite3_errstr(SQLITE_NOMEM));
+            End(sqlite3_errstr(SQLITE_NOMEM));
+        } catch (const SQLite::Exception& e) {
+            if (OfOneRow(e)) {
+                messages_.emplace_back(e.what());
+                failed = true;
+            } else {
+                End(Obstacle(e, db));
+            }
         } catch (const std::exception& e) {
-            messages_.emplace_back(e.what());
+            End(e.what());
         }
-        failed = true;
         return false;
     }
 
     bool failed = false;
+    // The connection of the file being written, for the system's error
+    // behind a failure.
+    sqlite3* db = nullptr;
 
 private:
+    void End(std::string message)
+    {
+        messages_.push_back(std::move(message));
+        failed = ended_ = true;
+    }
+
     std::vector<std::string>& messages_;
+    bool ended_ = false;
 };
 
 }  // namespace
@@ -242,6 +308,12 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
     DocumentResult result;
     SaveSteps steps(result.messages);
 
+    // A file that may not be written is named before anything is done.
+    if (const int error = DocumentFiles::WhyNotWritable(target)) {
+        result.messages.push_back(CannotWrite(error, true));
+        return result;
+    }
+
     // The tables of the old document, for the columns and tables this
     // version does not know. Nothing else of the old file is carried over,
     // least of all what could run (triggers, views).
@@ -257,7 +329,7 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
             oldSource = std::make_unique<DocumentSource>(target);
             std::string refusal = oldSource->Refusal();
             if (refusal.empty()) {
-                oldDocument = std::make_unique<DocumentConnection>(oldSource->Path(), false);
+                oldDocument = std::make_unique<DocumentConnection>(oldSource->Path(), DocumentConnection::Use::Reading);
                 refusal = DocumentTables::ReadTables(oldDocument->Db(), old);
             }
             if (!refusal.empty()) throw SQLite::Exception(refusal);
@@ -269,53 +341,62 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
     // until the new one is complete and on disk.
     DocumentFiles::SaveFile file(target);
     if (file.Path().empty()) {
-        result.messages.push_back(String_Constants::LclString_UnableToSaveFile());
+        result.messages.push_back(CannotWrite(file.Error()));
         return result;
     }
 
+    // Open until the steps are done, so that the system's error behind a
+    // failure can still be asked of it.
+    std::unique_ptr<DocumentConnection> connection;
     steps.Run([&] {
-        DocumentConnection connection(file.Path(), true);
-        SQLite::Database& db = connection.Db();
-        // A failed save throws the file away, so it needs no journal on disk,
-        // and one sync at the end is enough.
-        db.exec("PRAGMA journal_mode=MEMORY");
-        db.exec("PRAGMA synchronous=OFF");
-
-        // One transaction writes the whole file.
-        db.exec("BEGIN TRANSACTION");
-        const std::string createDocument = CreateTable("Document", DocumentTableColumnDefinitions, old.document);
-        const std::string createData = CreateTable("Data", DataTableColumnDefinitions, old.data);
-        Debug::Log(createDocument);
-        steps.Run([&] { db.exec(createDocument); });
-        Debug::Log(createData);
-        steps.Run([&] { db.exec(createData); });
-        steps.Run([&] {
-            SQLite::Statement insert(db, InsertStatement("Document", DocumentTableColumns()));
-            BindDocumentRow(insert, window);
-            insert.exec();
-        });
-        std::unique_ptr<SQLite::Statement> insert;
-        steps.Run(
-            [&] { insert = std::make_unique<SQLite::Statement>(db, InsertStatement("Data", DataTableColumns())); });
-        const ListBox& list = window.LB_WorksheetItems;
-        for (std::int64_t row = 0; insert && row < list.ListCount(); ++row) {
-            const RowRecordPtr record = RowRecordAt(list, row);
-            if (!record) continue;
-            steps.Run([&] {
-                insert->tryReset();
-                insert->clearBindings();
-                BindDataRow(*insert, *record);
-                insert->exec();
-            });
-        }
-        insert.reset();
-        if (oldDocument) {
-            for (const std::string& table : old.others) steps.Run([&] { CopyTable(oldDocument->Db(), db, table); });
-        }
-
-        if (!steps.failed) steps.Run([&] { db.exec("COMMIT"); });
-        if (steps.failed) db.tryExec("ROLLBACK");
+        connection = std::make_unique<DocumentConnection>(file.Path(), DocumentConnection::Use::Writing);
+        steps.db = connection->Db().getHandle();
     });
+    if (connection)
+        steps.Run([&] {
+            SQLite::Database& db = connection->Db();
+            // A failed save throws the file away, so it needs no journal on disk,
+            // and one sync at the end is enough.
+            db.exec("PRAGMA journal_mode=MEMORY");
+            db.exec("PRAGMA synchronous=OFF");
+
+            // One transaction writes the whole file.
+            db.exec("BEGIN TRANSACTION");
+            const std::string createDocument = CreateTable("Document", DocumentTableColumnDefinitions, old.document);
+            const std::string createData = CreateTable("Data", DataTableColumnDefinitions, old.data);
+            Debug::Log(createDocument);
+            steps.Run([&] { db.exec(createDocument); });
+            Debug::Log(createData);
+            steps.Run([&] { db.exec(createData); });
+            steps.Run([&] {
+                SQLite::Statement insert(db, InsertStatement("Document", DocumentTableColumns()));
+                BindDocumentRow(insert, window);
+                insert.exec();
+            });
+            std::unique_ptr<SQLite::Statement> insert;
+            steps.Run(
+                [&] { insert = std::make_unique<SQLite::Statement>(db, InsertStatement("Data", DataTableColumns())); });
+            const ListBox& list = window.LB_WorksheetItems;
+            for (std::int64_t row = 0; insert && row < list.ListCount(); ++row) {
+                const RowRecordPtr record = RowRecordAt(list, row);
+                if (!record) continue;
+                steps.Run([&] {
+                    insert->tryReset();
+                    insert->clearBindings();
+                    BindDataRow(*insert, *record);
+                    insert->exec();
+                });
+            }
+            insert.reset();
+            if (oldDocument) {
+                for (const std::string& table : old.others) steps.Run([&] { CopyTable(oldDocument->Db(), db, table); });
+            }
+
+            if (!steps.failed) steps.Run([&] { db.exec("COMMIT"); });
+            if (steps.failed) db.tryExec("ROLLBACK");
+        });
+    steps.db = nullptr;
+    connection.reset();
     if (steps.failed) return result;
 
     // A journal or log that SQLite kept beside the old file would be applied
@@ -324,15 +405,18 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
     // replaced), then whatever is left of them goes.
     if (DocumentFiles::StateOf(target) == DocumentFiles::FileState::CutOff) {
         try {
-            DocumentConnection connection(target, true);
+            DocumentConnection connection(target, DocumentConnection::Use::Changing);
             connection.Db().exec("PRAGMA schema_version");
             connection.Db().exec("PRAGMA wal_checkpoint(TRUNCATE)");
         } catch (const std::exception&) {
             // Not a database SQLite can complete: it is replaced anyway.
         }
     }
-    if (!file.Sync() || !DocumentFiles::RemoveJournals(target) || !file.Replace()) {
-        result.messages.push_back(String_Constants::LclString_UnableToSaveFile());
+    int error = file.Sync() ? 0 : file.Error();
+    if (error == 0) error = DocumentFiles::RemoveJournals(target);
+    if (error == 0 && !file.Replace()) error = file.Error();
+    if (error != 0) {
+        result.messages.push_back(CannotWrite(error));
         return result;
     }
     // Saves that were ended before completing left their files beside it.

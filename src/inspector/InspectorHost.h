@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class MainWindowModel;
 class QWidget;
@@ -28,6 +29,8 @@ public:
     virtual void RenewTask(std::int64_t row) = 0;
     // Rebuilds the preview and redraws the worksheet where it was scrolled to.
     virtual void RedrawKeepingScrollPosition() = 0;
+    // A modal message box in the window; returns when the user has closed it.
+    virtual void ShowMessage(const std::string& text) = 0;
 
 protected:
     InspectorHost() = default;

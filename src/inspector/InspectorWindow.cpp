@@ -1016,7 +1016,13 @@ void InspectorWindow::UpdateTask(bool regenerate)
 
     // tempRow is the selected row's own record (GetCurrentVariables just
     // bound it), so the edit reaches that item wherever it stands now.
-    if (const auto placeholder = InspectorRules::ApplyToRecord(*tempRow, ReadControls()))
+    const InspectorRules::ControlValues values = ReadControls();
+    // A text longer than a document holds is not taken: the worksheet could
+    // never be opened again once saved with it. It stays in the text area to
+    // be shortened.
+    if (values.Text && !InspectorRules::TextFits(*values.Text))
+        window->ShowMessage(String_Constants::LclString_TextTooLong());
+    if (const auto placeholder = InspectorRules::ApplyToRecord(*tempRow, values))
         TextArea_Text_->setPlainText(Qs(*placeholder));
     // The stored text is the one a later refresh of this item brings back.
     if (TextArea_Text_->isEnabled()) RememberCurrentVariables();

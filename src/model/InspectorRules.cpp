@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "model/DocumentLimits.h"
 #include "model/KindKeys.h"
 #include "model/LB_WorksheetItems_Row.h"
+#include "model/M_TextProcessing.h"
 #include "model/String_Constants.h"
 #include "platform/Text.h"
 
@@ -110,7 +112,7 @@ std::optional<std::string> InspectorRules::ApplyToRecord(LB_WorksheetItems_Row& 
 
     const bool text = Text::EqualsIgnoreCase(record.Item, KindKeys::Text);
     const bool group = Text::EqualsIgnoreCase(record.Item, KindKeys::Group);
-    if (!values.Text || !(text || group)) return std::nullopt;
+    if (!values.Text || !(text || group) || !TextFits(*values.Text)) return std::nullopt;
 
     std::optional<std::string> placeholder;
     if (Text::Trim(*values.Text).empty()) {
@@ -122,4 +124,10 @@ std::optional<std::string> InspectorRules::ApplyToRecord(LB_WorksheetItems_Row& 
     }
     record.Item_1_ContentVisible = "<text_contentvisible>TRUE</text_contentvisible>";
     return placeholder;
+}
+
+bool InspectorRules::TextFits(std::string_view typed)
+{
+    using M_TextProcessing::SQLizedLength;
+    return SQLizedLength("<text>") + SQLizedLength(typed) + SQLizedLength("</text>") <= DocumentLimits::MaxValueBytes;
 }

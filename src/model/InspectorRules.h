@@ -72,7 +72,11 @@ public:
     static std::optional<std::int64_t> CaptionNumber(std::string_view caption);
 
     // Writes the controls into the record: settings, style and, for text and
-    // group items, the text. Returns the placeholder that the text area must
-    // show when the typed text was blank.
+    // group items, the text, unless it is longer than a document holds (see
+    // TextFits). Returns the placeholder that the text area must show when
+    // the typed text was blank.
     static std::optional<std::string> ApplyToRecord(LB_WorksheetItems_Row& record, const ControlValues& values);
+    // Whether a text or group item can hold the typed text and still be
+    // saved and opened again.
+    static bool TextFits(std::string_view typed);
 };

@@ -86,6 +86,15 @@ std::string SQLize(std::string_view source)
     return ReplaceAll(result, '\\', "<bs>");
 }
 
+std::size_t SQLizedLength(std::string_view source)
+{
+    std::size_t length = source.size();
+    // Each marker is three bytes longer than its character.
+    for (char c : source)
+        if (c == '\'' || c == '"' || c == '\\') length += 3;
+    return length;
+}
+
 std::string Stringize(std::string_view source)
 {
     // One pass gives what the three passes in order give: no replacement

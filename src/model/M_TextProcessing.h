@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,8 @@ std::string ReplaceLineEndings(std::string_view source, std::string_view lineEnd
 // The stored form of a document text: apostrophe, double quote and backslash
 // become "<sq>", "<qm>" and "<bs>", in that order.
 std::string SQLize(std::string_view source);
+// The length of SQLize(source), without making it.
+std::size_t SQLizedLength(std::string_view source);
 // The reverse, in the same order. Markers match in any letter case, as in
 // documents written by earlier versions.
 std::string Stringize(std::string_view source);

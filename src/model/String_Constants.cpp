@@ -318,6 +318,60 @@ std::string LclString_ItSeemTheFileIsAlreadOpen(const std::string& language)
                                 language);
 }
 
+std::string LclString_FileIsReadOnly(const std::string& language)
+{
+    return Localization::Lookup("String_Constants.LclString_FileIsReadOnly", "The file is read-only.", language);
+}
+
+std::string LclString_FolderIsReadOnly(const std::string& language)
+{
+    return Localization::Lookup("String_Constants.LclString_FolderIsReadOnly", "The folder is read-only.", language);
+}
+
+std::string LclString_DiskIsReadOnly(const std::string& language)
+{
+    return Localization::Lookup("String_Constants.LclString_DiskIsReadOnly", "The disk is read-only.", language);
+}
+
+std::string LclString_DiskIsFull(const std::string& language)
+{
+    return Localization::Lookup("String_Constants.LclString_DiskIsFull", "The disk is full.", language);
+}
+
+std::string LclString_DiskError(const std::string& language)
+{
+    return Localization::Lookup("String_Constants.LclString_DiskError", "The disk reported an error.", language);
+}
+
+std::string LclString_FolderIsMissing(const std::string& language)
+{
+    return Localization::Lookup("String_Constants.LclString_FolderIsMissing", "The folder no longer exists.", language);
+}
+
+std::string LclString_FolderHasThatName(const std::string& language)
+{
+    return Localization::Lookup("String_Constants.LclString_FolderHasThatName", "A folder has that name.", language);
+}
+
+std::string LclString_DocumentHasTooManyItems(const std::string& language)
+{
+    return Localization::Lookup("String_Constants.LclString_DocumentHasTooManyItems",
+                                "The document cannot be opened: it holds more than 10,000 items.", language);
+}
+
+std::string LclString_DocumentValueTooLarge(const std::string& language)
+{
+    return Localization::Lookup("String_Constants.LclString_DocumentValueTooLarge",
+                                "The document cannot be opened: it holds a value larger than 16 MB.", language);
+}
+
+std::string LclString_TextTooLong(const std::string& language)
+{
+    return Localization::Lookup("String_Constants.LclString_TextTooLong",
+                                "The text is too long: a document holds texts of up to 16 MB. Please shorten it.",
+                                language);
+}
+
 std::string LclString_PrintPPP(const std::string& language)
 {
     return Localization::Lookup("String_Constants.LclString_PrintPPP", "Print...", language);
@@ -780,6 +834,19 @@ const std::vector<Entry>& All()
         {"UnableToSaveFile", "String_Constants.LclString_UnableToSaveFile", "Error: Unable to save file."},
         {"ItSeemTheFileIsAlreadOpen", "String_Constants.LclString_ItSeemTheFileIsAlreadOpen",
          "It seems the file you are trying to overwrite is already open in an other window."},
+        {"FileIsReadOnly", "String_Constants.LclString_FileIsReadOnly", "The file is read-only."},
+        {"FolderIsReadOnly", "String_Constants.LclString_FolderIsReadOnly", "The folder is read-only."},
+        {"DiskIsReadOnly", "String_Constants.LclString_DiskIsReadOnly", "The disk is read-only."},
+        {"DiskIsFull", "String_Constants.LclString_DiskIsFull", "The disk is full."},
+        {"DiskError", "String_Constants.LclString_DiskError", "The disk reported an error."},
+        {"FolderIsMissing", "String_Constants.LclString_FolderIsMissing", "The folder no longer exists."},
+        {"FolderHasThatName", "String_Constants.LclString_FolderHasThatName", "A folder has that name."},
+        {"DocumentHasTooManyItems", "String_Constants.LclString_DocumentHasTooManyItems",
+         "The document cannot be opened: it holds more than 10,000 items."},
+        {"DocumentValueTooLarge", "String_Constants.LclString_DocumentValueTooLarge",
+         "The document cannot be opened: it holds a value larger than 16 MB."},
+        {"TextTooLong", "String_Constants.LclString_TextTooLong",
+         "The text is too long: a document holds texts of up to 16 MB. Please shorten it."},
         {"PrintPPP", "String_Constants.LclString_PrintPPP", "Print..."},
         {"Copy", "String_Constants.LclString_Copy", "Copy"},
         {"Cut", "String_Constants.LclString_Cut", "Cut"},

@@ -68,6 +68,19 @@ std::string LclString_YourChangesWillBeLost(const std::string& language = "");
 std::string LclString_Untitled(const std::string& language = "");
 std::string LclString_UnableToSaveFile(const std::string& language = "");
 std::string LclString_ItSeemTheFileIsAlreadOpen(const std::string& language = "");
+// What kept a save from writing its file.
+std::string LclString_FileIsReadOnly(const std::string& language = "");
+std::string LclString_FolderIsReadOnly(const std::string& language = "");
+std::string LclString_DiskIsReadOnly(const std::string& language = "");
+std::string LclString_DiskIsFull(const std::string& language = "");
+std::string LclString_DiskError(const std::string& language = "");
+std::string LclString_FolderIsMissing(const std::string& language = "");
+std::string LclString_FolderHasThatName(const std::string& language = "");
+// Why an opening could not be done.
+std::string LclString_DocumentHasTooManyItems(const std::string& language = "");
+std::string LclString_DocumentValueTooLarge(const std::string& language = "");
+// Why the palette did not take a text.
+std::string LclString_TextTooLong(const std::string& language = "");
 std::string LclString_PrintPPP(const std::string& language = "");
 std::string LclString_Copy(const std::string& language = "");
 std::string LclString_Cut(const std::string& language = "");

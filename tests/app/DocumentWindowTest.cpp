@@ -365,6 +365,33 @@ TEST_F(DocumentWindowTest, TheTitleMarksUnsavedChangesUntilASaveCompletes)
     EXPECT_EQ(shownTitle(), "Week [*] 3.klvn*");
 }
 
+// A document that may not be written is named so in one message box, by
+// File > Save, the toolbar and Save As alike; the worksheet keeps its
+// changes and its mark, and the file is left as it was.
+TEST_F(DocumentWindowTest, SavingAReadOnlyDocumentShowsOneMessageThatSaysSo)
+{
+    app().Start({});
+    MainWindow& window = *Windows()[0];
+    for (std::string_view kind : {KindKeys::AdditionsN, KindKeys::Group, KindKeys::Houses, KindKeys::Text})
+        MainWindowDriver::Add(window, kind);
+    SaveAs(window, File("Kept.klvn"));
+    MainWindowDriver::Add(window, KindKeys::PageBreak);
+    ASSERT_EQ(::chmod(QFile::encodeName(File("Kept.klvn")).constData(), 0444), 0);
+    const QByteArray before = Bytes(File("Kept.klvn"));
+
+    const std::string readOnly = "Error: Unable to save file. The file is read-only.";
+    Choose("MenuItem_File_Save");
+    EXPECT_EQ(messages, std::vector<std::string>{readOnly});
+    window.MainWindowToolbar()->ToolItem_Save->trigger();
+    SaveAs(window, File("Kept.klvn"));
+    EXPECT_EQ(messages, std::vector<std::string>(3, readOnly));
+    EXPECT_TRUE(questions.empty());
+    EXPECT_TRUE(window.Model().ContentsChanged);
+    EXPECT_TRUE(window.isWindowModified());
+    EXPECT_EQ(Bytes(File("Kept.klvn")), before);
+    EXPECT_EQ(FilesInFolder(), 1u);
+}
+
 TEST_F(DocumentWindowTest, SavingOverAFileOpenInAnotherWindowIsRefused)
 {
     app().Start({});

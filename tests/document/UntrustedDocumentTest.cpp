@@ -19,6 +19,7 @@
 #include "document/DocumentConnection.h"
 #include "document/DocumentTestFiles.h"
 #include "document/WorksheetDocument.h"
+#include "model/DocumentLimits.h"
 #include "model/MainWindowModel.h"
 #include "model/RowTag.h"
 
@@ -30,6 +31,9 @@ namespace {
 const std::string Endless =
     "SELECT count(*) FROM (WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) "
     "SELECT x FROM n)";
+
+// The refusal of a value larger than a document holds.
+const std::string ValueTooLarge = "The document cannot be opened: it holds a value larger than 16 MB.";
 
 std::vector<std::string> ItemsOf(const MainWindowModel& window)
 {
@@ -160,28 +164,68 @@ TEST_F(UntrustedDocumentTest, WhatIsNoRegularFileIsRefusedWithoutBlocking)
 }
 
 // No version writes values or item counts of this size: a file holding one
-// is refused before it fills the memory, and left as it was.
+// is refused in the program's words before it fills the memory, and left as
+// it was.
 TEST_F(UntrustedDocumentTest, ValuesAndItemsBeyondWhatAnyVersionWritesAreRefused)
 {
     const std::string longValue = MakeDocument("long-value.klvn");
     RunSql(longValue, "UPDATE Data SET Item_1_Content = printf('%.*c', " +
-                          std::to_string(DocumentConnection::MaxValueBytes + 1) + ", 'x') WHERE ID = 1");
-    ExpectOpenRefused(longValue, "string or blob too big");
+                          std::to_string(DocumentLimits::MaxValueBytes + 1) + ", 'x') WHERE ID = 1");
+    ExpectOpenRefused(longValue, ValueTooLarge);
+
+    // Quotes that another program stored as they are take four times the
+    // room once the next save has written them as markers.
+    const std::string quotes = MakeDocument("quotes.klvn");
+    RunSql(quotes, "UPDATE Data SET Type = printf('%.*c', " + std::to_string(DocumentLimits::MaxValueBytes / 4 + 1) +
+                       ", '''') WHERE ID = 2");
+    ExpectOpenRefused(quotes, ValueTooLarge);
 
     const std::string manyItems = MakeDocument("many-items.klvn");
     RunSql(manyItems,
            "INSERT INTO Data (Item) SELECT 'Text' FROM (WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL "
            "SELECT x + 1 FROM n WHERE x < 10000) SELECT x FROM n)");
-    ExpectOpenRefused(manyItems, "string or blob too big");
+    ExpectOpenRefused(manyItems, "The document cannot be opened: it holds more than 10,000 items.");
 
     // The largest value a document may hold still opens.
     const std::string largest = MakeDocument("largest.klvn");
-    RunSql(largest, "UPDATE Data SET Item_1_Content = printf('%.*c', " +
-                        std::to_string(DocumentConnection::MaxValueBytes) + ", 'x') WHERE ID = 1");
+    RunSql(largest, "UPDATE Data SET Item_1_Content = printf('%.*c', " + std::to_string(DocumentLimits::MaxValueBytes) +
+                        ", 'x') WHERE ID = 1");
     MainWindowModel window;
     ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(largest, window).ok);
     EXPECT_EQ(RowRecordAt(window.LB_WorksheetItems, 0)->Item_1_Content.size(),
-              static_cast<std::size_t>(DocumentConnection::MaxValueBytes));
+              static_cast<std::size_t>(DocumentLimits::MaxValueBytes));
+}
+
+// Each value within the bound, together above it, as another program may
+// write them: what opens saves again, in place and as a new file, and opens
+// again as it was.
+TEST_F(UntrustedDocumentTest, AnItemWhoseValuesTogetherExceedTheBoundOnOneSavesAndOpensAgain)
+{
+    const std::size_t size = 9 * 1024 * 1024;
+    const std::string file = MakeDocument("two-large.klvn");
+    RunSql(file, "UPDATE Data SET Item_1_Content = printf('<text>%.*c</text>', " + std::to_string(size) +
+                     ", 'a'), Item_2_Content = printf('%.*c', " + std::to_string(size) + ", 'b') WHERE ID = 1");
+
+    MainWindowModel window;
+    WorksheetDocument document;
+    ASSERT_TRUE(document.WorksheetFile_Open(file, window).ok);
+    AddRecord(window, ItemOf("Houses"));
+    window.ContentsChanged = true;
+    const auto saved = document.Save_WorksheetToFile(window);
+    EXPECT_TRUE(saved.ok) << ::testing::PrintToString(saved.messages);
+    EXPECT_FALSE(window.ContentsChanged);
+    const std::string copy = folder.File("copy.klvn");
+    const auto savedAs = WorksheetDocument().SaveAs_WorksheetToFile(window, copy);
+    EXPECT_TRUE(savedAs.ok) << ::testing::PrintToString(savedAs.messages);
+
+    for (const std::string& written : {file, copy}) {
+        MainWindowModel reopened;
+        ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(written, reopened).ok) << written;
+        EXPECT_EQ(ItemsOf(reopened), (std::vector<std::string>{"Text", "Group", "Houses"}));
+        const RowRecordPtr large = RowRecordAt(reopened.LB_WorksheetItems, 0);
+        EXPECT_TRUE(large->Item_1_Content == "<text>" + std::string(size, 'a') + "</text>") << written;
+        EXPECT_TRUE(large->Item_2_Content == std::string(size, 'b')) << written;
+    }
 }
 
 // An older document gains the current columns only once it has been read
@@ -191,8 +235,8 @@ TEST_F(UntrustedDocumentTest, AnOlderDocumentIsUpgradedOnlyOnceReadWhole)
     const std::string file = folder.File("old-and-unreadable.klvn");
     RunSql(file, ReadSqlScript("document_before_versions.sql"));
     RunSql(file, "UPDATE Data SET Item_1_Content = printf('%.*c', " +
-                     std::to_string(DocumentConnection::MaxValueBytes + 1) + ", 'x') WHERE DisplayOrder = '12'");
-    ExpectOpenRefused(file, "string or blob too big");
+                     std::to_string(DocumentLimits::MaxValueBytes + 1) + ", 'x') WHERE DisplayOrder = '12'");
+    ExpectOpenRefused(file, ValueTooLarge);
     SQLite::Database db(file);
     EXPECT_FALSE(db.execAndGet("SELECT count(*) FROM pragma_table_info('Data') WHERE name = 'Width'").getInt());
 }
@@ -202,7 +246,7 @@ TEST_F(UntrustedDocumentTest, AnOlderDocumentIsUpgradedOnlyOnceReadWhole)
 TEST_F(UntrustedDocumentTest, TheWorkOnADocumentIsBounded)
 {
     const std::string file = MakeDocument("endless.klvn");
-    DocumentConnection connection(file, false);
+    DocumentConnection connection(file, DocumentConnection::Use::Reading);
     try {
         connection.Db().exec(Endless);
         ADD_FAILURE() << "the endless query ended";

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "document/DocumentConnection.h"
 #include "document/DocumentTestFiles.h"
 #include "document/PageValues.h"
 #include "document/WorksheetDocument.h"
@@ -16,7 +15,6 @@
 #include "kinds/KindTable.h"
 #include "model/MainWindowModel.h"
 #include "model/RowTag.h"
-#include "model/String_Constants.h"
 
 namespace {
 
@@ -388,7 +386,11 @@ TEST_F(WorksheetDocumentTest, ANewerDocumentOpensWithTheWarningAndKeepsItsColumn
            "UPDATE Data SET Future = 'kept'; CREATE TABLE Extra (Value TEXT, Size INTEGER CHECK (Size > 0)); "
            "INSERT INTO Extra VALUES ('kept', 3), (NULL, 4.5), (x'00ff', 7); "
            "CREATE TABLE [Odd \"name\"); DROP TABLE Data; --] (\"a\"\"b\" BLOB); "
-           "INSERT INTO [Odd \"name\"); DROP TABLE Data; --] VALUES (1)");
+           "INSERT INTO [Odd \"name\"); DROP TABLE Data; --] VALUES (1); "
+           // Types whose words would make constraints if they were taken as written.
+           "ALTER TABLE Data ADD COLUMN Later \"INTEGER CHECK (0)\"; "
+           "CREATE TABLE Keys (Key \"TEXT UNIQUE\", Id \"INTEGER PRIMARY KEY\"); "
+           "INSERT INTO Keys VALUES ('a', 'x'), ('a', 'x')");
 
     MainWindowModel opened;
     WorksheetDocument document;
@@ -412,7 +414,12 @@ TEST_F(WorksheetDocumentTest, ANewerDocumentOpensWithTheWarningAndKeepsItsColumn
     EXPECT_EQ(db.execAndGet("SELECT \"a\"\"b\" FROM [Odd \"name\"); DROP TABLE Data; --]").getInt(), 1);
     EXPECT_EQ(db.execAndGet("SELECT count(*) FROM Data").getInt(), 2);
     EXPECT_EQ(db.execAndGet("SELECT count(Future) FROM Data").getInt(), 0);
-    EXPECT_EQ(TableInfo(db, "Data").back().first, "Future");
+    const auto data = TableInfo(db, "Data");
+    EXPECT_EQ(data[data.size() - 2].first, "Future");
+    EXPECT_EQ(data.back(), std::make_pair(std::string("Later"), std::string("INTEGER CHECK (0)")));
+    EXPECT_EQ(TableInfo(db, "Keys"), (std::vector<std::pair<std::string, std::string>>{{"Key", "TEXT UNIQUE"},
+                                                                                       {"Id", "INTEGER PRIMARY KEY"}}));
+    EXPECT_EQ(db.execAndGet("SELECT group_concat(Key || Id) FROM Keys").getString(), "ax,ax");
 
     for (const char* version : {"13", "0"}) {
         RunSql(file, std::string("UPDATE Document SET DocumentVersion = '") + version + "'");
@@ -476,29 +483,6 @@ TEST_F(WorksheetDocumentTest, ADocumentWithoutItsSettingsRowOpensWithTheWindowsV
     EXPECT_EQ(RowRecordAt(opened.LB_WorksheetItems, 1)->Item, "no kind");
 }
 
-TEST_F(WorksheetDocumentTest, AWriteThatFailsHalfWayLeavesTheFileExactlyAsItWas)
-{
-    MainWindowModel window;
-    for (const char* key : {"Text", "Group", "Page break", "Empty row", "Houses"}) AddRecord(window, ItemOf(key));
-    const std::string file = SaveNew(window);
-    const std::string before = ReadBytes(file);
-
-    // The third row's insert fails: its text is longer than any a document
-    // may hold. The rows after it are still tried.
-    RowRecordAt(window.LB_WorksheetItems, 0)->Item_1_Content = "<text>changed</text>";
-    RowRecordAt(window.LB_WorksheetItems, 2)->Item_1_Content = std::string(DocumentConnection::MaxValueBytes + 1, 'x');
-    RowRecordAt(window.LB_WorksheetItems, 4)->Item_2_Content = std::string(DocumentConnection::MaxValueBytes + 1, 'y');
-    window.ContentsChanged = true;
-    WorksheetDocument document;
-    document.theWorksheetDBFilePath = file;
-    const auto result = document.Save_WorksheetToFile(window);
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.messages, std::vector<std::string>(2, "string or blob too big"));
-    EXPECT_TRUE(window.ContentsChanged);
-    EXPECT_EQ(ReadBytes(file), before);
-    EXPECT_EQ(folder.FileCount(), 1u);
-}
-
 TEST_F(WorksheetDocumentTest, AFailedReplaceLeavesWhatWasThereAndNoTemporaryFile)
 {
     MainWindowModel window;
@@ -511,7 +495,7 @@ TEST_F(WorksheetDocumentTest, AFailedReplaceLeavesWhatWasThereAndNoTemporaryFile
     WorksheetDocument document;
     const auto result = document.SaveAs_WorksheetToFile(window, occupied);
     EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.messages, std::vector<std::string>{String_Constants::LclString_UnableToSaveFile()});
+    EXPECT_EQ(result.messages, std::vector<std::string>{"Error: Unable to save file. A folder has that name."});
     EXPECT_TRUE(window.ContentsChanged);
     EXPECT_FALSE(document.HasFile());
     EXPECT_EQ(ReadBytes(occupied + "/inside"), "keep");

@@ -31,6 +31,7 @@ public:
     void GetCurrentVariables() override { calls.push_back("GetCurrentVariables"); }
     void RenewTask(std::int64_t row) override { calls.push_back("RenewTask " + std::to_string(row)); }
     void RedrawKeepingScrollPosition() override { calls.push_back("Redraw"); }
+    void ShowMessage(const std::string& text) override { calls.push_back("ShowMessage " + text); }
 
     QWidget window;
     std::vector<std::string> calls;

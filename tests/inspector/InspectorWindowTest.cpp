@@ -22,6 +22,7 @@
 
 #include "InspectorFixture.h"
 #include "kinds/KindTable.h"
+#include "model/DocumentLimits.h"
 #include "model/InspectorRules.h"
 #include "model/InspectorSettingsClass.h"
 #include "model/KindKeys.h"
@@ -489,6 +490,33 @@ TEST_F(InspectorWindowTest, TextEditedInTheInspectorAppearsOnThePage)
     inspector.PB_UpdateText()->click();
     EXPECT_EQ(record->Item_1_Content, "<text>Enter text here</text>");
     EXPECT_EQ(area->toPlainText(), "Enter text here");
+}
+
+// A text longer than a document holds would keep the worksheet from ever
+// being opened again once saved: the palette says so, the item keeps its
+// text, and the text stays in the area to be shortened.
+TEST_F(InspectorWindowTest, ATextLongerThanADocumentHoldsIsRefusedWithAMessage)
+{
+    MainWindow& window = OpenWindow();
+    InspectorWindow& inspector = OpenOn(window, KindKeys::Group);
+    const RowRecordPtr record = Record(window, 0);
+    QPlainTextEdit* area = inspector.TextArea_Text();
+    // Quotes are stored as markers four times their length: a little over
+    // a quarter of the bound in quotes is too long.
+    const QString line = QString(63, QLatin1Char('\'')) + QLatin1Char('\n');
+    const auto lines = static_cast<qsizetype>(DocumentLimits::MaxValueBytes / (4 * 63 + 1) + 1);
+    area->setPlainText(line.repeated(lines));
+    inspector.PB_UpdateText()->click();
+    EXPECT_EQ(messages, std::vector<std::string>{
+                            "The text is too long: a document holds texts of up to 16 MB. Please shorten it."});
+    EXPECT_EQ(record->Item_1_Content, "<text>Enter group title here</text>");
+    EXPECT_EQ(area->toPlainText().size(), line.size() * lines);
+
+    // Shortened, it is taken.
+    area->setPlainText(line.repeated(lines - 1));
+    inspector.PB_UpdateText()->click();
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(record->Item_1_Content == "<text>" + line.repeated(lines - 1).toStdString() + "</text>");
 }
 
 TEST_F(InspectorWindowTest, LayoutModeSwitchChangesTheTasksPerRow)

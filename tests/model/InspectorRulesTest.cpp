@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "model/DocumentLimits.h"
 #include "model/InspectorRules.h"
 #include "model/LB_WorksheetItems_Row.h"
 
@@ -189,6 +190,35 @@ TEST(InspectorRulesTest, TheTextOfTextAndGroupItems)
         EXPECT_EQ(row.Item_1_Content, c.content);
         EXPECT_EQ(row.Item_1_ContentVisible, c.typed ? "<text_contentvisible>TRUE</text_contentvisible>"
                                                      : "<text_contentvisible>FALSE</text_contentvisible>");
+    }
+}
+
+// A text is taken only while its item, stored, stays within what a document
+// holds, quotes counting as the markers they are stored as; otherwise the
+// item keeps its text and could still be saved and opened again.
+TEST(InspectorRulesTest, ATextLongerThanADocumentHoldsIsNotTaken)
+{
+    const std::size_t room = DocumentLimits::MaxValueBytes - std::string("<text></text>").size();
+    const std::pair<std::string, bool> cases[] = {
+        {std::string(room, 'x'), true},
+        {std::string(room + 1, 'x'), false},
+        {std::string(room / 4, '\''), true},
+        {std::string(room / 4 + 1, '"'), false},
+    };
+    for (const auto& [typed, taken] : cases) {
+        SCOPED_TRACE(typed.size());
+        LB_WorksheetItems_Row row;
+        row.Item = "Text";
+        row.Item_1_Content = "<text>old</text>";
+        row.Item_1_ContentVisible = "<text_contentvisible>FALSE</text_contentvisible>";
+        InspectorRules::ControlValues values;
+        values.Text = typed;
+        values.TextBold = true;
+        InspectorRules::ApplyToRecord(row, values);
+        EXPECT_EQ(InspectorRules::TextFits(typed), taken);
+        EXPECT_EQ(row.Item_1_Content, taken ? "<text>" + typed + "</text>" : "<text>old</text>");
+        EXPECT_EQ(row.Item_1_ContentVisible == "<text_contentvisible>FALSE</text_contentvisible>", !taken);
+        EXPECT_TRUE(row.TextBold);
     }
 }
 

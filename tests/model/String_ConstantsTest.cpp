@@ -83,6 +83,19 @@ const ExpectedText kExpected[] = {
     {"UnableToSaveFile", &LclString_UnableToSaveFile, "Error: Unable to save file."},
     {"ItSeemTheFileIsAlreadOpen", &LclString_ItSeemTheFileIsAlreadOpen,
      "It seems the file you are trying to overwrite is already open in an other window."},
+    {"FileIsReadOnly", &LclString_FileIsReadOnly, "The file is read-only."},
+    {"FolderIsReadOnly", &LclString_FolderIsReadOnly, "The folder is read-only."},
+    {"DiskIsReadOnly", &LclString_DiskIsReadOnly, "The disk is read-only."},
+    {"DiskIsFull", &LclString_DiskIsFull, "The disk is full."},
+    {"DiskError", &LclString_DiskError, "The disk reported an error."},
+    {"FolderIsMissing", &LclString_FolderIsMissing, "The folder no longer exists."},
+    {"FolderHasThatName", &LclString_FolderHasThatName, "A folder has that name."},
+    {"DocumentHasTooManyItems", &LclString_DocumentHasTooManyItems,
+     "The document cannot be opened: it holds more than 10,000 items."},
+    {"DocumentValueTooLarge", &LclString_DocumentValueTooLarge,
+     "The document cannot be opened: it holds a value larger than 16 MB."},
+    {"TextTooLong", &LclString_TextTooLong,
+     "The text is too long: a document holds texts of up to 16 MB. Please shorten it."},
     {"PrintPPP", &LclString_PrintPPP, "Print..."},
     {"Copy", &LclString_Copy, "Copy"},
     {"Cut", &LclString_Cut, "Cut"},
@@ -190,7 +203,7 @@ private:
 TEST(StringConstants, EveryAccessorAndTableEntryYieldsItsDefault)
 {
     Localization::ClearTranslations();
-    ASSERT_EQ(std::size(kExpected), 135u);
+    ASSERT_EQ(std::size(kExpected), 145u);
     ASSERT_EQ(All().size(), std::size(kExpected));
 
     std::map<std::string, const Entry*> byName;
