@@ -22,6 +22,7 @@
 #include "model/M_TextProcessing.h"
 #include "model/MainWindowModel.h"
 #include "model/RowTag.h"
+#include "model/String_Constants.h"
 #include "platform/Text.h"
 
 using namespace DocumentFormat;
