@@ -31,7 +31,7 @@ Group2D::~Group2D()
     Release();
 }
 
-const std::shared_ptr<Object2D>& Group2D::Item(std::size_t index) const
+const std::shared_ptr<const Object2D>& Group2D::Item(std::size_t index) const
 {
     if (index >= count_) throw std::out_of_range("Group2D::Item");
     return items_[index];

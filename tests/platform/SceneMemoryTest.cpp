@@ -6,6 +6,8 @@
 #include <set>
 #include <stdexcept>
 #include <thread>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/Group2D.h"
@@ -28,6 +30,12 @@ std::vector<double> Places(const Group2D& group)
     return places;
 }
 }  // namespace
+
+// A drawn shape may be shared by many groups: a group hands its items out
+// only to read.
+static_assert(std::is_same_v<decltype(std::declval<const Group2D&>().Item(0)), const std::shared_ptr<const Object2D>&>);
+static_assert(std::is_same_v<decltype(std::declval<const Group2D&>().Items())::element_type,
+                             const std::shared_ptr<const Object2D>>);
 
 // A group keeps its first items in itself and the rest in a block of the
 // pool: items stay in order while it grows, copies hold the same items and
