@@ -91,26 +91,27 @@ OutlineLook LookOf(const Field& cell, Outline kind)
 
 // The outlines of the last cells drawn, for the cells after them of the
 // same size and look to share: a cell's outline stands at the same place in
-// its cell's group, and drawn shapes are not changed afterwards. Shared
-// shapes live on past the scene they were made for, so they come from the
-// general heap rather than from a chunk of the scene's pool, which they would
-// keep.
+// its cell's group, and is kept as const, so that no cell can change it for
+// the others. Shared shapes live on past the scene they were made for, so
+// they come from the general heap rather than from a chunk of the scene's
+// pool, which they would keep.
 struct SharedOutline {
     OutlineLook look;
-    std::shared_ptr<Object2D> shape;
+    std::shared_ptr<const Object2D> shape;
 };
 
 // A task's cells take a few looks (boxed, bare, filled), used in turn.
 constexpr std::size_t SharedOutlines = 8;
 
 // Cells without a text that stand at the same place of their tasks with the
-// same outline are drawn alike: the group of one serves them all. The group
-// is found by the cell's place and the look of its outline.
+// same outline are drawn alike: the group of one serves them all, kept as
+// const like the outline. The group is found by the cell's place and the
+// look of its outline.
 struct EmptyCell {
     double x = 0;
     double y = 0;
     OutlineLook look;
-    std::shared_ptr<Group2D> group;
+    std::shared_ptr<const Group2D> group;
 };
 
 // Room for the places and looks of a few kinds of tasks, at most half full
@@ -133,7 +134,7 @@ std::size_t EmptyCellSlot(double x, double y, double width)
 }
 
 // The outline of a cell of a known kind of outline.
-const std::shared_ptr<Object2D>& OutlineOfCell(const Field& cell, Outline kind)
+const std::shared_ptr<const Object2D>& OutlineOfCell(const Field& cell, Outline kind)
 {
     const OutlineLook look = LookOf(cell, kind);
     static thread_local std::array<SharedOutline, SharedOutlines> kept;
@@ -202,7 +203,7 @@ std::shared_ptr<Group2D> Field::drawField() const
     return group;
 }
 
-std::shared_ptr<Group2D> Field::drawFieldAt(double x, double y) const
+std::shared_ptr<const Group2D> Field::drawFieldAt(double x, double y) const
 {
     const auto kind = OutlineOf(Shape);
     if (!Text.empty() || kind == Outline::None) {

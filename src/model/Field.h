@@ -43,8 +43,8 @@ public:
     std::shared_ptr<Group2D> drawField() const;
     // The same group moved to (x, y). A cell without a text is drawn alike
     // wherever the same outline stands at the same place, so such cells
-    // share one group: drawn shapes are not changed afterwards.
-    std::shared_ptr<Group2D> drawFieldAt(double x, double y) const;
+    // share one group, which is therefore handed out as const.
+    std::shared_ptr<const Group2D> drawFieldAt(double x, double y) const;
 
     // Copies the content size and solution colour of the worksheet drawn for.
     void Constructor(const MainWindowModel* window);

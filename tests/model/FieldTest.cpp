@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <type_traits>
+#include <utility>
+
 #include "layout/ItemTextMetrics.h"
 #include "model/Field.h"
 #include "model/MainWindowModel.h"
@@ -110,6 +114,10 @@ TEST(Field, ConstructorCopiesThePageValuesOfItsWorksheet)
     orphan.Constructor(nullptr);
     EXPECT_EQ(orphan.realContentWidth, 0);
 }
+
+// Cells without a text share their group and its outline, so a caller gets
+// them only to read: none can change the cells drawn by the others.
+static_assert(std::is_same_v<decltype(std::declval<const Field&>().drawFieldAt(0, 0)), std::shared_ptr<const Group2D>>);
 
 // A cell drawn at a place is the cell's group moved there, with or without a
 // text; cells without a text may share their group, so a cell of another
