@@ -24,7 +24,7 @@ public:
     std::shared_ptr<Group2D> PageContentVectorGraphics;  // the items
     std::shared_ptr<Group2D> ItemNumberingPaneGraphics;  // row numbers (preview only)
     std::shared_ptr<Group2D> PageDisplayVectorGraphics;  // background and border
-    std::shared_ptr<Group2D> Buffer;                     // composed while near the scroll position
+    std::shared_ptr<const Group2D> Buffer;               // composed while near the scroll position
 
     // The white page and, left of it, the grey numbering pane, whose width
     // is the strip's pixels at the preview scale.

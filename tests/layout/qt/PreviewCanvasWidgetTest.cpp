@@ -62,8 +62,9 @@ TEST(PreviewCanvasWidgetTest, PagesAreDrawnFromTheirBuffersAtTheScrollPosition)
         sheet->Height = 100;
         sheet->FillColor = k == 0 ? 0xFF0000 : 0x0000FF;
         sheet->BorderOpacity = 0;
-        page->Buffer = std::make_shared<Group2D>();
-        page->Buffer->Append(sheet);
+        auto buffer = std::make_shared<Group2D>();
+        buffer->Append(sheet);
+        page->Buffer = buffer;
         window.PagesArray.push_back(page);
     }
     PreviewCanvasWidget canvas(window);
