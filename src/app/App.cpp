@@ -17,6 +17,7 @@
 #include "app/MainWindow.h"
 #include "app/ModalMessage.h"
 #include "document/AppFileTypes.h"
+#include "inspector/InspectorPalette.h"
 #include "inspector/InspectorWindow.h"
 #include "layout/WorksheetLayout.h"
 #include "model/Debug.h"
@@ -320,7 +321,8 @@ void App::App_EnableMenuItems()
     for (const char* name : WindowCommands)
         if (QAction* item = bar.Item(QLatin1String(name))) item->setEnabled(hasWindow);
     if (QAction* item = bar.Item(QStringLiteral("MenuItem_View_ShowInspector")))
-        item->setText(QString::fromStdString(Globals::theInspectorWindow ? String_Constants::LclString_HideInspector()
+        // A minimised palette is not in sight: the item brings it back.
+        item->setText(QString::fromStdString(InspectorPalette::InSight() ? String_Constants::LclString_HideInspector()
                                                                          : String_Constants::LclString_ShowInspector())
                           .replace(QLatin1Char('&'), QLatin1String("&&")));
     M_WindowMenu::CheckActiveWindowInMenu(bar, WindowMenu, CurrentMainWindow());

@@ -343,9 +343,21 @@ InspectorPalette* InspectorPalette::Current()
     return Globals::theInspectorWindow;
 }
 
+bool InspectorPalette::InSight()
+{
+    return Globals::theInspectorWindow && !Globals::theInspectorWindow->isMinimized();
+}
+
 void InspectorPalette::Toggle()
 {
     if (InspectorWindow* open = Globals::theInspectorWindow) {
+        // A minimised palette is out of sight: asking for the inspector
+        // brings it back, rather than closing it unseen.
+        if (open->isMinimized()) {
+            open->setWindowState(open->windowState() & ~Qt::WindowMinimized);
+            open->Raise();
+            return;
+        }
         open->close();
         return;
     }

@@ -6,11 +6,13 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "AppFixture.h"
+#include "app/MainToolbar.h"
 #include "app/WindowMenuItem.h"
 #include "document/WorksheetDocument.h"
 #include "inspector/InspectorWindow.h"
@@ -170,6 +172,36 @@ TEST_F(AppTest, MenuEnablingFollowsTheCurrentWindowAndTheInspector)
     EXPECT_EQ(Globals::theInspectorWindow, nullptr);
     app().Event_EnableMenuItems();
     EXPECT_EQ(inspector->text(), "Show inspector");
+}
+
+TEST_F(AppTest, AMinimisedPaletteComesBackFromTheViewItemAndTheToolbar)
+{
+    app().Start({});
+    QAction* item = MainMenuBar::Instance().Item(QStringLiteral("MenuItem_View_ShowInspector"));
+    Choose("MenuItem_View_ShowInspector");
+    const QPointer<InspectorWindow> palette = Globals::theInspectorWindow;
+    ASSERT_NE(palette, nullptr);
+
+    // Out of sight, the palette is shown again, not closed unseen; the menu
+    // says what choosing it does.
+    QAction* toolbarItem = Current()->MainWindowToolbar()->ToolItem_Inspector;
+    const std::function<void()> asks[] = {[&] { Choose("MenuItem_View_ShowInspector"); },
+                                          [&] { toolbarItem->trigger(); }};
+    for (const auto& ask : asks) {
+        palette->showMinimized();
+        app().Event_EnableMenuItems();
+        EXPECT_EQ(item->text().toStdString(), "Show inspector");
+        ask();
+        ASSERT_EQ(Globals::theInspectorWindow, palette.data());
+        EXPECT_TRUE(palette->isVisible());
+        EXPECT_FALSE(palette->isMinimized());
+        app().Event_EnableMenuItems();
+        EXPECT_EQ(item->text().toStdString(), "Hide inspector");
+    }
+
+    // In sight, the same choice closes it.
+    Choose("MenuItem_View_ShowInspector");
+    EXPECT_EQ(Globals::theInspectorWindow, nullptr);
 }
 
 TEST_F(AppTest, WorksheetCommandsWithoutACurrentWindowDoNothing)
