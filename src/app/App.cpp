@@ -218,8 +218,12 @@ bool App::_MenuItem_File_Save_Action()
 
 bool App::_MenuItem_Help_Action()
 {
-    if (ExternalUrl::Open(HelpPage::Location())) return true;
-    ModalMessage::Show(CurrentMainWindow(), String_Constants::LclString_HelpCannotBeShown());
+    // Also when the desktop's opener finds no browser only after it started.
+    const auto cannotShow = [window = QPointer<MainWindow>(CurrentMainWindow())] {
+        ModalMessage::Show(window, String_Constants::LclString_HelpCannotBeShown());
+    };
+    if (ExternalUrl::Open(HelpPage::Location(), cannotShow)) return true;
+    cannotShow();
     return false;
 }
 

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QCloseEvent>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QThread>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -54,6 +56,45 @@ protected:
         event->ignore();
         return true;
     }
+};
+
+// Runs the event loop until done, for at most milliseconds.
+template <class Done>
+bool SpinUntil(Done done, int milliseconds = 10000)
+{
+    const QDeadlineTimer deadline(milliseconds);
+    while (!done()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents();
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+// The desktop's opener program, found first on the PATH in place of
+// xdg-open: it notes the address it was given and ends with a status.
+class FakeOpener {
+public:
+    FakeOpener() : path_(qgetenv("PATH")) { qputenv("PATH", folder_.path().toLocal8Bit() + ':' + path_); }
+    ~FakeOpener() { qputenv("PATH", path_); }
+    FakeOpener(const FakeOpener&) = delete;
+    FakeOpener& operator=(const FakeOpener&) = delete;
+
+    void EndsWith(int status)
+    {
+        QFile::remove(Asked());
+        QFile script(folder_.filePath(QStringLiteral("xdg-open")));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        script.write(
+            QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\nexit %2\n").arg(Asked()).arg(status).toUtf8());
+        script.close();
+        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    QString Asked() const { return folder_.filePath(QStringLiteral("asked")); }
+
+private:
+    QTemporaryDir folder_;
+    QByteArray path_;
 };
 
 class AppTest : public AppFixture {
@@ -420,6 +461,30 @@ TEST_F(AppTest, HelpOpensTheHelpPageThatComesWithTheProgram)
     ASSERT_TRUE(page.open(QIODevice::ReadOnly));
     EXPECT_TRUE(page.readAll().contains("<title>Kalvon Help</title>"));
     EXPECT_TRUE(QFileInfo::exists(QFileInfo(page).dir().filePath("style.css")));
+}
+
+TEST_F(AppTest, HelpSaysSoWhenTheDesktopsOpenerFindsNoBrowser)
+{
+    app().Start({});
+    ExternalUrl::SetHandler(nullptr);
+    FakeOpener opener;
+    // xdg-open starts and only then finds no browser: 3 is its "no method
+    // available for opening".
+    opener.EndsWith(3);
+    EXPECT_TRUE(app()._MenuItem_Help_Action());
+    ASSERT_TRUE(SpinUntil([&] { return !messages.empty(); }));
+    EXPECT_EQ(messages, std::vector<std::string>{String_Constants::LclString_HelpCannotBeShown()});
+    QFile asked(opener.Asked());
+    ASSERT_TRUE(asked.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QUrl(QString::fromUtf8(asked.readAll())).toLocalFile().endsWith(QLatin1String("/help/index.html")));
+
+    // A browser that shows the page: no message.
+    messages.clear();
+    opener.EndsWith(0);
+    EXPECT_TRUE(app()._MenuItem_Help_Action());
+    ASSERT_TRUE(SpinUntil([&] { return QFileInfo::exists(opener.Asked()); }));
+    SpinUntil([] { return false; }, 300);
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(AppTest, HelpThatNoBrowserCanShowSaysSo)
