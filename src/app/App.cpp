@@ -17,6 +17,7 @@
 #include "app/MainWindow.h"
 #include "app/ModalMessage.h"
 #include "document/AppFileTypes.h"
+#include "inspector/InspectorPalette.h"
 #include "inspector/InspectorWindow.h"
 #include "layout/WorksheetLayout.h"
 #include "model/Debug.h"
@@ -217,8 +218,12 @@ bool App::_MenuItem_File_Save_Action()
 
 bool App::_MenuItem_Help_Action()
 {
-    if (ExternalUrl::Open(HelpPage::Location())) return true;
-    ModalMessage::Show(CurrentMainWindow(), String_Constants::LclString_HelpCannotBeShown());
+    // Also when the desktop's opener finds no browser only after it started.
+    const auto cannotShow = [window = QPointer<MainWindow>(CurrentMainWindow())] {
+        ModalMessage::Show(window, String_Constants::LclString_HelpCannotBeShown());
+    };
+    if (ExternalUrl::Open(HelpPage::Location(), cannotShow)) return true;
+    cannotShow();
     return false;
 }
 
@@ -320,7 +325,8 @@ void App::App_EnableMenuItems()
     for (const char* name : WindowCommands)
         if (QAction* item = bar.Item(QLatin1String(name))) item->setEnabled(hasWindow);
     if (QAction* item = bar.Item(QStringLiteral("MenuItem_View_ShowInspector")))
-        item->setText(QString::fromStdString(Globals::theInspectorWindow ? String_Constants::LclString_HideInspector()
+        // A minimised palette is not in sight: the item brings it back.
+        item->setText(QString::fromStdString(InspectorPalette::InSight() ? String_Constants::LclString_HideInspector()
                                                                          : String_Constants::LclString_ShowInspector())
                           .replace(QLatin1Char('&'), QLatin1String("&&")));
     M_WindowMenu::CheckActiveWindowInMenu(bar, WindowMenu, CurrentMainWindow());

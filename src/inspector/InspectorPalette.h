@@ -11,8 +11,10 @@ public:
     // The open palette; none while it is closed.
     static InspectorPalette* Current();
     // Closes the open palette, or opens a new one at the remembered tab and
-    // position.
+    // position. A minimised palette is brought back instead.
     static void Toggle();
+    // Whether the palette is open and not minimised.
+    static bool InSight();
 
     virtual ~InspectorPalette() = default;
 

@@ -33,6 +33,7 @@
 #include "model/String_Constants.h"
 #include "platform/Text.h"
 #include "platform/qt/InstalledFonts.h"
+#include "platform/qt/WindowManagerHints.h"
 
 namespace Globals {
 InspectorWindow* theInspectorWindow = nullptr;
@@ -343,9 +344,21 @@ InspectorPalette* InspectorPalette::Current()
     return Globals::theInspectorWindow;
 }
 
+bool InspectorPalette::InSight()
+{
+    return Globals::theInspectorWindow && !Globals::theInspectorWindow->isMinimized();
+}
+
 void InspectorPalette::Toggle()
 {
     if (InspectorWindow* open = Globals::theInspectorWindow) {
+        // A minimised palette is out of sight: asking for the inspector
+        // brings it back, rather than closing it unseen.
+        if (open->isMinimized()) {
+            open->setWindowState(open->windowState() & ~Qt::WindowMinimized);
+            open->Raise();
+            return;
+        }
         open->close();
         return;
     }
@@ -925,6 +938,13 @@ InspectorRules::ControlValues InspectorWindow::ReadControls() const
     return values;
 }
 
+void InspectorWindow::setVisible(bool visible)
+{
+    QWidget::setVisible(visible);
+    // After Qt's own showing, which names its transient window anew.
+    if (visible) WindowManagerHints::FloatOverTheProgramsWindows(*this);
+}
+
 void InspectorWindow::FloatAbove(QWidget* window)
 {
     if (window) Raise();
@@ -933,8 +953,10 @@ void InspectorWindow::FloatAbove(QWidget* window)
 void InspectorWindow::Raise()
 {
     // Raised rather than made the worksheet window's transient: a window
-    // manager minimises a window together with its transients' parent. A
-    // message box keeps its place above the palette.
+    // manager minimises a window together with its transients' parent. This
+    // serves where the window manager does not keep the palette above the
+    // program's windows itself. A message box keeps its place above the
+    // palette.
     if (!isVisible() || isMinimized() || QApplication::activeModalWidget()) return;
     raise();
 }

@@ -151,6 +151,10 @@ public:
     void ShowSolutionTextColor();
     void PrepareStaticControls() override;
 
+    // Every showing tells the window manager that the palette floats over
+    // all of the program's windows.
+    void setVisible(bool visible) override;
+
     void ForgetMainWindow(const MainWindowModel* window) override;
     void FloatAbove(QWidget* window) override;
     // Brings the shown palette above the program's windows, unless it is

@@ -1,16 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <QCloseEvent>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QThread>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "AppFixture.h"
+#include "app/MainToolbar.h"
 #include "app/WindowMenuItem.h"
 #include "document/WorksheetDocument.h"
 #include "inspector/InspectorWindow.h"
@@ -52,6 +56,45 @@ protected:
         event->ignore();
         return true;
     }
+};
+
+// Runs the event loop until done, for at most milliseconds.
+template <class Done>
+bool SpinUntil(Done done, int milliseconds = 10000)
+{
+    const QDeadlineTimer deadline(milliseconds);
+    while (!done()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents();
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+// The desktop's opener program, found first on the PATH in place of
+// xdg-open: it notes the address it was given and ends with a status.
+class FakeOpener {
+public:
+    FakeOpener() : path_(qgetenv("PATH")) { qputenv("PATH", folder_.path().toLocal8Bit() + ':' + path_); }
+    ~FakeOpener() { qputenv("PATH", path_); }
+    FakeOpener(const FakeOpener&) = delete;
+    FakeOpener& operator=(const FakeOpener&) = delete;
+
+    void EndsWith(int status)
+    {
+        QFile::remove(Asked());
+        QFile script(folder_.filePath(QStringLiteral("xdg-open")));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        script.write(
+            QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\nexit %2\n").arg(Asked()).arg(status).toUtf8());
+        script.close();
+        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    QString Asked() const { return folder_.filePath(QStringLiteral("asked")); }
+
+private:
+    QTemporaryDir folder_;
+    QByteArray path_;
 };
 
 class AppTest : public AppFixture {
@@ -170,6 +213,36 @@ TEST_F(AppTest, MenuEnablingFollowsTheCurrentWindowAndTheInspector)
     EXPECT_EQ(Globals::theInspectorWindow, nullptr);
     app().Event_EnableMenuItems();
     EXPECT_EQ(inspector->text(), "Show inspector");
+}
+
+TEST_F(AppTest, AMinimisedPaletteComesBackFromTheViewItemAndTheToolbar)
+{
+    app().Start({});
+    QAction* item = MainMenuBar::Instance().Item(QStringLiteral("MenuItem_View_ShowInspector"));
+    Choose("MenuItem_View_ShowInspector");
+    const QPointer<InspectorWindow> palette = Globals::theInspectorWindow;
+    ASSERT_NE(palette, nullptr);
+
+    // Out of sight, the palette is shown again, not closed unseen; the menu
+    // says what choosing it does.
+    QAction* toolbarItem = Current()->MainWindowToolbar()->ToolItem_Inspector;
+    const std::function<void()> asks[] = {[&] { Choose("MenuItem_View_ShowInspector"); },
+                                          [&] { toolbarItem->trigger(); }};
+    for (const auto& ask : asks) {
+        palette->showMinimized();
+        app().Event_EnableMenuItems();
+        EXPECT_EQ(item->text().toStdString(), "Show inspector");
+        ask();
+        ASSERT_EQ(Globals::theInspectorWindow, palette.data());
+        EXPECT_TRUE(palette->isVisible());
+        EXPECT_FALSE(palette->isMinimized());
+        app().Event_EnableMenuItems();
+        EXPECT_EQ(item->text().toStdString(), "Hide inspector");
+    }
+
+    // In sight, the same choice closes it.
+    Choose("MenuItem_View_ShowInspector");
+    EXPECT_EQ(Globals::theInspectorWindow, nullptr);
 }
 
 TEST_F(AppTest, WorksheetCommandsWithoutACurrentWindowDoNothing)
@@ -388,6 +461,30 @@ TEST_F(AppTest, HelpOpensTheHelpPageThatComesWithTheProgram)
     ASSERT_TRUE(page.open(QIODevice::ReadOnly));
     EXPECT_TRUE(page.readAll().contains("<title>Kalvon Help</title>"));
     EXPECT_TRUE(QFileInfo::exists(QFileInfo(page).dir().filePath("style.css")));
+}
+
+TEST_F(AppTest, HelpSaysSoWhenTheDesktopsOpenerFindsNoBrowser)
+{
+    app().Start({});
+    ExternalUrl::SetHandler(nullptr);
+    FakeOpener opener;
+    // xdg-open starts and only then finds no browser: 3 is its "no method
+    // available for opening".
+    opener.EndsWith(3);
+    EXPECT_TRUE(app()._MenuItem_Help_Action());
+    ASSERT_TRUE(SpinUntil([&] { return !messages.empty(); }));
+    EXPECT_EQ(messages, std::vector<std::string>{String_Constants::LclString_HelpCannotBeShown()});
+    QFile asked(opener.Asked());
+    ASSERT_TRUE(asked.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QUrl(QString::fromUtf8(asked.readAll())).toLocalFile().endsWith(QLatin1String("/help/index.html")));
+
+    // A browser that shows the page: no message.
+    messages.clear();
+    opener.EndsWith(0);
+    EXPECT_TRUE(app()._MenuItem_Help_Action());
+    ASSERT_TRUE(SpinUntil([&] { return QFileInfo::exists(opener.Asked()); }));
+    SpinUntil([] { return false; }, 300);
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(AppTest, HelpThatNoBrowserCanShowSaysSo)

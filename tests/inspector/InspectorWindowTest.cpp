@@ -687,7 +687,9 @@ TEST_F(InspectorWindowTest, TheUsersTextSurvivesASwitchToAWorksheetWindowAndBack
                     Send(&inspector, QEvent::WindowDeactivate);
                     Send(&target, QEvent::WindowActivate);
                 }
-                if (!toOtherWindow) EXPECT_EQ(inspector.TextArea_Text()->toPlainText().toStdString(), "Week 3 test");
+                if (!toOtherWindow) {
+                    EXPECT_EQ(inspector.TextArea_Text()->toPlainText().toStdString(), "Week 3 test");
+                }
                 if (toOtherWindow) Send(&first, QEvent::WindowActivate);
                 EXPECT_EQ(inspector.TextArea_Text()->toPlainText().toStdString(), "Week 3 test");
                 Send(&inspector, QEvent::WindowActivate);
