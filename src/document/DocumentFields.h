@@ -49,14 +49,14 @@ struct ItemField {
     std::string LB_WorksheetItems_Row::*text = nullptr;
     bool LB_WorksheetItems_Row::*flag = nullptr;
     Color LB_WorksheetItems_Row::*color = nullptr;
-    // Bounds of an integer as read: a document edited by hand or damaged
-    // must not lead to overflow or absurd drawings.
+    // Bounds of an integer as read.
     std::int64_t low = 0;
     std::int64_t high = 0;
 };
 
-// Products of two settings stay within 64 bits.
-inline constexpr std::int64_t MaxSetting = 1'000'000'000;
+// Sane bounds for values read from a file: a document edited by hand or
+// damaged must not lead to overflow, empty pages or absurd drawings.
+inline constexpr std::int64_t MaxSetting = 1'000'000'000;  // products of two stay within 64 bits
 inline constexpr std::int64_t MaxFontSize = 1000;
 inline constexpr std::int64_t MaxBorderWidth = 1000;
 
