@@ -13,7 +13,6 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <algorithm>
-#include <array>
 #include <climits>
 #include <string_view>
 #include <utility>
@@ -30,6 +29,7 @@
 #include "app/WindowTitle.h"
 #include "document/AppFileTypes.h"
 #include "document/ClosePrompt.h"
+#include "document/DocumentFields.h"
 #include "inspector/InspectorPalette.h"
 #include "kinds/KindTable.h"
 #include "layout/PagePrinting.h"
@@ -47,43 +47,6 @@
 #include "platform/qt/ModalDialogs.h"
 
 namespace {
-
-// Fixed headings, the same in every language; only "Nr." and "Item" show.
-const std::array<const char*, MainWindowModel::WorksheetColumns> WorksheetHeadings = {"ID",
-                                                                                      "Nr.",
-                                                                                      "Item",
-                                                                                      "Item_1 Content",
-                                                                                      "Item_1 ContentVisible",
-                                                                                      "Item_2 Content",
-                                                                                      "Item_2 ContentVisible",
-                                                                                      "Item_3 Content",
-                                                                                      "Item_3 ContentVisible",
-                                                                                      "Item_4 Content",
-                                                                                      "Item_4 ContentVisible",
-                                                                                      "Type",
-                                                                                      "Mode",
-                                                                                      "Operation",
-                                                                                      "MinNumber",
-                                                                                      "MaxNumber",
-                                                                                      "MinFactor",
-                                                                                      "MaxFactor",
-                                                                                      "UseNegative",
-                                                                                      "UseDecimal",
-                                                                                      "RemoveZero",
-                                                                                      "RemoveOne",
-                                                                                      "RemoveTen",
-                                                                                      "Font",
-                                                                                      "Fontsize",
-                                                                                      "TextBold",
-                                                                                      "TextItalic",
-                                                                                      "TextUndeline",
-                                                                                      "TextColor",
-                                                                                      "BorderColor",
-                                                                                      "BorderWidth",
-                                                                                      "FillColor",
-                                                                                      "UseDecoration",
-                                                                                      "Width",
-                                                                                      "Height"};
 
 int ToInt(std::int64_t value)
 {
@@ -283,8 +246,12 @@ void MainWindow::UI_Prepare()
     }
 
     ListBoxModel& worksheet = LB_WorksheetItems_->Model();
-    for (int column = 0; column < MainWindowModel::WorksheetColumns; ++column)
-        worksheet.SetHeading(column, QString::fromLatin1(WorksheetHeadings[static_cast<std::size_t>(column)]));
+    // Fixed headings, the same in every language; only "Nr." and "Item" show.
+    constexpr auto headings = DocumentFields::WorksheetHeadings();
+    for (int column = 0; column < MainWindowModel::WorksheetColumns; ++column) {
+        const std::string_view heading = headings[static_cast<std::size_t>(column)];
+        worksheet.SetHeading(column, QString::fromLatin1(heading.data(), static_cast<qsizetype>(heading.size())));
+    }
     QHeaderView* header = LB_WorksheetItems_->horizontalHeader();
     header->setStretchLastSection(false);
     LB_WorksheetItems_->setColumnHidden(MainWindowModel::ColumnID, true);

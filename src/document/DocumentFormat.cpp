@@ -6,18 +6,19 @@
 #include <cmath>
 #include <limits>
 
+#include "document/DocumentFields.h"
 #include "platform/Text.h"
 
 namespace DocumentFormat {
 
 namespace {
 
-std::vector<ColumnDefinition> WithKey(std::initializer_list<const char*> textColumns)
+template <class Fields>
+std::vector<ColumnDefinition> Columns(const Fields& fields)
 {
     std::vector<ColumnDefinition> columns;
-    columns.reserve(textColumns.size() + 1);
-    columns.push_back({"ID", "INTEGER PRIMARY KEY"});
-    for (const char* name : textColumns) columns.push_back({name, "TEXT"});
+    columns.reserve(fields.size());
+    for (const auto& field : fields) columns.push_back({std::string(field.column), std::string(field.sqlType)});
     return columns;
 }
 
@@ -69,32 +70,12 @@ bool BeyondOne(std::string_view text)
 
 std::vector<ColumnDefinition> DocumentTableColumns()
 {
-    return WithKey({"DocumentSettings", "DocumentVersion", "PagesetupLandscape", "PaperSize", "MaxHorizontalResolution",
-                    "MaxVerticalResolution", "PageWidth", "PageHeight", "ContentMarginLeft", "ContentMarginTop",
-                    "ContentWidth", "ContentHeight", "UserMarginLeft", "UserMarginTop", "UserMarginRight",
-                    "UserMarginBottom", "LayoutMode", "SolutionTextColor", "ShowTaskSolution"});
+    return Columns(DocumentFields::SettingFields);
 }
 
 std::vector<ColumnDefinition> DataTableColumns()
 {
-    return WithKey({"DisplayOrder",   "Item",
-                    "Item_1_Content", "Item_1_ContentVisible",
-                    "Item_2_Content", "Item_2_ContentVisible",
-                    "Item_3_Content", "Item_3_ContentVisible",
-                    "Item_4_Content", "Item_4_ContentVisible",
-                    "Type",           "Mode",
-                    "Operation",      "MinNumber",
-                    "MaxNumber",      "MinFactor",
-                    "MaxFactor",      "UseNegative",
-                    "UseDecimal",     "RemoveZero",
-                    "RemoveOne",      "RemoveTen",
-                    "Font",           "FontSize",
-                    "TextAlignment",  "TextBold",
-                    "TextItalic",     "TextUnderline",
-                    "TextColor",      "BorderColor",
-                    "BorderWidth",    "FillColor",
-                    "UseDecoration",  "Width",
-                    "Height"});
+    return Columns(DocumentFields::ItemFields);
 }
 
 std::string CreateTableStatement(std::string_view table, const std::vector<ColumnDefinition>& columns)

@@ -21,7 +21,8 @@ inline constexpr std::string_view SettingsKey = "theDocumentSettings";
 inline constexpr std::string_view FileExtension = ".klvn";
 inline constexpr std::string_view FileTypeName = "kalvonfile/klvn";
 
-// The columns of both tables in creation order, the key first.
+// The columns of both tables in creation order, the key first, as
+// DocumentFields lists them.
 std::vector<ColumnDefinition> DocumentTableColumns();
 std::vector<ColumnDefinition> DataTableColumns();
 

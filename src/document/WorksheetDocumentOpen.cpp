@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "document/DocumentConnection.h"
+#include "document/DocumentFields.h"
 #include "document/DocumentFiles.h"
 #include "document/DocumentFormat.h"
 #include "document/DocumentSource.h"
@@ -30,74 +31,9 @@ using M_TextProcessing::Stringize;
 
 namespace {
 
-// Sane bounds for values read from a file: a document edited by hand or
-// damaged must not lead to overflow, empty pages or absurd drawings.
-constexpr double MaxPageSize = 14400;  // 200 inches
-constexpr double MaxResolution = 10000;
-constexpr std::int64_t MaxSetting = 1'000'000'000;  // products of two stay within 64 bits
-constexpr std::int64_t MaxFontSize = 1000;
-constexpr std::int64_t MaxBorderWidth = 1000;
-
 // Documents older than this hold the variant of a "Missing operators" item
 // in its Mode, in an older numbering.
 constexpr std::int64_t FirstVersionWithMissingOperatorTypes = 8;
-
-std::int64_t Setting(std::int64_t value)
-{
-    return std::clamp(value, -MaxSetting, MaxSetting);
-}
-
-// The page values of a window, as read so far.
-struct PageState {
-    bool landscape;
-    double horizontalResolution, verticalResolution;
-    double pageWidth, pageHeight;
-    double contentMarginLeft, contentMarginTop, contentWidth, contentHeight;
-    double userMarginLeft, userMarginTop, userMarginRight, userMarginBottom;
-    std::string layoutMode;
-    Color solutionTextColor;
-    bool showTaskSolution;
-
-    static PageState Of(const MainWindowModel& w)
-    {
-        return {w.wsPagesetupLandscape,
-                w.realMaxHorizontalResolution,
-                w.realMaxVerticalResolution,
-                w.realPageWidth,
-                w.realPageHeight,
-                w.realContentMarginLeft,
-                w.realContentMarginTop,
-                w.realContentWidth,
-                w.realContentHeight,
-                w.UserMarginLeft,
-                w.UserMarginTop,
-                w.UserMarginRight,
-                w.UserMarginBottom,
-                w.LayoutMode,
-                w.SolutionTextColor,
-                w.ShowTaskSolution};
-    }
-
-    void ApplyTo(MainWindowModel& w) const
-    {
-        w.wsPagesetupLandscape = landscape;
-        w.realMaxHorizontalResolution = horizontalResolution;
-        w.realMaxVerticalResolution = verticalResolution;
-        w.realPageWidth = pageWidth;
-        w.realPageHeight = pageHeight;
-        w.realContentMarginLeft = contentMarginLeft;
-        w.realContentMarginTop = contentMarginTop;
-        w.realContentWidth = contentWidth;
-        w.realContentHeight = contentHeight;
-        w.UserMarginLeft = userMarginLeft;
-        w.UserMarginTop = userMarginTop;
-        w.UserMarginRight = userMarginRight;
-        w.UserMarginBottom = userMarginBottom;
-        w.LayoutMode = layoutMode;
-        w.SolutionTextColor = solutionTextColor;
-        w.ShowTaskSolution = showTaskSolution;
-    }
-};
 
 // One row of a query's result, its columns looked up by name.
 class ResultRow {
@@ -170,55 +106,51 @@ private:
     std::vector<std::pair<std::string, std::optional<std::string>>> values_;
 };
 
-template <class Row>
-void ReadNumberInto(const Row& row, std::string_view column, double& target, double low, double high)
+// Reads the settings row into the window's page values; returns the
+// document version.
+std::int64_t ReadSettings(const SettingsRow& row, MainWindowModel& window, std::string& paperSize)
 {
-    const auto text = row.Text(column);
-    if (!text) return;
-    // A value that is no number keeps what the window has.
-    if (const auto number = ReadNumber(*text)) target = std::clamp(*number, low, high);
-}
-
-// Reads the settings row; returns the document version.
-std::int64_t ReadSettings(const SettingsRow& row, PageState& page, std::string& paperSize)
-{
+    using DocumentFields::SettingForm;
     std::int64_t version = 1;  // a document without the column predates it
-    if (const auto text = row.Text("DocumentVersion")) version = ReadVersion(*text);
-    if (const auto text = row.Text("PagesetupLandscape")) page.landscape = ReadBoolean(*text);
-    if (const auto text = row.Text("PaperSize")) paperSize = *text;
-    ReadNumberInto(row, "MaxHorizontalResolution", page.horizontalResolution, 1, MaxResolution);
-    ReadNumberInto(row, "MaxVerticalResolution", page.verticalResolution, 1, MaxResolution);
-    ReadNumberInto(row, "PageWidth", page.pageWidth, 1, MaxPageSize);
-    ReadNumberInto(row, "PageHeight", page.pageHeight, 1, MaxPageSize);
-    ReadNumberInto(row, "ContentMarginLeft", page.contentMarginLeft, -MaxPageSize, MaxPageSize);
-    ReadNumberInto(row, "ContentMarginTop", page.contentMarginTop, -MaxPageSize, MaxPageSize);
-    ReadNumberInto(row, "ContentWidth", page.contentWidth, 1, MaxPageSize);
-    ReadNumberInto(row, "ContentHeight", page.contentHeight, 1, MaxPageSize);
-    ReadNumberInto(row, "UserMarginLeft", page.userMarginLeft, -MaxPageSize, MaxPageSize);
-    ReadNumberInto(row, "UserMarginTop", page.userMarginTop, -MaxPageSize, MaxPageSize);
-    ReadNumberInto(row, "UserMarginRight", page.userMarginRight, -MaxPageSize, MaxPageSize);
-    ReadNumberInto(row, "UserMarginBottom", page.userMarginBottom, -MaxPageSize, MaxPageSize);
-    if (const auto text = row.Text("LayoutMode"))
-        // Any mode but "compact" lays out as "normal"; say so.
-        page.layoutMode = Text::EqualsIgnoreCase(*text, "compact") ? "compact" : "normal";
-    if (const auto text = row.Text("SolutionTextColor")) {
-        // An empty text leaves the colour as it is.
-        if (const auto color = ReadColor(*text)) page.solutionTextColor = *color;
+    for (const DocumentFields::SettingField& field : DocumentFields::SettingFields) {
+        const auto text = row.Text(field.column);
+        if (!text) continue;
+        switch (field.form) {
+        case SettingForm::Key:
+        case SettingForm::SettingsKey: break;
+        case SettingForm::Version: version = ReadVersion(*text); break;
+        case SettingForm::PaperSize: paperSize = *text; break;
+        case SettingForm::Boolean: window.*field.flag = ReadBoolean(*text); break;
+        case SettingForm::Number:
+            // A value that is no number keeps what the window has.
+            if (const auto number = ReadNumber(*text))
+                window.*field.number = std::clamp(*number, field.low, field.high);
+            break;
+        case SettingForm::LayoutMode:
+            // Any mode but "compact" lays out as "normal"; say so.
+            window.*field.text = Text::EqualsIgnoreCase(*text, "compact") ? "compact" : "normal";
+            break;
+        case SettingForm::Color:
+            // An empty text leaves the colour as it is.
+            if (const auto color = ReadColor(*text)) window.*field.color = *color;
+            break;
+        }
     }
-    if (const auto text = row.Text("ShowTaskSolution")) page.showTaskSolution = ReadBoolean(*text);
     // A size that the document does not give as a number would leave the
     // worksheet without a page: nothing shown, and 0 saved. It takes the
     // default page's size instead.
     using DefaultPage = MainWindowModel::DefaultPage;
     for (auto [size, fallback] :
-         {std::pair{&page.pageWidth, DefaultPage::Width}, std::pair{&page.pageHeight, DefaultPage::Height},
-          std::pair{&page.contentWidth, DefaultPage::ContentWidth},
-          std::pair{&page.contentHeight, DefaultPage::ContentHeight}})
+         {std::pair{&window.realPageWidth, DefaultPage::Width}, std::pair{&window.realPageHeight, DefaultPage::Height},
+          std::pair{&window.realContentWidth, DefaultPage::ContentWidth},
+          std::pair{&window.realContentHeight, DefaultPage::ContentHeight}})
         if (!(*size >= 1)) *size = fallback;
     // The printable area lies on the page: content larger than the page
     // less the offset of that area is brought inside it.
-    page.contentWidth = std::max(1.0, std::min(page.contentWidth, page.pageWidth - std::abs(page.contentMarginLeft)));
-    page.contentHeight = std::max(1.0, std::min(page.contentHeight, page.pageHeight - std::abs(page.contentMarginTop)));
+    window.realContentWidth = std::max(
+        1.0, std::min(window.realContentWidth, window.realPageWidth - std::abs(window.realContentMarginLeft)));
+    window.realContentHeight = std::max(
+        1.0, std::min(window.realContentHeight, window.realPageHeight - std::abs(window.realContentMarginTop)));
     return version;
 }
 
@@ -242,74 +174,47 @@ struct StoredItem {
 
 StoredItem ReadItem(const ResultRow& row, std::int64_t version)
 {
+    using DocumentFields::ItemForm;
     StoredItem item;
     LB_WorksheetItems_Row& r = item.record;
-    const auto text = [&](std::string_view column, std::string& target) {
-        if (const auto value = row.Text(column)) {
-            target = Stringize(*value);
-            // Escaping at most quadruples a text: only a long one needs counting.
-            if (target.size() > DocumentLimits::MaxValueBytes / 4 &&
-                M_TextProcessing::SQLizedLength(target) > DocumentLimits::MaxValueBytes)
-                item.tooLarge = true;
+    for (const DocumentFields::ItemField& field : DocumentFields::ItemFields) {
+        switch (field.form) {
+        case ItemForm::Key:
+            if (const auto id = row.Integer(field.column)) {
+                r.*field.integer = *id;
+                item.idText = row.Text(field.column);
+            }
+            break;
+        case ItemForm::Integer:
+            if (const auto value = row.Integer(field.column))
+                r.*field.integer = std::clamp(*value, field.low, field.high);
+            break;
+        case ItemForm::Mode:
+            if (const auto mode = row.Integer(field.column)) {
+                if (version >= FirstVersionWithMissingOperatorTypes ||
+                    !Text::EqualsIgnoreCase(r.Item, KindKeys::MissingOperators))
+                    r.*field.integer = std::clamp(*mode, field.low, field.high);
+                else ConvertLegacyMissingOperator(*mode, r);
+            }
+            break;
+        case ItemForm::Text:
+            if (const auto value = row.Text(field.column)) {
+                std::string& target = r.*field.text;
+                target = Stringize(*value);
+                // Escaping at most quadruples a text: only a long one needs counting.
+                if (target.size() > DocumentLimits::MaxValueBytes / 4 &&
+                    M_TextProcessing::SQLizedLength(target) > DocumentLimits::MaxValueBytes)
+                    item.tooLarge = true;
+            }
+            break;
+        case ItemForm::Boolean:
+            if (const auto value = row.Text(field.column)) r.*field.flag = ReadBoolean(*value);
+            break;
+        case ItemForm::Color:
+            if (const auto value = row.Text(field.column)) r.*field.color = ReadColor(*value).value_or(0);
+            break;
         }
-    };
-    const auto integer = [&](std::string_view column, std::int64_t& target, std::int64_t low, std::int64_t high) {
-        if (const auto value = row.Integer(column)) target = std::clamp(*value, low, high);
-    };
-    const auto setting = [&](std::string_view column, std::int64_t& target) {
-        integer(column, target, -MaxSetting, MaxSetting);
-    };
-    const auto boolean = [&](std::string_view column, bool& target) {
-        if (const auto value = row.Text(column)) target = ReadBoolean(*value);
-    };
-    const auto color = [&](std::string_view column, Color& target) {
-        if (const auto value = row.Text(column)) target = ReadColor(*value).value_or(0);
-    };
-
-    if (const auto id = row.Integer("ID")) {
-        r.ID = *id;
-        item.idText = row.Text("ID");
     }
-    setting("DisplayOrder", r.Nr);
-    text("Item", r.Item);
-    text("Item_1_Content", r.Item_1_Content);
-    text("Item_1_ContentVisible", r.Item_1_ContentVisible);
-    text("Item_2_Content", r.Item_2_Content);
-    text("Item_2_ContentVisible", r.Item_2_ContentVisible);
-    text("Item_3_Content", r.Item_3_Content);
-    text("Item_3_ContentVisible", r.Item_3_ContentVisible);
-    text("Item_4_Content", r.Item_4_Content);
-    text("Item_4_ContentVisible", r.Item_4_ContentVisible);
-    text("Type", r.Type);
-    if (const auto mode = row.Integer("Mode")) {
-        if (version >= FirstVersionWithMissingOperatorTypes ||
-            !Text::EqualsIgnoreCase(r.Item, KindKeys::MissingOperators))
-            r.Mode = Setting(*mode);
-        else ConvertLegacyMissingOperator(*mode, r);
-    }
-    text("Operation", r.Operation);
-    setting("MinNumber", r.MinNumber);
-    setting("MaxNumber", r.MaxNumber);
-    setting("MinFactor", r.MinFactor);
-    setting("MaxFactor", r.MaxFactor);
-    boolean("UseNegative", r.UseNegative);
-    boolean("UseDecimal", r.UseDecimal);
-    boolean("RemoveZero", r.RemoveZero);
-    boolean("RemoveOne", r.RemoveOne);
-    boolean("RemoveTen", r.RemoveTen);
-    text("Font", r.Font);
-    integer("FontSize", r.FontSize, 0, MaxFontSize);
-    text("TextAlignment", r.Alignment);
-    boolean("TextBold", r.TextBold);
-    boolean("TextItalic", r.TextItalic);
-    boolean("TextUnderline", r.TextUnderline);
-    color("TextColor", r.TextColor);
-    color("BorderColor", r.BorderColor);
-    integer("BorderWidth", r.BorderWidth, 0, MaxBorderWidth);
-    color("FillColor", r.FillColor);
-    boolean("UseDecoration", r.UseDecoration);
-    setting("Width", r.Width);
-    setting("Height", r.Height);
     return item;
 }
 
@@ -447,17 +352,13 @@ DocumentResult WorksheetDocument::WorksheetFile_Open(const std::string& path, Ma
         }
     }
 
-    PageState page = PageState::Of(window);
-    std::string paperSize = realPaperSize;
     std::int64_t version = 1;
     // A document without its settings row reads as one without columns.
-    if (stored.hasSettings) version = ReadSettings(stored.settings, page, paperSize);
+    if (stored.hasSettings) version = ReadSettings(stored.settings, window, realPaperSize);
 
     theWorksheetDBFilePath = file;
     theWorksheetDBFileName = DocumentFiles::FileName(file);
     CurrentDocumentVersion = version;
-    realPaperSize = paperSize;
-    page.ApplyTo(window);
 
     ListBox& list = window.LB_WorksheetItems;
     for (auto& item : stored.items) {

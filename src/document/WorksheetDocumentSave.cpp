@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "document/DocumentConnection.h"
+#include "document/DocumentFields.h"
 #include "document/DocumentFiles.h"
 #include "document/DocumentFormat.h"
 #include "document/DocumentSource.h"
@@ -26,82 +27,61 @@ using M_TextProcessing::SQLize;
 
 namespace {
 
-std::string InsertStatement(const std::string& table, const std::vector<ColumnDefinition>& columns)
+// "INSERT INTO <table> (<columns>) VALUES (?, ...)" with the written
+// columns of fields, which the Bind functions bind in the same order.
+template <class Fields>
+std::string InsertStatement(std::string_view table, const Fields& fields)
 {
     std::string names;
     std::string values;
-    for (const auto& column : columns) {
-        if (column.name == "ID") continue;  // numbered by SQLite in list order
+    for (const auto& field : fields) {
+        if (!DocumentFields::Written(field)) continue;
         if (!names.empty()) {
             names += ", ";
             values += ", ";
         }
-        names += column.name;
+        names += field.column;
         values += "?";
     }
-    return "INSERT INTO " + table + " (" + names + ") VALUES (" + values + ")";
+    return "INSERT INTO " + std::string(table) + " (" + names + ") VALUES (" + values + ")";
 }
 
 void BindDocumentRow(SQLite::Statement& insert, const MainWindowModel& window)
 {
+    using DocumentFields::SettingForm;
     int i = 0;
-    insert.bind(++i, std::string(SettingsKey));
-    insert.bind(++i, Text::FromInt(DocumentVersion));
-    insert.bind(++i, BooleanText(window.wsPagesetupLandscape));
-    insert.bind(++i, std::string());  // PaperSize
-    for (double value : {window.realMaxHorizontalResolution, window.realMaxVerticalResolution, window.realPageWidth,
-                         window.realPageHeight, window.realContentMarginLeft, window.realContentMarginTop,
-                         window.realContentWidth, window.realContentHeight, window.UserMarginLeft, window.UserMarginTop,
-                         window.UserMarginRight, window.UserMarginBottom})
-        insert.bind(++i, NumberText(value));
-    insert.bind(++i, window.LayoutMode);
-    insert.bind(++i, ColorText(window.SolutionTextColor));
-    insert.bind(++i, BooleanText(window.ShowTaskSolution));
+    for (const DocumentFields::SettingField& field : DocumentFields::SettingFields) {
+        if (!DocumentFields::Written(field)) continue;
+        ++i;
+        switch (field.form) {
+        case SettingForm::Key: break;
+        case SettingForm::SettingsKey: insert.bind(i, std::string(SettingsKey)); break;
+        case SettingForm::Version: insert.bind(i, Text::FromInt(DocumentVersion)); break;
+        case SettingForm::PaperSize: insert.bind(i, std::string()); break;
+        case SettingForm::Boolean: insert.bind(i, BooleanText(window.*field.flag)); break;
+        case SettingForm::Number: insert.bind(i, NumberText(window.*field.number)); break;
+        case SettingForm::LayoutMode: insert.bind(i, window.*field.text); break;
+        case SettingForm::Color: insert.bind(i, ColorText(window.*field.color)); break;
+        }
+    }
 }
 
-// In the order of DataTableColumns(), the key left out.
 void BindDataRow(SQLite::Statement& insert, const LB_WorksheetItems_Row& r)
 {
+    using DocumentFields::ItemForm;
     int i = 0;
-    const auto text = [&](const std::string& value) { insert.bind(++i, SQLize(value)); };
-    const auto integer = [&](std::int64_t value) { insert.bind(++i, value); };
-    const auto boolean = [&](bool value) { insert.bind(++i, SQLize(BooleanText(value))); };
-    const auto color = [&](Color value) { insert.bind(++i, SQLize(ColorText(value))); };
-    integer(r.Nr);
-    text(r.Item);
-    text(r.Item_1_Content);
-    text(r.Item_1_ContentVisible);
-    text(r.Item_2_Content);
-    text(r.Item_2_ContentVisible);
-    text(r.Item_3_Content);
-    text(r.Item_3_ContentVisible);
-    text(r.Item_4_Content);
-    text(r.Item_4_ContentVisible);
-    text(r.Type);
-    integer(r.Mode);
-    text(r.Operation);
-    integer(r.MinNumber);
-    integer(r.MaxNumber);
-    integer(r.MinFactor);
-    integer(r.MaxFactor);
-    boolean(r.UseNegative);
-    boolean(r.UseDecimal);
-    boolean(r.RemoveZero);
-    boolean(r.RemoveOne);
-    boolean(r.RemoveTen);
-    text(r.Font);
-    integer(r.FontSize);
-    text(r.Alignment);
-    boolean(r.TextBold);
-    boolean(r.TextItalic);
-    boolean(r.TextUnderline);
-    color(r.TextColor);
-    color(r.BorderColor);
-    integer(r.BorderWidth);
-    color(r.FillColor);
-    boolean(r.UseDecoration);
-    integer(r.Width);
-    integer(r.Height);
+    for (const DocumentFields::ItemField& field : DocumentFields::ItemFields) {
+        if (!DocumentFields::Written(field)) continue;
+        ++i;
+        switch (field.form) {
+        case ItemForm::Key: break;
+        case ItemForm::Integer:
+        case ItemForm::Mode: insert.bind(i, r.*field.integer); break;
+        case ItemForm::Text: insert.bind(i, SQLize(r.*field.text)); break;
+        case ItemForm::Boolean: insert.bind(i, SQLize(BooleanText(r.*field.flag))); break;
+        case ItemForm::Color: insert.bind(i, SQLize(ColorText(r.*field.color))); break;
+        }
+    }
 }
 
 // A name of the file's own as an SQL identifier.
@@ -369,13 +349,14 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
             Debug::Log(createData);
             steps.Run([&] { db.exec(createData); });
             steps.Run([&] {
-                SQLite::Statement insert(db, InsertStatement("Document", DocumentTableColumns()));
+                SQLite::Statement insert(db, InsertStatement("Document", DocumentFields::SettingFields));
                 BindDocumentRow(insert, window);
                 insert.exec();
             });
             std::unique_ptr<SQLite::Statement> insert;
-            steps.Run(
-                [&] { insert = std::make_unique<SQLite::Statement>(db, InsertStatement("Data", DataTableColumns())); });
+            steps.Run([&] {
+                insert = std::make_unique<SQLite::Statement>(db, InsertStatement("Data", DocumentFields::ItemFields));
+            });
             const ListBox& list = window.LB_WorksheetItems;
             for (std::int64_t row = 0; insert && row < list.ListCount(); ++row) {
                 const RowRecordPtr record = RowRecordAt(list, row);

@@ -16,6 +16,7 @@
 #include <system_error>
 #include <thread>
 
+#include "document/DocumentFields.h"
 #include "document/DocumentFormat.h"
 #include "document/WorksheetDocument.h"
 #include "kinds/KindTable.h"
@@ -100,23 +101,21 @@ State StoredState(const MainWindowModel& w)
     const auto add = [&](std::string name, std::string value, std::int64_t row = -1) {
         state.push_back({std::move(name), row, std::move(value)});
     };
-    add("landscape", std::to_string(w.wsPagesetupLandscape));
-    const std::pair<const char*, double> numbers[] = {{"resolution h", w.realMaxHorizontalResolution},
-                                                      {"resolution v", w.realMaxVerticalResolution},
-                                                      {"page width", w.realPageWidth},
-                                                      {"page height", w.realPageHeight},
-                                                      {"content left", w.realContentMarginLeft},
-                                                      {"content top", w.realContentMarginTop},
-                                                      {"content width", w.realContentWidth},
-                                                      {"content height", w.realContentHeight},
-                                                      {"user left", w.UserMarginLeft},
-                                                      {"user top", w.UserMarginTop},
-                                                      {"user right", w.UserMarginRight},
-                                                      {"user bottom", w.UserMarginBottom}};
-    for (const auto& [name, value] : numbers) add(name, NumberText(value));
-    add("layout mode", w.LayoutMode);
-    add("solution colour", ColorText(w.SolutionTextColor));
-    add("show solution", std::to_string(w.ShowTaskSolution));
+    using DocumentFields::ItemForm;
+    using DocumentFields::SettingForm;
+    for (const DocumentFields::SettingField& field : DocumentFields::SettingFields) {
+        const std::string name(field.column);
+        switch (field.form) {
+        case SettingForm::Key:
+        case SettingForm::SettingsKey:
+        case SettingForm::Version:
+        case SettingForm::PaperSize: break;  // not the window's
+        case SettingForm::Boolean: add(name, std::to_string(w.*field.flag)); break;
+        case SettingForm::Number: add(name, NumberText(w.*field.number)); break;
+        case SettingForm::LayoutMode: add(name, w.*field.text); break;
+        case SettingForm::Color: add(name, ColorText(w.*field.color)); break;
+        }
+    }
     add("rows", std::to_string(w.LB_WorksheetItems.ListCount()));
     for (std::int64_t row = 0; row < w.LB_WorksheetItems.ListCount(); ++row) {
         const RowRecordPtr record = RowRecordAt(w.LB_WorksheetItems, row);
@@ -125,44 +124,21 @@ State StoredState(const MainWindowModel& w)
             continue;
         }
         const LB_WorksheetItems_Row& r = *record;
-        const std::pair<const char*, const std::string*> texts[] = {{"Item", &r.Item},
-                                                                    {"Item_1_Content", &r.Item_1_Content},
-                                                                    {"Item_1_ContentVisible", &r.Item_1_ContentVisible},
-                                                                    {"Item_2_Content", &r.Item_2_Content},
-                                                                    {"Item_2_ContentVisible", &r.Item_2_ContentVisible},
-                                                                    {"Item_3_Content", &r.Item_3_Content},
-                                                                    {"Item_3_ContentVisible", &r.Item_3_ContentVisible},
-                                                                    {"Item_4_Content", &r.Item_4_Content},
-                                                                    {"Item_4_ContentVisible", &r.Item_4_ContentVisible},
-                                                                    {"Type", &r.Type},
-                                                                    {"Operation", &r.Operation},
-                                                                    {"Font", &r.Font},
-                                                                    {"Alignment", &r.Alignment}};
-        for (const auto& [name, value] : texts)
-            add(name, Shown(*value) + " #" + std::to_string(std::hash<std::string>{}(*value)), row);
-        const std::pair<const char*, std::int64_t> integers[] = {{"Nr", r.Nr},
-                                                                 {"Mode", r.Mode},
-                                                                 {"MinNumber", r.MinNumber},
-                                                                 {"MaxNumber", r.MaxNumber},
-                                                                 {"MinFactor", r.MinFactor},
-                                                                 {"MaxFactor", r.MaxFactor},
-                                                                 {"FontSize", r.FontSize},
-                                                                 {"BorderWidth", r.BorderWidth},
-                                                                 {"Width", r.Width},
-                                                                 {"Height", r.Height},
-                                                                 {"UseNegative", r.UseNegative},
-                                                                 {"UseDecimal", r.UseDecimal},
-                                                                 {"RemoveOne", r.RemoveOne},
-                                                                 {"RemoveZero", r.RemoveZero},
-                                                                 {"RemoveTen", r.RemoveTen},
-                                                                 {"TextBold", r.TextBold},
-                                                                 {"TextItalic", r.TextItalic},
-                                                                 {"TextUnderline", r.TextUnderline},
-                                                                 {"UseDecoration", r.UseDecoration},
-                                                                 {"TextColor", r.TextColor},
-                                                                 {"BorderColor", r.BorderColor},
-                                                                 {"FillColor", r.FillColor}};
-        for (const auto& [name, value] : integers) add(name, std::to_string(value), row);
+        for (const DocumentFields::ItemField& field : DocumentFields::ItemFields) {
+            const std::string name(field.column);
+            switch (field.form) {
+            case ItemForm::Key: break;  // numbered anew by every save
+            case ItemForm::Integer:
+            case ItemForm::Mode: add(name, std::to_string(r.*field.integer), row); break;
+            case ItemForm::Text: {
+                const std::string& text = r.*field.text;
+                add(name, Shown(text) + " #" + std::to_string(std::hash<std::string>{}(text)), row);
+                break;
+            }
+            case ItemForm::Boolean: add(name, std::to_string(r.*field.flag), row); break;
+            case ItemForm::Color: add(name, std::to_string(r.*field.color), row); break;
+            }
+        }
     }
     return state;
 }
