@@ -25,6 +25,7 @@
 #include "model/MainWindowModel.h"
 #include "model/RowTag.h"
 #include "model/String_Constants.h"
+#include "support/qt/SpinUntil.h"
 
 namespace {
 
@@ -57,19 +58,6 @@ protected:
         return true;
     }
 };
-
-// Runs the event loop until done, for at most milliseconds.
-template <class Done>
-bool SpinUntil(Done done, int milliseconds = 10000)
-{
-    const QDeadlineTimer deadline(milliseconds);
-    while (!done()) {
-        if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents();
-        QThread::msleep(2);
-    }
-    return true;
-}
 
 // The desktop's opener program, found first on the PATH in place of
 // xdg-open: it notes the address it was given and ends with a status.

@@ -25,23 +25,11 @@
 #include "app/MessageDialog.h"
 #include "document/WorksheetDocument.h"
 #include "model/MainWindowModel.h"
+#include "support/qt/SpinUntil.h"
 
 namespace {
 
 using Start = DocumentHandover::Start;
-
-// Runs the event loop until done, for at most milliseconds.
-template <class Done>
-bool SpinUntil(Done done, int milliseconds = 20000)
-{
-    const QDeadlineTimer deadline(milliseconds);
-    while (!done()) {
-        if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents();
-        QThread::msleep(2);
-    }
-    return true;
-}
 
 QByteArray Frame(const QByteArray& payload, const char* magic = "KLVN", char version = DocumentHandover::Version)
 {
@@ -85,7 +73,7 @@ Start BeginOnAThread(const QString& name, const QStringList& files, int answerTi
         start.SetAnswerTimeout(answerTimeout);
         outcome = int(start.Begin(files));
     });
-    SpinUntil([&] { return outcome != -1; });
+    SpinUntil([&] { return outcome != -1; }, 20000);
     later.join();
     return Start(outcome.load());
 }

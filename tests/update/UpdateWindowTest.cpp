@@ -21,6 +21,7 @@
 
 #include "platform/qt/ExternalUrl.h"
 #include "platform/qt/ModalDialogs.h"
+#include "support/qt/SpinUntil.h"
 #include "update/CannedHttpServer.h"
 #include "update/StreamingHttpServer.h"
 #include "update/UpdateSettings.h"
@@ -36,14 +37,10 @@ constexpr std::int64_t MiB = 1 << 20;
 constexpr std::int64_t SocketBuffers = 48 * MiB;
 
 // Runs the event loop until done holds or the time is up.
-bool WaitFor(const std::function<bool()>& done, int ms = 5000)
+template <class Done>
+bool WaitFor(Done done, int milliseconds = 5000)
 {
-    const QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
+    return SpinUntil(done, milliseconds);
 }
 
 void DeleteClosedWindows()
