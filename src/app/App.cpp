@@ -11,6 +11,7 @@
 
 #include "app/AboutWindow.h"
 #include "app/ActionGuard.h"
+#include "app/Caption.h"
 #include "app/HelpPage.h"
 #include "app/M_WindowMenu.h"
 #include "app/MainMenuBar.h"
@@ -326,9 +327,8 @@ void App::App_EnableMenuItems()
         if (QAction* item = bar.Item(QLatin1String(name))) item->setEnabled(hasWindow);
     if (QAction* item = bar.Item(QStringLiteral("MenuItem_View_ShowInspector")))
         // A minimised palette is not in sight: the item brings it back.
-        item->setText(QString::fromStdString(InspectorPalette::InSight() ? String_Constants::LclString_HideInspector()
-                                                                         : String_Constants::LclString_ShowInspector())
-                          .replace(QLatin1Char('&'), QLatin1String("&&")));
+        item->setText(Caption(InspectorPalette::InSight() ? String_Constants::LclString_HideInspector()
+                                                          : String_Constants::LclString_ShowInspector()));
     M_WindowMenu::CheckActiveWindowInMenu(bar, WindowMenu, CurrentMainWindow());
 }
 

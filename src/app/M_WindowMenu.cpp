@@ -3,6 +3,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "app/Caption.h"
 #include "app/WindowMenuItem.h"
 #include "app/WindowTitle.h"
 #include "model/Debug.h"
@@ -20,7 +21,7 @@ QMenu* Named(QMenuBar& bar, const QString& menuName)
 // no access key.
 QString EntryText(const QWidget* window)
 {
-    return WindowTitle::WithoutModifiedMark(window->windowTitle()).replace(QLatin1Char('&'), QLatin1String("&&"));
+    return Caption(WindowTitle::WithoutModifiedMark(window->windowTitle()));
 }
 
 }  // namespace

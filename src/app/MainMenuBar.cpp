@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QTextEdit>
 
+#include "app/Caption.h"
 #include "model/String_Constants.h"
 
 using namespace String_Constants;
@@ -27,12 +28,6 @@ QPointer<MainMenuBar>& TheBar()
 void DeleteTheBar()
 {
     delete TheBar().data();
-}
-
-// A caption as it reads: an ampersand in a text is no access key.
-QString Qs(const std::string& text)
-{
-    return QString::fromStdString(text).replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 
 // Undo, Cut, Copy, Paste, Delete and Select All act on the focused text
@@ -139,7 +134,7 @@ QKeySequence MainMenuBar::KeySequence(const QString& stored)
 
 void MainMenuBar::AppendMenu(const char* name, const std::string& text)
 {
-    auto* menu = new QMenu(Qs(text), this);
+    auto* menu = new QMenu(Caption(text), this);
     menu->setObjectName(QLatin1String(name));
     menu->menuAction()->setObjectName(QLatin1String(name));
     menu->menuAction()->setVisible(true);
@@ -173,35 +168,37 @@ QAction* MainMenuBar::AppendItem(const char* menuName, const char* name, ItemCla
 void MainMenuBar::Untitled0()
 {
     AppendMenu("FileMenu", LclString_File());
-    AppendItem("FileMenu", "MenuItem_App_About", ItemClass::AppleMenuItem, Qs(LclString_AboutMenuItem()), nullptr);
+    AppendItem("FileMenu", "MenuItem_App_About", ItemClass::AppleMenuItem, Caption(LclString_AboutMenuItem()), nullptr);
     AppendItem("FileMenu", "UntitledSeparator0", ItemClass::AppleMenuItem, QStringLiteral("-"), nullptr);
-    AppendItem("FileMenu", "MenuItem_App_CheckForUpdates", ItemClass::AppleMenuItem, Qs(LclString_CheckForUpdates()),
-               nullptr);
+    AppendItem("FileMenu", "MenuItem_App_CheckForUpdates", ItemClass::AppleMenuItem,
+               Caption(LclString_CheckForUpdates()), nullptr);
     AppendItem("FileMenu", "UntitledSeparator", ItemClass::AppleMenuItem, QStringLiteral("-"), nullptr);
-    AppendItem("FileMenu", "MenuItem_File_New", ItemClass::MenuItem, Qs(LclString_New()), "Cmd+N");
-    AppendItem("FileMenu", "MenuItem_File_Open", ItemClass::MenuItem, Qs(LclString_Open()), "Cmd+O");
+    AppendItem("FileMenu", "MenuItem_File_New", ItemClass::MenuItem, Caption(LclString_New()), "Cmd+N");
+    AppendItem("FileMenu", "MenuItem_File_Open", ItemClass::MenuItem, Caption(LclString_Open()), "Cmd+O");
     AppendItem("FileMenu", "UntitledSeparator1", ItemClass::MenuItem, QStringLiteral("-"), nullptr);
-    AppendItem("FileMenu", "MenuItem_File_Save", ItemClass::MenuItem, Qs(LclString_Save()), "Cmd+S");
-    AppendItem("FileMenu", "MenuItem_File_SaveAs", ItemClass::MenuItem, Qs(LclString_SaveAs()), "Cmd+Shift+Option+S");
+    AppendItem("FileMenu", "MenuItem_File_Save", ItemClass::MenuItem, Caption(LclString_Save()), "Cmd+S");
+    AppendItem("FileMenu", "MenuItem_File_SaveAs", ItemClass::MenuItem, Caption(LclString_SaveAs()),
+               "Cmd+Shift+Option+S");
     AppendItem("FileMenu", "UntitledSeparator2", ItemClass::MenuItem, QStringLiteral("-"), nullptr);
-    AppendItem("FileMenu", "MenuItem_File_Close", ItemClass::MenuItem, Qs(LclString_Close()), "Cmd+W");
+    AppendItem("FileMenu", "MenuItem_File_Close", ItemClass::MenuItem, Caption(LclString_Close()), "Cmd+W");
     AppendItem("FileMenu", "UntitledSeparator3", ItemClass::MenuItem, QStringLiteral("-"), nullptr);
-    AppendItem("FileMenu", "MenuItem_File_PageSetup", ItemClass::MenuItem, Qs(LclString_PageSetup()), "Cmd+Shift+P");
-    AppendItem("FileMenu", "MenuItem_File_Print", ItemClass::MenuItem, Qs(LclString_PrintPPP()), "Cmd+P");
+    AppendItem("FileMenu", "MenuItem_File_PageSetup", ItemClass::MenuItem, Caption(LclString_PageSetup()),
+               "Cmd+Shift+P");
+    AppendItem("FileMenu", "MenuItem_File_Print", ItemClass::MenuItem, Caption(LclString_PrintPPP()), "Cmd+P");
     AppendItem("FileMenu", "MenuItem_App_Quit", ItemClass::QuitMenuItem, QLatin1String(QuitMenuItemText), "Cmd+Q");
 }
 
 void MainMenuBar::Untitled1()
 {
     AppendMenu("EditMenu", LclString_Edit());
-    AppendItem("EditMenu", "EditUndo", ItemClass::MenuItem, Qs(LclString_Undo()), "Cmd+Z");
+    AppendItem("EditMenu", "EditUndo", ItemClass::MenuItem, Caption(LclString_Undo()), "Cmd+Z");
     AppendItem("EditMenu", "UntitledMenu1", ItemClass::MenuItem, QStringLiteral("-"), nullptr);
-    AppendItem("EditMenu", "EditCut", ItemClass::MenuItem, Qs(LclString_Cut()), "Cmd+X");
-    AppendItem("EditMenu", "EditCopy", ItemClass::MenuItem, Qs(LclString_Copy()), "Cmd+C");
-    AppendItem("EditMenu", "EditPaste", ItemClass::MenuItem, Qs(LclString_Paste()), "Cmd+V");
-    AppendItem("EditMenu", "EditClear", ItemClass::MenuItem, Qs(LclString_Delete()), nullptr);
+    AppendItem("EditMenu", "EditCut", ItemClass::MenuItem, Caption(LclString_Cut()), "Cmd+X");
+    AppendItem("EditMenu", "EditCopy", ItemClass::MenuItem, Caption(LclString_Copy()), "Cmd+C");
+    AppendItem("EditMenu", "EditPaste", ItemClass::MenuItem, Caption(LclString_Paste()), "Cmd+V");
+    AppendItem("EditMenu", "EditClear", ItemClass::MenuItem, Caption(LclString_Delete()), nullptr);
     AppendItem("EditMenu", "UntitledMenu0", ItemClass::MenuItem, QStringLiteral("-"), nullptr);
-    AppendItem("EditMenu", "EditSelectAll", ItemClass::MenuItem, Qs(LclString_SelectAll()), "Cmd+A");
+    AppendItem("EditMenu", "EditSelectAll", ItemClass::MenuItem, Caption(LclString_SelectAll()), "Cmd+A");
     for (QAction* item : Child(QStringLiteral("EditMenu"))->actions()) {
         if (item->isSeparator()) continue;
         const QString name = item->objectName();
@@ -212,19 +209,19 @@ void MainMenuBar::Untitled1()
 void MainMenuBar::Untitled2()
 {
     AppendMenu("ViewMenu", LclString_View());
-    AppendItem("ViewMenu", "MenuItem_View_ShowInspector", ItemClass::MenuItem, Qs(LclString_ShowInspector()),
+    AppendItem("ViewMenu", "MenuItem_View_ShowInspector", ItemClass::MenuItem, Caption(LclString_ShowInspector()),
                "Cmd+Option+I");
 }
 
 void MainMenuBar::Untitled3()
 {
     AppendMenu("WindowMenu", LclString_Window());
-    AppendItem("WindowMenu", "MenuItem_Window_Minimize", ItemClass::MenuItem, Qs(LclString_Minimize()), "Cmd+M");
+    AppendItem("WindowMenu", "MenuItem_Window_Minimize", ItemClass::MenuItem, Caption(LclString_Minimize()), "Cmd+M");
     AppendItem("WindowMenu", "UntitledSeparator5", ItemClass::MenuItem, QStringLiteral("-"), nullptr);
 }
 
 void MainMenuBar::Untitled4()
 {
     AppendMenu("HelpMenu", LclString_Help());
-    AppendItem("HelpMenu", "MenuItem_Help", ItemClass::MenuItem, Qs(LclString_AppHelp()), nullptr);
+    AppendItem("HelpMenu", "MenuItem_Help", ItemClass::MenuItem, Caption(LclString_AppHelp()), nullptr);
 }

@@ -5,14 +5,9 @@
 #include <QSet>
 #include <utility>
 
-namespace {
+#include "app/Caption.h"
 
-// A caption of the program as a button shows it: an ampersand in it is
-// no access key.
-QString Caption(const std::string& text)
-{
-    return QString::fromStdString(text).replace(QLatin1Char('&'), QLatin1String("&&"));
-}
+namespace {
 
 // The letter after a single ampersand, upper case; none when there is none.
 QChar AccessKey(const QString& text)
