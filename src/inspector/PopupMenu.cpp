@@ -64,8 +64,8 @@ void PopupMenu::AddRow(const std::string& caption)
     const int selected = currentIndex();
     const QSignalBlocker quiet(this);
     addItem(QString::fromStdString(caption));
+    // The caption shown, and with it the tooltip, stays as it was.
     setCurrentIndex(selected);
-    UpdateToolTip();
 }
 
 void PopupMenu::DeleteAllRows()
