@@ -185,12 +185,6 @@ std::span<const std::string_view> Keys()
     return KeyList;
 }
 
-std::string_view Canonical(std::string_view key)
-{
-    const Kind* kind = Find(key);
-    return kind ? kind->Key : std::string_view{};
-}
-
 bool IsLayoutItem(std::string_view key)
 {
     const Kind* kind = Find(key);

@@ -43,8 +43,6 @@ const Kind* Find(std::string_view key);
 
 // The keys of All, in its order.
 std::span<const std::string_view> Keys();
-// The key as the table spells it; empty for a key no kind has.
-std::string_view Canonical(std::string_view key);
 bool IsLayoutItem(std::string_view key);
 bool IsExerciseKind(std::string_view key);
 // The kind's name as the worksheet list shows it, in the current language;

@@ -55,7 +55,9 @@ TEST(KindTable, TwentyTwoKindsInTheAlphabeticalOrderOfTheirKeys)
     EXPECT_TRUE(std::ranges::equal(ItemKinds::Keys(), keys));
     EXPECT_EQ(std::ranges::count_if(keys, ItemKinds::IsLayoutItem), 5);
 
-    EXPECT_EQ(ItemKinds::Canonical("written ADDITIONS (n)"), KindKeys::WrittenAdditionsN);
+    const ItemKinds::Kind* anyCase = ItemKinds::Find("written ADDITIONS (n)");
+    ASSERT_NE(anyCase, nullptr);
+    EXPECT_EQ(anyCase->Key, KindKeys::WrittenAdditionsN);
     EXPECT_TRUE(ItemKinds::IsExerciseKind("pyramids"));
     EXPECT_TRUE(ItemKinds::IsLayoutItem("PAGE BREAK"));
     EXPECT_FALSE(ItemKinds::IsExerciseKind("Page break"));
@@ -63,7 +65,6 @@ TEST(KindTable, TwentyTwoKindsInTheAlphabeticalOrderOfTheirKeys)
     for (const char* unknown : {"", "Sudoku", "Text ", "Additions", "Written additions"}) {
         SCOPED_TRACE(unknown);
         EXPECT_EQ(ItemKinds::Find(unknown), nullptr);
-        EXPECT_EQ(ItemKinds::Canonical(unknown), "");
         EXPECT_FALSE(ItemKinds::IsLayoutItem(unknown));
         EXPECT_FALSE(ItemKinds::IsExerciseKind(unknown));
         EXPECT_EQ(ItemKinds::ShownName(unknown), "");

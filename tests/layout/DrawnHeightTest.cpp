@@ -84,7 +84,7 @@ TEST(DrawnHeight, EveryRowDrawsWithinItsMeasuredHeight)
 {
     GlobalRandomScope random(std::make_unique<Random>(7));
     for (std::string_view kind : ItemKinds::Keys()) {
-        if (ItemKinds::Canonical(kind) == KindKeys::PageBreak) continue;
+        if (kind == KindKeys::PageBreak) continue;
         for (const std::string& type : TypesOf(kind)) {
             for (int page = 0; page < 4; ++page) {
                 const bool compact = page % 2 == 1, landscape = page >= 2;
