@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "kinds/KindTable.h"
+#include "model/DefaultFont.h"
 #include "model/KindKeys.h"
 #include "model/RowTag.h"
 #include "model/String_Constants.h"
@@ -30,7 +31,7 @@ void WriteDefaults(ListBox& list, std::int64_t row, std::string_view key, const 
     record->RemoveOne = false;
     record->RemoveZero = false;
     record->RemoveTen = false;
-    record->Font = "Lucida Grande";
+    record->Font = DefaultFont;
     record->FontSize = 12;
     record->TextBold = d.TextBold;
     record->TextItalic = false;

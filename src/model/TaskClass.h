@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "model/DefaultFont.h"
 #include "platform/Color.h"
 #include "platform/Group2D.h"
 
@@ -30,7 +31,7 @@ public:
     bool RemoveZero = false;
     bool RemoveOne = false;
     bool RemoveTen = false;
-    std::string Font = "Lucida Grande";
+    std::string Font = DefaultFont;
     std::int64_t FontSize = 12;
     std::string TextStyle;
     Color TextColor = 0x000000;
