@@ -8,6 +8,7 @@
 #include "model/KindKeys.h"
 #include "model/RowTag.h"
 #include "model/String_Constants.h"
+#include "model/TaskSettings.h"
 #include "platform/Color.h"
 
 namespace ItemKinds {
@@ -19,18 +20,15 @@ void WriteDefaults(ListBox& list, std::int64_t row, std::string_view key, const 
     if (!record) return;
 
     record->Item = std::string(key);
-    record->Type = std::string(d.Type);
-    record->Mode = d.Mode;
-    record->Operation = std::string(d.Operation);
-    record->MinNumber = d.MinNumber;
-    record->MaxNumber = d.MaxNumber;
-    record->MinFactor = d.MinFactor;
-    record->MaxFactor = d.MaxFactor;
-    record->UseNegative = false;
-    record->UseDecimal = false;
-    record->RemoveOne = false;
-    record->RemoveZero = false;
-    record->RemoveTen = false;
+    // The task settings the kind leaves out start at 0 and false.
+    TaskSettings& settings = *record;
+    settings = {.Type = std::string(d.Type),
+                .Mode = d.Mode,
+                .Operation = std::string(d.Operation),
+                .MinNumber = d.MinNumber,
+                .MaxNumber = d.MaxNumber,
+                .MinFactor = d.MinFactor,
+                .MaxFactor = d.MaxFactor};
     record->Font = DefaultFont;
     record->FontSize = 12;
     record->TextBold = d.TextBold;
