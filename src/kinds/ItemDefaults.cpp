@@ -5,7 +5,6 @@
 
 #include "kinds/KindTable.h"
 #include "model/DefaultFont.h"
-#include "model/KindKeys.h"
 #include "model/RowTag.h"
 #include "model/String_Constants.h"
 #include "model/TaskSettings.h"
@@ -56,36 +55,7 @@ void WriteText(ListBox& list, std::int64_t row, const std::string& text)
     SetRowRecord(list, row, record);
 }
 
-template <const std::string_view& Kind>
-void DefaultsOf(ListBox& list, std::int64_t row)
-{
-    AddSettings(list, row, Kind);
-}
-
 }  // namespace
-
-const Defaulting Additions_AddSettings = DefaultsOf<KindKeys::AdditionsN>;
-const Defaulting Subtractions_AddSettings = DefaultsOf<KindKeys::SubtractionsN>;
-const Defaulting Multiplications_AddSettings = DefaultsOf<KindKeys::MultiplicationsN>;
-const Defaulting Divisions_AddSettings = DefaultsOf<KindKeys::DivisionsN>;
-const Defaulting WrittenAdditions_AddSettings = DefaultsOf<KindKeys::WrittenAdditionsN>;
-const Defaulting WrittenSubtractions_AddSettings = DefaultsOf<KindKeys::WrittenSubtractionsN>;
-const Defaulting WrittenMultiplications_AddSettings = DefaultsOf<KindKeys::WrittenMultiplicationsN>;
-const Defaulting Pyramids_AddSettings = DefaultsOf<KindKeys::Pyramids>;
-const Defaulting Houses_AddSettings = DefaultsOf<KindKeys::Houses>;
-const Defaulting Grids_AddSettings = DefaultsOf<KindKeys::Grids>;
-const Defaulting Circles_AddSettings = DefaultsOf<KindKeys::Circles>;
-const Defaulting Triangles_AddSettings = DefaultsOf<KindKeys::Triangles>;
-const Defaulting Chains_AddSettings = DefaultsOf<KindKeys::Chains>;
-const Defaulting MissingOperators_AddSettings = DefaultsOf<KindKeys::MissingOperators>;
-const Defaulting Neighbours_AddSettings = DefaultsOf<KindKeys::Neighbours>;
-const Defaulting Operators_AddSettings = DefaultsOf<KindKeys::Operators>;
-const Defaulting CompareNumbers_AddSettings = DefaultsOf<KindKeys::CompareNumbers>;
-const Defaulting Text_AddSettings = DefaultsOf<KindKeys::Text>;
-const Defaulting Group_AddSettings = DefaultsOf<KindKeys::Group>;
-const Defaulting EmptyRow_AddSettings = DefaultsOf<KindKeys::EmptyRow>;
-const Defaulting HorizontalLine_AddSettings = DefaultsOf<KindKeys::HorizontalLine>;
-const Defaulting PageBreak_AddSettings = DefaultsOf<KindKeys::PageBreak>;
 
 bool AddSettings(ListBox& list, std::int64_t row, std::string_view kindKey)
 {
