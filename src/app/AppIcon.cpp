@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QPolygonF>
 
 namespace {
 
@@ -24,20 +25,14 @@ void DrawSheet(QPainter& p)
 {
     // A page with its top right corner folded down.
     QPainterPath sheet;
-    sheet.moveTo(16, 10);
-    sheet.lineTo(47, 10);
-    sheet.lineTo(57, 20);
-    sheet.lineTo(57, 63);
-    sheet.lineTo(16, 63);
+    sheet.addPolygon(QPolygonF({{16, 10}, {47, 10}, {57, 20}, {57, 63}, {16, 63}}));
     sheet.closeSubpath();
     p.setPen(QPen(QColor(0x1B, 0x3F, 0x7A), 1.2));
     p.setBrush(QColor(0xFF, 0xFF, 0xFF));
     p.drawPath(sheet);
 
     QPainterPath fold;
-    fold.moveTo(47, 10);
-    fold.lineTo(47, 20);
-    fold.lineTo(57, 20);
+    fold.addPolygon(QPolygonF({{47, 10}, {47, 20}, {57, 20}}));
     fold.closeSubpath();
     p.setBrush(QColor(0xD5, 0xE2, 0xF5));
     p.drawPath(fold);

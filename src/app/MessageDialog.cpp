@@ -3,7 +3,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSet>
-#include <utility>
 
 #include "app/Caption.h"
 
@@ -48,20 +47,9 @@ void GiveAccessKeys(const QList<QAbstractButton*>& buttons)
 
 }  // namespace
 
-MessageDialog::Handler& MessageDialog::CurrentHandler()
-{
-    static Handler handler;
-    return handler;
-}
-
-void MessageDialog::SetHandler(Handler handler)
-{
-    CurrentHandler() = std::move(handler);
-}
-
 MessageDialog::Button MessageDialog::ShowModalWithin(QWidget* parent) const
 {
-    if (const Handler& handler = CurrentHandler()) return handler(parent, *this);
+    if (const Handler& handler = Replacement::Current()) return handler(parent, *this);
 
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     switch (Icon) {

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 #include <string>
+#include <utility>
+
+#include "platform/Replaceable.h"
 
 class QWidget;
 
@@ -34,10 +36,9 @@ public:
     // action button when it has none. Every button has an access key.
     Button ShowModalWithin(QWidget* parent) const;
 
-    using Handler = std::function<Button(QWidget* parent, const MessageDialog& dialog)>;
-    // An empty handler brings back the dialog.
-    static void SetHandler(Handler handler);
-
-private:
-    static Handler& CurrentHandler();
+    using Replacement = Replaceable<MessageDialog, Button(QWidget* parent, const MessageDialog& dialog)>;
+    using Handler = Replacement::Handler;
+    // An empty handler brings back the dialog; a Replacement::Guard sets one
+    // for a scope.
+    static void SetHandler(Handler handler) { Replacement::Set(std::move(handler)); }
 };

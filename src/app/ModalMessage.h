@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 #include <string>
+#include <utility>
+
+#include "platform/Replaceable.h"
 
 class QWidget;
 
@@ -10,13 +12,12 @@ class QWidget;
 // be replaced where no one can click it away.
 class ModalMessage {
 public:
-    using Handler = std::function<void(QWidget* parent, const QString& text)>;
+    using Replacement = Replaceable<ModalMessage, void(QWidget* parent, const QString& text)>;
+    using Handler = Replacement::Handler;
 
     // Shows the text and returns when the user has closed the box.
     static void Show(QWidget* parent, const std::string& text);
-    // An empty handler brings back the message box.
-    static void SetHandler(Handler handler);
-
-private:
-    static Handler& CurrentHandler();
+    // An empty handler brings back the message box; a Replacement::Guard sets one
+    // for a scope.
+    static void SetHandler(Handler handler) { Replacement::Set(std::move(handler)); }
 };

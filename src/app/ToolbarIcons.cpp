@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QPolygonF>
 
 namespace {
 const QColor Ink(0x4A, 0x4A, 0x4A);
@@ -13,11 +14,7 @@ const QColor Accent(0x3B, 0x7D, 0xD8);
 void DrawSave(QPainter& p)
 {
     QPainterPath body;
-    body.moveTo(5, 4);
-    body.lineTo(23, 4);
-    body.lineTo(28, 9);
-    body.lineTo(28, 28);
-    body.lineTo(5, 28);
+    body.addPolygon(QPolygonF({{5, 4}, {23, 4}, {28, 9}, {28, 28}, {5, 28}}));
     body.closeSubpath();
     p.setPen(QPen(Ink, 1.6));
     p.setBrush(Accent);

@@ -2,23 +2,11 @@
 
 #include <QColor>
 #include <QColorDialog>
-#include <utility>
-
-ColorPicker::Handler& ColorPicker::CurrentHandler()
-{
-    static Handler handler;
-    return handler;
-}
-
-void ColorPicker::SetHandler(Handler handler)
-{
-    CurrentHandler() = std::move(handler);
-}
 
 Color ColorPicker::Select(QWidget* parent, Color start, const QString& prompt)
 {
     std::optional<Color> chosen;
-    if (const Handler& handler = CurrentHandler()) {
+    if (const Handler& handler = Replacement::Current()) {
         chosen = handler(parent, start, prompt);
     } else {
         const QColor initial(Colors::Red(start), Colors::Green(start), Colors::Blue(start));

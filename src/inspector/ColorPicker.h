@@ -1,10 +1,11 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 #include <optional>
+#include <utility>
 
 #include "platform/Color.h"
+#include "platform/Replaceable.h"
 
 class QWidget;
 
@@ -13,14 +14,14 @@ class QWidget;
 class ColorPicker {
 public:
     // The user's choice, or nothing when the user cancelled.
-    using Handler = std::function<std::optional<Color>(QWidget* parent, Color start, const QString& prompt)>;
+    using Replacement =
+        Replaceable<ColorPicker, std::optional<Color>(QWidget* parent, Color start, const QString& prompt)>;
+    using Handler = Replacement::Handler;
 
     // Opens the colour dialog at start; returns the chosen colour, or start
     // unchanged when the user cancels.
     static Color Select(QWidget* parent, Color start, const QString& prompt);
-    // An empty handler brings back the colour dialog.
-    static void SetHandler(Handler handler);
-
-private:
-    static Handler& CurrentHandler();
+    // An empty handler brings back the colour dialog; a Replacement::Guard sets one
+    // for a scope.
+    static void SetHandler(Handler handler) { Replacement::Set(std::move(handler)); }
 };

@@ -265,7 +265,7 @@ QLabel* InspectorWindow::AddLabel(const char* name, const std::string& caption, 
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     label->setWordWrap(false);
     label->setTextInteractionFlags(Qt::NoTextInteraction);
-    SetLabel(label, BlackLabel, true);
+    SetLabel(label, Colors::Black, true);
     Place(label, page, place, tabIndex);
     return label;
 }
@@ -565,7 +565,7 @@ void InspectorWindow::PB_UpdateText_Action(QPushButton* control)
 void InspectorWindow::ClearPopup(PopupMenu* popup, QLabel* label)
 {
     if (popup->ListCount() > 0) popup->DeleteAllRows();
-    SetLabel(label, GreyLabel, false);
+    SetLabel(label, Colors::Grey, false);
     popup->setEnabled(false);
 }
 
@@ -586,7 +586,7 @@ void InspectorWindow::ResetControls()
         box->setChecked(false);
     }
 
-    SetLabel(Label_Text_, GreyLabel, false);
+    SetLabel(Label_Text_, Colors::Grey, false);
     TextArea_Text_->setEnabled(false);
     TextArea_Text_->setPlainText(QString());
     QPalette area = TextArea_Text_->palette();
@@ -598,7 +598,7 @@ void InspectorWindow::ResetControls()
     ClearPopup(PopupMenu_Font_, Label_Font_);
     ClearPopup(PopupMenu_FontSize_, Label_FontSize_);
     ClearPopup(PopupMenu_TextAlignment_, Label_TextAlignment_);
-    SetLabel(Label_TextColor_, GreyLabel, false);
+    SetLabel(Label_TextColor_, Colors::Grey, false);
     BB_TextColor_->setEnabled(false);
     theTextColor = 0x000000;
     ShowTextColor();
@@ -608,7 +608,7 @@ void InspectorWindow::ResetControls()
     }
 
     ClearPopup(PopupMenu_LayoutMode_, Label_LayoutMode_);
-    SetLabel(Label_SolutionTextColor_, GreyLabel, false);
+    SetLabel(Label_SolutionTextColor_, Colors::Grey, false);
     BB_SolutionTextColor_->setEnabled(false);
     ShowSolutionTextColor();
 }
@@ -623,7 +623,7 @@ void InspectorWindow::PrepareStaticControls()
     if (window.LB_WorksheetItems.ListCount() == 0) return;
     UpdateBlock block(BlockUpdateTask);
 
-    SetLabel(Label_LayoutMode_, BlackLabel, true);
+    SetLabel(Label_LayoutMode_, Colors::Black, true);
     PopupMenu_LayoutMode_->setEnabled(true);
     // The tags stay English whatever the captions say.
     PopupMenu_LayoutMode_->AddRow(String_Constants::LclString_Normal());
@@ -638,7 +638,7 @@ void InspectorWindow::PrepareStaticControls()
         }
     }
 
-    SetLabel(Label_SolutionTextColor_, BlackLabel, true);
+    SetLabel(Label_SolutionTextColor_, Colors::Black, true);
     BB_SolutionTextColor_->setEnabled(true);
     theSolutionTextColor = window.SolutionTextColor;
     ShowSolutionTextColor();

@@ -36,8 +36,6 @@ public:
 
     static constexpr int DesignWidth = 320;
     static constexpr int DesignHeight = 640;
-    static constexpr Color GreyLabel = 0x999999;
-    static constexpr Color BlackLabel = 0x000000;
     static constexpr Color TextAreaOff = 0xE7E7E7;
     static constexpr Color TextAreaOn = 0xFFFFFF;
     static constexpr Color SwatchFrame = 0x767676;

@@ -8,22 +8,6 @@
 
 namespace ItemKinds {
 
-void CopySettings(const LB_WorksheetItems_Row& record, TaskClass& generator)
-{
-    generator.Type = record.Type;
-    generator.Mode = record.Mode;
-    generator.Operation = record.Operation;
-    generator.MinNumber = record.MinNumber;
-    generator.MaxNumber = record.MaxNumber;
-    generator.MinFactor = record.MinFactor;
-    generator.MaxFactor = record.MaxFactor;
-    generator.UseNegative = record.UseNegative;
-    generator.UseDecimal = record.UseDecimal;
-    generator.RemoveZero = record.RemoveZero;
-    generator.RemoveOne = record.RemoveOne;
-    generator.RemoveTen = record.RemoveTen;
-}
-
 namespace {
 bool RepeatsEarlierTask(LB_WorksheetItems_Row& record, int task)
 {

@@ -19,10 +19,6 @@ namespace ItemKinds {
 
 inline constexpr int TaskCount = 4;
 
-// Copies the twelve settings a generator works from; nothing else of the
-// record reaches it.
-void CopySettings(const LB_WorksheetItems_Row& record, TaskClass& generator);
-
 // Draws tasks 1 to 4 into the record, each drawn again while its content
 // equals an earlier one's. Every task has a bounded number of attempts; when
 // they run out, or the generator raises GenerationFailed, the record gets
@@ -40,7 +36,8 @@ FillResult FillRow(ListBox& list, std::int64_t row, Choose&& choose)
     if (!record) return FillResult::NothingToFill;
     Generator generator;
     generator.Constructor(nullptr);
-    CopySettings(*record, generator);
+    // Only the task settings of the record reach the generator.
+    generator.TakeSettings(*record);
     const std::optional<TaskOperations> operations = std::forward<Choose>(choose)(generator);
     const FillResult result = operations && FillFourTasks(*record, *operations) ? FillResult::Filled
                                                                                 : FillResult::TasksKept;

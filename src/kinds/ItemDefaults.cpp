@@ -4,9 +4,10 @@
 #include <utility>
 
 #include "kinds/KindTable.h"
-#include "model/KindKeys.h"
+#include "model/DefaultFont.h"
 #include "model/RowTag.h"
 #include "model/String_Constants.h"
+#include "model/TaskSettings.h"
 #include "platform/Color.h"
 
 namespace ItemKinds {
@@ -18,19 +19,16 @@ void WriteDefaults(ListBox& list, std::int64_t row, std::string_view key, const 
     if (!record) return;
 
     record->Item = std::string(key);
-    record->Type = std::string(d.Type);
-    record->Mode = d.Mode;
-    record->Operation = std::string(d.Operation);
-    record->MinNumber = d.MinNumber;
-    record->MaxNumber = d.MaxNumber;
-    record->MinFactor = d.MinFactor;
-    record->MaxFactor = d.MaxFactor;
-    record->UseNegative = false;
-    record->UseDecimal = false;
-    record->RemoveOne = false;
-    record->RemoveZero = false;
-    record->RemoveTen = false;
-    record->Font = "Lucida Grande";
+    // The task settings the kind leaves out start at 0 and false.
+    TaskSettings& settings = *record;
+    settings = {.Type = std::string(d.Type),
+                .Mode = d.Mode,
+                .Operation = std::string(d.Operation),
+                .MinNumber = d.MinNumber,
+                .MaxNumber = d.MaxNumber,
+                .MinFactor = d.MinFactor,
+                .MaxFactor = d.MaxFactor};
+    record->Font = DefaultFont;
     record->FontSize = 12;
     record->TextBold = d.TextBold;
     record->TextItalic = false;
@@ -57,36 +55,7 @@ void WriteText(ListBox& list, std::int64_t row, const std::string& text)
     SetRowRecord(list, row, record);
 }
 
-template <const std::string_view& Kind>
-void DefaultsOf(ListBox& list, std::int64_t row)
-{
-    AddSettings(list, row, Kind);
-}
-
 }  // namespace
-
-const Defaulting Additions_AddSettings = DefaultsOf<KindKeys::AdditionsN>;
-const Defaulting Subtractions_AddSettings = DefaultsOf<KindKeys::SubtractionsN>;
-const Defaulting Multiplications_AddSettings = DefaultsOf<KindKeys::MultiplicationsN>;
-const Defaulting Divisions_AddSettings = DefaultsOf<KindKeys::DivisionsN>;
-const Defaulting WrittenAdditions_AddSettings = DefaultsOf<KindKeys::WrittenAdditionsN>;
-const Defaulting WrittenSubtractions_AddSettings = DefaultsOf<KindKeys::WrittenSubtractionsN>;
-const Defaulting WrittenMultiplications_AddSettings = DefaultsOf<KindKeys::WrittenMultiplicationsN>;
-const Defaulting Pyramids_AddSettings = DefaultsOf<KindKeys::Pyramids>;
-const Defaulting Houses_AddSettings = DefaultsOf<KindKeys::Houses>;
-const Defaulting Grids_AddSettings = DefaultsOf<KindKeys::Grids>;
-const Defaulting Circles_AddSettings = DefaultsOf<KindKeys::Circles>;
-const Defaulting Triangles_AddSettings = DefaultsOf<KindKeys::Triangles>;
-const Defaulting Chains_AddSettings = DefaultsOf<KindKeys::Chains>;
-const Defaulting MissingOperators_AddSettings = DefaultsOf<KindKeys::MissingOperators>;
-const Defaulting Neighbours_AddSettings = DefaultsOf<KindKeys::Neighbours>;
-const Defaulting Operators_AddSettings = DefaultsOf<KindKeys::Operators>;
-const Defaulting CompareNumbers_AddSettings = DefaultsOf<KindKeys::CompareNumbers>;
-const Defaulting Text_AddSettings = DefaultsOf<KindKeys::Text>;
-const Defaulting Group_AddSettings = DefaultsOf<KindKeys::Group>;
-const Defaulting EmptyRow_AddSettings = DefaultsOf<KindKeys::EmptyRow>;
-const Defaulting HorizontalLine_AddSettings = DefaultsOf<KindKeys::HorizontalLine>;
-const Defaulting PageBreak_AddSettings = DefaultsOf<KindKeys::PageBreak>;
 
 bool AddSettings(ListBox& list, std::int64_t row, std::string_view kindKey)
 {

@@ -102,62 +102,75 @@ constexpr Kind LayoutItem(std::string_view key, ShownNameOf name, KindDefaults d
     return Kind{key, name, defaults, nullptr, Make<Settings>, renderer};
 }
 
-// One row per kind, in the order of the item library. The defaults are the
-// variant, mode, operation, smallest and largest number, smallest and
-// largest factor, and for text and group items bold and left alignment.
-// Unlike the other layout items, a page break has mode 1.
+// One row per kind, in the order of the item library. Unlike the other
+// layout items, a page break has mode 1.
 constexpr Kind Kinds[] = {
     Exercise<AdditionN, AdditionContainerN, AdditionInspectorSettingsN>(
-        KindKeys::AdditionsN, Names::LclString_AdditionsN, {Variants::AdditionN, 1, "", 0, 10, 0, 0}),
+        KindKeys::AdditionsN, Names::LclString_AdditionsN, {.Type = Variants::AdditionN, .Mode = 1, .MaxNumber = 10}),
     Exercise<Chain, ChainContainer, ChainInspectorSettings>(KindKeys::Chains, Names::LclString_Chains,
-                                                            {"", 1, "", 0, 50, 0, 0}),
+                                                            {.Mode = 1, .MaxNumber = 50}),
     Exercise<Circle, CircleContainer, CircleInspectorSettings, GridCircleDraws::ForKnownOperation<Circle>>(
-        KindKeys::Circles, Names::LclString_Circles, {"", 1, Variants::OperationAddition, 0, 20, 0, 10}),
+        KindKeys::Circles, Names::LclString_Circles,
+        {.Mode = 1, .Operation = Variants::OperationAddition, .MaxNumber = 20, .MaxFactor = 10}),
     Exercise<CompareNumbers, CompareNumbersContainer, CompareNumbersInspectorSettings,
-             OperatorsTaskChoice::ForComparisons>(KindKeys::CompareNumbers, Names::LclString_CompareNumbers,
-                                                  {Variants::CompareAB, 1, "", 0, 10, 0, 10}),
+             OperatorsTaskChoice::ForComparisons>(
+        KindKeys::CompareNumbers, Names::LclString_CompareNumbers,
+        {.Type = Variants::CompareAB, .Mode = 1, .MaxNumber = 10, .MaxFactor = 10}),
     Exercise<DivisionN, DivisionContainerN, DivisionInspectorSettingsN>(
-        KindKeys::DivisionsN, Names::LclString_DivisionsN, {Variants::DivisionN, 1, "", 0, 100, 0, 10}),
-    LayoutItem<EmptyRowInspectorSettings>(KindKeys::EmptyRow, Names::LclString_EmptyRow, {"", 0, "", 0, 0, 0, 0},
+        KindKeys::DivisionsN, Names::LclString_DivisionsN,
+        {.Type = Variants::DivisionN, .Mode = 1, .MaxNumber = 100, .MaxFactor = 10}),
+    LayoutItem<EmptyRowInspectorSettings>(KindKeys::EmptyRow, Names::LclString_EmptyRow, {},
                                           KindRenderers::ForEmptyRow),
     Exercise<Grid, GridContainer, GridInspectorSettings, GridCircleDraws::ForKnownOperation<Grid>>(
-        KindKeys::Grids, Names::LclString_Grids, {"", 1, Variants::OperationAddition, 0, 20, 0, 10}),
-    LayoutItem<GroupInspectorSettings>(KindKeys::Group, Names::LclString_Group, {"", 0, "", 0, 0, 0, 0, true, true},
+        KindKeys::Grids, Names::LclString_Grids,
+        {.Mode = 1, .Operation = Variants::OperationAddition, .MaxNumber = 20, .MaxFactor = 10}),
+    LayoutItem<GroupInspectorSettings>(KindKeys::Group, Names::LclString_Group, {.TextBold = true, .LeftAligned = true},
                                        KindRenderers::ForGroup),
-    LayoutItem<LineInspectorSettings>(KindKeys::HorizontalLine, Names::LclString_HorizontalLine,
-                                      {"", 0, "", 0, 0, 0, 0}, KindRenderers::ForHorizontalLine),
+    LayoutItem<LineInspectorSettings>(KindKeys::HorizontalLine, Names::LclString_HorizontalLine, {},
+                                      KindRenderers::ForHorizontalLine),
     Exercise<House, HouseContainer, HouseInspectorSettings, PyramidHouseTasks::ForHouse>(
-        KindKeys::Houses, Names::LclString_Houses, {Variants::TwoNumbers, 1, "", 0, 20, 0, 0}),
+        KindKeys::Houses, Names::LclString_Houses, {.Type = Variants::TwoNumbers, .Mode = 1, .MaxNumber = 20}),
     Exercise<MissingOperator, MissingOperatorContainer, MissingOperatorInspectorSettings,
-             OperatorsTaskChoice::ForMissingOperators>(KindKeys::MissingOperators, Names::LclString_MissingOperators,
-                                                       {Variants::MissingPlusMinus, 1, "", 0, 20, 0, 0}),
+             OperatorsTaskChoice::ForMissingOperators>(
+        KindKeys::MissingOperators, Names::LclString_MissingOperators,
+        {.Type = Variants::MissingPlusMinus, .Mode = 1, .MaxNumber = 20}),
     Exercise<MultiplicationN, MultiplicationContainerN, MultiplicationInspectorSettingsN>(
         KindKeys::MultiplicationsN, Names::LclString_MultiplicationsN,
-        {Variants::MultiplicationN, 1, "", 0, 100, 0, 10}),
+        {.Type = Variants::MultiplicationN, .Mode = 1, .MaxNumber = 100, .MaxFactor = 10}),
     Exercise<Neighbour, NeighbourContainer, NeighbourInspectorSettings, NeighbourOperations::ByType>(
-        KindKeys::Neighbours, Names::LclString_Neighbours, {Variants::Grid3x3, 1, "", 0, 50, 0, 10}),
+        KindKeys::Neighbours, Names::LclString_Neighbours,
+        {.Type = Variants::Grid3x3, .Mode = 1, .MaxNumber = 50, .MaxFactor = 10}),
     Exercise<Operator, OperatorContainer, OperatorInspectorSettings, OperatorsTaskChoice::ForOperators>(
         KindKeys::Operators, Names::LclString_Operators,
-        {"", 1, Variants::OperationAdditionSubtraction, 1, 100, 2, 10}),
-    LayoutItem<PageBreakInspectorSettings>(KindKeys::PageBreak, Names::LclString_PageBreak, {"", 1, "", 0, 0, 0, 0},
+        {.Mode = 1,
+         .Operation = Variants::OperationAdditionSubtraction,
+         .MinNumber = 1,
+         .MaxNumber = 100,
+         .MinFactor = 2,
+         .MaxFactor = 10}),
+    LayoutItem<PageBreakInspectorSettings>(KindKeys::PageBreak, Names::LclString_PageBreak, {.Mode = 1},
                                            KindRenderers::ForPageBreak),
     Exercise<Pyramid, PyramidContainer, PyramidInspectorSettings, PyramidHouseTasks::ForPyramid>(
-        KindKeys::Pyramids, Names::LclString_Pyramids, {Variants::SmallPyramid, 1, "", 0, 20, 0, 0}),
+        KindKeys::Pyramids, Names::LclString_Pyramids, {.Type = Variants::SmallPyramid, .Mode = 1, .MaxNumber = 20}),
     Exercise<SubtractionN, SubtractionContainerN, SubtractionInspectorSettingsN>(
-        KindKeys::SubtractionsN, Names::LclString_SubtractionsN, {Variants::SubtractionN, 1, "", 0, 10, 0, 0}),
-    LayoutItem<TextInspectorSettings>(KindKeys::Text, Names::LclString_Text, {"", 0, "", 0, 0, 0, 0, false, true},
+        KindKeys::SubtractionsN, Names::LclString_SubtractionsN,
+        {.Type = Variants::SubtractionN, .Mode = 1, .MaxNumber = 10}),
+    LayoutItem<TextInspectorSettings>(KindKeys::Text, Names::LclString_Text, {.LeftAligned = true},
                                       KindRenderers::ForText),
     Exercise<Triangle, TriangleContainer, TriangleInspectorSettings, TriangleTasks::For>(
-        KindKeys::Triangles, Names::LclString_Triangles, {"", 1, Variants::OperationAddition, 0, 20, 0, 10}),
+        KindKeys::Triangles, Names::LclString_Triangles,
+        {.Mode = 1, .Operation = Variants::OperationAddition, .MaxNumber = 20, .MaxFactor = 10}),
     Exercise<WrittenAdditionN, WrittenAdditionNContainer, WrittenAdditionNInspectorSettings,
-             ColumnTaskChoice::ForAdditions>(KindKeys::WrittenAdditionsN, Names::LclString_WrittenAdditionsN,
-                                             {Variants::TwoNumbers, 1, "", 1, 99, 0, 0}),
+             ColumnTaskChoice::ForAdditions>(
+        KindKeys::WrittenAdditionsN, Names::LclString_WrittenAdditionsN,
+        {.Type = Variants::TwoNumbers, .Mode = 1, .MinNumber = 1, .MaxNumber = 99}),
     Exercise<WrittenMultiplicationN, WrittenMultiplicationNContainer, WrittenMultiplicationNInspectorSettings>(
         KindKeys::WrittenMultiplicationsN, Names::LclString_WrittenMultiplicationsN,
-        {Variants::TwoByOne, 1, "", 1, 99, 0, 0}),
+        {.Type = Variants::TwoByOne, .Mode = 1, .MinNumber = 1, .MaxNumber = 99}),
     Exercise<WrittenSubtractionN, WrittenSubtractionNContainer, WrittenSubtractionNInspectorSettings,
-             ColumnTaskChoice::ForSubtractions>(KindKeys::WrittenSubtractionsN, Names::LclString_WrittenSubtractionsN,
-                                                {Variants::TwoNumbers, 1, "", 1, 99, 0, 0}),
+             ColumnTaskChoice::ForSubtractions>(
+        KindKeys::WrittenSubtractionsN, Names::LclString_WrittenSubtractionsN,
+        {.Type = Variants::TwoNumbers, .Mode = 1, .MinNumber = 1, .MaxNumber = 99}),
 };
 
 constexpr auto KeyList = [] {

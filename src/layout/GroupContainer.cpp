@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "layout/TextWrapping.h"
-#include "platform/ScenePool.h"
 
 namespace {
 // The widest label the column is made for.
@@ -36,12 +35,9 @@ void GroupContainer::CalculateDimensions()
 
 void GroupContainer::DrawItem()
 {
-    auto group = ScenePool::Make<Group2D>();
-    getText();
     CalculateDimensions();
-    if (!LinesToDraw("GroupContainer.DrawItem: invalid LineWidths.Ubound")) return;
-
-    group->Append(DrawContainer());
+    const auto group = FramedBlock("GroupContainer.DrawItem: invalid LineWidths.Ubound");
+    if (!group) return;
 
     // The label on the first line is never underlined.
     auto label = TextLine(ItemNumber, 2, theTextHeight, StringShape::Alignment::Left);

@@ -57,8 +57,7 @@ void Place(TaskClass& renderer, MainWindowModel& window, const TaskPlacement& pl
     renderer.ContainerYPos = placement.YPos;
     renderer.CurrentNumber = placement.CurrentNumber;
     renderer.ItemNumber = placement.ItemNumber;
-    renderer.Type = placement.Row->Type;
-    renderer.Mode = placement.Row->Mode;
+    renderer.TakeSettings(*placement.Row);
     renderer.Font = placement.Font;
 }
 

@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "layout/TextWrapping.h"
-#include "platform/ScenePool.h"
 #include "platform/Text.h"
 
 void TextContainer::WrapTextInCanvas()
@@ -22,12 +21,9 @@ void TextContainer::CalculateDimensions()
 
 void TextContainer::DrawItem()
 {
-    auto group = ScenePool::Make<Group2D>();
-    getText();
     CalculateDimensions();
-    if (!LinesToDraw("TextContainer.DrawItem: invalid LineWidths.Ubound")) return;
-
-    group->Append(DrawContainer());
+    const auto group = FramedBlock("TextContainer.DrawItem: invalid LineWidths.Ubound");
+    if (!group) return;
 
     double x = 2;
     auto anchor = StringShape::Alignment::Left;

@@ -2,6 +2,7 @@
 
 #include "model/Debug.h"
 #include "model/M_TextProcessing.h"
+#include "model/StyledText.h"
 #include "platform/ScenePool.h"
 
 void TextItemContainer::getText()
@@ -16,31 +17,22 @@ void TextItemContainer::SizeBlock()
     ContainerHeight = !Lines.empty() && theTextHeight > 0 ? (lines + 0.5) * theTextHeight : 1.5 * theTextHeight;
 }
 
-bool TextItemContainer::LinesToDraw(const char* message) const
+std::shared_ptr<Group2D> TextItemContainer::FramedBlock(const char* message) const
 {
-    if (Lines.empty() || LineWidths.empty()) return false;
+    if (Lines.empty() || LineWidths.empty()) return nullptr;
     if (Lines.size() != LineWidths.size()) {
         Debug::Log(message);
-        return false;
+        return nullptr;
     }
-    return true;
+    auto group = ScenePool::Make<Group2D>();
+    group->Append(DrawContainer());
+    return group;
 }
 
 std::shared_ptr<StringShape> TextItemContainer::TextLine(const std::string& text, double x, double y,
                                                          StringShape::Alignment anchor) const
 {
-    auto line = ScenePool::Make<StringShape>();
-    line->Text = text;
-    line->X = x;
-    line->Y = y;
-    line->HorizontalAlignment = anchor;
-    line->TextFont = Font;
-    line->TextSize = static_cast<double>(FontSize);
-    line->FillColor = TextColor;
-    line->Bold = TextBold;
-    line->Italic = TextItalic;
-    line->Underline = TextUnderline;
-    return line;
+    return StyledText(*this, text, static_cast<double>(FontSize), x, y, anchor);
 }
 
 void TextItemContainer::AppendLines(Group2D& group, double x, StringShape::Alignment anchor) const

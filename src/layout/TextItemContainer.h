@@ -25,9 +25,10 @@ protected:
     // Width is the content width; height half a line height more than the
     // lines take, or 1.5 line heights when there are no lines.
     void SizeBlock();
-    // A text without lines draws nothing; line tables that disagree are
-    // told to the log with `message` and draw nothing either.
-    bool LinesToDraw(const char* message) const;
+    // The block's group holding its frame, once the lines are made; null for
+    // a text without lines, and for line tables that disagree, which are told
+    // to the log with `message`.
+    std::shared_ptr<Group2D> FramedBlock(const char* message) const;
     // The lines at x, one line height apart from the top.
     void AppendLines(Group2D& group, double x, StringShape::Alignment anchor) const;
     // One line of text at (x, y), placed by its baseline.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/MainWindowModel.h"
+#include "model/StyledText.h"
 #include "platform/OvalShape.h"
 #include "platform/RectShape.h"
 #include "platform/ScenePool.h"
@@ -188,18 +189,8 @@ std::shared_ptr<Group2D> Field::drawField() const
     const int lineHeight = standard.lineHeight;
     const double offset = ascent - (lineHeight - ascent) * 0.5;
 
-    auto text = ScenePool::Make<StringShape>();
-    text->Text = Text;
-    text->TextFont = Font;
-    text->TextSize = size;
-    text->Bold = TextBold;
-    text->Italic = TextItalic;
-    text->Underline = TextUnderline;
-    text->FillColor = TextColor;
-    text->HorizontalAlignment = StringShape::Alignment::Center;
-    text->X = w / 2;
-    text->Y = (kind == Outline::Oval ? h / 2.4 : h / 2) + offset / 2;
-    group->Append(std::move(text));
+    const double y = (kind == Outline::Oval ? h / 2.4 : h / 2) + offset / 2;
+    group->Append(StyledText(*this, Text, size, w / 2, y, StringShape::Alignment::Center));
     return group;
 }
 

@@ -2,7 +2,7 @@
 
 void InspectorSettingsClass::SetLabel(bool on, Color& labelColor, bool& labelEnabled)
 {
-    labelColor = on ? EnabledLabel : DisabledLabel;
+    labelColor = on ? Colors::Black : Colors::Grey;
     labelEnabled = on;
 }
 
@@ -35,7 +35,7 @@ void InspectorSettingsClass::SetControls(const Controls& on)
     PopupMenu_FontSize_Enabled = on.FontSize;
     SetLabel(on.Alignment, Label_Alignment_TextColor, Label_Alignment_Enabled);
     PopupMenu_TextAlignment_Enabled = on.Alignment;
-    Label_TextColor_TextColor = on.TextColor ? EnabledLabel : DisabledLabel;
+    Label_TextColor_TextColor = on.TextColor ? Colors::Black : Colors::Grey;
     BB_TextColor_Enabled = on.TextColor;
     CheckBox_TextBold_Enabled = on.TextStyle;
     CheckBox_TextItalic_Enabled = on.TextStyle;

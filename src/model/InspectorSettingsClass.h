@@ -70,10 +70,6 @@ public:
     bool CheckBox_TextItalic_Enabled = false;
     bool CheckBox_TextUnderline_Enabled = false;
 
-    // Label colours of an enabled and of a disabled label.
-    static constexpr Color EnabledLabel = 0x000000;
-    static constexpr Color DisabledLabel = 0x999999;
-
     // The sizes the font-size popup offers where a kind lets the size be chosen.
     static inline const Texts FontSizes = {"8", "10", "12", "14", "18", "20", "22", "24", "26", "28", "30", "32"};
 

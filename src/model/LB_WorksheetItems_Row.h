@@ -3,12 +3,14 @@
 #include <cstdint>
 #include <string>
 
+#include "model/TaskSettings.h"
 #include "platform/Color.h"
 
 // The record of one worksheet item, held as the row tag of its row in the
 // worksheet list. A new record is all zeros, empty texts and false until its
-// kind's default settings fill it.
-struct LB_WorksheetItems_Row {
+// kind's default settings fill it. Its task settings (Type to RemoveTen)
+// are the part it shares with the task objects.
+struct LB_WorksheetItems_Row : TaskSettings {
     std::int64_t ID = 0;
     std::int64_t Nr = 0;
     std::string Item;
@@ -20,18 +22,6 @@ struct LB_WorksheetItems_Row {
     std::string Item_3_ContentVisible;
     std::string Item_4_Content;
     std::string Item_4_ContentVisible;
-    std::string Type;
-    std::int64_t Mode = 0;
-    std::string Operation;
-    std::int64_t MinNumber = 0;
-    std::int64_t MaxNumber = 0;
-    std::int64_t MinFactor = 0;
-    std::int64_t MaxFactor = 0;
-    bool UseNegative = false;
-    bool UseDecimal = false;
-    bool RemoveOne = false;
-    bool RemoveZero = false;
-    bool RemoveTen = false;
     std::string Font;
     std::int64_t FontSize = 0;
     bool TextBold = false;

@@ -7,28 +7,29 @@
 
 namespace M_TextProcessing {
 
+namespace {
+// The text between the first `open` and the closing tag found at `close`;
+// empty when either is missing or the closing tag comes first.
+std::string Enclosed(std::string_view source, std::string_view open, std::string_view::size_type close)
+{
+    const auto p = source.find(open);
+    if (p == std::string_view::npos || close == std::string_view::npos) return {};
+    const auto start = p + open.size();
+    if (close < start) return {};
+    return std::string(source.substr(start, close - start));
+}
+}  // namespace
+
 std::string ParseXMLKey(std::string_view key, std::string_view source)
 {
     const std::string open = "<" + std::string(key) + ">";
     const std::string close = "</" + std::string(key) + ">";
-    const auto p = source.find(open);
-    const auto q = source.find(close);
-    if (p == std::string_view::npos || q == std::string_view::npos) return {};
-    const auto start = p + open.size();
-    if (q < start) return {};
-    return std::string(source.substr(start, q - start));
+    return Enclosed(source, open, source.find(close));
 }
 
 std::string ParseTextKey(std::string_view source)
 {
-    const std::string_view open = "<text>";
-    const std::string_view close = "</text>";
-    const auto p = source.find(open);
-    const auto q = source.rfind(close);
-    if (p == std::string_view::npos || q == std::string_view::npos) return {};
-    const auto start = p + open.size();
-    if (q < start) return {};
-    return std::string(source.substr(start, q - start));
+    return Enclosed(source, "<text>", source.rfind("</text>"));
 }
 
 std::string ReplaceLineEndings(std::string_view source, std::string_view lineEnding)

@@ -1,6 +1,7 @@
 #include "model/MainWindowModel.h"
 
 #include "model/Debug.h"
+#include "model/DefaultFont.h"
 #include "model/Globals.h"
 #include "model/Page.h"
 #include "platform/Text.h"
@@ -35,5 +36,5 @@ std::string MainWindowModel::CheckFont(const std::string& fontName) const
 {
     for (const auto& installed : AvailableFonts)
         if (Text::EqualsIgnoreCase(installed, fontName)) return fontName;
-    return FallbackFont;
+    return DefaultFont;
 }

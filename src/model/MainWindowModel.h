@@ -61,9 +61,8 @@ public:
     std::vector<std::string> AvailableFonts;
     // Fills AvailableFonts once, from the platform's list of font families.
     void FontList_Generate(const std::vector<std::string>& installedFamilies);
-    // fontName when installed (any letter case), else the fallback font.
+    // fontName when installed (any letter case), else DefaultFont.
     std::string CheckFont(const std::string& fontName) const;
-    static constexpr const char* FallbackFont = "Lucida Grande";
 
     // The default page: A4 portrait at 72 per inch, its printable area at
     // -18, -18.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "model/MainWindowModel.h"
+#include "model/StyledText.h"
 #include "platform/RectShape.h"
 #include "platform/ScenePool.h"
 #include "platform/StringShape.h"
@@ -39,17 +40,7 @@ std::shared_ptr<Group2D> Number::DrawItem()
 
     group->Append(ContainerRect(BorderWidth));
 
-    auto label = ScenePool::Make<StringShape>();
-    label->X = 4;
-    label->Y = ContainerHeight / 2 + ascent / 2.0;
-    label->Text = ItemNumber;
-    label->TextFont = Font;
-    label->TextSize = size;
-    label->Bold = TextBold;
-    label->Italic = TextItalic;
-    label->Underline = TextUnderline;
-    label->FillColor = TextColor;
-    label->HorizontalAlignment = StringShape::Alignment::Left;
-    group->Append(label);
+    group->Append(
+        StyledText(*this, ItemNumber, size, 4, ContainerHeight / 2 + ascent / 2.0, StringShape::Alignment::Left));
     return group;
 }

@@ -1,8 +1,28 @@
 #include "model/Page.h"
 
+#include <memory>
+
 #include "model/MainWindowModel.h"
 #include "platform/RectShape.h"
 #include "platform/ScenePool.h"
+
+namespace {
+// A panel of the page's background as high as the page, centred on x, in a
+// one-point border.
+std::shared_ptr<RectShape> Panel(double x, double width, double pageHeight, Color fill, Color border)
+{
+    auto panel = ScenePool::Make<RectShape>();
+    panel->X = x;
+    panel->Y = pageHeight * 0.5;
+    panel->Width = width;
+    panel->Height = pageHeight - 4;
+    panel->FillColor = fill;
+    panel->BorderOpacity = 100;
+    panel->BorderWidth = 1;
+    panel->BorderColor = border;
+    return panel;
+}
+}  // namespace
 
 Page::Page()
     : PageContentVectorGraphics(ScenePool::Make<Group2D>()),
@@ -25,27 +45,9 @@ void Page::DrawPageBackgroundAndBorder(const MainWindowModel& window)
 
     auto background = ScenePool::Make<Group2D>();
 
-    auto paper = ScenePool::Make<RectShape>();
-    paper->X = pageWidth * 0.5 + strip;
-    paper->Y = pageHeight * 0.5;
-    paper->Width = pageWidth;
-    paper->Height = pageHeight - 4;
-    paper->FillColor = 0xFFFFFF;
-    paper->BorderOpacity = 100;
-    paper->BorderWidth = 1;
-    paper->BorderColor = 0x8C8C8C;
-    background->Append(paper);
-
-    auto pane = ScenePool::Make<RectShape>();
-    pane->X = strip * 0.5;
-    pane->Y = pageHeight * 0.5;
-    pane->Width = strip;
-    pane->Height = pageHeight - 4;
-    pane->FillColor = 0xE9E9E9;
-    pane->BorderOpacity = 100;
-    pane->BorderWidth = 1;
-    pane->BorderColor = 0x848484;
-    background->Append(pane);
+    // The paper, and left of it the pane of the row numbers.
+    background->Append(Panel(pageWidth * 0.5 + strip, pageWidth, pageHeight, 0xFFFFFF, 0x8C8C8C));
+    background->Append(Panel(strip * 0.5, strip, pageHeight, 0xE9E9E9, 0x848484));
 
     PageDisplayVectorGraphics->Append(background);
 }

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "model/DefaultFont.h"
+#include "model/TaskSettings.h"
 #include "platform/Color.h"
 #include "platform/Group2D.h"
 
@@ -12,25 +14,17 @@ class MainWindowModel;
 class RectShape;
 
 // Base of every task generator, task renderer and task label. It holds the
-// item's settings and look, one task's texts and label, its place and size,
-// and a snapshot of the page values of the worksheet it serves.
-class TaskClass {
+// item's settings (its TaskSettings, Type to RemoveTen) and look, one task's
+// texts and label, its place and size, and a snapshot of the page values of
+// the worksheet it serves.
+class TaskClass : public TaskSettings {
 public:
     virtual ~TaskClass() = default;
 
-    std::string Type;
-    std::int64_t Mode = 0;
-    std::string Operation;
-    std::int64_t MinNumber = 0;
-    std::int64_t MaxNumber = 0;
-    std::int64_t MinFactor = 0;
-    std::int64_t MaxFactor = 0;
-    bool UseNegative = false;
-    bool UseDecimal = false;
-    bool RemoveZero = false;
-    bool RemoveOne = false;
-    bool RemoveTen = false;
-    std::string Font = "Lucida Grande";
+    // The item's task settings, from its row record, all at once.
+    void TakeSettings(const TaskSettings& settings) { TaskSettings::operator=(settings); }
+
+    std::string Font = DefaultFont;
     std::int64_t FontSize = 12;
     std::string TextStyle;
     Color TextColor = 0x000000;

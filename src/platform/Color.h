@@ -10,7 +10,7 @@ namespace Colors {
 inline constexpr Color Black = 0x000000;
 inline constexpr Color White = 0xFFFFFF;
 inline constexpr Color LightGrey = 0xCCCCCC;
-inline constexpr Color Grey = 0x999999;
+inline constexpr Color Grey = 0x999999;    // also a disabled label's text
 inline constexpr Color None = 0xFFFFFFFF;  // all bits set: no fill
 
 inline constexpr int Red(Color c)

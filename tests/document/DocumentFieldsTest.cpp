@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -112,9 +113,11 @@ std::string Save(const TempFolder& folder, const std::vector<LB_WorksheetItems_R
 }
 
 // Counts the fields of an aggregate: how many values it can be built from.
+// A value never becomes an aggregate, so the fields of a base (the record's
+// task settings) are counted one by one.
 struct AnyValue {
     template <class T>
-    operator T() const;  // only named in unevaluated code
+    requires(!std::is_aggregate_v<T>) operator T() const;  // only named in unevaluated code
 };
 
 template <class T, class... Values>

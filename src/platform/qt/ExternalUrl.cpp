@@ -48,21 +48,10 @@ bool Launch(const QString& program, const QUrl& url, ExternalUrl::Failure failed
 
 }  // namespace
 
-ExternalUrl::Handler& ExternalUrl::CurrentHandler()
-{
-    static Handler handler;
-    return handler;
-}
-
-void ExternalUrl::SetHandler(Handler handler)
-{
-    CurrentHandler() = std::move(handler);
-}
-
 bool ExternalUrl::Open(const QUrl& url, Failure failed)
 {
     if (!url.isValid()) return false;
-    if (const Handler& handler = CurrentHandler()) return handler(url);
+    if (const Handler& handler = Replacement::Current()) return handler(url);
     if (const QString opener = Opener(); !opener.isEmpty()) return Launch(opener, url, std::move(failed));
     return QDesktopServices::openUrl(url);
 }

@@ -6,55 +6,10 @@
 #include <QPrinter>
 #include <algorithm>
 #include <climits>
-#include <utility>
-
-ModalDialogs::OpenFileHandler& ModalDialogs::OpenFile()
-{
-    static OpenFileHandler handler;
-    return handler;
-}
-
-ModalDialogs::SaveFileHandler& ModalDialogs::SaveFile()
-{
-    static SaveFileHandler handler;
-    return handler;
-}
-
-ModalDialogs::PageSetupHandler& ModalDialogs::PageSetupDialog()
-{
-    static PageSetupHandler handler;
-    return handler;
-}
-
-ModalDialogs::PrintHandler& ModalDialogs::PrintDialog()
-{
-    static PrintHandler handler;
-    return handler;
-}
-
-void ModalDialogs::SetOpenFileHandler(OpenFileHandler handler)
-{
-    OpenFile() = std::move(handler);
-}
-
-void ModalDialogs::SetSaveFileHandler(SaveFileHandler handler)
-{
-    SaveFile() = std::move(handler);
-}
-
-void ModalDialogs::SetPageSetupHandler(PageSetupHandler handler)
-{
-    PageSetupDialog() = std::move(handler);
-}
-
-void ModalDialogs::SetPrintHandler(PrintHandler handler)
-{
-    PrintDialog() = std::move(handler);
-}
 
 QString ModalDialogs::GetOpenFileName(QWidget* parent, const QString& filter)
 {
-    if (const OpenFileHandler& handler = OpenFile()) return handler(parent, filter);
+    if (const OpenFileHandler& handler = OpenFileReplacement::Current()) return handler(parent, filter);
     // No title and no start folder of our own: the platform's defaults.
     return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
 }
@@ -62,7 +17,8 @@ QString ModalDialogs::GetOpenFileName(QWidget* parent, const QString& filter)
 QString ModalDialogs::GetSaveFileName(QWidget* parent, const QString& title, const QString& folder,
                                       const QString& suggestedName, const QString& filter)
 {
-    if (const SaveFileHandler& handler = SaveFile()) return handler(parent, title, folder, suggestedName, filter);
+    if (const SaveFileHandler& handler = SaveFileReplacement::Current())
+        return handler(parent, title, folder, suggestedName, filter);
     QFileDialog dialog(parent, title, folder, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -80,7 +36,7 @@ QString ModalDialogs::GetSaveFileName(QWidget* parent, const QString& title, con
 
 bool ModalDialogs::PageSetup(QWidget* parent, QPrinter& printer)
 {
-    if (const PageSetupHandler& handler = PageSetupDialog()) return handler(parent, printer);
+    if (const PageSetupHandler& handler = PageSetupReplacement::Current()) return handler(parent, printer);
     QPageSetupDialog dialog(&printer, parent);
     return dialog.exec() == QDialog::Accepted;
 }
@@ -89,7 +45,7 @@ bool ModalDialogs::Print(QWidget* parent, QPrinter& printer, std::int64_t pageCo
 {
     // Each print starts from all pages, whatever the last one chose.
     printer.setPrintRange(QPrinter::AllPages);
-    if (const PrintHandler& handler = PrintDialog()) return handler(parent, printer, pageCount);
+    if (const PrintHandler& handler = PrintReplacement::Current()) return handler(parent, printer, pageCount);
     QPrintDialog dialog(&printer, parent);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);

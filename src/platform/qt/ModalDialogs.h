@@ -2,7 +2,9 @@
 
 #include <QString>
 #include <cstdint>
-#include <functional>
+#include <utility>
+
+#include "platform/Replaceable.h"
 
 class QPrinter;
 class QWidget;
@@ -11,14 +13,21 @@ class QWidget;
 // that each can be replaced where no one can answer it.
 class ModalDialogs {
 public:
-    // The chosen file's path; empty when the user cancelled.
-    using OpenFileHandler = std::function<QString(QWidget* parent, const QString& filter)>;
-    // The chosen file's path; empty when the user cancelled.
-    using SaveFileHandler = std::function<QString(QWidget* parent, const QString& title, const QString& folder,
-                                                  const QString& suggestedName, const QString& filter)>;
-    // True when the user confirmed; the printer then holds the choice.
-    using PageSetupHandler = std::function<bool(QWidget* parent, QPrinter& printer)>;
-    using PrintHandler = std::function<bool(QWidget* parent, QPrinter& printer, std::int64_t pageCount)>;
+    // Each dialog's stand-in (a Guard of its replacement sets one for a
+    // scope). The file dialogs' give the chosen file's path, empty when the
+    // user cancelled; the printer dialogs' give true when the user confirmed,
+    // the printer then holding the choice.
+    using OpenFileReplacement = Replaceable<ModalDialogs, QString(QWidget* parent, const QString& filter)>;
+    using SaveFileReplacement =
+        Replaceable<ModalDialogs, QString(QWidget* parent, const QString& title, const QString& folder,
+                                          const QString& suggestedName, const QString& filter)>;
+    using PageSetupReplacement = Replaceable<ModalDialogs, bool(QWidget* parent, QPrinter& printer)>;
+    using PrintReplacement =
+        Replaceable<ModalDialogs, bool(QWidget* parent, QPrinter& printer, std::int64_t pageCount)>;
+    using OpenFileHandler = OpenFileReplacement::Handler;
+    using SaveFileHandler = SaveFileReplacement::Handler;
+    using PageSetupHandler = PageSetupReplacement::Handler;
+    using PrintHandler = PrintReplacement::Handler;
 
     // filter in the dialog's form, as "kalvonfile/klvn (*.klvn)".
     static QString GetOpenFileName(QWidget* parent, const QString& filter);
@@ -31,14 +40,8 @@ public:
     static bool Print(QWidget* parent, QPrinter& printer, std::int64_t pageCount);
 
     // An empty handler brings back the dialog.
-    static void SetOpenFileHandler(OpenFileHandler handler);
-    static void SetSaveFileHandler(SaveFileHandler handler);
-    static void SetPageSetupHandler(PageSetupHandler handler);
-    static void SetPrintHandler(PrintHandler handler);
-
-private:
-    static OpenFileHandler& OpenFile();
-    static SaveFileHandler& SaveFile();
-    static PageSetupHandler& PageSetupDialog();
-    static PrintHandler& PrintDialog();
+    static void SetOpenFileHandler(OpenFileHandler handler) { OpenFileReplacement::Set(std::move(handler)); }
+    static void SetSaveFileHandler(SaveFileHandler handler) { SaveFileReplacement::Set(std::move(handler)); }
+    static void SetPageSetupHandler(PageSetupHandler handler) { PageSetupReplacement::Set(std::move(handler)); }
+    static void SetPrintHandler(PrintHandler handler) { PrintReplacement::Set(std::move(handler)); }
 };
