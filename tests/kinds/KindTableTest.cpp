@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -44,16 +45,21 @@ struct OneRow {
     }
 };
 
-TEST(KindTable, TwentyTwoKindsInTheAlphabeticalOrderOfTheirKeys)
+TEST(KindTable, KindsInTheAlphabeticalOrderOfTheirKeys)
 {
     const auto kinds = ItemKinds::All();
-    ASSERT_EQ(kinds.size(), 22u);
+    ASSERT_FALSE(kinds.empty());
     std::vector<std::string_view> keys;
     for (const ItemKinds::Kind& kind : kinds) keys.push_back(kind.Key);
     // The item library keeps this order in every language.
     EXPECT_EQ(std::adjacent_find(keys.begin(), keys.end(), std::greater_equal<>()), keys.end());
     EXPECT_TRUE(std::ranges::equal(ItemKinds::Keys(), keys));
-    EXPECT_EQ(std::ranges::count_if(keys, ItemKinds::IsLayoutItem), 5);
+    // Every other kind is an exercise kind (ItemDefaultsTest holds the table
+    // to the keys of all kinds).
+    std::vector<std::string_view> layoutItems;
+    std::ranges::copy_if(keys, std::back_inserter(layoutItems), ItemKinds::IsLayoutItem);
+    EXPECT_EQ(layoutItems, (std::vector<std::string_view>{KindKeys::EmptyRow, KindKeys::Group, KindKeys::HorizontalLine,
+                                                          KindKeys::PageBreak, KindKeys::Text}));
 
     const ItemKinds::Kind* anyCase = ItemKinds::Find("written ADDITIONS (n)");
     ASSERT_NE(anyCase, nullptr);
@@ -153,6 +159,7 @@ TEST(KindTable, NamedFillingsAreTheirKindsRows)
             GlobalRandomScope random(std::make_unique<Random>(3));
             ASSERT_EQ(fill(byName.list, 0), FillResult::Filled);
         }
+        ASSERT_NE(Find(key), nullptr);
         {
             GlobalRandomScope random(std::make_unique<Random>(3));
             ASSERT_EQ(Find(key)->Fill(byRow.list, 0), FillResult::Filled);
