@@ -6,13 +6,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "kinds/ItemDefaults.h"
 #include "kinds/KindTable.h"
 #include "kinds/Variants.h"
-#include "model/KindKeys.h"
 #include "model/MainWindowModel.h"
 #include "model/RowTag.h"
 #include "platform/Localization.h"
@@ -297,45 +295,6 @@ TEST(ItemDefaults, DispatchIgnoresCaseAndWritesTheKeysOwnSpelling)
     Sheet lower;
     EXPECT_TRUE(ItemKinds::AddSettings(lower.List(), 1, "written subtractions (n)"));
     EXPECT_EQ(lower.record->Item, "Written subtractions (N)");
-}
-
-// The defaults by name write those of their kind's row.
-TEST(ItemDefaults, NamedDefaultsAreTheirKindsRows)
-{
-    using namespace ItemKinds;
-    const std::pair<Operation, std::string_view> named[] = {
-        {Additions_AddSettings, KindKeys::AdditionsN},
-        {Subtractions_AddSettings, KindKeys::SubtractionsN},
-        {Multiplications_AddSettings, KindKeys::MultiplicationsN},
-        {Divisions_AddSettings, KindKeys::DivisionsN},
-        {WrittenAdditions_AddSettings, KindKeys::WrittenAdditionsN},
-        {WrittenSubtractions_AddSettings, KindKeys::WrittenSubtractionsN},
-        {WrittenMultiplications_AddSettings, KindKeys::WrittenMultiplicationsN},
-        {Pyramids_AddSettings, KindKeys::Pyramids},
-        {Houses_AddSettings, KindKeys::Houses},
-        {Grids_AddSettings, KindKeys::Grids},
-        {Circles_AddSettings, KindKeys::Circles},
-        {Triangles_AddSettings, KindKeys::Triangles},
-        {Chains_AddSettings, KindKeys::Chains},
-        {MissingOperators_AddSettings, KindKeys::MissingOperators},
-        {Neighbours_AddSettings, KindKeys::Neighbours},
-        {Operators_AddSettings, KindKeys::Operators},
-        {CompareNumbers_AddSettings, KindKeys::CompareNumbers},
-        {Text_AddSettings, KindKeys::Text},
-        {Group_AddSettings, KindKeys::Group},
-        {EmptyRow_AddSettings, KindKeys::EmptyRow},
-        {HorizontalLine_AddSettings, KindKeys::HorizontalLine},
-        {PageBreak_AddSettings, KindKeys::PageBreak},
-    };
-    for (const auto& [operation, key] : named) {
-        SCOPED_TRACE(std::string(key));
-        Sheet byName;
-        operation(byName.List(), 1);
-        Sheet byRow;
-        ASSERT_TRUE(ItemKinds::AddSettings(byRow.List(), 1, key));
-        EXPECT_EQ(*byName.record, *byRow.record);
-        EXPECT_EQ(byName.record->Item, key);
-    }
 }
 
 TEST(ItemDefaults, DispatchRefusesUnknownKeys)

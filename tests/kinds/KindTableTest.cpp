@@ -10,11 +10,11 @@
 #include <string_view>
 #include <typeindex>
 #include <typeinfo>
-#include <utility>
 #include <vector>
 
 #include "kinds/GenerateTasks.h"
 #include "kinds/InspectorSettingsForKind.h"
+#include "kinds/ItemDefaults.h"
 #include "kinds/KindTable.h"
 #include "model/InspectorSettingsClass.h"
 #include "model/KindKeys.h"
@@ -126,40 +126,54 @@ TEST(KindTable, EveryListFollowsTheTable)
     EXPECT_EQ(settingsClasses.size(), ItemKinds::All().size());
 }
 
-// The fillings by name fill their own kind's items, as its row does.
-TEST(KindTable, NamedFillingsAreTheirKindsRows)
+// The defaults and the fillings by name write and fill their own kind's
+// items, as its row does.
+TEST(KindTable, NamedOperationsAreTheirKindsRows)
 {
     using namespace ItemKinds;
-    const std::pair<Filling, std::string_view> named[] = {
-        {Additions_GenerateTasks, KindKeys::AdditionsN},
-        {Subtractions_GenerateTasks, KindKeys::SubtractionsN},
-        {Multiplications_GenerateTasks, KindKeys::MultiplicationsN},
-        {Divisions_GenerateTasks, KindKeys::DivisionsN},
-        {WrittenAdditions_GenerateTasks, KindKeys::WrittenAdditionsN},
-        {WrittenSubtractions_GenerateTasks, KindKeys::WrittenSubtractionsN},
-        {WrittenMultiplications_GenerateTasks, KindKeys::WrittenMultiplicationsN},
-        {Pyramids_GenerateTasks, KindKeys::Pyramids},
-        {Houses_GenerateTasks, KindKeys::Houses},
-        {Grids_GenerateTasks, KindKeys::Grids},
-        {Circles_GenerateTasks, KindKeys::Circles},
-        {Triangles_GenerateTasks, KindKeys::Triangles},
-        {Chains_GenerateTasks, KindKeys::Chains},
-        {MissingOperators_GenerateTasks, KindKeys::MissingOperators},
-        {Neighbours_GenerateTasks, KindKeys::Neighbours},
-        {Operators_GenerateTasks, KindKeys::Operators},
-        {CompareNumbers_GenerateTasks, KindKeys::CompareNumbers},
+    struct Named {
+        std::string_view key;
+        Defaulting defaults;
+        Filling fill;  // null for the layout items
     };
-    for (const auto& [fill, key] : named) {
+    const Named named[] = {
+        {KindKeys::AdditionsN, Additions_AddSettings, Additions_GenerateTasks},
+        {KindKeys::SubtractionsN, Subtractions_AddSettings, Subtractions_GenerateTasks},
+        {KindKeys::MultiplicationsN, Multiplications_AddSettings, Multiplications_GenerateTasks},
+        {KindKeys::DivisionsN, Divisions_AddSettings, Divisions_GenerateTasks},
+        {KindKeys::WrittenAdditionsN, WrittenAdditions_AddSettings, WrittenAdditions_GenerateTasks},
+        {KindKeys::WrittenSubtractionsN, WrittenSubtractions_AddSettings, WrittenSubtractions_GenerateTasks},
+        {KindKeys::WrittenMultiplicationsN, WrittenMultiplications_AddSettings, WrittenMultiplications_GenerateTasks},
+        {KindKeys::Pyramids, Pyramids_AddSettings, Pyramids_GenerateTasks},
+        {KindKeys::Houses, Houses_AddSettings, Houses_GenerateTasks},
+        {KindKeys::Grids, Grids_AddSettings, Grids_GenerateTasks},
+        {KindKeys::Circles, Circles_AddSettings, Circles_GenerateTasks},
+        {KindKeys::Triangles, Triangles_AddSettings, Triangles_GenerateTasks},
+        {KindKeys::Chains, Chains_AddSettings, Chains_GenerateTasks},
+        {KindKeys::MissingOperators, MissingOperators_AddSettings, MissingOperators_GenerateTasks},
+        {KindKeys::Neighbours, Neighbours_AddSettings, Neighbours_GenerateTasks},
+        {KindKeys::Operators, Operators_AddSettings, Operators_GenerateTasks},
+        {KindKeys::CompareNumbers, CompareNumbers_AddSettings, CompareNumbers_GenerateTasks},
+        {KindKeys::Text, Text_AddSettings, nullptr},
+        {KindKeys::Group, Group_AddSettings, nullptr},
+        {KindKeys::EmptyRow, EmptyRow_AddSettings, nullptr},
+        {KindKeys::HorizontalLine, HorizontalLine_AddSettings, nullptr},
+        {KindKeys::PageBreak, PageBreak_AddSettings, nullptr},
+    };
+    for (const auto& [key, defaults, fill] : named) {
         SCOPED_TRACE(key);
+        ASSERT_NE(Find(key), nullptr);
         OneRow byName;
         OneRow byRow;
-        AddSettings(byName.list, 0, key);
-        AddSettings(byRow.list, 0, key);
+        defaults(byName.list, 0);
+        ASSERT_TRUE(AddSettings(byRow.list, 0, key));
+        EXPECT_EQ(*byName.record, *byRow.record);
+        EXPECT_EQ(byName.record->Item, key);
+        if (!fill) continue;
         {
             GlobalRandomScope random(std::make_unique<Random>(3));
             ASSERT_EQ(fill(byName.list, 0), FillResult::Filled);
         }
-        ASSERT_NE(Find(key), nullptr);
         {
             GlobalRandomScope random(std::make_unique<Random>(3));
             ASSERT_EQ(Find(key)->Fill(byRow.list, 0), FillResult::Filled);
