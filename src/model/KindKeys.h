@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-// The fixed English names of the 22 item kinds. They identify a kind in the
+// The fixed English names of the item kinds. They identify a kind in the
 // row record and the document, where they are compared without regard to
 // case. The table of all kinds (ItemKinds::All) lists them with everything
 // else of each kind.

@@ -15,6 +15,7 @@
 #include <QtEndian>
 #include <atomic>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "app/MessageDialog.h"
 #include "document/WorksheetDocument.h"
 #include "model/MainWindowModel.h"
+#include "support/qt/MessageDialogHandlerScope.h"
 #include "support/qt/SpinUntil.h"
 
 namespace {
@@ -260,7 +262,8 @@ TEST_F(DocumentHandoverTest, AStartThatGetsNoAnswerSaysSoAndNothingOpensLater)
 {
     Listen();
     std::vector<MessageDialog> shown;
-    MessageDialog::SetHandler([&shown](QWidget*, const MessageDialog& dialog) {
+    // Answered until the part below, which needs none.
+    auto answers = std::make_unique<MessageDialogHandlerScope>([&shown](QWidget*, const MessageDialog& dialog) {
         shown.push_back(dialog);
         return MessageDialog::Button::Action;
     });
@@ -286,7 +289,7 @@ TEST_F(DocumentHandoverTest, AStartThatGetsNoAnswerSaysSoAndNothingOpensLater)
         EXPECT_TRUE(shown[0].ActionButtonVisible);
         EXPECT_FALSE(SpinUntil([this] { return !received_.empty(); }, 1000)) << c.message;
     }
-    MessageDialog::SetHandler(nullptr);
+    answers.reset();
 
     // A start that waits is still served.
     EXPECT_EQ(BeginOnAThread(name_, {QStringLiteral("/a.klvn")}), Start::HandedOver);

@@ -55,8 +55,8 @@ TEST_F(MainWindowTest, NewWindowShowsTheItemLibraryAndAnEmptyWorksheet)
     EXPECT_EQ(Globals::theCurrentMainWindow, &window.Model());
 
     const ListBox& library = window.AvailableItems();
-    ASSERT_EQ(library.ListCount(), 22);
-    for (std::int64_t row = 0; row < 22; ++row) {
+    ASSERT_EQ(library.ListCount(), static_cast<std::int64_t>(ItemKinds::All().size()));
+    for (std::int64_t row = 0; row < library.ListCount(); ++row) {
         const std::string key(ItemKinds::Keys()[static_cast<std::size_t>(row)]);
         EXPECT_EQ(std::any_cast<std::string>(library.CellTag(row, 0)), key);
         EXPECT_EQ(library.Cell(row, 0), key == "Empty row" ? "Empty  row" : key);
@@ -65,10 +65,10 @@ TEST_F(MainWindowTest, NewWindowShowsTheItemLibraryAndAnEmptyWorksheet)
     EXPECT_EQ(window.LB_AvailableItems()->selectionMode(), QAbstractItemView::SingleSelection);
 
     ListBoxView* worksheet = window.LB_WorksheetItems();
-    ASSERT_EQ(worksheet->model()->columnCount(), 35);
+    ASSERT_EQ(worksheet->model()->columnCount(), MainWindowModel::WorksheetColumns);
     EXPECT_EQ(worksheet->model()->rowCount(), 0);
     std::vector<QString> shown;
-    for (int column = 0; column < 35; ++column)
+    for (int column = 0; column < worksheet->model()->columnCount(); ++column)
         if (!worksheet->isColumnHidden(column))
             shown.push_back(worksheet->model()->headerData(column, Qt::Horizontal).toString());
     EXPECT_EQ(shown, std::vector<QString>({"Nr.", "Item"}));

@@ -24,31 +24,14 @@
 #include "layout/qt/PrinterSetup.h"
 #include "model/KindKeys.h"
 #include "model/Page.h"
-#include "platform/StringShape.h"
 #include "platform/TextMetrics.h"
 #include "platform/qt/ModalDialogs.h"
 #include "platform/qt/QtTextMetrics.h"
+#include "support/SceneTexts.h"
 
 using namespace MainWindowDriver;
 
 namespace {
-
-void CollectTexts(const Object2D& object, std::vector<std::string>& texts)
-{
-    if (auto group = dynamic_cast<const Group2D*>(&object)) {
-        for (const auto& item : group->Items())
-            if (item) CollectTexts(*item, texts);
-    } else if (auto text = dynamic_cast<const StringShape*>(&object)) {
-        texts.push_back(text->Text);
-    }
-}
-
-std::vector<std::string> Texts(const Object2D& object)
-{
-    std::vector<std::string> texts;
-    CollectTexts(object, texts);
-    return texts;
-}
 
 bool Has(const std::vector<std::string>& texts, const std::string& text)
 {

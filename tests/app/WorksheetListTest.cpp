@@ -19,9 +19,8 @@
 #include "model/MainWindowModel.h"
 #include "model/Page.h"
 #include "model/RowTag.h"
-#include "platform/Group2D.h"
-#include "platform/StringShape.h"
 #include "platform/Text.h"
+#include "support/SceneTexts.h"
 
 using namespace MainWindowDriver;
 
@@ -277,16 +276,6 @@ void AddNamedTexts(MainWindow& window, const std::vector<std::string>& names)
             ->Item_1_Content = "<text>" + name + "</text>";
     }
     window.UpdateWorksheet();
-}
-
-void CollectTexts(const Object2D& object, std::vector<std::string>& texts)
-{
-    if (auto group = dynamic_cast<const Group2D*>(&object)) {
-        for (const auto& item : group->Items())
-            if (item) CollectTexts(*item, texts);
-    } else if (auto text = dynamic_cast<const StringShape*>(&object)) {
-        texts.push_back(text->Text);
-    }
 }
 
 // The one-letter texts of the pages' items, in drawing order.

@@ -14,6 +14,7 @@
 #include "document/WorksheetDocument.h"
 #include "model/MainWindowModel.h"
 #include "model/RowTag.h"
+#include "support/FieldValues.h"
 
 namespace {
 
@@ -212,6 +213,20 @@ TEST(DocumentFields, EveryFieldIsStoredInItsFormAndReadBack)
         const RowRecordPtr record = RowRecordAt(opened.LB_WorksheetItems, id - 1);
         ASSERT_TRUE(record);
         EXPECT_EQ(*record, expected) << expected.Item;
+    }
+}
+
+// The round trip above sees a column only where its field differs between
+// the two records: one whose value is lost, or read into another field,
+// comes back different in at least one of them.
+TEST(DocumentFields, TheRoundTripsTwoRecordsDifferInEveryWrittenField)
+{
+    const LB_WorksheetItems_Row distinct = Distinct();
+    const LB_WorksheetItems_Row other = Other();
+    for (const DocumentFields::ItemField& field : DocumentFields::ItemFields) {
+        if (!DocumentFields::Written(field)) continue;
+        EXPECT_NE(FieldValue(distinct, field), FieldValue(other, field))
+            << "give the field of column " << field.column << " a value of its own in Distinct() and Other()";
     }
 }
 

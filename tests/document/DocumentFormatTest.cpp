@@ -5,6 +5,7 @@
 #include <string>
 
 #include "document/AppFileTypes.h"
+#include "document/DocumentFields.h"
 #include "document/DocumentFormat.h"
 
 using namespace DocumentFormat;
@@ -88,8 +89,8 @@ TEST(DocumentFormat, TablesAreCreatedByOneStatementFromTheirColumns)
 {
     EXPECT_EQ(CreateTableStatement("Data", {{"ID", "INTEGER PRIMARY KEY"}, {"DisplayOrder", "TEXT"}, {"Item", "TEXT"}}),
               "Create Table Data (ID INTEGER PRIMARY KEY, DisplayOrder TEXT, Item TEXT)");
-    EXPECT_EQ(DocumentTableColumns().size(), 20u);
-    EXPECT_EQ(DataTableColumns().size(), 36u);
+    EXPECT_EQ(DocumentTableColumns().size(), DocumentFields::SettingFields.size());
+    EXPECT_EQ(DataTableColumns().size(), DocumentFields::ItemFields.size());
 }
 
 TEST(AppFileTypes, TheWorksheetDocumentTypeIsOneObjectWithItsNameExtensionAndCodes)

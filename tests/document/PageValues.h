@@ -19,7 +19,7 @@ inline void SetLandscapePageValues(MainWindowModel& window)
     window.UserMarginTop = 0.1;
     window.UserMarginRight = 3;
     window.UserMarginBottom = 4;
-    window.LayoutMode = "compact";
+    window.LayoutMode = "normal";  // a new window's is "compact"
     window.SolutionTextColor = 0x00FF0000;
     window.ShowTaskSolution = true;
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "document/DocumentConnection.h"
+#include "document/DocumentFields.h"
 #include "document/DocumentTestFiles.h"
 #include "document/WorksheetDocument.h"
 #include "model/DocumentLimits.h"
@@ -455,7 +456,8 @@ TEST_F(UntrustedDocumentTest, TheLongestNamesTheFolderTakesAreSaved)
     EXPECT_EQ(document.CurrentDocumentVersion, 1);
     ASSERT_TRUE(document.Save_WorksheetToFile(window).ok);
     SQLite::Database db(old);
-    EXPECT_EQ(db.execAndGet("SELECT count(*) FROM pragma_table_info('Data')").getInt(), 36);
+    EXPECT_EQ(db.execAndGet("SELECT count(*) FROM pragma_table_info('Data')").getInt(),
+              static_cast<int>(DocumentFields::ItemFields.size()));
 }
 
 // Saves that were ended before they completed (the program killed, the

@@ -3,11 +3,15 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <unistd.h>
 
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
+#include "document/DocumentFields.h"
 #include "document/DocumentTestFiles.h"
 #include "document/PageValues.h"
 #include "document/WorksheetDocument.h"
@@ -15,6 +19,7 @@
 #include "kinds/KindTable.h"
 #include "model/MainWindowModel.h"
 #include "model/RowTag.h"
+#include "support/FieldValues.h"
 
 namespace {
 
@@ -84,11 +89,23 @@ std::vector<std::pair<std::string, std::string>> TableInfo(SQLite::Database& db,
     return columns;
 }
 
-std::vector<std::pair<std::string, std::string>> TextColumns(std::initializer_list<const char*> names)
+// The columns of a table as TableInfo reads them, from the table's fields.
+template <std::size_t N, class Field>
+std::vector<std::pair<std::string, std::string>> ColumnsOf(const std::array<Field, N>& fields)
 {
-    std::vector<std::pair<std::string, std::string>> columns{{"ID", "INTEGER PRIMARY KEY"}};
-    for (auto name : names) columns.emplace_back(name, "TEXT");
+    std::vector<std::pair<std::string, std::string>> columns;
+    for (const Field& field : fields) columns.emplace_back(field.column, field.sqlType);
     return columns;
+}
+
+// The row of the list whose record is an item of the kind; -1 for none.
+std::int64_t RowOfKind(const ListBox& list, std::string_view key)
+{
+    for (std::int64_t row = 0; row < list.ListCount(); ++row) {
+        const RowRecordPtr record = RowRecordAt(list, row);
+        if (record && record->Item == key) return row;
+    }
+    return -1;
 }
 
 class WorksheetDocumentTest : public ::testing::Test {
@@ -130,30 +147,10 @@ TEST_F(WorksheetDocumentTest, ASavedFileHasTheTablesOfTheFormatAndTheStoredTextF
     EXPECT_FALSE(window.ContentsChanged);
 
     SQLite::Database db(file);
-    EXPECT_EQ(
-        TableInfo(db, "Document"),
-        TextColumns({"DocumentSettings", "DocumentVersion", "PagesetupLandscape", "PaperSize",
-                     "MaxHorizontalResolution", "MaxVerticalResolution", "PageWidth", "PageHeight", "ContentMarginLeft",
-                     "ContentMarginTop", "ContentWidth", "ContentHeight", "UserMarginLeft", "UserMarginTop",
-                     "UserMarginRight", "UserMarginBottom", "LayoutMode", "SolutionTextColor", "ShowTaskSolution"}));
-    EXPECT_EQ(TableInfo(db, "Data"), TextColumns({"DisplayOrder",   "Item",
-                                                  "Item_1_Content", "Item_1_ContentVisible",
-                                                  "Item_2_Content", "Item_2_ContentVisible",
-                                                  "Item_3_Content", "Item_3_ContentVisible",
-                                                  "Item_4_Content", "Item_4_ContentVisible",
-                                                  "Type",           "Mode",
-                                                  "Operation",      "MinNumber",
-                                                  "MaxNumber",      "MinFactor",
-                                                  "MaxFactor",      "UseNegative",
-                                                  "UseDecimal",     "RemoveZero",
-                                                  "RemoveOne",      "RemoveTen",
-                                                  "Font",           "FontSize",
-                                                  "TextAlignment",  "TextBold",
-                                                  "TextItalic",     "TextUnderline",
-                                                  "TextColor",      "BorderColor",
-                                                  "BorderWidth",    "FillColor",
-                                                  "UseDecoration",  "Width",
-                                                  "Height"}));
+    // The columns as the tables of fields list them (DocumentFieldsTest holds
+    // those to the statements of earlier versions).
+    EXPECT_EQ(TableInfo(db, "Document"), ColumnsOf(DocumentFields::SettingFields));
+    EXPECT_EQ(TableInfo(db, "Data"), ColumnsOf(DocumentFields::ItemFields));
     SQLite::Statement tables(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
     std::vector<std::string> names;
     while (tables.executeStep()) names.push_back(tables.getColumn(0).getString());
@@ -165,8 +162,8 @@ TEST_F(WorksheetDocumentTest, ASavedFileHasTheTablesOfTheFormatAndTheStoredTextF
                                "LayoutMode, SolutionTextColor, ShowTaskSolution FROM Document");
     ASSERT_TRUE(settings.executeStep());
     const std::vector<std::string> expected = {
-        "1",       "theDocumentSettings", "13",  "True", "", "300", "841.89", "595.28", "-17.5", "0.1",
-        "compact", "&h00FF0000",          "True"};
+        "1",      "theDocumentSettings", "13",  "True", "", "300", "841.89", "595.28", "-17.5", "0.1",
+        "normal", "&h00FF0000",          "True"};
     for (int i = 0; i < static_cast<int>(expected.size()); ++i)
         EXPECT_EQ(settings.getColumn(i).getString(), expected[static_cast<std::size_t>(i)]) << i;
     EXPECT_FALSE(settings.executeStep());
@@ -211,22 +208,15 @@ TEST_F(WorksheetDocumentTest, AWorksheetOfEveryKindComesBackFieldByField)
     EXPECT_EQ(document.realPaperSize, "");
     EXPECT_FALSE(opened.ContentsChanged);
 
-    EXPECT_EQ(opened.wsPagesetupLandscape, saved.wsPagesetupLandscape);
-    EXPECT_EQ(opened.realMaxHorizontalResolution, saved.realMaxHorizontalResolution);
-    EXPECT_EQ(opened.realMaxVerticalResolution, saved.realMaxVerticalResolution);
-    EXPECT_EQ(opened.realPageWidth, saved.realPageWidth);
-    EXPECT_EQ(opened.realPageHeight, saved.realPageHeight);
-    EXPECT_EQ(opened.realContentMarginLeft, saved.realContentMarginLeft);
-    EXPECT_EQ(opened.realContentMarginTop, saved.realContentMarginTop);
-    EXPECT_EQ(opened.realContentWidth, saved.realContentWidth);
-    EXPECT_EQ(opened.realContentHeight, saved.realContentHeight);
-    EXPECT_EQ(opened.UserMarginLeft, saved.UserMarginLeft);
-    EXPECT_EQ(opened.UserMarginTop, saved.UserMarginTop);
-    EXPECT_EQ(opened.UserMarginRight, saved.UserMarginRight);
-    EXPECT_EQ(opened.UserMarginBottom, saved.UserMarginBottom);
-    EXPECT_EQ(opened.LayoutMode, saved.LayoutMode);
-    EXPECT_EQ(opened.SolutionTextColor, saved.SolutionTextColor);
-    EXPECT_EQ(opened.ShowTaskSolution, saved.ShowTaskSolution);
+    // Every page value comes back; each was saved with a value that a new
+    // window does not hold, so a value not read shows.
+    for (const DocumentFields::SettingField& field : DocumentFields::SettingFields) {
+        const auto value = FieldValue(saved, field);
+        if (!value) continue;
+        EXPECT_EQ(FieldValue(opened, field), value) << field.column;
+        EXPECT_NE(FieldValue(MainWindowModel{}, field), value)
+            << "give " << field.column << " a value of its own in SetLandscapePageValues";
+    }
 
     const ListBox& list = opened.LB_WorksheetItems;
     ASSERT_EQ(list.ListCount(), static_cast<std::int64_t>(ItemKinds::Keys().size()));
@@ -241,9 +231,15 @@ TEST_F(WorksheetDocumentTest, AWorksheetOfEveryKindComesBackFieldByField)
         EXPECT_EQ(list.Cell(row, MainWindowModel::ColumnNr), std::to_string(row + 1));
         EXPECT_FALSE(list.CellTag(row, MainWindowModel::ColumnItem).has_value());
     }
-    EXPECT_EQ(list.Cell(0, MainWindowModel::ColumnItem), "Additions (N)");
-    EXPECT_EQ(list.Cell(5, MainWindowModel::ColumnItem), "Empty  row");
-    EXPECT_EQ(list.Cell(21, MainWindowModel::ColumnItem), "Written subtractions (N)");
+    const std::pair<std::string_view, std::string> shownNames[] = {
+        {"Additions (N)", "Additions (N)"},
+        {"Empty row", "Empty  row"},
+        {"Written subtractions (N)", "Written subtractions (N)"}};
+    for (const auto& [key, shown] : shownNames) {
+        const std::int64_t row = RowOfKind(list, key);
+        ASSERT_GE(row, 0) << key;
+        EXPECT_EQ(list.Cell(row, MainWindowModel::ColumnItem), shown);
+    }
 }
 
 TEST_F(WorksheetDocumentTest, AnEmptyWorksheetKeepsItsSettingsRowAndOpensEmpty)
@@ -280,11 +276,9 @@ TEST_F(WorksheetDocumentTest, AnOlderDocumentIsUpgradedAndItsMissingOperatorsCon
     EXPECT_EQ(document.CurrentDocumentVersion, 0);
     {
         SQLite::Database db(file);
-        EXPECT_EQ(TableInfo(db, "Document").size(), 20u);
-        const auto data = TableInfo(db, "Data");
-        ASSERT_EQ(data.size(), 36u);
-        EXPECT_EQ(data[33].first, "UseDecoration");
-        EXPECT_EQ(data[35].first, "Height");
+        // Each table gains the columns it lacks, Data's at the end in their order.
+        EXPECT_EQ(TableInfo(db, "Document").size(), DocumentFields::SettingFields.size());
+        EXPECT_EQ(TableInfo(db, "Data"), ColumnsOf(DocumentFields::ItemFields));
         EXPECT_TRUE(db.execAndGet("SELECT Width FROM Data WHERE ID = 1").isNull());
     }
 
@@ -344,8 +338,9 @@ TEST_F(WorksheetDocumentTest, AColumnThatCannotBeAddedIsReportedAndTheOthersStil
     ASSERT_EQ(result.messages.size(), 1u);
     EXPECT_NE(result.messages[0].find("PRIMARY KEY"), std::string::npos) << result.messages[0];
     SQLite::Database db(file);
-    EXPECT_EQ(TableInfo(db, "Document").size(), 20u);
-    EXPECT_EQ(TableInfo(db, "Data").size(), 35u);
+    EXPECT_EQ(TableInfo(db, "Document").size(), DocumentFields::SettingFields.size());
+    // All but the key, which SQLite cannot add to a table.
+    EXPECT_EQ(TableInfo(db, "Data").size(), DocumentFields::ItemFields.size() - 1);
     ASSERT_EQ(opened.LB_WorksheetItems.ListCount(), 1);
     EXPECT_EQ(RowRecordAt(opened.LB_WorksheetItems, 0)->ID, 0);
     EXPECT_EQ(opened.LB_WorksheetItems.Cell(0, MainWindowModel::ColumnID), "");

@@ -175,11 +175,15 @@ const PageCase Pages[] = {
 TEST(TaskFrame, EveryExerciseKindIsSizedHere)
 {
     std::set<std::string_view> sized;
-    for (const Kind& kind : Kinds()) sized.insert(kind.key);
-    std::set<std::string_view> exercises;
-    for (const auto key : ItemKinds::Keys())
-        if (ItemKinds::IsExerciseKind(key)) exercises.insert(key);
-    EXPECT_EQ(sized, exercises);
+    for (const Kind& kind : Kinds()) {
+        sized.insert(kind.key);
+        EXPECT_TRUE(ItemKinds::IsExerciseKind(kind.key)) << "no exercise kind has the key " << kind.key;
+    }
+    for (const auto key : ItemKinds::Keys()) {
+        if (!ItemKinds::IsExerciseKind(key)) continue;
+        EXPECT_TRUE(sized.contains(key)) << "the exercise kind " << key
+                                         << " needs a row in Kinds() of this file: its renderer and its task's height";
+    }
 }
 
 // A field is the content width over 12, 18 or 24 by orientation and layout
@@ -204,7 +208,9 @@ TEST(TaskFrame, FieldsAndShareByOrientationLayoutModeAndKind)
                 // The layout gives the row the height of its tasks.
                 LB_WorksheetItems_Row row;
                 row.Type = kind.type;
-                EXPECT_DOUBLE_EQ(ItemKinds::FindRenderer(kind.key)->Size(sheet.window, row), sizes.containerHeight);
+                const KindRenderer* renderer = ItemKinds::FindRenderer(kind.key);
+                ASSERT_NE(renderer, nullptr);
+                EXPECT_DOUBLE_EQ(renderer->Size(sheet.window, row), sizes.containerHeight);
             }
         }
     }

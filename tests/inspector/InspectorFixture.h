@@ -16,8 +16,7 @@
 #include "inspector/PopupMenu.h"
 #include "model/Globals.h"
 #include "model/Page.h"
-#include "platform/Group2D.h"
-#include "platform/StringShape.h"
+#include "support/SceneTexts.h"
 
 // Main windows as the program opens them, plus the inspector opened by its
 // toggle; its remembered place and tab start from nothing, and colour
@@ -81,15 +80,8 @@ protected:
     static std::vector<std::string> PageTexts(MainWindow& window)
     {
         std::vector<std::string> texts;
-        for (const auto& page : window.Model().PagesArray) Collect(*page->PageContentVectorGraphics, texts);
+        for (const auto& page : window.Model().PagesArray) CollectTexts(*page->PageContentVectorGraphics, texts);
         return texts;
-    }
-
-    static void Collect(const Object2D& object, std::vector<std::string>& texts)
-    {
-        if (const auto* text = dynamic_cast<const StringShape*>(&object)) texts.push_back(text->Text);
-        if (const auto* group = dynamic_cast<const Group2D*>(&object))
-            for (const auto& item : group->Items()) Collect(*item, texts);
     }
 
     std::optional<Color> pickerAnswer;

@@ -6,6 +6,7 @@
 
 #include "exercises/GenerationFailed.h"
 #include "kinds/FillTasks.h"
+#include "support/OldTasks.h"
 
 namespace {
 
@@ -35,16 +36,6 @@ struct ScriptedOperations {
     }
 };
 
-LB_WorksheetItems_Row RecordWithOldTasks()
-{
-    LB_WorksheetItems_Row record;
-    for (int task = 1; task <= 4; ++task) {
-        record.Content(task) = "old content " + std::to_string(task);
-        record.ContentVisible(task) = "old visibility " + std::to_string(task);
-    }
-    return record;
-}
-
 void ExpectTask(LB_WorksheetItems_Row& record, int task, const std::string& content, const std::string& visibility)
 {
     EXPECT_EQ(record.Content(task), content) << "task " << task;
@@ -54,7 +45,7 @@ void ExpectTask(LB_WorksheetItems_Row& record, int task, const std::string& cont
 TEST(FillFourTasks, RedrawsEachTaskWhileItsContentRepeatsAnEarlierOne)
 {
     ScriptedOperations generator{.contents = {"c1", "c1", "c2", "c1", "c2", "c3", "c1", "c2", "c3", "c4"}};
-    LB_WorksheetItems_Row record = RecordWithOldTasks();
+    LB_WorksheetItems_Row record = WithOldTasks({});
 
     EXPECT_TRUE(FillFourTasks(record, generator.Operations()));
 
@@ -110,7 +101,7 @@ TEST(FillFourTasks, AGeneratorThatAlwaysRepeatsEndsAndLeavesTheOldTasks)
         return std::string("same");
     };
     operations.Visibility = [](const std::string&) { return std::string("v"); };
-    LB_WorksheetItems_Row record = RecordWithOldTasks();
+    LB_WorksheetItems_Row record = WithOldTasks({});
     const LB_WorksheetItems_Row before = record;
 
     EXPECT_FALSE(FillFourTasks(record, operations));
@@ -124,7 +115,7 @@ TEST(FillFourTasks, AGeneratorGivingUpMidwayLeavesTheOldTasks)
 {
     // Two good tasks, then the generator's own loop reaches its bound.
     ScriptedOperations generator{.contents = {"c1", "c2"}};
-    LB_WorksheetItems_Row record = RecordWithOldTasks();
+    LB_WorksheetItems_Row record = WithOldTasks({});
     const LB_WorksheetItems_Row before = record;
 
     EXPECT_FALSE(FillFourTasks(record, generator.Operations()));
@@ -137,7 +128,7 @@ TEST(FillFourTasks, FewerThanFourDistinctContentsLeaveTheOldTasks)
     int calls = 0;
     operations.Content = [&] { return std::string(++calls % 3 == 0 ? "x" : (calls % 3 == 1 ? "y" : "z")); };
     operations.Visibility = [](const std::string&) { return std::string("v"); };
-    LB_WorksheetItems_Row record = RecordWithOldTasks();
+    LB_WorksheetItems_Row record = WithOldTasks({});
     const LB_WorksheetItems_Row before = record;
 
     EXPECT_FALSE(FillFourTasks(record, operations));

@@ -15,6 +15,7 @@
 #include "model/RowTag.h"
 #include "platform/Text.h"
 #include "support/GlobalRandomScope.h"
+#include "support/OldTasks.h"
 #include "support/ScriptedRandom.h"
 
 namespace {
@@ -47,21 +48,15 @@ protected:
 
     RowRecordPtr AddItem(const RowKind& kind)
     {
-        auto record = std::make_shared<LB_WorksheetItems_Row>();
-        record->Item = std::string(kind.key);
-        record->Type = kind.type;
-        record->Mode = 1;
-        record->MaxNumber = kind.maxNumber;
-        record->MaxFactor = kind.maxFactor;
-        record->Font = "Lucida Grande";
-        record->FontSize = 12;
-        for (int task = 1; task <= 4; ++task) {
-            record->Content(task) = "old content " + std::to_string(task);
-            record->ContentVisible(task) = "old visibility " + std::to_string(task);
-        }
-        list.AddRow("");
-        SetRowRecord(list, list.LastIndex(), record);
-        return record;
+        LB_WorksheetItems_Row settings;
+        settings.Item = std::string(kind.key);
+        settings.Type = kind.type;
+        settings.Mode = 1;
+        settings.MaxNumber = kind.maxNumber;
+        settings.MaxFactor = kind.maxFactor;
+        settings.Font = "Lucida Grande";
+        settings.FontSize = 12;
+        return AddRowWithOldTasks(list, settings);
     }
 };
 
@@ -212,7 +207,7 @@ TEST_F(GenerateTasksTest, DispatchesByKindKeyWithoutRegardToCase)
     RowRecordPtr record = AddItem(RowKinds()[2]);
 
     EXPECT_EQ(ItemKinds::GenerateTasks(list, 0, "MULTIPLICATIONS (n)"), FillResult::Filled);
-    EXPECT_NE(record->Item_1_Content, "old content 1");
+    EXPECT_NE(record->Item_1_Content, OldContent(1));
     EXPECT_EQ(M_TextProcessing::ParseXMLKey("field_op1_content", record->Item_1_Content), "\xC3\x97");
 
     // Keys of no exercise kind fill nothing; the item is left as it is.

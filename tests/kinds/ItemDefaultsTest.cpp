@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -80,9 +82,10 @@ struct Sheet {
     ListBox& List() { return window.LB_WorksheetItems; }
 };
 
+// The defaults of a new item of each kind, by its key. A kind of the table
+// without a row here fails EveryKindWritesItsDefaultsInPlaceAndLeavesTheRestAlone.
 struct KindCase {
     std::string_view key;
-    Operation operation;
     std::string_view type;
     std::int64_t mode;
     std::string_view operationText;
@@ -93,32 +96,37 @@ struct KindCase {
 
 const std::vector<KindCase>& AllKinds()
 {
-    using namespace ItemKinds;
     static const std::vector<KindCase> cases = {
-        {"Additions (N)", Additions_AddSettings, "a + b = c", 1, "", 0, 10, 0, 0, false, false},
-        {"Subtractions (N)", Subtractions_AddSettings, "a \xE2\x80\x94 b = c", 1, "", 0, 10, 0, 0, false, false},
-        {"Multiplications (N)", Multiplications_AddSettings, "a \xC3\x97 b = c", 1, "", 0, 100, 0, 10, false, false},
-        {"Divisions (N)", Divisions_AddSettings, "a : b = c", 1, "", 0, 100, 0, 10, false, false},
-        {"Written additions (N)", WrittenAdditions_AddSettings, "2 numbers", 1, "", 1, 99, 0, 0, false, false},
-        {"Written subtractions (N)", WrittenSubtractions_AddSettings, "2 numbers", 1, "", 1, 99, 0, 0, false, false},
-        {"Written multiplications (N)", WrittenMultiplications_AddSettings, "2 x 1", 1, "", 1, 99, 0, 0, false, false},
-        {"Pyramids", Pyramids_AddSettings, "small", 1, "", 0, 20, 0, 0, false, false},
-        {"Houses", Houses_AddSettings, "2 numbers", 1, "", 0, 20, 0, 0, false, false},
-        {"Grids", Grids_AddSettings, "", 1, "addition", 0, 20, 0, 10, false, false},
-        {"Circles", Circles_AddSettings, "", 1, "addition", 0, 20, 0, 10, false, false},
-        {"Triangles", Triangles_AddSettings, "", 1, "addition", 0, 20, 0, 10, false, false},
-        {"Chains", Chains_AddSettings, "", 1, "", 0, 50, 0, 0, false, false},
-        {"Missing operators", MissingOperators_AddSettings, "a + b - c = d", 1, "", 0, 20, 0, 0, false, false},
-        {"Neighbours", Neighbours_AddSettings, "3 x 3 grid", 1, "", 0, 50, 0, 10, false, false},
-        {"Operators", Operators_AddSettings, "", 1, "addition/subtraction", 1, 100, 2, 10, false, false},
-        {"Compare numbers", CompareNumbers_AddSettings, "a > b", 1, "", 0, 10, 0, 10, false, false},
-        {"Page break", PageBreak_AddSettings, "", 1, "", 0, 0, 0, 0, false, false},
-        {"Text", Text_AddSettings, "", 0, "", 0, 0, 0, 0, true, false},
-        {"Group", Group_AddSettings, "", 0, "", 0, 0, 0, 0, true, true},
-        {"Empty row", EmptyRow_AddSettings, "", 0, "", 0, 0, 0, 0, false, false},
-        {"Horizontal line", HorizontalLine_AddSettings, "", 0, "", 0, 0, 0, 0, false, false},
+        {"Additions (N)", "a + b = c", 1, "", 0, 10, 0, 0, false, false},
+        {"Subtractions (N)", "a \xE2\x80\x94 b = c", 1, "", 0, 10, 0, 0, false, false},
+        {"Multiplications (N)", "a \xC3\x97 b = c", 1, "", 0, 100, 0, 10, false, false},
+        {"Divisions (N)", "a : b = c", 1, "", 0, 100, 0, 10, false, false},
+        {"Written additions (N)", "2 numbers", 1, "", 1, 99, 0, 0, false, false},
+        {"Written subtractions (N)", "2 numbers", 1, "", 1, 99, 0, 0, false, false},
+        {"Written multiplications (N)", "2 x 1", 1, "", 1, 99, 0, 0, false, false},
+        {"Pyramids", "small", 1, "", 0, 20, 0, 0, false, false},
+        {"Houses", "2 numbers", 1, "", 0, 20, 0, 0, false, false},
+        {"Grids", "", 1, "addition", 0, 20, 0, 10, false, false},
+        {"Circles", "", 1, "addition", 0, 20, 0, 10, false, false},
+        {"Triangles", "", 1, "addition", 0, 20, 0, 10, false, false},
+        {"Chains", "", 1, "", 0, 50, 0, 0, false, false},
+        {"Missing operators", "a + b - c = d", 1, "", 0, 20, 0, 0, false, false},
+        {"Neighbours", "3 x 3 grid", 1, "", 0, 50, 0, 10, false, false},
+        {"Operators", "", 1, "addition/subtraction", 1, 100, 2, 10, false, false},
+        {"Compare numbers", "a > b", 1, "", 0, 10, 0, 10, false, false},
+        {"Page break", "", 1, "", 0, 0, 0, 0, false, false},
+        {"Text", "", 0, "", 0, 0, 0, 0, true, false},
+        {"Group", "", 0, "", 0, 0, 0, 0, true, true},
+        {"Empty row", "", 0, "", 0, 0, 0, 0, false, false},
+        {"Horizontal line", "", 0, "", 0, 0, 0, 0, false, false},
     };
     return cases;
+}
+
+// Writes the defaults of the case's kind through its row of the kind table.
+void AddSettingsOf(const KindCase& k, ListBox& list, std::int64_t row)
+{
+    ASSERT_TRUE(ItemKinds::AddSettings(list, row, k.key)) << "no kind has the key " << k.key;
 }
 
 LB_WorksheetItems_Row Expected(const KindCase& k, LB_WorksheetItems_Row r)
@@ -188,11 +196,17 @@ void ExpectFields(LB_WorksheetItems_Row a, LB_WorksheetItems_Row e)
 
 TEST(ItemDefaults, EveryKindWritesItsDefaultsInPlaceAndLeavesTheRestAlone)
 {
+    // The cases and the kind table name the same kinds.
+    for (const std::string_view key : ItemKinds::Keys()) {
+        const auto named = [&](const KindCase& k) { return k.key == key; };
+        EXPECT_EQ(std::ranges::count_if(AllKinds(), named), 1)
+            << "the kind " << key << " needs one row of its defaults in AllKinds()";
+    }
     ASSERT_EQ(AllKinds().size(), ItemKinds::Keys().size());
     for (const KindCase& k : AllKinds()) {
         SCOPED_TRACE(std::string(k.key));
         Sheet sheet;
-        k.operation(sheet.List(), 1);
+        AddSettingsOf(k, sheet.List(), 1);
         // The same record object stays the row tag.
         ASSERT_EQ(RowRecordAt(sheet.List(), 1), sheet.record);
         ExpectFields(*sheet.record, Expected(k, PrefilledRecord()));
@@ -207,7 +221,7 @@ TEST(ItemDefaults, FreshRecordOfANewItem)
     for (const KindCase& k : AllKinds()) {
         SCOPED_TRACE(std::string(k.key));
         Sheet sheet{LB_WorksheetItems_Row{}};
-        k.operation(sheet.List(), 1);
+        AddSettingsOf(k, sheet.List(), 1);
         ExpectFields(*sheet.record, Expected(k, LB_WorksheetItems_Row{}));
         EXPECT_EQ(sheet.record->Alignment, k.textItem ? "left" : "");
     }
@@ -240,10 +254,11 @@ TEST(ItemDefaults, VariantTextsAreByteExact)
 
 TEST(ItemDefaults, RowWithoutARecordIsLeftAlone)
 {
-    std::vector<Operation> operations = {ItemKinds::Text_Add, ItemKinds::Group_Add};
-    for (const KindCase& k : AllKinds()) operations.push_back(k.operation);
+    std::vector<std::function<void(ListBox&, std::int64_t)>> operations = {ItemKinds::Text_Add, ItemKinds::Group_Add};
+    for (const KindCase& k : AllKinds())
+        operations.emplace_back([&k](ListBox& list, std::int64_t row) { ItemKinds::AddSettings(list, row, k.key); });
 
-    for (Operation operation : operations) {
+    for (const auto& operation : operations) {
         MainWindowModel window;
         ListBox& list = window.LB_WorksheetItems;
         list.AddRow("");  // no tag
@@ -273,7 +288,7 @@ TEST(ItemDefaults, DispatchIgnoresCaseAndWritesTheKeysOwnSpelling)
         Sheet byKey;
         ASSERT_TRUE(ItemKinds::AddSettings(byKey.List(), 1, shouted));
         Sheet direct;
-        k.operation(direct.List(), 1);
+        AddSettingsOf(k, direct.List(), 1);
         EXPECT_TRUE(*byKey.record == *direct.record);
         EXPECT_EQ(byKey.record->Item, k.key);
     }

@@ -3,17 +3,18 @@
 #include <algorithm>
 #include <cctype>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
 #include <string_view>
 #include <typeindex>
 #include <typeinfo>
-#include <utility>
 #include <vector>
 
 #include "kinds/GenerateTasks.h"
 #include "kinds/InspectorSettingsForKind.h"
+#include "kinds/ItemDefaults.h"
 #include "kinds/KindTable.h"
 #include "model/InspectorSettingsClass.h"
 #include "model/KindKeys.h"
@@ -44,16 +45,21 @@ struct OneRow {
     }
 };
 
-TEST(KindTable, TwentyTwoKindsInTheAlphabeticalOrderOfTheirKeys)
+TEST(KindTable, KindsInTheAlphabeticalOrderOfTheirKeys)
 {
     const auto kinds = ItemKinds::All();
-    ASSERT_EQ(kinds.size(), 22u);
+    ASSERT_FALSE(kinds.empty());
     std::vector<std::string_view> keys;
     for (const ItemKinds::Kind& kind : kinds) keys.push_back(kind.Key);
     // The item library keeps this order in every language.
     EXPECT_EQ(std::adjacent_find(keys.begin(), keys.end(), std::greater_equal<>()), keys.end());
     EXPECT_TRUE(std::ranges::equal(ItemKinds::Keys(), keys));
-    EXPECT_EQ(std::ranges::count_if(keys, ItemKinds::IsLayoutItem), 5);
+    // Every other kind is an exercise kind (ItemDefaultsTest holds the table
+    // to the keys of all kinds).
+    std::vector<std::string_view> layoutItems;
+    std::ranges::copy_if(keys, std::back_inserter(layoutItems), ItemKinds::IsLayoutItem);
+    EXPECT_EQ(layoutItems, (std::vector<std::string_view>{KindKeys::EmptyRow, KindKeys::Group, KindKeys::HorizontalLine,
+                                                          KindKeys::PageBreak, KindKeys::Text}));
 
     const ItemKinds::Kind* anyCase = ItemKinds::Find("written ADDITIONS (n)");
     ASSERT_NE(anyCase, nullptr);
@@ -120,35 +126,50 @@ TEST(KindTable, EveryListFollowsTheTable)
     EXPECT_EQ(settingsClasses.size(), ItemKinds::All().size());
 }
 
-// The fillings by name fill their own kind's items, as its row does.
-TEST(KindTable, NamedFillingsAreTheirKindsRows)
+// The defaults and the fillings by name write and fill their own kind's
+// items, as its row does.
+TEST(KindTable, NamedOperationsAreTheirKindsRows)
 {
     using namespace ItemKinds;
-    const std::pair<Filling, std::string_view> named[] = {
-        {Additions_GenerateTasks, KindKeys::AdditionsN},
-        {Subtractions_GenerateTasks, KindKeys::SubtractionsN},
-        {Multiplications_GenerateTasks, KindKeys::MultiplicationsN},
-        {Divisions_GenerateTasks, KindKeys::DivisionsN},
-        {WrittenAdditions_GenerateTasks, KindKeys::WrittenAdditionsN},
-        {WrittenSubtractions_GenerateTasks, KindKeys::WrittenSubtractionsN},
-        {WrittenMultiplications_GenerateTasks, KindKeys::WrittenMultiplicationsN},
-        {Pyramids_GenerateTasks, KindKeys::Pyramids},
-        {Houses_GenerateTasks, KindKeys::Houses},
-        {Grids_GenerateTasks, KindKeys::Grids},
-        {Circles_GenerateTasks, KindKeys::Circles},
-        {Triangles_GenerateTasks, KindKeys::Triangles},
-        {Chains_GenerateTasks, KindKeys::Chains},
-        {MissingOperators_GenerateTasks, KindKeys::MissingOperators},
-        {Neighbours_GenerateTasks, KindKeys::Neighbours},
-        {Operators_GenerateTasks, KindKeys::Operators},
-        {CompareNumbers_GenerateTasks, KindKeys::CompareNumbers},
+    struct Named {
+        std::string_view key;
+        Defaulting defaults;
+        Filling fill;  // null for the layout items
     };
-    for (const auto& [fill, key] : named) {
+    const Named named[] = {
+        {KindKeys::AdditionsN, Additions_AddSettings, Additions_GenerateTasks},
+        {KindKeys::SubtractionsN, Subtractions_AddSettings, Subtractions_GenerateTasks},
+        {KindKeys::MultiplicationsN, Multiplications_AddSettings, Multiplications_GenerateTasks},
+        {KindKeys::DivisionsN, Divisions_AddSettings, Divisions_GenerateTasks},
+        {KindKeys::WrittenAdditionsN, WrittenAdditions_AddSettings, WrittenAdditions_GenerateTasks},
+        {KindKeys::WrittenSubtractionsN, WrittenSubtractions_AddSettings, WrittenSubtractions_GenerateTasks},
+        {KindKeys::WrittenMultiplicationsN, WrittenMultiplications_AddSettings, WrittenMultiplications_GenerateTasks},
+        {KindKeys::Pyramids, Pyramids_AddSettings, Pyramids_GenerateTasks},
+        {KindKeys::Houses, Houses_AddSettings, Houses_GenerateTasks},
+        {KindKeys::Grids, Grids_AddSettings, Grids_GenerateTasks},
+        {KindKeys::Circles, Circles_AddSettings, Circles_GenerateTasks},
+        {KindKeys::Triangles, Triangles_AddSettings, Triangles_GenerateTasks},
+        {KindKeys::Chains, Chains_AddSettings, Chains_GenerateTasks},
+        {KindKeys::MissingOperators, MissingOperators_AddSettings, MissingOperators_GenerateTasks},
+        {KindKeys::Neighbours, Neighbours_AddSettings, Neighbours_GenerateTasks},
+        {KindKeys::Operators, Operators_AddSettings, Operators_GenerateTasks},
+        {KindKeys::CompareNumbers, CompareNumbers_AddSettings, CompareNumbers_GenerateTasks},
+        {KindKeys::Text, Text_AddSettings, nullptr},
+        {KindKeys::Group, Group_AddSettings, nullptr},
+        {KindKeys::EmptyRow, EmptyRow_AddSettings, nullptr},
+        {KindKeys::HorizontalLine, HorizontalLine_AddSettings, nullptr},
+        {KindKeys::PageBreak, PageBreak_AddSettings, nullptr},
+    };
+    for (const auto& [key, defaults, fill] : named) {
         SCOPED_TRACE(key);
+        ASSERT_NE(Find(key), nullptr);
         OneRow byName;
         OneRow byRow;
-        AddSettings(byName.list, 0, key);
-        AddSettings(byRow.list, 0, key);
+        defaults(byName.list, 0);
+        ASSERT_TRUE(AddSettings(byRow.list, 0, key));
+        EXPECT_EQ(*byName.record, *byRow.record);
+        EXPECT_EQ(byName.record->Item, key);
+        if (!fill) continue;
         {
             GlobalRandomScope random(std::make_unique<Random>(3));
             ASSERT_EQ(fill(byName.list, 0), FillResult::Filled);

@@ -11,8 +11,7 @@
 #include "model/MainWindowModel.h"
 #include "model/Page.h"
 #include "model/RowTag.h"
-#include "platform/Group2D.h"
-#include "platform/StringShape.h"
+#include "support/SceneTexts.h"
 
 // A worksheet window with its preview and layout, A4 portrait "normal" on
 // the design-size canvas unless a test changes it.
@@ -47,21 +46,3 @@ struct LayoutSheet {
 
     Page& PageAt(std::size_t index) { return *window.PagesArray.at(index); }
 };
-
-// Every text of a scene in drawing order.
-inline void CollectTexts(const Object2D& object, std::vector<std::string>& texts)
-{
-    if (auto group = dynamic_cast<const Group2D*>(&object)) {
-        for (const auto& item : group->Items())
-            if (item) CollectTexts(*item, texts);
-    } else if (auto text = dynamic_cast<const StringShape*>(&object)) {
-        texts.push_back(text->Text);
-    }
-}
-
-inline std::vector<std::string> Texts(const Object2D& object)
-{
-    std::vector<std::string> texts;
-    CollectTexts(object, texts);
-    return texts;
-}

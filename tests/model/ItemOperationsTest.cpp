@@ -301,7 +301,8 @@ TEST_F(ItemOperationsTest, DoubleClickWithNoRowUnderThePointerDoesNothing)
     window.ContentsChanged = false;
     const LB_WorksheetItems_Row before = *RowRecordAt(list(), 0);
 
-    for (std::int64_t row : {std::int64_t{-1}, std::int64_t{22}}) ops.LB_AvailableItems_DoubleClickEvent(library, row);
+    for (std::int64_t row : {std::int64_t{-1}, library.ListCount()})
+        ops.LB_AvailableItems_DoubleClickEvent(library, row);
     ops.LB_WorksheetItems_DoubleClickEvent(-1);
     ops.LB_WorksheetItems_DoubleClickEvent(2);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <utility>
@@ -29,4 +30,19 @@ public:
 
 private:
     std::deque<std::int64_t> script_;
+};
+
+// A random source that always answers the top of the range, and counts its
+// calls: what drives a generator into its limit of attempts.
+class HighRandom : public Random {
+public:
+    HighRandom() : Random(1) {}
+
+    std::int64_t InRange(std::int64_t low, std::int64_t high) override
+    {
+        ++calls;
+        return std::max(low, high);
+    }
+
+    int calls = 0;
 };

@@ -121,11 +121,12 @@ protected:
 
     QStringList FolderEntries() const { return QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden); }
 
-    void PlaceOldFile() const
+    // Whether it could be placed: a fatal failure in here would end only
+    // this function, so the test asserts on the answer.
+    bool PlaceOldFile() const
     {
         QFile old(Chosen());
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write("the previous archive");
+        return old.open(QIODevice::WriteOnly) && old.write("the previous archive") > 0;
     }
 
     QByteArray ChosenContents() const
@@ -238,7 +239,7 @@ TEST_F(UpdateWindowTest, ACompleteDownloadReplacesTheChosenFileAndOpensItsFolder
     const QByteArray archive = Archive(300000);
     Offer("18");
     server.answers["/files/Kalvon.zip"] = {200, archive};
-    PlaceOldFile();
+    ASSERT_TRUE(PlaceOldFile());
     UpdateWindow* window = OpenChecked();
     QPointer<UpdateWindow> watched(window);
 
@@ -281,7 +282,7 @@ TEST_F(UpdateWindowTest, AFailedDownloadLeavesTheChosenPlaceAsItWas)
     };
     for (const Case& c : cases) {
         Offer("18", c.archiveUrl);
-        PlaceOldFile();
+        ASSERT_TRUE(PlaceOldFile());
         UpdateWindow* window = OpenChecked();
         // A stalled transfer is given up after this long.
         window->SetStallTimeout(1000);
@@ -318,7 +319,7 @@ TEST_F(UpdateWindowTest, AnArchiveBeyondTheBoundIsStoppedAndLeavesNothingBehind)
         SetSetting(UpdateSettings::MaxArchiveMBKey, c.maxMB);
         Offer("18");
         server.answers["/files/Kalvon.zip"] = c.archive;
-        PlaceOldFile();
+        ASSERT_TRUE(PlaceOldFile());
         UpdateWindow* window = OpenChecked();
         window->pb_update_now()->click();
         ASSERT_TRUE(WaitFor([window] { return !window->IsDownloading(); })) << c.what;
@@ -373,7 +374,7 @@ TEST_F(UpdateWindowTest, AnArchiveOnAnotherHostIsRefused)
     server.answers["/files/moved.zip"] = {302, "moved", CannedHttpServer::Delivery::Whole, CannedHttpServer::BodyLength,
                                           elsewhere};
     Offer("18", server.Base().toUtf8() + "/files/moved.zip");
-    PlaceOldFile();
+    ASSERT_TRUE(PlaceOldFile());
     QPointer<UpdateWindow> window = OpenChecked();
     window->pb_update_now()->click();
     ASSERT_TRUE(WaitFor([window] { return !window || !window->IsDownloading(); }));
@@ -427,15 +428,15 @@ TEST_F(UpdateWindowTest, AFileThatCannotBeWrittenIsReportedAsSuch)
     struct Case {
         const char* what;
         QString chosen;
-        // Done right after the download has started.
-        std::function<void()> meanwhile;
+        // Done right after the download has started; whether it could be done.
+        std::function<bool()> meanwhile;
     };
     const QString vanishing = folder.filePath(QStringLiteral("vanishing"));
     const std::vector<Case> cases = {
-        {"a folder that does not exist", folder.filePath(QStringLiteral("missing/Kalvon.zip")), [] {}},
-        {"a folder in place of the file", folder.filePath(QStringLiteral("taken")), [] {}},
+        {"a folder that does not exist", folder.filePath(QStringLiteral("missing/Kalvon.zip")), [] { return true; }},
+        {"a folder in place of the file", folder.filePath(QStringLiteral("taken")), [] { return true; }},
         {"a folder that goes while the archive arrives", vanishing + QStringLiteral("/Kalvon.zip"),
-         [vanishing] { ASSERT_TRUE(QDir(vanishing).removeRecursively()); }},
+         [vanishing] { return QDir(vanishing).removeRecursively(); }},
     };
     ASSERT_TRUE(folder.mkpath(QStringLiteral("taken")));
     for (const Case& c : cases) {
@@ -443,7 +444,7 @@ TEST_F(UpdateWindowTest, AFileThatCannotBeWrittenIsReportedAsSuch)
         saveAnswer = c.chosen;
         UpdateWindow* window = OpenChecked();
         window->pb_update_now()->click();
-        c.meanwhile();
+        ASSERT_TRUE(c.meanwhile()) << c.what;
         ASSERT_TRUE(WaitFor([window] { return !window->IsDownloading(); })) << c.what;
         EXPECT_EQ(window->PagePanel1()->currentIndex(), UpdateWindow::MessagePage) << c.what;
         EXPECT_EQ(Text(window->Label_Message()), "Error: Unable to save file.") << c.what;
@@ -461,7 +462,7 @@ TEST_F(UpdateWindowTest, CancellingADownloadShowsItsProgressAndLeavesNothingBehi
 {
     Offer("18");
     server.answers["/files/Kalvon.zip"] = {200, Archive(2621440), CannedHttpServer::Delivery::Half};
-    PlaceOldFile();
+    ASSERT_TRUE(PlaceOldFile());
     UpdateWindow* window = OpenChecked();
     EXPECT_EQ(window->pbar_Download()->maximum(), 100);
     EXPECT_EQ(Text(window->tf_Progress()), "Progress: ");
@@ -562,7 +563,7 @@ TEST_F(UpdateWindowTest, AnErrorStatusEndsTheDownloadAtItsHeaders)
     for (const Case& c : cases) {
         streaming.Set(c.path, c.answer);
         Offer("18", QByteArray::fromStdString(streaming.Base() + c.path));
-        PlaceOldFile();
+        ASSERT_TRUE(PlaceOldFile());
         UpdateWindow* window = OpenChecked();
         window->pb_update_now()->click();
         ASSERT_TRUE(WaitFor([window] { return !window->IsDownloading(); })) << c.what;

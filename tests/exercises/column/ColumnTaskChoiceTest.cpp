@@ -16,6 +16,7 @@
 #include "model/RowTag.h"
 #include "platform/Text.h"
 #include "support/GlobalRandomScope.h"
+#include "support/OldTasks.h"
 #include "support/ScriptedRandom.h"
 
 namespace {
@@ -86,18 +87,12 @@ protected:
     // A new column item as its defaults make it, with earlier tasks.
     RowRecordPtr AddItem(const std::string& type, std::int64_t mode)
     {
-        auto record = std::make_shared<LB_WorksheetItems_Row>();
-        record->Type = type;
-        record->Mode = mode;
-        record->MinNumber = 1;
-        record->MaxNumber = 99;
-        for (int task = 1; task <= 4; ++task) {
-            record->Content(task) = "old content " + std::to_string(task);
-            record->ContentVisible(task) = "old visibility " + std::to_string(task);
-        }
-        list.AddRow("");
-        SetRowRecord(list, list.LastIndex(), record);
-        return record;
+        LB_WorksheetItems_Row settings;
+        settings.Type = type;
+        settings.Mode = mode;
+        settings.MinNumber = 1;
+        settings.MaxNumber = 99;
+        return AddRowWithOldTasks(list, settings);
     }
 
     bool Fill(bool addition)

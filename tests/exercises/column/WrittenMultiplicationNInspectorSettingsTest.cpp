@@ -5,6 +5,7 @@
 
 #include "exercises/column/WrittenMultiplicationNInspectorSettings.h"
 #include "platform/Localization.h"
+#include "support/InspectorControls.h"
 
 namespace {
 using Texts = std::vector<std::string>;
@@ -12,42 +13,12 @@ using Texts = std::vector<std::string>;
 const Texts Types = {"2 x 1", "3 x 1", "4 x 1", "2 x 2", "3 x 2", "4 x 2", "2 x 3", "3 x 3", "4 x 3", "2 x 4", "3 x 4"};
 const Texts Captions = {"2 x 1 Digits", "3 x 1 Digits", "4 x 1 Digits", "2 x 2 Digits", "3 x 2 Digits", "4 x 2 Digits",
                         "2 x 3 Digits", "3 x 3 Digits", "4 x 3 Digits", "2 x 4 Digits", "3 x 4 Digits"};
-
-// One inspector row: label colour and enabled flag, the controls' flags.
-void ExpectRow(bool on, Color labelColor, bool labelEnabled, std::vector<bool> controls, const char* row)
-{
-    SCOPED_TRACE(row);
-    EXPECT_EQ(labelColor, on ? 0x000000u : 0x999999u);
-    EXPECT_EQ(labelEnabled, on);
-    for (bool control : controls) EXPECT_EQ(control, on);
-}
 }  // namespace
 
 TEST(WrittenMultiplicationNInspectorSettings, OnlyTypeModeAndFontAreOffered)
 {
     WrittenMultiplicationNInspectorSettings s;
-    ExpectRow(true, s.Label_Type_TextColor, s.Label_Type_Enabled, {s.PopupMenu_Type_Enabled}, "type");
-    ExpectRow(true, s.Label_Mode_TextColor, s.Label_Mode_Enabled, {s.PopupMenu_Mode_Enabled}, "mode");
-    ExpectRow(true, s.Label_Font_TextColor, s.Label_Font_Enabled, {s.PopupMenu_Font_Enabled}, "font");
-    ExpectRow(false, s.Label_Operation_TextColor, s.Label_Operation_Enabled, {s.PopupMenu_Operation_Enabled},
-              "operation");
-    ExpectRow(false, s.Label_MinNumber_TextColor, s.Label_MinNumber_Enabled, {s.PopupMenu_MinNumber_Enabled},
-              "smallest number");
-    ExpectRow(false, s.Label_MaxNumber_TextColor, s.Label_MaxNumber_Enabled, {s.PopupMenu_MaxNumber_Enabled},
-              "largest number");
-    ExpectRow(false, s.Label_MinFactor_TextColor, s.Label_MinFactor_Enabled, {s.PopupMenu_MinFactor_Enabled},
-              "smallest factor");
-    ExpectRow(false, s.Label_MaxFactor_TextColor, s.Label_MaxFactor_Enabled, {s.PopupMenu_MaxFactor_Enabled},
-              "largest factor");
-    ExpectRow(false, s.Label_Text_TextColor, s.Label_Text_Enabled,
-              {s.TextArea_Text_Enabled, s.Button_UpdateText_Enabled}, "text");
-    ExpectRow(false, s.Label_FontSize_TextColor, s.Label_FontSize_Enabled, {s.PopupMenu_FontSize_Enabled}, "font size");
-    ExpectRow(false, s.Label_Alignment_TextColor, s.Label_Alignment_Enabled, {s.PopupMenu_TextAlignment_Enabled},
-              "alignment");
-    ExpectRow(false, s.Label_TextColor_TextColor, s.Label_TextColor_Enabled, {s.BB_TextColor_Enabled}, "text colour");
-    for (bool box : {s.CheckBox_RemoveZero_Enabled, s.CheckBox_RemoveOne_Enabled, s.CheckBox_RemoveTen_Enabled,
-                     s.CheckBox_TextBold_Enabled, s.CheckBox_TextItalic_Enabled, s.CheckBox_TextUnderline_Enabled})
-        EXPECT_FALSE(box);
+    ExpectOffered(s, {.Type = true, .Mode = true, .Font = true});
 
     EXPECT_EQ(s.Array_Type, Types);
     EXPECT_EQ(s.Array_Type_Localized, Captions);

@@ -15,6 +15,7 @@
 #include "model/RowTag.h"
 #include "platform/Text.h"
 #include "support/GlobalRandomScope.h"
+#include "support/OldTasks.h"
 #include "support/ScriptedRandom.h"
 
 namespace {
@@ -238,19 +239,15 @@ TEST(WrittenMultiplicationN, PartialProductsAddUpToTheProduct)
 namespace {
 struct FilledItem {
     ListBox list{MainWindowModel::WorksheetColumns};
-    RowRecordPtr record = std::make_shared<LB_WorksheetItems_Row>();
+    RowRecordPtr record;
 
     explicit FilledItem(const std::string& type)
     {
-        record->Item = "Written multiplications (N)";
-        record->Type = type;
-        record->Mode = 1;
-        for (int task = 1; task <= 4; ++task) {
-            record->Content(task) = "old " + std::to_string(task);
-            record->ContentVisible(task) = "old visibility " + std::to_string(task);
-        }
-        list.AddRow("");
-        SetRowRecord(list, 0, record);
+        LB_WorksheetItems_Row settings;
+        settings.Item = "Written multiplications (N)";
+        settings.Type = type;
+        settings.Mode = 1;
+        record = AddRowWithOldTasks(list, settings);
     }
 };
 }  // namespace

@@ -17,6 +17,7 @@
 #include "model/RowTag.h"
 #include "platform/Text.h"
 #include "support/GlobalRandomScope.h"
+#include "support/OldTasks.h"
 #include "support/ScriptedRandom.h"
 
 namespace {
@@ -78,18 +79,6 @@ bool SignShown(const std::string& visibility)
 {
     return M_TextProcessing::ParseXMLKey("field_op_contentvisible", visibility) == "True";
 }
-
-// A source that always answers the top of the range.
-class HighRandom : public Random {
-public:
-    HighRandom() : Random(1) {}
-    std::int64_t InRange(std::int64_t low, std::int64_t high) override
-    {
-        ++calls;
-        return std::max(low, high);
-    }
-    int calls = 0;
-};
 
 }  // namespace
 
@@ -369,20 +358,17 @@ TEST(Triangle, FillingSkipsAnUnknownOperationAndKeepsTheRecordsMaximum)
     GlobalRandomScope scope(std::make_unique<Random>(99));
     ListBox list{MainWindowModel::WorksheetColumns};
     auto add = [&](const std::string& operation) {
-        auto record = std::make_shared<LB_WorksheetItems_Row>();
-        record->Item = "Triangles";
-        record->Operation = operation;
-        record->Mode = 2;
-        record->MaxNumber = 10;
-        for (int task = 1; task <= 4; ++task) record->Content(task) = "old " + std::to_string(task);
-        list.AddRow("");
-        SetRowRecord(list, list.LastIndex(), record);
-        return record;
+        LB_WorksheetItems_Row settings;
+        settings.Item = "Triangles";
+        settings.Mode = 2;
+        settings.Operation = operation;
+        settings.MaxNumber = 10;
+        return AddRowWithOldTasks(list, settings);
     };
 
     auto unknown = add("Division");
     EXPECT_EQ(ItemKinds::FillRow<Triangle>(list, list.LastIndex(), TriangleTasks::For), FillResult::TasksKept);
-    for (int task = 1; task <= 4; ++task) EXPECT_EQ(unknown->Content(task), "old " + std::to_string(task));
+    for (int task = 1; task <= 4; ++task) EXPECT_EQ(unknown->Content(task), OldContent(task));
 
     auto known = add("Addition");
     EXPECT_EQ(ItemKinds::FillRow<Triangle>(list, list.LastIndex(), TriangleTasks::For), FillResult::Filled);

@@ -15,6 +15,7 @@
 #include "model/RowTag.h"
 #include "platform/Text.h"
 #include "support/GlobalRandomScope.h"
+#include "support/OldTasks.h"
 #include "support/ScriptedRandom.h"
 
 namespace {
@@ -257,20 +258,14 @@ protected:
 
     RowRecordPtr AddItem(const std::string& type, std::int64_t maxNumber = 50, std::int64_t minNumber = 0)
     {
-        auto record = std::make_shared<LB_WorksheetItems_Row>();
-        record->Item = "Neighbours";
-        record->Type = type;
-        record->Mode = 1;
-        record->MinNumber = minNumber;
-        record->MaxNumber = maxNumber;
-        record->MaxFactor = 10;
-        for (int task = 1; task <= 4; ++task) {
-            record->Content(task) = "old content " + std::to_string(task);
-            record->ContentVisible(task) = "old visibility " + std::to_string(task);
-        }
-        list.AddRow("Neighbours");
-        SetRowRecord(list, list.LastIndex(), record);
-        return record;
+        LB_WorksheetItems_Row settings;
+        settings.Item = "Neighbours";
+        settings.Type = type;
+        settings.Mode = 1;
+        settings.MinNumber = minNumber;
+        settings.MaxNumber = maxNumber;
+        settings.MaxFactor = 10;
+        return AddRowWithOldTasks(list, settings, "Neighbours");
     }
 
     bool Fill()
@@ -316,8 +311,8 @@ TEST_F(NeighbourFilling, AnUnknownTypeKeepsTheTasks)
         SCOPED_TRACE(type);
         RowRecordPtr record = AddItem(type);
         EXPECT_FALSE(Fill());
-        EXPECT_EQ(record->Content(1), "old content 1");
-        EXPECT_EQ(record->ContentVisible(4), "old visibility 4");
+        EXPECT_EQ(record->Content(1), OldContent(1));
+        EXPECT_EQ(record->ContentVisible(4), OldVisibility(4));
     }
 }
 

@@ -13,6 +13,7 @@
 #include "model/MainWindowModel.h"
 #include "model/RowTag.h"
 #include "support/GlobalRandomScope.h"
+#include "support/OldTasks.h"
 
 namespace {
 class OperatorsFillingTest : public ::testing::Test {
@@ -22,21 +23,15 @@ protected:
     // An item as its defaults make it, with earlier tasks.
     RowRecordPtr AddItem(const std::string& type, const std::string& operation, std::int64_t maxNumber)
     {
-        auto record = std::make_shared<LB_WorksheetItems_Row>();
-        record->Type = type;
-        record->Operation = operation;
-        record->Mode = 1;
-        record->MinNumber = 1;
-        record->MaxNumber = maxNumber;
-        record->MinFactor = 2;
-        record->MaxFactor = 10;
-        for (int task = 1; task <= 4; ++task) {
-            record->Content(task) = "old content " + std::to_string(task);
-            record->ContentVisible(task) = "old visibility " + std::to_string(task);
-        }
-        list.AddRow("");
-        SetRowRecord(list, list.LastIndex(), record);
-        return record;
+        LB_WorksheetItems_Row settings;
+        settings.Type = type;
+        settings.Mode = 1;
+        settings.Operation = operation;
+        settings.MinNumber = 1;
+        settings.MaxNumber = maxNumber;
+        settings.MinFactor = 2;
+        settings.MaxFactor = 10;
+        return AddRowWithOldTasks(list, settings);
     }
 
     static void ExpectFourNewTasks(LB_WorksheetItems_Row& record)
@@ -88,7 +83,7 @@ TEST_F(OperatorsFillingTest, UnknownFormsKeepTheEarlierTasks)
     auto keeps = [&](FillResult result) {
         EXPECT_EQ(result, FillResult::TasksKept);
         const RowRecordPtr record = RowRecordAt(list, list.LastIndex());
-        for (int task = 1; task <= 4; ++task) EXPECT_EQ(record->Content(task), "old content " + std::to_string(task));
+        for (int task = 1; task <= 4; ++task) EXPECT_EQ(record->Content(task), OldContent(task));
     };
     AddItem("", "", 100);
     keeps(ItemKinds::FillRow<Operator>(list, list.LastIndex(), OperatorsTaskChoice::ForOperators));

@@ -12,6 +12,7 @@
 #include "model/MainWindowModel.h"
 #include "model/RowTag.h"
 #include "support/GlobalRandomScope.h"
+#include "support/OldTasks.h"
 #include "support/ScriptedRandom.h"
 
 namespace {
@@ -31,20 +32,14 @@ protected:
 
     RowRecordPtr AddItem(const std::string& kind, const std::string& type)
     {
-        auto record = std::make_shared<LB_WorksheetItems_Row>();
-        record->Item = kind;
-        record->Type = type;
-        record->Mode = 3;
-        record->MaxNumber = 10;
-        record->MinNumber = 7;
-        record->RemoveZero = true;
-        for (int task = 1; task <= 4; ++task) {
-            record->Content(task) = "old content " + std::to_string(task);
-            record->ContentVisible(task) = "old visibility " + std::to_string(task);
-        }
-        list.AddRow("");
-        SetRowRecord(list, list.LastIndex(), record);
-        return record;
+        LB_WorksheetItems_Row settings;
+        settings.Item = kind;
+        settings.Type = type;
+        settings.Mode = 3;
+        settings.MinNumber = 7;
+        settings.MaxNumber = 10;
+        settings.RemoveZero = true;
+        return AddRowWithOldTasks(list, settings);
     }
 };
 

@@ -62,18 +62,6 @@ std::vector<std::string> Given(const std::string& visibility, const std::vector<
     return given;
 }
 
-// A source that always answers the top of the range.
-class HighRandom : public Random {
-public:
-    HighRandom() : Random(1) {}
-    std::int64_t InRange(std::int64_t low, std::int64_t high) override
-    {
-        ++calls;
-        return std::max(low, high);
-    }
-    int calls = 0;
-};
-
 }  // namespace
 
 TEST(Pyramid, SmallPyramidOfTheWorkedExample)

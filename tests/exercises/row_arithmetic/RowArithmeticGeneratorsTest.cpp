@@ -102,18 +102,6 @@ std::string Value(const std::string& text, const char* key)
     return M_TextProcessing::ParseXMLKey(key, text);
 }
 
-// A source that always answers the top of the range.
-class HighRandom : public Random {
-public:
-    HighRandom() : Random(1) {}
-    std::int64_t InRange(std::int64_t low, std::int64_t high) override
-    {
-        ++calls;
-        return std::max(low, high);
-    }
-    int calls = 0;
-};
-
 TEST(RowArithmeticGenerators, AdditionOfTheWorkedExampleIsExactToTheByte)
 {
     GlobalRandomScope scope(std::make_unique<ScriptedRandom>(std::vector<std::int64_t>{3, 4}));

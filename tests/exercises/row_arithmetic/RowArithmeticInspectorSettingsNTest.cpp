@@ -8,6 +8,7 @@
 #include "exercises/row_arithmetic/DivisionInspectorSettingsN.h"
 #include "exercises/row_arithmetic/MultiplicationInspectorSettingsN.h"
 #include "exercises/row_arithmetic/SubtractionInspectorSettingsN.h"
+#include "support/InspectorControls.h"
 
 namespace {
 using Texts = std::vector<std::string>;
@@ -36,43 +37,17 @@ const Kind Kinds[] = {
     {"division", Make<DivisionInspectorSettingsN>, false, {"a : b = c", "a = b : c"}},
 };
 
-// One inspector row: label colour and enabled flag, the controls' flags.
-void ExpectRow(bool on, Color labelColor, bool labelEnabled, std::vector<bool> controls, const char* row)
-{
-    SCOPED_TRACE(row);
-    EXPECT_EQ(labelColor, on ? 0x000000u : 0x999999u);
-    EXPECT_EQ(labelEnabled, on);
-    for (bool control : controls) EXPECT_EQ(control, on);
-}
-
 void ExpectTable(const RowArithmeticInspectorSettingsN& s, const Kind& kind)
 {
     const bool add = kind.additionPair;
-    ExpectRow(true, s.Label_Type_TextColor, s.Label_Type_Enabled, {s.PopupMenu_Type_Enabled}, "type");
-    ExpectRow(true, s.Label_Mode_TextColor, s.Label_Mode_Enabled, {s.PopupMenu_Mode_Enabled}, "mode");
-    ExpectRow(false, s.Label_Operation_TextColor, s.Label_Operation_Enabled, {s.PopupMenu_Operation_Enabled},
-              "operation");
-    ExpectRow(false, s.Label_MinNumber_TextColor, s.Label_MinNumber_Enabled, {s.PopupMenu_MinNumber_Enabled},
-              "smallest number");
-    ExpectRow(add, s.Label_MaxNumber_TextColor, s.Label_MaxNumber_Enabled, {s.PopupMenu_MaxNumber_Enabled},
-              "largest number");
-    ExpectRow(false, s.Label_MinFactor_TextColor, s.Label_MinFactor_Enabled, {s.PopupMenu_MinFactor_Enabled},
-              "smallest factor");
-    ExpectRow(!add, s.Label_MaxFactor_TextColor, s.Label_MaxFactor_Enabled, {s.PopupMenu_MaxFactor_Enabled},
-              "largest factor");
-    EXPECT_EQ(s.CheckBox_RemoveZero_Enabled, add);
-    EXPECT_EQ(s.CheckBox_RemoveOne_Enabled, !add);
-    EXPECT_EQ(s.CheckBox_RemoveTen_Enabled, !add);
-    ExpectRow(false, s.Label_Text_TextColor, s.Label_Text_Enabled,
-              {s.TextArea_Text_Enabled, s.Button_UpdateText_Enabled}, "text");
-    ExpectRow(true, s.Label_Font_TextColor, s.Label_Font_Enabled, {s.PopupMenu_Font_Enabled}, "font");
-    ExpectRow(false, s.Label_FontSize_TextColor, s.Label_FontSize_Enabled, {s.PopupMenu_FontSize_Enabled}, "font size");
-    ExpectRow(false, s.Label_Alignment_TextColor, s.Label_Alignment_Enabled, {s.PopupMenu_TextAlignment_Enabled},
-              "alignment");
-    ExpectRow(false, s.Label_TextColor_TextColor, s.Label_TextColor_Enabled, {s.BB_TextColor_Enabled}, "text colour");
-    EXPECT_FALSE(s.CheckBox_TextBold_Enabled);
-    EXPECT_FALSE(s.CheckBox_TextItalic_Enabled);
-    EXPECT_FALSE(s.CheckBox_TextUnderline_Enabled);
+    ExpectOffered(s, {.Type = true,
+                      .Mode = true,
+                      .MaxNumber = add,
+                      .MaxFactor = !add,
+                      .RemoveZero = add,
+                      .RemoveOne = !add,
+                      .RemoveTen = !add,
+                      .Font = true});
 
     EXPECT_EQ(s.Array_Type, kind.types);
     EXPECT_EQ(s.Array_Type_Localized, kind.types);

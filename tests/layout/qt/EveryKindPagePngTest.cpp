@@ -1,9 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QImage>
-#include <QPainter>
-
 #include "kinds/GenerateTasks.h"
 #include "kinds/ItemDefaults.h"
 #include "kinds/KindTable.h"
@@ -11,8 +7,8 @@
 #include "platform/TextMetrics.h"
 #include "platform/qt/InstalledFonts.h"
 #include "platform/qt/QtTextMetrics.h"
-#include "platform/qt/ScenePainter.h"
 #include "support/GlobalRandomScope.h"
+#include "support/qt/PagePng.h"
 
 // Every exercise kind added with its defaults fills its tasks and draws them
 // with their labels; the pages are written out to look at.
@@ -40,19 +36,10 @@ TEST(EveryKindPage, EachExerciseKindDrawsItsTasksWithLabels)
     sheet.layout.UpdateWorksheet();
 
     std::size_t tasks = 0;
-    QDir().mkpath(KALVON_TEST_OUTPUT);
     for (std::size_t i = 0; i < sheet.window.PagesArray.size(); ++i) {
         const auto& content = *sheet.PageAt(i).PageContentVectorGraphics;
         tasks += content.Count();
-        const double scale = 1.5;
-        QImage image(static_cast<int>(595 * scale), static_cast<int>(842 * scale), QImage::Format_ARGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        painter.scale(scale, scale);
-        painter.translate(18, 18);
-        for (const auto& item : content.Items()) ScenePainter::Paint(painter, *item);
-        painter.end();
-        image.save(QString(KALVON_TEST_OUTPUT) + QString("/every-kind-page-%1.png").arg(i + 1));
+        SaveTestImage(PaintPage(content), QString("every-kind-page-%1.png").arg(i + 1));
     }
     TextMetrics::SetCurrent(nullptr);
 

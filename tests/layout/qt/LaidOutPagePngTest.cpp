@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QImage>
-#include <QPainter>
 
 #include "kinds/GenerateTasks.h"
 #include "kinds/ItemDefaults.h"
@@ -11,8 +9,8 @@
 #include "platform/TextMetrics.h"
 #include "platform/qt/InstalledFonts.h"
 #include "platform/qt/QtTextMetrics.h"
-#include "platform/qt/ScenePainter.h"
 #include "support/GlobalRandomScope.h"
+#include "support/qt/PagePng.h"
 
 namespace {
 int DarkPixels(const QImage& image, const QRect& area)
@@ -50,18 +48,8 @@ TEST(LaidOutPage, AnA4PageOfEveryLayoutItemAndAdditionsPaintsAsItIsLaidOut)
     sheet.layout.UpdateWorksheet();
     ASSERT_EQ(sheet.window.PagesArray.size(), 2u);
 
-    const double scale = 1.5;
-    QImage image(static_cast<int>(595 * scale), static_cast<int>(842 * scale), QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        painter.scale(scale, scale);
-        painter.translate(18, 18);
-        // The layer itself carries the preview's placement; the paper gets its items at scale 1.
-        for (const auto& item : sheet.PageAt(0).PageContentVectorGraphics->Items()) ScenePainter::Paint(painter, *item);
-    }
-    QDir().mkpath(KALVON_TEST_OUTPUT);
-    ASSERT_TRUE(image.save(QString(KALVON_TEST_OUTPUT) + "/laid-out-page.png"));
+    const QImage image = PaintPage(*sheet.PageAt(0).PageContentVectorGraphics);
+    ASSERT_TRUE(SaveTestImage(image, "laid-out-page.png"));
     TextMetrics::SetCurrent(nullptr);
 
     // Ink at the top (group title and first additions), none near the foot:
