@@ -26,7 +26,6 @@
 #include "app/MessageDialog.h"
 #include "document/WorksheetDocument.h"
 #include "model/MainWindowModel.h"
-#include "support/qt/MessageDialogHandlerScope.h"
 #include "support/qt/SpinUntil.h"
 
 namespace {
@@ -263,7 +262,7 @@ TEST_F(DocumentHandoverTest, AStartThatGetsNoAnswerSaysSoAndNothingOpensLater)
     Listen();
     std::vector<MessageDialog> shown;
     // Answered until the part below, which needs none.
-    auto answers = std::make_unique<MessageDialogHandlerScope>([&shown](QWidget*, const MessageDialog& dialog) {
+    auto answers = std::make_unique<MessageDialog::Replacement::Guard>([&shown](QWidget*, const MessageDialog& dialog) {
         shown.push_back(dialog);
         return MessageDialog::Button::Action;
     });
