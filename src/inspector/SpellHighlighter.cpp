@@ -130,7 +130,7 @@ void SpellHighlighter::highlightBlock(const QString& text)
     if (spelling->Waiting() && !CheckInTurn(*spelling) && !spelling->queued) {
         spelling->queued = true;
         queue_.push_back({currentBlock(), spelling});
-        steps_.start();
+        if (!steps_.isActive()) steps_.start();
     }
     // Words added or ignored since: their marks go.
     if (spelling->generation != checker_->Generation()) {
