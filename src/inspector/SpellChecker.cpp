@@ -76,7 +76,8 @@ bool SpellChecker::IsKnown(QStringView word)
     const auto kept = verdicts_.constFind(key);
     if (kept != verdicts_.constEnd()) return *kept;
     const QByteArray utf8 = ForDictionary(word).toUtf8();
-    const bool known = enchant_dict_check(dictionary_, utf8.constData(), utf8.size()) == 0;
+    // A word the service fails on is not marked: that is no spelling fault.
+    const bool known = enchant_dict_check(dictionary_, utf8.constData(), utf8.size()) <= 0;
     if (verdicts_.size() >= MostVerdicts) verdicts_.clear();
     verdicts_.insert(word.toString(), known);
     return known;

@@ -109,7 +109,8 @@ bool SpellHighlighter::CheckInTurn(BlockSpelling& spelling)
         spentNanoseconds_ = 0;
         QTimer::singleShot(0, this, [this] { turnOpen_ = false; });
     }
-    const qint64 left = qint64(TurnMilliseconds) * 1000000 - spentNanoseconds_;
+    qint64 left = qint64(TurnMilliseconds) * 1000000 - spentNanoseconds_;
+    if (spelling.text.size() >= LongParagraph) left = std::max(left, spelling.text.size() * NanosecondsPerCharacter);
     if (left <= 0) return false;
     QElapsedTimer spent;
     spent.start();

@@ -18,9 +18,11 @@ class SpellChecker;
 // document's text and its undo steps never see it.
 //
 // An edit checks only the words around the change, in the paragraph it
-// changed. Checking a turn of the event loop is bounded: what is left (a
+// changed. Checking in a turn of the event loop is bounded: what is left (a
 // large paste, a long text put in at once) is checked in short steps from a
-// zero timer, and its marks are drawn as each paragraph is done.
+// zero timer, and its marks are drawn as each paragraph is done. A long
+// paragraph gets a little more time at once, in proportion to its length, so
+// that its marks are usually in place before Qt first lays it out.
 class SpellHighlighter : public QSyntaxHighlighter {
     Q_OBJECT
 public:
@@ -44,6 +46,12 @@ public:
     // Checking time that one turn of the event loop may spend, in typing and
     // in each later step.
     static constexpr int TurnMilliseconds = 15;
+    // Qt lays a paragraph out again to draw marks found after it showed it,
+    // which for a long one costs far more than checking it: a paragraph of
+    // this many characters or more may take, while Qt lays it out anyway,
+    // this much checking time per character.
+    static constexpr qsizetype LongParagraph = 1 << 16;
+    static constexpr qint64 NanosecondsPerCharacter = 250;
 
 protected:
     void highlightBlock(const QString& text) override;

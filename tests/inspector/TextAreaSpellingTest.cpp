@@ -14,6 +14,7 @@
 #include <QTextCursor>
 #include <QTextLayout>
 #include <memory>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -42,6 +43,11 @@ struct Marked {
     QString word;
     bool operator==(const Marked&) const = default;
 };
+
+void PrintTo(const Marked& mark, std::ostream* out)
+{
+    *out << mark.position << ' ' << mark.word.toStdString();
+}
 
 // The words drawn with the spelling underline, as the layout holds them.
 std::vector<Marked> Marks(const QPlainTextEdit* area)
@@ -322,29 +328,41 @@ TEST_F(TextAreaSpellingTest, WithoutADictionaryNothingIsMarkedAndTheAreaWorks)
 TEST_F(TextAreaSpellingTest, ALargeTextIsCheckedInStepsWithEditsOnTheWay)
 {
     QPlainTextEdit* area = OpenTextArea();
+    // A long paragraph of words the dictionary has never seen, each a
+    // whole search, then many short paragraphs.
     QString text;
+    for (int word = 0; word < 20000; ++word) {
+        QString letters = QStringLiteral("zq");
+        for (int rest = word; rest > 0; rest /= 26) letters += QChar(u'a' + rest % 26);
+        text += letters + QLatin1Char(' ');
+    }
+    text += QStringLiteral("the end\n");
     for (int line = 0; line < 40000; ++line)
         text += QStringLiteral("Write the numbers into each field and the date %1\n").arg(line % 7 ? "here" : "hree");
-    text += QStringLiteral("the children ").repeated(20000) + QStringLiteral("wrold");
+    text += QStringLiteral("the children and the wrold");
     area->setPlainText(text);
     EXPECT_TRUE(Spelling(area)->Highlighter()->Pending());
 
-    // Within the same turn, before any step ran.
+    // Within the same turn, before any step ran: in the long paragraph
+    // (still waiting), between two short ones, and in the last one.
     QTextCursor edit(area->document());
     edit.insertText(QStringLiteral("Naem "));
-    edit.setPosition(area->document()->lastBlock().position() + 1000);
-    edit.insertText(QStringLiteral(" chidlren"));
+    edit.setPosition(100001);
+    edit.insertText(QStringLiteral(" chidlren "));
     edit.setPosition(area->document()->findBlockByNumber(20000).position());
     edit.deletePreviousChar();  // joins two paragraphs
-    edit.insertText(QStringLiteral("daet\n"));
+    edit.insertText(QStringLiteral(" daet\n"));
+    edit.setPosition(area->document()->lastBlock().position() + 4);
+    edit.insertText(QStringLiteral("ch"));
     Settle(area);
 
     const std::vector<Marked> marks = Marks(area);
     EXPECT_EQ(marks, MarksFromNothing(area, *checker_));
-    ASSERT_GT(marks.size(), 40000u / 7);
-    EXPECT_EQ(marks.front().word, "Naem");
-    EXPECT_EQ(marks.back().word, "wrold");
-    EXPECT_EQ(marks[marks.size() - 2].word, "chidlren");
+    ASSERT_GT(marks.size(), 20000u + 40000u / 7);
+    EXPECT_EQ(marks.front().word.toStdString(), "Naem");
+    EXPECT_EQ(marks.back().word.toStdString(), "wrold");
+    EXPECT_EQ(marks[marks.size() - 2].word.toStdString(), "chchildren");
+    EXPECT_NE(std::find(marks.begin(), marks.end(), Marked{100002, QStringLiteral("chidlren")}), marks.end());
 }
 
 // Random edits, some with the event loop running between them, leave the
@@ -353,7 +371,7 @@ TEST_F(TextAreaSpellingTest, MarksFollowEveryEdit)
 {
     QPlainTextEdit* area = OpenTextArea();
     const QString pieces[] = {QStringLiteral("the "), QStringLiteral("wrold "), QStringLiteral("hello"),
-                              QStringLiteral(),       QStringLiteral("\n"),     QStringLiteral("daet"),
+                              QStringLiteral(" "),    QStringLiteral("\n"),     QStringLiteral("daet"),
                               QStringLiteral("x"),    QStringLiteral("'"),      QStringLiteral("12 ")};
     std::mt19937 random(20240611);
     area->setPlainText(QStringLiteral("hello the wrold ").repeated(2000));
