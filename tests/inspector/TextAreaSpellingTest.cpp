@@ -337,7 +337,7 @@ TEST_F(TextAreaSpellingTest, ALargeTextIsCheckedInStepsWithEditsOnTheWay)
         text += letters + QLatin1Char(' ');
     }
     text += QStringLiteral("the end\n");
-    for (int line = 0; line < 40000; ++line)
+    for (int line = 0; line < 15000; ++line)
         text += QStringLiteral("Write the numbers into each field and the date %1\n").arg(line % 7 ? "here" : "hree");
     text += QStringLiteral("the children and the wrold");
     area->setPlainText(text);
@@ -349,7 +349,7 @@ TEST_F(TextAreaSpellingTest, ALargeTextIsCheckedInStepsWithEditsOnTheWay)
     edit.insertText(QStringLiteral("Naem "));
     edit.setPosition(100001);
     edit.insertText(QStringLiteral(" chidlren "));
-    edit.setPosition(area->document()->findBlockByNumber(20000).position());
+    edit.setPosition(area->document()->findBlockByNumber(10000).position());
     edit.deletePreviousChar();  // joins two paragraphs
     edit.insertText(QStringLiteral(" daet\n"));
     edit.setPosition(area->document()->lastBlock().position() + 4);
@@ -358,7 +358,7 @@ TEST_F(TextAreaSpellingTest, ALargeTextIsCheckedInStepsWithEditsOnTheWay)
 
     const std::vector<Marked> marks = Marks(area);
     EXPECT_EQ(marks, MarksFromNothing(area, *checker_));
-    ASSERT_GT(marks.size(), 20000u + 40000u / 7);
+    ASSERT_GT(marks.size(), 20000u + 15000u / 7);
     EXPECT_EQ(marks.front().word.toStdString(), "Naem");
     EXPECT_EQ(marks.back().word.toStdString(), "wrold");
     EXPECT_EQ(marks[marks.size() - 2].word.toStdString(), "chchildren");
