@@ -17,7 +17,7 @@ namespace {
 // Checked in pieces of about this many characters.
 constexpr qsizetype PieceCharacters = 4096;
 // Words between two looks at the clock.
-constexpr int WordsPerLook = 32;
+constexpr int WordsPerLook = 8;
 
 struct Mark {
     qsizetype start;
