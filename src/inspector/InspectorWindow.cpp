@@ -23,6 +23,8 @@
 #include "inspector/ColorPicker.h"
 #include "inspector/InspectorHost.h"
 #include "inspector/PopupMenu.h"
+#include "inspector/SpellChecker.h"
+#include "inspector/TextAreaSpelling.h"
 #include "kinds/InspectorSettingsForKind.h"
 #include "kinds/KindTable.h"
 #include "model/Debug.h"
@@ -189,6 +191,8 @@ void InspectorWindow::CreateControls()
     TextArea_Text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     TextArea_Text_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     TextArea_Text_->setTabChangesFocus(true);
+    // Underlines unknown words as the user types; owned by the area.
+    new TextAreaSpelling(TextArea_Text_, SpellChecker::Shared());
     Place(TextArea_Text_, ItemPage, {0, 440, 320, 148}, 23);
     PB_UpdateText_ = AddButton("PB_UpdateText", String_Constants::LclString_UpdateText(), ItemPage, {20, 600, 280, 20},
                                24);

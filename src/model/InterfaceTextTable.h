@@ -168,3 +168,6 @@ KALVON_INTERFACE_TEXT(WaitAndTryAgain,
                       "Wait a moment and try again. If Kalvon still does not respond, quit it and start it again.")
 // When no browser could show the help page.
 KALVON_INTERFACE_TEXT(HelpCannotBeShown, "Kalvon Help cannot be shown: no web browser could open the help page.")
+// The right-click menu of a misspelled word in the palette's text area.
+KALVON_INTERFACE_TEXT(AddToDictionary, "Add to Dictionary")
+KALVON_INTERFACE_TEXT(Ignore, "Ignore")

@@ -182,6 +182,8 @@ const ExpectedText kExpected[] = {
      "Wait a moment and try again. If Kalvon still does not respond, quit it and start it again."},
     {"HelpCannotBeShown", &LclString_HelpCannotBeShown,
      "Kalvon Help cannot be shown: no web browser could open the help page."},
+    {"AddToDictionary", &LclString_AddToDictionary, "Add to Dictionary"},
+    {"Ignore", &LclString_Ignore, "Ignore"},
 };
 
 // Leaves no translation and the usual language behind.
@@ -203,7 +205,7 @@ private:
 TEST(StringConstants, EveryAccessorAndTableEntryYieldsItsDefault)
 {
     Localization::ClearTranslations();
-    ASSERT_EQ(std::size(kExpected), 145u);
+    ASSERT_EQ(std::size(kExpected), 147u);
     ASSERT_EQ(All().size(), std::size(kExpected));
 
     std::map<std::string, const Entry*> byName;

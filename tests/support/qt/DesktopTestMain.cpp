@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "inspector/SpellChecker.h"
 #include "platform/TextMetrics.h"
 #include "platform/qt/QtTextMetrics.h"
 
@@ -9,6 +10,11 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
+    // No test checks spelling against the dictionaries the machine has; the
+    // spelling tests bring their own.
+    SpellChecker::SetShared(std::make_shared<SpellChecker>(QStringList{}));
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    SpellChecker::SetShared(nullptr);
+    return result;
 }

@@ -1,0 +1,237 @@
+#include "inspector/SpellHighlighter.h"
+
+#include <QElapsedTimer>
+#include <QSignalBlocker>
+#include <QTextBlockUserData>
+#include <QTextDocument>
+#include <algorithm>
+#include <chrono>
+#include <utility>
+#include <vector>
+
+#include "inspector/SpellChecker.h"
+#include "inspector/SpellingWords.h"
+
+namespace {
+
+// Checked in pieces of about this many characters.
+constexpr qsizetype PieceCharacters = 4096;
+// Words between two looks at the clock.
+constexpr int WordsPerLook = 8;
+
+struct Mark {
+    qsizetype start;
+    qsizetype length;
+    qsizetype End() const { return start + length; }
+};
+
+}  // namespace
+
+// What the spell check knows of one paragraph: the text it holds, the marks
+// found in it and the stretch still to check.
+class BlockSpelling : public QTextBlockUserData {
+public:
+    QString text;
+    std::vector<Mark> marks;  // by position
+    qsizetype waitingFrom = 0;
+    qsizetype waitingTo = 0;
+    int generation = 0;
+    bool queued = false;
+    // Marks were found since the block was last drawn.
+    bool undrawn = false;
+
+    bool Waiting() const { return waitingFrom < waitingTo; }
+
+    // Takes the paragraph's new text: the marks away from the change stay
+    // (moved with the text behind it); the words the change touched wait.
+    void Take(const QString& now)
+    {
+        if (now == text) return;
+        const qsizetype oldSize = text.size();
+        const qsizetype newSize = now.size();
+        const qsizetype shorter = std::min(oldSize, newSize);
+        qsizetype prefix = 0;
+        while (prefix < shorter && text[prefix] == now[prefix]) ++prefix;
+        qsizetype suffix = 0;
+        while (suffix < shorter - prefix && text[oldSize - 1 - suffix] == now[newSize - 1 - suffix]) ++suffix;
+        // The changed stretch out to the white space around it.
+        qsizetype from = prefix;
+        while (from > 0 && !now[from - 1].isSpace()) --from;
+        qsizetype to = newSize - suffix;
+        while (to < newSize && !now[to].isSpace()) ++to;
+        const qsizetype shift = newSize - oldSize;
+        const qsizetype oldTo = to - shift;
+
+        const auto moved = [&](qsizetype at, qsizetype inside) {
+            if (at <= from) return at;
+            return at >= oldTo ? at + shift : inside;
+        };
+        if (Waiting()) {
+            from = std::min(from, moved(waitingFrom, from));
+            to = std::max(to, moved(waitingTo, to));
+        }
+        std::vector<Mark> kept;
+        kept.reserve(marks.size());
+        for (const Mark& mark : marks) {
+            const Mark now{mark.start <= from ? mark.start : mark.start + shift, mark.length};
+            if (mark.End() <= from) kept.push_back(mark);
+            else if (mark.start >= oldTo && now.start >= to) kept.push_back(now);
+        }
+        marks = std::move(kept);
+        waitingFrom = from;
+        waitingTo = to;
+        text = now;
+    }
+};
+
+SpellHighlighter::SpellHighlighter(QTextDocument* document, std::shared_ptr<SpellChecker> checker)
+    : QSyntaxHighlighter(document), checker_(std::move(checker))
+{
+    misspelled_.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
+    misspelled_.setUnderlineColor(Qt::red);
+    steps_.setSingleShot(true);
+    steps_.setInterval(0);
+    connect(&steps_, &QTimer::timeout, this, &SpellHighlighter::Step);
+    connect(checker_.get(), &SpellChecker::VerdictsChanged, this, &SpellHighlighter::VerdictsChanged);
+    // At once and quietly, in place of the full pass Qt would otherwise run
+    // from the event loop, which tells the area that its text changed.
+    const QSignalBlocker quiet(document);
+    rehighlight();
+}
+
+SpellHighlighter::~SpellHighlighter() = default;
+
+bool SpellHighlighter::CheckInTurn(BlockSpelling& spelling)
+{
+    // A turn ends when the event loop runs again.
+    if (!turnOpen_) {
+        turnOpen_ = true;
+        spentNanoseconds_ = 0;
+        QTimer::singleShot(0, this, [this] { turnOpen_ = false; });
+    }
+    qint64 left = qint64(TurnMilliseconds) * 1000000 - spentNanoseconds_;
+    if (spelling.text.size() >= LongParagraph) left = std::max(left, spelling.text.size() * NanosecondsPerCharacter);
+    if (left <= 0) return false;
+    QElapsedTimer spent;
+    spent.start();
+    const bool done = CheckSome(spelling, QDeadlineTimer(std::chrono::nanoseconds(left)));
+    spentNanoseconds_ += spent.nsecsElapsed();
+    return done;
+}
+
+void SpellHighlighter::highlightBlock(const QString& text)
+{
+    if (!checker_->HasDictionary()) return;
+    auto* spelling = static_cast<BlockSpelling*>(currentBlockUserData());
+    if (!spelling) {
+        spelling = new BlockSpelling;
+        setCurrentBlockUserData(spelling);
+    }
+    spelling->Take(text);
+    if (spelling->Waiting() && !CheckInTurn(*spelling) && !spelling->queued) {
+        spelling->queued = true;
+        queue_.push_back({currentBlock(), spelling});
+        if (!steps_.isActive()) steps_.start();
+    }
+    // Words added or ignored since: their marks go.
+    if (spelling->generation != checker_->Generation()) {
+        std::erase_if(spelling->marks, [&](const Mark& mark) {
+            return checker_->IsKnown(QStringView(spelling->text).sliced(mark.start, mark.length));
+        });
+        spelling->generation = checker_->Generation();
+    }
+    for (const Mark& mark : spelling->marks) setFormat(int(mark.start), int(mark.length), misspelled_);
+    spelling->undrawn = false;
+}
+
+bool SpellHighlighter::CheckSome(BlockSpelling& spelling, const QDeadlineTimer& deadline)
+{
+    const QStringView text(spelling.text);
+    std::vector<Mark> found;
+    bool done = true;
+    while (spelling.Waiting()) {
+        if (deadline.hasExpired()) {
+            done = false;
+            break;
+        }
+        const qsizetype from = spelling.waitingFrom;
+        const qsizetype end = std::min(SpellingWords::PieceEnd(text, from, PieceCharacters), spelling.waitingTo);
+        const std::vector<SpellingWords::Word> words = SpellingWords::In(text.sliced(from, end - from));
+        qsizetype checkedTo = end;
+        int sinceLook = 0;
+        for (const SpellingWords::Word& word : words) {
+            if (!checker_->IsKnown(text.sliced(from + word.start, word.length)))
+                found.push_back({from + word.start, word.length});
+            if (++sinceLook == WordsPerLook) {
+                sinceLook = 0;
+                if (deadline.hasExpired()) {
+                    // Goes on after this word next time.
+                    checkedTo = from + word.start + word.length;
+                    break;
+                }
+            }
+        }
+        spelling.waitingFrom = checkedTo;
+    }
+    if (!found.empty()) {
+        const auto at = std::lower_bound(spelling.marks.begin(), spelling.marks.end(), found.front().start,
+                                         [](const Mark& mark, qsizetype start) { return mark.start < start; });
+        spelling.marks.insert(at, found.begin(), found.end());
+        spelling.undrawn = true;
+    }
+    if (!spelling.Waiting()) spelling.waitingFrom = spelling.waitingTo = 0;
+    return done && !spelling.Waiting();
+}
+
+void SpellHighlighter::Step()
+{
+    const QDeadlineTimer deadline(TurnMilliseconds);
+    while (!queue_.empty() && !deadline.hasExpired()) {
+        const Waiting waiting = queue_.front();
+        // A paragraph that is gone took its data with it.
+        if (!waiting.block.isValid() || waiting.block.userData() != waiting.spelling) {
+            queue_.pop_front();
+            continue;
+        }
+        auto* spelling = static_cast<BlockSpelling*>(waiting.block.userData());
+        if (!CheckSome(*spelling, deadline)) break;
+        queue_.pop_front();
+        spelling->queued = false;
+        if (spelling->undrawn) Redraw(waiting.block);
+    }
+    if (!queue_.empty()) steps_.start();
+}
+
+void SpellHighlighter::VerdictsChanged()
+{
+    // Only the paragraphs that lose a mark are drawn again.
+    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next()) {
+        const auto* spelling = static_cast<const BlockSpelling*>(block.userData());
+        if (!spelling) continue;
+        const bool loses = std::any_of(spelling->marks.begin(), spelling->marks.end(), [&](const Mark& mark) {
+            return checker_->IsKnown(QStringView(spelling->text).sliced(mark.start, mark.length));
+        });
+        if (loses) Redraw(block);
+    }
+}
+
+void SpellHighlighter::Redraw(const QTextBlock& block)
+{
+    const QSignalBlocker quiet(document());
+    rehighlightBlock(block);
+}
+
+std::optional<SpellHighlighter::MarkedWord> SpellHighlighter::MarkAt(int position) const
+{
+    const QTextBlock block = document()->findBlock(position);
+    const auto* spelling = static_cast<const BlockSpelling*>(block.userData());
+    if (!spelling || spelling->text != block.text()) return std::nullopt;
+    const qsizetype at = position - block.position();
+    for (const Mark& mark : spelling->marks) {
+        if (mark.start > at) break;
+        if (at <= mark.End())
+            return MarkedWord{block.position() + int(mark.start), int(mark.length),
+                              spelling->text.sliced(mark.start, mark.length)};
+    }
+    return std::nullopt;
+}

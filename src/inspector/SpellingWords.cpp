@@ -1,0 +1,57 @@
+#include "inspector/SpellingWords.h"
+
+#include <QChar>
+#include <QTextBoundaryFinder>
+#include <algorithm>
+
+namespace {
+
+// Whether the segment holds a letter and no digit or other number.
+bool IsCheckedWord(QStringView segment)
+{
+    bool letter = false;
+    for (qsizetype i = 0; i < segment.size(); ++i) {
+        char32_t code = segment[i].unicode();
+        if (QChar::isHighSurrogate(code) && i + 1 < segment.size() && segment[i + 1].isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(segment[i], segment[i + 1]);
+            ++i;
+        }
+        if (QChar::isNumber(code)) return false;
+        if (QChar::isLetter(code)) letter = true;
+    }
+    return letter;
+}
+
+}  // namespace
+
+std::vector<SpellingWords::Word> SpellingWords::In(QStringView text)
+{
+    std::vector<Word> words;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Word, text);
+    qsizetype start = -1;
+    for (qsizetype at = finder.position(); at != -1; at = finder.toNextBoundary()) {
+        const QTextBoundaryFinder::BoundaryReasons reasons = finder.boundaryReasons();
+        if ((reasons & QTextBoundaryFinder::EndOfItem) && start >= 0) {
+            if (IsCheckedWord(text.sliced(start, at - start))) words.push_back({start, at - start});
+            start = -1;
+        }
+        if (reasons & QTextBoundaryFinder::StartOfItem) start = at;
+    }
+    return words;
+}
+
+qsizetype SpellingWords::PieceEnd(QStringView text, qsizetype from, qsizetype about)
+{
+    const qsizetype size = text.size();
+    const qsizetype wanted = from + std::max<qsizetype>(about, 1);
+    if (wanted >= size) return size;
+    for (qsizetype at = wanted; at > from; --at)
+        if (text[at - 1].isSpace()) return at;
+    const qsizetype last = std::min(size, wanted + about);
+    for (qsizetype at = wanted + 1; at <= last; ++at)
+        if (text[at - 1].isSpace()) return at;
+    if (last == size) return size;
+    // A run this long is no text to check word by word; never split a
+    // character in two.
+    return text[wanted].isLowSurrogate() ? wanted + 1 : wanted;
+}

@@ -1,0 +1,426 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextLayout>
+#include <memory>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "InspectorFixture.h"
+#include "TestDictionary.h"
+#include "inspector/SpellChecker.h"
+#include "inspector/SpellHighlighter.h"
+#include "inspector/SpellingWords.h"
+#include "inspector/TextAreaSpelling.h"
+#include "model/KindKeys.h"
+#include "model/RowTag.h"
+#include "support/qt/SpinUntil.h"
+
+using namespace MainWindowDriver;
+
+namespace {
+
+QString U(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+struct Marked {
+    int position;
+    QString word;
+    bool operator==(const Marked&) const = default;
+};
+
+void PrintTo(const Marked& mark, std::ostream* out)
+{
+    *out << mark.position << ' ' << mark.word.toStdString();
+}
+
+// The words drawn with the spelling underline, as the layout holds them.
+std::vector<Marked> Marks(const QPlainTextEdit* area)
+{
+    std::vector<Marked> marks;
+    for (QTextBlock block = area->document()->begin(); block.isValid(); block = block.next())
+        for (const QTextLayout::FormatRange& range : block.layout()->formats())
+            if (range.format.underlineStyle() == QTextCharFormat::SpellCheckUnderline)
+                marks.push_back({block.position() + range.start, block.text().mid(range.start, range.length)});
+    return marks;
+}
+
+std::vector<std::string> MarkedWords(const QPlainTextEdit* area)
+{
+    std::vector<std::string> words;
+    for (const Marked& mark : Marks(area)) words.push_back(mark.word.toStdString());
+    return words;
+}
+
+// The marks a check of the whole text from nothing would draw.
+std::vector<Marked> MarksFromNothing(const QPlainTextEdit* area, SpellChecker& checker)
+{
+    std::vector<Marked> marks;
+    for (QTextBlock block = area->document()->begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        for (const SpellingWords::Word& word : SpellingWords::In(text))
+            if (!checker.IsKnown(QStringView(text).sliced(word.start, word.length)))
+                marks.push_back({block.position() + int(word.start), text.sliced(word.start, word.length)});
+    }
+    return marks;
+}
+
+std::vector<std::string> Captions(const QList<QAction*>& actions)
+{
+    std::vector<std::string> captions;
+    for (const QAction* action : actions)
+        captions.push_back(action->isSeparator() ? "-" : action->text().toStdString());
+    return captions;
+}
+
+QAction* ActionNamed(QMenu* menu, const QString& caption)
+{
+    for (QAction* action : menu->actions())
+        if (action->text() == caption) return action;
+    return nullptr;
+}
+
+}  // namespace
+
+// The palette's text area with the tests' own dictionary.
+class TextAreaSpellingTest : public InspectorFixture {
+protected:
+    TextAreaSpellingTest() : previous_(SpellChecker::Shared()) { SpellChecker::SetShared(checker_); }
+    ~TextAreaSpellingTest() override { SpellChecker::SetShared(previous_); }
+
+    // The palette on a new text item, once the window system has shown it
+    // and its refresh has filled it.
+    InspectorWindow& OpenOnText(MainWindow& window)
+    {
+        Add(window, KindKeys::Text);
+        InspectorWindow& inspector = OpenInspector();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(inspector.TextArea_Text()->isEnabled());
+        return inspector;
+    }
+
+    // The area of a new text item, emptied.
+    QPlainTextEdit* OpenTextArea()
+    {
+        QPlainTextEdit* area = OpenOnText(OpenWindow()).TextArea_Text();
+        area->clear();
+        return area;
+    }
+
+    static TextAreaSpelling* Spelling(QPlainTextEdit* area) { return area->findChild<TextAreaSpelling*>(); }
+
+    // Until every word is checked and drawn.
+    static void Settle(QPlainTextEdit* area)
+    {
+        EXPECT_TRUE(SpinUntil([&] { return !Spelling(area)->Highlighter()->Pending(); }));
+        QCoreApplication::processEvents();
+    }
+
+    // Key by key over the selected text, as the user types; letters
+    // outside ASCII too.
+    static void Type(QPlainTextEdit* area, const QString& text)
+    {
+        area->selectAll();
+        for (const QChar letter : text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(letter));
+            QApplication::sendEvent(area, &press);
+            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(letter));
+            QApplication::sendEvent(area, &release);
+        }
+    }
+
+    // The area's own menu, as it is without the spell check.
+    static std::vector<std::string> UsualMenu(QPlainTextEdit* area)
+    {
+        const std::unique_ptr<QMenu> menu(area->createStandardContextMenu());
+        return Captions(menu->actions());
+    }
+
+    TestDictionary dictionary_;
+    std::shared_ptr<SpellChecker> checker_ = TestDictionary::NewChecker();
+
+private:
+    std::shared_ptr<SpellChecker> previous_;
+};
+
+TEST_F(TextAreaSpellingTest, UnknownWordsAreMarkedAsTheUserTypes)
+{
+    QPlainTextEdit* area = OpenTextArea();
+    struct Case {
+        const char* typed;  // UTF-8
+        std::vector<std::string> marked;
+    };
+    const Case cases[] = {
+        {"Write the nmbers", {"nmbers"}},
+        {"Hello wrold!", {"wrold"}},
+        // Numbers and words with a digit in them are not checked.
+        {"12cm 3+4 = 7, 42 x2 2nd", {}},
+        {"don't don’t dont", {"dont"}},
+        {"café naïve Grüße cafe", {"cafe"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Type(area, U(c.typed));
+        // Marked at once, without waiting for the event loop.
+        EXPECT_EQ(MarkedWords(area), c.marked);
+        EXPECT_EQ(area->toPlainText(), U(c.typed));
+    }
+
+    // Another paragraph is checked as it is typed; the first keeps its mark.
+    Type(area, QStringLiteral("Name and daet"));
+    QTest::keyClick(area, Qt::Key_Return);
+    QTest::keyClicks(area, QStringLiteral("the chidlren"));
+    EXPECT_EQ(MarkedWords(area), (std::vector<std::string>{"daet", "chidlren"}));
+    // Correcting a word takes its mark away.
+    for (int letter = 0; letter < 5; ++letter) QTest::keyClick(area, Qt::Key_Backspace);
+    QTest::keyClicks(area, QStringLiteral("ldren"));
+    EXPECT_EQ(MarkedWords(area), (std::vector<std::string>{"daet"}));
+}
+
+TEST_F(TextAreaSpellingTest, ASuggestionReplacesTheWordAsOneStepToUndo)
+{
+    QPlainTextEdit* area = OpenTextArea();
+    Type(area, QStringLiteral("Hello wrold and all"));
+    ASSERT_EQ(MarkedWords(area), (std::vector<std::string>{"wrold", "all"}));
+
+    const std::unique_ptr<QMenu> menu(Spelling(area)->MenuAt(8));
+    std::vector<std::string> expected{"world", "Add to Dictionary", "Ignore", "-"};
+    const std::vector<std::string> usual = UsualMenu(area);
+    expected.insert(expected.end(), usual.begin(), usual.end());
+    EXPECT_EQ(Captions(menu->actions()), expected);
+    // The area's usual menu is there unchanged: Undo, Cut, Copy, Paste, Select All.
+    for (const std::string caption : {"&Undo", "Cu&t", "&Copy", "&Paste", "Select All"})
+        EXPECT_TRUE(std::any_of(usual.begin(), usual.end(), [&](const std::string& item) {
+            return item.rfind(caption, 0) == 0;
+        })) << caption;
+
+    ActionNamed(menu.get(), QStringLiteral("world"))->trigger();
+    EXPECT_EQ(area->toPlainText(), "Hello world and all");
+    EXPECT_EQ(MarkedWords(area), std::vector<std::string>{"all"});
+    area->undo();
+    EXPECT_EQ(area->toPlainText(), "Hello wrold and all");
+    EXPECT_EQ(MarkedWords(area), (std::vector<std::string>{"wrold", "all"}));
+    area->redo();
+    EXPECT_EQ(area->toPlainText(), "Hello world and all");
+
+    // A word without a mark gets the usual menu only, also at its end.
+    EXPECT_EQ(Captions(std::unique_ptr<QMenu>(Spelling(area)->MenuAt(2))->actions()), usual);
+    EXPECT_EQ(Captions(std::unique_ptr<QMenu>(Spelling(area)->MenuAt(15))->actions()), usual);
+    // At the end of a marked word its menu is offered.
+    EXPECT_EQ(Captions(std::unique_ptr<QMenu>(Spelling(area)->MenuAt(19))->actions()).at(1), "Ignore");
+}
+
+// A right-click (and the keyboard's menu key) brings the menu up on the
+// word; "Add to Dictionary" puts the word into the personal word list, which
+// the next start reads, and takes every mark of it away.
+TEST_F(TextAreaSpellingTest, AddToDictionaryTakesTheMarkAwayForGood)
+{
+    QPlainTextEdit* area = OpenTextArea();
+    area->setPlainText(QStringLiteral("Kalvon says hello\nthe Kalvon"));
+    Settle(area);
+    ASSERT_EQ(MarkedWords(area), (std::vector<std::string>{"Kalvon", "says", "Kalvon"}));
+    QSignalSpy changes(area, &QPlainTextEdit::textChanged);
+
+    QTextCursor word(area->document());
+    word.setPosition(3);
+    const QPoint place = area->cursorRect(word).center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, place, area->viewport()->mapToGlobal(place));
+    QApplication::sendEvent(area->viewport(), &click);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(Captions(menu->actions()).at(0), "Add to Dictionary");
+    ActionNamed(menu, QStringLiteral("Add to Dictionary"))->trigger();
+    menu->close();
+
+    EXPECT_EQ(MarkedWords(area), std::vector<std::string>{"says"});
+    EXPECT_EQ(dictionary_.PersonalWords(), QStringList{QStringLiteral("Kalvon")});
+    EXPECT_TRUE(TestDictionary::NewChecker()->IsKnown(u"Kalvon"));
+    // Marks are drawn, never written: the text did not change.
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_EQ(area->toPlainText(), "Kalvon says hello\nthe Kalvon");
+
+    // The menu key asks at the text cursor.
+    QTextCursor cursor = area->textCursor();
+    cursor.setPosition(8);
+    area->setTextCursor(cursor);
+    QContextMenuEvent key(QContextMenuEvent::Keyboard, area->cursorRect().center(),
+                          area->mapToGlobal(area->cursorRect().center()));
+    QApplication::sendEvent(area, &key);
+    menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(Captions(menu->actions()).at(0), "Add to Dictionary");
+    menu->close();
+}
+
+TEST_F(TextAreaSpellingTest, IgnoreTakesTheMarksAwayUntilTheProgramEnds)
+{
+    QPlainTextEdit* area = OpenTextArea();
+    area->setPlainText(QStringLiteral("wrold\nhello wrold"));
+    Settle(area);
+    ASSERT_EQ(MarkedWords(area), (std::vector<std::string>{"wrold", "wrold"}));
+    const std::unique_ptr<QMenu> menu(Spelling(area)->MenuAt(1));
+    ActionNamed(menu.get(), QStringLiteral("Ignore"))->trigger();
+    EXPECT_TRUE(MarkedWords(area).empty());
+    // Typed again, it stays unmarked.
+    area->moveCursor(QTextCursor::End);
+    QTest::keyClicks(area, QStringLiteral(" wrold"));
+    EXPECT_TRUE(MarkedWords(area).empty());
+    EXPECT_TRUE(dictionary_.PersonalWords().isEmpty());
+    EXPECT_FALSE(TestDictionary::NewChecker()->IsKnown(u"wrold"));
+}
+
+// Update text stores the typed text byte for byte: the marks live in the
+// layout only, never in the document's own formats.
+TEST_F(TextAreaSpellingTest, TheStoredTextIsExactlyWhatWasTyped)
+{
+    MainWindow& window = OpenWindow();
+    InspectorWindow& inspector = OpenOnText(window);
+    QPlainTextEdit* area = inspector.TextArea_Text();
+    const QString typed = U("Write the nmbers, don’t forget the daet & <text>!");
+    QSignalSpy changes(area, &QPlainTextEdit::textChanged);
+    Type(area, typed);
+    Settle(area);
+    // Only the keys changed the text; drawing the marks did not.
+    EXPECT_EQ(changes.count(), typed.size());
+    ASSERT_EQ(MarkedWords(area), (std::vector<std::string>{"nmbers", "forget", "daet"}));
+    for (QTextBlock block = area->document()->begin(); block.isValid(); block = block.next())
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment)
+            EXPECT_EQ(fragment.fragment().charFormat().underlineStyle(), QTextCharFormat::NoUnderline);
+
+    inspector.PB_UpdateText()->click();
+    EXPECT_EQ(RowRecordAt(window.Model().LB_WorksheetItems, 0)->Item_1_Content,
+              "<text>" + typed.toStdString() + "</text>");
+}
+
+TEST_F(TextAreaSpellingTest, WithoutADictionaryNothingIsMarkedAndTheAreaWorks)
+{
+    SpellChecker::SetShared(std::make_shared<SpellChecker>(QStringList{QStringLiteral("zz_ZZ")}));
+    MainWindow& window = OpenWindow();
+    InspectorWindow& inspector = OpenOnText(window);
+    QPlainTextEdit* area = inspector.TextArea_Text();
+    Type(area, QStringLiteral("Hello wrold"));
+    Settle(area);
+    EXPECT_TRUE(Marks(area).empty());
+    EXPECT_EQ(Captions(std::unique_ptr<QMenu>(Spelling(area)->MenuAt(8))->actions()), UsualMenu(area));
+    inspector.PB_UpdateText()->click();
+    EXPECT_EQ(RowRecordAt(window.Model().LB_WorksheetItems, 0)->Item_1_Content, "<text>Hello wrold</text>");
+    EXPECT_TRUE(messages.empty());
+}
+
+// A text too large to check in one go is checked in steps, and its marks
+// are drawn as each paragraph is done; edits made meanwhile, in checked and
+// in waiting paragraphs, end with the marks a check from nothing finds.
+TEST_F(TextAreaSpellingTest, ALargeTextIsCheckedInStepsWithEditsOnTheWay)
+{
+    QPlainTextEdit* area = OpenTextArea();
+    // A long paragraph of words the dictionary has never seen, each a
+    // whole search, then many short paragraphs.
+    QString text;
+    for (int word = 0; word < 20000; ++word) {
+        QString letters = QStringLiteral("zq");
+        for (int rest = word; rest > 0; rest /= 26) letters += QChar(u'a' + rest % 26);
+        text += letters + QLatin1Char(' ');
+    }
+    text += QStringLiteral("the end\n");
+    for (int line = 0; line < 15000; ++line)
+        text += QStringLiteral("Write the numbers into each field and the date %1\n").arg(line % 7 ? "here" : "hree");
+    text += QStringLiteral("the children and the wrold");
+    area->setPlainText(text);
+    EXPECT_TRUE(Spelling(area)->Highlighter()->Pending());
+
+    // Within the same turn, before any step ran: in the long paragraph
+    // (still waiting), between two short ones, and in the last one.
+    QTextCursor edit(area->document());
+    edit.insertText(QStringLiteral("Naem "));
+    edit.setPosition(100001);
+    edit.insertText(QStringLiteral(" chidlren "));
+    edit.setPosition(area->document()->findBlockByNumber(10000).position());
+    edit.deletePreviousChar();  // joins two paragraphs
+    edit.insertText(QStringLiteral(" daet\n"));
+    edit.setPosition(area->document()->lastBlock().position() + 4);
+    edit.insertText(QStringLiteral("ch"));
+    Settle(area);
+
+    const std::vector<Marked> marks = Marks(area);
+    EXPECT_EQ(marks, MarksFromNothing(area, *checker_));
+    ASSERT_GT(marks.size(), 20000u + 15000u / 7);
+    EXPECT_EQ(marks.front().word.toStdString(), "Naem");
+    EXPECT_EQ(marks.back().word.toStdString(), "wrold");
+    EXPECT_EQ(marks[marks.size() - 2].word.toStdString(), "chchildren");
+    EXPECT_NE(std::find(marks.begin(), marks.end(), Marked{100002, QStringLiteral("chidlren")}), marks.end());
+}
+
+// Random edits, some with the event loop running between them, leave the
+// marks a check from nothing finds.
+TEST_F(TextAreaSpellingTest, MarksFollowEveryEdit)
+{
+    QPlainTextEdit* area = OpenTextArea();
+    const QString pieces[] = {QStringLiteral("the "), QStringLiteral("wrold "), QStringLiteral("hello"),
+                              QStringLiteral(" "),    QStringLiteral("\n"),     QStringLiteral("daet"),
+                              QStringLiteral("x"),    QStringLiteral("'"),      QStringLiteral("12 ")};
+    std::mt19937 random(20240611);
+    area->setPlainText(QStringLiteral("hello the wrold ").repeated(2000));
+    for (int step = 0; step < 400; ++step) {
+        SCOPED_TRACE(step);
+        QTextCursor edit(area->document());
+        const int size = area->document()->characterCount() - 1;
+        edit.setPosition(int(random() % (size + 1)));
+        if (random() % 3 == 0) {
+            edit.setPosition(std::min(size, edit.position() + int(random() % 12)), QTextCursor::KeepAnchor);
+            edit.removeSelectedText();
+        } else {
+            edit.insertText(pieces[random() % std::size(pieces)]);
+        }
+        if (random() % 4 == 0) Settle(area);
+        if (step % 50 == 49) {
+            Settle(area);
+            ASSERT_EQ(Marks(area), MarksFromNothing(area, *checker_));
+        }
+    }
+}
+
+// Seen as the user sees it: a red wavy line under the misspelled word and
+// nothing red under the others.
+TEST_F(TextAreaSpellingTest, TheUnderlineIsRedAndOnlyUnderTheMisspelledWord)
+{
+    QPlainTextEdit* area = OpenTextArea();
+    area->setPlainText(QStringLiteral("hello wrold the"));
+    Settle(area);
+    const QImage image = area->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QString dir = QStringLiteral(KALVON_TEST_OUTPUT);
+    QDir().mkpath(dir);
+    image.save(dir + QStringLiteral("/text-area-spelling.png"));
+
+    const auto redUnder = [&](int from, int to) {
+        QTextCursor cursor(area->document());
+        cursor.setPosition(from);
+        const QRect start = area->cursorRect(cursor);
+        cursor.setPosition(to);
+        const QRect end = area->cursorRect(cursor);
+        int red = 0;
+        for (int y = start.top(); y <= start.bottom() + 3 && y < image.height(); ++y)
+            for (int x = start.left() + 1; x < end.left() - 1; ++x) {
+                const QRgb pixel = image.pixel(x, y);
+                if (qRed(pixel) > 160 && qGreen(pixel) < 110 && qBlue(pixel) < 110) ++red;
+            }
+        return red;
+    };
+    EXPECT_GT(redUnder(6, 11), 5);
+    EXPECT_EQ(redUnder(0, 5), 0);
+    EXPECT_EQ(redUnder(12, 15), 0);
+}
