@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTest>
@@ -11,21 +13,13 @@
 
 #include "AppFixture.h"
 #include "MainWindowDriver.h"
+#include "app/AccessKeys.h"
 #include "app/MainToolbar.h"
 #include "app/MessageDialog.h"
 #include "inspector/InspectorWindow.h"
 #include "model/KindKeys.h"
 
 namespace {
-
-// Keys as the desktop delivers them: to the focused control of the active
-// window, shortcuts first.
-void Press(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers)
-{
-    QApplication::setActiveWindow(window);
-    QWidget* target = window->focusWidget() ? window->focusWidget() : window;
-    QTest::keyClick(target, key, modifiers);
-}
 
 class KeyboardTest : public AppFixture {
 protected:
@@ -58,6 +52,16 @@ protected:
     std::vector<QWidget*> saveAsked;
     std::vector<QWidget*> pageSetupAsked;
 };
+
+// The menu of the bar that holds the item.
+QMenu* MenuHolding(QMenuBar* bar, const char* item)
+{
+    for (QAction* title : bar->actions())
+        if (title->menu())
+            for (QAction* action : title->menu()->actions())
+                if (action->objectName() == QLatin1String(item)) return title->menu();
+    return nullptr;
+}
 
 }  // namespace
 
@@ -190,4 +194,48 @@ TEST_F(KeyboardTest, TabMovesThroughTheControlsInOrderAndKeepsTheSelections)
     EXPECT_EQ(MainWindowDriver::ListSelection(window), std::vector<int>{1});
     EXPECT_EQ(MainWindowDriver::ShownSelection(window), std::vector<int>{1});
     EXPECT_EQ(window.AvailableItems().ListIndex(), library);
+}
+
+// Alt and the key of a menu's title open that menu (Alt+F the File menu);
+// the key of an item then chooses it.
+TEST_F(KeyboardTest, TheMenusAndTheirItemsOpenByTheirAccessKeys)
+{
+    app().Start({});
+    MainWindow& window = *Current();
+    QApplication::setActiveWindow(&window);
+    QMenu* file = MainMenuBar::Instance().Child(QStringLiteral("FileMenu"));
+    Press(&window, Qt::Key_F, Qt::AltModifier);
+    EXPECT_EQ(QApplication::activePopupWidget(), file);
+    Press(file, Qt::Key_Escape);
+    Press(&window, Qt::Key_Escape);
+    ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+
+    QMenu* menu = MenuHolding(window.menuBar(), "MenuItem_App_About");
+    ASSERT_NE(menu, nullptr);
+    const QChar menuKey = AccessKeys::Of(menu->menuAction()->text());
+    const QChar itemKey = AccessKeys::Of(MainMenuBar::Instance().Item(QStringLiteral("MenuItem_App_About"))->text());
+    ASSERT_TRUE(menuKey.isLetterOrNumber() && itemKey.isLetterOrNumber());
+    Press(&window, static_cast<Qt::Key>(menuKey.unicode()), Qt::AltModifier);
+    ASSERT_EQ(QApplication::activePopupWidget(), menu);
+    QTest::keyClick(menu, static_cast<Qt::Key>(itemKey.unicode()));
+    EXPECT_NE(Globals::theAboutWindow, nullptr);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+// The window menu's entries have access keys as its other items do; one
+// that leaves gives its key to the entries after it.
+TEST_F(KeyboardTest, WindowMenuEntriesHaveAccessKeys)
+{
+    app().Start({});
+    Choose("MenuItem_File_New");
+    Choose("MenuItem_File_New");
+    const auto texts = [] {
+        std::vector<std::string> texts;
+        for (QAction* entry : WindowEntries()) texts.push_back(entry->text().toStdString());
+        return texts;
+    };
+    EXPECT_EQ(texts(), (std::vector<std::string>{"&Untitled 1", "U&ntitled 2", "Un&titled 3"}));
+    EXPECT_EQ(MainMenuBar::Instance().Item(QStringLiteral("MenuItem_Window_Minimize"))->text(), "&Minimize");
+    Windows().front()->close();
+    EXPECT_EQ(texts(), (std::vector<std::string>{"&Untitled 2", "U&ntitled 3"}));
 }
