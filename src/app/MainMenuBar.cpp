@@ -95,11 +95,14 @@ void MainMenuBar::ShowIn(QMainWindow& window)
 
 void MainMenuBar::CommandsIn(QWidget& window)
 {
+    // A key the window has for itself stays its own.
+    QList<QKeySequence> own;
+    for (const QAction* action : window.actions()) own += action->shortcuts();
     // The same actions: a key pressed in a main window still triggers once.
     for (QAction* menu : Instance().actions()) {
         if (!menu->menu()) continue;
         for (QAction* item : menu->menu()->actions())
-            if (!item->shortcut().isEmpty()) window.addAction(item);
+            if (!item->shortcut().isEmpty() && !own.contains(item->shortcut())) window.addAction(item);
     }
 }
 

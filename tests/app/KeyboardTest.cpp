@@ -196,6 +196,33 @@ TEST_F(KeyboardTest, TabMovesThroughTheControlsInOrderAndKeepsTheSelections)
     EXPECT_EQ(window.AvailableItems().ListIndex(), library);
 }
 
+// Ctrl+W and Escape in the about window close that window alone: the
+// worksheet behind it stays, and so does the program.
+TEST_F(KeyboardTest, CloseKeysInTheAboutWindowCloseItAlone)
+{
+    app().Start({});
+    MainWindow* worksheet = Current();
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {{Qt::Key_W, Qt::ControlModifier},
+                                                              {Qt::Key_Escape, Qt::NoModifier}};
+    for (const auto& [key, modifiers] : keys) {
+        SCOPED_TRACE(QKeySequence(key | modifiers).toString().toStdString());
+        Choose("MenuItem_App_About");
+        const QPointer<QWidget> about = Globals::theAboutWindow;
+        ASSERT_TRUE(about);
+        Press(about, key, modifiers);
+        DeleteClosedWindows();
+        EXPECT_FALSE(about);
+        EXPECT_EQ(Globals::theAboutWindow, nullptr);
+        EXPECT_EQ(Windows(), std::vector<MainWindow*>{worksheet});
+        EXPECT_TRUE(worksheet->isVisible());
+        EXPECT_TRUE(endings.empty());
+    }
+    // The other menu keys still act on the worksheet from there.
+    Choose("MenuItem_App_About");
+    Press(Globals::theAboutWindow, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(saveAsked, std::vector<QWidget*>{worksheet});
+}
+
 // Alt and the key of a menu's title open that menu (Alt+F the File menu);
 // the key of an item then chooses it.
 TEST_F(KeyboardTest, TheMenusAndTheirItemsOpenByTheirAccessKeys)
