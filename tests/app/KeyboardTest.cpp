@@ -1,10 +1,13 @@
+#include <SQLiteCpp/SQLiteCpp.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <string>
@@ -17,7 +20,9 @@
 #include "app/MainToolbar.h"
 #include "app/MessageDialog.h"
 #include "inspector/InspectorWindow.h"
+#include "model/DocumentLimits.h"
 #include "model/KindKeys.h"
+#include "model/String_Constants.h"
 
 namespace {
 
@@ -30,7 +35,7 @@ protected:
         ModalDialogs::SetSaveFileHandler(
             [this](QWidget* parent, const QString&, const QString&, const QString&, const QString&) {
                 saveAsked.push_back(parent);
-                return QString();
+                return saveAnswer;
             });
         ModalDialogs::SetPageSetupHandler([this](QWidget* parent, QPrinter&) {
             pageSetupAsked.push_back(parent);
@@ -50,8 +55,17 @@ protected:
     }
 
     std::vector<QWidget*> saveAsked;
+    QString saveAnswer;
     std::vector<QWidget*> pageSetupAsked;
+    QTemporaryDir folder_;
 };
+
+// The first item's text as a saved document holds it.
+std::string SavedText(const QString& path)
+{
+    SQLite::Database db(QFile::encodeName(path).toStdString(), SQLite::OPEN_READONLY);
+    return db.execAndGet("SELECT Item_1_Content FROM Data").getString();
+}
 
 // The menu of the bar that holds the item.
 QMenu* MenuHolding(QMenuBar* bar, const char* item)
@@ -194,6 +208,51 @@ TEST_F(KeyboardTest, TabMovesThroughTheControlsInOrderAndKeepsTheSelections)
     EXPECT_EQ(MainWindowDriver::ListSelection(window), std::vector<int>{1});
     EXPECT_EQ(MainWindowDriver::ShownSelection(window), std::vector<int>{1});
     EXPECT_EQ(window.AvailableItems().ListIndex(), library);
+}
+
+// A text typed in the palette and not yet stored goes into the document that
+// Save, pressed in the palette itself, writes; a text too long to store
+// stops the save before it asks for a place.
+TEST_F(KeyboardTest, SaveFromThePaletteStoresTheTypedTextFirst)
+{
+    app().Start({});
+    MainWindow& window = *Current();
+    MainWindowDriver::Add(window, KindKeys::Text);
+    Choose("MenuItem_View_ShowInspector");
+    InspectorWindow& palette = *Globals::theInspectorWindow;
+    QPlainTextEdit* text = palette.TextArea_Text();
+    QApplication::setActiveWindow(&palette);
+    text->setFocus();
+    text->selectAll();
+    QTest::keyClicks(text, QStringLiteral("Name and date"));
+
+    saveAnswer = folder_.filePath(QStringLiteral("t.klvn"));
+    Press(&palette, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(saveAsked, std::vector<QWidget*>{&window});
+    EXPECT_EQ(SavedText(saveAnswer), "<text>Name and date</text>");
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window.isWindowModified());
+
+    // Save As the same, into a new document.
+    text->moveCursor(QTextCursor::End);
+    QTest::keyClicks(text, QStringLiteral(" (week 3)"));
+    saveAnswer = folder_.filePath(QStringLiteral("week 3.klvn"));
+    Press(&palette, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    EXPECT_EQ(saveAsked.size(), 2u);
+    EXPECT_EQ(SavedText(saveAnswer), "<text>Name and date (week 3)</text>");
+
+    // Refused with the message "Update text" gives, it leaves the document
+    // as it was and asks for no place.
+    // Quotes are stored as markers four times their length.
+    const QString line = QString(63, QLatin1Char('"')) + QLatin1Char('\n');
+    text->setPlainText(line.repeated(static_cast<qsizetype>(DocumentLimits::MaxValueBytes / (4 * 63 + 1) + 1)));
+    Press(&palette, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    EXPECT_EQ(messages, std::vector<std::string>{String_Constants::LclString_TextTooLong()});
+    EXPECT_EQ(saveAsked.size(), 2u);
+    Press(&palette, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(messages.size(), 2u);
+    EXPECT_EQ(SavedText(saveAnswer), "<text>Name and date (week 3)</text>");
+    EXPECT_TRUE(window.HasPendingText());
 }
 
 // Ctrl+W and Escape in the about window close that window alone: the
