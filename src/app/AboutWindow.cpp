@@ -7,6 +7,7 @@
 
 #include "app/AppIcon.h"
 #include "model/String_Constants.h"
+#include "platform/qt/CloseKeys.h"
 #include "platform/qt/ExternalUrl.h"
 
 namespace Globals {
@@ -53,6 +54,7 @@ AboutWindow::AboutWindow(QWidget* parent) : QWidget(nullptr)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     Layout();
     CreateControls();
+    CloseKeys::CloseWithKeys(*this);
     if (parent) {
         const QRect over = parent->frameGeometry();
         move(over.center() - QPoint(FixedWidth / 2, FixedHeight / 2));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/AboutWindow.h"
+#include "app/AccessKeys.h"
 #include "app/ActionGuard.h"
 #include "app/Caption.h"
 #include "app/HelpPage.h"
@@ -327,8 +328,9 @@ void App::App_EnableMenuItems()
         if (QAction* item = bar.Item(QLatin1String(name))) item->setEnabled(hasWindow);
     if (QAction* item = bar.Item(QStringLiteral("MenuItem_View_ShowInspector")))
         // A minimised palette is not in sight: the item brings it back.
-        item->setText(Caption(InspectorPalette::InSight() ? String_Constants::LclString_HideInspector()
-                                                          : String_Constants::LclString_ShowInspector()));
+        AccessKeys::SetCaption(*item,
+                               Caption(InspectorPalette::InSight() ? String_Constants::LclString_HideInspector()
+                                                                   : String_Constants::LclString_ShowInspector()));
     M_WindowMenu::CheckActiveWindowInMenu(bar, WindowMenu, CurrentMainWindow());
 }
 

@@ -3,6 +3,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "app/AccessKeys.h"
 #include "app/Caption.h"
 #include "app/WindowMenuItem.h"
 #include "app/WindowTitle.h"
@@ -17,8 +18,8 @@ QMenu* Named(QMenuBar& bar, const QString& menuName)
     return nullptr;
 }
 
-// A title shown as it reads: without the modified mark, and an ampersand is
-// no access key.
+// A title shown as it reads: without the modified mark, and an ampersand in
+// it is no access key. Entries get their keys as the menu's other items do.
 QString EntryText(const QWidget* window)
 {
     return Caption(WindowTitle::WithoutModifiedMark(window->windowTitle()));
@@ -32,8 +33,8 @@ void M_WindowMenu::AddWindowToMenu(QMenuBar& bar, const QString& menuName, QWidg
     QMenu* menu = Named(bar, menuName);
     if (!menu || !window) return;
     auto* entry = new WindowMenuItem(window, menu);
-    entry->setText(EntryText(window));
     menu->addAction(entry);
+    AccessKeys::SetCaption(*entry, EntryText(window));
 }
 
 void M_WindowMenu::RemoveWindowFromMenu(QMenuBar& bar, const QString& menuName, const QWidget* window)
@@ -46,6 +47,8 @@ void M_WindowMenu::RemoveWindowFromMenu(QMenuBar& bar, const QString& menuName, 
         if (entry && entry->IsWindow(window)) {
             menu->removeAction(entry);
             delete entry;
+            // The entries below may take the key it leaves.
+            AccessKeys::GiveIn(*menu);
             return;
         }
     }
@@ -67,6 +70,6 @@ void M_WindowMenu::UpdateMenuItemTextInMenu(QMenuBar& bar, const QString& menuNa
     if (!menu) return;
     for (QAction* action : menu->actions()) {
         auto* entry = qobject_cast<WindowMenuItem*>(action);
-        if (entry && entry->theMenuWindow) entry->setText(EntryText(entry->theMenuWindow));
+        if (entry && entry->theMenuWindow) AccessKeys::SetCaption(*entry, EntryText(entry->theMenuWindow));
     }
 }

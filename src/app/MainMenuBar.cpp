@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QTextEdit>
 
+#include "app/AccessKeys.h"
 #include "app/Caption.h"
 #include "model/String_Constants.h"
 
@@ -30,35 +31,42 @@ void DeleteTheBar()
     delete TheBar().data();
 }
 
+// Delete takes the selection out of a text field.
+void RemoveSelection(QLineEdit* field)
+{
+    field->del();
+}
+
+template <typename Field>
+void RemoveSelection(Field* field)
+{
+    field->textCursor().removeSelectedText();
+}
+
+// The editing commands on a text field of one class; false when the focused
+// widget is none of that class.
+template <typename Field>
+bool EditIn(QWidget* focus, const QString& item)
+{
+    auto* field = qobject_cast<Field*>(focus);
+    if (!field) return false;
+    if (item == QLatin1String("EditUndo")) field->undo();
+    if (item == QLatin1String("EditCut")) field->cut();
+    if (item == QLatin1String("EditCopy")) field->copy();
+    if (item == QLatin1String("EditPaste")) field->paste();
+    if (item == QLatin1String("EditClear")) RemoveSelection(field);
+    if (item == QLatin1String("EditSelectAll")) field->selectAll();
+    return true;
+}
+
 // Undo, Cut, Copy, Paste, Delete and Select All act on the focused text
 // control, and Select All on a focused list as well.
 void StandardEditing(const QString& item)
 {
     QWidget* focus = QApplication::focusWidget();
-    if (auto* line = qobject_cast<QLineEdit*>(focus)) {
-        if (item == QLatin1String("EditUndo")) line->undo();
-        if (item == QLatin1String("EditCut")) line->cut();
-        if (item == QLatin1String("EditCopy")) line->copy();
-        if (item == QLatin1String("EditPaste")) line->paste();
-        if (item == QLatin1String("EditClear")) line->del();
-        if (item == QLatin1String("EditSelectAll")) line->selectAll();
-    } else if (auto* text = qobject_cast<QTextEdit*>(focus)) {
-        if (item == QLatin1String("EditUndo")) text->undo();
-        if (item == QLatin1String("EditCut")) text->cut();
-        if (item == QLatin1String("EditCopy")) text->copy();
-        if (item == QLatin1String("EditPaste")) text->paste();
-        if (item == QLatin1String("EditClear")) text->textCursor().removeSelectedText();
-        if (item == QLatin1String("EditSelectAll")) text->selectAll();
-    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(focus)) {
-        if (item == QLatin1String("EditUndo")) plain->undo();
-        if (item == QLatin1String("EditCut")) plain->cut();
-        if (item == QLatin1String("EditCopy")) plain->copy();
-        if (item == QLatin1String("EditPaste")) plain->paste();
-        if (item == QLatin1String("EditClear")) plain->textCursor().removeSelectedText();
-        if (item == QLatin1String("EditSelectAll")) plain->selectAll();
-    } else if (auto* list = qobject_cast<QAbstractItemView*>(focus)) {
+    if (EditIn<QLineEdit>(focus, item) || EditIn<QTextEdit>(focus, item) || EditIn<QPlainTextEdit>(focus, item)) return;
+    if (auto* list = qobject_cast<QAbstractItemView*>(focus))
         if (item == QLatin1String("EditSelectAll")) list->selectAll();
-    }
 }
 
 }  // namespace
@@ -87,11 +95,14 @@ void MainMenuBar::ShowIn(QMainWindow& window)
 
 void MainMenuBar::CommandsIn(QWidget& window)
 {
+    // A key the window has for itself stays its own.
+    QList<QKeySequence> own;
+    for (const QAction* action : window.actions()) own += action->shortcuts();
     // The same actions: a key pressed in a main window still triggers once.
     for (QAction* menu : Instance().actions()) {
         if (!menu->menu()) continue;
         for (QAction* item : menu->menu()->actions())
-            if (!item->shortcut().isEmpty()) window.addAction(item);
+            if (!item->shortcut().isEmpty() && !own.contains(item->shortcut())) window.addAction(item);
     }
 }
 
@@ -134,11 +145,12 @@ QKeySequence MainMenuBar::KeySequence(const QString& stored)
 
 void MainMenuBar::AppendMenu(const char* name, const std::string& text)
 {
-    auto* menu = new QMenu(Caption(text), this);
+    auto* menu = new QMenu(this);
     menu->setObjectName(QLatin1String(name));
     menu->menuAction()->setObjectName(QLatin1String(name));
     menu->menuAction()->setVisible(true);
     addMenu(menu);
+    AccessKeys::SetCaption(*menu->menuAction(), Caption(text));
 }
 
 QAction* MainMenuBar::AppendItem(const char* menuName, const char* name, ItemClass itemClass, const QString& text,
@@ -149,8 +161,8 @@ QAction* MainMenuBar::AppendItem(const char* menuName, const char* name, ItemCla
     item->setObjectName(QLatin1String(name));
     item->setVisible(true);
     // A separator with a text would show it as a section heading.
-    if (text == QLatin1String("-")) item->setSeparator(true);
-    else item->setText(text);
+    const bool separator = text == QLatin1String("-");
+    if (separator) item->setSeparator(true);
     // Where the platform has an application menu, these items go there.
     switch (itemClass) {
     case ItemClass::MenuItem: item->setMenuRole(QAction::NoRole); break;
@@ -162,6 +174,7 @@ QAction* MainMenuBar::AppendItem(const char* menuName, const char* name, ItemCla
         item->setShortcut(KeySequence(QLatin1String(shortcut)));
     }
     menu->addAction(item);
+    if (!separator) AccessKeys::SetCaption(*item, text);
     return item;
 }
 

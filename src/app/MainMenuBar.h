@@ -20,7 +20,9 @@ public:
     // Puts the bar's menus into the window's own menu bar.
     static void ShowIn(QMainWindow& window);
     // Lets the items' shortcuts work while window, which has no menu bar,
-    // is the active one (the palette, the about and the update window).
+    // is the active one (the palette, the about and the update window). A
+    // key that the window has an action of its own for stays with that
+    // action, as Ctrl+W that closes the about window itself.
     static void CommandsIn(QWidget& window);
 
     // A menu by name ("WindowMenu"); none when there is no such menu.

@@ -95,7 +95,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent)
     // After the menu bar and the toolbar, which take their share of the window.
     Layout();
     // The title shows whether the worksheet has unsaved changes.
-    model_.ContentsChanged.OnChange = [this](bool changed) { setWindowModified(changed); };
+    model_.ContentsChanged.OnChange = [this](bool) { ShowChangeMark(); };
     operations_ = std::make_unique<ItemOperations>(model_, *this, ItemKinds::Operations);
     PreviewCanvas_Open();
     Event_Open();
@@ -504,11 +504,35 @@ bool MainWindow::MainWindow_CancelClose()
         }
         return ClosePrompt::Answer::Cancel;
     };
-    return ClosePrompt::MainWindow_CancelClose(model_, ask, [this] { Save_WorksheetToFile(); });
+    return ClosePrompt::MainWindow_CancelClose(
+        model_, [this] { return HasPendingText(); }, ask, [this] { Save_WorksheetToFile(); });
+}
+
+bool MainWindow::HasPendingText() const
+{
+    const InspectorPalette* inspector = InspectorPalette::Current();
+    return inspector && inspector->HasPendingText(model_);
+}
+
+bool MainWindow::StorePendingText()
+{
+    InspectorPalette* inspector = InspectorPalette::Current();
+    return !inspector || inspector->StorePendingText(model_);
+}
+
+void MainWindow::ShowChangeMark()
+{
+    setWindowModified(model_.ContentsChanged || HasPendingText());
+}
+
+void MainWindow::PendingTextChanged()
+{
+    ShowChangeMark();
 }
 
 void MainWindow::Save_WorksheetToFile()
 {
+    if (!StorePendingText()) return;
     if (document_.HasFile()) {
         ActionGuard::Run(this, [this] { SaveFinished(document_.Save_WorksheetToFile(model_), false); });
         return;
@@ -524,6 +548,7 @@ void MainWindow::Save_WorksheetToFile()
 
 void MainWindow::SaveAs_WorksheetToFile()
 {
+    if (!StorePendingText()) return;
     const std::string path = CreateNewDocument();
     if (path.empty()) {
         Debug::Log("MainWindow.SaveAs_WorksheetToFile: theWorksheetDB = nil");

@@ -69,9 +69,13 @@ public:
     void BringToFront();
 
     // The worksheet's title ("Untitled 1", the file's name), shown with a
-    // mark while ContentsChanged is set.
+    // mark while ContentsChanged is set or the palette holds a text typed for
+    // one of its items and not yet stored.
     QString Title() const;
     void SetTitle(const QString& title);
+    // Whether the palette holds a text typed for one of the worksheet's items
+    // and not yet stored.
+    bool HasPendingText() const;
 
     // Shown text of the item library's selected row.
     std::string SelectedAvailableItem;
@@ -93,10 +97,13 @@ public:
     // failure shows why and leaves the window as it was.
     bool WorksheetFile_Open(const std::string& path);
     // Writes the worksheet into its document, first asking for a place when
-    // it has none. Only a completed save clears ContentsChanged.
+    // it has none. Only a completed save clears ContentsChanged. A text
+    // pending in the palette is stored first; when it is refused nothing is
+    // saved.
     void Save_WorksheetToFile();
     // Asks for a place and writes the worksheet there as its new document;
-    // a cancelled or refused choice writes nothing.
+    // a cancelled or refused choice writes nothing. A pending text is stored
+    // first, as for Save.
     void SaveAs_WorksheetToFile();
     // Asks for the place of a new document in the save dialog and returns
     // it; empty when the user cancelled or the file is open in another
@@ -166,6 +173,7 @@ public:
     void UpdateWorksheet() override;
     void StartReorderTimer() override;
     void ShowMessage(const std::string& text) override;
+    void PendingTextChanged() override;
     bool ShowSolutionChecked() const override;
     void Beep() override;
     bool InspectorOpen() const override;
@@ -209,6 +217,10 @@ private:
     // Shows the outcome's messages; after a save into a new file, titles the
     // window and its window-menu entry after the file.
     void SaveFinished(const DocumentResult& result, bool newFile);
+    // The title's change mark.
+    void ShowChangeMark();
+    // Stores the palette's pending text; false when it was refused.
+    bool StorePendingText();
     // The steps of WorksheetFile_Open and Print inside their action guard.
     bool OpenAndShow(const std::string& path);
     void PrintPages();

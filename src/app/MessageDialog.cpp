@@ -2,47 +2,19 @@
 
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSet>
 
+#include "app/AccessKeys.h"
 #include "app/Caption.h"
 
 namespace {
 
-// The letter after a single ampersand, upper case; none when there is none.
-QChar AccessKey(const QString& text)
-{
-    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
-        if (text.at(i) != QLatin1Char('&')) continue;
-        // "&&" stands for an ampersand.
-        if (text.at(i + 1) != QLatin1Char('&')) return text.at(i + 1).toUpper();
-        ++i;
-    }
-    return {};
-}
-
-// Gives every button without an access key the first letter of its caption
-// that no other button uses, in the order of the buttons.
+// Every button without an access key gets one of its own.
 void GiveAccessKeys(const QList<QAbstractButton*>& buttons)
 {
-    QSet<QChar> taken;
-    for (const QAbstractButton* button : buttons)
-        if (const QChar key = AccessKey(button->text()); !key.isNull()) taken.insert(key);
-    for (QAbstractButton* button : buttons) {
-        QString text = button->text();
-        if (!AccessKey(text).isNull()) continue;
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            if (text.at(i) == QLatin1Char('&')) {
-                ++i;
-                continue;
-            }
-            const QChar letter = text.at(i).toUpper();
-            if (!text.at(i).isLetterOrNumber() || taken.contains(letter)) continue;
-            taken.insert(letter);
-            text.insert(i, QLatin1Char('&'));
-            button->setText(text);
-            break;
-        }
-    }
+    QStringList captions;
+    for (const QAbstractButton* button : buttons) captions.push_back(button->text());
+    const QStringList given = AccessKeys::Given(captions);
+    for (qsizetype i = 0; i < buttons.size(); ++i) buttons[i]->setText(given[i]);
 }
 
 }  // namespace

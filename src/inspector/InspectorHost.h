@@ -8,8 +8,8 @@ class QWidget;
 
 // What the inspector palette needs of the worksheet window it is bound to,
 // beyond the worksheet itself: the window to float above, the window's
-// record of its current row, the renewal of a row and the redraw. The main
-// window implements it; tests fake it.
+// record of its current row, the renewal of a row, the redraw and its change
+// mark. The main window implements it; tests fake it.
 class InspectorHost {
 public:
     // The host that shows this worksheet; none when no open window does.
@@ -31,6 +31,10 @@ public:
     virtual void RedrawKeepingScrollPosition() = 0;
     // A modal message box in the window; returns when the user has closed it.
     virtual void ShowMessage(const std::string& text) = 0;
+    // The palette's text pending for this worksheet came or went
+    // (InspectorPalette::HasPendingText): the window shows its change mark
+    // anew.
+    virtual void PendingTextChanged() = 0;
 
 protected:
     InspectorHost() = default;

@@ -5,7 +5,8 @@ class QWidget;
 
 // What a worksheet window asks of the inspector palette: the steps of its
 // refresh, letting go of a window that closes, floating above the active
-// window, and opening or closing it. The inspector window implements it.
+// window, a text typed for one of its items and not yet stored, and opening
+// or closing it. The inspector window implements it.
 class InspectorPalette {
 public:
     // The open palette; none while it is closed.
@@ -34,4 +35,12 @@ public:
     // that a click into the window does not hide it. A minimised palette
     // stays minimised.
     virtual void FloatAbove(QWidget* window) = 0;
+    // Whether the palette holds a text typed for a text or group item of
+    // this worksheet that is not yet stored: in its text area, or kept to
+    // come back there when the item is shown again.
+    virtual bool HasPendingText(const MainWindowModel& worksheet) const = 0;
+    // Stores that text into its item as "Update text" does. False when it
+    // was refused (too long for a document, with the same message): it
+    // stays pending.
+    virtual bool StorePendingText(MainWindowModel& worksheet) = 0;
 };

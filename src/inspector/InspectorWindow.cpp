@@ -16,6 +16,8 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTextDocument>
+#include <QTimer>
 #include <QWindowStateChangeEvent>
 #include <algorithm>
 #include <climits>
@@ -81,6 +83,27 @@ QWidget* WindowOf(const MainWindowModel* worksheet)
     return host ? host->Widget() : nullptr;
 }
 
+// Whether the text is blank as the text area gives it out: its separators
+// become line ends and a no-break space a space.
+bool IsBlank(const QTextDocument& text)
+{
+    for (int i = 0, end = text.characterCount() - 1; i < end; ++i) {
+        switch (text.characterAt(i).unicode()) {
+        case u' ':
+        case u'\t':
+        case u'\r':
+        case u'\n':
+        case QChar::Nbsp:
+        case QChar::LineSeparator:
+        case QChar::ParagraphSeparator:
+        case 0xFDD0:  // the start and the end of a frame
+        case 0xFDD1: continue;
+        default: return false;
+        }
+    }
+    return true;
+}
+
 bool ListHolds(const ListBox& list, const RowRecordPtr& record)
 {
     if (!record) return false;
@@ -95,6 +118,11 @@ InspectorWindow::InspectorWindow(QWidget* parent) : QWidget(parent)
 {
     Layout();
     CreateControls();
+    pendingCheck_ = new QTimer(this);
+    pendingCheck_->setSingleShot(true);
+    pendingCheck_->setInterval(0);
+    connect(pendingCheck_, &QTimer::timeout, this, [this] { TellPendingText(); });
+    connect(TextArea_Text_, &QPlainTextEdit::textChanged, this, [this] { CheckPendingText(); });
     QCoreApplication::instance()->installEventFilter(this);
     Event_Open();
 }
@@ -104,6 +132,9 @@ InspectorWindow::~InspectorWindow()
     QCoreApplication::instance()->removeEventFilter(this);
     // Destroyed without closing (at quit): nothing refers to it any more.
     if (Globals::theInspectorWindow == this) Globals::theInspectorWindow = nullptr;
+    // A text still pending goes with the palette.
+    closed_ = true;
+    TellPendingText();
 }
 
 void InspectorWindow::Layout()
@@ -440,6 +471,7 @@ void InspectorWindow::InspectorWindow_Close()
     Globals::theInspectorWindowActiveTab = TabPanel_Preferences_->currentIndex();
     if (Globals::theInspectorWindow == this) Globals::theInspectorWindow = nullptr;
     // Text typed and not yet stored goes with the palette.
+    TellPendingText();
 }
 
 void InspectorWindow::InspectorWindow_Activate()
@@ -713,6 +745,7 @@ void InspectorWindow::GetCurrentVariables()
     } else {
         tempRow.reset();
     }
+    CheckPendingText();
 }
 
 void InspectorWindow::LetGoOfRow()
@@ -733,11 +766,13 @@ void InspectorWindow::RememberCurrentVariables()
         textBuffer = TextArea_Text_->toPlainText().toStdString();
         theTextAreasRecentScrollPosition = TextArea_Text_->verticalScrollBar()->value();
     }
+    CheckPendingText();
 }
 
 void InspectorWindow::ForgetMainWindow(const MainWindowModel* window)
 {
     if (!window) return;
+    pendingTold_.erase(std::remove(pendingTold_.begin(), pendingTold_.end(), window), pendingTold_.end());
     if (ListHolds(window->LB_WorksheetItems, tempRow)) tempRow.reset();
     if (theInspectorsRecentMainWindow == window) {
         theInspectorsRecentMainWindow = nullptr;
@@ -1057,6 +1092,109 @@ void InspectorWindow::UpdateTask(bool regenerate)
     if (regenerate) window->RenewTask(theRowindex);
     window->RedrawKeepingScrollPosition();
     model.ContentsChanged = true;
+    CheckPendingText();
+}
+
+// A text typed and not yet stored.
+
+bool InspectorWindow::AreaPendingFor(const MainWindowModel& worksheet) const
+{
+    if (theInspectorsCurrentMainWindow != &worksheet || theRowindex < 0 || !TextArea_Text_->isEnabled()) return false;
+    if (!ListHolds(worksheet.LB_WorksheetItems, tempRow)) return false;
+    // InspectorRules::TextPending, without reading the whole text at every
+    // keystroke: most change its length.
+    const LB_WorksheetItems_Row& record = *tempRow;
+    if (shownFor_ != &record || shownFrom_ != record.Item_1_Content) {
+        shownFor_ = &record;
+        shownFrom_ = record.Item_1_Content;
+        shown_ = Qs(M_TextProcessing::ParseTextKey(record.Item_1_Content));
+    }
+    const QTextDocument& text = *TextArea_Text_->document();
+    if (text.characterCount() - 1 == shown_.size() && TextArea_Text_->toPlainText() == shown_) return false;
+    return !IsBlank(text) || !InspectorRules::HoldsPlaceholder(record);
+}
+
+bool InspectorWindow::KeptTextPendingFor(const MainWindowModel& worksheet) const
+{
+    if (textBuffer.empty() || theInspectorsRecentMainWindow != &worksheet) return false;
+    const RowRecordPtr kept = theInspectorsRecentRow.lock();
+    if (!ListHolds(worksheet.LB_WorksheetItems, kept)) return false;
+    // While the area shows its item, the area's text is the one that counts.
+    if (kept == tempRow && theInspectorsCurrentMainWindow == &worksheet && theRowindex >= 0 &&
+        TextArea_Text_->isEnabled())
+        return false;
+    return InspectorRules::TextPending(*kept, textBuffer);
+}
+
+bool InspectorWindow::HasPendingText(const MainWindowModel& worksheet) const
+{
+    return !closed_ && (AreaPendingFor(worksheet) || KeptTextPendingFor(worksheet));
+}
+
+bool InspectorWindow::StorePendingText(MainWindowModel& worksheet)
+{
+    if (closed_) return true;
+    if (AreaPendingFor(worksheet)) {
+        const ListBox& list = worksheet.LB_WorksheetItems;
+        const bool selected = Globals::theCurrentMainWindow == &worksheet && list.SelCount() == 1 &&
+                              RowRecordAt(list, list.ListIndex()) == tempRow;
+        if (selected) {
+            // The palette stands for the current window's selected item:
+            // exactly what the button does.
+            PB_UpdateText_Action(PB_UpdateText_);
+        } else {
+            const std::string typed = TextArea_Text_->toPlainText().toStdString();
+            if (const auto shown = StoreTextInto(worksheet, *tempRow, typed); shown && *shown != typed) {
+                TextArea_Text_->setPlainText(Qs(*shown));
+                RememberCurrentVariables();
+            }
+        }
+    } else if (KeptTextPendingFor(worksheet)) {
+        if (const auto shown = StoreTextInto(worksheet, *theInspectorsRecentRow.lock(), textBuffer))
+            textBuffer = *shown;
+    }
+    CheckPendingText();
+    return !HasPendingText(worksheet);
+}
+
+std::optional<std::string> InspectorWindow::StoreTextInto(MainWindowModel& worksheet, LB_WorksheetItems_Row& record,
+                                                          const std::string& typed)
+{
+    InspectorHost* window = InspectorHost::Of(&worksheet);
+    if (!window) return std::nullopt;
+    if (!InspectorRules::TextFits(typed)) {
+        window->ShowMessage(String_Constants::LclString_TextTooLong());
+        return std::nullopt;
+    }
+    const std::optional<std::string> placeholder = InspectorRules::ApplyText(record, typed);
+    window->RedrawKeepingScrollPosition();
+    worksheet.ContentsChanged = true;
+    return placeholder ? *placeholder : typed;
+}
+
+void InspectorWindow::CheckPendingText()
+{
+    if (pendingCheck_) pendingCheck_->start();
+}
+
+void InspectorWindow::TellPendingText()
+{
+    std::vector<const MainWindowModel*> pending;
+    // A closed palette holds no text; the worksheets it names may be gone.
+    if (!closed_)
+        for (const MainWindowModel* worksheet : {theInspectorsCurrentMainWindow, theInspectorsRecentMainWindow})
+            if (worksheet && std::find(pending.begin(), pending.end(), worksheet) == pending.end() &&
+                HasPendingText(*worksheet))
+                pending.push_back(worksheet);
+    std::vector<const MainWindowModel*> changed;
+    for (const MainWindowModel* worksheet : pendingTold_)
+        if (std::find(pending.begin(), pending.end(), worksheet) == pending.end()) changed.push_back(worksheet);
+    for (const MainWindowModel* worksheet : pending)
+        if (std::find(pendingTold_.begin(), pendingTold_.end(), worksheet) == pendingTold_.end())
+            changed.push_back(worksheet);
+    pendingTold_ = std::move(pending);
+    for (const MainWindowModel* worksheet : changed)
+        if (InspectorHost* window = InspectorHost::Of(worksheet)) window->PendingTextChanged();
 }
 
 void InspectorWindow::BB_TextColor_Pushed()

@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+class QTimer;
 
 // The floating inspector: edits the settings and the look of the one
 // selected row of the current worksheet (tabs Item and Style) and the
@@ -155,6 +157,8 @@ public:
 
     void ForgetMainWindow(const MainWindowModel* window) override;
     void FloatAbove(QWidget* window) override;
+    bool HasPendingText(const MainWindowModel& worksheet) const override;
+    bool StorePendingText(MainWindowModel& worksheet) override;
     // Brings the shown palette above the program's windows, unless it is
     // minimised or a modal window is up.
     void Raise();
@@ -201,6 +205,22 @@ private:
     // worksheet window before it deactivates the palette.
     void KeepTextBeforeRefresh();
 
+    // The text area shows a text for the bound item of this worksheet that
+    // differs from the stored one.
+    bool AreaPendingFor(const MainWindowModel& worksheet) const;
+    // The kept text would come back for an item of this worksheet, not shown
+    // now, and differs from its stored one.
+    bool KeptTextPendingFor(const MainWindowModel& worksheet) const;
+    // Stores a typed text into the item as Update text does, for an item the
+    // palette's controls do not stand for at the moment.
+    // Returns the text the item shows now; nothing when it was refused.
+    std::optional<std::string> StoreTextInto(MainWindowModel& worksheet, LB_WorksheetItems_Row& record,
+                                             const std::string& typed);
+    // Tells the worksheet windows whose pending text came or went, once the
+    // running event is done: a refresh changes the text area several times.
+    void CheckPendingText();
+    void TellPendingText();
+
     struct Placed {
         QWidget* control;
         int page;
@@ -214,6 +234,14 @@ private:
     // changed it since: the deactivation that follows must not remember what
     // the refresh put there in its place.
     bool keptBeforeRefresh_ = false;
+    // The text the bound item shows in the text area, and the stored text it
+    // comes from, for the check after each keystroke.
+    mutable const LB_WorksheetItems_Row* shownFor_ = nullptr;
+    mutable std::string shownFrom_;
+    mutable QString shown_;
+    // The worksheets last told that the palette holds a text pending for them.
+    std::vector<const MainWindowModel*> pendingTold_;
+    QTimer* pendingCheck_ = nullptr;
 
     QTabWidget* TabPanel_Preferences_ = nullptr;
     QFrame* Separator3_ = nullptr;

@@ -110,20 +110,49 @@ std::optional<std::string> InspectorRules::ApplyToRecord(LB_WorksheetItems_Row& 
     record.TextUnderline = values.TextUnderline;
     record.TextColor = values.TextColor;
 
-    const bool text = Text::EqualsIgnoreCase(record.Item, KindKeys::Text);
-    const bool group = Text::EqualsIgnoreCase(record.Item, KindKeys::Group);
-    if (!values.Text || !(text || group) || !TextFits(*values.Text)) return std::nullopt;
+    if (!values.Text) return std::nullopt;
+    return ApplyText(record, *values.Text);
+}
 
-    std::optional<std::string> placeholder;
-    if (Text::Trim(*values.Text).empty()) {
-        placeholder = text ? String_Constants::LclString_EnterTextHere()
-                           : String_Constants::LclString_EnterGroupTitleHere();
-        record.Item_1_Content = "<text>" + *placeholder + "</text>";
-    } else {
-        record.Item_1_Content = "<text>" + *values.Text + "</text>";
-    }
+namespace {
+
+// What a text or group item shows for a blank text; nothing for another kind.
+std::optional<std::string> Placeholder(const LB_WorksheetItems_Row& record)
+{
+    if (Text::EqualsIgnoreCase(record.Item, KindKeys::Text)) return String_Constants::LclString_EnterTextHere();
+    if (Text::EqualsIgnoreCase(record.Item, KindKeys::Group)) return String_Constants::LclString_EnterGroupTitleHere();
+    return std::nullopt;
+}
+
+bool Blank(std::string_view typed)
+{
+    return Text::Trim(typed).empty();
+}
+
+}  // namespace
+
+std::optional<std::string> InspectorRules::ApplyText(LB_WorksheetItems_Row& record, std::string_view typed)
+{
+    std::optional<std::string> placeholder = Placeholder(record);
+    if (!placeholder || !TextFits(typed)) return std::nullopt;
+    if (!Blank(typed)) placeholder.reset();
+    record.Item_1_Content = "<text>" + (placeholder ? *placeholder : std::string(typed)) + "</text>";
     record.Item_1_ContentVisible = "<text_contentvisible>TRUE</text_contentvisible>";
     return placeholder;
+}
+
+bool InspectorRules::TextPending(const LB_WorksheetItems_Row& record, std::string_view typed)
+{
+    if (!Placeholder(record) || typed == M_TextProcessing::ParseTextKey(record.Item_1_Content)) return false;
+    // Another text that is not blank stores what the item does not hold:
+    // the item would show that text.
+    return !Blank(typed) || !HoldsPlaceholder(record);
+}
+
+bool InspectorRules::HoldsPlaceholder(const LB_WorksheetItems_Row& record)
+{
+    const std::optional<std::string> placeholder = Placeholder(record);
+    return placeholder && record.Item_1_Content == "<text>" + *placeholder + "</text>";
 }
 
 bool InspectorRules::TextFits(std::string_view typed)

@@ -76,7 +76,17 @@ public:
     // TextFits). Returns the placeholder that the text area must show when
     // the typed text was blank.
     static std::optional<std::string> ApplyToRecord(LB_WorksheetItems_Row& record, const ControlValues& values);
+    // Writes only the text of a text or group item, as ApplyToRecord does;
+    // the same placeholder when it was blank.
+    static std::optional<std::string> ApplyText(LB_WorksheetItems_Row& record, std::string_view typed);
     // Whether a text or group item can hold the typed text and still be
     // saved and opened again.
     static bool TextFits(std::string_view typed);
+    // Whether a text typed for a text or group item is still to be stored:
+    // it is not the text the item shows, and storing it would change the
+    // item (a blank text over the item's placeholder would not).
+    static bool TextPending(const LB_WorksheetItems_Row& record, std::string_view typed);
+    // Whether a text or group item holds its placeholder, which a blank text
+    // stores.
+    static bool HoldsPlaceholder(const LB_WorksheetItems_Row& record);
 };

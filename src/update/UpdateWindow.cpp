@@ -22,6 +22,7 @@
 #include "model/Debug.h"
 #include "model/String_Constants.h"
 #include "model/UpdatePage.h"
+#include "platform/qt/CloseKeys.h"
 #include "platform/qt/ExternalUrl.h"
 #include "platform/qt/ModalDialogs.h"
 #include "update/UpdateSettings.h"
@@ -143,6 +144,7 @@ UpdateWindow::UpdateWindow(QWidget* parent) : QWidget(nullptr)
     setAttribute(Qt::WA_DeleteOnClose);
     Layout();
     CreateControls();
+    CloseKeys::CloseWithKeys(*this);
     if (parent) {
         const QRect over = parent->frameGeometry();
         move(over.center() - QPoint(FixedWidth / 2, FixedHeight / 2));

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QStandardPaths>
+#include <QTest>
 #include <QUrl>
 #include <memory>
 #include <string>
@@ -82,6 +83,15 @@ protected:
         action->trigger();
     }
 
+    // Keys as the desktop delivers them: to the focused control of the
+    // active window, shortcuts first.
+    static void Press(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QApplication::setActiveWindow(window);
+        QWidget* target = window->focusWidget() ? window->focusWidget() : window;
+        QTest::keyClick(target, key, modifiers);
+    }
+
     static std::vector<MainWindow*> Windows() { return MainWindow::OpenWindows(); }
 
     static MainWindow* Current() { return MainWindow::FromModel(Globals::theCurrentMainWindow); }
@@ -102,11 +112,24 @@ protected:
         return entries;
     }
 
+    // The entries' captions as they read, without their access keys.
     static std::vector<std::string> EntryTexts()
     {
         std::vector<std::string> texts;
-        for (QAction* entry : WindowEntries()) texts.push_back(entry->text().toStdString());
+        for (QAction* entry : WindowEntries()) texts.push_back(Readable(entry->text()));
         return texts;
+    }
+
+    // A shown caption as it reads: the access key's marker gone, a doubled
+    // ampersand one.
+    static std::string Readable(const QString& caption)
+    {
+        QString text;
+        for (qsizetype i = 0; i < caption.size(); ++i) {
+            if (caption.at(i) == QLatin1Char('&') && i + 1 < caption.size()) ++i;
+            text += caption.at(i);
+        }
+        return text.toStdString();
     }
 
     // Windows are deleted after they closed, at the next turn of the loop.

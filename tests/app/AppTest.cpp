@@ -192,15 +192,15 @@ TEST_F(AppTest, MenuEnablingFollowsTheCurrentWindowAndTheInspector)
     for (const char* name : windowCommands) EXPECT_FALSE(enabled(name)) << name;
 
     QAction* inspector = bar.Item(QStringLiteral("MenuItem_View_ShowInspector"));
-    EXPECT_EQ(inspector->text(), "Show inspector");
+    EXPECT_EQ(inspector->text(), "&Show inspector");
     Choose("MenuItem_View_ShowInspector");
     ASSERT_NE(Globals::theInspectorWindow, nullptr);
     app().Event_EnableMenuItems();
-    EXPECT_EQ(inspector->text(), "Hide inspector");
+    EXPECT_EQ(inspector->text(), "&Hide inspector");
     Choose("MenuItem_View_ShowInspector");
     EXPECT_EQ(Globals::theInspectorWindow, nullptr);
     app().Event_EnableMenuItems();
-    EXPECT_EQ(inspector->text(), "Show inspector");
+    EXPECT_EQ(inspector->text(), "&Show inspector");
 }
 
 TEST_F(AppTest, AMinimisedPaletteComesBackFromTheViewItemAndTheToolbar)
@@ -219,13 +219,13 @@ TEST_F(AppTest, AMinimisedPaletteComesBackFromTheViewItemAndTheToolbar)
     for (const auto& ask : asks) {
         palette->showMinimized();
         app().Event_EnableMenuItems();
-        EXPECT_EQ(item->text().toStdString(), "Show inspector");
+        EXPECT_EQ(item->text().toStdString(), "&Show inspector");
         ask();
         ASSERT_EQ(Globals::theInspectorWindow, palette.data());
         EXPECT_TRUE(palette->isVisible());
         EXPECT_FALSE(palette->isMinimized());
         app().Event_EnableMenuItems();
-        EXPECT_EQ(item->text().toStdString(), "Hide inspector");
+        EXPECT_EQ(item->text().toStdString(), "&Hide inspector");
     }
 
     // In sight, the same choice closes it.

@@ -1,8 +1,13 @@
+#include <SQLiteCpp/SQLiteCpp.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <string>
@@ -11,21 +16,15 @@
 
 #include "AppFixture.h"
 #include "MainWindowDriver.h"
+#include "app/AccessKeys.h"
 #include "app/MainToolbar.h"
 #include "app/MessageDialog.h"
 #include "inspector/InspectorWindow.h"
+#include "model/DocumentLimits.h"
 #include "model/KindKeys.h"
+#include "model/String_Constants.h"
 
 namespace {
-
-// Keys as the desktop delivers them: to the focused control of the active
-// window, shortcuts first.
-void Press(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers)
-{
-    QApplication::setActiveWindow(window);
-    QWidget* target = window->focusWidget() ? window->focusWidget() : window;
-    QTest::keyClick(target, key, modifiers);
-}
 
 class KeyboardTest : public AppFixture {
 protected:
@@ -36,7 +35,7 @@ protected:
         ModalDialogs::SetSaveFileHandler(
             [this](QWidget* parent, const QString&, const QString&, const QString&, const QString&) {
                 saveAsked.push_back(parent);
-                return QString();
+                return saveAnswer;
             });
         ModalDialogs::SetPageSetupHandler([this](QWidget* parent, QPrinter&) {
             pageSetupAsked.push_back(parent);
@@ -56,8 +55,27 @@ protected:
     }
 
     std::vector<QWidget*> saveAsked;
+    QString saveAnswer;
     std::vector<QWidget*> pageSetupAsked;
+    QTemporaryDir folder_;
 };
+
+// The first item's text as a saved document holds it.
+std::string SavedText(const QString& path)
+{
+    SQLite::Database db(QFile::encodeName(path).toStdString(), SQLite::OPEN_READONLY);
+    return db.execAndGet("SELECT Item_1_Content FROM Data").getString();
+}
+
+// The menu of the bar that holds the item.
+QMenu* MenuHolding(QMenuBar* bar, const char* item)
+{
+    for (QAction* title : bar->actions())
+        if (title->menu())
+            for (QAction* action : title->menu()->actions())
+                if (action->objectName() == QLatin1String(item)) return title->menu();
+    return nullptr;
+}
 
 }  // namespace
 
@@ -190,4 +208,120 @@ TEST_F(KeyboardTest, TabMovesThroughTheControlsInOrderAndKeepsTheSelections)
     EXPECT_EQ(MainWindowDriver::ListSelection(window), std::vector<int>{1});
     EXPECT_EQ(MainWindowDriver::ShownSelection(window), std::vector<int>{1});
     EXPECT_EQ(window.AvailableItems().ListIndex(), library);
+}
+
+// A text typed in the palette and not yet stored goes into the document that
+// Save, pressed in the palette itself, writes; a text too long to store
+// stops the save before it asks for a place.
+TEST_F(KeyboardTest, SaveFromThePaletteStoresTheTypedTextFirst)
+{
+    app().Start({});
+    MainWindow& window = *Current();
+    MainWindowDriver::Add(window, KindKeys::Text);
+    Choose("MenuItem_View_ShowInspector");
+    InspectorWindow& palette = *Globals::theInspectorWindow;
+    QPlainTextEdit* text = palette.TextArea_Text();
+    QApplication::setActiveWindow(&palette);
+    text->setFocus();
+    text->selectAll();
+    QTest::keyClicks(text, QStringLiteral("Name and date"));
+
+    saveAnswer = folder_.filePath(QStringLiteral("t.klvn"));
+    Press(&palette, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(saveAsked, std::vector<QWidget*>{&window});
+    EXPECT_EQ(SavedText(saveAnswer), "<text>Name and date</text>");
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window.isWindowModified());
+
+    // Save As the same, into a new document.
+    text->moveCursor(QTextCursor::End);
+    QTest::keyClicks(text, QStringLiteral(" (week 3)"));
+    saveAnswer = folder_.filePath(QStringLiteral("week 3.klvn"));
+    Press(&palette, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    EXPECT_EQ(saveAsked.size(), 2u);
+    EXPECT_EQ(SavedText(saveAnswer), "<text>Name and date (week 3)</text>");
+
+    // Refused with the message "Update text" gives, it leaves the document
+    // as it was and asks for no place.
+    // Quotes are stored as markers four times their length.
+    const QString line = QString(63, QLatin1Char('"')) + QLatin1Char('\n');
+    text->setPlainText(line.repeated(static_cast<qsizetype>(DocumentLimits::MaxValueBytes / (4 * 63 + 1) + 1)));
+    Press(&palette, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    EXPECT_EQ(messages, std::vector<std::string>{String_Constants::LclString_TextTooLong()});
+    EXPECT_EQ(saveAsked.size(), 2u);
+    Press(&palette, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(messages.size(), 2u);
+    EXPECT_EQ(SavedText(saveAnswer), "<text>Name and date (week 3)</text>");
+    EXPECT_TRUE(window.HasPendingText());
+}
+
+// Ctrl+W and Escape in the about window close that window alone: the
+// worksheet behind it stays, and so does the program.
+TEST_F(KeyboardTest, CloseKeysInTheAboutWindowCloseItAlone)
+{
+    app().Start({});
+    MainWindow* worksheet = Current();
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {{Qt::Key_W, Qt::ControlModifier},
+                                                              {Qt::Key_Escape, Qt::NoModifier}};
+    for (const auto& [key, modifiers] : keys) {
+        SCOPED_TRACE(QKeySequence(key | modifiers).toString().toStdString());
+        Choose("MenuItem_App_About");
+        const QPointer<QWidget> about = Globals::theAboutWindow;
+        ASSERT_TRUE(about);
+        Press(about, key, modifiers);
+        DeleteClosedWindows();
+        EXPECT_FALSE(about);
+        EXPECT_EQ(Globals::theAboutWindow, nullptr);
+        EXPECT_EQ(Windows(), std::vector<MainWindow*>{worksheet});
+        EXPECT_TRUE(worksheet->isVisible());
+        EXPECT_TRUE(endings.empty());
+    }
+    // The other menu keys still act on the worksheet from there.
+    Choose("MenuItem_App_About");
+    Press(Globals::theAboutWindow, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(saveAsked, std::vector<QWidget*>{worksheet});
+}
+
+// Alt and the key of a menu's title open that menu (Alt+F the File menu);
+// the key of an item then chooses it.
+TEST_F(KeyboardTest, TheMenusAndTheirItemsOpenByTheirAccessKeys)
+{
+    app().Start({});
+    MainWindow& window = *Current();
+    QApplication::setActiveWindow(&window);
+    QMenu* file = MainMenuBar::Instance().Child(QStringLiteral("FileMenu"));
+    Press(&window, Qt::Key_F, Qt::AltModifier);
+    EXPECT_EQ(QApplication::activePopupWidget(), file);
+    Press(file, Qt::Key_Escape);
+    Press(&window, Qt::Key_Escape);
+    ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+
+    QMenu* menu = MenuHolding(window.menuBar(), "MenuItem_App_About");
+    ASSERT_NE(menu, nullptr);
+    const QChar menuKey = AccessKeys::Of(menu->menuAction()->text());
+    const QChar itemKey = AccessKeys::Of(MainMenuBar::Instance().Item(QStringLiteral("MenuItem_App_About"))->text());
+    ASSERT_TRUE(menuKey.isLetterOrNumber() && itemKey.isLetterOrNumber());
+    Press(&window, static_cast<Qt::Key>(menuKey.unicode()), Qt::AltModifier);
+    ASSERT_EQ(QApplication::activePopupWidget(), menu);
+    QTest::keyClick(menu, static_cast<Qt::Key>(itemKey.unicode()));
+    EXPECT_NE(Globals::theAboutWindow, nullptr);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+// The window menu's entries have access keys as its other items do; one
+// that leaves gives its key to the entries after it.
+TEST_F(KeyboardTest, WindowMenuEntriesHaveAccessKeys)
+{
+    app().Start({});
+    Choose("MenuItem_File_New");
+    Choose("MenuItem_File_New");
+    const auto texts = [] {
+        std::vector<std::string> texts;
+        for (QAction* entry : WindowEntries()) texts.push_back(entry->text().toStdString());
+        return texts;
+    };
+    EXPECT_EQ(texts(), (std::vector<std::string>{"&Untitled 1", "U&ntitled 2", "Un&titled 3"}));
+    EXPECT_EQ(MainMenuBar::Instance().Item(QStringLiteral("MenuItem_Window_Minimize"))->text(), "&Minimize");
+    Windows().front()->close();
+    EXPECT_EQ(texts(), (std::vector<std::string>{"&Untitled 2", "U&ntitled 3"}));
 }

@@ -16,7 +16,7 @@ namespace {
 
 struct Row {
     const char* name;
-    const char* caption;  // "-" for a separator
+    const char* caption;  // with its access key; "-" for a separator
     const char* keys;     // as this desktop reads them; "" for none
     QAction::MenuRole role;
 };
@@ -30,44 +30,46 @@ struct Menu {
     std::vector<Row> items;
 };
 
-// The menu bar as the program's documentation lists it.
+// The menu bar as the program's documentation lists it, each caption with
+// the first of its letters that no caption before it in its menu took as its
+// access key ("&Quit" brings its own).
 const std::vector<Menu> Expected = {
     {"FileMenu",
-     "File",
+     "&File",
      {
-         {"MenuItem_App_About", "About Kalvon", "", AppMenu},
+         {"MenuItem_App_About", "&About Kalvon", "", AppMenu},
          {"UntitledSeparator0", "-", "", AppMenu},
-         {"MenuItem_App_CheckForUpdates", "Check for updates...", "", AppMenu},
+         {"MenuItem_App_CheckForUpdates", "&Check for updates...", "", AppMenu},
          {"UntitledSeparator", "-", "", AppMenu},
-         {"MenuItem_File_New", "New", "Ctrl+N", Plain},
-         {"MenuItem_File_Open", "Open...", "Ctrl+O", Plain},
+         {"MenuItem_File_New", "&New", "Ctrl+N", Plain},
+         {"MenuItem_File_Open", "&Open...", "Ctrl+O", Plain},
          {"UntitledSeparator1", "-", "", Plain},
-         {"MenuItem_File_Save", "Save", "Ctrl+S", Plain},
-         {"MenuItem_File_SaveAs", "Save As...", "Ctrl+Alt+Shift+S", Plain},
+         {"MenuItem_File_Save", "&Save", "Ctrl+S", Plain},
+         {"MenuItem_File_SaveAs", "Sa&ve As...", "Ctrl+Alt+Shift+S", Plain},
          {"UntitledSeparator2", "-", "", Plain},
-         {"MenuItem_File_Close", "Close", "Ctrl+W", Plain},
+         {"MenuItem_File_Close", "C&lose", "Ctrl+W", Plain},
          {"UntitledSeparator3", "-", "", Plain},
-         {"MenuItem_File_PageSetup", "Page Setup...", "Ctrl+Shift+P", Plain},
-         {"MenuItem_File_Print", "Print...", "Ctrl+P", Plain},
+         {"MenuItem_File_PageSetup", "&Page Setup...", "Ctrl+Shift+P", Plain},
+         {"MenuItem_File_Print", "P&rint...", "Ctrl+P", Plain},
          {"MenuItem_App_Quit", "&Quit", "Ctrl+Q", QAction::QuitRole},
      }},
     {"EditMenu",
-     "Edit",
+     "&Edit",
      {
-         {"EditUndo", "Undo", "Ctrl+Z", Plain},
+         {"EditUndo", "&Undo", "Ctrl+Z", Plain},
          {"UntitledMenu1", "-", "", Plain},
-         {"EditCut", "Cut", "Ctrl+X", Plain},
-         {"EditCopy", "Copy", "Ctrl+C", Plain},
-         {"EditPaste", "Paste", "Ctrl+V", Plain},
-         {"EditClear", "Delete", "", Plain},
+         {"EditCut", "&Cut", "Ctrl+X", Plain},
+         {"EditCopy", "C&opy", "Ctrl+C", Plain},
+         {"EditPaste", "&Paste", "Ctrl+V", Plain},
+         {"EditClear", "&Delete", "", Plain},
          {"UntitledMenu0", "-", "", Plain},
-         {"EditSelectAll", "Select All", "Ctrl+A", Plain},
+         {"EditSelectAll", "&Select All", "Ctrl+A", Plain},
      }},
-    {"ViewMenu", "View", {{"MenuItem_View_ShowInspector", "Show inspector", "Ctrl+Alt+I", Plain}}},
+    {"ViewMenu", "&View", {{"MenuItem_View_ShowInspector", "&Show inspector", "Ctrl+Alt+I", Plain}}},
     {"WindowMenu",
-     "Window",
-     {{"MenuItem_Window_Minimize", "Minimize", "Ctrl+M", Plain}, {"UntitledSeparator5", "-", "", Plain}}},
-    {"HelpMenu", "Help", {{"MenuItem_Help", "Kalvon Help", "", Plain}}},
+     "&Window",
+     {{"MenuItem_Window_Minimize", "&Minimize", "Ctrl+M", Plain}, {"UntitledSeparator5", "-", "", Plain}}},
+    {"HelpMenu", "&Help", {{"MenuItem_Help", "&Kalvon Help", "", Plain}}},
 };
 
 }  // namespace

@@ -1,9 +1,13 @@
+#include <SQLiteCpp/SQLiteCpp.h>
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <string>
 #include <vector>
@@ -11,7 +15,9 @@
 #include "AppFixture.h"
 #include "MainWindowDriver.h"
 #include "app/MessageDialog.h"
+#include "inspector/InspectorWindow.h"
 #include "model/KindKeys.h"
+#include "model/RowTag.h"
 #include "model/String_Constants.h"
 
 namespace {
@@ -49,6 +55,51 @@ protected:
 
     std::vector<Asked> asked;
     MessageDialog::Button answer = MessageDialog::Button::Cancel;
+};
+
+// A worksheet with a text item, as if just saved, and the palette open on
+// that item with a text typed into it.
+class PendingTextTest : public SavePromptTest {
+protected:
+    PendingTextTest()
+    {
+        ModalDialogs::SetSaveFileHandler(
+            [this](QWidget*, const QString&, const QString&, const QString&, const QString&) { return saveAnswer; });
+    }
+    ~PendingTextTest() override
+    {
+        delete Globals::theInspectorWindow;
+        ModalDialogs::SetSaveFileHandler(nullptr);
+    }
+
+    MainWindow& WorksheetWithTypedText()
+    {
+        app().Start({});
+        MainWindow& window = *Current();
+        MainWindowDriver::Add(window, KindKeys::Text);
+        window.Model().ContentsChanged = false;
+        Choose("MenuItem_View_ShowInspector");
+        Type("Name and date");
+        return window;
+    }
+
+    // Replaces the text area's text as the user does.
+    static void Type(const char* text)
+    {
+        QPlainTextEdit* area = Globals::theInspectorWindow->TextArea_Text();
+        QApplication::setActiveWindow(Globals::theInspectorWindow);
+        area->setFocus();
+        area->selectAll();
+        if (*text) QTest::keyClicks(area, QString::fromUtf8(text));
+        else QTest::keyClick(area, Qt::Key_Delete);
+        // The title follows once the keys are handled.
+        QCoreApplication::processEvents();
+    }
+
+    static RowRecordPtr Item(MainWindow& window) { return RowRecordAt(window.Model().LB_WorksheetItems, 0); }
+
+    QTemporaryDir folder_;
+    QString saveAnswer;
 };
 
 // The texts and the title of a real message box, closed with its escape
@@ -124,4 +175,63 @@ TEST(MessageDialogButtons, EveryButtonHasItsOwnAccessKey)
     taken.AlternateActionButtonVisible = true;
     taken.AlternateActionButtonCaption = "Roll";
     EXPECT_EQ(ShowAndRead(taken).buttons, (std::vector<std::string>{"&Rock && Roll", "R&oll"}));
+}
+
+// A text typed in the palette and not yet stored is a change of its
+// worksheet: the title shows the mark while the text differs from the
+// stored one, and Ctrl+W and Ctrl+Q, pressed in the palette, ask first.
+// Don't Save drops the text with the worksheet.
+TEST_F(PendingTextTest, APendingTextMarksTheTitleAndClosingAsks)
+{
+    MainWindow& window = WorksheetWithTypedText();
+    const RowRecordPtr item = Item(window);
+    EXPECT_TRUE(window.isWindowModified());
+    EXPECT_EQ(window.Title(), "Untitled 1");
+    EXPECT_FALSE(window.Model().ContentsChanged);
+
+    // Typed back to the stored text, or blanked over the placeholder that a
+    // blank text stores, it is no change.
+    Type("Enter text here");
+    EXPECT_FALSE(window.isWindowModified());
+    Type("");
+    EXPECT_FALSE(window.isWindowModified());
+    Type("Name and date");
+    EXPECT_TRUE(window.isWindowModified());
+
+    QWidget* palette = Globals::theInspectorWindow;
+    Press(palette, Qt::Key_W, Qt::ControlModifier);
+    Press(palette, Qt::Key_Q, Qt::ControlModifier);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[1].window, &window);
+    EXPECT_EQ(asked[1].message, String_Constants::LclString_DoYouWantToSave());
+    EXPECT_EQ(Windows().size(), 1u);
+    EXPECT_TRUE(endings.empty());
+    EXPECT_EQ(Globals::theInspectorWindow->TextArea_Text()->toPlainText(), "Name and date");
+
+    answer = MessageDialog::Button::AlternateAction;
+    Press(Globals::theInspectorWindow, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(asked.size(), 3u);
+    EXPECT_EQ(endings, std::vector<int>{0});
+    EXPECT_EQ(item->Item_1_Content, "<text>Enter text here</text>");
+}
+
+// Save in the question stores the typed text first; the palette's own close
+// drops it, and the worksheet is unchanged again.
+TEST_F(PendingTextTest, SaveInTheQuestionStoresTheTextAndClosingThePaletteDropsIt)
+{
+    MainWindow& window = WorksheetWithTypedText();
+    InspectorWindow::Toggle();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window.isWindowModified());
+    EXPECT_EQ(Item(window)->Item_1_Content, "<text>Enter text here</text>");
+
+    Choose("MenuItem_View_ShowInspector");
+    Type("Name and date");
+    answer = MessageDialog::Button::Action;
+    saveAnswer = folder_.filePath(QStringLiteral("t.klvn"));
+    Press(Globals::theInspectorWindow, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(endings, std::vector<int>{0});
+    SQLite::Database db(QFile::encodeName(saveAnswer).toStdString(), SQLite::OPEN_READONLY);
+    EXPECT_EQ(db.execAndGet("SELECT Item_1_Content FROM Data").getString(), "<text>Name and date</text>");
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QPlainTextEdit>
 #include <QWidget>
 #include <QWindow>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "inspector/PopupMenu.h"
 #include "kinds/ItemDefaults.h"
 #include "model/Globals.h"
+#include "model/InspectorRules.h"
 #include "model/KindKeys.h"
 #include "model/MainWindowModel.h"
 #include "model/RowTag.h"
@@ -24,7 +26,7 @@ namespace {
 
 class FakeHost : public InspectorHost {
 public:
-    explicit FakeHost(const MainWindowModel& worksheet) { StartHosting(worksheet); }
+    explicit FakeHost(const MainWindowModel& worksheet) : worksheet_(&worksheet) { StartHosting(worksheet); }
     using InspectorHost::StopHosting;
 
     QWidget* Widget() override { return &window; }
@@ -32,9 +34,19 @@ public:
     void RenewTask(std::int64_t row) override { calls.push_back("RenewTask " + std::to_string(row)); }
     void RedrawKeepingScrollPosition() override { calls.push_back("Redraw"); }
     void ShowMessage(const std::string& text) override { calls.push_back("ShowMessage " + text); }
+    void PendingTextChanged() override
+    {
+        const InspectorPalette* palette = InspectorPalette::Current();
+        marked.push_back(palette && palette->HasPendingText(*worksheet_));
+    }
 
     QWidget window;
     std::vector<std::string> calls;
+    // The change mark as each notice left it.
+    std::vector<bool> marked;
+
+private:
+    const MainWindowModel* worksheet_ = nullptr;
 };
 
 class InspectorHostTest : public ::testing::Test {
@@ -141,6 +153,120 @@ TEST_F(InspectorHostTest, ThePaletteOpensBesideItsHostsWindowAndLetsGoOfAWindowT
     EXPECT_TRUE(host.calls.empty());
     EXPECT_FALSE(inspector.PopupMenu_LayoutMode()->isEnabled());
     EXPECT_EQ(InspectorHost::Of(&worksheet), nullptr);
+}
+
+// The palette reads its text area as the rule reads a typed text, without
+// reading the whole text at each keystroke: both agree on every case.
+TEST_F(InspectorHostTest, ThePalettesPendingTextFollowsTheRule)
+{
+    struct Case {
+        const char* stored;
+        const char16_t* typed;
+    };
+    const Case cases[] = {
+        {"<text>Enter group title here</text>", u"Enter group title here"},
+        {"<text>Enter group title here</text>", u""},
+        {"<text>Enter group title here</text>", u" \u00A0\t\n\u2029 "},
+        {"<text>Enter group title here</text>", u"Enter group title herE"},
+        {"<text>Week 3</text>", u"Week 3"},
+        {"<text>Week 3</text>", u"Week 4"},
+        {"<text>Week 3</text>", u"Week 3 "},
+        {"<text>Week 3</text>", u"  "},
+        {"<text>Week\n3</text>", u"Week\u20293"},
+        {"<text>Zwei Straßen</text>", u"Zwei Straßen"},
+        {"Week 3", u""},
+        {"Week 3", u" "},
+    };
+    ListBox& list = worksheet.LB_WorksheetItems;
+    ItemKinds::AddSettings(list, 1, KindKeys::Group);
+    const RowRecordPtr group = Bound();
+    InspectorPalette::Toggle();
+    auto& inspector = *Globals::theInspectorWindow;
+    for (const Case& c : cases) {
+        const QString typed = QString::fromUtf16(c.typed);
+        SCOPED_TRACE(std::string(c.stored) + " / " + typed.toStdString());
+        group->Item_1_Content = c.stored;
+        inspector.GetCurrentVariables();
+        inspector.ResetControls();
+        inspector.PrepareStaticControls();
+        inspector.PrepareDynamicControls();
+        ASSERT_TRUE(inspector.TextArea_Text()->isEnabled());
+        EXPECT_FALSE(inspector.HasPendingText(worksheet));
+        inspector.TextArea_Text()->setPlainText(typed);
+        EXPECT_EQ(inspector.HasPendingText(worksheet),
+                  InspectorRules::TextPending(*group, inspector.TextArea_Text()->toPlainText().toStdString()));
+    }
+}
+
+// A text typed for an item of one worksheet stays pending for it while the
+// palette shows another worksheet, since it comes back with its item; that
+// worksheet's window is told when it comes and goes, and storing it reaches
+// its own item.
+TEST_F(InspectorHostTest, ATextKeptForAnotherWorksheetStaysItsPendingTextUntilStored)
+{
+    MainWindowModel first;
+    FakeHost firstHost{first};
+    ListBox& list = first.LB_WorksheetItems;
+    list.AddRow("1");
+    SetRowRecord(list, 0, std::make_shared<LB_WorksheetItems_Row>());
+    ItemKinds::AddSettings(list, 0, KindKeys::Group);
+    list.SetListIndex(0);
+    const RowRecordPtr group = RowRecordAt(list, 0);
+    first.ContentsChanged = false;
+    const auto refreshFor = [](MainWindowModel& worksheet) {
+        Globals::theCurrentMainWindow = &worksheet;
+        InspectorPalette* palette = InspectorPalette::Current();
+        palette->GetCurrentVariables();
+        palette->ResetControls();
+        palette->PrepareStaticControls();
+        palette->PrepareDynamicControls();
+    };
+
+    Globals::theCurrentMainWindow = &first;
+    InspectorPalette::Toggle();
+    auto& inspector = *Globals::theInspectorWindow;
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(&inspector, &activate);
+    ASSERT_TRUE(inspector.TextArea_Text()->isEnabled());
+    inspector.TextArea_Text()->setPlainText("Week 3");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(inspector.HasPendingText(first));
+    EXPECT_EQ(firstHost.marked, std::vector<bool>{true});
+
+    // The palette goes on to the other worksheet, whose item has no text.
+    refreshFor(worksheet);
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QCoreApplication::sendEvent(&inspector, &deactivate);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(inspector.TextArea_Text()->isEnabled());
+    EXPECT_TRUE(inspector.HasPendingText(first));
+    EXPECT_FALSE(inspector.HasPendingText(worksheet));
+    EXPECT_EQ(firstHost.marked, std::vector<bool>{true});
+    EXPECT_TRUE(host.marked.empty());
+
+    EXPECT_TRUE(inspector.StorePendingText(first));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(group->Item_1_Content, "<text>Week 3</text>");
+    EXPECT_EQ(group->Item_1_ContentVisible, "<text_contentvisible>TRUE</text_contentvisible>");
+    EXPECT_TRUE(first.ContentsChanged);
+    EXPECT_EQ(firstHost.calls, std::vector<std::string>{"Redraw"});
+    EXPECT_EQ(firstHost.marked, (std::vector<bool>{true, false}));
+    // The other worksheet's item is not touched.
+    EXPECT_EQ(Bound()->Item_1_Content.find("Week"), std::string::npos);
+
+    // Back on its item, the palette shows the stored text.
+    refreshFor(first);
+    EXPECT_EQ(inspector.TextArea_Text()->toPlainText(), "Week 3");
+    EXPECT_FALSE(inspector.HasPendingText(first));
+
+    // Typed again and the palette closed: the text goes, and so does the mark.
+    inspector.TextArea_Text()->setPlainText("Week 4");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(firstHost.marked, (std::vector<bool>{true, false, true}));
+    InspectorPalette::Toggle();
+    EXPECT_EQ(firstHost.marked, (std::vector<bool>{true, false, true, false}));
+    EXPECT_EQ(group->Item_1_Content, "<text>Week 3</text>");
+    Globals::theCurrentMainWindow = &worksheet;
 }
 
 }  // namespace

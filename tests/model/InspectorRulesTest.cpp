@@ -193,6 +193,48 @@ TEST(InspectorRulesTest, TheTextOfTextAndGroupItems)
     }
 }
 
+// A typed text is still to be stored while it is not what the area showed for
+// its item and storing it would change the item: typing back the stored text
+// or blanking a placeholder is no change.
+TEST(InspectorRulesTest, ATypedTextIsPendingWhileStoringItWouldChangeTheItem)
+{
+    struct Case {
+        const char* kind;
+        const char* stored;
+        const char* typed;
+        bool pending;
+    };
+    const Case cases[] = {
+        {"Text", "<text>Enter text here</text>", "Enter text here", false},
+        {"Text", "<text>Enter text here</text>", "Name and date", true},
+        {"Text", "<text>Enter text here</text>", "", false},
+        {"Text", "<text>Enter text here</text>", " \n\t", false},
+        {"Group", "<text>Enter group title here</text>", "", false},
+        // A group holding the text item's placeholder would get its own.
+        {"Group", "<text>Enter text here</text>", "", true},
+        {"text", "<text>Name and date</text>", "Name and date", false},
+        {"Text", "<text>Name and date</text>", "Name and Date", true},
+        {"Text", "<text>Name and date</text>", "Name and date ", true},
+        {"Text", "<text>Name and date</text>", "", true},
+        // A stored text the area cannot show shows as empty: untouched, it is no change.
+        {"Text", "Name and date", "", false},
+        {"Text", "Name and date", "Name and date", true},
+        {"Text", "<text>a </text> b</text>", "a </text> b", false},
+        // Other kinds have no text to store.
+        {"Pyramids", "<text>x</text>", "y", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.stored + " / " + c.typed);
+        LB_WorksheetItems_Row row;
+        row.Item = c.kind;
+        row.Item_1_Content = c.stored;
+        EXPECT_EQ(InspectorRules::TextPending(row, c.typed), c.pending);
+        // Once stored, it is pending no more.
+        InspectorRules::ApplyText(row, c.typed);
+        EXPECT_FALSE(InspectorRules::TextPending(row, c.typed));
+    }
+}
+
 // A text is taken only while its item, stored, stays within what a document
 // holds, quotes counting as the markers they are stored as; otherwise the
 // item keeps its text and could still be saved and opened again.

@@ -2,8 +2,12 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QKeySequence>
+#include <QPointer>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <utility>
+#include <vector>
 
 #include "app/AppFixture.h"
 #include "update/CannedHttpServer.h"
@@ -59,4 +63,35 @@ TEST_F(AppFixture, CheckForUpdatesOpensOneWindowAtATime)
     EXPECT_EQ(server.requests.size(), 2u);
     Globals::theUpdateWindow->close();
     DeleteClosedWindows();
+}
+
+// Ctrl+W and Escape in the update window close that window alone: the
+// worksheet behind it stays, and so does the program.
+TEST_F(AppFixture, CloseKeysInTheUpdateWindowCloseItAlone)
+{
+    QTemporaryDir settings;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
+    CannedHttpServer server;
+    server.answers["/autoupdate/mac/Kalvon/Kalvon.html"] = {200, "<UpdateVersionInfo>17</UpdateVersionInfo>"};
+    QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Kalvon"), QStringLiteral("Kalvon"))
+        .setValue(QLatin1String(UpdateSettings::ServerKey), server.Base());
+    app().Start({});
+    MainWindow* worksheet = Current();
+
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {{Qt::Key_W, Qt::ControlModifier},
+                                                              {Qt::Key_Escape, Qt::NoModifier}};
+    for (const auto& [key, modifiers] : keys) {
+        SCOPED_TRACE(QKeySequence(key | modifiers).toString().toStdString());
+        Choose("MenuItem_App_CheckForUpdates");
+        WaitUntilChecked();
+        const QPointer<UpdateWindow> window = Globals::theUpdateWindow;
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(window->isVisible());
+        Press(window, key, modifiers);
+        DeleteClosedWindows();
+        EXPECT_FALSE(window);
+        EXPECT_EQ(Globals::theUpdateWindow, nullptr);
+        EXPECT_EQ(Windows(), std::vector<MainWindow*>{worksheet});
+        EXPECT_TRUE(endings.empty());
+    }
 }
