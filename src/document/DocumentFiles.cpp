@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -113,6 +114,8 @@ bool InWriteAheadLogMode(int fd)
     if (std::memcmp(header.data(), magic, sizeof magic) != 0) return false;
     return header[18] == 2 || header[19] == 2;
 }
+
+void NoteSignal(int /*signal*/) {}
 
 std::string RandomSaveFileName()
 {
@@ -350,6 +353,17 @@ void RemoveLeftoverSaveFiles(const std::string& folder)
 void Remove(const std::string& path)
 {
     if (!path.empty()) ::unlink(path.c_str());
+}
+
+void KeepRunningAtFileSizeLimit()
+{
+    // Caught rather than ignored, so that the programs this one starts
+    // (the browser for the help) get the default back.
+    struct sigaction action {};
+    action.sa_handler = &NoteSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGXFSZ, &action, nullptr);
 }
 
 }  // namespace DocumentFiles

@@ -121,4 +121,9 @@ void RemoveLeftoverSaveFiles(const std::string& folder);
 // Removes the file, quietly.
 void Remove(const std::string& path);
 
+// A write beyond the file-size limit of the process (ulimit -f) fails with
+// EFBIG, which a save reports, instead of ending the program with SIGXFSZ
+// and every unsaved worksheet with it. Called once at start-up.
+void KeepRunningAtFileSizeLimit();
+
 }  // namespace DocumentFiles

@@ -80,6 +80,7 @@ KALVON_INTERFACE_TEXT(DiskIsFull, "The disk is full.")
 KALVON_INTERFACE_TEXT(DiskError, "The disk reported an error.")
 KALVON_INTERFACE_TEXT(FolderIsMissing, "The folder no longer exists.")
 KALVON_INTERFACE_TEXT(FolderHasThatName, "A folder has that name.")
+KALVON_INTERFACE_TEXT(FileTooLargeForSystem, "The file would be larger than the system allows.")
 // Why an opening could not be done.
 KALVON_INTERFACE_TEXT(DocumentHasTooManyItems, "The document cannot be opened: it holds more than 10,000 items.")
 KALVON_INTERFACE_TEXT(DocumentValueTooLarge, "The document cannot be opened: it holds a value larger than 16 MB.")

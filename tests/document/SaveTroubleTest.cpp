@@ -6,15 +6,19 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "document/DocumentFiles.h"
 #include "document/DocumentTestFiles.h"
 #include "document/WorksheetDocument.h"
 #include "model/MainWindowModel.h"
@@ -29,6 +33,59 @@ namespace {
 constexpr std::chrono::seconds Stall{6};
 
 const std::string UnableToSave = "Error: Unable to save file.";
+const std::string DiskError = "The disk reported an error.";
+
+// How a save in a child process ended, as the child wrote it down.
+std::string Outcome(const DocumentResult& result, const MainWindowModel& window)
+{
+    std::string outcome = result.ok ? "saved" : "not saved";
+    outcome += window.ContentsChanged ? ", marked changed" : ", unmarked";
+    for (const std::string& message : result.messages) outcome += "\n" + message;
+    return outcome;
+}
+
+struct ChildEnd {
+    // What the child wrote, and its wait status.
+    std::string output;
+    int status = -1;
+};
+
+// Runs body in a child process, for what may not be done to the test's own
+// process (a file-size limit, another user, a system call refused), and
+// returns what it returned. The child ends with status 0 unless something
+// ended it first.
+ChildEnd InChild(const std::function<std::string()>& body)
+{
+    int ends[2];
+    if (::pipe(ends) != 0) return {};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ends[0]);
+        std::string output;
+        try {
+            output = body();
+        } catch (const std::exception& e) {
+            output = std::string("exception: ") + e.what();
+        }
+        for (std::size_t done = 0; done < output.size();) {
+            const ssize_t written = ::write(ends[1], output.data() + done, output.size() - done);
+            if (written <= 0) break;
+            done += static_cast<std::size_t>(written);
+        }
+        ::_exit(0);
+    }
+    ::close(ends[1]);
+    ChildEnd end;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(ends[0], buffer, sizeof buffer)) != 0;) {
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) break;
+        end.output.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(ends[0]);
+    if (child > 0) ::waitpid(child, &end.status, 0);
+    return end;
+}
 
 class SaveTroubleTest : public ::testing::Test {
 protected:
@@ -53,7 +110,7 @@ protected:
         EXPECT_FALSE(result.ok);
         EXPECT_EQ(result.messages, std::vector<std::string>{message});
         EXPECT_TRUE(window.ContentsChanged);
-        EXPECT_EQ(ReadBytes(file), before);
+        EXPECT_TRUE(ReadBytes(file) == before) << "the document changed";
         EXPECT_EQ(folder.FileCount(), files);
     }
 
@@ -167,6 +224,77 @@ TEST_F(SaveTroubleTest, WhatMayNotBeWrittenIsNamedInOneMessage)
     // Writable again, it saves.
     ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
     EXPECT_TRUE(document.Save_WorksheetToFile(window).ok);
+}
+
+// A save under a file-size limit (ulimit -f, as on some shared machines)
+// that the new file would pass: one message, the document as it was, and
+// the program still running with its worksheets.
+TEST_F(SaveTroubleTest, ASaveBeyondTheFileSizeLimitEndsWithOneMessageAndTheProgramRunning)
+{
+    const std::string file = folder.File("Limited.klvn");
+    MakeDocument(file, 3, 10);
+    const std::string before = ReadBytes(file);
+    RowRecordAt(window.LB_WorksheetItems, 0)->Item_1_Content = "<text>" + std::string(1 << 20, 'x') + "</text>";
+    window.ContentsChanged = true;
+
+    const ChildEnd end = InChild([this] {
+        DocumentFiles::KeepRunningAtFileSizeLimit();
+        const rlimit limit{256 * 1024, 256 * 1024};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("no limit");
+        return Outcome(document.Save_WorksheetToFile(window), window);
+    });
+    ASSERT_TRUE(WIFEXITED(end.status)) << "ended by signal " << WTERMSIG(end.status);
+    EXPECT_EQ(end.output,
+              "not saved, marked changed\n" + UnableToSave + " The file would be larger than the system allows.");
+    EXPECT_TRUE(ReadBytes(file) == before) << "the document changed";
+    EXPECT_EQ(folder.FileCount(), 1u);
+}
+
+// A disk that fails a read is named as such, not as a damaged document:
+// wherever an opening, or a save reading the old document, meets it.
+TEST_F(SaveTroubleTest, AReadThatTheDiskRefusesIsNamedAsTheDisksError)
+{
+    const std::string file = folder.File("Unreadable.klvn");
+    MakeDocument(file, 12, 3000);
+    // A table of a later version, copied by the save from the old file.
+    RunSql(file, "CREATE TABLE Later (Value BLOB); INSERT INTO Later VALUES (randomblob(20000))");
+    const std::string before = ReadBytes(file);
+
+    int refusedOpenings = 0;
+    for (int reads = 0;; ++reads) {
+        SCOPED_TRACE(reads);
+        FaultyDisk disk;
+        disk.FailReadsAfter(file, reads, SQLITE_IOERR_CORRUPTFS, EIO);
+        MainWindowModel opened;
+        const auto result = WorksheetDocument().WorksheetFile_Open(file, opened);
+        if (disk.FailedReads() == 0) {
+            EXPECT_TRUE(result.ok);
+            break;
+        }
+        if (result.ok) continue;
+        ++refusedOpenings;
+        EXPECT_EQ(result.messages, std::vector<std::string>{DiskError});
+        ASSERT_LT(reads, 1000);
+    }
+    EXPECT_GT(refusedOpenings, 5);
+
+    RowRecordAt(window.LB_WorksheetItems, 0)->Item_1_Content = "<text>changed</text>";
+    int refusedSaves = 0;
+    for (int reads = 0;; ++reads) {
+        SCOPED_TRACE(reads);
+        window.ContentsChanged = true;
+        FaultyDisk disk;
+        disk.FailReadsAfter(file, reads, SQLITE_IOERR_CORRUPTFS, EIO);
+        const auto saved = document.Save_WorksheetToFile(window);
+        if (disk.FailedReads() == 0) {
+            EXPECT_TRUE(saved.ok);
+            break;
+        }
+        ++refusedSaves;
+        ExpectRefused(saved, file, before, 1, UnableToSave + " " + DiskError);
+        ASSERT_LT(reads, 1000);
+    }
+    EXPECT_GT(refusedSaves, 5);
 }
 
 }  // namespace

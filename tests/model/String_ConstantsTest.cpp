@@ -90,6 +90,7 @@ const ExpectedText kExpected[] = {
     {"DiskError", &LclString_DiskError, "The disk reported an error."},
     {"FolderIsMissing", &LclString_FolderIsMissing, "The folder no longer exists."},
     {"FolderHasThatName", &LclString_FolderHasThatName, "A folder has that name."},
+    {"FileTooLargeForSystem", &LclString_FileTooLargeForSystem, "The file would be larger than the system allows."},
     {"DocumentHasTooManyItems", &LclString_DocumentHasTooManyItems,
      "The document cannot be opened: it holds more than 10,000 items."},
     {"DocumentValueTooLarge", &LclString_DocumentValueTooLarge,
@@ -203,7 +204,7 @@ private:
 TEST(StringConstants, EveryAccessorAndTableEntryYieldsItsDefault)
 {
     Localization::ClearTranslations();
-    ASSERT_EQ(std::size(kExpected), 145u);
+    ASSERT_EQ(std::size(kExpected), 146u);
     ASSERT_EQ(All().size(), std::size(kExpected));
 
     std::map<std::string, const Entry*> byName;
