@@ -225,6 +225,22 @@ std::string DiskFailure(int error)
     return CannotSave(Cause(error, false).value_or(String_Constants::LclString_DiskError()));
 }
 
+// Why the new file could not be put in the target's place when the system
+// refused it, although the target was found replaceable before: the file
+// or the folder changed meanwhile, or the system refuses for a reason of
+// its own.
+std::string CannotReplace(DocumentFiles::Replacing why)
+{
+    using namespace String_Constants;
+    switch (why) {
+    case DocumentFiles::Replacing::FileOfAnotherUser: return CannotSave(LclString_FileOfAnotherUser());
+    case DocumentFiles::Replacing::FileProtected: return CannotSave(LclString_FileIsProtected());
+    case DocumentFiles::Replacing::FolderProtected: return CannotSave(LclString_FolderIsProtected());
+    case DocumentFiles::Replacing::Allowed: break;
+    }
+    return CannotSave(LclString_FileOfAnotherUserOrProtected());
+}
+
 // A failure of one row's values: the save reports it and goes on, so that
 // every such row is reported. Any other failure concerns the whole file.
 bool OfOneRow(const SQLite::Exception& e)
@@ -334,7 +350,13 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
     DocumentResult result;
     SaveSteps steps(result.messages);
 
-    // A file that may not be written is named before anything is done.
+    // A file that may not be replaced or written is named before anything
+    // is done.
+    if (const DocumentFiles::Replacing replacing = DocumentFiles::MayReplace(target);
+        replacing != DocumentFiles::Replacing::Allowed) {
+        result.messages.push_back(CannotReplace(replacing));
+        return result;
+    }
     if (const int error = DocumentFiles::WhyNotWritable(target)) {
         result.messages.push_back(CannotWrite(error, true));
         return result;
@@ -453,11 +475,19 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
     }
     int error = file.Sync() ? 0 : file.Error();
     if (error == 0) error = DocumentFiles::RemoveJournals(target);
-    if (error == 0 && !file.Replace()) error = file.Error();
     if (error != 0) {
         result.messages.push_back(CannotWrite(error));
         return result;
     }
+    if (!file.Replace()) {
+        // The system refuses to replace a file of another user in a shared
+        // folder, or a protected one: named as such when it changed since
+        // it was looked at.
+        result.messages.push_back(file.Error() == EPERM ? CannotReplace(DocumentFiles::MayReplace(target))
+                                                        : CannotWrite(file.Error()));
+        return result;
+    }
+    if (!file.PermissionsKept()) result.messages.push_back(String_Constants::LclString_PermissionsNotKept());
     // Saves that were ended before completing left their files beside it.
     DocumentFiles::RemoveLeftoverSaveFiles(std::filesystem::path(target).parent_path().string());
 

@@ -81,6 +81,12 @@ KALVON_INTERFACE_TEXT(DiskError, "The disk reported an error.")
 KALVON_INTERFACE_TEXT(FolderIsMissing, "The folder no longer exists.")
 KALVON_INTERFACE_TEXT(FolderHasThatName, "A folder has that name.")
 KALVON_INTERFACE_TEXT(FileTooLargeForSystem, "The file would be larger than the system allows.")
+KALVON_INTERFACE_TEXT(FileOfAnotherUser, "The file belongs to another user.")
+KALVON_INTERFACE_TEXT(FileIsProtected, "The file is protected against changes.")
+KALVON_INTERFACE_TEXT(FolderIsProtected, "The folder is protected against changes.")
+KALVON_INTERFACE_TEXT(FileOfAnotherUserOrProtected, "The file belongs to another user or is protected.")
+// A save that completed with a loss.
+KALVON_INTERFACE_TEXT(PermissionsNotKept, "The document was saved, but its permissions could not be kept.")
 // Why an opening could not be done.
 KALVON_INTERFACE_TEXT(DocumentHasTooManyItems, "The document cannot be opened: it holds more than 10,000 items.")
 KALVON_INTERFACE_TEXT(DocumentValueTooLarge, "The document cannot be opened: it holds a value larger than 16 MB.")

@@ -5,11 +5,24 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <sqlite3.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#if defined(__x86_64__)
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+
+#include <cstddef>
+#endif
 
 #include <cerrno>
 #include <chrono>
@@ -85,6 +98,44 @@ ChildEnd InChild(const std::function<std::string()>& body)
     ::close(ends[0]);
     if (child > 0) ::waitpid(child, &end.status, 0);
     return end;
+}
+
+// Sets or clears the append-only and immutable marks of a file or folder
+// (chattr); false where the system or the user cannot.
+bool Mark(const std::string& path, int marks)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = (flags & ~(FS_APPEND_FL | FS_IMMUTABLE_FL)) | marks;
+    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return done;
+}
+
+// In the calling process from now on, changing a file's permissions fails
+// as on a disk that refuses it; false where that cannot be arranged.
+bool RefuseChangingPermissions()
+{
+#if defined(__x86_64__)
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fchmod, 3, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fchmodat, 2, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_chmod, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM),
+    };
+    sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program, 0, 0) == 0;
+#else
+    return false;
+#endif
 }
 
 class SaveTroubleTest : public ::testing::Test {
@@ -295,6 +346,109 @@ TEST_F(SaveTroubleTest, AReadThatTheDiskRefusesIsNamedAsTheDisksError)
         ASSERT_LT(reads, 1000);
     }
     EXPECT_GT(refusedSaves, 5);
+}
+
+// A file that the system keeps this process from replacing although it may
+// write it: another user's in a shared folder, or one marked append-only or
+// immutable, or in a folder so marked. Named for what it is before the new
+// file is built.
+TEST_F(SaveTroubleTest, AFileThatMayNotBeReplacedIsNamedBeforeAnythingIsWritten)
+{
+    struct Case {
+        const char* name;
+        bool folderMarked;
+        int marks;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"Appended.klvn", false, FS_APPEND_FL, "The file is protected against changes."},
+        {"Immutable.klvn", false, FS_IMMUTABLE_FL, "The file is protected against changes."},
+        {"InAppendedFolder.klvn", true, FS_APPEND_FL, "The folder is protected against changes."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string guarded = folder.File(std::string("Guarded-") + c.name);
+        std::filesystem::create_directory(guarded);
+        const std::string file = guarded + "/" + c.name;
+        MakeDocument(file, 2, 10);
+        window.ContentsChanged = true;
+        const std::string before = ReadBytes(file);
+        const std::string marked = c.folderMarked ? guarded : file;
+        if (!Mark(marked, c.marks)) {
+            std::cout << "Marks cannot be set here: " << c.name << " not tried\n";
+            continue;
+        }
+        const auto saved = document.Save_WorksheetToFile(window);
+        const bool cleared = Mark(marked, 0);
+        ASSERT_TRUE(cleared);
+        EXPECT_FALSE(saved.ok);
+        EXPECT_EQ(saved.messages, std::vector<std::string>{UnableToSave + " " + c.cause});
+        EXPECT_TRUE(window.ContentsChanged);
+        EXPECT_TRUE(ReadBytes(file) == before) << "the document changed";
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(guarded), {}), 1);
+    }
+
+    // Another user's file in a folder everyone writes into, as /tmp: the
+    // superuser may replace it, so the save runs as another user.
+    if (::geteuid() != 0) GTEST_SKIP() << "another user's file needs the superuser to make";
+    ASSERT_EQ(::chmod(folder.File("").c_str(), 0755), 0);
+    const std::string shared = folder.File("Shared");
+    std::filesystem::create_directory(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    const std::string file = shared + "/Theirs.klvn";
+    MakeDocument(file, 2, 10);
+    ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
+    window.ContentsChanged = true;
+    const std::string before = ReadBytes(file);
+    const ChildEnd end = InChild([this] {
+        constexpr uid_t nobody = 65534;
+        if (::setgid(nobody) != 0 || ::setuid(nobody) != 0) return std::string("no other user");
+        return Outcome(document.Save_WorksheetToFile(window), window);
+    });
+    ASSERT_TRUE(WIFEXITED(end.status));
+    EXPECT_EQ(end.output, "not saved, marked changed\n" + UnableToSave + " The file belongs to another user.");
+    EXPECT_TRUE(ReadBytes(file) == before) << "the document changed";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(shared), {}), 1);
+}
+
+// A disk that refuses to set permissions: a document others could read
+// would be readable by its owner alone, which the save says once it has
+// completed. A disk that keeps no permissions shows every file alike, so
+// there the new file reads back as the old one did and nothing is said.
+TEST_F(SaveTroubleTest, PermissionsThatCouldNotBeKeptAreNamedAfterTheSave)
+{
+    struct Case {
+        mode_t mode;
+        const char* outcome;
+    };
+    const Case cases[] = {
+        {0664, "saved, unmarked\nThe document was saved, but its permissions could not be kept."},
+        {0600, "saved, unmarked"},
+    };
+    const std::string file = folder.File("Shared.klvn");
+    MakeDocument(file, 2, 10);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+        RowRecordAt(window.LB_WorksheetItems, 0)->Item_1_Content = "<text>" + std::to_string(c.mode) + "</text>";
+        window.ContentsChanged = true;
+        const ChildEnd end = InChild([this] {
+            // A new file is made readable by its owner alone.
+            ::umask(077);
+            if (!RefuseChangingPermissions()) return std::string("cannot refuse");
+            return Outcome(document.Save_WorksheetToFile(window), window);
+        });
+        ASSERT_TRUE(WIFEXITED(end.status));
+        if (end.output == "cannot refuse") GTEST_SKIP() << "system calls cannot be refused here";
+        EXPECT_EQ(end.output, c.outcome);
+        struct stat st {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+        MainWindowModel reopened;
+        ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(file, reopened).ok);
+        EXPECT_EQ(RowRecordAt(reopened.LB_WorksheetItems, 0)->Item_1_Content,
+                  "<text>" + std::to_string(c.mode) + "</text>");
+    }
 }
 
 }  // namespace

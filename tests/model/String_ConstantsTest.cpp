@@ -91,6 +91,13 @@ const ExpectedText kExpected[] = {
     {"FolderIsMissing", &LclString_FolderIsMissing, "The folder no longer exists."},
     {"FolderHasThatName", &LclString_FolderHasThatName, "A folder has that name."},
     {"FileTooLargeForSystem", &LclString_FileTooLargeForSystem, "The file would be larger than the system allows."},
+    {"FileOfAnotherUser", &LclString_FileOfAnotherUser, "The file belongs to another user."},
+    {"FileIsProtected", &LclString_FileIsProtected, "The file is protected against changes."},
+    {"FolderIsProtected", &LclString_FolderIsProtected, "The folder is protected against changes."},
+    {"FileOfAnotherUserOrProtected", &LclString_FileOfAnotherUserOrProtected,
+     "The file belongs to another user or is protected."},
+    {"PermissionsNotKept", &LclString_PermissionsNotKept,
+     "The document was saved, but its permissions could not be kept."},
     {"DocumentHasTooManyItems", &LclString_DocumentHasTooManyItems,
      "The document cannot be opened: it holds more than 10,000 items."},
     {"DocumentValueTooLarge", &LclString_DocumentValueTooLarge,
@@ -204,7 +211,7 @@ private:
 TEST(StringConstants, EveryAccessorAndTableEntryYieldsItsDefault)
 {
     Localization::ClearTranslations();
-    ASSERT_EQ(std::size(kExpected), 146u);
+    ASSERT_EQ(std::size(kExpected), 151u);
     ASSERT_EQ(All().size(), std::size(kExpected));
 
     std::map<std::string, const Entry*> byName;
