@@ -20,6 +20,7 @@
 #include "document/DocumentTables.h"
 #include "document/WorksheetDocument.h"
 #include "model/Debug.h"
+#include "model/DocumentLimits.h"
 #include "model/M_TextProcessing.h"
 #include "model/MainWindowModel.h"
 #include "model/RowTag.h"
@@ -241,6 +242,30 @@ std::string CannotReplace(DocumentFiles::Replacing why)
     return CannotSave(LclString_FileOfAnotherUserOrProtected());
 }
 
+// Why the worksheet cannot be written as a document that opens again, in
+// the program's words; nothing when it can. An opening refuses a document
+// with more items, or a value longer in its stored form, than a document
+// holds.
+std::optional<std::string> BeyondDocumentLimits(const ListBox& list)
+{
+    std::int64_t items = 0;
+    for (std::int64_t row = 0; row < list.ListCount(); ++row) {
+        const RowRecordPtr record = RowRecordAt(list, row);
+        if (!record) continue;
+        if (++items > DocumentLimits::MaxItems)
+            return CannotSave(String_Constants::LclString_DocumentHoldsAtMostItems());
+        for (const DocumentFields::ItemField& field : DocumentFields::ItemFields) {
+            if (field.form != DocumentFields::ItemForm::Text) continue;
+            const std::string& text = (*record).*field.text;
+            // Escaping at most quadruples a text: only a long one needs counting.
+            if (text.size() > DocumentLimits::MaxValueBytes / 4 &&
+                M_TextProcessing::SQLizedLength(text) > DocumentLimits::MaxValueBytes)
+                return CannotSave(String_Constants::LclString_TextTooLong());
+        }
+    }
+    return std::nullopt;
+}
+
 // A failure of one row's values: the save reports it and goes on, so that
 // every such row is reported. Any other failure concerns the whole file.
 bool OfOneRow(const SQLite::Exception& e)
@@ -350,6 +375,12 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
     DocumentResult result;
     SaveSteps steps(result.messages);
 
+    // What an opening would refuse is not written: the document would never
+    // open again.
+    if (std::optional<std::string> beyond = BeyondDocumentLimits(window.LB_WorksheetItems)) {
+        result.messages.push_back(std::move(*beyond));
+        return result;
+    }
     // A file that may not be replaced or written is named before anything
     // is done.
     if (const DocumentFiles::Replacing replacing = DocumentFiles::MayReplace(target);

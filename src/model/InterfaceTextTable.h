@@ -85,6 +85,7 @@ KALVON_INTERFACE_TEXT(FileOfAnotherUser, "The file belongs to another user.")
 KALVON_INTERFACE_TEXT(FileIsProtected, "The file is protected against changes.")
 KALVON_INTERFACE_TEXT(FolderIsProtected, "The folder is protected against changes.")
 KALVON_INTERFACE_TEXT(FileOfAnotherUserOrProtected, "The file belongs to another user or is protected.")
+KALVON_INTERFACE_TEXT(DocumentHoldsAtMostItems, "A document holds at most 10,000 items.")
 // A save that completed with a loss.
 KALVON_INTERFACE_TEXT(PermissionsNotKept, "The document was saved, but its permissions could not be kept.")
 // Why an opening could not be done.

@@ -34,6 +34,7 @@
 #include "document/DocumentFiles.h"
 #include "document/DocumentTestFiles.h"
 #include "document/WorksheetDocument.h"
+#include "model/DocumentLimits.h"
 #include "model/MainWindowModel.h"
 #include "model/RowTag.h"
 #include "support/FaultyDisk.h"
@@ -449,6 +450,44 @@ TEST_F(SaveTroubleTest, PermissionsThatCouldNotBeKeptAreNamedAfterTheSave)
         EXPECT_EQ(RowRecordAt(reopened.LB_WorksheetItems, 0)->Item_1_Content,
                   "<text>" + std::to_string(c.mode) + "</text>");
     }
+}
+
+// What the next opening would refuse is never written: a value longer in
+// its stored form than a document holds, or more items than it holds.
+TEST_F(SaveTroubleTest, WhatADocumentCannotHoldIsRefusedBeforeAnythingIsWritten)
+{
+    const std::string file = folder.File("Bounded.klvn");
+    MakeDocument(file, 3, 10);
+    const std::string before = ReadBytes(file);
+    const std::string tooLong = UnableToSave +
+                                " The text is too long: a document holds texts of up to 16 MB. Please shorten it.";
+    const std::size_t bound = DocumentLimits::MaxValueBytes;
+    const RowRecordPtr record = RowRecordAt(window.LB_WorksheetItems, 1);
+
+    record->Item_2_Content = std::string(bound + 1, 'x');
+    window.ContentsChanged = true;
+    ExpectRefused(document.Save_WorksheetToFile(window), file, before, 1, tooLong);
+    // Quotes are stored as markers four times as long.
+    record->Item_2_Content.clear();
+    record->Type = std::string(bound / 4 + 1, '"');
+    ExpectRefused(document.Save_WorksheetToFile(window), file, before, 1, tooLong);
+    // Nor as a new file.
+    const auto savedAs = WorksheetDocument().SaveAs_WorksheetToFile(window, folder.File("New.klvn"));
+    EXPECT_EQ(savedAs.messages, std::vector<std::string>{tooLong});
+    EXPECT_EQ(folder.FileCount(), 1u);
+
+    // The largest value a document holds is written and opens again.
+    record->Type = std::string(bound / 4, '"');
+    ASSERT_TRUE(document.Save_WorksheetToFile(window).ok);
+    MainWindowModel reopened;
+    ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(file, reopened).ok);
+    EXPECT_TRUE(RowRecordAt(reopened.LB_WorksheetItems, 1)->Type == record->Type);
+
+    const std::string saved = ReadBytes(file);
+    while (window.LB_WorksheetItems.ListCount() <= DocumentLimits::MaxItems) AddRecord(window, ItemOf("Group"));
+    window.ContentsChanged = true;
+    ExpectRefused(document.Save_WorksheetToFile(window), file, saved, 1,
+                  UnableToSave + " A document holds at most 10,000 items.");
 }
 
 }  // namespace

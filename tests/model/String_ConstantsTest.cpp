@@ -96,6 +96,7 @@ const ExpectedText kExpected[] = {
     {"FolderIsProtected", &LclString_FolderIsProtected, "The folder is protected against changes."},
     {"FileOfAnotherUserOrProtected", &LclString_FileOfAnotherUserOrProtected,
      "The file belongs to another user or is protected."},
+    {"DocumentHoldsAtMostItems", &LclString_DocumentHoldsAtMostItems, "A document holds at most 10,000 items."},
     {"PermissionsNotKept", &LclString_PermissionsNotKept,
      "The document was saved, but its permissions could not be kept."},
     {"DocumentHasTooManyItems", &LclString_DocumentHasTooManyItems,
@@ -211,7 +212,7 @@ private:
 TEST(StringConstants, EveryAccessorAndTableEntryYieldsItsDefault)
 {
     Localization::ClearTranslations();
-    ASSERT_EQ(std::size(kExpected), 151u);
+    ASSERT_EQ(std::size(kExpected), 152u);
     ASSERT_EQ(All().size(), std::size(kExpected));
 
     std::map<std::string, const Entry*> byName;
