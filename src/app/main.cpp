@@ -10,12 +10,15 @@
 #include "app/DocumentHandover.h"
 #include "app/LaterStart.h"
 #include "document/AppFileTypes.h"
+#include "document/DocumentFiles.h"
 #include "model/String_Constants.h"
 #include "platform/TextMetrics.h"
 #include "platform/qt/QtTextMetrics.h"
 
 int main(int argc, char* argv[])
 {
+    // A save beyond the file-size limit fails with a message, not the program.
+    DocumentFiles::KeepRunningAtFileSizeLimit();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromUtf8(String_Constants::AppName));
 

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
+
 #include "model/DocumentLimits.h"
 
 namespace {
@@ -16,13 +18,45 @@ void Configure(sqlite3* db, int option, int value)
     sqlite3_db_config(db, option, value, nullptr);
 }
 
-}  // namespace
-
-DocumentConnection::DocumentConnection(const std::string& path, Use use)
+int OpenFlags(DocumentConnection::Use use)
+{
     // A connection serves one operation on one thread and needs no lock of
     // its own.
-    : db_(path, (use == Use::Reading ? SQLite::OPEN_READONLY : SQLite::OPEN_READWRITE) | SQLite::OPEN_NOMUTEX,
-          BusyTimeoutMs)
+    switch (use) {
+    case DocumentConnection::Use::Reading: return SQLite::OPEN_READONLY | SQLite::OPEN_NOMUTEX;
+    case DocumentConnection::Use::Changing: return SQLite::OPEN_READWRITE | SQLite::OPEN_NOMUTEX;
+    case DocumentConnection::Use::Writing: break;
+    }
+    // The old document is attached by a URI that opens it read only. The
+    // new file's own path is absolute, so never taken for a URI.
+    return SQLite::OPEN_READWRITE | SQLite::OPEN_NOMUTEX | SQLite::OPEN_URI;
+}
+
+// A file path as a URI that SQLite opens read only: every byte but the
+// plainest is written as %XX, so no path can add a parameter of its own.
+std::string ReadOnlyUri(const std::string& path)
+{
+    static constexpr char digits[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+                           (byte >= '0' && byte <= '9') || byte == '/' || byte == '.' || byte == '_' || byte == '-';
+        if (plain) {
+            uri += c;
+        } else {
+            uri += '%';
+            uri += digits[byte >> 4];
+            uri += digits[byte & 0xF];
+        }
+    }
+    return uri + "?mode=ro";
+}
+
+}  // namespace
+
+DocumentConnection::DocumentConnection(const std::string& path, Use use, int* diskError)
+    : diskError_(diskError), db_(path, OpenFlags(use), BusyTimeoutMs)
 {
     sqlite3* db = db_.getHandle();
     // Nothing of the file's schema may run or change what SQLite does:
@@ -34,29 +68,84 @@ DocumentConnection::DocumentConnection(const std::string& path, Use use)
     Configure(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0);
     Configure(db, SQLITE_DBCONFIG_ENABLE_FKEY, 0);
     Configure(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0);
-    sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 0);
+    // Only a save attaches a file, its old document, through
+    // AttachToCopyFrom.
+    sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, use == Use::Writing ? 1 : 0);
     if (use != Use::Writing) {
         // A larger value is refused before it is in memory. A row may hold
         // more: its values are read one by one.
         sqlite3_limit(db, SQLITE_LIMIT_LENGTH, static_cast<int>(DocumentLimits::MaxValueBytes));
-        // Counted, never timed: a slow disk makes the work slow, not larger.
-        sqlite3_progress_handler(db, StepsPerCall, &DocumentConnection::Progress, &steps_);
-        sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &DocumentConnection::StatementStarts, &steps_);
+        BoundWork(MaxWork);
     }
     // A damaged page is found when it is read, not used.
     db_.exec("PRAGMA cell_size_check=ON");
 }
 
-int DocumentConnection::Progress(void* steps)
+DocumentConnection::~DocumentConnection()
 {
-    auto& done = *static_cast<std::uint64_t*>(steps);
-    done += StepsPerCall;
-    // Non-zero ends the running statement with SQLITE_INTERRUPT.
-    return done > MaxWork ? 1 : 0;
+    if (diskError_) *diskError_ = DiskError();
 }
 
-int DocumentConnection::StatementStarts(unsigned /*type*/, void* steps, void* /*statement*/, void* /*sql*/)
+void DocumentConnection::AttachToCopyFrom(const std::string& file, std::string_view schema)
 {
-    *static_cast<std::uint64_t*>(steps) = 0;
+    std::string quoted = "\"";
+    for (const char c : schema) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    SQLite::Statement attach(db_, "ATTACH DATABASE ? AS " + quoted + "\"");
+    attach.bind(1, ReadOnlyUri(file));
+    try {
+        attach.exec();
+    } catch (const SQLite::Exception& e) {
+        const int code = e.getErrorCode();
+        if (code != SQLITE_CORRUPT && code != SQLITE_IOERR) throw;
+        // SQLite closes a file it could not attach, and with it the error
+        // of the read that failed: the file is read again to ask.
+        try {
+            DocumentConnection reading(file, Use::Reading, &attachError_);
+            reading.Db().exec("SELECT count(*) FROM sqlite_schema");
+        } catch (const SQLite::Exception& again) {
+            // Not even its header could be read.
+            if (attachError_ == 0 && again.getErrorCode() == SQLITE_IOERR) attachError_ = EIO;
+        }
+        // In SQLite's words, without the URI.
+        throw SQLite::Exception(sqlite3_errstr(code), code);
+    }
+}
+
+void DocumentConnection::BoundWork(std::uint64_t steps)
+{
+    sqlite3* db = db_.getHandle();
+    maxWork_ = steps;
+    // Counted, never timed: a slow disk makes the work slow, not larger.
+    sqlite3_progress_handler(db, StepsPerCall, &DocumentConnection::Progress, this);
+    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &DocumentConnection::StatementStarts, this);
+}
+
+int DocumentConnection::DiskError()
+{
+    if (attachError_ != 0) return attachError_;
+    sqlite3* db = db_.getHandle();
+    // Each file keeps the error of its last failed read or write, which
+    // outlasts SQLite's report of the failure as a damaged file.
+    for (int i = 0; const char* schema = sqlite3_db_name(db, i); ++i) {
+        int error = 0;
+        if (sqlite3_file_control(db, schema, SQLITE_FCNTL_LAST_ERRNO, &error) == SQLITE_OK && error != 0) return error;
+    }
+    return sqlite3_system_errno(db);
+}
+
+int DocumentConnection::Progress(void* connection)
+{
+    auto& self = *static_cast<DocumentConnection*>(connection);
+    self.steps_ += StepsPerCall;
+    // Non-zero ends the running statement with SQLITE_INTERRUPT.
+    return self.steps_ > self.maxWork_ ? 1 : 0;
+}
+
+int DocumentConnection::StatementStarts(unsigned /*type*/, void* connection, void* /*statement*/, void* /*sql*/)
+{
+    static_cast<DocumentConnection*>(connection)->steps_ = 0;
     return 0;
 }

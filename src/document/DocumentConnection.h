@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // A connection to a document file. Every connection is set up so that
 // nothing stored in a file runs (no trigger, no view, no function that the
@@ -32,15 +33,40 @@ public:
     static constexpr std::uint64_t MaxWork = 100'000'000;
 
     // Opens the file at path, which must exist. Throws SQLite::Exception.
-    DocumentConnection(const std::string& path, Use use);
+    // When diskError is given, the connection leaves there, as it closes,
+    // the system's error of the last read or write of its files that
+    // failed (DiskError), for a failure that is reported only once the
+    // connection is gone.
+    DocumentConnection(const std::string& path, Use use, int* diskError = nullptr);
+    ~DocumentConnection();
+    DocumentConnection(const DocumentConnection&) = delete;
+    DocumentConnection& operator=(const DocumentConnection&) = delete;
 
     SQLite::Database& Db() { return db_; }
 
-private:
-    static int Progress(void* steps);
-    static int StatementStarts(unsigned type, void* steps, void* statement, void* sql);
+    // Writing only: makes the document at file readable, and only readable,
+    // as the schema `schema`, so that a save copies what it carries over
+    // from the old document inside SQLite, without the bound on values of a
+    // connection that reads a file from outside. Outside a transaction.
+    void AttachToCopyFrom(const std::string& file, std::string_view schema);
+    // Bounds the work of each statement from now on to steps (see MaxWork).
+    void BoundWork(std::uint64_t steps);
 
-    // Declared before the connection, which reports to it until closed.
+    // The system's error (errno) of the last read or write of one of the
+    // connection's files that failed, or of SQLite's last I/O error; 0 when
+    // there was none. SQLite reports a read that the disk refused as a
+    // damaged file; this tells the two apart.
+    int DiskError();
+
+private:
+    static int Progress(void* connection);
+    static int StatementStarts(unsigned type, void* connection, void* statement, void* sql);
+
+    // Declared before the connection, which reports to them until closed.
     std::uint64_t steps_ = 0;
+    std::uint64_t maxWork_ = MaxWork;
+    int* diskError_ = nullptr;
+    // The system's error of a read that kept a file from being attached.
+    int attachError_ = 0;
     SQLite::Database db_;
 };

@@ -2,8 +2,11 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -113,6 +116,27 @@ bool InWriteAheadLogMode(int fd)
     if (std::memcmp(header.data(), magic, sizeof magic) != 0) return false;
     return header[18] == 2 || header[19] == 2;
 }
+
+// Whether the file or folder at path carries the append-only or the
+// immutable mark (chattr +a, +i), on a file system that keeps them.
+bool MarkedProtected(const std::string& path, bool folder)
+{
+#ifdef FS_IOC_GETFLAGS
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (folder ? O_DIRECTORY : 0));
+    if (fd < 0) return false;
+    // The kernel reads and writes an int, whatever the request's type says.
+    int flags = 0;
+    const bool read = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    ::close(fd);
+    return read && (flags & (FS_APPEND_FL | FS_IMMUTABLE_FL)) != 0;
+#else
+    (void)path;
+    (void)folder;
+    return false;
+#endif
+}
+
+void NoteSignal(int /*signal*/) {}
 
 std::string RandomSaveFileName()
 {
@@ -241,6 +265,28 @@ int WhyNotWritable(const std::string& path)
     return 0;
 }
 
+Replacing MayReplace(const std::string& path)
+{
+    const fs::path parent = fs::path(path).parent_path();
+    const std::string folder = parent.empty() ? std::string(".") : parent.string();
+    struct stat folderStat {};
+    // A folder that is not there is the save's to report.
+    if (::stat(folder.c_str(), &folderStat) != 0) return Replacing::Allowed;
+    struct stat fileStat {};
+    if (::stat(path.c_str(), &fileStat) == 0 && S_ISREG(fileStat.st_mode)) {
+        const uid_t me = ::geteuid();
+        // In a shared folder only the file's owner, the folder's owner and
+        // the superuser may replace a file.
+        if ((folderStat.st_mode & S_ISVTX) != 0 && me != 0 && fileStat.st_uid != me && folderStat.st_uid != me)
+            return Replacing::FileOfAnotherUser;
+        if (MarkedProtected(path, false)) return Replacing::FileProtected;
+    }
+    // The new file is built in the folder and renamed there, which neither
+    // mark allows.
+    if (MarkedProtected(folder, true)) return Replacing::FolderProtected;
+    return Replacing::Allowed;
+}
+
 SaveFile::SaveFile(const std::string& target) : target_(target)
 {
     const fs::path folder = fs::path(target).parent_path();
@@ -288,8 +334,13 @@ bool SaveFile::Replace()
         error_ = ENOENT;
         return false;
     }
-    // Some disks (a FAT stick) keep no permissions and refuse to set them.
+    // Some disks (a FAT stick) keep no permissions and refuse to set them;
+    // they show every file alike, so the file reads back as asked all the
+    // same. Anywhere else a refusal leaves the file with permissions other
+    // than the old one's, which the save then reports.
     ::fchmod(fd_, static_cast<mode_t>(mode_));
+    struct stat st {};
+    permissionsKept_ = ::fstat(fd_, &st) == 0 && (st.st_mode & 07777) == mode_;
     if (::rename(path_.c_str(), target_.c_str()) != 0) {
         error_ = errno;
         return false;
@@ -350,6 +401,17 @@ void RemoveLeftoverSaveFiles(const std::string& folder)
 void Remove(const std::string& path)
 {
     if (!path.empty()) ::unlink(path.c_str());
+}
+
+void KeepRunningAtFileSizeLimit()
+{
+    // Caught rather than ignored, so that the programs this one starts
+    // (the browser for the help) get the default back.
+    struct sigaction action {};
+    action.sa_handler = &NoteSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGXFSZ, &action, nullptr);
 }
 
 }  // namespace DocumentFiles

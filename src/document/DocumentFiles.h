@@ -70,6 +70,19 @@ private:
 // the superuser neither), EROFS for a read-only disk.
 int WhyNotWritable(const std::string& path);
 
+// What keeps this process from putting a new file in the place of the one
+// at path, although it may write there: the system refuses to remove or
+// replace a file of another user in a shared folder (one with the sticky
+// bit, as /tmp), and any file or folder marked append-only or immutable.
+enum class Replacing {
+    Allowed,
+    FileOfAnotherUser,
+    FileProtected,
+    FolderProtected,
+};
+// Looks at the file, if any, and its folder, without changing anything.
+Replacing MayReplace(const std::string& path);
+
 // The file a save builds the new document in: in the target's folder, so
 // that it can be renamed over the target, under a short name of fixed
 // length, so that any name the folder takes can be saved. It is locked for
@@ -93,6 +106,10 @@ public:
     bool Replace();
     // The system's error of the step that failed last.
     int Error() const { return error_; }
+    // After Replace: whether the file in place has the permissions asked
+    // for. A disk that keeps no permissions shows every file alike, so the
+    // new file reads back as the old one did.
+    bool PermissionsKept() const { return permissionsKept_; }
 
     // Whether name has the form of the files this class makes.
     static bool IsSaveFileName(const std::string& name);
@@ -104,6 +121,7 @@ private:
     // The permissions the file takes when it is put in place.
     unsigned mode_ = 0;
     bool replaced_ = false;
+    bool permissionsKept_ = true;
     int error_ = 0;
 };
 
@@ -120,5 +138,10 @@ void RemoveLeftoverSaveFiles(const std::string& folder);
 
 // Removes the file, quietly.
 void Remove(const std::string& path);
+
+// A write beyond the file-size limit of the process (ulimit -f) fails with
+// EFBIG, which a save reports, instead of ending the program with SIGXFSZ
+// and every unsaved worksheet with it. Called once at start-up.
+void KeepRunningAtFileSizeLimit();
 
 }  // namespace DocumentFiles

@@ -55,11 +55,14 @@ public:
 
     // Writes the window's worksheet into this document's file (needs
     // HasFile()): a new file with the tables of the current format, keeping
-    // the columns of the old file's tables that this version does not know
-    // (without values) and nothing else of it; a file that has gone
-    // meanwhile is made anew, and one that is no worksheet document any
-    // more is refused. On success clears the window's ContentsChanged; on
-    // any failure the file is left exactly as it was and the mark stays.
+    // what this version does not know of the old file (the columns of its
+    // two tables, without values, and its other ordinary tables, copied
+    // with their rows as they are) and nothing else of it; a file that has
+    // gone meanwhile is made anew, and one that is no worksheet document
+    // any more is refused. A worksheet beyond what a document holds
+    // (DocumentLimits) is refused before anything is written. On success
+    // clears the window's ContentsChanged; on any failure the file is left
+    // exactly as it was and the mark stays.
     DocumentResult Save_WorksheetToFile(MainWindowModel& window);
     // Writes the window's worksheet into a new document at path, replacing
     // any file there once the new one is complete; that file then becomes

@@ -230,6 +230,8 @@ struct StoredDocument {
     bool hasSettings = false;
     SettingsRow settings;
     std::vector<StoredItem> items;
+    // The system's error of a read of the file that failed, if any.
+    int diskError = 0;
 };
 
 bool LacksColumns(const std::vector<ColumnDefinition>& format, const std::vector<ColumnDefinition>& present)
@@ -253,7 +255,7 @@ std::string ReadDocument(const std::string& file, const std::vector<ColumnDefini
     const DocumentSource source(file);
     if (source.Path().empty()) return source.Refusal();
 
-    DocumentConnection connection(source.Path(), DocumentConnection::Use::Reading);
+    DocumentConnection connection(source.Path(), DocumentConnection::Use::Reading, &stored.diskError);
     SQLite::Database& db = connection.Db();
     // One read transaction: the rows come from one state of the file.
     SQLite::Transaction transaction(db);
@@ -306,6 +308,23 @@ std::string ReadDocument(const std::string& file, const std::vector<ColumnDefini
     return {};
 }
 
+// What a failure of SQLite while reading a document says, given the
+// system's error of a read that failed.
+std::string ReadFailure(const SQLite::Exception& e, int diskError)
+{
+    switch (e.getErrorCode()) {
+    // The connection reads no value larger than a document holds.
+    case SQLITE_TOOBIG: return String_Constants::LclString_DocumentValueTooLarge();
+    case SQLITE_IOERR: return String_Constants::LclString_DiskError();
+    // A read that the disk refused, not a damaged document.
+    case SQLITE_CORRUPT:
+        if (diskError != 0) return String_Constants::LclString_DiskError();
+        break;
+    default: break;
+    }
+    return e.what();
+}
+
 }  // namespace
 
 DocumentResult WorksheetDocument::WorksheetFile_Open(const std::string& path, MainWindowModel& window)
@@ -319,17 +338,15 @@ DocumentResult WorksheetDocument::WorksheetFile_Open(const std::string& path, Ma
         const std::string refusal = ReadDocument(file, DocumentTableColumnDefinitions, DataTableColumnDefinitions,
                                                  stored);
         if (!refusal.empty()) {
-            result.messages.push_back(refusal);
+            // SQLite reports a read that the disk refused as a damaged file.
+            result.messages.push_back(stored.diskError != 0 ? String_Constants::LclString_DiskError() : refusal);
             return result;
         }
     } catch (const std::bad_alloc&) {
         result.messages.emplace_back(sqlite3_errstr(SQLITE_NOMEM));
         return result;
     } catch (const SQLite::Exception& e) {
-        // The connection reads no value larger than a document holds.
-        result.messages.emplace_back(e.getErrorCode() == SQLITE_TOOBIG
-                                         ? String_Constants::LclString_DocumentValueTooLarge()
-                                         : std::string(e.what()));
+        result.messages.push_back(ReadFailure(e, stored.diskError));
         return result;
     } catch (const std::exception& e) {
         result.messages.emplace_back(e.what());

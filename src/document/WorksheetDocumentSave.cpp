@@ -1,11 +1,15 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <new>
+#include <optional>
+#include <string_view>
 #include <system_error>
 
 #include "document/DocumentConnection.h"
@@ -16,6 +20,7 @@
 #include "document/DocumentTables.h"
 #include "document/WorksheetDocument.h"
 #include "model/Debug.h"
+#include "model/DocumentLimits.h"
 #include "model/M_TextProcessing.h"
 #include "model/MainWindowModel.h"
 #include "model/RowTag.h"
@@ -118,69 +123,147 @@ std::string CreateTable(const std::string& table, const std::vector<ColumnDefini
     return statement + ")";
 }
 
-// Copies an ordinary table of the old document that this version does not
-// know, with its rows: names and types only, no constraint, default,
-// index or trigger. A table with generated columns computes values when
-// read, and is left behind.
-void CopyTable(SQLite::Database& from, SQLite::Database& to, const std::string& table)
+// The schema under which a save that carries tables over reads its old
+// document.
+constexpr std::string_view OldSchema = "old";
+
+// Steps of SQLite's machine that copying the carried tables may take per
+// byte of the old file. Copying takes about one step per byte of what it
+// reads (the smallest rows, a few bytes each, take the most), so this
+// copies whatever a file holds, while a file made to repeat its rows
+// without end (a page shared by many branches of its tree) is stopped.
+constexpr std::uint64_t CopyStepsPerByte = 4;
+
+// An ordinary table of the old document that this version does not know,
+// with its columns as stored.
+struct CarriedTable {
+    std::string name;
+    std::vector<ColumnDefinition> columns;
+};
+
+// The tables among names that a save carries over. A table with generated
+// columns computes values when read, and is left behind.
+std::vector<CarriedTable> CarriedTables(SQLite::Database& old, const std::vector<std::string>& names)
 {
-    bool computed = false;
-    const std::vector<ColumnDefinition> columns = DocumentTables::TableColumns(from, table, computed);
-    if (computed || columns.empty()) return;
+    std::vector<CarriedTable> tables;
+    for (const std::string& name : names) {
+        bool computed = false;
+        std::vector<ColumnDefinition> columns = DocumentTables::TableColumns(old, name, computed);
+        if (!computed && !columns.empty()) tables.push_back({name, std::move(columns)});
+    }
+    return tables;
+}
+
+// Copies a carried table, with its rows, from the old document attached as
+// OldSchema: names and types only, no constraint, default, index or
+// trigger. The values go from file to file inside SQLite, uninterpreted and
+// unbounded, as the program never reads them: nothing a later version wrote
+// stops a save.
+void CopyTable(SQLite::Database& db, const CarriedTable& table)
+{
     std::string definitions;
     std::string names;
-    std::string values;
-    for (const auto& column : columns) {
+    for (const auto& column : table.columns) {
         if (!names.empty()) {
             definitions += ", ";
             names += ", ";
-            values += ", ";
         }
         definitions += Quoted(column.name) + TypeAfterName(column.type);
         names += Quoted(column.name);
-        values += "?";
     }
-    to.exec("CREATE TABLE " + Quoted(table) + " (" + definitions + ")");
-    SQLite::Statement select(from, "SELECT " + names + " FROM " + Quoted(table) + " NOT INDEXED");
-    SQLite::Statement insert(to, "INSERT INTO " + Quoted(table) + " (" + names + ") VALUES (" + values + ")");
-    const int count = static_cast<int>(columns.size());
-    while (select.executeStep()) {
-        insert.reset();
-        for (int i = 0; i < count; ++i) {
-            const SQLite::Column value = select.getColumn(i);
-            switch (value.getType()) {
-            case SQLITE_INTEGER: insert.bind(i + 1, value.getInt64()); break;
-            case SQLITE_FLOAT: insert.bind(i + 1, value.getDouble()); break;
-            case SQLITE_TEXT: insert.bind(i + 1, value.getString()); break;
-            case SQLITE_BLOB: insert.bind(i + 1, value.getBlob(), value.getBytes()); break;
-            default: insert.bind(i + 1); break;
-            }
-        }
-        insert.exec();
+    const std::string name = Quoted(table.name);
+    db.exec("CREATE TABLE main." + name + " (" + definitions + ")");
+    db.exec("INSERT INTO main." + name + " (" + names + ") SELECT " + names + " FROM " +
+            Quoted(std::string(OldSchema)) + "." + name + " NOT INDEXED");
+}
+
+// The work allowed to copy the carried tables of the old document at file.
+std::uint64_t CopyWork(const std::string& file)
+{
+    struct stat st {};
+    const auto size = ::stat(file.c_str(), &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+    return DocumentConnection::MaxWork + CopyStepsPerByte * size;
+}
+
+std::string CannotSave(const std::string& cause)
+{
+    return String_Constants::LclString_UnableToSaveFile() + " " + cause;
+}
+
+// A cause in plain words for the system's error; nothing for an error
+// without one. ofTheFile when the error concerns the document file itself
+// rather than its folder or disk.
+std::optional<std::string> Cause(int error, bool ofTheFile)
+{
+    using namespace String_Constants;
+    switch (error) {
+    case EACCES:
+    case EPERM: return ofTheFile ? LclString_FileIsReadOnly() : LclString_FolderIsReadOnly();
+    case EROFS: return LclString_DiskIsReadOnly();
+    case ENOSPC:
+    case EDQUOT: return LclString_DiskIsFull();
+    case EFBIG: return LclString_FileTooLargeForSystem();
+    case EIO: return LclString_DiskError();
+    case ENOENT:
+    case ENOTDIR: return LclString_FolderIsMissing();
+    case EISDIR: return LclString_FolderHasThatName();
+    default: return std::nullopt;
     }
 }
 
 // Why a save cannot write its file, in plain words, from the system's
-// error; ofTheFile when the error concerns the document file itself rather
-// than its folder or disk.
+// error.
 std::string CannotWrite(int error, bool ofTheFile = false)
 {
+    if (error == 0) return String_Constants::LclString_UnableToSaveFile();
+    return CannotSave(Cause(error, ofTheFile).value_or(std::system_category().message(error) + "."));
+}
+
+// A failure that SQLite reports as the disk's, from the system's error
+// behind it: in plain words where there are any, else as the disk's error.
+std::string DiskFailure(int error)
+{
+    return CannotSave(Cause(error, false).value_or(String_Constants::LclString_DiskError()));
+}
+
+// Why the new file could not be put in the target's place when the system
+// refused it, although the target was found replaceable before: the file
+// or the folder changed meanwhile, or the system refuses for a reason of
+// its own.
+std::string CannotReplace(DocumentFiles::Replacing why)
+{
     using namespace String_Constants;
-    std::string cause;
-    switch (error) {
-    case EACCES:
-    case EPERM: cause = ofTheFile ? LclString_FileIsReadOnly() : LclString_FolderIsReadOnly(); break;
-    case EROFS: cause = LclString_DiskIsReadOnly(); break;
-    case ENOSPC:
-    case EDQUOT: cause = LclString_DiskIsFull(); break;
-    case EIO: cause = LclString_DiskError(); break;
-    case ENOENT:
-    case ENOTDIR: cause = LclString_FolderIsMissing(); break;
-    case EISDIR: cause = LclString_FolderHasThatName(); break;
-    case 0: return LclString_UnableToSaveFile();
-    default: cause = std::system_category().message(error) + "."; break;
+    switch (why) {
+    case DocumentFiles::Replacing::FileOfAnotherUser: return CannotSave(LclString_FileOfAnotherUser());
+    case DocumentFiles::Replacing::FileProtected: return CannotSave(LclString_FileIsProtected());
+    case DocumentFiles::Replacing::FolderProtected: return CannotSave(LclString_FolderIsProtected());
+    case DocumentFiles::Replacing::Allowed: break;
     }
-    return LclString_UnableToSaveFile() + " " + cause;
+    return CannotSave(LclString_FileOfAnotherUserOrProtected());
+}
+
+// Why the worksheet cannot be written as a document that opens again, in
+// the program's words; nothing when it can. An opening refuses a document
+// with more items, or a value longer in its stored form, than a document
+// holds.
+std::optional<std::string> BeyondDocumentLimits(const ListBox& list)
+{
+    std::int64_t items = 0;
+    for (std::int64_t row = 0; row < list.ListCount(); ++row) {
+        const RowRecordPtr record = RowRecordAt(list, row);
+        if (!record) continue;
+        if (++items > DocumentLimits::MaxItems)
+            return CannotSave(String_Constants::LclString_DocumentHoldsAtMostItems());
+        for (const DocumentFields::ItemField& field : DocumentFields::ItemFields) {
+            if (field.form != DocumentFields::ItemForm::Text) continue;
+            const std::string& text = (*record).*field.text;
+            // Escaping at most quadruples a text: only a long one needs counting.
+            if (text.size() > DocumentLimits::MaxValueBytes / 4 &&
+                M_TextProcessing::SQLizedLength(text) > DocumentLimits::MaxValueBytes)
+                return CannotSave(String_Constants::LclString_TextTooLong());
+        }
+    }
+    return std::nullopt;
 }
 
 // A failure of one row's values: the save reports it and goes on, so that
@@ -197,13 +280,17 @@ bool OfOneRow(const SQLite::Exception& e)
 }
 
 // What stands in the way when SQLite fails on the whole file: the disk in
-// plain words, anything else in the database's.
-std::string Obstacle(const SQLite::Exception& e, sqlite3* db)
+// plain words, anything else in the database's. SQLite reports a read that
+// the disk refused as a damaged file; the system's error tells them apart.
+std::string Obstacle(const SQLite::Exception& e, DocumentConnection* connection)
 {
-    const int systemError = db ? sqlite3_system_errno(db) : 0;
+    const int systemError = connection ? connection->DiskError() : 0;
     switch (e.getErrorCode()) {
     case SQLITE_FULL: return CannotWrite(ENOSPC);
-    case SQLITE_IOERR: return CannotWrite(systemError != 0 ? systemError : EIO);
+    case SQLITE_IOERR: return DiskFailure(systemError);
+    case SQLITE_CORRUPT:
+        if (systemError != 0) return DiskFailure(systemError);
+        break;
     case SQLITE_READONLY: return CannotWrite(EACCES, true);
     case SQLITE_CANTOPEN:
         if (systemError != 0) return CannotWrite(systemError);
@@ -233,7 +320,7 @@ public:
                 messages_.emplace_back(e.what());
                 failed = true;
             } else {
-                End(Obstacle(e, db));
+                End(Obstacle(e, connection));
             }
         } catch (const std::exception& e) {
             End(e.what());
@@ -242,9 +329,9 @@ public:
     }
 
     bool failed = false;
-    // The connection of the file being written, for the system's error
-    // behind a failure.
-    sqlite3* db = nullptr;
+    // The connection of the file being read or written, for the system's
+    // error behind a failure.
+    DocumentConnection* connection = nullptr;
 
 private:
     void End(std::string message)
@@ -288,7 +375,19 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
     DocumentResult result;
     SaveSteps steps(result.messages);
 
-    // A file that may not be written is named before anything is done.
+    // What an opening would refuse is not written: the document would never
+    // open again.
+    if (std::optional<std::string> beyond = BeyondDocumentLimits(window.LB_WorksheetItems)) {
+        result.messages.push_back(std::move(*beyond));
+        return result;
+    }
+    // A file that may not be replaced or written is named before anything
+    // is done.
+    if (const DocumentFiles::Replacing replacing = DocumentFiles::MayReplace(target);
+        replacing != DocumentFiles::Replacing::Allowed) {
+        result.messages.push_back(CannotReplace(replacing));
+        return result;
+    }
     if (const int error = DocumentFiles::WhyNotWritable(target)) {
         result.messages.push_back(CannotWrite(error, true));
         return result;
@@ -298,10 +397,11 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
     // version does not know. Nothing else of the old file is carried over,
     // least of all what could run (triggers, views).
     DocumentTables::StoredTables old;
-    // Open while the new file is written, for the old tables' rows.
+    std::vector<CarriedTable> carried;
+    // Open while the new file is written, for the carried tables' rows.
     std::unique_ptr<DocumentSource> oldSource;
-    std::unique_ptr<DocumentConnection> oldDocument;
     if (keepOldDocument) {
+        std::unique_ptr<DocumentConnection> oldDocument;
         steps.Run([&] {
             if (DocumentFiles::StateOf(target) == DocumentFiles::FileState::Missing) return;
             // A cut-off document is read as SQLite completes it, on a copy:
@@ -310,10 +410,15 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
             std::string refusal = oldSource->Refusal();
             if (refusal.empty()) {
                 oldDocument = std::make_unique<DocumentConnection>(oldSource->Path(), DocumentConnection::Use::Reading);
+                steps.connection = oldDocument.get();
                 refusal = DocumentTables::ReadTables(oldDocument->Db(), old);
+                if (refusal.empty()) carried = CarriedTables(oldDocument->Db(), old.others);
+                // A read the disk refused is no damage of the document.
+                else if (const int error = oldDocument->DiskError()) refusal = DiskFailure(error);
             }
             if (!refusal.empty()) throw SQLite::Exception(refusal);
         });
+        steps.connection = nullptr;
         if (steps.failed) return result;
     }
 
@@ -330,7 +435,7 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
     std::unique_ptr<DocumentConnection> connection;
     steps.Run([&] {
         connection = std::make_unique<DocumentConnection>(file.Path(), DocumentConnection::Use::Writing);
-        steps.db = connection->Db().getHandle();
+        steps.connection = connection.get();
     });
     if (connection)
         steps.Run([&] {
@@ -339,6 +444,9 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
             // and one sync at the end is enough.
             db.exec("PRAGMA journal_mode=MEMORY");
             db.exec("PRAGMA synchronous=OFF");
+            // The carried tables are read from the old file itself (outside
+            // a transaction, as SQLite attaches files).
+            if (!carried.empty()) connection->AttachToCopyFrom(oldSource->Path(), OldSchema);
 
             // One transaction writes the whole file.
             db.exec("BEGIN TRANSACTION");
@@ -369,14 +477,17 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
                 });
             }
             insert.reset();
-            if (oldDocument) {
-                for (const std::string& table : old.others) steps.Run([&] { CopyTable(oldDocument->Db(), db, table); });
+            if (!carried.empty()) {
+                // The old file is outside input: its rows are copied with
+                // bounded work, the bound set by its size.
+                connection->BoundWork(CopyWork(oldSource->Path()));
+                for (const CarriedTable& table : carried) steps.Run([&] { CopyTable(db, table); });
             }
 
             if (!steps.failed) steps.Run([&] { db.exec("COMMIT"); });
             if (steps.failed) db.tryExec("ROLLBACK");
         });
-    steps.db = nullptr;
+    steps.connection = nullptr;
     connection.reset();
     if (steps.failed) return result;
 
@@ -395,11 +506,19 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
     }
     int error = file.Sync() ? 0 : file.Error();
     if (error == 0) error = DocumentFiles::RemoveJournals(target);
-    if (error == 0 && !file.Replace()) error = file.Error();
     if (error != 0) {
         result.messages.push_back(CannotWrite(error));
         return result;
     }
+    if (!file.Replace()) {
+        // The system refuses to replace a file of another user in a shared
+        // folder, or a protected one: named as such when it changed since
+        // it was looked at.
+        result.messages.push_back(file.Error() == EPERM ? CannotReplace(DocumentFiles::MayReplace(target))
+                                                        : CannotWrite(file.Error()));
+        return result;
+    }
+    if (!file.PermissionsKept()) result.messages.push_back(String_Constants::LclString_PermissionsNotKept());
     // Saves that were ended before completing left their files beside it.
     DocumentFiles::RemoveLeftoverSaveFiles(std::filesystem::path(target).parent_path().string());
 

@@ -5,18 +5,36 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <sqlite3.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#if defined(__x86_64__)
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+
+#include <cstddef>
+#endif
 
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "document/DocumentFiles.h"
 #include "document/DocumentTestFiles.h"
 #include "document/WorksheetDocument.h"
+#include "model/DocumentLimits.h"
 #include "model/MainWindowModel.h"
 #include "model/RowTag.h"
 #include "support/FaultyDisk.h"
@@ -29,6 +47,97 @@ namespace {
 constexpr std::chrono::seconds Stall{6};
 
 const std::string UnableToSave = "Error: Unable to save file.";
+const std::string DiskError = "The disk reported an error.";
+
+// How a save in a child process ended, as the child wrote it down.
+std::string Outcome(const DocumentResult& result, const MainWindowModel& window)
+{
+    std::string outcome = result.ok ? "saved" : "not saved";
+    outcome += window.ContentsChanged ? ", marked changed" : ", unmarked";
+    for (const std::string& message : result.messages) outcome += "\n" + message;
+    return outcome;
+}
+
+struct ChildEnd {
+    // What the child wrote, and its wait status.
+    std::string output;
+    int status = -1;
+};
+
+// Runs body in a child process, for what may not be done to the test's own
+// process (a file-size limit, another user, a system call refused), and
+// returns what it returned. The child ends with status 0 unless something
+// ended it first.
+ChildEnd InChild(const std::function<std::string()>& body)
+{
+    int ends[2];
+    if (::pipe(ends) != 0) return {};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ends[0]);
+        std::string output;
+        try {
+            output = body();
+        } catch (const std::exception& e) {
+            output = std::string("exception: ") + e.what();
+        }
+        for (std::size_t done = 0; done < output.size();) {
+            const ssize_t written = ::write(ends[1], output.data() + done, output.size() - done);
+            if (written <= 0) break;
+            done += static_cast<std::size_t>(written);
+        }
+        ::_exit(0);
+    }
+    ::close(ends[1]);
+    ChildEnd end;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(ends[0], buffer, sizeof buffer)) != 0;) {
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) break;
+        end.output.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(ends[0]);
+    if (child > 0) ::waitpid(child, &end.status, 0);
+    return end;
+}
+
+// Sets or clears the append-only and immutable marks of a file or folder
+// (chattr); false where the system or the user cannot.
+bool Mark(const std::string& path, int marks)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = (flags & ~(FS_APPEND_FL | FS_IMMUTABLE_FL)) | marks;
+    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return done;
+}
+
+// In the calling process from now on, changing a file's permissions fails
+// as on a disk that refuses it; false where that cannot be arranged.
+bool RefuseChangingPermissions()
+{
+#if defined(__x86_64__)
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fchmod, 3, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fchmodat, 2, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_chmod, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM),
+    };
+    sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program, 0, 0) == 0;
+#else
+    return false;
+#endif
+}
 
 class SaveTroubleTest : public ::testing::Test {
 protected:
@@ -53,7 +162,7 @@ protected:
         EXPECT_FALSE(result.ok);
         EXPECT_EQ(result.messages, std::vector<std::string>{message});
         EXPECT_TRUE(window.ContentsChanged);
-        EXPECT_EQ(ReadBytes(file), before);
+        EXPECT_TRUE(ReadBytes(file) == before) << "the document changed";
         EXPECT_EQ(folder.FileCount(), files);
     }
 
@@ -167,6 +276,218 @@ TEST_F(SaveTroubleTest, WhatMayNotBeWrittenIsNamedInOneMessage)
     // Writable again, it saves.
     ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
     EXPECT_TRUE(document.Save_WorksheetToFile(window).ok);
+}
+
+// A save under a file-size limit (ulimit -f, as on some shared machines)
+// that the new file would pass: one message, the document as it was, and
+// the program still running with its worksheets.
+TEST_F(SaveTroubleTest, ASaveBeyondTheFileSizeLimitEndsWithOneMessageAndTheProgramRunning)
+{
+    const std::string file = folder.File("Limited.klvn");
+    MakeDocument(file, 3, 10);
+    const std::string before = ReadBytes(file);
+    RowRecordAt(window.LB_WorksheetItems, 0)->Item_1_Content = "<text>" + std::string(1 << 20, 'x') + "</text>";
+    window.ContentsChanged = true;
+
+    const ChildEnd end = InChild([this] {
+        DocumentFiles::KeepRunningAtFileSizeLimit();
+        const rlimit limit{256 * 1024, 256 * 1024};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("no limit");
+        return Outcome(document.Save_WorksheetToFile(window), window);
+    });
+    ASSERT_TRUE(WIFEXITED(end.status)) << "ended by signal " << WTERMSIG(end.status);
+    EXPECT_EQ(end.output,
+              "not saved, marked changed\n" + UnableToSave + " The file would be larger than the system allows.");
+    EXPECT_TRUE(ReadBytes(file) == before) << "the document changed";
+    EXPECT_EQ(folder.FileCount(), 1u);
+}
+
+// A disk that fails a read is named as such, not as a damaged document:
+// wherever an opening, or a save reading the old document, meets it.
+TEST_F(SaveTroubleTest, AReadThatTheDiskRefusesIsNamedAsTheDisksError)
+{
+    const std::string file = folder.File("Unreadable.klvn");
+    MakeDocument(file, 12, 3000);
+    // A table of a later version, copied by the save from the old file.
+    RunSql(file, "CREATE TABLE Later (Value BLOB); INSERT INTO Later VALUES (randomblob(20000))");
+    const std::string before = ReadBytes(file);
+
+    int refusedOpenings = 0;
+    for (int reads = 0;; ++reads) {
+        SCOPED_TRACE(reads);
+        FaultyDisk disk;
+        disk.FailReadsAfter(file, reads, SQLITE_IOERR_CORRUPTFS, EIO);
+        MainWindowModel opened;
+        const auto result = WorksheetDocument().WorksheetFile_Open(file, opened);
+        if (disk.FailedReads() == 0) {
+            EXPECT_TRUE(result.ok);
+            break;
+        }
+        if (result.ok) continue;
+        ++refusedOpenings;
+        EXPECT_EQ(result.messages, std::vector<std::string>{DiskError});
+        ASSERT_LT(reads, 1000);
+    }
+    EXPECT_GT(refusedOpenings, 5);
+
+    RowRecordAt(window.LB_WorksheetItems, 0)->Item_1_Content = "<text>changed</text>";
+    int refusedSaves = 0;
+    for (int reads = 0;; ++reads) {
+        SCOPED_TRACE(reads);
+        window.ContentsChanged = true;
+        FaultyDisk disk;
+        disk.FailReadsAfter(file, reads, SQLITE_IOERR_CORRUPTFS, EIO);
+        const auto saved = document.Save_WorksheetToFile(window);
+        if (disk.FailedReads() == 0) {
+            EXPECT_TRUE(saved.ok);
+            break;
+        }
+        ++refusedSaves;
+        ExpectRefused(saved, file, before, 1, UnableToSave + " " + DiskError);
+        ASSERT_LT(reads, 1000);
+    }
+    EXPECT_GT(refusedSaves, 5);
+}
+
+// A file that the system keeps this process from replacing although it may
+// write it: another user's in a shared folder, or one marked append-only or
+// immutable, or in a folder so marked. Named for what it is before the new
+// file is built.
+TEST_F(SaveTroubleTest, AFileThatMayNotBeReplacedIsNamedBeforeAnythingIsWritten)
+{
+    struct Case {
+        const char* name;
+        bool folderMarked;
+        int marks;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"Appended.klvn", false, FS_APPEND_FL, "The file is protected against changes."},
+        {"Immutable.klvn", false, FS_IMMUTABLE_FL, "The file is protected against changes."},
+        {"InAppendedFolder.klvn", true, FS_APPEND_FL, "The folder is protected against changes."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string guarded = folder.File(std::string("Guarded-") + c.name);
+        std::filesystem::create_directory(guarded);
+        const std::string file = guarded + "/" + c.name;
+        MakeDocument(file, 2, 10);
+        window.ContentsChanged = true;
+        const std::string before = ReadBytes(file);
+        const std::string marked = c.folderMarked ? guarded : file;
+        if (!Mark(marked, c.marks)) {
+            std::cout << "Marks cannot be set here: " << c.name << " not tried\n";
+            continue;
+        }
+        const auto saved = document.Save_WorksheetToFile(window);
+        const bool cleared = Mark(marked, 0);
+        ASSERT_TRUE(cleared);
+        EXPECT_FALSE(saved.ok);
+        EXPECT_EQ(saved.messages, std::vector<std::string>{UnableToSave + " " + c.cause});
+        EXPECT_TRUE(window.ContentsChanged);
+        EXPECT_TRUE(ReadBytes(file) == before) << "the document changed";
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(guarded), {}), 1);
+    }
+
+    // Another user's file in a folder everyone writes into, as /tmp: the
+    // superuser may replace it, so the save runs as another user.
+    if (::geteuid() != 0) GTEST_SKIP() << "another user's file needs the superuser to make";
+    ASSERT_EQ(::chmod(folder.File("").c_str(), 0755), 0);
+    const std::string shared = folder.File("Shared");
+    std::filesystem::create_directory(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    const std::string file = shared + "/Theirs.klvn";
+    MakeDocument(file, 2, 10);
+    ASSERT_EQ(::chmod(file.c_str(), 0666), 0);
+    window.ContentsChanged = true;
+    const std::string before = ReadBytes(file);
+    const ChildEnd end = InChild([this] {
+        constexpr uid_t nobody = 65534;
+        if (::setgid(nobody) != 0 || ::setuid(nobody) != 0) return std::string("no other user");
+        return Outcome(document.Save_WorksheetToFile(window), window);
+    });
+    ASSERT_TRUE(WIFEXITED(end.status));
+    EXPECT_EQ(end.output, "not saved, marked changed\n" + UnableToSave + " The file belongs to another user.");
+    EXPECT_TRUE(ReadBytes(file) == before) << "the document changed";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(shared), {}), 1);
+}
+
+// A disk that refuses to set permissions: a document others could read
+// would be readable by its owner alone, which the save says once it has
+// completed. A disk that keeps no permissions shows every file alike, so
+// there the new file reads back as the old one did and nothing is said.
+TEST_F(SaveTroubleTest, PermissionsThatCouldNotBeKeptAreNamedAfterTheSave)
+{
+    struct Case {
+        mode_t mode;
+        const char* outcome;
+    };
+    const Case cases[] = {
+        {0664, "saved, unmarked\nThe document was saved, but its permissions could not be kept."},
+        {0600, "saved, unmarked"},
+    };
+    const std::string file = folder.File("Shared.klvn");
+    MakeDocument(file, 2, 10);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+        RowRecordAt(window.LB_WorksheetItems, 0)->Item_1_Content = "<text>" + std::to_string(c.mode) + "</text>";
+        window.ContentsChanged = true;
+        const ChildEnd end = InChild([this] {
+            // A new file is made readable by its owner alone.
+            ::umask(077);
+            if (!RefuseChangingPermissions()) return std::string("cannot refuse");
+            return Outcome(document.Save_WorksheetToFile(window), window);
+        });
+        ASSERT_TRUE(WIFEXITED(end.status));
+        if (end.output == "cannot refuse") GTEST_SKIP() << "system calls cannot be refused here";
+        EXPECT_EQ(end.output, c.outcome);
+        struct stat st {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+        MainWindowModel reopened;
+        ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(file, reopened).ok);
+        EXPECT_EQ(RowRecordAt(reopened.LB_WorksheetItems, 0)->Item_1_Content,
+                  "<text>" + std::to_string(c.mode) + "</text>");
+    }
+}
+
+// What the next opening would refuse is never written: a value longer in
+// its stored form than a document holds, or more items than it holds.
+TEST_F(SaveTroubleTest, WhatADocumentCannotHoldIsRefusedBeforeAnythingIsWritten)
+{
+    const std::string file = folder.File("Bounded.klvn");
+    MakeDocument(file, 3, 10);
+    const std::string before = ReadBytes(file);
+    const std::string tooLong = UnableToSave +
+                                " The text is too long: a document holds texts of up to 16 MB. Please shorten it.";
+    const std::size_t bound = DocumentLimits::MaxValueBytes;
+    const RowRecordPtr record = RowRecordAt(window.LB_WorksheetItems, 1);
+
+    record->Item_2_Content = std::string(bound + 1, 'x');
+    window.ContentsChanged = true;
+    ExpectRefused(document.Save_WorksheetToFile(window), file, before, 1, tooLong);
+    // Quotes are stored as markers four times as long.
+    record->Item_2_Content.clear();
+    record->Type = std::string(bound / 4 + 1, '"');
+    ExpectRefused(document.Save_WorksheetToFile(window), file, before, 1, tooLong);
+    // Nor as a new file.
+    const auto savedAs = WorksheetDocument().SaveAs_WorksheetToFile(window, folder.File("New.klvn"));
+    EXPECT_EQ(savedAs.messages, std::vector<std::string>{tooLong});
+    EXPECT_EQ(folder.FileCount(), 1u);
+
+    // The largest value a document holds is written and opens again.
+    record->Type = std::string(bound / 4, '"');
+    ASSERT_TRUE(document.Save_WorksheetToFile(window).ok);
+    MainWindowModel reopened;
+    ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(file, reopened).ok);
+    EXPECT_TRUE(RowRecordAt(reopened.LB_WorksheetItems, 1)->Type == record->Type);
+
+    const std::string saved = ReadBytes(file);
+    while (window.LB_WorksheetItems.ListCount() <= DocumentLimits::MaxItems) AddRecord(window, ItemOf("Group"));
+    window.ContentsChanged = true;
+    ExpectRefused(document.Save_WorksheetToFile(window), file, saved, 1,
+                  UnableToSave + " A document holds at most 10,000 items.");
 }
 
 }  // namespace

@@ -197,6 +197,44 @@ TEST_F(UntrustedDocumentTest, ValuesAndItemsBeyondWhatAnyVersionWritesAreRefused
               static_cast<std::size_t>(DocumentLimits::MaxValueBytes));
 }
 
+// A later version may keep values of any size in tables of its own, which
+// this version never reads: a save carries them over as they are, whatever
+// their size, in place and again and again.
+TEST_F(UntrustedDocumentTest, ATableOfALaterVersionIsCarriedOverWholeWhateverItsValues)
+{
+    const std::string file = MakeDocument("later.klvn");
+    const std::string size = std::to_string(DocumentLimits::MaxValueBytes + 1);
+    RunSql(file,
+           "UPDATE Document SET DocumentVersion = '14'; CREATE TABLE Later (Value BLOB, Note TEXT); "
+           "INSERT INTO Later VALUES (randomblob(" +
+               size + "), printf('%.*c', " + size + ", 'n'))");
+    const auto stored = [](const std::string& path) {
+        SQLite::Database db(path);
+        SQLite::Statement rows(db, "SELECT Value, Note FROM Later");
+        std::vector<std::string> values;
+        while (rows.executeStep())
+            for (int i = 0; i < 2; ++i) values.push_back(rows.getColumn(i).getString());
+        return values;
+    };
+    const std::vector<std::string> before = stored(file);
+    ASSERT_EQ(before.size(), 2u);
+
+    MainWindowModel window;
+    WorksheetDocument document;
+    ASSERT_TRUE(document.WorksheetFile_Open(file, window).ok);
+    for (const char* key : {"Houses", "Chains"}) {
+        AddRecord(window, ItemOf(key));
+        window.ContentsChanged = true;
+        const auto saved = document.Save_WorksheetToFile(window);
+        ASSERT_TRUE(saved.ok) << ::testing::PrintToString(saved.messages);
+        EXPECT_FALSE(window.ContentsChanged);
+        EXPECT_TRUE(stored(file) == before);
+    }
+    MainWindowModel reopened;
+    ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(file, reopened).ok);
+    EXPECT_EQ(ItemsOf(reopened), (std::vector<std::string>{"Text", "Group", "Houses", "Chains"}));
+}
+
 // Each value within the bound, together above it, as another program may
 // write them: what opens saves again, in place and as a new file, and opens
 // again as it was.

@@ -90,6 +90,15 @@ const ExpectedText kExpected[] = {
     {"DiskError", &LclString_DiskError, "The disk reported an error."},
     {"FolderIsMissing", &LclString_FolderIsMissing, "The folder no longer exists."},
     {"FolderHasThatName", &LclString_FolderHasThatName, "A folder has that name."},
+    {"FileTooLargeForSystem", &LclString_FileTooLargeForSystem, "The file would be larger than the system allows."},
+    {"FileOfAnotherUser", &LclString_FileOfAnotherUser, "The file belongs to another user."},
+    {"FileIsProtected", &LclString_FileIsProtected, "The file is protected against changes."},
+    {"FolderIsProtected", &LclString_FolderIsProtected, "The folder is protected against changes."},
+    {"FileOfAnotherUserOrProtected", &LclString_FileOfAnotherUserOrProtected,
+     "The file belongs to another user or is protected."},
+    {"DocumentHoldsAtMostItems", &LclString_DocumentHoldsAtMostItems, "A document holds at most 10,000 items."},
+    {"PermissionsNotKept", &LclString_PermissionsNotKept,
+     "The document was saved, but its permissions could not be kept."},
     {"DocumentHasTooManyItems", &LclString_DocumentHasTooManyItems,
      "The document cannot be opened: it holds more than 10,000 items."},
     {"DocumentValueTooLarge", &LclString_DocumentValueTooLarge,
@@ -205,7 +214,7 @@ private:
 TEST(StringConstants, EveryAccessorAndTableEntryYieldsItsDefault)
 {
     Localization::ClearTranslations();
-    ASSERT_EQ(std::size(kExpected), 147u);
+    ASSERT_EQ(std::size(kExpected), 154u);
     ASSERT_EQ(All().size(), std::size(kExpected));
 
     std::map<std::string, const Entry*> byName;

@@ -19,6 +19,11 @@ struct Disk {
     int failCode = SQLITE_OK;
     int systemError = 0;
     int failedWrites = 0;
+    std::string readPath;
+    int readsAllowed = -1;  // reads never fail
+    int readFailCode = SQLITE_OK;
+    int readSystemError = 0;
+    int failedReads = 0;
 };
 
 Disk* disk = nullptr;
@@ -28,6 +33,11 @@ Disk* disk = nullptr;
 struct File {
     sqlite3_file base;
     bool database;
+    // SQLite keeps the name until the file is closed.
+    const char* name;
+    // The system's error of the last read or write that failed here, as
+    // SQLite's own file system keeps it.
+    int lastError;
     sqlite3_file* Real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
 };
 
@@ -46,6 +56,15 @@ int Close(sqlite3_file* f)
 
 int Read(sqlite3_file* f, void* buffer, int amount, sqlite3_int64 offset)
 {
+    auto* file = reinterpret_cast<File*>(f);
+    if (file->database && disk->readsAllowed >= 0 && file->name && disk->readPath == file->name) {
+        if (disk->readsAllowed == 0) {
+            ++disk->failedReads;
+            file->lastError = errno = disk->readSystemError;
+            return disk->readFailCode;
+        }
+        --disk->readsAllowed;
+    }
     sqlite3_file* real = RealOf(f);
     return real->pMethods->xRead(real, buffer, amount, offset);
 }
@@ -55,7 +74,7 @@ int Write(sqlite3_file* f, const void* buffer, int amount, sqlite3_int64 offset)
     if (reinterpret_cast<File*>(f)->database && disk->writesAllowed >= 0) {
         if (disk->writesAllowed == 0) {
             ++disk->failedWrites;
-            errno = disk->systemError;
+            reinterpret_cast<File*>(f)->lastError = errno = disk->systemError;
             return disk->failCode;
         }
         --disk->writesAllowed;
@@ -107,6 +126,11 @@ int CheckReservedLock(sqlite3_file* f, int* reserved)
 
 int FileControl(sqlite3_file* f, int op, void* argument)
 {
+    const int lastError = reinterpret_cast<File*>(f)->lastError;
+    if (op == SQLITE_FCNTL_LAST_ERRNO && lastError != 0) {
+        *static_cast<int*>(argument) = lastError;
+        return SQLITE_OK;
+    }
     sqlite3_file* real = RealOf(f);
     return real->pMethods->xFileControl(real, op, argument);
 }
@@ -171,6 +195,8 @@ int Open(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFla
 {
     auto* file = reinterpret_cast<File*>(f);
     file->database = (flags & SQLITE_OPEN_MAIN_DB) != 0;
+    file->name = name;
+    file->lastError = 0;
     sqlite3_file* real = file->Real();
     real->pMethods = nullptr;
     const int rc = disk->real->xOpen(disk->real, name, real, flags, outFlags);
@@ -211,6 +237,7 @@ int CurrentTime(sqlite3_vfs*, double* now)
 int GetLastError(sqlite3_vfs*, int size, char* out)
 {
     if (disk->failedWrites > 0) return disk->systemError;
+    if (disk->failedReads > 0) return disk->readSystemError;
     return disk->real->xGetLastError(disk->real, size, out);
 }
 
@@ -286,6 +313,15 @@ void FaultyDisk::FailWritesAfter(int allowed, int sqliteCode, int systemError)
     disk->failedWrites = 0;
 }
 
+void FaultyDisk::FailReadsAfter(const std::string& path, int allowed, int sqliteCode, int systemError)
+{
+    disk->readPath = path;
+    disk->readsAllowed = allowed;
+    disk->readFailCode = sqliteCode;
+    disk->readSystemError = systemError;
+    disk->failedReads = 0;
+}
+
 int FaultyDisk::Pauses() const
 {
     return disk->pauses;
@@ -294,4 +330,9 @@ int FaultyDisk::Pauses() const
 int FaultyDisk::FailedWrites() const
 {
     return disk->failedWrites;
+}
+
+int FaultyDisk::FailedReads() const
+{
+    return disk->failedReads;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <string>
 
 // A disk that stalls or fails under SQLite, as a network share, a slow
 // stick, a laptop put to sleep or a full disk do: SQLite's default file
@@ -20,8 +21,14 @@ public:
     // After the next `allowed` writes to database files, every write fails
     // with the SQLite code, the system reporting systemError.
     void FailWritesAfter(int allowed, int sqliteCode, int systemError);
+    // After the next `allowed` reads of the database file at path (as
+    // SQLite names it), every read of it fails the same way. A disk that
+    // fails a read with EIO makes SQLite's own file system answer
+    // SQLITE_IOERR_CORRUPTFS.
+    void FailReadsAfter(const std::string& path, int allowed, int sqliteCode, int systemError);
 
-    // How many locks paused, and how many writes failed.
+    // How many locks paused, and how many writes and reads failed.
     int Pauses() const;
     int FailedWrites() const;
+    int FailedReads() const;
 };
