@@ -164,6 +164,8 @@ KALVON_INTERFACE_TEXT(DocumentsWereNotOpened,
                       "Kalvon is already running but does not respond, so the documents were not opened.")
 KALVON_INTERFACE_TEXT(SomeDocumentsWereNotOpened,
                       "Kalvon is already running but stopped responding, so some of the documents were not opened.")
+KALVON_INTERFACE_TEXT(DocumentsMayNotHaveOpened,
+                      "Kalvon is already running but stopped responding, so the documents may not have opened.")
 KALVON_INTERFACE_TEXT(WaitAndTryAgain,
                       "Wait a moment and try again. If Kalvon still does not respond, quit it and start it again.")
 // When no browser could show the help page.

@@ -178,6 +178,8 @@ const ExpectedText kExpected[] = {
      "Kalvon is already running but does not respond, so the documents were not opened."},
     {"SomeDocumentsWereNotOpened", &LclString_SomeDocumentsWereNotOpened,
      "Kalvon is already running but stopped responding, so some of the documents were not opened."},
+    {"DocumentsMayNotHaveOpened", &LclString_DocumentsMayNotHaveOpened,
+     "Kalvon is already running but stopped responding, so the documents may not have opened."},
     {"WaitAndTryAgain", &LclString_WaitAndTryAgain,
      "Wait a moment and try again. If Kalvon still does not respond, quit it and start it again."},
     {"HelpCannotBeShown", &LclString_HelpCannotBeShown,
@@ -203,7 +205,7 @@ private:
 TEST(StringConstants, EveryAccessorAndTableEntryYieldsItsDefault)
 {
     Localization::ClearTranslations();
-    ASSERT_EQ(std::size(kExpected), 145u);
+    ASSERT_EQ(std::size(kExpected), 146u);
     ASSERT_EQ(All().size(), std::size(kExpected));
 
     std::map<std::string, const Entry*> byName;
