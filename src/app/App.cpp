@@ -1,5 +1,7 @@
 #include "app/App.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -8,8 +10,6 @@
 #include <QFileOpenEvent>
 #include <QMenu>
 #include <QPointer>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <utility>

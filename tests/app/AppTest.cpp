@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include <QCloseEvent>
-#include <QDir>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -405,13 +405,16 @@ TEST_F(AppTest, FilesOfAStartThatCannotBeOpenedAreNamedInOneMessageWithoutAWindo
     };
     std::vector<Case> cases = {
         {"a named pipe", {pipe}, "This document could not be opened:" + named(pipe, pipeCause)},
-        {"a missing file", {missing}, "This document could not be opened:" + named(missing, "The file does not exist.")},
+        {"a missing file",
+         {missing},
+         "This document could not be opened:" + named(missing, "The file does not exist.")},
     };
     // The superuser reads any file.
     if (::geteuid() != 0)
-        cases.push_back({"a file that may not be read",
-                         {locked},
-                         "This document could not be opened:" + named(locked, "You do not have permission to read it.")});
+        cases.push_back(
+            {"a file that may not be read",
+             {locked},
+             "This document could not be opened:" + named(locked, "You do not have permission to read it.")});
     for (const Case& c : cases) {
         shown.clear();
         app().OpenHandedOver(c.files);

@@ -129,7 +129,8 @@ public:
         const QByteArray path = QFile::encodeName(name);
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
-        std::memcpy(address.sun_path, path.constData(), std::min<std::size_t>(path.size(), sizeof address.sun_path - 1));
+        std::memcpy(address.sun_path, path.constData(),
+                    std::min<std::size_t>(path.size(), sizeof address.sun_path - 1));
         listener_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
         listening_ = ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
                      ::listen(listener_, 1) == 0;
@@ -158,8 +159,7 @@ private:
             ReadExactly(connection, 1, 5000) && stop == Stop::SilentAfterConfirmation)
             // Until the start gives up.
             ReadExactly(connection, 1, 10000);
-        else if (stop == Stop::AtTheHeader)
-            ReadExactly(connection, DocumentHandover::HeaderSize, 5000);
+        else if (stop == Stop::AtTheHeader) ReadExactly(connection, DocumentHandover::HeaderSize, 5000);
         ::close(connection);
     }
 
@@ -397,7 +397,9 @@ TEST_F(DocumentHandoverTest, AStartWhoseProgramStopsBeforeTakingTheFilesSaysSo)
         {"a program that dies after its answer", Stop::AfterTheAnswer, files, mayNotHaveOpened},
         {"a program that dies before it takes the files", Stop::AfterTheConfirmation, files, mayNotHaveOpened},
         {"a program that stops before it takes the files", Stop::SilentAfterConfirmation, files, mayNotHaveOpened},
-        {"a program that dies before it comes forward", Stop::AfterTheConfirmation, {},
+        {"a program that dies before it comes forward",
+         Stop::AfterTheConfirmation,
+         {},
          "Kalvon is already running but does not respond."},
     };
     for (const Case& c : cases) {
