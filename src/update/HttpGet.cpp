@@ -214,8 +214,7 @@ bool HttpGet::TakeHeaderLine(const QByteArray& line)
     const QByteArray name = line.left(colon);
     // A folded line, or a name with blanks, is read differently by others:
     // not trusted.
-    if (colon <= 0 || name.contains(' ') || name.contains('\t') ||
-        headers_.size() >= std::size_t(MaxHeaderLines)) {
+    if (colon <= 0 || name.contains(' ') || name.contains('\t') || headers_.size() >= std::size_t(MaxHeaderLines)) {
         End(Stage::Failed, QNetworkReply::ProtocolFailure);
         return false;
     }
@@ -237,7 +236,8 @@ void HttpGet::HeadComplete()
         lengthGiven = true;
         for (const QByteArray& part : value.split(',')) {
             const QByteArray digits = part.trimmed();
-            const bool number = !digits.isEmpty() && digits.size() <= 18 && std::all_of(digits.begin(), digits.end(), IsDigit);
+            const bool number = !digits.isEmpty() && digits.size() <= 18 &&
+                                std::all_of(digits.begin(), digits.end(), IsDigit);
             const std::int64_t parsed = number ? digits.toLongLong() : -1;
             if (!number || (length >= 0 && parsed != length)) lengthSound = false;
             length = parsed;
@@ -290,8 +290,7 @@ std::int64_t HttpGet::Read(char* data, std::int64_t max)
         if (remaining_ == 0) End(Stage::Done);
     }
     // Reported from the event loop, not from within the reader's own read.
-    if (IsFinished() && !finishReported_)
-        QMetaObject::invokeMethod(this, &HttpGet::Finish, Qt::QueuedConnection);
+    if (IsFinished() && !finishReported_) QMetaObject::invokeMethod(this, &HttpGet::Finish, Qt::QueuedConnection);
     return produced;
 }
 
@@ -311,7 +310,8 @@ bool HttpGet::ReadChunked(char* data, std::int64_t max, std::int64_t& produced)
     case Chunk::Size: {
         if (!ReadLine(line)) return false;
         // The size in hexadecimal, then extensions that say nothing to us.
-        const qsizetype end = std::find_if(line.begin(), line.end(), [](char c) { return !IsHexDigit(c); }) - line.begin();
+        const qsizetype end = std::find_if(line.begin(), line.end(), [](char c) { return !IsHexDigit(c); }) -
+                              line.begin();
         const char after = end < line.size() ? line[end] : ';';
         if (end == 0 || end > 15 || (after != ';' && after != ' ' && after != '\t')) {
             End(Stage::Failed, QNetworkReply::ProtocolFailure);

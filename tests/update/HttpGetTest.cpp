@@ -101,7 +101,8 @@ TEST(HttpGetTest, AnAnswerIsReadByItsFramingAndAnythingElseFails)
         {"an interim answer first", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok",
          E::NoError, 200, "ok"},
         {"no body", "HTTP/1.1 204 No Content\r\nContent-Length: 7\r\n\r\nignored", E::NoError, 204, ""},
-        {"a length of the same value twice", "HTTP/1.1 200 OK\r\nContent-Length: 2, 2\r\n\r\nok", E::NoError, 200, "ok"},
+        {"a length of the same value twice", "HTTP/1.1 200 OK\r\nContent-Length: 2, 2\r\n\r\nok", E::NoError, 200,
+         "ok"},
         {"lengths that differ", "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nContent-Length: 3\r\n\r\nabc",
          E::ProtocolFailure, 0, ""},
         {"a length that is no number", "HTTP/1.1 200 OK\r\nContent-Length: +2\r\n\r\nab", E::ProtocolFailure, 0, ""},
@@ -139,8 +140,9 @@ TEST(HttpGetTest, ALoginAskedForIsReportedAtItsHeadersAndNoCredentialsAreSent)
 {
     RawHttpServer server;
     server.keepOpen = true;
-    server.answer = "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"x\"\r\nContent-Length: 100000\r\n\r\n" +
-                    QByteArray(1000, 'b');
+    server.answer =
+        "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"x\"\r\nContent-Length: 100000\r\n\r\n" +
+        QByteArray(1000, 'b');
     QUrl url(server.Base() + QStringLiteral("/files/a b.zip?v=1"));
     url.setUserInfo(QStringLiteral("anna:secret"));
     HttpGet get(url, 64 * 1024);
