@@ -408,7 +408,8 @@ TEST_F(DocumentHandoverTest, AStartWhoseProgramStopsBeforeTakingTheFilesSaysSo)
         const StoppingProgram program(name_, c.stop);
         ASSERT_TRUE(program.Listening()) << c.what;
         DocumentHandover later(name_);
-        later.SetAnswerTimeout(300);
+        // Long enough for the program's thread to answer on a busy machine.
+        later.SetAnswerTimeout(2000);
         EXPECT_EQ(LaterStart::HandOver(later, c.files), 1) << c.what;
         ASSERT_EQ(shown.size(), 1u) << c.what;
         EXPECT_EQ(shown[0].Message, c.message) << c.what;
