@@ -1,8 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QHostAddress>
+#include <QProcess>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QUrl>
 #include <map>
 #include <vector>
@@ -169,4 +179,59 @@ TEST(HttpGetTest, AnAddressThatIsNotOnTheWebFails)
         EXPECT_TRUE(outcome.finished) << url;
         EXPECT_EQ(outcome.error, QNetworkReply::ProtocolUnknownError) << url;
     }
+}
+
+// Over HTTPS the server's certificate must be one the system trusts: an
+// unknown one ends the request before anything is asked, and a trusted one
+// carries the request and its answer.
+TEST(HttpGetTest, HttpsAsksOnlyAServerWhoseCertificateIsTrusted)
+{
+    const QString openssl = QStandardPaths::findExecutable(QStringLiteral("openssl"));
+    if (!QSslSocket::supportsSsl() || openssl.isEmpty()) GTEST_SKIP() << "no TLS here";
+    const QTemporaryDir folder;
+    QProcess make;
+    make.setWorkingDirectory(folder.path());
+    make.start(openssl, {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", "key.pem", "-out", "cert.pem",
+                         "-days", "1", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"});
+    ASSERT_TRUE(make.waitForFinished(60000) && make.exitCode() == 0);
+    QFile certFile(QDir(folder.path()).filePath(QStringLiteral("cert.pem")));
+    QFile keyFile(QDir(folder.path()).filePath(QStringLiteral("key.pem")));
+    ASSERT_TRUE(certFile.open(QIODevice::ReadOnly) && keyFile.open(QIODevice::ReadOnly));
+    const QSslCertificate certificate(&certFile, QSsl::Pem);
+    const QSslKey key(&keyFile, QSsl::Rsa, QSsl::Pem);
+
+    QSslServer server;
+    QSslConfiguration serving = QSslConfiguration::defaultConfiguration();
+    serving.setLocalCertificate(certificate);
+    serving.setPrivateKey(key);
+    serving.setPeerVerifyMode(QSslSocket::VerifyNone);
+    server.setSslConfiguration(serving);
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    int requests = 0;
+    QObject::connect(&server, &QTcpServer::pendingConnectionAvailable, [&] {
+        while (QTcpSocket* socket = server.nextPendingConnection())
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [&requests, socket] {
+                if (!socket->readAll().contains("\r\n\r\n")) return;
+                ++requests;
+                socket->write("HTTP/1.1 200 OK\r\nContent-Length: 6\r\n\r\nsecret");
+                socket->disconnectFromHost();
+            });
+    });
+    const QString url = QStringLiteral("https://127.0.0.1:%1/a").arg(server.serverPort());
+
+    Outcome outcome = Get(url);
+    EXPECT_TRUE(outcome.finished);
+    EXPECT_EQ(outcome.error, QNetworkReply::SslHandshakeFailedError);
+    EXPECT_TRUE(outcome.body.isEmpty());
+    EXPECT_EQ(requests, 0);
+
+    const QSslConfiguration system = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration trusting = system;
+    trusting.addCaCertificate(certificate);
+    QSslConfiguration::setDefaultConfiguration(trusting);
+    outcome = Get(url);
+    QSslConfiguration::setDefaultConfiguration(system);
+    EXPECT_EQ(outcome.error, QNetworkReply::NoError);
+    EXPECT_EQ(outcome.body, "secret");
+    EXPECT_EQ(requests, 1);
 }
