@@ -6,7 +6,7 @@
 //
 //   build-bench/bench/update_memory [case ...]
 //
-// Cases (all but the last when none is named):
+// Cases (all when none is named):
 //   error-body          the archive answered with status 500 and 1 GiB
 //   oversized-archive   an archive of 1 GiB with no announced length,
 //                       beyond the 512 MiB bound
@@ -15,9 +15,12 @@
 //   endless-page        an update page without end
 //   redirect-body       a redirect to the archive with a body of 1 GiB
 //   endless-redirect    a redirect to the archive with a body without end
-//   auth-error-body     the archive answered with status 401 and 1 GiB: the
-//                       network layer reads such an answer whole before it
-//                       reports anything, so this one is not bounded
+//   auth-error-body     the archive answered with status 401, a login asked
+//                       for, and 1 GiB
+//   proxy-auth-error-body  the same with status 407, a proxy's login
+//   page-auth-error-body   the update page answered with status 401 and 1 GiB
+//   auth-without-challenge the archive answered with status 401 without
+//                       saying how to log in, and 1 GiB
 // The peak is the kernel's VmHWM, reset before each case through
 // /proc/self/clear_refs. A case is stopped when the program has grown by
 // 3 GiB or after 5 minutes.
@@ -174,7 +177,10 @@ int main(int argc, char** argv)
         {"endless-redirect", true,
          Answer{302, {}, StreamingHttpServer::Endless, false, "Location: /files/small.zip\r\n"}, true,
          "/files/small.zip", Answer{200, {}, MiB}},
-        {"auth-error-body", true, Answer{401, {}, GiB}, false},
+        {"auth-error-body", true, Answer{401, {}, GiB, true, "WWW-Authenticate: Basic realm=\"update\"\r\n"}},
+        {"proxy-auth-error-body", true, Answer{407, {}, GiB, true, "Proxy-Authenticate: Basic realm=\"proxy\"\r\n"}},
+        {"page-auth-error-body", false, Answer{401, {}, GiB, true, "WWW-Authenticate: Basic realm=\"update\"\r\n"}},
+        {"auth-without-challenge", true, Answer{401, {}, GiB}},
     };
     std::vector<const Case*> chosenCases;
     for (int i = 1; i < argc; ++i) {

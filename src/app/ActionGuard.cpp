@@ -11,13 +11,21 @@ namespace ActionGuard {
 
 bool Run(QWidget* window, const std::function<void()>& action)
 {
+    std::string failure;
+    if (Run(action, failure)) return true;
+    ModalMessage::Show(window, failure);
+    return false;
+}
+
+bool Run(const std::function<void()>& action, std::string& failure)
+{
     try {
         action();
         return true;
     } catch (const std::bad_alloc&) {
-        ModalMessage::Show(window, sqlite3_errstr(SQLITE_NOMEM));
+        failure = sqlite3_errstr(SQLITE_NOMEM);
     } catch (const std::exception& e) {
-        ModalMessage::Show(window, e.what());
+        failure = e.what();
     }
     return false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 class QWidget;
 
@@ -13,5 +14,7 @@ namespace ActionGuard {
 // Runs action; whether it ended without failing. A failure has been shown
 // in window.
 bool Run(QWidget* window, const std::function<void()>& action);
+// The same, with the failure's text put in failure instead of shown.
+bool Run(const std::function<void()>& action, std::string& failure);
 
 }  // namespace ActionGuard

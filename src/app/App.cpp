@@ -1,12 +1,18 @@
 #include "app/App.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileOpenEvent>
 #include <QMenu>
 #include <QPointer>
+
+#include <cerrno>
+#include <utility>
 #include <vector>
 
 #include "app/AboutWindow.h"
@@ -44,6 +50,22 @@ MainWindow* CurrentMainWindow()
 // The commands that need a worksheet window.
 const char* const WindowCommands[] = {"MenuItem_File_Save",  "MenuItem_File_SaveAs",    "MenuItem_File_Close",
                                       "MenuItem_File_Print", "MenuItem_File_PageSetup", "MenuItem_Window_Minimize"};
+
+// Why the file at path cannot hold a document, in the program's words; empty
+// when it may hold one, which only reading it tells.
+std::string WhyNotADocument(const QString& path)
+{
+    const QByteArray file = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(file.constData(), &st) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return String_Constants::LclString_FileDoesNotExist();
+        return errno == EACCES ? String_Constants::LclString_FileMayNotBeRead() : std::string();
+    }
+    if (S_ISDIR(st.st_mode)) return String_Constants::LclString_FileIsAFolder();
+    if (!S_ISREG(st.st_mode)) return String_Constants::LclString_FileIsNotARegularFile();
+    if (::access(file.constData(), R_OK) != 0 && errno == EACCES) return String_Constants::LclString_FileMayNotBeRead();
+    return {};
+}
 
 // The window registers itself, checks and shows itself with the answer.
 void ShowUpdateWindow()
@@ -106,7 +128,7 @@ void App::Start(const QStringList& documents)
 {
     starting_ = true;
     Event_Open();
-    for (const QString& document : documents) Event_OpenDocument(document);
+    OpenDocumentsOfAStart(documents);
     starting_ = false;
     // Also when no document could be opened: a program without a window
     // could not be reached.
@@ -121,7 +143,22 @@ void App::OpenHandedOver(const QStringList& documents)
         if (MainWindow* window = CurrentMainWindow()) ShowWindow(*window);
         return;
     }
+    OpenDocumentsOfAStart(documents);
+}
+
+void App::OpenDocumentsOfAStart(const QStringList& documents)
+{
+    std::vector<OpenFailure> failures;
+    // Opening may show a message, and a start handed over meanwhile has its own.
+    std::vector<OpenFailure>* outer = std::exchange(startFailures_, &failures);
     for (const QString& document : documents) Event_OpenDocument(document);
+    startFailures_ = outer;
+    if (failures.empty()) return;
+    std::string text = failures.size() == 1 ? String_Constants::LclString_DocumentCannotBeOpened()
+                                            : String_Constants::LclString_DocumentsCannotBeOpened();
+    for (const OpenFailure& failure : failures)
+        text += "\n\n" + QDir::toNativeSeparators(failure.path).toStdString() + "\n" + failure.cause;
+    ModalMessage::Show(CurrentMainWindow(), text);
 }
 
 bool App::eventFilter(QObject* watched, QEvent* event)
@@ -285,7 +322,7 @@ void App::OpenDocumentFromFileMenu()
     const QString filter = QString::fromStdString(AppFileTypes::KalvonFileKLVN().Filter());
     const QString path = ModalDialogs::GetOpenFileName(CurrentMainWindow(), filter);
     if (path.isEmpty()) return;
-    OpenDocument(path, ShowFirst::After);
+    OpenDocument(path, nullptr);
 }
 
 void App::OpenNewDocumentWindowFromFileMenu()
@@ -337,7 +374,8 @@ void App::App_EnableMenuItems()
 void App::OpenDocumentFromDblClick(const QString& path)
 {
     Debug::Log("App.OpenDocumentFromDblClick");
-    OpenDocument(path, ShowFirst::Before);
+    if (startFailures_) OpenDocument(path, startFailures_);
+    else OpenDocumentsOfAStart({path});
 }
 
 void App::MinimizeCurrentMainWindow()
@@ -356,26 +394,48 @@ MainWindow* App::CreateMainWindow()
     return window;
 }
 
-void App::OpenDocument(const QString& path, ShowFirst show)
+void App::OpenDocument(const QString& path, std::vector<OpenFailure>* failures)
 {
-    if (path.isEmpty() || !QFileInfo::exists(path)) return;
+    if (path.isEmpty()) return;
     const std::string file = QFile::encodeName(path).toStdString();
     if (CheckIfFileAlreadyOpenOnOpen(file)) return;
+    if (!failures) {
+        if (!QFileInfo::exists(path)) return;
+    } else if (std::string cause = WhyNotADocument(path); !cause.empty()) {
+        failures->push_back({path, std::move(cause)});
+        return;
+    }
 
     MainWindowModel* previous = Globals::theCurrentMainWindow;
     QPointer<MainWindow> window = CreateMainWindow();
-    if (show == ShowFirst::Before) ShowWindow(*window);
+    // Read while hidden, so that no empty window shows for a document that
+    // cannot be read.
+    std::vector<std::string> why;
+    std::vector<std::string>* reasons = failures ? &why : nullptr;
     const auto present = [&] {
-        if (show == ShowFirst::After) ShowWindow(*window);
+        ShowWindow(*window);
         WorksheetLayout& layout = window->PageLayout();
         layout.PreviewCanvas_RebuildGraphics();
         layout.SetScrollBarMaximumValue();
         layout.UpdateWorksheet();
     };
-    if (!window->WorksheetFile_Open(file) || !ActionGuard::Run(window, present)) {
+    bool opened = window->WorksheetFile_Open(file, reasons);
+    if (opened && !failures) {
+        opened = ActionGuard::Run(window, present);
+    } else if (opened) {
+        std::string failure;
+        opened = ActionGuard::Run(present, failure);
+        if (!opened) why.push_back(std::move(failure));
+    }
+    if (!opened) {
         // No window stays behind for a document that could not be read.
         if (window) window->close();
         if (!Globals::theCurrentMainWindow && MainWindow::FromModel(previous)) Globals::theCurrentMainWindow = previous;
+        if (failures) {
+            std::string cause;
+            for (const std::string& reason : why) cause += (cause.empty() ? "" : "\n") + reason;
+            failures->push_back({path, std::move(cause)});
+        }
         return;
     }
     M_WindowMenu::AddWindowToMenu(MainMenuBar::Instance(), WindowMenu, window);

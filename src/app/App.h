@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <functional>
 #include <string>
+#include <vector>
 
 class MainWindow;
 
@@ -73,15 +74,28 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    enum class ShowFirst { Before, After };
+    // A document named at a start that could not be opened, and why.
+    struct OpenFailure {
+        QString path;
+        std::string cause;
+    };
+
     // A new, hidden main window, bound to the application's end.
     MainWindow* CreateMainWindow();
-    // Opens the document at path in a new window, unless one shows it.
-    void OpenDocument(const QString& path, ShowFirst show);
+    // Opens the document at path in a new window, unless one shows it; the
+    // window is shown once the document is read. Without failures a failure
+    // is shown in the window's own message; with them it is added there and
+    // no window is shown for it.
+    void OpenDocument(const QString& path, std::vector<OpenFailure>* failures);
+    // Opens the documents named at a start; those that cannot be opened are
+    // named in one message.
+    void OpenDocumentsOfAStart(const QStringList& documents);
     void ShowWindow(MainWindow& window);
     void MainWindowClosed();
     void End();
 
+    // Where the documents of the start being opened report their failures.
+    std::vector<OpenFailure>* startFailures_ = nullptr;
     bool starting_ = false;
     bool quitting_ = false;
     bool ended_ = false;

@@ -14,7 +14,7 @@
 
 namespace {
 
-// A start waits this long for the running program, at most.
+// A start waits this long for another start that is becoming the program.
 constexpr int LockTimeout = 10000;
 constexpr int ConnectTimeout = 3000;
 // The program waits this long for a start to confirm what it answered, far
@@ -35,6 +35,15 @@ bool Flush(QLocalSocket& socket, const QDeadlineTimer& deadline)
     while (socket.bytesToWrite() > 0)
         if (deadline.hasExpired() || !socket.waitForBytesWritten(Remaining(deadline))) return false;
     return true;
+}
+
+// Waits within the time for the one byte answer; false for any other byte
+// or none.
+bool Hear(QLocalSocket& socket, char answer, const QDeadlineTimer& deadline)
+{
+    if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(Remaining(deadline))) return false;
+    char reply = 0;
+    return socket.read(&reply, 1) == 1 && reply == answer;
 }
 
 quint32 PayloadLength(const QByteArray& frame)
@@ -171,12 +180,12 @@ DocumentHandover::Start DocumentHandover::Send(const QStringList& files, bool& s
         // drops the frame: this start tells the user, and nothing opens.
         const QDeadlineTimer patience(answerTimeout_);
         socket.write(frame);
-        if (!Flush(socket, patience)) return Start::NoAnswer;
-        if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(Remaining(patience))) return Start::NoAnswer;
-        char reply = 0;
-        if (socket.read(&reply, 1) != 1 || reply != Ack || patience.hasExpired()) return Start::NoAnswer;
+        if (!Flush(socket, patience) || !Hear(socket, Ack, patience) || patience.hasExpired()) return Start::NoAnswer;
+        // From here the program may hold the files; unless it says that it
+        // took them, this start cannot tell whether they open.
+        const QDeadlineTimer taking(answerTimeout_);
         socket.write(&Confirm, 1);
-        if (!Flush(socket, QDeadlineTimer(ConnectTimeout))) return Start::NoAnswer;
+        if (!Flush(socket, taking) || !Hear(socket, Taken, taking)) return Start::Stopped;
         socket.disconnectFromServer();
         ++framesHandedOver_;
     }
@@ -227,23 +236,25 @@ void DocumentHandover::Accept()
         socket->setReadBufferSize(HeaderSize + MaxPayload);
         auto* timer = new QTimer(socket);
         timer->setSingleShot(true);
-        connect(timer, &QTimer::timeout, this, [this, socket] { TimedOut(socket); });
+        connect(timer, &QTimer::timeout, this, [this, socket] { Drop(socket); });
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Read(socket); });
-        // A confirmation sent just before the peer closed still counts.
-        connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
-            Read(socket);
-            Drop(socket);
-        });
+        // A start that hangs up before it heard Taken gave up and has told
+        // its user so: nothing of it opens.
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket] { Drop(socket); });
         peers_.push_back({socket, timer, {}, false, {}});
         timer->start(readTimeout_);
         Read(socket);
     }
 }
 
+std::vector<DocumentHandover::Peer>::iterator DocumentHandover::FindPeer(const QLocalSocket* socket)
+{
+    return std::find_if(peers_.begin(), peers_.end(), [socket](const Peer& p) { return p.socket == socket; });
+}
+
 void DocumentHandover::Read(QLocalSocket* socket)
 {
-    const auto peer = std::find_if(peers_.begin(), peers_.end(),
-                                   [socket](const Peer& p) { return p.socket == socket; });
+    const auto peer = FindPeer(socket);
     if (peer == peers_.end()) return;
     if (peer->answered) {
         ReadConfirmation(socket);
@@ -280,12 +291,12 @@ void DocumentHandover::Read(QLocalSocket* socket)
 
 void DocumentHandover::ReadConfirmation(QLocalSocket* socket)
 {
-    const auto peer = std::find_if(peers_.begin(), peers_.end(),
-                                   [socket](const Peer& p) { return p.socket == socket; });
+    const auto peer = FindPeer(socket);
     if (peer == peers_.end() || socket->bytesAvailable() == 0) return;
     char reply = 0;
-    // The one byte Confirm and nothing else.
-    if (socket->read(&reply, 1) != 1 || reply != Confirm || socket->bytesAvailable() > 0) {
+    // The one byte Confirm and nothing else, from a start that still waits.
+    if (socket->read(&reply, 1) != 1 || reply != Confirm || socket->bytesAvailable() > 0 ||
+        socket->state() != QLocalSocket::ConnectedState) {
         Drop(socket);
         return;
     }
@@ -293,26 +304,17 @@ void DocumentHandover::ReadConfirmation(QLocalSocket* socket)
     peer->timer->stop();
     peers_.erase(peer);
     disconnect(socket, nullptr, this, nullptr);
+    // Said before anything opens: opening may ask the user and take long.
+    socket->write(&Taken, 1);
+    socket->flush();
     socket->disconnectFromServer();
     socket->deleteLater();
     Deliver(files);
 }
 
-void DocumentHandover::TimedOut(QLocalSocket* socket)
-{
-    const auto peer = std::find_if(peers_.begin(), peers_.end(),
-                                   [socket](const Peer& p) { return p.socket == socket; });
-    if (peer == peers_.end()) return;
-    // A confirmation may wait unread while the program was busy; reading
-    // it now opens the files, which the start has reported as handed over.
-    socket->waitForReadyRead(0);
-    Drop(socket);
-}
-
 void DocumentHandover::Drop(QLocalSocket* socket)
 {
-    const auto peer = std::find_if(peers_.begin(), peers_.end(),
-                                   [socket](const Peer& p) { return p.socket == socket; });
+    const auto peer = FindPeer(socket);
     if (peer == peers_.end()) return;
     peers_.erase(peer);
     disconnect(socket, nullptr, this, nullptr);

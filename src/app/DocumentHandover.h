@@ -19,9 +19,12 @@ class QTimer;
 // too slowly is dropped.
 //
 // A later start waits only so long for the program. So that a program that
-// answers after the start gave up opens nothing, a hand-over is taken in two
+// answers after the start gave up opens nothing, and a start never ends
+// silently while the program did not take its files, a hand-over takes three
 // steps: the program answers a sound frame with Ack, the start confirms it
-// with Confirm if it still waits, and only the confirmed files are opened.
+// with Confirm if it still waits, and the program answers Taken once it holds
+// the files, before it opens them. Only files confirmed by a start that is
+// still there are opened.
 class DocumentHandover : public QObject {
     Q_OBJECT
 public:
@@ -30,18 +33,23 @@ public:
         Listening,   // the first program: it takes documents from later starts
         HandedOver,  // a program runs and took the documents: this start ends
         NoAnswer,    // a program runs but did not take them
+        Stopped,     // a program confirmed them and stopped answering: they may not open
         Alone,       // no socket could be had: this start runs on its own
     };
 
     // A frame: magic, version, payload length (32 bits, big-endian), then
     // each path in UTF-8 followed by a zero byte. The answer to a sound frame
-    // is the one byte Ack, and the start that still waits for it sends the
-    // one byte Confirm back.
+    // is the one byte Ack, the start that still waits for it sends the one
+    // byte Confirm back, and the program answers that with the one byte
+    // Taken. A frame of another version is dropped unanswered on either
+    // side, so a start and a program of different versions never hand over:
+    // the start hears nothing and says so.
     static constexpr char Magic[4] = {'K', 'L', 'V', 'N'};
-    static constexpr char Version = 2;
+    static constexpr char Version = 3;
     static constexpr int HeaderSize = 9;
     static constexpr char Ack = 0x06;
     static constexpr char Confirm = 0x04;
+    static constexpr char Taken = 0x03;
     static constexpr int MaxFiles = 256;
     static constexpr int MaxPathBytes = 4096;
     static constexpr int MaxPayload = MaxFiles * (MaxPathBytes + 1);
@@ -78,9 +86,9 @@ public:
     void SetAnswerTimeout(int milliseconds) { answerTimeout_ = milliseconds; }
 
     bool IsListening() const;
-    // After a start that got no answer: whether some of its files were
-    // handed over before the program stopped answering (they came in more
-    // than one frame).
+    // After a start that got no answer or whose program stopped: whether
+    // some of its files were handed over before (they came in more than one
+    // frame).
     bool HandedOverInPart() const { return framesHandedOver_ > 0; }
 
     // The frames of files, at most MaxFiles each; paths that cannot be sent
@@ -102,9 +110,9 @@ private:
     Start Send(const QStringList& files, bool& serverFound);
     bool Listen();
     void Accept();
+    std::vector<Peer>::iterator FindPeer(const QLocalSocket* socket);
     void Read(QLocalSocket* socket);
     void ReadConfirmation(QLocalSocket* socket);
-    void TimedOut(QLocalSocket* socket);
     void Drop(QLocalSocket* socket);
     void Deliver(const QStringList& files);
 

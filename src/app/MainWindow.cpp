@@ -620,16 +620,26 @@ void MainWindow::ToggleInspector()
     if (auto* palette = dynamic_cast<QWidget*>(InspectorPalette::Current())) MainMenuBar::CommandsIn(*palette);
 }
 
-bool MainWindow::WorksheetFile_Open(const std::string& path)
+bool MainWindow::WorksheetFile_Open(const std::string& path, std::vector<std::string>* failures)
 {
     bool opened = false;
-    ActionGuard::Run(this, [&] { opened = OpenAndShow(path); });
+    const auto open = [&] { opened = OpenAndShow(path, failures); };
+    if (!failures) {
+        ActionGuard::Run(this, open);
+        return opened;
+    }
+    std::string failure;
+    if (!ActionGuard::Run(open, failure)) failures->push_back(failure);
     return opened;
 }
 
-bool MainWindow::OpenAndShow(const std::string& path)
+bool MainWindow::OpenAndShow(const std::string& path, std::vector<std::string>* failures)
 {
     const DocumentResult result = document_.WorksheetFile_Open(path, model_);
+    if (!result.ok && failures) {
+        failures->insert(failures->end(), result.messages.begin(), result.messages.end());
+        return false;
+    }
     if (result.ok) {
         SetTitle(Qs(document_.theWorksheetDBFileName));
         // The stored display, without marking the worksheet changed.

@@ -94,8 +94,9 @@ public:
     void InitializeDefaultPageSettings();
 
     // Reads the document at path into this new window and shows it; on
-    // failure shows why and leaves the window as it was.
-    bool WorksheetFile_Open(const std::string& path);
+    // failure shows why and leaves the window as it was. Given failures,
+    // why it failed goes there instead, for the caller to show.
+    bool WorksheetFile_Open(const std::string& path, std::vector<std::string>* failures = nullptr);
     // Writes the worksheet into its document, first asking for a place when
     // it has none. Only a completed save clears ContentsChanged. A text
     // pending in the palette is stored first; when it is refused nothing is
@@ -222,7 +223,7 @@ private:
     // Stores the palette's pending text; false when it was refused.
     bool StorePendingText();
     // The steps of WorksheetFile_Open and Print inside their action guard.
-    bool OpenAndShow(const std::string& path);
+    bool OpenAndShow(const std::string& path, std::vector<std::string>* failures);
     void PrintPages();
 
     MainWindowModel model_;

@@ -172,8 +172,18 @@ KALVON_INTERFACE_TEXT(DocumentsWereNotOpened,
                       "Kalvon is already running but does not respond, so the documents were not opened.")
 KALVON_INTERFACE_TEXT(SomeDocumentsWereNotOpened,
                       "Kalvon is already running but stopped responding, so some of the documents were not opened.")
+KALVON_INTERFACE_TEXT(DocumentsMayNotHaveOpened,
+                      "Kalvon is already running but stopped responding, so the documents may not have opened.")
 KALVON_INTERFACE_TEXT(WaitAndTryAgain,
                       "Wait a moment and try again. If Kalvon still does not respond, quit it and start it again.")
+// Documents named at a start that could not be opened, each with its file
+// and why.
+KALVON_INTERFACE_TEXT(DocumentCannotBeOpened, "This document could not be opened:")
+KALVON_INTERFACE_TEXT(DocumentsCannotBeOpened, "These documents could not be opened:")
+KALVON_INTERFACE_TEXT(FileDoesNotExist, "The file does not exist.")
+KALVON_INTERFACE_TEXT(FileIsAFolder, "It is a folder, not a document.")
+KALVON_INTERFACE_TEXT(FileIsNotARegularFile, "It is a named pipe, a device or a socket, not a document.")
+KALVON_INTERFACE_TEXT(FileMayNotBeRead, "You do not have permission to read it.")
 // When no browser could show the help page.
 KALVON_INTERFACE_TEXT(HelpCannotBeShown, "Kalvon Help cannot be shown: no web browser could open the help page.")
 // The right-click menu of a misspelled word in the palette's text area.

@@ -4,10 +4,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
-#include <QNetworkAccessManager>
-#include <QNetworkProxy>
 #include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSaveFile>
@@ -74,17 +71,16 @@ QGroupBox* MakeGroupBox(QWidget* page, const char* name, QRect geometry)
 }
 
 // Whether the server's answer so far is a success, whose body is the archive.
-bool IsSuccessStatus(const QNetworkReply& reply)
+bool IsSuccessStatus(const HttpGet& reply)
 {
-    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    return status >= 200 && status <= 299;
+    return reply.Status() >= 200 && reply.Status() <= 299;
 }
 
 // The address a redirect answer points to, resolved against the one asked;
 // empty for any other answer.
-QUrl RedirectTarget(const QNetworkReply& reply)
+QUrl RedirectTarget(const HttpGet& reply)
 {
-    switch (reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt()) {
+    switch (reply.Status()) {
     case 301:
     case 302:
     case 303:
@@ -92,9 +88,9 @@ QUrl RedirectTarget(const QNetworkReply& reply)
     case 308: break;
     default: return {};
     }
-    const QByteArray location = reply.rawHeader("Location").trimmed();
+    const QByteArray location = reply.Header("Location");
     if (location.isEmpty()) return {};
-    const QUrl target = reply.url().resolved(QUrl::fromEncoded(location));
+    const QUrl target = reply.Url().resolved(QUrl::fromEncoded(location));
     return target.isValid() ? target : QUrl();
 }
 
@@ -108,31 +104,22 @@ bool IsSafeRedirect(const QUrl& from, const QUrl& to)
            (toScheme == QLatin1String("http") && fromScheme == QLatin1String("http"));
 }
 
-// Over HTTP/2 the network layer takes in whatever the server sends, read or
-// not; over HTTP/1.1 it stops at the reply's read buffer.
-void UseHttp1(QNetworkRequest& request)
+// Ends a request without its events.
+void Drop(QPointer<HttpGet>& held)
 {
-    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-}
-
-// Ends a request without its events to receiver. Only those are cut: the
-// network layer hears of the abort through the reply's own connections.
-void Drop(QPointer<QNetworkReply>& held, const QObject* receiver)
-{
-    if (QNetworkReply* reply = held) {
+    if (HttpGet* reply = held) {
         held = nullptr;
-        reply->disconnect(receiver);
-        reply->abort();
+        reply->Abort();
         reply->deleteLater();
     }
 }
 
 // The code an HTTP failure is reported with: the status where the server
 // sent one, else the client's own error.
-std::int64_t FailureCode(const QNetworkReply& reply)
+std::int64_t FailureCode(const HttpGet& reply)
 {
-    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply.error() != QNetworkReply::NoError) return status >= 400 ? status : reply.error();
+    const int status = reply.Status();
+    if (reply.Error() != QNetworkReply::NoError) return status >= 400 ? status : reply.Error();
     if (status < 200 || status > 299) return status > 0 ? status : QNetworkReply::ProtocolFailure;
     return 0;
 }
@@ -220,10 +207,6 @@ void UpdateWindow::CreateControls()
     pb_close_ = MakeButton(message, "pb_close", QRect(460, 200, 120, 20), LclString_Close());
 
     PagePanel1_->setCurrentIndex(OfferPage);
-
-    http_ = new QNetworkAccessManager(this);
-    http_->setObjectName(QStringLiteral("http"));
-    http_->setProxy(QNetworkProxy::NoProxy);
 
     connect(pb_update_now_, &QPushButton::clicked, this, &UpdateWindow::pb_update_now_Action);
     connect(pb_cancel_update_, &QPushButton::clicked, this, &UpdateWindow::pb_cancel_update_Action);
@@ -330,39 +313,33 @@ void UpdateWindow::CheckVersion()
 
 void UpdateWindow::RequestPage(const QUrl& url)
 {
-    QNetworkRequest request(url);
-    request.setTransferTimeout(VersionTimeoutMs);
-    // Redirects are followed here, at their headers, so that no redirect's
-    // body is read.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    UseHttp1(request);
     page_.clear();
-    versionReply_ = http_->get(request);
-    // Whatever the server sends, no more than this waits in memory unread.
-    versionReply_->setReadBufferSize(PageReadBufferBytes);
-    connect(versionReply_, &QNetworkReply::metaDataChanged, this, &UpdateWindow::VersionHeadersArrived);
-    connect(versionReply_, &QNetworkReply::readyRead, this, &UpdateWindow::VersionDataArrived);
-    connect(versionReply_, &QNetworkReply::finished, this, &UpdateWindow::VersionRequestFinished);
+    // Whatever the server sends, no more than the buffer waits in memory
+    // unread. Redirects are followed here, at their headers, so that no
+    // redirect's body is read.
+    versionReply_ = new HttpGet(url, PageReadBufferBytes, this);
+    connect(versionReply_, &HttpGet::HeadersArrived, this, &UpdateWindow::VersionHeadersArrived);
+    connect(versionReply_, &HttpGet::ReadyRead, this, &UpdateWindow::VersionDataArrived);
+    connect(versionReply_, &HttpGet::Finished, this, &UpdateWindow::VersionRequestFinished);
 }
 
 void UpdateWindow::VersionHeadersArrived()
 {
     if (!versionReply_ || IsSuccessStatus(*versionReply_)) return;
     const QUrl target = RedirectTarget(*versionReply_);
-    if (target.isEmpty() || !IsSafeRedirect(versionReply_->url(), target) || ++redirects_ > MaxRedirects) {
+    if (target.isEmpty() || !IsSafeRedirect(versionReply_->Url(), target) || ++redirects_ > MaxRedirects) {
         // An error page is no answer; it is not read.
         GiveUpVersionRequest();
         return;
     }
-    Drop(versionReply_, this);
+    Drop(versionReply_);
     RequestPage(target);
 }
 
 void UpdateWindow::VersionDataArrived()
 {
-    // A request the network layer has ended by its own time-out is closed.
-    if (!versionReply_ || !versionReply_->isOpen()) return;
-    const QByteArray data = versionReply_->read(MaxPageBytes + 1 - static_cast<std::int64_t>(page_.size()));
+    if (!versionReply_) return;
+    const QByteArray data = versionReply_->Read(MaxPageBytes + 1 - static_cast<std::int64_t>(page_.size()));
     page_.append(data.constData(), static_cast<std::size_t>(data.size()));
     if (static_cast<std::int64_t>(page_.size()) > MaxPageBytes) GiveUpVersionRequest();
 }
@@ -372,7 +349,7 @@ void UpdateWindow::VersionRequestFinished()
     if (!versionReply_) return;
     VersionDataArrived();
     versionTimer_.stop();
-    QNetworkReply* reply = versionReply_;
+    HttpGet* reply = versionReply_;
     // A page beyond the bound has ended the request already.
     if (!reply) return;
     versionReply_ = nullptr;
@@ -387,7 +364,7 @@ void UpdateWindow::VersionRequestFinished()
 void UpdateWindow::GiveUpVersionRequest()
 {
     versionTimer_.stop();
-    Drop(versionReply_, this);
+    Drop(versionReply_);
     page_.clear();
     ShowVersionOutcome({});
 }
@@ -459,21 +436,15 @@ void UpdateWindow::Update()
 
 void UpdateWindow::RequestArchive(const QUrl& url)
 {
-    QNetworkRequest request(url);
+    // Whatever the server sends, no more than the buffer waits in memory
+    // unread, so the archive is counted against its bound as it arrives.
     // Each redirect is looked at, at its headers, before it is followed; no
     // redirect's body is read.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    UseHttp1(request);
-    downloadReply_ = http_->get(request);
-    // Whatever the server sends, no more than this waits in memory unread,
-    // so the archive is counted against its bound as it arrives.
-    downloadReply_->setReadBufferSize(DownloadReadBufferBytes);
-    connect(downloadReply_, &QNetworkReply::metaDataChanged, this, &UpdateWindow::DownloadHeadersArrived);
-    connect(downloadReply_, &QNetworkReply::socketStartedConnecting, this, &UpdateWindow::http_Connected);
-    connect(downloadReply_, &QNetworkReply::readyRead, this, &UpdateWindow::DownloadDataArrived);
-    connect(downloadReply_, &QNetworkReply::finished, this, &UpdateWindow::DownloadFinished);
-    // Any sign of life gives the server the full time again.
-    connect(downloadReply_, &QNetworkReply::downloadProgress, this, [this] { stallTimer_.start(stallTimeoutMs_); });
+    downloadReply_ = new HttpGet(url, DownloadReadBufferBytes, this);
+    connect(downloadReply_, &HttpGet::Connected, this, &UpdateWindow::http_Connected);
+    connect(downloadReply_, &HttpGet::HeadersArrived, this, &UpdateWindow::DownloadHeadersArrived);
+    connect(downloadReply_, &HttpGet::ReadyRead, this, &UpdateWindow::DownloadDataArrived);
+    connect(downloadReply_, &HttpGet::Finished, this, &UpdateWindow::DownloadFinished);
 }
 
 void UpdateWindow::DownloadDataArrived()
@@ -484,8 +455,7 @@ void UpdateWindow::DownloadDataArrived()
     // its headers.
     if (!IsSuccessStatus(*downloadReply_)) return;
     if (!StoreArrived(*downloadReply_)) return;
-    const QVariant length = downloadReply_->header(QNetworkRequest::ContentLengthHeader);
-    http_ReceiveProgress(bytesReceived_, length.isValid() ? length.toLongLong() : -1);
+    http_ReceiveProgress(bytesReceived_, downloadReply_->ContentLength());
 }
 
 void UpdateWindow::DownloadRedirected(const QUrl& target)
@@ -494,7 +464,7 @@ void UpdateWindow::DownloadRedirected(const QUrl& target)
         Abandon(String_Constants::LclString_DownloadFromOtherHost());
         return;
     }
-    const std::int64_t refused = !IsSafeRedirect(downloadReply_->url(), target) ? QNetworkReply::InsecureRedirectError
+    const std::int64_t refused = !IsSafeRedirect(downloadReply_->Url(), target) ? QNetworkReply::InsecureRedirectError
                                  : ++redirects_ > MaxRedirects                  ? QNetworkReply::TooManyRedirectsError
                                                                                 : 0;
     if (refused != 0) {
@@ -502,13 +472,14 @@ void UpdateWindow::DownloadRedirected(const QUrl& target)
         http_Error(refused);
         return;
     }
-    Drop(downloadReply_, this);
+    Drop(downloadReply_);
     RequestArchive(target);
 }
 
 void UpdateWindow::DownloadHeadersArrived()
 {
     if (!downloadReply_) return;
+    stallTimer_.start(stallTimeoutMs_);
     if (const QUrl target = RedirectTarget(*downloadReply_); !target.isEmpty()) {
         DownloadRedirected(target);
         return;
@@ -520,18 +491,16 @@ void UpdateWindow::DownloadHeadersArrived()
         http_Error(code);
         return;
     }
-    const QVariant length = downloadReply_->header(QNetworkRequest::ContentLengthHeader);
-    if (length.isValid() && length.toLongLong() > maxArchiveBytes_)
-        Abandon(String_Constants::LclString_DownloadTooLarge());
+    if (downloadReply_->ContentLength() > maxArchiveBytes_) Abandon(String_Constants::LclString_DownloadTooLarge());
 }
 
-bool UpdateWindow::StoreArrived(QNetworkReply& reply)
+bool UpdateWindow::StoreArrived(HttpGet& reply)
 {
     // Read in pieces into one buffer: nothing of the size of a burst is
     // allocated on the way to the file.
     chunk_.resize(ChunkBytes);
     for (;;) {
-        const std::int64_t size = reply.read(chunk_.data(), ChunkBytes);
+        const std::int64_t size = reply.Read(chunk_.data(), ChunkBytes);
         if (size <= 0) return true;
         // Whatever the server announced, no more than the bound is written.
         if (bytesReceived_ + size > maxArchiveBytes_) {
@@ -551,17 +520,12 @@ bool UpdateWindow::StoreArrived(QNetworkReply& reply)
 void UpdateWindow::DownloadFinished()
 {
     stallTimer_.stop();
-    QNetworkReply* reply = downloadReply_;
+    HttpGet* reply = downloadReply_;
     downloadReply_ = nullptr;
     if (!reply || !download_) return;
     reply->deleteLater();
-    std::int64_t code = FailureCode(*reply);
-    // A transfer cut short is no archive. A compressed body announces its
-    // compressed length, which says nothing about the unpacked bytes.
-    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-    if (code == 0 && length.isValid() && !reply->hasRawHeader("Content-Encoding") &&
-        bytesReceived_ + reply->bytesAvailable() != length.toLongLong())
-        code = QNetworkReply::RemoteHostClosedError;
+    // A transfer cut short is no archive: the request has failed then.
+    const std::int64_t code = FailureCode(*reply);
     if (code != 0) {
         // The partial file goes and the chosen place stays as it was.
         download_.reset();
@@ -594,8 +558,8 @@ void UpdateWindow::CloseConnection()
 {
     versionTimer_.stop();
     stallTimer_.stop();
-    Drop(versionReply_, this);
-    Drop(downloadReply_, this);
+    Drop(versionReply_);
+    Drop(downloadReply_);
     download_.reset();
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QNetworkReply>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
@@ -10,9 +9,9 @@
 #include <string>
 #include <vector>
 
-class QLabel;
-class QNetworkAccessManager;
+#include "update/HttpGet.h"
 
+class QLabel;
 class QProgressBar;
 class QPushButton;
 class QSaveFile;
@@ -32,8 +31,8 @@ public:
     static constexpr int VersionTimeoutMs = 3000;
     // An update page is small; a longer answer is not one.
     static constexpr std::int64_t MaxPageBytes = 1 << 20;
-    // The most of an answer the network layer holds before it is read; the
-    // server waits for the rest.
+    // The most of an answer held before it is read; the server waits for
+    // the rest.
     static constexpr std::int64_t PageReadBufferBytes = 64 * 1024;
     static constexpr std::int64_t DownloadReadBufferBytes = 256 * 1024;
     // The download gives up after this long without data.
@@ -104,8 +103,9 @@ private:
     // Shows the outcome of the check for the page text; empty is no answer.
     void ShowVersionOutcome(const std::string& page);
     void RequestPage(const QUrl& url);
-    // An error status is no answer: the page is not read past its headers.
-    // Follows a redirect that keeps to the web, no less safe than before.
+    // An error status, a login asked for included, is no answer: the page
+    // is not read past its headers. Follows a redirect that keeps to the
+    // web, no less safe than before.
     void VersionHeadersArrived();
     void VersionDataArrived();
     void VersionRequestFinished();
@@ -118,11 +118,12 @@ private:
     // Follows a redirect only to a host the archive may come from.
     void DownloadRedirected(const QUrl& target);
     // Follows a redirect, or ends the download at the headers of an error
-    // status or of an archive whose announced length is beyond the bound.
+    // status (a login asked for included) or of an archive whose announced
+    // length is beyond the bound.
     void DownloadHeadersArrived();
     // Writes the archive bytes that have arrived; false when the download
     // has ended.
-    bool StoreArrived(QNetworkReply& reply);
+    bool StoreArrived(HttpGet& reply);
     // Ends the download, drops what arrived and says why on the message page.
     void Abandon(const std::string& message);
     // Ends a running transfer without its events; a partial download goes.
@@ -140,13 +141,12 @@ private:
     QPushButton* pb_cancel_download_ = nullptr;
     QLabel* Label_Message_ = nullptr;
     QPushButton* pb_close_ = nullptr;
-    QNetworkAccessManager* http_ = nullptr;
 
-    QPointer<QNetworkReply> versionReply_;
+    QPointer<HttpGet> versionReply_;
     QTimer versionTimer_;
     // What has arrived of the update page.
     std::string page_;
-    QPointer<QNetworkReply> downloadReply_;
+    QPointer<HttpGet> downloadReply_;
     QTimer stallTimer_;
     int stallTimeoutMs_ = StallTimeoutMs;
     // The archive is written beside the chosen file and takes its name only

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCloseEvent>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -331,7 +335,8 @@ TEST_F(AppTest, DocumentsNamedAtStartOpenInsteadOfAnUntitledWindow)
     EXPECT_EQ(Titles(), (std::vector<std::string>{"Sums.klvn", "Lines.klvn"}));
     EXPECT_EQ(EntryTexts(), (std::vector<std::string>{"Sums.klvn", "Lines.klvn"}));
     EXPECT_EQ(Windows()[1]->Model().LB_WorksheetItems.ListCount(), 2);
-    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(messages, std::vector<std::string>{"This document could not be opened:\n\n" +
+                                                 File("missing.klvn").toStdString() + "\nThe file does not exist."});
 }
 
 TEST_F(AppTest, AStartWhoseDocumentsAllFailStillOpensAWindow)
@@ -347,6 +352,92 @@ TEST_F(AppTest, AStartWhoseDocumentsAllFailStillOpensAWindow)
     EXPECT_EQ(messages.size(), 1u);
     EXPECT_EQ(Titles(), std::vector<std::string>{"Untitled 1"});
     EXPECT_TRUE(endings.empty());
+}
+
+// Files named at a start, first or later, that cannot be opened are named in
+// one message, each with why, and no window shows for any of them: the
+// message comes over the worksheets that were open before, or over none.
+TEST_F(AppTest, FilesOfAStartThatCannotBeOpenedAreNamedInOneMessageWithoutAWindow)
+{
+    const QString pipe = File("pipe.klvn");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString folder = File("x.klvn");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString missing = File("gone.klvn");
+    const QString locked = File("locked.klvn");
+    MakeDocument(locked, {KindKeys::Text});
+    ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::Permissions()));
+    const QString notes = File("notes.klvn");
+    {
+        QFile file(notes);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("shopping list\n");
+    }
+    struct Shown {
+        std::string text;
+        std::vector<std::string> visible;
+    };
+    std::vector<Shown> shown;
+    ModalMessage::SetHandler([&shown](QWidget*, const QString& text) {
+        std::vector<std::string> visible;
+        for (MainWindow* window : Windows())
+            if (window->isVisible()) visible.push_back(window->Title().toStdString());
+        shown.push_back({text.toStdString(), visible});
+    });
+    const auto named = [](const QString& path, const std::string& cause) {
+        return "\n\n" + path.toStdString() + "\n" + cause;
+    };
+    const std::string pipeCause = "It is a named pipe, a device or a socket, not a document.";
+
+    app().Start({pipe, folder});
+    DeleteClosedWindows();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "These documents could not be opened:" + named(pipe, pipeCause) +
+                                 named(folder, "It is a folder, not a document."));
+    EXPECT_TRUE(shown[0].visible.empty());
+    // A program needs a window to be reached.
+    EXPECT_EQ(Titles(), std::vector<std::string>{"Untitled 1"});
+
+    struct Case {
+        const char* what;
+        QStringList files;
+        std::string text;
+    };
+    std::vector<Case> cases = {
+        {"a named pipe", {pipe}, "This document could not be opened:" + named(pipe, pipeCause)},
+        {"a missing file",
+         {missing},
+         "This document could not be opened:" + named(missing, "The file does not exist.")},
+    };
+    // The superuser reads any file.
+    if (::geteuid() != 0)
+        cases.push_back(
+            {"a file that may not be read",
+             {locked},
+             "This document could not be opened:" + named(locked, "You do not have permission to read it.")});
+    for (const Case& c : cases) {
+        shown.clear();
+        app().OpenHandedOver(c.files);
+        DeleteClosedWindows();
+        ASSERT_EQ(shown.size(), 1u) << c.what;
+        EXPECT_EQ(shown[0].text, c.text) << c.what;
+        EXPECT_EQ(shown[0].visible, std::vector<std::string>{"Untitled 1"}) << c.what;
+        EXPECT_EQ(Titles(), std::vector<std::string>{"Untitled 1"}) << c.what;
+        EXPECT_EQ(EntryTexts(), std::vector<std::string>{"Untitled 1"}) << c.what;
+    }
+
+    // What only reading tells is named by the document's own words; a
+    // document that opens among them opens as always.
+    const QString sums = File("Sums.klvn");
+    MakeDocument(sums, {KindKeys::AdditionsN});
+    shown.clear();
+    app().OpenHandedOver({notes, sums, folder});
+    DeleteClosedWindows();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text.rfind("These documents could not be opened:" + named(notes, ""), 0), 0u) << shown[0].text;
+    EXPECT_NE(shown[0].text.find(named(folder, "It is a folder, not a document.")), std::string::npos);
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"Untitled 1", "Sums.klvn"}));
+    ModalMessage::SetHandler([this](QWidget*, const QString& text) { messages.push_back(text.toStdString()); });
 }
 
 TEST_F(AppTest, QuitClosesTheWindowsInTurnAndStopsAtTheFirstThatStaysOpen)

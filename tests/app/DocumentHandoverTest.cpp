@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtEndian>
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <memory>
@@ -93,6 +95,79 @@ bool LeaveDeadSocket(const QString& path)
     if (fd >= 0) ::close(fd);
     return bound && QFileInfo::exists(path);
 }
+
+// Reads count bytes within the time; false when the peer hung up or took
+// too long.
+bool ReadExactly(int fd, std::size_t count, int milliseconds, QByteArray* into = nullptr)
+{
+    const QDeadlineTimer deadline(milliseconds);
+    char buffer[4096];
+    while (count > 0) {
+        pollfd waiting{fd, POLLIN, 0};
+        if (::poll(&waiting, 1, int(std::max<qint64>(1, deadline.remainingTime()))) <= 0) return false;
+        const ssize_t got = ::recv(fd, buffer, std::min(count, sizeof buffer), 0);
+        if (got <= 0) return false;
+        if (into) into->append(buffer, got);
+        count -= std::size_t(got);
+    }
+    return true;
+}
+
+// A program that takes one connection on the socket, on a thread of its
+// own, and plays its part of the hand-over only so far: as one of another
+// version, or one that dies or stops half-way.
+class StoppingProgram {
+public:
+    enum class Stop {
+        AtTheHeader,              // hangs up on a header it does not know
+        AfterTheAnswer,           // acknowledges, then hangs up
+        AfterTheConfirmation,     // hears the confirmation, then hangs up
+        SilentAfterConfirmation,  // hears the confirmation, then says nothing
+    };
+
+    StoppingProgram(const QString& name, Stop stop)
+    {
+        const QByteArray path = QFile::encodeName(name);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path.constData(),
+                    std::min<std::size_t>(path.size(), sizeof address.sun_path - 1));
+        listener_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        listening_ = ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                     ::listen(listener_, 1) == 0;
+        if (listening_) thread_ = std::thread([this, stop] { Serve(stop); });
+    }
+
+    ~StoppingProgram()
+    {
+        if (thread_.joinable()) thread_.join();
+        ::close(listener_);
+    }
+
+    bool Listening() const { return listening_; }
+
+private:
+    void Serve(Stop stop) const
+    {
+        pollfd waiting{listener_, POLLIN, 0};
+        if (::poll(&waiting, 1, 10000) <= 0) return;
+        const int connection = ::accept(listener_, nullptr, nullptr);
+        if (connection < 0) return;
+        QByteArray header;
+        if (stop != Stop::AtTheHeader && ReadExactly(connection, DocumentHandover::HeaderSize, 5000, &header) &&
+            ReadExactly(connection, qFromBigEndian<quint32>(header.constData() + 5), 5000) &&
+            ::send(connection, &DocumentHandover::Ack, 1, MSG_NOSIGNAL) == 1 && stop != Stop::AfterTheAnswer &&
+            ReadExactly(connection, 1, 5000) && stop == Stop::SilentAfterConfirmation)
+            // Until the start gives up.
+            ReadExactly(connection, 1, 10000);
+        else if (stop == Stop::AtTheHeader) ReadExactly(connection, DocumentHandover::HeaderSize, 5000);
+        ::close(connection);
+    }
+
+    int listener_ = -1;
+    bool listening_ = false;
+    std::thread thread_;
+};
 
 class DocumentHandoverTest : public ::testing::Test {
 protected:
@@ -209,10 +284,10 @@ TEST_F(DocumentHandoverTest, APeerThatSendsAnythingElseIsDroppedUnheard)
     Settle();
     EXPECT_TRUE(received_.empty());
 
-    // The program still takes a sound frame afterwards.
+    // The program still takes a sound frame afterwards, and says so.
     const Answer answer = SendRaw(name_, sound, 20000, QByteArray(1, DocumentHandover::Confirm));
     EXPECT_TRUE(answer.closed);
-    EXPECT_EQ(answer.reply, QByteArray(1, DocumentHandover::Ack));
+    EXPECT_EQ(answer.reply, QByteArray(1, DocumentHandover::Ack) + DocumentHandover::Taken);
     SpinUntil([this] { return !received_.empty(); }, 5000);
     EXPECT_EQ(received_, std::vector<QStringList>{{QStringLiteral("/a.klvn")}});
 }
@@ -294,6 +369,55 @@ TEST_F(DocumentHandoverTest, AStartThatGetsNoAnswerSaysSoAndNothingOpensLater)
     EXPECT_EQ(BeginOnAThread(name_, {QStringLiteral("/a.klvn")}), Start::HandedOver);
     SpinUntil([this] { return !received_.empty(); }, 5000);
     EXPECT_EQ(received_, std::vector<QStringList>{{QStringLiteral("/a.klvn")}});
+}
+
+// A start always ends visibly: when the program hangs up or goes silent at
+// any step before it said that it took the files, the start says so and
+// ends with an error, whether nothing could have opened or the files may
+// have.
+TEST_F(DocumentHandoverTest, AStartWhoseProgramStopsBeforeTakingTheFilesSaysSo)
+{
+    using Stop = StoppingProgram::Stop;
+    std::vector<MessageDialog> shown;
+    MessageDialog::SetHandler([&shown](QWidget*, const MessageDialog& dialog) {
+        shown.push_back(dialog);
+        return MessageDialog::Button::Action;
+    });
+    const QStringList files{QStringLiteral("/home/anna/Rechnen.klvn")};
+    const char* const notOpened = "Kalvon is already running but does not respond, so the documents were not opened.";
+    const char* const mayNotHaveOpened =
+        "Kalvon is already running but stopped responding, so the documents may not have opened.";
+    struct Case {
+        const char* what;
+        Stop stop;
+        QStringList files;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a program of another version", Stop::AtTheHeader, files, notOpened},
+        // The start cannot tell whether its confirmation was heard.
+        {"a program that dies after its answer", Stop::AfterTheAnswer, files, mayNotHaveOpened},
+        {"a program that dies before it takes the files", Stop::AfterTheConfirmation, files, mayNotHaveOpened},
+        {"a program that stops before it takes the files", Stop::SilentAfterConfirmation, files, mayNotHaveOpened},
+        {"a program that dies before it comes forward",
+         Stop::AfterTheConfirmation,
+         {},
+         "Kalvon is already running but does not respond."},
+    };
+    for (const Case& c : cases) {
+        shown.clear();
+        QFile::remove(name_);
+        const StoppingProgram program(name_, c.stop);
+        ASSERT_TRUE(program.Listening()) << c.what;
+        DocumentHandover later(name_);
+        // Long enough for the program's thread to answer on a busy machine.
+        later.SetAnswerTimeout(2000);
+        EXPECT_EQ(LaterStart::HandOver(later, c.files), 1) << c.what;
+        ASSERT_EQ(shown.size(), 1u) << c.what;
+        EXPECT_EQ(shown[0].Message, c.message) << c.what;
+        EXPECT_FALSE(later.IsListening()) << c.what;
+    }
+    MessageDialog::SetHandler(nullptr);
 }
 
 TEST_F(DocumentHandoverTest, WithoutAPrivateFolderAStartRunsAlone)

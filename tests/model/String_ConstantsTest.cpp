@@ -187,8 +187,17 @@ const ExpectedText kExpected[] = {
      "Kalvon is already running but does not respond, so the documents were not opened."},
     {"SomeDocumentsWereNotOpened", &LclString_SomeDocumentsWereNotOpened,
      "Kalvon is already running but stopped responding, so some of the documents were not opened."},
+    {"DocumentsMayNotHaveOpened", &LclString_DocumentsMayNotHaveOpened,
+     "Kalvon is already running but stopped responding, so the documents may not have opened."},
     {"WaitAndTryAgain", &LclString_WaitAndTryAgain,
      "Wait a moment and try again. If Kalvon still does not respond, quit it and start it again."},
+    {"DocumentCannotBeOpened", &LclString_DocumentCannotBeOpened, "This document could not be opened:"},
+    {"DocumentsCannotBeOpened", &LclString_DocumentsCannotBeOpened, "These documents could not be opened:"},
+    {"FileDoesNotExist", &LclString_FileDoesNotExist, "The file does not exist."},
+    {"FileIsAFolder", &LclString_FileIsAFolder, "It is a folder, not a document."},
+    {"FileIsNotARegularFile", &LclString_FileIsNotARegularFile,
+     "It is a named pipe, a device or a socket, not a document."},
+    {"FileMayNotBeRead", &LclString_FileMayNotBeRead, "You do not have permission to read it."},
     {"HelpCannotBeShown", &LclString_HelpCannotBeShown,
      "Kalvon Help cannot be shown: no web browser could open the help page."},
     {"AddToDictionary", &LclString_AddToDictionary, "Add to Dictionary"},
@@ -214,7 +223,7 @@ private:
 TEST(StringConstants, EveryAccessorAndTableEntryYieldsItsDefault)
 {
     Localization::ClearTranslations();
-    ASSERT_EQ(std::size(kExpected), 154u);
+    ASSERT_EQ(std::size(kExpected), 161u);
     ASSERT_EQ(All().size(), std::size(kExpected));
 
     std::map<std::string, const Entry*> byName;

@@ -82,6 +82,14 @@ public:
         return found == sent_.end() ? 0 : found->second;
     }
 
+    // The heads of the requests for path, in order.
+    std::vector<std::string> Requests(const std::string& path) const
+    {
+        const std::lock_guard lock(mutex_);
+        const auto found = requests_.find(path);
+        return found == requests_.end() ? std::vector<std::string>() : found->second;
+    }
+
     // Requests for path whose answer has ended, sent whole or cut off by the
     // client.
     int Finished(const std::string& path) const
@@ -125,6 +133,7 @@ private:
         Answer answer{404, "not here"};
         {
             const std::lock_guard lock(mutex_);
+            requests_[path].push_back(request.substr(0, request.find("\r\n\r\n")));
             if (const auto found = answers_.find(path); found != answers_.end()) answer = found->second;
         }
         for (int waited = 0; waited < thinkMs_ && !stop_; waited += PollMs) poll(nullptr, 0, PollMs);
@@ -206,5 +215,6 @@ private:
     mutable std::mutex mutex_;
     std::map<std::string, Answer> answers_;
     std::map<std::string, std::int64_t> sent_;
+    std::map<std::string, std::vector<std::string>> requests_;
     std::map<std::string, int> finished_;
 };

@@ -578,6 +578,66 @@ TEST_F(UpdateWindowTest, AnErrorStatusEndsTheDownloadAtItsHeaders)
     }
 }
 
+// An answer that asks for a login is an error status like any other: it ends
+// the check or the download at its headers, whatever its body, and no
+// credentials are sent, not even those that the archive's address carries.
+TEST_F(UpdateWindowTest, ALoginAskedForEndsTheCheckAndTheDownloadAtItsHeaders)
+{
+    StreamingHttpServer streaming;
+    streaming.SetThinkTime(100);
+    const std::int64_t body = 128 * MiB;
+    struct Case {
+        const char* what;
+        std::string path;
+        StreamingHttpServer::Answer answer;
+        std::string title;
+    };
+    const Case cases[] = {
+        {"a login",
+         "/files/login.zip",
+         {401, {}, body, true, "WWW-Authenticate: Basic realm=\"update\"\r\n"},
+         "Error 401: " + Problem},
+        {"a login for a proxy",
+         "/files/proxy.zip",
+         {407, {}, body, true, "Proxy-Authenticate: Basic realm=\"proxy\"\r\n"},
+         "Error 407: " + Problem},
+        {"a login of no known kind", "/files/unknown.zip", {401, {}, body}, "Error 401: " + Problem},
+    };
+    const auto withoutCredentials = [&streaming](const std::string& path) {
+        const std::vector<std::string> requests = streaming.Requests(path);
+        return requests.size() == 1 && QByteArray::fromStdString(requests[0]).toLower().indexOf("authorization") < 0;
+    };
+    for (const Case& c : cases) {
+        streaming.Set(c.path, c.answer);
+        QUrl archive(QString::fromStdString(streaming.Base() + c.path));
+        archive.setUserInfo(QStringLiteral("anna:secret"));
+        Offer("18", archive.toEncoded());
+        PlaceOldFile();
+        UpdateWindow* window = OpenChecked();
+        window->pb_update_now()->click();
+        ASSERT_TRUE(WaitFor([window] { return !window->IsDownloading(); })) << c.what;
+        EXPECT_EQ(Text(window->tf_Title()), c.title) << c.what;
+        EXPECT_TRUE(WaitFor([&] { return streaming.Finished(c.path) == 1; })) << c.what;
+        EXPECT_LT(streaming.BytesSent(c.path), SocketBuffers) << c.what;
+        EXPECT_TRUE(withoutCredentials(c.path)) << c.what;
+        EXPECT_EQ(ChosenContents(), "the previous archive") << c.what;
+        EXPECT_EQ(FolderEntries(), QStringList{QStringLiteral("Kalvon.zip")}) << c.what;
+        window->pb_cancel_download()->click();
+        DeleteClosedWindows();
+    }
+
+    // The update page itself, before the check's own time is up.
+    const std::string page(PagePath.constData());
+    streaming.Set(page, cases[0].answer);
+    SetServer(QString::fromStdString(streaming.Base()));
+    auto* window = new UpdateWindow();
+    ASSERT_TRUE(WaitFor([window] { return !window->IsChecking(); }, UpdateWindow::VersionTimeoutMs / 2));
+    EXPECT_EQ(Text(window->Label_Message()), Problem);
+    EXPECT_TRUE(WaitFor([&] { return streaming.Finished(page) == 1; }));
+    EXPECT_LT(streaming.BytesSent(page), SocketBuffers);
+    EXPECT_TRUE(withoutCredentials(page));
+}
+
 // While the program's own thread is busy, the network layer takes no more
 // of an answer than its read buffer holds, and the server waits; the page
 // and the archive are each given up at their bound.

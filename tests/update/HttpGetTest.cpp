@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QHostAddress>
+#include <QProcess>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <map>
+#include <vector>
+
+#include "support/qt/SpinUntil.h"
+#include "update/HttpGet.h"
+
+namespace {
+
+// A server on 127.0.0.1 in the test's own process that answers every
+// request with the same bytes, as they are, and closes the connection
+// unless told to keep it.
+class RawHttpServer {
+public:
+    RawHttpServer()
+    {
+        server_.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* socket = server_.nextPendingConnection())
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { Read(*socket); });
+        });
+    }
+
+    QByteArray answer;
+    bool keepOpen = false;
+    // The heads of the requests, in order.
+    std::vector<QByteArray> requests;
+
+    QString Base() const { return QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort()); }
+
+private:
+    void Read(QTcpSocket& socket)
+    {
+        QByteArray& pending = pending_[&socket];
+        pending += socket.readAll();
+        const qsizetype end = pending.indexOf("\r\n\r\n");
+        if (end < 0) return;
+        requests.push_back(pending.left(end));
+        pending.clear();
+        socket.write(answer);
+        if (!keepOpen) socket.disconnectFromHost();
+    }
+
+    QTcpServer server_;
+    std::map<QTcpSocket*, QByteArray> pending_;
+};
+
+struct Outcome {
+    int status = 0;
+    QByteArray body;
+    QNetworkReply::NetworkError error = QNetworkReply::NoError;
+    bool finished = false;
+};
+
+// Reads the whole answer as the update window does: at every sign of data.
+Outcome Get(const QString& url)
+{
+    Outcome outcome;
+    HttpGet get(QUrl(url), 64 * 1024);
+    QObject::connect(&get, &HttpGet::HeadersArrived, [&] { outcome.status = get.Status(); });
+    QObject::connect(&get, &HttpGet::ReadyRead, [&] { outcome.body += get.Read(1 << 20); });
+    QObject::connect(&get, &HttpGet::Finished, [&] {
+        outcome.finished = true;
+        outcome.error = get.Error();
+    });
+    SpinUntil([&] { return outcome.finished; }, 5000);
+    return outcome;
+}
+
+}  // namespace
+
+// The client reads an answer by its own framing; what it cannot read for
+// certain ends the request as a failure rather than as a body.
+TEST(HttpGetTest, AnAnswerIsReadByItsFramingAndAnythingElseFails)
+{
+    const QByteArray longLine = "X-Long: " + QByteArray(HttpGet::MaxLineBytes, 'x') + "\r\n";
+    QByteArray manyHeaders;
+    for (int i = 0; i <= HttpGet::MaxHeaderLines; ++i) manyHeaders += "X-" + QByteArray::number(i) + ": 1\r\n";
+    struct Case {
+        const char* what;
+        QByteArray answer;
+        QNetworkReply::NetworkError error;
+        int status;
+        QByteArray body;
+    };
+    using E = QNetworkReply::NetworkError;
+    const Case cases[] = {
+        {"an announced length", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello and more", E::NoError, 200, "hello"},
+        {"chunks with extensions and a trailer",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5;a=b\r\nhello\r\n6\r\n world\r\n0\r\nX-T: 1\r\n\r\n",
+         E::NoError, 200, "hello world"},
+        {"chunks and a length at once",
+         "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nab\r\n0\r\n\r\n",
+         E::ProtocolFailure, 0, ""},
+        {"up to the end of the connection", "HTTP/1.0 200 OK\r\n\r\nall of it", E::NoError, 200, "all of it"},
+        {"an interim answer first", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok",
+         E::NoError, 200, "ok"},
+        {"no body", "HTTP/1.1 204 No Content\r\nContent-Length: 7\r\n\r\nignored", E::NoError, 204, ""},
+        {"a length of the same value twice", "HTTP/1.1 200 OK\r\nContent-Length: 2, 2\r\n\r\nok", E::NoError, 200,
+         "ok"},
+        {"lengths that differ", "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nContent-Length: 3\r\n\r\nabc",
+         E::ProtocolFailure, 0, ""},
+        {"a length that is no number", "HTTP/1.1 200 OK\r\nContent-Length: +2\r\n\r\nab", E::ProtocolFailure, 0, ""},
+        {"a body shorter than announced", "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nhalf", E::RemoteHostClosedError,
+         200, "half"},
+        {"chunks cut off", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhel", E::RemoteHostClosedError,
+         200, "hel"},
+        {"a chunk size that is no number", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n",
+         E::ProtocolFailure, 200, ""},
+        {"a chunk longer than its size", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nabc\r\n0\r\n\r\n",
+         E::ProtocolFailure, 200, "ab"},
+        {"a folded header", "HTTP/1.1 200 OK\r\nX-A: 1\r\n continued\r\n\r\n", E::ProtocolFailure, 0, ""},
+        {"a header line beyond the bound", "HTTP/1.1 200 OK\r\n" + longLine + "\r\n", E::ProtocolFailure, 0, ""},
+        {"more header lines than the bound", "HTTP/1.1 200 OK\r\n" + manyHeaders + "\r\n", E::ProtocolFailure, 0, ""},
+        {"a body in a coding not asked for", "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: 2\r\n\r\nab",
+         E::ProtocolFailure, 0, ""},
+        {"no HTTP", "SSH-2.0-OpenSSH_9.2\r\n", E::ProtocolFailure, 0, ""},
+        {"nothing", "", E::RemoteHostClosedError, 0, ""},
+    };
+    RawHttpServer server;
+    for (const Case& c : cases) {
+        server.answer = c.answer;
+        const Outcome outcome = Get(server.Base() + "/a");
+        ASSERT_TRUE(outcome.finished) << c.what;
+        EXPECT_EQ(outcome.error, c.error) << c.what;
+        EXPECT_EQ(outcome.status, c.status) << c.what;
+        EXPECT_EQ(outcome.body, c.body) << c.what;
+    }
+}
+
+// Any status is reported at its headers, one that asks for a login too,
+// and nothing of the body is taken until it is read. The request names
+// the path and host and carries no credentials, whatever the address holds.
+TEST(HttpGetTest, ALoginAskedForIsReportedAtItsHeadersAndNoCredentialsAreSent)
+{
+    RawHttpServer server;
+    server.keepOpen = true;
+    server.answer =
+        "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"x\"\r\nContent-Length: 100000\r\n\r\n" +
+        QByteArray(1000, 'b');
+    QUrl url(server.Base() + QStringLiteral("/files/a b.zip?v=1"));
+    url.setUserInfo(QStringLiteral("anna:secret"));
+    HttpGet get(url, 64 * 1024);
+    int status = 0;
+    QObject::connect(&get, &HttpGet::HeadersArrived, [&] { status = get.Status(); });
+    ASSERT_TRUE(SpinUntil([&] { return status != 0; }, 5000));
+    EXPECT_EQ(status, 401);
+    EXPECT_EQ(get.Header("www-authenticate"), "Basic realm=\"x\"");
+    EXPECT_EQ(get.ContentLength(), 100000);
+    EXPECT_FALSE(get.IsFinished());
+    ASSERT_EQ(server.requests.size(), 1u);
+    const QByteArray request = server.requests[0];
+    EXPECT_TRUE(request.startsWith("GET /files/a%20b.zip?v=1 HTTP/1.1\r\n")) << request.toStdString();
+    EXPECT_TRUE(request.contains("\r\nHost: 127.0.0.1:" + QByteArray::number(url.port()) + "\r\n"));
+    EXPECT_FALSE(request.toLower().contains("authorization"));
+    EXPECT_FALSE(request.contains("secret"));
+    get.Abort();
+}
+
+TEST(HttpGetTest, AnAddressThatIsNotOnTheWebFails)
+{
+    for (const char* url : {"file:///etc/hostname", "ftp://127.0.0.1/a.zip", "http:///a.zip"}) {
+        const Outcome outcome = Get(QString::fromLatin1(url));
+        EXPECT_TRUE(outcome.finished) << url;
+        EXPECT_EQ(outcome.error, QNetworkReply::ProtocolUnknownError) << url;
+    }
+}
+
+// Over HTTPS the server's certificate must be one the system trusts: an
+// unknown one ends the request before anything is asked, and a trusted one
+// carries the request and its answer.
+TEST(HttpGetTest, HttpsAsksOnlyAServerWhoseCertificateIsTrusted)
+{
+    const QString openssl = QStandardPaths::findExecutable(QStringLiteral("openssl"));
+    if (!QSslSocket::supportsSsl() || openssl.isEmpty()) GTEST_SKIP() << "no TLS here";
+    const QTemporaryDir folder;
+    QProcess make;
+    make.setWorkingDirectory(folder.path());
+    make.start(openssl, {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", "key.pem", "-out", "cert.pem",
+                         "-days", "1", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"});
+    ASSERT_TRUE(make.waitForFinished(60000) && make.exitCode() == 0);
+    QFile certFile(QDir(folder.path()).filePath(QStringLiteral("cert.pem")));
+    QFile keyFile(QDir(folder.path()).filePath(QStringLiteral("key.pem")));
+    ASSERT_TRUE(certFile.open(QIODevice::ReadOnly) && keyFile.open(QIODevice::ReadOnly));
+    const QSslCertificate certificate(&certFile, QSsl::Pem);
+    const QSslKey key(&keyFile, QSsl::Rsa, QSsl::Pem);
+
+    QSslServer server;
+    QSslConfiguration serving = QSslConfiguration::defaultConfiguration();
+    serving.setLocalCertificate(certificate);
+    serving.setPrivateKey(key);
+    serving.setPeerVerifyMode(QSslSocket::VerifyNone);
+    server.setSslConfiguration(serving);
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    int requests = 0;
+    QObject::connect(&server, &QTcpServer::pendingConnectionAvailable, [&] {
+        while (QTcpSocket* socket = server.nextPendingConnection())
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [&requests, socket] {
+                if (!socket->readAll().contains("\r\n\r\n")) return;
+                ++requests;
+                socket->write("HTTP/1.1 200 OK\r\nContent-Length: 6\r\n\r\nsecret");
+                socket->disconnectFromHost();
+            });
+    });
+    const QString url = QStringLiteral("https://127.0.0.1:%1/a").arg(server.serverPort());
+
+    Outcome outcome = Get(url);
+    EXPECT_TRUE(outcome.finished);
+    EXPECT_EQ(outcome.error, QNetworkReply::SslHandshakeFailedError);
+    EXPECT_TRUE(outcome.body.isEmpty());
+    EXPECT_EQ(requests, 0);
+
+    const QSslConfiguration system = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration trusting = system;
+    trusting.addCaCertificate(certificate);
+    QSslConfiguration::setDefaultConfiguration(trusting);
+    outcome = Get(url);
+    QSslConfiguration::setDefaultConfiguration(system);
+    EXPECT_EQ(outcome.error, QNetworkReply::NoError);
+    EXPECT_EQ(outcome.body, "secret");
+    EXPECT_EQ(requests, 1);
+}
