@@ -1,0 +1,128 @@
+#include "app/MainWindow.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QSignalBlocker>
+#include <QStandardPaths>
+#include <string>
+#include <vector>
+
+#include "app/ActionGuard.h"
+#include "app/M_WindowMenu.h"
+#include "app/MainMenuBar.h"
+#include "app/MainWindowDetail.h"
+#include "app/MessageDialog.h"
+#include "document/AppFileTypes.h"
+#include "layout/WorksheetLayout.h"
+#include "model/Debug.h"
+#include "model/String_Constants.h"
+#include "platform/qt/ModalDialogs.h"
+
+using MainWindowDetail::Qs;
+
+// Opening and saving the worksheet's document.
+
+void MainWindow::Save_WorksheetToFile()
+{
+    if (!StorePendingText()) return;
+    if (document_.HasFile()) {
+        ActionGuard::Run(this, [this] { SaveFinished(document_.Save_WorksheetToFile(model_), false); });
+        return;
+    }
+    Debug::Log("MainWindow.Save_WorksheetToFile: theWorksheetDB = nil");
+    const std::string path = CreateNewDocument();
+    if (path.empty()) {
+        Debug::Log("MainWindow.Save_WorksheetToFile: theWorksheetDB = nil");
+        return;
+    }
+    ActionGuard::Run(this, [this, &path] { SaveFinished(document_.SaveAs_WorksheetToFile(model_, path), true); });
+}
+
+void MainWindow::SaveAs_WorksheetToFile()
+{
+    if (!StorePendingText()) return;
+    const std::string path = CreateNewDocument();
+    if (path.empty()) {
+        Debug::Log("MainWindow.SaveAs_WorksheetToFile: theWorksheetDB = nil");
+        return;
+    }
+    ActionGuard::Run(this, [this, &path] { SaveFinished(document_.SaveAs_WorksheetToFile(model_, path), true); });
+}
+
+std::string MainWindow::CreateNewDocument()
+{
+    Debug::Log("MainWindow.CreateNewDocument");
+    const QString title = Qs(String_Constants::LclString_SaveAs());
+    const QString filter = QString::fromStdString(AppFileTypes::KalvonFileKLVN().Filter());
+    const QString chosen = ModalDialogs::GetSaveFileName(
+        this, title, QStandardPaths::writableLocation(QStandardPaths::DesktopLocation), Title(), filter);
+    if (chosen.isEmpty()) return {};
+    std::string path = QFile::encodeName(chosen).toStdString();
+    if (CheckIfFileAlreadyOpenOnSave(path)) {
+        MessageDialog refusal;
+        refusal.Icon = 1;
+        refusal.ActionButtonCaption = String_Constants::OK;
+        refusal.Message = String_Constants::LclString_UnableToSaveFile();
+        refusal.Explanation = String_Constants::LclString_ItSeemTheFileIsAlreadOpen();
+        refusal.ShowModalWithin(this);
+        return {};
+    }
+    return path;
+}
+
+bool MainWindow::CheckIfFileAlreadyOpenOnSave(const std::string& path) const
+{
+    std::vector<const WorksheetDocument*> documents;
+    for (const MainWindow* window : OpenWindows()) documents.push_back(&window->document_);
+    return document_.CheckIfFileAlreadyOpenOnSave(path, documents);
+}
+
+void MainWindow::SaveFinished(const DocumentResult& result, bool newFile)
+{
+    for (const std::string& message : result.messages) ShowMessage(message);
+    if (!result.ok || !newFile) return;
+    SetTitle(Qs(document_.theWorksheetDBFileName));
+    MainMenuBar& bar = MainMenuBar::Instance();
+    M_WindowMenu::UpdateMenuItemTextInMenu(bar, QStringLiteral("WindowMenu"), this);
+    M_WindowMenu::CheckActiveWindowInMenu(bar, QStringLiteral("WindowMenu"), this);
+}
+
+bool MainWindow::WorksheetFile_Open(const std::string& path, std::vector<std::string>* failures)
+{
+    bool opened = false;
+    const auto open = [&] { opened = OpenAndShow(path, failures); };
+    if (!failures) {
+        ActionGuard::Run(this, open);
+        return opened;
+    }
+    std::string failure;
+    if (!ActionGuard::Run(open, failure)) failures->push_back(failure);
+    return opened;
+}
+
+bool MainWindow::OpenAndShow(const std::string& path, std::vector<std::string>* failures)
+{
+    const DocumentResult result = document_.WorksheetFile_Open(path, model_);
+    if (!result.ok && failures) {
+        failures->insert(failures->end(), result.messages.begin(), result.messages.end());
+        return false;
+    }
+    if (result.ok) {
+        SetTitle(Qs(document_.theWorksheetDBFileName));
+        // The stored display, without marking the worksheet changed.
+        const QSignalBlocker blocker(CheckBox_ShowSolution_);
+        CheckBox_ShowSolution_->setChecked(model_.ShowTaskSolution);
+    }
+    for (const std::string& message : result.messages) ShowMessage(message);
+    if (!result.ok) return false;
+    layout_->UpdateWorksheet();
+    if (model_.LB_WorksheetItems.ListCount() > 0) model_.LB_WorksheetItems.SetListIndex(0);
+    CheckDocumentVersion();
+    return true;
+}
+
+void MainWindow::CheckDocumentVersion()
+{
+    Debug::Log("MainWindow.CheckDocumentVersion");
+    if (document_.CheckDocumentVersion()) ShowMessage(String_Constants::LclString_NewerDocumentVersionWarning());
+}

@@ -1,0 +1,94 @@
+#include "inspector/InspectorWindow.h"
+
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <algorithm>
+
+#include "inspector/InspectorWindowDetail.h"
+#include "model/Debug.h"
+#include "model/Globals.h"
+#include "model/InspectorSettingsClass.h"
+#include "model/MainWindowModel.h"
+
+using InspectorWindowDetail::ListHolds;
+
+// Binding.
+
+void InspectorWindow::KeepTextBeforeRefresh()
+{
+    if (!active_ || !TextArea_Text_->isEnabled()) return;
+    RememberCurrentVariables();
+    keptBeforeRefresh_ = true;
+}
+
+void InspectorWindow::GetCurrentVariables()
+{
+    // Every refresh binds first: the text still belongs to the old binding.
+    KeepTextBeforeRefresh();
+    MainWindowModel* current = Globals::theCurrentMainWindow;
+    if (!current) {
+        theInspectorsCurrentMainWindow = nullptr;
+        Debug::Log("theInspectorsCurrentMainWindow = nil");
+        return;
+    }
+    theInspectorsCurrentMainWindow = current;
+    const ListBox& list = current->LB_WorksheetItems;
+    theRowindex = list.SelCount() == 1 ? static_cast<std::int32_t>(list.ListIndex()) : -1;
+    if (theRowindex < 0) {
+        theRowindex = -1;
+        Debug::Log("theRowindex = -1");
+        theInspectorsCurrentTask.clear();
+        Debug::Log("theInspectorsCurrentTask = none");
+        return;
+    }
+    if (RowRecordPtr record = RowRecordAt(list, theRowindex)) {
+        tempRow = record;
+        theInspectorsCurrentTask = record->Item;
+    } else {
+        tempRow.reset();
+    }
+    CheckPendingText();
+}
+
+void InspectorWindow::LetGoOfRow()
+{
+    theRowindex = -1;
+    theInspectorsCurrentTask.clear();
+}
+
+void InspectorWindow::RememberCurrentVariables()
+{
+    Debug::Log("InspectorWindow.RememberCurrentVariables");
+    theInspectorsRecentMainWindow = theInspectorsCurrentMainWindow;
+    theInspectorsRecentTask = theInspectorsCurrentTask;
+    theRecentRowindex = theRowindex;
+    // tempRow outlives the selection; it is the item only while a row is bound.
+    theInspectorsRecentRow = theRowindex >= 0 ? tempRow : RowRecordPtr();
+    if (TextArea_Text_->isEnabled()) {
+        textBuffer = TextArea_Text_->toPlainText().toStdString();
+        theTextAreasRecentScrollPosition = TextArea_Text_->verticalScrollBar()->value();
+    }
+    CheckPendingText();
+}
+
+void InspectorWindow::ForgetMainWindow(const MainWindowModel* window)
+{
+    if (!window) return;
+    pendingTold_.erase(std::remove(pendingTold_.begin(), pendingTold_.end(), window), pendingTold_.end());
+    if (ListHolds(window->LB_WorksheetItems, tempRow)) tempRow.reset();
+    if (theInspectorsRecentMainWindow == window) {
+        theInspectorsRecentMainWindow = nullptr;
+        theInspectorsRecentRow.reset();
+        theInspectorsRecentTask.clear();
+        textBuffer.clear();
+        theTextAreasRecentScrollPosition = 0;
+    }
+    if (theInspectorsCurrentMainWindow == window) {
+        theInspectorsCurrentMainWindow = nullptr;
+        theRowindex = -1;
+        theInspectorsCurrentTask.clear();
+        tempRow.reset();
+        theInspectorSettings.reset();
+        ResetControls();
+    }
+}

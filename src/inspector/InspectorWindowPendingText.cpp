@@ -1,0 +1,143 @@
+#include "inspector/InspectorWindow.h"
+
+#include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QTimer>
+#include <algorithm>
+
+#include "inspector/InspectorHost.h"
+#include "inspector/InspectorWindowDetail.h"
+#include "model/Globals.h"
+#include "model/M_TextProcessing.h"
+#include "model/MainWindowModel.h"
+#include "model/String_Constants.h"
+
+using InspectorWindowDetail::ListHolds;
+using InspectorWindowDetail::Qs;
+
+namespace {
+
+// Whether the text is blank as the text area gives it out: its separators
+// become line ends and a no-break space a space.
+bool IsBlank(const QTextDocument& text)
+{
+    for (int i = 0, end = text.characterCount() - 1; i < end; ++i) {
+        switch (text.characterAt(i).unicode()) {
+        case u' ':
+        case u'\t':
+        case u'\r':
+        case u'\n':
+        case QChar::Nbsp:
+        case QChar::LineSeparator:
+        case QChar::ParagraphSeparator:
+        case 0xFDD0:  // the start and the end of a frame
+        case 0xFDD1: continue;
+        default: return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+// A text typed and not yet stored.
+
+bool InspectorWindow::AreaPendingFor(const MainWindowModel& worksheet) const
+{
+    if (theInspectorsCurrentMainWindow != &worksheet || theRowindex < 0 || !TextArea_Text_->isEnabled()) return false;
+    if (!ListHolds(worksheet.LB_WorksheetItems, tempRow)) return false;
+    // InspectorRules::TextPending, without reading the whole text at every
+    // keystroke: most change its length.
+    const LB_WorksheetItems_Row& record = *tempRow;
+    if (shownFor_ != &record || shownFrom_ != record.Item_1_Content) {
+        shownFor_ = &record;
+        shownFrom_ = record.Item_1_Content;
+        shown_ = Qs(M_TextProcessing::ParseTextKey(record.Item_1_Content));
+    }
+    const QTextDocument& text = *TextArea_Text_->document();
+    if (text.characterCount() - 1 == shown_.size() && TextArea_Text_->toPlainText() == shown_) return false;
+    return !IsBlank(text) || !InspectorRules::HoldsPlaceholder(record);
+}
+
+bool InspectorWindow::KeptTextPendingFor(const MainWindowModel& worksheet) const
+{
+    if (textBuffer.empty() || theInspectorsRecentMainWindow != &worksheet) return false;
+    const RowRecordPtr kept = theInspectorsRecentRow.lock();
+    if (!ListHolds(worksheet.LB_WorksheetItems, kept)) return false;
+    // While the area shows its item, the area's text is the one that counts.
+    if (kept == tempRow && theInspectorsCurrentMainWindow == &worksheet && theRowindex >= 0 &&
+        TextArea_Text_->isEnabled())
+        return false;
+    return InspectorRules::TextPending(*kept, textBuffer);
+}
+
+bool InspectorWindow::HasPendingText(const MainWindowModel& worksheet) const
+{
+    return !closed_ && (AreaPendingFor(worksheet) || KeptTextPendingFor(worksheet));
+}
+
+bool InspectorWindow::StorePendingText(MainWindowModel& worksheet)
+{
+    if (closed_) return true;
+    if (AreaPendingFor(worksheet)) {
+        const ListBox& list = worksheet.LB_WorksheetItems;
+        const bool selected = Globals::theCurrentMainWindow == &worksheet && list.SelCount() == 1 &&
+                              RowRecordAt(list, list.ListIndex()) == tempRow;
+        if (selected) {
+            // The palette stands for the current window's selected item:
+            // exactly what the button does.
+            PB_UpdateText_Action(PB_UpdateText_);
+        } else {
+            const std::string typed = TextArea_Text_->toPlainText().toStdString();
+            if (const auto shown = StoreTextInto(worksheet, *tempRow, typed); shown && *shown != typed) {
+                TextArea_Text_->setPlainText(Qs(*shown));
+                RememberCurrentVariables();
+            }
+        }
+    } else if (KeptTextPendingFor(worksheet)) {
+        if (const auto shown = StoreTextInto(worksheet, *theInspectorsRecentRow.lock(), textBuffer))
+            textBuffer = *shown;
+    }
+    CheckPendingText();
+    return !HasPendingText(worksheet);
+}
+
+std::optional<std::string> InspectorWindow::StoreTextInto(MainWindowModel& worksheet, LB_WorksheetItems_Row& record,
+                                                          const std::string& typed)
+{
+    InspectorHost* window = InspectorHost::Of(&worksheet);
+    if (!window) return std::nullopt;
+    if (!InspectorRules::TextFits(typed)) {
+        window->ShowMessage(String_Constants::LclString_TextTooLong());
+        return std::nullopt;
+    }
+    const std::optional<std::string> placeholder = InspectorRules::ApplyText(record, typed);
+    window->RedrawKeepingScrollPosition();
+    worksheet.ContentsChanged = true;
+    return placeholder ? *placeholder : typed;
+}
+
+void InspectorWindow::CheckPendingText()
+{
+    if (pendingCheck_) pendingCheck_->start();
+}
+
+void InspectorWindow::TellPendingText()
+{
+    std::vector<const MainWindowModel*> pending;
+    // A closed palette holds no text; the worksheets it names may be gone.
+    if (!closed_)
+        for (const MainWindowModel* worksheet : {theInspectorsCurrentMainWindow, theInspectorsRecentMainWindow})
+            if (worksheet && std::find(pending.begin(), pending.end(), worksheet) == pending.end() &&
+                HasPendingText(*worksheet))
+                pending.push_back(worksheet);
+    std::vector<const MainWindowModel*> changed;
+    for (const MainWindowModel* worksheet : pendingTold_)
+        if (std::find(pending.begin(), pending.end(), worksheet) == pending.end()) changed.push_back(worksheet);
+    for (const MainWindowModel* worksheet : pending)
+        if (std::find(pendingTold_.begin(), pendingTold_.end(), worksheet) == pendingTold_.end())
+            changed.push_back(worksheet);
+    pendingTold_ = std::move(pending);
+    for (const MainWindowModel* worksheet : changed)
+        if (InspectorHost* window = InspectorHost::Of(worksheet)) window->PendingTextChanged();
+}
