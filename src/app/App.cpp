@@ -16,9 +16,7 @@
 #include <vector>
 
 #include "app/AboutWindow.h"
-#include "app/AccessKeys.h"
 #include "app/ActionGuard.h"
-#include "app/Caption.h"
 #include "app/HelpPage.h"
 #include "app/M_WindowMenu.h"
 #include "app/MainMenuBar.h"
@@ -32,6 +30,8 @@
 #include "model/Globals.h"
 #include "model/String_Constants.h"
 #include "platform/Random.h"
+#include "platform/qt/AccessKeys.h"
+#include "platform/qt/Caption.h"
 #include "platform/qt/ExternalUrl.h"
 #include "platform/qt/ModalDialogs.h"
 #include "update/UpdateWindow.h"

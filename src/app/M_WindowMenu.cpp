@@ -3,11 +3,11 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "app/AccessKeys.h"
-#include "app/Caption.h"
 #include "app/WindowMenuItem.h"
 #include "app/WindowTitle.h"
 #include "model/Debug.h"
+#include "platform/qt/AccessKeys.h"
+#include "platform/qt/Caption.h"
 
 namespace {
 

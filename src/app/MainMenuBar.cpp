@@ -11,9 +11,9 @@
 #include <QPointer>
 #include <QTextEdit>
 
-#include "app/AccessKeys.h"
-#include "app/Caption.h"
 #include "model/String_Constants.h"
+#include "platform/qt/AccessKeys.h"
+#include "platform/qt/Caption.h"
 
 using namespace String_Constants;
 

@@ -3,8 +3,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "app/AccessKeys.h"
-#include "app/Caption.h"
+#include "platform/qt/AccessKeys.h"
+#include "platform/qt/Caption.h"
 
 namespace {
 

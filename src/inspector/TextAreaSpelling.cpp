@@ -10,17 +10,8 @@
 #include "inspector/SpellChecker.h"
 #include "inspector/SpellHighlighter.h"
 #include "model/String_Constants.h"
-
-namespace {
-
-// A word shown as a menu caption as it reads: an ampersand in it is no
-// access key.
-QString AsCaption(QString text)
-{
-    return text.replace(QLatin1Char('&'), QLatin1String("&&"));
-}
-
-}  // namespace
+#include "platform/qt/AccessKeys.h"
+#include "platform/qt/Caption.h"
 
 TextAreaSpelling::TextAreaSpelling(QPlainTextEdit* area, std::shared_ptr<SpellChecker> checker)
     : QObject(area), area_(area), highlighter_(new SpellHighlighter(area->document(), std::move(checker)))
@@ -56,16 +47,23 @@ QMenu* TextAreaSpelling::MenuAt(int position) const
     SpellChecker& checker = highlighter_->Checker();
     QAction* usual = menu->actions().value(0);
     const SpellHighlighter::MarkedWord& word = *marked;
+    // The two commands get access keys that the area's usual items leave
+    // free; the suggestions, words of the text, get none.
+    QStringList captions;
+    for (const QAction* item : menu->actions()) captions.push_back(item->text());
+    captions.push_back(Caption(String_Constants::LclString_AddToDictionary()));
+    captions.push_back(Caption(String_Constants::LclString_Ignore()));
+    captions = AccessKeys::Given(captions);
     for (const QString& suggestion : checker.Suggestions(word.word, MostSuggestions)) {
-        auto* action = new QAction(AsCaption(suggestion), menu);
+        auto* action = new QAction(Caption(suggestion), menu);
         connect(action, &QAction::triggered, this,
                 [this, word, suggestion] { Replace(word.position, word.length, word.word, suggestion); });
         menu->insertAction(usual, action);
     }
-    auto* add = new QAction(AsCaption(QString::fromStdString(String_Constants::LclString_AddToDictionary())), menu);
+    auto* add = new QAction(captions.at(captions.size() - 2), menu);
     connect(add, &QAction::triggered, this, [this, word] { highlighter_->Checker().AddToDictionary(word.word); });
     menu->insertAction(usual, add);
-    auto* ignore = new QAction(AsCaption(QString::fromStdString(String_Constants::LclString_Ignore())), menu);
+    auto* ignore = new QAction(captions.back(), menu);
     connect(ignore, &QAction::triggered, this, [this, word] { highlighter_->Checker().Ignore(word.word); });
     menu->insertAction(usual, ignore);
     menu->insertSeparator(usual);

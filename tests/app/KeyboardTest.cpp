@@ -16,13 +16,13 @@
 
 #include "AppFixture.h"
 #include "MainWindowDriver.h"
-#include "app/AccessKeys.h"
 #include "app/MainToolbar.h"
 #include "app/MessageDialog.h"
 #include "inspector/InspectorWindow.h"
 #include "model/DocumentLimits.h"
 #include "model/KindKeys.h"
 #include "model/String_Constants.h"
+#include "platform/qt/AccessKeys.h"
 
 namespace {
 

@@ -199,7 +199,7 @@ TEST_F(TextAreaSpellingTest, ASuggestionReplacesTheWordAsOneStepToUndo)
     ASSERT_EQ(MarkedWords(area), (std::vector<std::string>{"wrold", "all"}));
 
     const std::unique_ptr<QMenu> menu(Spelling(area)->MenuAt(8));
-    std::vector<std::string> expected{"world", "Add to Dictionary", "Ignore", "-"};
+    std::vector<std::string> expected{"world", "&Add to Dictionary", "&Ignore", "-"};
     const std::vector<std::string> usual = UsualMenu(area);
     expected.insert(expected.end(), usual.begin(), usual.end());
     EXPECT_EQ(Captions(menu->actions()), expected);
@@ -222,7 +222,7 @@ TEST_F(TextAreaSpellingTest, ASuggestionReplacesTheWordAsOneStepToUndo)
     EXPECT_EQ(Captions(std::unique_ptr<QMenu>(Spelling(area)->MenuAt(2))->actions()), usual);
     EXPECT_EQ(Captions(std::unique_ptr<QMenu>(Spelling(area)->MenuAt(15))->actions()), usual);
     // At the end of a marked word its menu is offered.
-    EXPECT_EQ(Captions(std::unique_ptr<QMenu>(Spelling(area)->MenuAt(19))->actions()).at(1), "Ignore");
+    EXPECT_EQ(Captions(std::unique_ptr<QMenu>(Spelling(area)->MenuAt(19))->actions()).at(1), "&Ignore");
 }
 
 // A right-click (and the keyboard's menu key) brings the menu up on the
@@ -243,8 +243,8 @@ TEST_F(TextAreaSpellingTest, AddToDictionaryTakesTheMarkAwayForGood)
     QApplication::sendEvent(area->viewport(), &click);
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(Captions(menu->actions()).at(0), "Add to Dictionary");
-    ActionNamed(menu, QStringLiteral("Add to Dictionary"))->trigger();
+    EXPECT_EQ(Captions(menu->actions()).at(0), "&Add to Dictionary");
+    ActionNamed(menu, QStringLiteral("&Add to Dictionary"))->trigger();
     menu->close();
 
     EXPECT_EQ(MarkedWords(area), std::vector<std::string>{"says"});
@@ -263,7 +263,7 @@ TEST_F(TextAreaSpellingTest, AddToDictionaryTakesTheMarkAwayForGood)
     QApplication::sendEvent(area, &key);
     menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(Captions(menu->actions()).at(0), "Add to Dictionary");
+    EXPECT_EQ(Captions(menu->actions()).at(0), "&Add to Dictionary");
     menu->close();
 }
 
@@ -274,7 +274,7 @@ TEST_F(TextAreaSpellingTest, IgnoreTakesTheMarksAwayUntilTheProgramEnds)
     Settle(area);
     ASSERT_EQ(MarkedWords(area), (std::vector<std::string>{"wrold", "wrold"}));
     const std::unique_ptr<QMenu> menu(Spelling(area)->MenuAt(1));
-    ActionNamed(menu.get(), QStringLiteral("Ignore"))->trigger();
+    ActionNamed(menu.get(), QStringLiteral("&Ignore"))->trigger();
     EXPECT_TRUE(MarkedWords(area).empty());
     // Typed again, it stays unmarked.
     area->moveCursor(QTextCursor::End);

@@ -1,4 +1,4 @@
-#include "app/AccessKeys.h"
+#include "platform/qt/AccessKeys.h"
 
 #include <QAction>
 #include <QMenu>
