@@ -95,13 +95,4 @@ std::string SelectStatement(std::string_view table, const std::vector<ColumnDefi
     return "SELECT " + names + " FROM " + std::string(table) + " NOT INDEXED";
 }
 
-std::vector<std::string> ColumnNames(const SQLite::Statement& query)
-{
-    std::vector<std::string> names;
-    const int count = query.getColumnCount();
-    names.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) names.emplace_back(query.getColumnName(i));
-    return names;
-}
-
 }  // namespace DocumentTables
