@@ -100,9 +100,11 @@ void BM_SaveDocument250(benchmark::State& state)
         state.SkipWithError("first save failed");
         return;
     }
+    const long faults = PageFaults();
     for (auto _ : state) {
         if (!document.Save_WorksheetToFile(window).ok) state.SkipWithError("save failed");
     }
+    CountFaults(state, faults);
 }
 BENCHMARK(BM_SaveDocument250)->Unit(benchmark::kMillisecond);
 
@@ -144,6 +146,7 @@ void BM_BareSqliteRead250(benchmark::State& state)
     if (!SaveFullWorksheet(file, state)) return;
     const std::string documentQuery = "SELECT " + ColumnList(DocumentFormat::DocumentTableColumns()) + " FROM Document";
     const std::string dataQuery = "SELECT ID, " + ColumnList(DocumentFormat::DataTableColumns()) + " FROM Data";
+    const long faults = PageFaults();
     for (auto _ : state) {
         SQLite::Database db(file, SQLite::OPEN_READONLY);
         std::vector<std::vector<std::string>> rows;
@@ -159,6 +162,7 @@ void BM_BareSqliteRead250(benchmark::State& state)
         }
         benchmark::DoNotOptimize(rows.size());
     }
+    CountFaults(state, faults);
 }
 BENCHMARK(BM_BareSqliteRead250)->Unit(benchmark::kMillisecond);
 
@@ -242,6 +246,7 @@ void BM_BareSqliteWrite250(benchmark::State& state)
     const std::string insertData = "INSERT INTO Data (" + ColumnList(dataColumns) + ") VALUES (" +
                                    placeholders(dataColumns.size()) + ")";
     const ListBox& list = window.LB_WorksheetItems;
+    const long faults = PageFaults();
     for (auto _ : state) {
         {
             SQLite::Database db(temporary, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
@@ -292,6 +297,7 @@ void BM_BareSqliteWrite250(benchmark::State& state)
         ::fsync(dir);
         ::close(dir);
     }
+    CountFaults(state, faults);
 }
 BENCHMARK(BM_BareSqliteWrite250)->Unit(benchmark::kMillisecond);
 
