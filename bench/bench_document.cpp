@@ -1,12 +1,15 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +57,22 @@ bool SaveFullWorksheet(const std::string& file, benchmark::State& state)
     return false;
 }
 
+long PageFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// Reports the page faults per iteration since the count `since`: memory
+// taken from the system anew at every run, which on some machines (virtual
+// ones above all) costs more than the work done in it.
+void CountFaults(benchmark::State& state, long since)
+{
+    if (state.iterations() > 0)
+        state.counters["faults"] = static_cast<double>(PageFaults() - since) / static_cast<double>(state.iterations());
+}
+
 class Folder {
 public:
     Folder()
@@ -81,9 +100,11 @@ void BM_SaveDocument250(benchmark::State& state)
         state.SkipWithError("first save failed");
         return;
     }
+    const long faults = PageFaults();
     for (auto _ : state) {
         if (!document.Save_WorksheetToFile(window).ok) state.SkipWithError("save failed");
     }
+    CountFaults(state, faults);
 }
 BENCHMARK(BM_SaveDocument250)->Unit(benchmark::kMillisecond);
 
@@ -92,12 +113,14 @@ void BM_OpenDocument250(benchmark::State& state)
     Folder folder;
     const std::string file = (folder.path / "Worksheet.klvn").string();
     if (!SaveFullWorksheet(file, state)) return;
+    const long faults = PageFaults();
     for (auto _ : state) {
         MainWindowModel window;
         WorksheetDocument document;
         if (!document.WorksheetFile_Open(file, window).ok) state.SkipWithError("open failed");
         benchmark::DoNotOptimize(window.LB_WorksheetItems.ListCount());
     }
+    CountFaults(state, faults);
 }
 BENCHMARK(BM_OpenDocument250)->Unit(benchmark::kMillisecond);
 
@@ -123,6 +146,7 @@ void BM_BareSqliteRead250(benchmark::State& state)
     if (!SaveFullWorksheet(file, state)) return;
     const std::string documentQuery = "SELECT " + ColumnList(DocumentFormat::DocumentTableColumns()) + " FROM Document";
     const std::string dataQuery = "SELECT ID, " + ColumnList(DocumentFormat::DataTableColumns()) + " FROM Data";
+    const long faults = PageFaults();
     for (auto _ : state) {
         SQLite::Database db(file, SQLite::OPEN_READONLY);
         std::vector<std::vector<std::string>> rows;
@@ -138,8 +162,67 @@ void BM_BareSqliteRead250(benchmark::State& state)
         }
         benchmark::DoNotOptimize(rows.size());
     }
+    CountFaults(state, faults);
 }
 BENCHMARK(BM_BareSqliteRead250)->Unit(benchmark::kMillisecond);
+
+// The least an opening must do: every cell of both tables stepped through
+// SQLite's C interface and its text looked at (summed) where SQLite holds
+// it, never copied, on a connection set up as the program's (read-only, no mutex, a
+// few pages of cache, since the rows are read once). An opening is measured
+// against this. Returns the sum of the texts' bytes, or nothing when SQLite
+// failed.
+[[gnu::noinline]] std::optional<std::uint64_t> LeastRead(const std::string& file, const std::string (&queries)[2])
+{
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK &&
+              sqlite3_exec(db, "PRAGMA cache_size=16", nullptr, nullptr, nullptr) == SQLITE_OK;
+    std::uint64_t sum = 0;
+    for (const std::string& query : queries) {
+        sqlite3_stmt* statement = nullptr;
+        if (!ok ||
+            sqlite3_prepare_v2(db, query.c_str(), static_cast<int>(query.size()), &statement, nullptr) != SQLITE_OK) {
+            ok = false;
+            break;
+        }
+        const int count = sqlite3_column_count(statement);
+        int step = SQLITE_ROW;
+        while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+            for (int i = 0; i < count; ++i) {
+                const unsigned char* text = sqlite3_column_text(statement, i);
+                const int bytes = sqlite3_column_bytes(statement, i);
+                for (int b = 0; b < bytes; ++b) sum += text[b];
+            }
+        }
+        ok = step == SQLITE_DONE;
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    if (!ok) return std::nullopt;
+    return sum;
+}
+
+void BM_LeastSqliteRead250(benchmark::State& state)
+{
+    Folder folder;
+    const std::string file = (folder.path / "Worksheet.klvn").string();
+    if (!SaveFullWorksheet(file, state)) return;
+    const auto everyColumn = [](const std::vector<ColumnDefinition>& columns) {
+        std::string list;
+        for (const auto& column : columns) list += (list.empty() ? "" : ", ") + column.name;
+        return list;
+    };
+    const std::string queries[] = {"SELECT " + everyColumn(DocumentFormat::DocumentTableColumns()) + " FROM Document",
+                                   "SELECT " + everyColumn(DocumentFormat::DataTableColumns()) + " FROM Data"};
+    const long faults = PageFaults();
+    for (auto _ : state) {
+        const auto sum = LeastRead(file, queries);
+        if (!sum) state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(sum);
+    }
+    CountFaults(state, faults);
+}
+BENCHMARK(BM_LeastSqliteRead250)->Unit(benchmark::kMillisecond);
 
 // Writes the same rows into a new file in one transaction, syncs it and
 // renames it over the previous one: the least a save that keeps the old
@@ -163,6 +246,7 @@ void BM_BareSqliteWrite250(benchmark::State& state)
     const std::string insertData = "INSERT INTO Data (" + ColumnList(dataColumns) + ") VALUES (" +
                                    placeholders(dataColumns.size()) + ")";
     const ListBox& list = window.LB_WorksheetItems;
+    const long faults = PageFaults();
     for (auto _ : state) {
         {
             SQLite::Database db(temporary, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
@@ -213,6 +297,7 @@ void BM_BareSqliteWrite250(benchmark::State& state)
         ::fsync(dir);
         ::close(dir);
     }
+    CountFaults(state, faults);
 }
 BENCHMARK(BM_BareSqliteWrite250)->Unit(benchmark::kMillisecond);
 

@@ -118,8 +118,7 @@ std::string ColorText(Color value)
 
 std::optional<Color> ReadColor(std::string_view text)
 {
-    const std::string trimmed = Text::Trim(text);
-    std::string_view t = trimmed;
+    std::string_view t = Text::Trimmed(text);
     if (t.size() < 3 || t[0] != '&' || (t[1] != 'h' && t[1] != 'H')) return std::nullopt;
     t.remove_prefix(2);
     if (t.size() > 8) return std::nullopt;

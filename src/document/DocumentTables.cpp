@@ -15,6 +15,18 @@ std::string NoSuchTable(std::string_view table)
     return "no such table: " + std::string(table);
 }
 
+// A name as an SQL identifier: a table of the file's own may be named
+// anything, and its name is never read as SQL.
+std::string QuotedName(std::string_view name)
+{
+    std::string quoted = "\"";
+    for (char c : name) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
 }  // namespace
 
 std::string ReadTables(SQLite::Database& db, StoredTables& tables)
@@ -63,13 +75,13 @@ std::vector<ColumnDefinition> TableColumns(SQLite::Database& db, std::string_vie
 {
     std::vector<ColumnDefinition> columns;
     computed = false;
-    // The name is bound: a table of the file's own may be named anything.
-    SQLite::Statement info(db, "SELECT name, type, hidden FROM main.pragma_table_xinfo(?)");
-    info.bind(1, std::string(table));
+    // The pragma itself, not its table-valued function, which prepares the
+    // pragma anew at every use.
+    SQLite::Statement info(db, "PRAGMA main.table_xinfo(" + QuotedName(table) + ")");
     while (info.executeStep()) {
         // Hidden columns: 2 and 3 are generated, 1 belongs to a virtual table.
-        if (info.getColumn(2).getInt() != 0) computed = true;
-        columns.push_back({info.getColumn(0).getString(), info.getColumn(1).getString()});
+        if (info.getColumn(6).getInt() != 0) computed = true;
+        columns.push_back({info.getColumn(1).getString(), info.getColumn(2).getString()});
     }
     return columns;
 }
@@ -93,15 +105,6 @@ std::string SelectStatement(std::string_view table, const std::vector<ColumnDefi
     // A table with none of the columns still gives its rows.
     if (names.empty()) names = "NULL";
     return "SELECT " + names + " FROM " + std::string(table) + " NOT INDEXED";
-}
-
-std::vector<std::string> ColumnNames(const SQLite::Statement& query)
-{
-    std::vector<std::string> names;
-    const int count = query.getColumnCount();
-    names.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) names.emplace_back(query.getColumnName(i));
-    return names;
 }
 
 }  // namespace DocumentTables

@@ -8,7 +8,6 @@
 
 namespace SQLite {
 class Database;
-class Statement;
 }  // namespace SQLite
 
 // What saving and opening share about the tables of a document file.
@@ -46,8 +45,5 @@ bool HasColumn(const std::vector<ColumnDefinition>& columns, std::string_view na
 // Names and table are the program's own, never outside text.
 std::string SelectStatement(std::string_view table, const std::vector<ColumnDefinition>& wanted,
                             const std::vector<ColumnDefinition>& present);
-
-// The result columns of a prepared query, in order.
-std::vector<std::string> ColumnNames(const SQLite::Statement& query);
 
 }  // namespace DocumentTables

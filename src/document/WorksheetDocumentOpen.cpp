@@ -3,6 +3,7 @@
 
 #include <sys/stat.h>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <new>
@@ -35,47 +36,70 @@ namespace {
 // in its Mode, in an older numbering.
 constexpr std::int64_t FirstVersionWithMissingOperatorTypes = 8;
 
-// One row of a query's result, its columns looked up by name.
-class ResultRow {
+// A query read through SQLite's C interface: each cell is looked at where
+// SQLite holds it, and only what the opening keeps is copied.
+class Query {
 public:
-    explicit ResultRow(SQLite::Statement& query) : query_(query), names_(DocumentTables::ColumnNames(query)) {}
-
-    std::optional<std::string> Text(std::string_view name) const
+    // Throws SQLite::Exception.
+    Query(SQLite::Database& db, const std::string& sql) : db_(db.getHandle())
     {
-        const int i = Index(name);
-        if (i < 0) return std::nullopt;
-        return query_.getColumn(i).getString();
-    }
-
-    std::optional<std::int64_t> Integer(std::string_view name) const
-    {
-        const int i = Index(name);
-        if (i < 0) return std::nullopt;
-        // SQLite's own conversion: a number's text gives the number, NULL 0,
-        // and a value beyond 64 bits the nearest end.
-        return query_.getColumn(i).getInt64();
-    }
-
-private:
-    // Columns are asked for in table order, so the search starts after the
-    // column found last; the query names them as they are asked for.
-    int Index(std::string_view name) const
-    {
-        const std::size_t count = names_.size();
-        if (next_ < count && names_[next_] == name) return static_cast<int>(next_++);
-        for (std::size_t n = 0; n < count; ++n) {
-            const std::size_t i = (next_ + n) % count;
-            if (Text::EqualsIgnoreCase(names_[i], name)) {
-                next_ = i + 1;
-                return static_cast<int>(i);
-            }
+        const int prepared = sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &statement_, nullptr);
+        if (prepared != SQLITE_OK) {
+            sqlite3_finalize(statement_);
+            throw SQLite::Exception(db_, prepared);
         }
+    }
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+    ~Query() { sqlite3_finalize(statement_); }
+
+    // Binds a text to parameter 1 and on. Throws SQLite::Exception.
+    void Bind(int parameter, std::string_view text)
+    {
+        const int bound = sqlite3_bind_text(statement_, parameter, text.data(), static_cast<int>(text.size()),
+                                            SQLITE_TRANSIENT);
+        if (bound != SQLITE_OK) throw SQLite::Exception(db_, bound);
+    }
+
+    // Steps to the next row; false after the last. Throws SQLite::Exception.
+    bool Step()
+    {
+        const int stepped = sqlite3_step(statement_);
+        if (stepped == SQLITE_ROW) return true;
+        if (stepped == SQLITE_DONE) return false;
+        throw SQLite::Exception(db_, stepped);
+    }
+
+    // The result's column of that name in any letter case, or -1.
+    int Column(std::string_view name) const
+    {
+        const int count = sqlite3_column_count(statement_);
+        for (int i = 0; i < count; ++i)
+            if (const char* column = sqlite3_column_name(statement_, i); column && Text::EqualsIgnoreCase(column, name))
+                return i;
         return -1;
     }
 
-    SQLite::Statement& query_;
-    std::vector<std::string> names_;
-    mutable std::size_t next_ = 0;
+    // The current row's text of a column, where SQLite holds it until the
+    // next step; empty without a value.
+    std::string_view Text(int column) const
+    {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+        if (!text) {
+            // SQLite gives no text for a value it could not convert for want of memory.
+            if (sqlite3_column_type(statement_, column) != SQLITE_NULL) throw std::bad_alloc();
+            return {};
+        }
+        return {text, static_cast<std::size_t>(sqlite3_column_bytes(statement_, column))};
+    }
+
+    // SQLite's own conversion: a number's text gives the number, NULL 0, and
+    // a value beyond 64 bits the nearest end.
+    std::int64_t Integer(int column) const { return sqlite3_column_int64(statement_, column); }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* statement_ = nullptr;
 };
 
 // The settings row as read, column by column: a column that the table
@@ -165,54 +189,58 @@ void ConvertLegacyMissingOperator(std::int64_t storedMode, LB_WorksheetItems_Row
 }
 
 struct StoredItem {
-    LB_WorksheetItems_Row record;
+    RowRecordPtr record = std::make_shared<LB_WorksheetItems_Row>();
     std::optional<std::string> idText;
     // A text of it would be stored longer than a document holds by the next
     // save, which would then not open again.
     bool tooLarge = false;
 };
 
-StoredItem ReadItem(const ResultRow& row, std::int64_t version)
+// Where each field of ItemFields stands in the result of the item query;
+// -1 for a column that the result lacks.
+using ItemColumns = std::array<int, DocumentFields::ItemFields.size()>;
+
+ItemColumns ColumnsOfItems(const Query& query)
+{
+    ItemColumns columns{};
+    for (std::size_t f = 0; f < columns.size(); ++f) columns[f] = query.Column(DocumentFields::ItemFields[f].column);
+    return columns;
+}
+
+StoredItem ReadItem(const Query& row, const ItemColumns& columns, std::int64_t version)
 {
     using DocumentFields::ItemForm;
     StoredItem item;
-    LB_WorksheetItems_Row& r = item.record;
-    for (const DocumentFields::ItemField& field : DocumentFields::ItemFields) {
+    LB_WorksheetItems_Row& r = *item.record;
+    for (std::size_t f = 0; f < columns.size(); ++f) {
+        const DocumentFields::ItemField& field = DocumentFields::ItemFields[f];
+        const int column = columns[f];
+        if (column < 0) continue;
         switch (field.form) {
         case ItemForm::Key:
-            if (const auto id = row.Integer(field.column)) {
-                r.*field.integer = *id;
-                item.idText = row.Text(field.column);
-            }
+            r.*field.integer = row.Integer(column);
+            item.idText = std::string(row.Text(column));
             break;
-        case ItemForm::Integer:
-            if (const auto value = row.Integer(field.column))
-                r.*field.integer = std::clamp(*value, field.low, field.high);
+        case ItemForm::Integer: r.*field.integer = std::clamp(row.Integer(column), field.low, field.high); break;
+        case ItemForm::Mode: {
+            const std::int64_t mode = row.Integer(column);
+            if (version >= FirstVersionWithMissingOperatorTypes ||
+                !Text::EqualsIgnoreCase(r.Item, KindKeys::MissingOperators))
+                r.*field.integer = std::clamp(mode, field.low, field.high);
+            else ConvertLegacyMissingOperator(mode, r);
             break;
-        case ItemForm::Mode:
-            if (const auto mode = row.Integer(field.column)) {
-                if (version >= FirstVersionWithMissingOperatorTypes ||
-                    !Text::EqualsIgnoreCase(r.Item, KindKeys::MissingOperators))
-                    r.*field.integer = std::clamp(*mode, field.low, field.high);
-                else ConvertLegacyMissingOperator(*mode, r);
-            }
+        }
+        case ItemForm::Text: {
+            std::string& target = r.*field.text;
+            target = Stringize(row.Text(column));
+            // Escaping at most quadruples a text: only a long one needs counting.
+            if (target.size() > DocumentLimits::MaxValueBytes / 4 &&
+                M_TextProcessing::SQLizedLength(target) > DocumentLimits::MaxValueBytes)
+                item.tooLarge = true;
             break;
-        case ItemForm::Text:
-            if (const auto value = row.Text(field.column)) {
-                std::string& target = r.*field.text;
-                target = Stringize(*value);
-                // Escaping at most quadruples a text: only a long one needs counting.
-                if (target.size() > DocumentLimits::MaxValueBytes / 4 &&
-                    M_TextProcessing::SQLizedLength(target) > DocumentLimits::MaxValueBytes)
-                    item.tooLarge = true;
-            }
-            break;
-        case ItemForm::Boolean:
-            if (const auto value = row.Text(field.column)) r.*field.flag = ReadBoolean(*value);
-            break;
-        case ItemForm::Color:
-            if (const auto value = row.Text(field.column)) r.*field.color = ReadColor(*value).value_or(0);
-            break;
+        }
+        case ItemForm::Boolean: r.*field.flag = ReadBoolean(row.Text(column)); break;
+        case ItemForm::Color: r.*field.color = ReadColor(row.Text(column)).value_or(0); break;
         }
     }
     return item;
@@ -261,6 +289,9 @@ std::string ReadDocument(const std::string& file, const std::vector<ColumnDefini
     SQLite::Transaction transaction(db);
     std::string refusal = DocumentTables::ReadTables(db, stored.tables);
     if (!refusal.empty()) return refusal;
+    // The rows are read once, in storage order: a few pages in memory do,
+    // and an opening does not take and give back memory for the whole file.
+    db.exec("PRAGMA cache_size=16");
 
     // A file cut short after its header ends in pages that are not there.
     struct stat st {};
@@ -279,12 +310,14 @@ std::string ReadDocument(const std::string& file, const std::vector<ColumnDefini
                                                                       stored.tables.document) +
                                       " WHERE DocumentSettings = ? LIMIT 1";
     Debug::Log(settingsQuery);
-    SQLite::Statement settings(db, settingsQuery);
-    settings.bind(1, std::string(SettingsKey));
-    if (settings.executeStep()) {
+    Query settings(db, settingsQuery);
+    settings.Bind(1, SettingsKey);
+    if (settings.Step()) {
         stored.hasSettings = true;
-        const ResultRow row(settings);
-        for (const auto& column : documentColumns) stored.settings.Add(column.name, row.Text(column.name));
+        for (const auto& column : documentColumns) {
+            const int i = settings.Column(column.name);
+            stored.settings.Add(column.name, i < 0 ? std::nullopt : std::optional(std::string(settings.Text(i))));
+        }
     }
 
     // The version decides only whether the legacy conversion applies: a
@@ -295,13 +328,13 @@ std::string ReadDocument(const std::string& file, const std::vector<ColumnDefini
 
     const std::string itemsQuery = DocumentTables::SelectStatement("Data", dataColumns, stored.tables.data);
     Debug::Log(itemsQuery);
-    SQLite::Statement data(db, itemsQuery);
-    const ResultRow row(data);
-    while (data.executeStep()) {
+    Query data(db, itemsQuery);
+    const ItemColumns columns = ColumnsOfItems(data);
+    while (data.Step()) {
         // More items than any version writes: refused before they fill the memory.
         if (static_cast<std::int64_t>(stored.items.size()) >= DocumentLimits::MaxItems)
             return String_Constants::LclString_DocumentHasTooManyItems();
-        stored.items.push_back(ReadItem(row, version));
+        stored.items.push_back(ReadItem(data, columns, version));
         if (stored.items.back().tooLarge) return String_Constants::LclString_DocumentValueTooLarge();
     }
     transaction.commit();
@@ -381,10 +414,11 @@ DocumentResult WorksheetDocument::WorksheetFile_Open(const std::string& path, Ma
     for (auto& item : stored.items) {
         list.AddRow("");
         const std::int64_t r = list.ListCount() - 1;
-        if (item.idText) list.SetCell(r, MainWindowModel::ColumnID, *item.idText);
+        // The last cell first: the row's cells are made at once.
+        list.SetCell(r, MainWindowModel::ColumnItem, ItemKinds::ShownName(item.record->Item));
         list.SetCell(r, MainWindowModel::ColumnNr, Text::FromInt(r + 1));
-        list.SetCell(r, MainWindowModel::ColumnItem, ItemKinds::ShownName(item.record.Item));
-        SetRowRecord(list, r, std::make_shared<LB_WorksheetItems_Row>(std::move(item.record)));
+        if (item.idText) list.SetCell(r, MainWindowModel::ColumnID, std::move(*item.idText));
+        SetRowRecord(list, r, std::move(item.record));
     }
 
     result.ok = true;

@@ -1,5 +1,6 @@
 #include "model/M_TextProcessing.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "model/Debug.h"
@@ -78,6 +79,39 @@ char MarkedCharacter(std::string_view text)
     return 0;
 }
 
+// Whether text may hold a marker: some '<' with a '>' three bytes on. Task
+// texts hold a '<' every few bytes and hardly ever a marker. The text is
+// looked at in blocks of a fixed size, which the compiler turns into vector
+// instructions; the last block may overlap the one before it.
+bool MayHoldMarker(std::string_view text)
+{
+    constexpr std::size_t Block = 64;
+    const char* const p = text.data();
+    const std::size_t size = text.size();
+    if (size < Block + 3) {
+        for (std::size_t i = 0; i + 3 < size; ++i)
+            if (p[i] == '<' && p[i + 3] == '>') return true;
+        return false;
+    }
+    const std::size_t last = size - Block - 3;
+    for (std::size_t i = 0;; i += Block) {
+        const std::size_t start = std::min(i, last);
+        unsigned char found = 0;
+        for (std::size_t k = start; k < start + Block; ++k)
+            found |= static_cast<unsigned char>((p[k] == '<') & (p[k + 3] == '>'));
+        if (found != 0) return true;
+        if (start == last) return false;
+    }
+}
+
+// Position of the first marker at or after from, or npos.
+std::size_t NextMarker(std::string_view text, std::size_t from)
+{
+    for (std::size_t open = text.find('<', from); open != std::string_view::npos; open = text.find('<', open + 1))
+        if (MarkedCharacter(text.substr(open))) return open;
+    return std::string_view::npos;
+}
+
 }  // namespace
 
 std::string SQLize(std::string_view source)
@@ -100,20 +134,18 @@ std::string Stringize(std::string_view source)
 {
     // One pass gives what the three passes in order give: no replacement
     // makes a new marker (the characters are part of none), and markers
-    // cannot overlap.
+    // cannot overlap. Most texts hold none and are copied whole.
+    std::size_t marker = MayHoldMarker(source) ? NextMarker(source, 0) : std::string_view::npos;
+    if (marker == std::string_view::npos) return std::string(source);
     std::string result;
     result.reserve(source.size());
     std::size_t i = 0;
-    for (std::size_t open = source.find('<'); open != std::string_view::npos; open = source.find('<', i)) {
-        result.append(source, i, open - i);
-        if (const char character = MarkedCharacter(source.substr(open))) {
-            result += character;
-            i = open + 4;
-        } else {
-            result += '<';
-            i = open + 1;
-        }
-    }
+    do {
+        result.append(source, i, marker - i);
+        result += MarkedCharacter(source.substr(marker));
+        i = marker + 4;
+        marker = NextMarker(source, i);
+    } while (marker != std::string_view::npos);
     result.append(source, i);
     return result;
 }

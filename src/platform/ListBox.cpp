@@ -49,9 +49,7 @@ void ListBox::SetSelection(const std::vector<std::int64_t>& rows)
 ListBox::Row ListBox::MakeRow(const std::string& text) const
 {
     Row row;
-    row.cells.assign(static_cast<std::size_t>(columnCount_), std::string());
-    row.cellTags.assign(static_cast<std::size_t>(columnCount_), Tag());
-    row.cells[0] = text;
+    if (!text.empty()) row.cells.push_back(text);
     return row;
 }
 
@@ -91,26 +89,43 @@ void ListBox::DeleteAllRows()
 std::string ListBox::Cell(std::int64_t row, int column) const
 {
     if (!Valid(row) || column < 0 || column >= columnCount_) return {};
-    return rows_[static_cast<std::size_t>(row)].cells[static_cast<std::size_t>(column)];
+    const auto& cells = rows_[static_cast<std::size_t>(row)].cells;
+    const auto c = static_cast<std::size_t>(column);
+    return c < cells.size() ? cells[c] : std::string();
 }
 
-void ListBox::SetCell(std::int64_t row, int column, const std::string& text)
+void ListBox::SetCell(std::int64_t row, int column, std::string text)
 {
     if (!Valid(row) || column < 0 || column >= columnCount_) return;
-    rows_[static_cast<std::size_t>(row)].cells[static_cast<std::size_t>(column)] = text;
+    auto& cells = rows_[static_cast<std::size_t>(row)].cells;
+    const auto c = static_cast<std::size_t>(column);
+    if (c < cells.size()) {
+        cells[c] = std::move(text);
+    } else if (!text.empty()) {
+        cells.resize(c + 1);
+        cells[c] = std::move(text);
+    }
     RowsChanged();
 }
 
 ListBox::Tag ListBox::CellTag(std::int64_t row, int column) const
 {
     if (!Valid(row) || column < 0 || column >= columnCount_) return {};
-    return rows_[static_cast<std::size_t>(row)].cellTags[static_cast<std::size_t>(column)];
+    const auto& tags = rows_[static_cast<std::size_t>(row)].cellTags;
+    const auto c = static_cast<std::size_t>(column);
+    return c < tags.size() ? tags[c] : Tag();
 }
 
 void ListBox::SetCellTag(std::int64_t row, int column, Tag tag)
 {
     if (!Valid(row) || column < 0 || column >= columnCount_) return;
-    rows_[static_cast<std::size_t>(row)].cellTags[static_cast<std::size_t>(column)] = std::move(tag);
+    auto& tags = rows_[static_cast<std::size_t>(row)].cellTags;
+    const auto c = static_cast<std::size_t>(column);
+    if (c >= tags.size()) {
+        if (!tag.has_value()) return;
+        tags.resize(c + 1);
+    }
+    tags[c] = std::move(tag);
 }
 
 ListBox::Tag ListBox::RowTag(std::int64_t row) const

@@ -43,7 +43,7 @@ public:
     void DeleteAllRows();
 
     std::string Cell(std::int64_t row, int column) const;
-    void SetCell(std::int64_t row, int column, const std::string& text);
+    void SetCell(std::int64_t row, int column, std::string text);
     Tag CellTag(std::int64_t row, int column) const;
     void SetCellTag(std::int64_t row, int column, Tag tag);
     Tag RowTag(std::int64_t row) const;
@@ -70,6 +70,8 @@ public:
 
 private:
     struct Row {
+        // Up to the last cell and cell tag set; those after them are empty.
+        // Most of a row's cells stay empty, and a list may hold many rows.
         std::vector<std::string> cells;
         std::vector<Tag> cellTags;
         Tag tag;

@@ -56,13 +56,18 @@ std::optional<double> ToDouble(std::string_view text)
     return value;
 }
 
-std::string Trim(std::string_view text)
+std::string_view Trimmed(std::string_view text)
 {
     const char* blanks = " \t\r\n";
     auto first = text.find_first_not_of(blanks);
     if (first == std::string_view::npos) return {};
     auto last = text.find_last_not_of(blanks);
-    return std::string(text.substr(first, last - first + 1));
+    return text.substr(first, last - first + 1);
+}
+
+std::string Trim(std::string_view text)
+{
+    return std::string(Trimmed(text));
 }
 
 }  // namespace Text

@@ -36,5 +36,7 @@ std::optional<double> ToDouble(std::string_view text);
 
 // Leading and trailing blanks, tabs and line endings removed.
 std::string Trim(std::string_view text);
+// The same, as the part of text that remains.
+std::string_view Trimmed(std::string_view text);
 
 }  // namespace Text

@@ -242,6 +242,53 @@ TEST_F(WorksheetDocumentTest, AWorksheetOfEveryKindComesBackFieldByField)
     }
 }
 
+TEST_F(WorksheetDocumentTest, ADocumentThatStoresItsTextsInUtf16OpensWithTheSameTexts)
+{
+    MainWindowModel saved;
+    FillEveryKind(saved);
+    saved.LayoutMode = "compact";
+    const std::string written = SaveNew(saved);
+    // The same tables and rows in a file whose texts SQLite keeps in UTF-16.
+    const std::string file = folder.File("Wide.klvn");
+    {
+        SQLite::Database from(written);
+        SQLite::Database to(file, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        to.exec("PRAGMA encoding = 'UTF-16le'");
+        for (const std::string table : {"Document", "Data"}) {
+            to.exec(from.execAndGet("SELECT sql FROM sqlite_schema WHERE name = '" + table + "'").getString());
+            SQLite::Statement rows(from, "SELECT * FROM " + table);
+            std::string values;
+            for (int i = 0; i < rows.getColumnCount(); ++i) values += i ? ", ?" : "?";
+            SQLite::Statement insert(to, "INSERT INTO " + table + " VALUES (" + values + ")");
+            while (rows.executeStep()) {
+                for (int i = 0; i < rows.getColumnCount(); ++i) {
+                    const SQLite::Column value = rows.getColumn(i);
+                    if (value.isNull()) insert.bind(i + 1);
+                    else if (value.isInteger()) insert.bind(i + 1, value.getInt64());
+                    else insert.bind(i + 1, value.getString());
+                }
+                insert.exec();
+                insert.reset();
+            }
+        }
+        ASSERT_EQ(to.execAndGet("PRAGMA encoding").getString(), "UTF-16le");
+    }
+
+    MainWindowModel opened;
+    WorksheetDocument document;
+    ASSERT_TRUE(document.WorksheetFile_Open(file, opened).ok);
+    EXPECT_EQ(document.CurrentDocumentVersion, 13);
+    EXPECT_EQ(opened.LayoutMode, "compact");
+    const ListBox& list = opened.LB_WorksheetItems;
+    ASSERT_EQ(list.ListCount(), saved.LB_WorksheetItems.ListCount());
+    for (std::int64_t row = 0; row < list.ListCount(); ++row) {
+        LB_WorksheetItems_Row expected = *RowRecordAt(saved.LB_WorksheetItems, row);
+        expected.ID = row + 1;
+        EXPECT_EQ(*RowRecordAt(list, row), expected) << expected.Item;
+    }
+    EXPECT_EQ(list.Cell(0, MainWindowModel::ColumnItem), "Additions (N)");
+}
+
 TEST_F(WorksheetDocumentTest, AnEmptyWorksheetKeepsItsSettingsRowAndOpensEmpty)
 {
     MainWindowModel saved;

@@ -46,3 +46,22 @@ TEST(SQLize, MarkerTextsAlreadyInATextComeBackAsTheirCharacters)
     EXPECT_EQ(Stringize("<sq<qm>>"), "<sq\">");
     EXPECT_EQ(Stringize("<<<sq>>>"), "<<'>>");
 }
+
+TEST(SQLize, StringizeFindsAMarkerAnywhereInALongTaskText)
+{
+    // Long texts are looked at in blocks: a marker at any place, across the
+    // blocks' edges and at the very end, and tags that look like markers.
+    std::string base;
+    while (base.size() < 150) base += "<field_n1_content>12</field_n1_content><ab>";
+    const std::pair<const char*, char> markers[] = {{"<sq>", '\''}, {"<QM>", '"'}, {"<bs>", '\\'}};
+    for (std::size_t length = 0; length <= base.size(); ++length) {
+        const std::string text = base.substr(0, length);
+        EXPECT_EQ(Stringize(text), text);
+        for (std::size_t at = 0; at <= length; ++at) {
+            const auto& [marker, character] = markers[at % 3];
+            const std::string stored = text.substr(0, at) + marker + text.substr(at) + "<bs>";
+            const std::string expected = text.substr(0, at) + character + text.substr(at) + "\\";
+            ASSERT_EQ(Stringize(stored), expected) << "length " << length << ", marker at " << at;
+        }
+    }
+}

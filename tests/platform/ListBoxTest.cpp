@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/ListBox.h"
 
@@ -62,6 +63,27 @@ TEST(ListBox, InsertAddRemoveAndLastIndex)
     EXPECT_EQ(std::any_cast<std::string>(*list.RowTagAt(1)), "tag-b");
     list.RemoveRow(7);  // and removes nothing
     EXPECT_EQ(list.ListCount(), 3);
+}
+
+TEST(ListBox, EveryCellReadsAsSetAndEmptyUntilSet)
+{
+    ListBox list(4);
+    list.AddRow("");
+    int changes = 0;
+    list.OnRowsChanged = [&] { ++changes; };
+    list.SetCell(0, 2, "x");
+    list.SetCell(0, 3, "");
+    list.SetCellTag(0, 1, 7);
+    list.SetCell(0, 4, "beyond the columns");
+    const std::vector<std::string> cells = {list.Cell(0, 0), list.Cell(0, 1), list.Cell(0, 2), list.Cell(0, 3)};
+    EXPECT_EQ(cells, (std::vector<std::string>{"", "", "x", ""}));
+    EXPECT_EQ(list.Cell(0, 4), "");
+    EXPECT_EQ(std::any_cast<int>(list.CellTag(0, 1)), 7);
+    for (int column : {0, 2, 3}) EXPECT_FALSE(list.CellTag(0, column).has_value()) << column;
+    // Each change of a cell is told, also one that leaves it empty.
+    EXPECT_EQ(changes, 2);
+    list.SetCell(0, 2, "");
+    EXPECT_EQ(list.Cell(0, 2), "");
 }
 
 TEST(ListBox, MovingRowsCarriesCellsTagsAndSelection)
