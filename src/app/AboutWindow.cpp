@@ -7,8 +7,8 @@
 
 #include "app/AppIcon.h"
 #include "model/String_Constants.h"
-#include "platform/qt/CloseKeys.h"
 #include "platform/qt/ExternalUrl.h"
+#include "platform/qt/SmallWindow.h"
 
 namespace Globals {
 AboutWindow* theAboutWindow = nullptr;
@@ -54,11 +54,7 @@ AboutWindow::AboutWindow(QWidget* parent) : QWidget(nullptr)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     Layout();
     CreateControls();
-    CloseKeys::CloseWithKeys(*this);
-    if (parent) {
-        const QRect over = parent->frameGeometry();
-        move(over.center() - QPoint(FixedWidth / 2, FixedHeight / 2));
-    }
+    SmallWindow::Settle(*this, parent, {FixedWidth, FixedHeight});
     Event_Open();
 }
 

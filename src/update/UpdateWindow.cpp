@@ -19,9 +19,9 @@
 #include "model/Debug.h"
 #include "model/String_Constants.h"
 #include "model/UpdatePage.h"
-#include "platform/qt/CloseKeys.h"
 #include "platform/qt/ExternalUrl.h"
 #include "platform/qt/ModalDialogs.h"
+#include "platform/qt/SmallWindow.h"
 #include "update/UpdateSettings.h"
 
 namespace Globals {
@@ -131,11 +131,7 @@ UpdateWindow::UpdateWindow(QWidget* parent) : QWidget(nullptr)
     setAttribute(Qt::WA_DeleteOnClose);
     Layout();
     CreateControls();
-    CloseKeys::CloseWithKeys(*this);
-    if (parent) {
-        const QRect over = parent->frameGeometry();
-        move(over.center() - QPoint(FixedWidth / 2, FixedHeight / 2));
-    }
+    SmallWindow::Settle(*this, parent, {FixedWidth, FixedHeight});
     versionTimer_.setSingleShot(true);
     versionTimer_.setTimerType(Qt::PreciseTimer);
     connect(&versionTimer_, &QTimer::timeout, this, &UpdateWindow::GiveUpVersionRequest);
