@@ -4,13 +4,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeySequence>
 #include <QMenu>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QTest>
 #include <QUrl>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/AboutWindow.h"
@@ -93,6 +96,30 @@ protected:
     }
 
     static std::vector<MainWindow*> Windows() { return MainWindow::OpenWindows(); }
+
+    // Ctrl+W and Escape, each pressed in the small window of its own that
+    // `open` opens and returns (the about or the update window), close that
+    // window alone: `held` (what holds it) is cleared, the worksheet windows
+    // stay and the program runs on. Call it with ASSERT_NO_FATAL_FAILURE.
+    void ExpectCloseKeysCloseItAlone(const std::function<QWidget*()>& open, const std::function<QWidget*()>& held)
+    {
+        const std::vector<MainWindow*> worksheets = Windows();
+        const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {{Qt::Key_W, Qt::ControlModifier},
+                                                                  {Qt::Key_Escape, Qt::NoModifier}};
+        for (const auto& [key, modifiers] : keys) {
+            SCOPED_TRACE(QKeySequence(key | modifiers).toString().toStdString());
+            const QPointer<QWidget> window = open();
+            ASSERT_TRUE(window);
+            ASSERT_TRUE(window->isVisible());
+            Press(window, key, modifiers);
+            DeleteClosedWindows();
+            EXPECT_FALSE(window);
+            EXPECT_EQ(held(), nullptr);
+            EXPECT_EQ(Windows(), worksheets);
+            for (MainWindow* worksheet : worksheets) EXPECT_TRUE(worksheet->isVisible());
+            EXPECT_TRUE(endings.empty());
+        }
+    }
 
     static MainWindow* Current() { return MainWindow::FromModel(Globals::theCurrentMainWindow); }
 

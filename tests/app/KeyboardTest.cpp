@@ -54,6 +54,19 @@ protected:
         MessageDialog::SetHandler(nullptr);
     }
 
+    // A worksheet with one text item, and the palette open on it, active,
+    // its text area focused.
+    InspectorWindow& PaletteOnATextItem()
+    {
+        app().Start({});
+        MainWindowDriver::Add(*Current(), KindKeys::Text);
+        Choose("MenuItem_View_ShowInspector");
+        InspectorWindow& palette = *Globals::theInspectorWindow;
+        QApplication::setActiveWindow(&palette);
+        palette.TextArea_Text()->setFocus();
+        return palette;
+    }
+
     std::vector<QWidget*> saveAsked;
     QString saveAnswer;
     std::vector<QWidget*> pageSetupAsked;
@@ -129,16 +142,11 @@ TEST_F(KeyboardTest, AShortcutInAWorksheetWindowActsOnce)
 // The editing keys stay with the focused text field of the palette.
 TEST_F(KeyboardTest, EditingKeysInThePaletteActOnItsTextArea)
 {
-    app().Start({});
+    InspectorWindow& palette = PaletteOnATextItem();
     MainWindow& window = *Current();
-    MainWindowDriver::Add(window, KindKeys::Text);
-    Choose("MenuItem_View_ShowInspector");
-    InspectorWindow& palette = *Globals::theInspectorWindow;
     QPlainTextEdit* text = palette.TextArea_Text();
     ASSERT_TRUE(text->isEnabled());
-    QApplication::setActiveWindow(&palette);
     text->setPlainText(QStringLiteral("Week 3 test"));
-    text->setFocus();
 
     Press(&palette, Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(text->textCursor().selectedText().toStdString(), "Week 3 test");
@@ -215,14 +223,9 @@ TEST_F(KeyboardTest, TabMovesThroughTheControlsInOrderAndKeepsTheSelections)
 // stops the save before it asks for a place.
 TEST_F(KeyboardTest, SaveFromThePaletteStoresTheTypedTextFirst)
 {
-    app().Start({});
+    InspectorWindow& palette = PaletteOnATextItem();
     MainWindow& window = *Current();
-    MainWindowDriver::Add(window, KindKeys::Text);
-    Choose("MenuItem_View_ShowInspector");
-    InspectorWindow& palette = *Globals::theInspectorWindow;
     QPlainTextEdit* text = palette.TextArea_Text();
-    QApplication::setActiveWindow(&palette);
-    text->setFocus();
     text->selectAll();
     QTest::keyClicks(text, QStringLiteral("Name and date"));
 
@@ -261,21 +264,12 @@ TEST_F(KeyboardTest, CloseKeysInTheAboutWindowCloseItAlone)
 {
     app().Start({});
     MainWindow* worksheet = Current();
-    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {{Qt::Key_W, Qt::ControlModifier},
-                                                              {Qt::Key_Escape, Qt::NoModifier}};
-    for (const auto& [key, modifiers] : keys) {
-        SCOPED_TRACE(QKeySequence(key | modifiers).toString().toStdString());
-        Choose("MenuItem_App_About");
-        const QPointer<QWidget> about = Globals::theAboutWindow;
-        ASSERT_TRUE(about);
-        Press(about, key, modifiers);
-        DeleteClosedWindows();
-        EXPECT_FALSE(about);
-        EXPECT_EQ(Globals::theAboutWindow, nullptr);
-        EXPECT_EQ(Windows(), std::vector<MainWindow*>{worksheet});
-        EXPECT_TRUE(worksheet->isVisible());
-        EXPECT_TRUE(endings.empty());
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectCloseKeysCloseItAlone(
+        [this]() -> QWidget* {
+            Choose("MenuItem_App_About");
+            return Globals::theAboutWindow;
+        },
+        [] { return static_cast<QWidget*>(Globals::theAboutWindow); }));
     // The other menu keys still act on the worksheet from there.
     Choose("MenuItem_App_About");
     Press(Globals::theAboutWindow, Qt::Key_S, Qt::ControlModifier);

@@ -31,16 +31,27 @@ void WaitUntilChecked()
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
+// An update server that offers version 17, named by the settings of a
+// scratch folder for as long as it lives.
+struct OfferingServer {
+    QTemporaryDir settings;
+    CannedHttpServer server;
+
+    OfferingServer()
+    {
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
+        server.answers["/autoupdate/mac/Kalvon/Kalvon.html"] = {200, "<UpdateVersionInfo>17</UpdateVersionInfo>"};
+        QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Kalvon"), QStringLiteral("Kalvon"))
+            .setValue(QLatin1String(UpdateSettings::ServerKey), server.Base());
+    }
+};
+
 }  // namespace
 
 TEST_F(AppFixture, CheckForUpdatesOpensOneWindowAtATime)
 {
-    QTemporaryDir settings;
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
-    CannedHttpServer server;
-    server.answers["/autoupdate/mac/Kalvon/Kalvon.html"] = {200, "<UpdateVersionInfo>17</UpdateVersionInfo>"};
-    QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Kalvon"), QStringLiteral("Kalvon"))
-        .setValue(QLatin1String(UpdateSettings::ServerKey), server.Base());
+    OfferingServer offering;
+    CannedHttpServer& server = offering.server;
 
     Choose("MenuItem_App_CheckForUpdates");
     UpdateWindow* first = Globals::theUpdateWindow;
@@ -69,29 +80,13 @@ TEST_F(AppFixture, CheckForUpdatesOpensOneWindowAtATime)
 // worksheet behind it stays, and so does the program.
 TEST_F(AppFixture, CloseKeysInTheUpdateWindowCloseItAlone)
 {
-    QTemporaryDir settings;
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
-    CannedHttpServer server;
-    server.answers["/autoupdate/mac/Kalvon/Kalvon.html"] = {200, "<UpdateVersionInfo>17</UpdateVersionInfo>"};
-    QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Kalvon"), QStringLiteral("Kalvon"))
-        .setValue(QLatin1String(UpdateSettings::ServerKey), server.Base());
+    OfferingServer offering;
     app().Start({});
-    MainWindow* worksheet = Current();
-
-    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {{Qt::Key_W, Qt::ControlModifier},
-                                                              {Qt::Key_Escape, Qt::NoModifier}};
-    for (const auto& [key, modifiers] : keys) {
-        SCOPED_TRACE(QKeySequence(key | modifiers).toString().toStdString());
-        Choose("MenuItem_App_CheckForUpdates");
-        WaitUntilChecked();
-        const QPointer<UpdateWindow> window = Globals::theUpdateWindow;
-        ASSERT_TRUE(window);
-        ASSERT_TRUE(window->isVisible());
-        Press(window, key, modifiers);
-        DeleteClosedWindows();
-        EXPECT_FALSE(window);
-        EXPECT_EQ(Globals::theUpdateWindow, nullptr);
-        EXPECT_EQ(Windows(), std::vector<MainWindow*>{worksheet});
-        EXPECT_TRUE(endings.empty());
-    }
+    ASSERT_NO_FATAL_FAILURE(ExpectCloseKeysCloseItAlone(
+        [this]() -> QWidget* {
+            Choose("MenuItem_App_CheckForUpdates");
+            WaitUntilChecked();
+            return Globals::theUpdateWindow;
+        },
+        [] { return static_cast<QWidget*>(Globals::theUpdateWindow); }));
 }
