@@ -223,8 +223,8 @@ private:
 TEST(StringConstants, EveryAccessorAndTableEntryYieldsItsDefault)
 {
     Localization::ClearTranslations();
-    ASSERT_EQ(std::size(kExpected), 161u);
-    ASSERT_EQ(All().size(), std::size(kExpected));
+    ASSERT_EQ(All().size(), std::size(kExpected))
+        << "every row of src/model/InterfaceTextTable.h needs its exact default in kExpected";
 
     std::map<std::string, const Entry*> byName;
     std::set<std::string> keys;
