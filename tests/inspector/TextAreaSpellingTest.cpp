@@ -124,10 +124,12 @@ protected:
 
     static TextAreaSpelling* Spelling(QPlainTextEdit* area) { return area->findChild<TextAreaSpelling*>(); }
 
-    // Until every word is checked and drawn.
+    // Until every word is checked and drawn. The bound only keeps a fault
+    // from hanging the run: a large text takes most of a minute under the
+    // sanitizers.
     static void Settle(QPlainTextEdit* area)
     {
-        EXPECT_TRUE(SpinUntil([&] { return !Spelling(area)->Highlighter()->Pending(); }));
+        EXPECT_TRUE(SpinUntil([&] { return !Spelling(area)->Highlighter()->Pending(); }, 180000));
         QCoreApplication::processEvents();
     }
 
