@@ -1,0 +1,8 @@
+#pragma once
+
+// One visitor made of several callables, for std::visit: each alternative
+// goes to the callable that takes it.
+template <class... Callables>
+struct Overloaded : Callables... {
+    using Callables::operator()...;
+};
