@@ -6,3 +6,7 @@ template <class... Callables>
 struct Overloaded : Callables... {
     using Callables::operator()...;
 };
+
+// Spelled out for compilers that do not deduce an aggregate's arguments.
+template <class... Callables>
+Overloaded(Callables...) -> Overloaded<Callables...>;
