@@ -10,9 +10,11 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "document/DocumentFields.h"
 #include "document/DocumentFormat.h"
 #include "document/WorksheetDocument.h"
 #include "kinds/GenerateTasks.h"
@@ -127,7 +129,7 @@ BENCHMARK(BM_OpenDocument250)->Unit(benchmark::kMillisecond);
 // The yardsticks: what SQLite alone takes for the same rows, without any of
 // the program's checks.
 
-std::string ColumnList(const std::vector<ColumnDefinition>& columns)
+std::string ColumnList(std::span<const ColumnDefinition> columns)
 {
     std::string list;
     for (const auto& column : columns) {
@@ -144,8 +146,10 @@ void BM_BareSqliteRead250(benchmark::State& state)
     Folder folder;
     const std::string file = (folder.path / "Worksheet.klvn").string();
     if (!SaveFullWorksheet(file, state)) return;
-    const std::string documentQuery = "SELECT " + ColumnList(DocumentFormat::DocumentTableColumns()) + " FROM Document";
-    const std::string dataQuery = "SELECT ID, " + ColumnList(DocumentFormat::DataTableColumns()) + " FROM Data";
+    const std::string documentQuery = "SELECT " + ColumnList(DocumentFields::DocumentTableColumnDefinitions()) +
+                                      " FROM Document";
+    const std::string dataQuery = "SELECT ID, " + ColumnList(DocumentFields::DataTableColumnDefinitions()) +
+                                  " FROM Data";
     const long faults = PageFaults();
     for (auto _ : state) {
         SQLite::Database db(file, SQLite::OPEN_READONLY);
@@ -207,13 +211,14 @@ void BM_LeastSqliteRead250(benchmark::State& state)
     Folder folder;
     const std::string file = (folder.path / "Worksheet.klvn").string();
     if (!SaveFullWorksheet(file, state)) return;
-    const auto everyColumn = [](const std::vector<ColumnDefinition>& columns) {
+    const auto everyColumn = [](std::span<const ColumnDefinition> columns) {
         std::string list;
-        for (const auto& column : columns) list += (list.empty() ? "" : ", ") + column.name;
+        for (const auto& column : columns) list.append(list.empty() ? "" : ", ").append(column.name);
         return list;
     };
-    const std::string queries[] = {"SELECT " + everyColumn(DocumentFormat::DocumentTableColumns()) + " FROM Document",
-                                   "SELECT " + everyColumn(DocumentFormat::DataTableColumns()) + " FROM Data"};
+    const std::string queries[] = {
+        "SELECT " + everyColumn(DocumentFields::DocumentTableColumnDefinitions()) + " FROM Document",
+        "SELECT " + everyColumn(DocumentFields::DataTableColumnDefinitions()) + " FROM Data"};
     const long faults = PageFaults();
     for (auto _ : state) {
         const auto sum = LeastRead(file, queries);
@@ -234,8 +239,8 @@ void BM_BareSqliteWrite250(benchmark::State& state)
     FillWorksheet(window);
     const std::string target = (folder.path / "Worksheet.klvn").string();
     const std::string temporary = (folder.path / ".Worksheet.tmp").string();
-    const auto documentColumns = DocumentFormat::DocumentTableColumns();
-    const auto dataColumns = DocumentFormat::DataTableColumns();
+    const auto documentColumns = DocumentFields::DocumentTableColumnDefinitions();
+    const auto dataColumns = DocumentFields::DataTableColumnDefinitions();
     const auto placeholders = [](std::size_t count) {
         std::string text;
         for (std::size_t i = 1; i < count; ++i) text += i == 1 ? "?" : ", ?";

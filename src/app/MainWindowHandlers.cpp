@@ -178,7 +178,6 @@ void MainWindow::MainWindow_Open()
              QString::number(Globals::theCurrentMainWindowCount));
 
     model_.FontList_Generate(InstalledFonts::Families());
-    document_.InitializeArrays();
     UI_Prepare();
 }
 

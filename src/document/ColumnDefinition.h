@@ -1,11 +1,10 @@
 #pragma once
 
-#include <string>
+#include <string_view>
 
-// One column of a document table: its name and its SQL type.
+// One column of a document table as this version defines it: its name and
+// its SQL type, texts of the table of fields (DocumentFields).
 struct ColumnDefinition {
-    std::string name;
-    std::string type;
-
-    bool operator==(const ColumnDefinition&) const = default;
+    std::string_view name;
+    std::string_view type;
 };

@@ -3,9 +3,13 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <variant>
 
+#include "document/ColumnDefinition.h"
 #include "model/LB_WorksheetItems_Row.h"
 #include "model/MainWindowModel.h"
 #include "platform/Color.h"
@@ -37,6 +41,11 @@ enum class ItemForm {
     Mode,
 };
 
+// The record's field that a column of Data stores, of the type its form
+// stores (an integer for Key, Integer and Mode).
+using ItemSlot = std::variant<std::int64_t LB_WorksheetItems_Row::*, std::string LB_WorksheetItems_Row::*,
+                              bool LB_WorksheetItems_Row::*, Color LB_WorksheetItems_Row::*>;
+
 struct ItemField {
     std::string_view column;
     std::string_view sqlType;
@@ -44,11 +53,7 @@ struct ItemField {
     // the list has none.
     std::string_view heading;
     ItemForm form;
-    // The record's field; the one that matches the form is set.
-    std::int64_t LB_WorksheetItems_Row::*integer = nullptr;
-    std::string LB_WorksheetItems_Row::*text = nullptr;
-    bool LB_WorksheetItems_Row::*flag = nullptr;
-    Color LB_WorksheetItems_Row::*color = nullptr;
+    ItemSlot slot;
     // Bounds of an integer as read.
     std::int64_t low = 0;
     std::int64_t high = 0;
@@ -60,17 +65,18 @@ inline constexpr std::int64_t MaxSetting = 1'000'000'000;  // products of two st
 inline constexpr std::int64_t MaxFontSize = 1000;
 inline constexpr std::int64_t MaxBorderWidth = 1000;
 
+// The helpers take a pointer to a member of the record itself, never one
+// whose class they deduce: the record's task settings are members of its
+// base (TaskSettings), and their pointers become the record's at the
+// parameter.
 namespace Make {
 
 using Row = LB_WorksheetItems_Row;
 
 constexpr ItemField Key(std::string_view column, std::string_view heading, std::int64_t Row::*field)
 {
-    return {.column = column,
-            .sqlType = "INTEGER PRIMARY KEY",
-            .heading = heading,
-            .form = ItemForm::Key,
-            .integer = field};
+    return {
+        .column = column, .sqlType = "INTEGER PRIMARY KEY", .heading = heading, .form = ItemForm::Key, .slot = field};
 }
 
 constexpr ItemField Integer(std::string_view column, std::string_view heading, std::int64_t Row::*field,
@@ -80,7 +86,7 @@ constexpr ItemField Integer(std::string_view column, std::string_view heading, s
             .sqlType = "TEXT",
             .heading = heading,
             .form = ItemForm::Integer,
-            .integer = field,
+            .slot = field,
             .low = low,
             .high = high};
 }
@@ -94,17 +100,17 @@ constexpr ItemField Mode(std::string_view column, std::string_view heading, std:
 
 constexpr ItemField Text(std::string_view column, std::string_view heading, std::string Row::*field)
 {
-    return {.column = column, .sqlType = "TEXT", .heading = heading, .form = ItemForm::Text, .text = field};
+    return {.column = column, .sqlType = "TEXT", .heading = heading, .form = ItemForm::Text, .slot = field};
 }
 
 constexpr ItemField Boolean(std::string_view column, std::string_view heading, bool Row::*field)
 {
-    return {.column = column, .sqlType = "TEXT", .heading = heading, .form = ItemForm::Boolean, .flag = field};
+    return {.column = column, .sqlType = "TEXT", .heading = heading, .form = ItemForm::Boolean, .slot = field};
 }
 
 constexpr ItemField Colour(std::string_view column, std::string_view heading, Color Row::*field)
 {
-    return {.column = column, .sqlType = "TEXT", .heading = heading, .form = ItemForm::Color, .color = field};
+    return {.column = column, .sqlType = "TEXT", .heading = heading, .form = ItemForm::Color, .slot = field};
 }
 
 }  // namespace Make
@@ -170,15 +176,17 @@ enum class SettingForm {
     Color,
 };
 
+// The window's value that a column of Document stores, of the type its form
+// stores; none for the key, the settings mark, the version and the paper
+// size, which are not the window's.
+using SettingSlot = std::variant<std::monostate, bool MainWindowModel::*, double MainWindowModel::*,
+                                 std::string MainWindowModel::*, Color MainWindowModel::*>;
+
 struct SettingField {
     std::string_view column;
     std::string_view sqlType;
     SettingForm form;
-    // The window's value; the one that matches the form is set.
-    bool MainWindowModel::*flag = nullptr;
-    double MainWindowModel::*number = nullptr;
-    std::string MainWindowModel::*text = nullptr;
-    Color MainWindowModel::*color = nullptr;
+    SettingSlot slot;
     // Bounds of a number as read.
     double low = 0;
     double high = 0;
@@ -193,18 +201,20 @@ using Window = MainWindowModel;
 
 constexpr SettingField Special(std::string_view column, SettingForm form)
 {
-    return {.column = column, .sqlType = form == SettingForm::Key ? "INTEGER PRIMARY KEY" : "TEXT", .form = form};
+    return {.column = column,
+            .sqlType = form == SettingForm::Key ? "INTEGER PRIMARY KEY" : "TEXT",
+            .form = form,
+            .slot = std::monostate()};
 }
 
 constexpr SettingField Boolean(std::string_view column, bool Window::*field)
 {
-    return {.column = column, .sqlType = "TEXT", .form = SettingForm::Boolean, .flag = field};
+    return {.column = column, .sqlType = "TEXT", .form = SettingForm::Boolean, .slot = field};
 }
 
 constexpr SettingField Number(std::string_view column, double Window::*field, double low, double high)
 {
-    return {
-        .column = column, .sqlType = "TEXT", .form = SettingForm::Number, .number = field, .low = low, .high = high};
+    return {.column = column, .sqlType = "TEXT", .form = SettingForm::Number, .slot = field, .low = low, .high = high};
 }
 
 // A page size: at least 1, so that the worksheet has a page.
@@ -219,9 +229,14 @@ constexpr SettingField Offset(std::string_view column, double Window::*field)
     return Number(column, field, -MaxPageSize, MaxPageSize);
 }
 
+constexpr SettingField LayoutMode(std::string_view column, std::string Window::*field)
+{
+    return {.column = column, .sqlType = "TEXT", .form = SettingForm::LayoutMode, .slot = field};
+}
+
 constexpr SettingField Colour(std::string_view column, Color Window::*field)
 {
-    return {.column = column, .sqlType = "TEXT", .form = SettingForm::Color, .color = field};
+    return {.column = column, .sqlType = "TEXT", .form = SettingForm::Color, .slot = field};
 }
 
 }  // namespace Make
@@ -245,10 +260,7 @@ inline constexpr std::array SettingFields = {
     Make::Offset("UserMarginTop", &MainWindowModel::UserMarginTop),
     Make::Offset("UserMarginRight", &MainWindowModel::UserMarginRight),
     Make::Offset("UserMarginBottom", &MainWindowModel::UserMarginBottom),
-    SettingField{.column = "LayoutMode",
-                 .sqlType = "TEXT",
-                 .form = SettingForm::LayoutMode,
-                 .text = &MainWindowModel::LayoutMode},
+    Make::LayoutMode("LayoutMode", &MainWindowModel::LayoutMode),
     Make::Colour("SolutionTextColor", &MainWindowModel::SolutionTextColor),
     Make::Boolean("ShowTaskSolution", &MainWindowModel::ShowTaskSolution),
 };
@@ -277,7 +289,103 @@ constexpr std::array<std::string_view, MainWindowModel::WorksheetColumns> Worksh
     return headings;
 }
 
+namespace Definitions {
+
+template <std::size_t N, class Field>
+constexpr std::array<ColumnDefinition, N> Of(const std::array<Field, N>& fields)
+{
+    std::array<ColumnDefinition, N> columns{};
+    for (std::size_t i = 0; i < N; ++i) columns[i] = {fields[i].column, fields[i].sqlType};
+    return columns;
+}
+
+inline constexpr auto Document = Of(SettingFields);
+inline constexpr auto Data = Of(ItemFields);
+
+}  // namespace Definitions
+
+// The design's column definitions of the two tables: each column's name and
+// SQL type, in creation order, the key first. Creating the tables, adding the
+// columns an older document lacks and selecting the rows all read these.
+// They are the tables' own, fixed when the program is built, so no window
+// fills them.
+constexpr std::span<const ColumnDefinition> DocumentTableColumnDefinitions()
+{
+    return Definitions::Document;
+}
+constexpr std::span<const ColumnDefinition> DataTableColumnDefinitions()
+{
+    return Definitions::Data;
+}
+
+// The column of the one row of Document with the form; the settings mark
+// and the version are found by it, never by a name spelled elsewhere.
+constexpr std::string_view ColumnOf(SettingForm form)
+{
+    for (const SettingField& field : SettingFields)
+        if (field.form == form) return field.column;
+    return {};
+}
+
+inline constexpr std::string_view SettingsKeyColumn = ColumnOf(SettingForm::SettingsKey);
+inline constexpr std::string_view VersionColumn = ColumnOf(SettingForm::Version);
+
 namespace Checks {
+
+// Whether slot holds a field of the type Slot names (none for std::monostate).
+template <class Slot, class Variant>
+constexpr bool Holds(const Variant& slot)
+{
+    if constexpr (std::is_same_v<Slot, std::monostate>) return std::holds_alternative<Slot>(slot);
+    else return std::holds_alternative<Slot>(slot) && std::get<Slot>(slot) != nullptr;
+}
+
+constexpr bool SlotFitsForm(const ItemField& field)
+{
+    using Row = LB_WorksheetItems_Row;
+    switch (field.form) {
+    case ItemForm::Key:
+    case ItemForm::Integer:
+    case ItemForm::Mode: return Holds<std::int64_t Row::*>(field.slot);
+    case ItemForm::Text: return Holds<std::string Row::*>(field.slot);
+    case ItemForm::Boolean: return Holds<bool Row::*>(field.slot);
+    case ItemForm::Color: return Holds<Color Row::*>(field.slot);
+    }
+    return false;
+}
+
+constexpr bool SlotFitsForm(const SettingField& field)
+{
+    using Window = MainWindowModel;
+    switch (field.form) {
+    case SettingForm::Key:
+    case SettingForm::SettingsKey:
+    case SettingForm::Version:
+    case SettingForm::PaperSize: return Holds<std::monostate>(field.slot);
+    case SettingForm::Boolean: return Holds<bool Window::*>(field.slot);
+    case SettingForm::Number: return Holds<double Window::*>(field.slot);
+    case SettingForm::LayoutMode: return Holds<std::string Window::*>(field.slot);
+    case SettingForm::Color: return Holds<Color Window::*>(field.slot);
+    }
+    return false;
+}
+
+// The index of the first row whose field is not of the type its form
+// stores; the table's size when there is none.
+template <std::size_t N, class Field>
+constexpr std::size_t FirstMisfit(const std::array<Field, N>& fields)
+{
+    for (std::size_t i = 0; i < N; ++i)
+        if (!SlotFitsForm(fields[i])) return i;
+    return N;
+}
+
+constexpr std::size_t RowsOf(SettingForm form)
+{
+    std::size_t count = 0;
+    for (const SettingField& field : SettingFields) count += field.form == form ? 1 : 0;
+    return count;
+}
 
 constexpr std::size_t IndexOf(std::string_view column)
 {
@@ -305,5 +413,13 @@ static_assert(WorksheetHeadings()[MainWindowModel::ColumnID] == "ID" &&
 // so both are read first.
 static_assert(Checks::IndexOf("Item") < Checks::IndexOf("Mode") && Checks::IndexOf("Type") < Checks::IndexOf("Mode"),
               "Mode is read after Item and Type");
+// A row written with a field of another type than its form stores fails
+// here; the index that the compiler shows is the row's.
+static_assert(Checks::FirstMisfit(ItemFields) == ItemFields.size(),
+              "each row of ItemFields stores a field of its form");
+static_assert(Checks::FirstMisfit(SettingFields) == SettingFields.size(),
+              "each row of SettingFields stores a value of its form");
+static_assert(Checks::RowsOf(SettingForm::SettingsKey) == 1 && Checks::RowsOf(SettingForm::Version) == 1,
+              "the settings mark and the version have one column each");
 
 }  // namespace DocumentFields

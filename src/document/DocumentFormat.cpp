@@ -6,21 +6,11 @@
 #include <cmath>
 #include <limits>
 
-#include "document/DocumentFields.h"
 #include "platform/Text.h"
 
 namespace DocumentFormat {
 
 namespace {
-
-template <class Fields>
-std::vector<ColumnDefinition> Columns(const Fields& fields)
-{
-    std::vector<ColumnDefinition> columns;
-    columns.reserve(fields.size());
-    for (const auto& field : fields) columns.push_back({std::string(field.column), std::string(field.sqlType)});
-    return columns;
-}
 
 int HexDigit(char c)
 {
@@ -68,22 +58,12 @@ bool BeyondOne(std::string_view text)
 
 }  // namespace
 
-std::vector<ColumnDefinition> DocumentTableColumns()
-{
-    return Columns(DocumentFields::SettingFields);
-}
-
-std::vector<ColumnDefinition> DataTableColumns()
-{
-    return Columns(DocumentFields::ItemFields);
-}
-
-std::string CreateTableStatement(std::string_view table, const std::vector<ColumnDefinition>& columns)
+std::string CreateTableStatement(std::string_view table, std::span<const ColumnDefinition> columns)
 {
     std::string statement = "Create Table " + std::string(table) + " (";
     for (std::size_t i = 0; i < columns.size(); ++i) {
         if (i > 0) statement += ", ";
-        statement += columns[i].name + " " + columns[i].type;
+        statement.append(columns[i].name).append(" ").append(columns[i].type);
     }
     return statement + ")";
 }

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "document/ColumnDefinition.h"
 #include "platform/Color.h"
@@ -21,13 +21,9 @@ inline constexpr std::string_view SettingsKey = "theDocumentSettings";
 inline constexpr std::string_view FileExtension = ".klvn";
 inline constexpr std::string_view FileTypeName = "kalvonfile/klvn";
 
-// The columns of both tables in creation order, the key first, as
-// DocumentFields lists them.
-std::vector<ColumnDefinition> DocumentTableColumns();
-std::vector<ColumnDefinition> DataTableColumns();
-
-// "Create Table <table> (ID INTEGER PRIMARY KEY, DocumentSettings TEXT, ...)".
-std::string CreateTableStatement(std::string_view table, const std::vector<ColumnDefinition>& columns);
+// "Create Table <table> (ID INTEGER PRIMARY KEY, DocumentSettings TEXT, ...)"
+// with the columns of DocumentFields' column definitions.
+std::string CreateTableStatement(std::string_view table, std::span<const ColumnDefinition> columns);
 
 // Booleans: "True" and "False"; read as true when the text equals "TRUE" in
 // any letter case.

@@ -2,6 +2,7 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 
+#include "document/DocumentFields.h"
 #include "platform/Text.h"
 
 namespace DocumentTables {
@@ -13,18 +14,6 @@ namespace {
 std::string NoSuchTable(std::string_view table)
 {
     return "no such table: " + std::string(table);
-}
-
-// A name as an SQL identifier: a table of the file's own may be named
-// anything, and its name is never read as SQL.
-std::string QuotedName(std::string_view name)
-{
-    std::string quoted = "\"";
-    for (char c : name) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    return quoted + "\"";
 }
 
 }  // namespace
@@ -56,8 +45,8 @@ std::string ReadTables(SQLite::Database& db, StoredTables& tables)
             // for ever or run code the file names.
             if (*type != "table") return NoSuchTable(table);
         }
-        const std::pair<const char*, std::vector<ColumnDefinition>*> targets[] = {{"Document", &tables.document},
-                                                                                  {"Data", &tables.data}};
+        const std::pair<const char*, std::vector<StoredColumn>*> targets[] = {{"Document", &tables.document},
+                                                                              {"Data", &tables.data}};
         for (const auto& [table, columns] : targets) {
             bool computed = false;
             *columns = TableColumns(db, table, computed);
@@ -67,13 +56,14 @@ std::string ReadTables(SQLite::Database& db, StoredTables& tables)
     } catch (const SQLite::Exception& e) {
         return e.what();
     }
-    if (!HasColumn(tables.document, "DocumentSettings")) return "no such column: DocumentSettings";
+    if (!HasColumn(tables.document, DocumentFields::SettingsKeyColumn))
+        return "no such column: " + std::string(DocumentFields::SettingsKeyColumn);
     return {};
 }
 
-std::vector<ColumnDefinition> TableColumns(SQLite::Database& db, std::string_view table, bool& computed)
+std::vector<StoredColumn> TableColumns(SQLite::Database& db, std::string_view table, bool& computed)
 {
-    std::vector<ColumnDefinition> columns;
+    std::vector<StoredColumn> columns;
     computed = false;
     // The pragma itself, not its table-valued function, which prepares the
     // pragma anew at every use.
@@ -86,15 +76,8 @@ std::vector<ColumnDefinition> TableColumns(SQLite::Database& db, std::string_vie
     return columns;
 }
 
-bool HasColumn(const std::vector<ColumnDefinition>& columns, std::string_view name)
-{
-    for (const auto& column : columns)
-        if (Text::EqualsIgnoreCase(column.name, name)) return true;
-    return false;
-}
-
-std::string SelectStatement(std::string_view table, const std::vector<ColumnDefinition>& wanted,
-                            const std::vector<ColumnDefinition>& present)
+std::string SelectStatement(std::string_view table, std::span<const ColumnDefinition> wanted,
+                            const std::vector<StoredColumn>& present)
 {
     std::string names;
     for (const auto& column : wanted) {
@@ -105,6 +88,16 @@ std::string SelectStatement(std::string_view table, const std::vector<ColumnDefi
     // A table with none of the columns still gives its rows.
     if (names.empty()) names = "NULL";
     return "SELECT " + names + " FROM " + std::string(table) + " NOT INDEXED";
+}
+
+std::string QuotedName(std::string_view name)
+{
+    std::string quoted = "\"";
+    for (char c : name) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    return quoted + "\"";
 }
 
 }  // namespace DocumentTables

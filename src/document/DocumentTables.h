@@ -1,10 +1,13 @@
 #pragma once
 
+#include <algorithm>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "document/ColumnDefinition.h"
+#include "platform/Text.h"
 
 namespace SQLite {
 class Database;
@@ -13,11 +16,16 @@ class Database;
 // What saving and opening share about the tables of a document file.
 namespace DocumentTables {
 
-// The columns of the two tables as a file holds them, in the tables' order,
-// each with its name and declared type as stored.
+// A column as a file holds it: its name and its declared type as stored.
+struct StoredColumn {
+    std::string name;
+    std::string type;
+};
+
+// The columns of the two tables as a file holds them, in the tables' order.
 struct StoredTables {
-    std::vector<ColumnDefinition> document;
-    std::vector<ColumnDefinition> data;
+    std::vector<StoredColumn> document;
+    std::vector<StoredColumn> data;
     // The file's other ordinary tables, by name: a later version may keep
     // its own things there, and a save carries them over.
     std::vector<std::string> others;
@@ -34,16 +42,25 @@ std::string ReadTables(SQLite::Database& db, StoredTables& tables);
 // The columns of table as the file holds them; none for a table that does
 // not exist. computed tells whether one of them is a generated column.
 // Throws SQLite::Exception.
-std::vector<ColumnDefinition> TableColumns(SQLite::Database& db, std::string_view table, bool& computed);
+std::vector<StoredColumn> TableColumns(SQLite::Database& db, std::string_view table, bool& computed);
 
-// Whether columns hold one named name, in any letter case (as SQLite
-// names columns).
-bool HasColumn(const std::vector<ColumnDefinition>& columns, std::string_view name);
+// Whether columns (a file's or the format's) hold one named name, in any
+// letter case (as SQLite names columns).
+template <class Columns>
+bool HasColumn(const Columns& columns, std::string_view name)
+{
+    return std::any_of(std::begin(columns), std::end(columns),
+                       [&](const auto& column) { return Text::EqualsIgnoreCase(column.name, name); });
+}
 
 // "SELECT <columns> FROM <table> NOT INDEXED": the columns of wanted that
 // present holds, in wanted's order, read in the table's storage order.
 // Names and table are the program's own, never outside text.
-std::string SelectStatement(std::string_view table, const std::vector<ColumnDefinition>& wanted,
-                            const std::vector<ColumnDefinition>& present);
+std::string SelectStatement(std::string_view table, std::span<const ColumnDefinition> wanted,
+                            const std::vector<StoredColumn>& present);
+
+// A name as an SQL identifier, in double quotes: a table or column of the
+// file's own may be named anything, and its name is never read as SQL.
+std::string QuotedName(std::string_view name);
 
 }  // namespace DocumentTables

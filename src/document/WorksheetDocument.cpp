@@ -3,6 +3,10 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <sqlite3.h>
 
+#include <span>
+#include <string_view>
+
+#include "document/DocumentFields.h"
 #include "document/DocumentFiles.h"
 #include "document/DocumentFormat.h"
 #include "document/DocumentTables.h"
@@ -10,12 +14,12 @@
 
 namespace {
 
-std::vector<std::string> AddMissingColumns(SQLite::Database& db, const std::string& table,
-                                           const std::vector<ColumnDefinition>& columns, const char* noteWithoutResult,
+std::vector<std::string> AddMissingColumns(SQLite::Database& db, std::string_view table,
+                                           std::span<const ColumnDefinition> columns, const char* noteWithoutResult,
                                            std::vector<std::string>& messages)
 {
     std::vector<std::string> added;
-    std::vector<ColumnDefinition> present;
+    std::vector<DocumentTables::StoredColumn> present;
     try {
         bool computed = false;
         present = DocumentTables::TableColumns(db, table, computed);
@@ -29,7 +33,8 @@ std::vector<std::string> AddMissingColumns(SQLite::Database& db, const std::stri
         if (DocumentTables::HasColumn(present, column.name)) continue;
         db.tryExec("BEGIN TRANSACTION;");
         // Names and types are the program's own, never outside text.
-        const std::string statement = "ALTER TABLE " + table + " ADD COLUMN " + column.name + " " + column.type + ";";
+        const std::string statement = "ALTER TABLE " + std::string(table) + " ADD COLUMN " + std::string(column.name) +
+                                      " " + std::string(column.type) + ";";
         Debug::Log(statement);
         try {
             db.exec(statement);
@@ -43,7 +48,7 @@ std::vector<std::string> AddMissingColumns(SQLite::Database& db, const std::stri
         }
         try {
             db.exec("COMMIT;");
-            added.push_back(column.name);
+            added.emplace_back(column.name);
         } catch (const SQLite::Exception& e) {
             messages.emplace_back(e.what());
             db.tryExec("ROLLBACK;");
@@ -53,17 +58,6 @@ std::vector<std::string> AddMissingColumns(SQLite::Database& db, const std::stri
 }
 
 }  // namespace
-
-WorksheetDocument::WorksheetDocument()
-{
-    InitializeArrays();
-}
-
-void WorksheetDocument::InitializeArrays()
-{
-    DocumentTableColumnDefinitions = DocumentFormat::DocumentTableColumns();
-    DataTableColumnDefinitions = DocumentFormat::DataTableColumns();
-}
 
 bool WorksheetDocument::HoldsFile(const std::string& path) const
 {
@@ -89,13 +83,13 @@ bool WorksheetDocument::CheckDocumentVersion() const
 std::vector<std::string> WorksheetDocument::CheckForColumnsDocumentTable(SQLite::Database& db,
                                                                          std::vector<std::string>& messages) const
 {
-    return AddMissingColumns(db, "Document", DocumentTableColumnDefinitions,
+    return AddMissingColumns(db, "Document", DocumentFields::DocumentTableColumnDefinitions(),
                              "MainWindow.CheckForColumnsDocumentTable: rs = nil.", messages);
 }
 
 std::vector<std::string> WorksheetDocument::CheckForColumnsDataTable(SQLite::Database& db,
                                                                      std::vector<std::string>& messages) const
 {
-    return AddMissingColumns(db, "Data", DataTableColumnDefinitions, "MainWindow.CheckForColumnsDataTable: rs = nil.",
-                             messages);
+    return AddMissingColumns(db, "Data", DocumentFields::DataTableColumnDefinitions(),
+                             "MainWindow.CheckForColumnsDataTable: rs = nil.", messages);
 }

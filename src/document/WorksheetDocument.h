@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "document/ColumnDefinition.h"
 #include "document/DocumentResult.h"
 
 class MainWindowModel;
@@ -21,10 +20,12 @@ class Database;
 // document in a file beside the old one and renames it into place, which an
 // open connection to the old file would not follow. Each operation therefore
 // opens what it needs and closes it before returning.
+//
+// The column definitions of both tables are the document format's own
+// (DocumentFields::DocumentTableColumnDefinitions and
+// DataTableColumnDefinitions): no window fills or changes them.
 class WorksheetDocument {
 public:
-    WorksheetDocument();
-
     // The document file as a canonical absolute path; empty while the
     // worksheet has none.
     std::string theWorksheetDBFilePath;
@@ -34,12 +35,6 @@ public:
     std::int64_t CurrentDocumentVersion = 0;
     // Read from the document and used by nothing.
     std::string realPaperSize;
-
-    std::vector<ColumnDefinition> DocumentTableColumnDefinitions;
-    std::vector<ColumnDefinition> DataTableColumnDefinitions;
-
-    // Sets both column lists to the columns of the current format.
-    void InitializeArrays();
 
     bool HasFile() const { return !theWorksheetDBFilePath.empty(); }
     // Whether this worksheet's file is the one at path, reached by the same

@@ -8,6 +8,9 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <span>
+#include <string_view>
+#include <variant>
 #include <vector>
 
 #include "document/DocumentConnection.h"
@@ -25,6 +28,7 @@
 #include "model/MainWindowModel.h"
 #include "model/RowTag.h"
 #include "model/String_Constants.h"
+#include "platform/Overloaded.h"
 #include "platform/Text.h"
 
 using namespace DocumentFormat;
@@ -106,10 +110,8 @@ private:
 // lacks gives nothing, one without a value the empty text.
 class SettingsRow {
 public:
-    void Add(std::string name, std::optional<std::string> value)
-    {
-        values_.emplace_back(std::move(name), std::move(value));
-    }
+    // name is a column of the format's, which outlives the row.
+    void Add(std::string_view name, std::optional<std::string> value) { values_.emplace_back(name, std::move(value)); }
 
     std::optional<std::string> Text(std::string_view name) const
     {
@@ -127,38 +129,38 @@ public:
     }
 
 private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> values_;
+    std::vector<std::pair<std::string_view, std::optional<std::string>>> values_;
 };
 
 // Reads the settings row into the window's page values; returns the
 // document version.
 std::int64_t ReadSettings(const SettingsRow& row, MainWindowModel& window, std::string& paperSize)
 {
-    using DocumentFields::SettingForm;
+    using Window = MainWindowModel;
     std::int64_t version = 1;  // a document without the column predates it
     for (const DocumentFields::SettingField& field : DocumentFields::SettingFields) {
-        const auto text = row.Text(field.column);
-        if (!text) continue;
-        switch (field.form) {
-        case SettingForm::Key:
-        case SettingForm::SettingsKey: break;
-        case SettingForm::Version: version = ReadVersion(*text); break;
-        case SettingForm::PaperSize: paperSize = *text; break;
-        case SettingForm::Boolean: window.*field.flag = ReadBoolean(*text); break;
-        case SettingForm::Number:
-            // A value that is no number keeps what the window has.
-            if (const auto number = ReadNumber(*text))
-                window.*field.number = std::clamp(*number, field.low, field.high);
-            break;
-        case SettingForm::LayoutMode:
-            // Any mode but "compact" lays out as "normal"; say so.
-            window.*field.text = Text::EqualsIgnoreCase(*text, "compact") ? "compact" : "normal";
-            break;
-        case SettingForm::Color:
-            // An empty text leaves the colour as it is.
-            if (const auto color = ReadColor(*text)) window.*field.color = *color;
-            break;
-        }
+        const auto stored = row.Text(field.column);
+        if (!stored) continue;
+        const std::string& text = *stored;
+        std::visit(Overloaded{[&](std::monostate) {
+                                  if (field.form == DocumentFields::SettingForm::Version) version = ReadVersion(text);
+                                  else if (field.form == DocumentFields::SettingForm::PaperSize) paperSize = text;
+                              },
+                              [&](bool Window::*flag) { window.*flag = ReadBoolean(text); },
+                              [&](double Window::*number) {
+                                  // A value that is no number keeps what the window has.
+                                  if (const auto value = ReadNumber(text))
+                                      window.*number = std::clamp(*value, field.low, field.high);
+                              },
+                              [&](std::string Window::*mode) {
+                                  // The layout mode: any but "compact" lays out as "normal"; say so.
+                                  window.*mode = Text::EqualsIgnoreCase(text, "compact") ? "compact" : "normal";
+                              },
+                              [&](Color Window::*color) {
+                                  // An empty text leaves the colour as it is.
+                                  if (const auto value = ReadColor(text)) window.*color = *value;
+                              }},
+                   field.slot);
     }
     // A size that the document does not give as a number would leave the
     // worksheet without a page: nothing shown, and 0 saved. It takes the
@@ -210,38 +212,37 @@ ItemColumns ColumnsOfItems(const Query& query)
 StoredItem ReadItem(const Query& row, const ItemColumns& columns, std::int64_t version)
 {
     using DocumentFields::ItemForm;
+    using Row = LB_WorksheetItems_Row;
     StoredItem item;
-    LB_WorksheetItems_Row& r = *item.record;
+    Row& r = *item.record;
     for (std::size_t f = 0; f < columns.size(); ++f) {
         const DocumentFields::ItemField& field = DocumentFields::ItemFields[f];
         const int column = columns[f];
         if (column < 0) continue;
-        switch (field.form) {
-        case ItemForm::Key:
-            r.*field.integer = row.Integer(column);
-            item.idText = std::string(row.Text(column));
-            break;
-        case ItemForm::Integer: r.*field.integer = std::clamp(row.Integer(column), field.low, field.high); break;
-        case ItemForm::Mode: {
-            const std::int64_t mode = row.Integer(column);
-            if (version >= FirstVersionWithMissingOperatorTypes ||
-                !Text::EqualsIgnoreCase(r.Item, KindKeys::MissingOperators))
-                r.*field.integer = std::clamp(mode, field.low, field.high);
-            else ConvertLegacyMissingOperator(mode, r);
-            break;
-        }
-        case ItemForm::Text: {
-            std::string& target = r.*field.text;
-            target = Stringize(row.Text(column));
-            // Escaping at most quadruples a text: only a long one needs counting.
-            if (target.size() > DocumentLimits::MaxValueBytes / 4 &&
-                M_TextProcessing::SQLizedLength(target) > DocumentLimits::MaxValueBytes)
-                item.tooLarge = true;
-            break;
-        }
-        case ItemForm::Boolean: r.*field.flag = ReadBoolean(row.Text(column)); break;
-        case ItemForm::Color: r.*field.color = ReadColor(row.Text(column)).value_or(0); break;
-        }
+        std::visit(Overloaded{[&](std::int64_t Row::*integer) {
+                                  const std::int64_t value = row.Integer(column);
+                                  if (field.form == ItemForm::Key) {
+                                      r.*integer = value;
+                                      item.idText = std::string(row.Text(column));
+                                  } else if (field.form == ItemForm::Mode &&
+                                             version < FirstVersionWithMissingOperatorTypes &&
+                                             Text::EqualsIgnoreCase(r.Item, KindKeys::MissingOperators)) {
+                                      ConvertLegacyMissingOperator(value, r);
+                                  } else {
+                                      r.*integer = std::clamp(value, field.low, field.high);
+                                  }
+                              },
+                              [&](std::string Row::*text) {
+                                  std::string& target = r.*text;
+                                  target = Stringize(row.Text(column));
+                                  // Escaping at most quadruples a text: only a long one needs counting.
+                                  if (target.size() > DocumentLimits::MaxValueBytes / 4 &&
+                                      M_TextProcessing::SQLizedLength(target) > DocumentLimits::MaxValueBytes)
+                                      item.tooLarge = true;
+                              },
+                              [&](bool Row::*flag) { r.*flag = ReadBoolean(row.Text(column)); },
+                              [&](Color Row::*color) { r.*color = ReadColor(row.Text(column)).value_or(0); }},
+                   field.slot);
     }
     return item;
 }
@@ -262,7 +263,7 @@ struct StoredDocument {
     int diskError = 0;
 };
 
-bool LacksColumns(const std::vector<ColumnDefinition>& format, const std::vector<ColumnDefinition>& present)
+bool LacksColumns(std::span<const ColumnDefinition> format, const std::vector<DocumentTables::StoredColumn>& present)
 {
     return std::any_of(format.begin(), format.end(), [&](const ColumnDefinition& column) {
         return !DocumentTables::HasColumn(present, column.name);
@@ -277,9 +278,10 @@ bool PassesQuickCheck(SQLite::Database& db)
 
 // Reads the whole document at file without writing to it; empty when it
 // holds a worksheet document, otherwise the message saying why not.
-std::string ReadDocument(const std::string& file, const std::vector<ColumnDefinition>& documentColumns,
-                         const std::vector<ColumnDefinition>& dataColumns, StoredDocument& stored)
+std::string ReadDocument(const std::string& file, StoredDocument& stored)
 {
+    const auto documentColumns = DocumentFields::DocumentTableColumnDefinitions();
+    const auto dataColumns = DocumentFields::DataTableColumnDefinitions();
     const DocumentSource source(file);
     if (source.Path().empty()) return source.Refusal();
 
@@ -308,7 +310,7 @@ std::string ReadDocument(const std::string& file, const std::vector<ColumnDefini
 
     const std::string settingsQuery = DocumentTables::SelectStatement("Document", documentColumns,
                                                                       stored.tables.document) +
-                                      " WHERE DocumentSettings = ? LIMIT 1";
+                                      " WHERE " + std::string(DocumentFields::SettingsKeyColumn) + " = ? LIMIT 1";
     Debug::Log(settingsQuery);
     Query settings(db, settingsQuery);
     settings.Bind(1, SettingsKey);
@@ -324,7 +326,7 @@ std::string ReadDocument(const std::string& file, const std::vector<ColumnDefini
     // document without the column (1, or 0 once the column is added) is
     // older than that in either case.
     std::int64_t version = 1;
-    if (stored.hasSettings) version = ReadVersion(stored.settings.Text("DocumentVersion").value_or(""));
+    if (stored.hasSettings) version = ReadVersion(stored.settings.Text(DocumentFields::VersionColumn).value_or(""));
 
     const std::string itemsQuery = DocumentTables::SelectStatement("Data", dataColumns, stored.tables.data);
     Debug::Log(itemsQuery);
@@ -368,8 +370,7 @@ DocumentResult WorksheetDocument::WorksheetFile_Open(const std::string& path, Ma
 
     StoredDocument stored;
     try {
-        const std::string refusal = ReadDocument(file, DocumentTableColumnDefinitions, DataTableColumnDefinitions,
-                                                 stored);
+        const std::string refusal = ReadDocument(file, stored);
         if (!refusal.empty()) {
             // SQLite reports a read that the disk refused as a damaged file.
             result.messages.push_back(stored.diskError != 0 ? String_Constants::LclString_DiskError() : refusal);

@@ -9,8 +9,10 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <system_error>
+#include <variant>
 
 #include "document/DocumentConnection.h"
 #include "document/DocumentFields.h"
@@ -25,15 +27,17 @@
 #include "model/MainWindowModel.h"
 #include "model/RowTag.h"
 #include "model/String_Constants.h"
+#include "platform/Overloaded.h"
 #include "platform/Text.h"
 
 using namespace DocumentFormat;
+using DocumentTables::QuotedName;
 using M_TextProcessing::SQLize;
 
 namespace {
 
 // "INSERT INTO <table> (<columns>) VALUES (?, ...)" with the written
-// columns of fields, which the Bind functions bind in the same order.
+// columns of fields, which BindRow binds in the same order.
 template <class Fields>
 std::string InsertStatement(std::string_view table, const Fields& fields)
 {
@@ -51,53 +55,51 @@ std::string InsertStatement(std::string_view table, const Fields& fields)
     return "INSERT INTO " + std::string(table) + " (" + names + ") VALUES (" + values + ")";
 }
 
-void BindDocumentRow(SQLite::Statement& insert, const MainWindowModel& window)
+// What the insert binds for a column: its field in the stored form.
+using Bound = std::variant<std::int64_t, std::string>;
+
+// Document's texts are stored unescaped; the key, the settings mark, the
+// version and the paper size are not the window's.
+Bound Stored(const DocumentFields::SettingField& field, const MainWindowModel& window)
 {
-    using DocumentFields::SettingForm;
-    int i = 0;
-    for (const DocumentFields::SettingField& field : DocumentFields::SettingFields) {
-        if (!DocumentFields::Written(field)) continue;
-        ++i;
-        switch (field.form) {
-        case SettingForm::Key: break;
-        case SettingForm::SettingsKey: insert.bind(i, std::string(SettingsKey)); break;
-        case SettingForm::Version: insert.bind(i, Text::FromInt(DocumentVersion)); break;
-        case SettingForm::PaperSize: insert.bind(i, std::string()); break;
-        case SettingForm::Boolean: insert.bind(i, BooleanText(window.*field.flag)); break;
-        case SettingForm::Number: insert.bind(i, NumberText(window.*field.number)); break;
-        case SettingForm::LayoutMode: insert.bind(i, window.*field.text); break;
-        case SettingForm::Color: insert.bind(i, ColorText(window.*field.color)); break;
-        }
-    }
+    using Window = MainWindowModel;
+    return std::visit(Overloaded{[&](std::monostate) -> Bound {
+                                     switch (field.form) {
+                                     case DocumentFields::SettingForm::SettingsKey: return std::string(SettingsKey);
+                                     case DocumentFields::SettingForm::Version: return Text::FromInt(DocumentVersion);
+                                     default: return std::string();  // the paper size, written empty
+                                     }
+                                 },
+                                 [&](bool Window::*flag) -> Bound { return BooleanText(window.*flag); },
+                                 [&](double Window::*number) -> Bound { return NumberText(window.*number); },
+                                 [&](std::string Window::*text) -> Bound { return window.*text; },
+                                 [&](Color Window::*color) -> Bound { return ColorText(window.*color); }},
+                      field.slot);
 }
 
-void BindDataRow(SQLite::Statement& insert, const LB_WorksheetItems_Row& r)
+// Data's texts, Booleans and colours are stored escaped; integers go to
+// SQLite as integers.
+Bound Stored(const DocumentFields::ItemField& field, const LB_WorksheetItems_Row& r)
 {
-    using DocumentFields::ItemForm;
-    int i = 0;
-    for (const DocumentFields::ItemField& field : DocumentFields::ItemFields) {
-        if (!DocumentFields::Written(field)) continue;
-        ++i;
-        switch (field.form) {
-        case ItemForm::Key: break;
-        case ItemForm::Integer:
-        case ItemForm::Mode: insert.bind(i, r.*field.integer); break;
-        case ItemForm::Text: insert.bind(i, SQLize(r.*field.text)); break;
-        case ItemForm::Boolean: insert.bind(i, SQLize(BooleanText(r.*field.flag))); break;
-        case ItemForm::Color: insert.bind(i, SQLize(ColorText(r.*field.color))); break;
-        }
-    }
+    using Row = LB_WorksheetItems_Row;
+    return std::visit(Overloaded{[&](std::int64_t Row::*integer) -> Bound { return r.*integer; },
+                                 [&](std::string Row::*text) -> Bound { return SQLize(r.*text); },
+                                 [&](bool Row::*flag) -> Bound { return SQLize(BooleanText(r.*flag)); },
+                                 [&](Color Row::*color) -> Bound { return SQLize(ColorText(r.*color)); }},
+                      field.slot);
 }
 
-// A name of the file's own as an SQL identifier.
-std::string Quoted(const std::string& name)
+// Binds the written columns of fields, in the order of InsertStatement,
+// each to its field of record in the stored form.
+template <class Fields, class Record>
+void BindRow(SQLite::Statement& insert, const Fields& fields, const Record& record)
 {
-    std::string quoted = "\"";
-    for (char c : name) {
-        if (c == '"') quoted += '"';
-        quoted += c;
+    int i = 0;
+    for (const auto& field : fields) {
+        if (!DocumentFields::Written(field)) continue;
+        ++i;
+        std::visit([&](const auto& value) { insert.bind(i, value); }, Stored(field, record));
     }
-    return quoted + "\"";
 }
 
 // A column's declared type as stored in a file, after its name: quoted, so
@@ -105,20 +107,20 @@ std::string Quoted(const std::string& name)
 // name the type as in the file and make no constraint of it.
 std::string TypeAfterName(const std::string& type)
 {
-    return type.empty() ? std::string() : " " + Quoted(type);
+    return type.empty() ? std::string() : " " + QuotedName(type);
 }
 
 // The statement that creates a table with the columns of the current
 // format and, after them, the columns of the old file's table that this
 // version does not know: names and types only, no constraint, no default.
-std::string CreateTable(const std::string& table, const std::vector<ColumnDefinition>& format,
-                        const std::vector<ColumnDefinition>& old)
+std::string CreateTable(std::string_view table, std::span<const ColumnDefinition> format,
+                        const std::vector<DocumentTables::StoredColumn>& old)
 {
     std::string statement = CreateTableStatement(table, format);
     statement.pop_back();
     for (const auto& column : old) {
         if (DocumentTables::HasColumn(format, column.name)) continue;
-        statement += ", " + Quoted(column.name) + TypeAfterName(column.type);
+        statement += ", " + QuotedName(column.name) + TypeAfterName(column.type);
     }
     return statement + ")";
 }
@@ -138,7 +140,7 @@ constexpr std::uint64_t CopyStepsPerByte = 4;
 // with its columns as stored.
 struct CarriedTable {
     std::string name;
-    std::vector<ColumnDefinition> columns;
+    std::vector<DocumentTables::StoredColumn> columns;
 };
 
 // The tables among names that a save carries over. A table with generated
@@ -148,7 +150,7 @@ std::vector<CarriedTable> CarriedTables(SQLite::Database& old, const std::vector
     std::vector<CarriedTable> tables;
     for (const std::string& name : names) {
         bool computed = false;
-        std::vector<ColumnDefinition> columns = DocumentTables::TableColumns(old, name, computed);
+        std::vector<DocumentTables::StoredColumn> columns = DocumentTables::TableColumns(old, name, computed);
         if (!computed && !columns.empty()) tables.push_back({name, std::move(columns)});
     }
     return tables;
@@ -168,13 +170,13 @@ void CopyTable(SQLite::Database& db, const CarriedTable& table)
             definitions += ", ";
             names += ", ";
         }
-        definitions += Quoted(column.name) + TypeAfterName(column.type);
-        names += Quoted(column.name);
+        definitions += QuotedName(column.name) + TypeAfterName(column.type);
+        names += QuotedName(column.name);
     }
-    const std::string name = Quoted(table.name);
+    const std::string name = QuotedName(table.name);
     db.exec("CREATE TABLE main." + name + " (" + definitions + ")");
-    db.exec("INSERT INTO main." + name + " (" + names + ") SELECT " + names + " FROM " +
-            Quoted(std::string(OldSchema)) + "." + name + " NOT INDEXED");
+    db.exec("INSERT INTO main." + name + " (" + names + ") SELECT " + names + " FROM " + QuotedName(OldSchema) + "." +
+            name + " NOT INDEXED");
 }
 
 // The work allowed to copy the carried tables of the old document at file.
@@ -255,8 +257,9 @@ std::optional<std::string> BeyondDocumentLimits(const ListBox& list)
         if (++items > DocumentLimits::MaxItems)
             return CannotSave(String_Constants::LclString_DocumentHoldsAtMostItems());
         for (const DocumentFields::ItemField& field : DocumentFields::ItemFields) {
-            if (field.form != DocumentFields::ItemForm::Text) continue;
-            const std::string& text = (*record).*field.text;
+            const auto* slot = std::get_if<std::string LB_WorksheetItems_Row::*>(&field.slot);
+            if (!slot) continue;
+            const std::string& text = (*record).**slot;
             // Escaping at most quadruples a text: only a long one needs counting.
             if (text.size() > DocumentLimits::MaxValueBytes / 4 &&
                 M_TextProcessing::SQLizedLength(text) > DocumentLimits::MaxValueBytes)
@@ -450,15 +453,16 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
 
             // One transaction writes the whole file.
             db.exec("BEGIN TRANSACTION");
-            const std::string createDocument = CreateTable("Document", DocumentTableColumnDefinitions, old.document);
-            const std::string createData = CreateTable("Data", DataTableColumnDefinitions, old.data);
+            const std::string createDocument = CreateTable("Document", DocumentFields::DocumentTableColumnDefinitions(),
+                                                           old.document);
+            const std::string createData = CreateTable("Data", DocumentFields::DataTableColumnDefinitions(), old.data);
             Debug::Log(createDocument);
             steps.Run([&] { db.exec(createDocument); });
             Debug::Log(createData);
             steps.Run([&] { db.exec(createData); });
             steps.Run([&] {
                 SQLite::Statement insert(db, InsertStatement("Document", DocumentFields::SettingFields));
-                BindDocumentRow(insert, window);
+                BindRow(insert, DocumentFields::SettingFields, window);
                 insert.exec();
             });
             std::unique_ptr<SQLite::Statement> insert;
@@ -472,7 +476,7 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
                 steps.Run([&] {
                     insert->tryReset();
                     insert->clearBindings();
-                    BindDataRow(*insert, *record);
+                    BindRow(*insert, DocumentFields::ItemFields, *record);
                     insert->exec();
                 });
             }

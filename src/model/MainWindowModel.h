@@ -16,7 +16,9 @@ class Page;
 // main window owns one and shows it.
 class MainWindowModel {
 public:
-    // Columns of the worksheet list: hidden "ID", "Nr.", "Item", 32 hidden.
+    // Columns of the worksheet list, one for each heading of the document's
+    // fields (DocumentFields::WorksheetHeadings): hidden "ID", "Nr.", "Item",
+    // and the rest hidden.
     static constexpr int WorksheetColumns = 35;
     static constexpr int ColumnID = 0;
     static constexpr int ColumnNr = 1;

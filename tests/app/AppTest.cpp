@@ -48,7 +48,6 @@ void MakeDocument(const QString& path, const std::vector<std::string_view>& kind
         ItemKinds::GenerateTasks(list, row, kind);
     }
     WorksheetDocument document;
-    document.InitializeArrays();
     ASSERT_TRUE(document.SaveAs_WorksheetToFile(model, path.toStdString()).ok);
 }
 

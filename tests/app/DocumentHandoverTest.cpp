@@ -502,7 +502,6 @@ TEST_F(LaterStartTest, ADocumentOfALaterStartOpensOnceInTheRunningProgram)
         MainWindowModel model;
         model.SetDefaultPageValues();
         WorksheetDocument document;
-        document.InitializeArrays();
         ASSERT_TRUE(document.SaveAs_WorksheetToFile(model, path.toStdString()).ok);
     }
     ProgramStarts starts;

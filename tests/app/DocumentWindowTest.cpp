@@ -22,6 +22,7 @@
 #include "app/MainToolbar.h"
 #include "app/MainWindowDriver.h"
 #include "app/MessageDialog.h"
+#include "document/DocumentFormat.h"
 #include "document/WorksheetDocument.h"
 #include "model/KindKeys.h"
 #include "model/LB_WorksheetItems_Row.h"
@@ -594,7 +595,7 @@ TEST_F(DocumentWindowTest, ADocumentOfANewerVersionWarnsOnceAfterItsItemsAreShow
         for (const char* name : {"Now.klvn", "Later.klvn"})
             ASSERT_TRUE(document.SaveAs_WorksheetToFile(model, File(name).toStdString()).ok);
         SQLite::Database db(QFile::encodeName(File("Later.klvn")).toStdString(), SQLite::OPEN_READWRITE);
-        db.exec("UPDATE Document SET DocumentVersion = '14'");
+        db.exec("UPDATE Document SET DocumentVersion = '" + std::to_string(DocumentFormat::DocumentVersion + 1) + "'");
     }
     app().Start({});
     struct Shown {
@@ -630,5 +631,6 @@ TEST_F(DocumentWindowTest, ADocumentOfANewerVersionWarnsOnceAfterItsItemsAreShow
     Choose("MenuItem_File_Save");
     EXPECT_EQ(shown.size(), 2u);
     SQLite::Database db(QFile::encodeName(File("Later.klvn")).toStdString(), SQLite::OPEN_READONLY);
-    EXPECT_EQ(db.execAndGet("SELECT DocumentVersion FROM Document").getString(), "13");
+    EXPECT_EQ(db.execAndGet("SELECT DocumentVersion FROM Document").getString(),
+              std::to_string(DocumentFormat::DocumentVersion));
 }

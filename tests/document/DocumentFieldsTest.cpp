@@ -132,9 +132,9 @@ constexpr std::size_t FieldCount()
 
 TEST(DocumentFields, TheTablesAreCreatedAsEveryEarlierVersionCreatedThem)
 {
-    using namespace DocumentFormat;
-    EXPECT_EQ(CreateTableStatement("Document", DocumentTableColumns()), CreateDocument);
-    EXPECT_EQ(CreateTableStatement("Data", DataTableColumns()), CreateData);
+    using DocumentFormat::CreateTableStatement;
+    EXPECT_EQ(CreateTableStatement("Document", DocumentFields::DocumentTableColumnDefinitions()), CreateDocument);
+    EXPECT_EQ(CreateTableStatement("Data", DocumentFields::DataTableColumnDefinitions()), CreateData);
 
     // A saved file holds them as they are, but for the opening keywords,
     // which SQLite keeps in capitals.

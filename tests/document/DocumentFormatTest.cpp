@@ -87,10 +87,11 @@ TEST(DocumentFormat, TheVersionIsCutTowardZeroAndSaturatesBeyondItsRange)
 
 TEST(DocumentFormat, TablesAreCreatedByOneStatementFromTheirColumns)
 {
-    EXPECT_EQ(CreateTableStatement("Data", {{"ID", "INTEGER PRIMARY KEY"}, {"DisplayOrder", "TEXT"}, {"Item", "TEXT"}}),
+    const ColumnDefinition columns[] = {{"ID", "INTEGER PRIMARY KEY"}, {"DisplayOrder", "TEXT"}, {"Item", "TEXT"}};
+    EXPECT_EQ(CreateTableStatement("Data", columns),
               "Create Table Data (ID INTEGER PRIMARY KEY, DisplayOrder TEXT, Item TEXT)");
-    EXPECT_EQ(DocumentTableColumns().size(), DocumentFields::SettingFields.size());
-    EXPECT_EQ(DataTableColumns().size(), DocumentFields::ItemFields.size());
+    EXPECT_EQ(DocumentFields::DocumentTableColumnDefinitions().size(), DocumentFields::SettingFields.size());
+    EXPECT_EQ(DocumentFields::DataTableColumnDefinitions().size(), DocumentFields::ItemFields.size());
 }
 
 TEST(AppFileTypes, TheWorksheetDocumentTypeIsOneObjectWithItsNameExtensionAndCodes)

@@ -18,6 +18,7 @@
 
 #include "document/DocumentConnection.h"
 #include "document/DocumentFields.h"
+#include "document/DocumentFormat.h"
 #include "document/DocumentTestFiles.h"
 #include "document/WorksheetDocument.h"
 #include "model/DocumentLimits.h"
@@ -204,10 +205,10 @@ TEST_F(UntrustedDocumentTest, ATableOfALaterVersionIsCarriedOverWholeWhateverIts
 {
     const std::string file = MakeDocument("later.klvn");
     const std::string size = std::to_string(DocumentLimits::MaxValueBytes + 1);
-    RunSql(file,
-           "UPDATE Document SET DocumentVersion = '14'; CREATE TABLE Later (Value BLOB, Note TEXT); "
-           "INSERT INTO Later VALUES (randomblob(" +
-               size + "), printf('%.*c', " + size + ", 'n'))");
+    RunSql(file, "UPDATE Document SET DocumentVersion = '" + std::to_string(DocumentFormat::DocumentVersion + 1) +
+                     "'; CREATE TABLE Later (Value BLOB, Note TEXT); "
+                     "INSERT INTO Later VALUES (randomblob(" +
+                     size + "), printf('%.*c', " + size + ", 'n'))");
     const auto stored = [](const std::string& path) {
         SQLite::Database db(path);
         SQLite::Statement rows(db, "SELECT Value, Note FROM Later");

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "document/DocumentFields.h"
+#include "document/DocumentFormat.h"
 #include "document/DocumentTestFiles.h"
 #include "document/PageValues.h"
 #include "document/WorksheetDocument.h"
@@ -22,6 +23,10 @@
 #include "support/FieldValues.h"
 
 namespace {
+
+// The version this program writes, and one of a later version.
+const std::string Current = std::to_string(DocumentFormat::DocumentVersion);
+const std::string Newer = std::to_string(DocumentFormat::DocumentVersion + 1);
 
 // Texts that the escaping must carry: quotes, backslashes, marker-like
 // texts that are no markers, line ends and non-ASCII letters.
@@ -204,7 +209,7 @@ TEST_F(WorksheetDocumentTest, AWorksheetOfEveryKindComesBackFieldByField)
     EXPECT_FALSE(result.newerVersion);
     EXPECT_EQ(document.theWorksheetDBFilePath, file);
     EXPECT_EQ(document.theWorksheetDBFileName, "Worksheet.klvn");
-    EXPECT_EQ(document.CurrentDocumentVersion, 13);
+    EXPECT_EQ(document.CurrentDocumentVersion, DocumentFormat::DocumentVersion);
     EXPECT_EQ(document.realPaperSize, "");
     EXPECT_FALSE(opened.ContentsChanged);
 
@@ -277,7 +282,7 @@ TEST_F(WorksheetDocumentTest, ADocumentThatStoresItsTextsInUtf16OpensWithTheSame
     MainWindowModel opened;
     WorksheetDocument document;
     ASSERT_TRUE(document.WorksheetFile_Open(file, opened).ok);
-    EXPECT_EQ(document.CurrentDocumentVersion, 13);
+    EXPECT_EQ(document.CurrentDocumentVersion, DocumentFormat::DocumentVersion);
     EXPECT_EQ(opened.LayoutMode, "compact");
     const ListBox& list = opened.LB_WorksheetItems;
     ASSERT_EQ(list.ListCount(), saved.LB_WorksheetItems.ListCount());
@@ -423,16 +428,16 @@ TEST_F(WorksheetDocumentTest, ANewerDocumentOpensWithTheWarningAndKeepsItsColumn
     MainWindowModel window;
     AddRecord(window, ItemOf("Group"));
     const std::string file = SaveNew(window);
-    RunSql(file,
-           "UPDATE Document SET DocumentVersion = '14'; ALTER TABLE Data ADD COLUMN Future TEXT; "
-           "UPDATE Data SET Future = 'kept'; CREATE TABLE Extra (Value TEXT, Size INTEGER CHECK (Size > 0)); "
-           "INSERT INTO Extra VALUES ('kept', 3), (NULL, 4.5), (x'00ff', 7); "
-           "CREATE TABLE [Odd \"name\"); DROP TABLE Data; --] (\"a\"\"b\" BLOB); "
-           "INSERT INTO [Odd \"name\"); DROP TABLE Data; --] VALUES (1); "
-           // Types whose words would make constraints if they were taken as written.
-           "ALTER TABLE Data ADD COLUMN Later \"INTEGER CHECK (0)\"; "
-           "CREATE TABLE Keys (Key \"TEXT UNIQUE\", Id \"INTEGER PRIMARY KEY\"); "
-           "INSERT INTO Keys VALUES ('a', 'x'), ('a', 'x')");
+    RunSql(file, "UPDATE Document SET DocumentVersion = '" + Newer +
+                     "'; ALTER TABLE Data ADD COLUMN Future TEXT; "
+                     "UPDATE Data SET Future = 'kept'; CREATE TABLE Extra (Value TEXT, Size INTEGER CHECK (Size > 0)); "
+                     "INSERT INTO Extra VALUES ('kept', 3), (NULL, 4.5), (x'00ff', 7); "
+                     "CREATE TABLE [Odd \"name\"); DROP TABLE Data; --] (\"a\"\"b\" BLOB); "
+                     "INSERT INTO [Odd \"name\"); DROP TABLE Data; --] VALUES (1); "
+                     // Types whose words would make constraints if they were taken as written.
+                     "ALTER TABLE Data ADD COLUMN Later \"INTEGER CHECK (0)\"; "
+                     "CREATE TABLE Keys (Key \"TEXT UNIQUE\", Id \"INTEGER PRIMARY KEY\"); "
+                     "INSERT INTO Keys VALUES ('a', 'x'), ('a', 'x')");
 
     MainWindowModel opened;
     WorksheetDocument document;
@@ -445,9 +450,9 @@ TEST_F(WorksheetDocumentTest, ANewerDocumentOpensWithTheWarningAndKeepsItsColumn
     AddRecord(opened, ItemOf("Text"));
     ASSERT_TRUE(document.Save_WorksheetToFile(opened).ok);
     // A save writes the current version but never changes what was read.
-    EXPECT_EQ(document.CurrentDocumentVersion, 14);
+    EXPECT_EQ(document.CurrentDocumentVersion, DocumentFormat::DocumentVersion + 1);
     SQLite::Database db(file);
-    EXPECT_EQ(db.execAndGet("SELECT DocumentVersion FROM Document").getString(), "13");
+    EXPECT_EQ(db.execAndGet("SELECT DocumentVersion FROM Document").getString(), Current);
     // The columns of the two tables are kept, and other tables with their
     // rows, whatever their names.
     ASSERT_TRUE(db.tableExists("Extra"));
@@ -463,8 +468,8 @@ TEST_F(WorksheetDocumentTest, ANewerDocumentOpensWithTheWarningAndKeepsItsColumn
                                                                                        {"Id", "INTEGER PRIMARY KEY"}}));
     EXPECT_EQ(db.execAndGet("SELECT group_concat(Key || Id) FROM Keys").getString(), "ax,ax");
 
-    for (const char* version : {"13", "0"}) {
-        RunSql(file, std::string("UPDATE Document SET DocumentVersion = '") + version + "'");
+    for (const std::string& version : {Current, std::string("0")}) {
+        RunSql(file, "UPDATE Document SET DocumentVersion = '" + version + "'");
         MainWindowModel current;
         EXPECT_FALSE(WorksheetDocument().WorksheetFile_Open(file, current).newerVersion) << version;
     }

@@ -15,6 +15,7 @@
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <variant>
 
 #include "document/DocumentFields.h"
 #include "document/DocumentFormat.h"
@@ -26,6 +27,7 @@
 #include "model/Page.h"
 #include "model/RowTag.h"
 #include "platform/Group2D.h"
+#include "platform/Overloaded.h"
 #include "platform/SceneWriter.h"
 
 namespace fs = std::filesystem;
@@ -101,20 +103,16 @@ State StoredState(const MainWindowModel& w)
     const auto add = [&](std::string name, std::string value, std::int64_t row = -1) {
         state.push_back({std::move(name), row, std::move(value)});
     };
-    using DocumentFields::ItemForm;
-    using DocumentFields::SettingForm;
+    using Row = LB_WorksheetItems_Row;
+    using Window = MainWindowModel;
     for (const DocumentFields::SettingField& field : DocumentFields::SettingFields) {
         const std::string name(field.column);
-        switch (field.form) {
-        case SettingForm::Key:
-        case SettingForm::SettingsKey:
-        case SettingForm::Version:
-        case SettingForm::PaperSize: break;  // not the window's
-        case SettingForm::Boolean: add(name, std::to_string(w.*field.flag)); break;
-        case SettingForm::Number: add(name, NumberText(w.*field.number)); break;
-        case SettingForm::LayoutMode: add(name, w.*field.text); break;
-        case SettingForm::Color: add(name, ColorText(w.*field.color)); break;
-        }
+        std::visit(Overloaded{[](std::monostate) {},  // not the window's
+                              [&](bool Window::*flag) { add(name, std::to_string(w.*flag)); },
+                              [&](double Window::*number) { add(name, NumberText(w.*number)); },
+                              [&](std::string Window::*text) { add(name, w.*text); },
+                              [&](Color Window::*color) { add(name, ColorText(w.*color)); }},
+                   field.slot);
     }
     add("rows", std::to_string(w.LB_WorksheetItems.ListCount()));
     for (std::int64_t row = 0; row < w.LB_WorksheetItems.ListCount(); ++row) {
@@ -123,21 +121,19 @@ State StoredState(const MainWindowModel& w)
             add("record", "none", row);
             continue;
         }
-        const LB_WorksheetItems_Row& r = *record;
+        const Row& r = *record;
         for (const DocumentFields::ItemField& field : DocumentFields::ItemFields) {
+            if (field.form == DocumentFields::ItemForm::Key) continue;  // numbered anew by every save
             const std::string name(field.column);
-            switch (field.form) {
-            case ItemForm::Key: break;  // numbered anew by every save
-            case ItemForm::Integer:
-            case ItemForm::Mode: add(name, std::to_string(r.*field.integer), row); break;
-            case ItemForm::Text: {
-                const std::string& text = r.*field.text;
-                add(name, Shown(text) + " #" + std::to_string(std::hash<std::string>{}(text)), row);
-                break;
-            }
-            case ItemForm::Boolean: add(name, std::to_string(r.*field.flag), row); break;
-            case ItemForm::Color: add(name, std::to_string(r.*field.color), row); break;
-            }
+            std::visit(Overloaded{[&](std::int64_t Row::*integer) { add(name, std::to_string(r.*integer), row); },
+                                  [&](std::string Row::*text) {
+                                      const std::string& value = r.*text;
+                                      add(name, Shown(value) + " #" + std::to_string(std::hash<std::string>{}(value)),
+                                          row);
+                                  },
+                                  [&](bool Row::*flag) { add(name, std::to_string(r.*flag), row); },
+                                  [&](Color Row::*color) { add(name, std::to_string(r.*color), row); }},
+                       field.slot);
         }
     }
     return state;

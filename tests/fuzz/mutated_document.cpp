@@ -17,6 +17,7 @@
 #include "DocumentChecks.h"
 #include "FuzzInput.h"
 #include "SeedDocuments.h"
+#include "document/DocumentFields.h"
 #include "document/DocumentFormat.h"
 #include "kinds/KindTable.h"
 
@@ -257,9 +258,9 @@ private:
         switch (in_.Pick(4)) {
         case 0:
         case 1: {
-            const auto columns = table == "Data" ? DocumentFormat::DataTableColumns()
-                                                 : DocumentFormat::DocumentTableColumns();
-            return columns[in_.Pick(columns.size())].name;
+            const auto columns = table == "Data" ? DocumentFields::DataTableColumnDefinitions()
+                                                 : DocumentFields::DocumentTableColumnDefinitions();
+            return std::string(columns[in_.Pick(columns.size())].name);
         }
         case 2: {
             const auto names = ColumnNames(db, table);

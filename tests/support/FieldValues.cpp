@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <ostream>
+#include <variant>
 
 #include "document/DocumentFormat.h"
+#include "platform/Overloaded.h"
 
 namespace {
 
@@ -39,32 +41,25 @@ std::string Flag(bool value)
 
 std::string FieldValue(const LB_WorksheetItems_Row& row, const DocumentFields::ItemField& field)
 {
-    using DocumentFields::ItemForm;
-    switch (field.form) {
-    case ItemForm::Key:
-    case ItemForm::Integer:
-    case ItemForm::Mode: return std::to_string(row.*field.integer);
-    case ItemForm::Text: return Quoted(row.*field.text);
-    case ItemForm::Boolean: return Flag(row.*field.flag);
-    case ItemForm::Color: return DocumentFormat::ColorText(row.*field.color);
-    }
-    return "?";
+    using Row = LB_WorksheetItems_Row;
+    return std::visit(Overloaded{[&](std::int64_t Row::*integer) { return std::to_string(row.*integer); },
+                                 [&](std::string Row::*text) { return Quoted(row.*text); },
+                                 [&](bool Row::*flag) { return Flag(row.*flag); },
+                                 [&](Color Row::*color) { return DocumentFormat::ColorText(row.*color); }},
+                      field.slot);
 }
 
 std::optional<std::string> FieldValue(const MainWindowModel& window, const DocumentFields::SettingField& field)
 {
-    using DocumentFields::SettingForm;
-    switch (field.form) {
-    case SettingForm::Boolean: return Flag(window.*field.flag);
-    case SettingForm::Number: return DocumentFormat::NumberText(window.*field.number);
-    case SettingForm::LayoutMode: return Quoted(window.*field.text);
-    case SettingForm::Color: return DocumentFormat::ColorText(window.*field.color);
-    case SettingForm::Key:
-    case SettingForm::SettingsKey:
-    case SettingForm::Version:
-    case SettingForm::PaperSize: return std::nullopt;
-    }
-    return std::nullopt;
+    using Window = MainWindowModel;
+    using Value = std::optional<std::string>;
+    return std::visit(
+        Overloaded{[](std::monostate) -> Value { return std::nullopt; },
+                   [&](bool Window::*flag) -> Value { return Flag(window.*flag); },
+                   [&](double Window::*number) -> Value { return DocumentFormat::NumberText(window.*number); },
+                   [&](std::string Window::*text) -> Value { return Quoted(window.*text); },
+                   [&](Color Window::*color) -> Value { return DocumentFormat::ColorText(window.*color); }},
+        field.slot);
 }
 
 void PrintTo(const LB_WorksheetItems_Row& row, std::ostream* out)
