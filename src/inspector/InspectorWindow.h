@@ -200,6 +200,11 @@ private:
     InspectorHost* BoundWindow() const;
     void SetSwatch(QPushButton* button, Color color);
 
+    // The bound item is the one the kept text belongs to, so a refresh
+    // shows that text again (the remembered text rule).
+    bool BoundToKeptText() const;
+    // The text area shows exactly the kept text of the bound item.
+    bool ShowsKeptText() const;
     // Keeps the text being edited before a refresh replaces it while the
     // palette is still active, as happens when the window system activates a
     // worksheet window before it deactivates the palette.
@@ -234,6 +239,9 @@ private:
     // changed it since: the deactivation that follows must not remember what
     // the refresh put there in its place.
     bool keptBeforeRefresh_ = false;
+    // Bound by a refresh, whose reset comes next and whose preparing follows
+    // at once (activations, selection changes, a new item).
+    bool refreshing_ = false;
     // The text the bound item shows in the text area, and the stored text it
     // comes from, for the check after each keystroke.
     mutable const LB_WorksheetItems_Row* shownFor_ = nullptr;

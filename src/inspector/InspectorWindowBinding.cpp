@@ -9,8 +9,10 @@
 #include "model/Globals.h"
 #include "model/InspectorSettingsClass.h"
 #include "model/MainWindowModel.h"
+#include "platform/Text.h"
 
 using InspectorWindowDetail::ListHolds;
+using InspectorWindowDetail::Qs;
 
 // Binding.
 
@@ -25,6 +27,7 @@ void InspectorWindow::GetCurrentVariables()
 {
     // Every refresh binds first: the text still belongs to the old binding.
     KeepTextBeforeRefresh();
+    refreshing_ = true;
     MainWindowModel* current = Globals::theCurrentMainWindow;
     if (!current) {
         theInspectorsCurrentMainWindow = nullptr;
@@ -48,6 +51,18 @@ void InspectorWindow::GetCurrentVariables()
         tempRow.reset();
     }
     CheckPendingText();
+}
+
+bool InspectorWindow::BoundToKeptText() const
+{
+    const RowRecordPtr recent = theInspectorsRecentRow.lock();
+    return !textBuffer.empty() && theInspectorsCurrentMainWindow == theInspectorsRecentMainWindow &&
+           Text::EqualsIgnoreCase(theInspectorsCurrentTask, theInspectorsRecentTask) && recent && recent == tempRow;
+}
+
+bool InspectorWindow::ShowsKeptText() const
+{
+    return theRowindex >= 0 && BoundToKeptText() && TextArea_Text_->toPlainText() == Qs(textBuffer);
 }
 
 void InspectorWindow::LetGoOfRow()

@@ -170,6 +170,8 @@ void InspectorWindow::UpdateTask(bool regenerate)
 {
     Debug::Log("InspectorWindow.UpdateTask");
     GetCurrentVariables();
+    // An edit binds without a refresh.
+    refreshing_ = false;
     InspectorHost* window = BoundWindow();
     if (!theInspectorsCurrentMainWindow || !window) {
         Debug::Log("InspectorWindow.UpdateTask: theInspectorsCurrentMainWindow = nil");

@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 #include "inspector/InspectorWindowDetail.h"
 #include "inspector/PopupMenu.h"
@@ -71,8 +72,14 @@ void InspectorWindow::ResetControls()
     }
 
     SetLabel(Label_Text_, Colors::Grey, false);
-    TextArea_Text_->setEnabled(false);
-    TextArea_Text_->setPlainText(QString());
+    // A refresh that shows the same item's kept text again leaves the area
+    // as it is: the text keeps its cursor and undo steps, the area the
+    // keyboard focus.
+    const bool keepsText = std::exchange(refreshing_, false) && TextArea_Text_->isEnabled() && ShowsKeptText();
+    if (!keepsText) {
+        TextArea_Text_->setEnabled(false);
+        TextArea_Text_->setPlainText(QString());
+    }
     QPalette area = TextArea_Text_->palette();
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         area.setColor(group, QPalette::Base, ToQColor(TextAreaOff));
@@ -250,17 +257,15 @@ void InspectorWindow::PrepareTextAndStyle()
             area.setColor(group, QPalette::Base, ToQColor(TextAreaOn));
         TextArea_Text_->setPalette(area);
         // Text typed and not yet stored comes back for its own item only.
-        const RowRecordPtr recent = theInspectorsRecentRow.lock();
-        const bool sameItem = theInspectorsCurrentMainWindow == theInspectorsRecentMainWindow &&
-                              Text::EqualsIgnoreCase(theInspectorsCurrentTask, theInspectorsRecentTask) && recent &&
-                              recent == tempRow;
-        if (sameItem && !textBuffer.empty()) {
-            TextArea_Text_->setPlainText(Qs(textBuffer));
+        if (BoundToKeptText()) {
+            if (!ShowsKeptText()) TextArea_Text_->setPlainText(Qs(textBuffer));
             TextArea_Text_->verticalScrollBar()->setValue(
                 static_cast<int>(std::clamp<std::int64_t>(theTextAreasRecentScrollPosition, INT_MIN, INT_MAX)));
         } else {
             TextArea_Text_->setPlainText(Qs(M_TextProcessing::ParseTextKey(row.Item_1_Content)));
         }
+    } else if (!TextArea_Text_->document()->isEmpty()) {
+        TextArea_Text_->setPlainText(QString());
     }
     PB_UpdateText_->setEnabled(s.Button_UpdateText_Enabled);
 

@@ -14,6 +14,7 @@
 #include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QWindow>
 #include <algorithm>
 #include <functional>
@@ -648,6 +649,52 @@ TEST_F(InspectorWindowTest, TypedTextComesBackForItsOwnItemOnly)
     EXPECT_EQ(inspector.TextArea_Text()->toPlainText(), "Second");
     inspector.CheckBox_TextItalic()->click();
     EXPECT_EQ(Record(window, 0)->Item_1_Content, "<text>Second</text>");
+}
+
+// Away to the worksheet window and back, in either order of the two
+// activations, the text being typed is the same text still: the keyboard
+// focus is in it, the next key goes where the cursor was, and undo takes back
+// what was typed before.
+TEST_F(InspectorWindowTest, TypingGoesOnWhereItStoppedAfterASwitchToTheWorksheetWindow)
+{
+    for (bool activateFirst : {true, false}) {
+        SCOPED_TRACE(activateFirst ? "window activated first" : "palette deactivated first");
+        MainWindow& window = OpenWindow();
+        Add(window, KindKeys::Text);
+        InspectorWindow& inspector = OpenInspector();
+        Send(&inspector, QEvent::WindowActivate);
+        QPlainTextEdit* area = inspector.TextArea_Text();
+        area->setFocus();
+        area->selectAll();
+        QTest::keyClicks(area, QStringLiteral("Name and da"));
+        ASSERT_TRUE(area->document()->isUndoAvailable());
+
+        if (activateFirst) {
+            Send(&window, QEvent::WindowActivate);
+            Send(&inspector, QEvent::WindowDeactivate);
+        } else {
+            Send(&inspector, QEvent::WindowDeactivate);
+            Send(&window, QEvent::WindowActivate);
+        }
+        Send(&inspector, QEvent::WindowActivate);
+
+        EXPECT_EQ(inspector.focusWidget(), area);
+        QTest::keyClicks(area, QStringLiteral("te"));
+        EXPECT_EQ(area->toPlainText().toStdString(), "Name and date");
+        while (area->document()->isUndoAvailable()) area->undo();
+        EXPECT_EQ(area->toPlainText().toStdString(), "Enter text here");
+
+        // Another item and back: that text comes back as a whole, from its start.
+        Add(window, KindKeys::Text);
+        SelectRows(window, {0});
+        Send(&inspector, QEvent::WindowActivate);
+        EXPECT_EQ(area->toPlainText().toStdString(), "Enter text here");
+        EXPECT_FALSE(area->document()->isUndoAvailable());
+
+        InspectorWindow::Toggle();
+        DeleteClosedWindows();
+        Destroy(window);
+    }
 }
 
 // The user leaves the palette for a worksheet window and comes back. Under a
