@@ -142,6 +142,47 @@ protected:
         return bytes;
     }
 
+    // An error answer to the request for an archive.
+    struct ErrorAnswer {
+        const char* what;
+        std::string path;
+        StreamingHttpServer::Answer answer;
+        std::string title;
+    };
+
+    // Whether the one request for the path carried no credentials.
+    static bool SentNoCredentials(const StreamingHttpServer& streaming, const std::string& path)
+    {
+        const std::vector<std::string> requests = streaming.Requests(path);
+        return requests.size() == 1 && QByteArray::fromStdString(requests[0]).toLower().indexOf("authorization") < 0;
+    }
+
+    // Downloads an offered archive, its address carrying a login, that the
+    // server answers with an error: the download ends at the answer's
+    // headers with the error as the title, sends no credentials and leaves
+    // the chosen place as it was.
+    void ExpectDownloadEndsAtHeaders(StreamingHttpServer& streaming, const ErrorAnswer& c)
+    {
+        SCOPED_TRACE(c.what);
+        streaming.Set(c.path, c.answer);
+        QUrl archive(QString::fromStdString(streaming.Base() + c.path));
+        archive.setUserInfo(QStringLiteral("anna:secret"));
+        Offer("18", archive.toEncoded());
+        ASSERT_TRUE(PlaceOldFile());
+        UpdateWindow* window = OpenChecked();
+        window->pb_update_now()->click();
+        ASSERT_TRUE(WaitFor([window] { return !window->IsDownloading(); }));
+        EXPECT_EQ(Text(window->tf_Title()), c.title);
+        // The program hung up at the headers.
+        EXPECT_TRUE(WaitFor([&] { return streaming.Finished(c.path) == 1; }));
+        EXPECT_LT(streaming.BytesSent(c.path), SocketBuffers);
+        EXPECT_TRUE(SentNoCredentials(streaming, c.path));
+        EXPECT_EQ(ChosenContents(), "the previous archive");
+        EXPECT_EQ(FolderEntries(), QStringList{QStringLiteral("Kalvon.zip")});
+        window->pb_cancel_download()->click();
+        DeleteClosedWindows();
+    }
+
     struct SaveDialog {
         QString title, folder, suggestedName;
     };
@@ -547,35 +588,14 @@ TEST_F(UpdateWindowTest, AnErrorStatusEndsTheDownloadAtItsHeaders)
 {
     StreamingHttpServer streaming;
     streaming.SetThinkTime(100);
-    struct Case {
-        const char* what;
-        std::string path;
-        StreamingHttpServer::Answer answer;
-        std::string title;
-    };
-    const Case cases[] = {
+    const ErrorAnswer cases[] = {
         {"an error body without end",
          "/files/endless.zip",
          {500, {}, StreamingHttpServer::Endless, false},
          "Error 500: " + Problem},
         {"a long error body", "/files/long.zip", {404, {}, 256 * MiB}, "Error 404: " + Problem},
     };
-    for (const Case& c : cases) {
-        streaming.Set(c.path, c.answer);
-        Offer("18", QByteArray::fromStdString(streaming.Base() + c.path));
-        ASSERT_TRUE(PlaceOldFile());
-        UpdateWindow* window = OpenChecked();
-        window->pb_update_now()->click();
-        ASSERT_TRUE(WaitFor([window] { return !window->IsDownloading(); })) << c.what;
-        EXPECT_EQ(Text(window->tf_Title()), c.title) << c.what;
-        // The program hung up at the headers.
-        EXPECT_TRUE(WaitFor([&] { return streaming.Finished(c.path) == 1; })) << c.what;
-        EXPECT_LT(streaming.BytesSent(c.path), SocketBuffers) << c.what;
-        EXPECT_EQ(ChosenContents(), "the previous archive") << c.what;
-        EXPECT_EQ(FolderEntries(), QStringList{QStringLiteral("Kalvon.zip")}) << c.what;
-        window->pb_cancel_download()->click();
-        DeleteClosedWindows();
-    }
+    for (const ErrorAnswer& c : cases) ASSERT_NO_FATAL_FAILURE(ExpectDownloadEndsAtHeaders(streaming, c));
 }
 
 // An answer that asks for a login is an error status like any other: it ends
@@ -586,13 +606,7 @@ TEST_F(UpdateWindowTest, ALoginAskedForEndsTheCheckAndTheDownloadAtItsHeaders)
     StreamingHttpServer streaming;
     streaming.SetThinkTime(100);
     const std::int64_t body = 128 * MiB;
-    struct Case {
-        const char* what;
-        std::string path;
-        StreamingHttpServer::Answer answer;
-        std::string title;
-    };
-    const Case cases[] = {
+    const ErrorAnswer cases[] = {
         {"a login",
          "/files/login.zip",
          {401, {}, body, true, "WWW-Authenticate: Basic realm=\"update\"\r\n"},
@@ -603,28 +617,7 @@ TEST_F(UpdateWindowTest, ALoginAskedForEndsTheCheckAndTheDownloadAtItsHeaders)
          "Error 407: " + Problem},
         {"a login of no known kind", "/files/unknown.zip", {401, {}, body}, "Error 401: " + Problem},
     };
-    const auto withoutCredentials = [&streaming](const std::string& path) {
-        const std::vector<std::string> requests = streaming.Requests(path);
-        return requests.size() == 1 && QByteArray::fromStdString(requests[0]).toLower().indexOf("authorization") < 0;
-    };
-    for (const Case& c : cases) {
-        streaming.Set(c.path, c.answer);
-        QUrl archive(QString::fromStdString(streaming.Base() + c.path));
-        archive.setUserInfo(QStringLiteral("anna:secret"));
-        Offer("18", archive.toEncoded());
-        PlaceOldFile();
-        UpdateWindow* window = OpenChecked();
-        window->pb_update_now()->click();
-        ASSERT_TRUE(WaitFor([window] { return !window->IsDownloading(); })) << c.what;
-        EXPECT_EQ(Text(window->tf_Title()), c.title) << c.what;
-        EXPECT_TRUE(WaitFor([&] { return streaming.Finished(c.path) == 1; })) << c.what;
-        EXPECT_LT(streaming.BytesSent(c.path), SocketBuffers) << c.what;
-        EXPECT_TRUE(withoutCredentials(c.path)) << c.what;
-        EXPECT_EQ(ChosenContents(), "the previous archive") << c.what;
-        EXPECT_EQ(FolderEntries(), QStringList{QStringLiteral("Kalvon.zip")}) << c.what;
-        window->pb_cancel_download()->click();
-        DeleteClosedWindows();
-    }
+    for (const ErrorAnswer& c : cases) ASSERT_NO_FATAL_FAILURE(ExpectDownloadEndsAtHeaders(streaming, c));
 
     // The update page itself, before the check's own time is up.
     const std::string page(PagePath.constData());
@@ -635,7 +628,7 @@ TEST_F(UpdateWindowTest, ALoginAskedForEndsTheCheckAndTheDownloadAtItsHeaders)
     EXPECT_EQ(Text(window->Label_Message()), Problem);
     EXPECT_TRUE(WaitFor([&] { return streaming.Finished(page) == 1; }));
     EXPECT_LT(streaming.BytesSent(page), SocketBuffers);
-    EXPECT_TRUE(withoutCredentials(page));
+    EXPECT_TRUE(SentNoCredentials(streaming, page));
 }
 
 // While the program's own thread is busy, the network layer takes no more
