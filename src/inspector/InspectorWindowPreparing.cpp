@@ -264,8 +264,6 @@ void InspectorWindow::PrepareTextAndStyle()
         } else {
             TextArea_Text_->setPlainText(Qs(M_TextProcessing::ParseTextKey(row.Item_1_Content)));
         }
-    } else if (!TextArea_Text_->document()->isEmpty()) {
-        TextArea_Text_->setPlainText(QString());
     }
     PB_UpdateText_->setEnabled(s.Button_UpdateText_Enabled);
 
