@@ -1,6 +1,7 @@
 #include "app/ListBoxView.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QStyledItemDelegate>
@@ -64,6 +65,45 @@ int ListBoxView::FirstShownColumn() const
     for (int column = 0; column < model_->columnCount(); ++column)
         if (!isColumnHidden(column)) return column;
     return 0;
+}
+
+int ListBoxView::RowsPerPage() const
+{
+    const int rowHeight = verticalHeader()->defaultSectionSize();
+    return rowHeight > 0 ? std::max(1, viewport()->height() / rowHeight) : 1;
+}
+
+QModelIndex ListBoxView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    // A table moves Home, End and the page keys along the columns, and with
+    // hidden columns in its way; a list moves them by rows.
+    const int rows = model_->rowCount();
+    if (rows == 0) return {};
+    const QModelIndex current = currentIndex();
+    const int column = current.isValid() && !isColumnHidden(current.column()) ? current.column() : FirstShownColumn();
+    const int row = current.isValid() ? current.row() : -1;
+    switch (cursorAction) {
+    case MoveHome: return model_->index(0, column);
+    case MoveEnd: return model_->index(rows - 1, column);
+    case MovePageUp: return model_->index(std::max(0, row - RowsPerPage()), column);
+    case MovePageDown: return model_->index(row < 0 ? 0 : std::min(rows - 1, row + RowsPerPage()), column);
+    default: return QTableView::moveCursor(cursorAction, modifiers);
+    }
+}
+
+QItemSelectionModel::SelectionFlags ListBoxView::selectionCommand(const QModelIndex& index, const QEvent* event) const
+{
+    // Control with Home or End selects as the key alone does (with Shift,
+    // extends as Shift alone does); a multiple-selection view would only
+    // move its cursor there.
+    if (event && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Home || key->key() == Qt::Key_End) && key->modifiers() & Qt::ControlModifier) {
+            const QKeyEvent plain(QEvent::KeyPress, key->key(), key->modifiers() & ~Qt::ControlModifier);
+            return QTableView::selectionCommand(index, &plain);
+        }
+    }
+    return QTableView::selectionCommand(index, event);
 }
 
 void ListBoxView::ShowListSelection()

@@ -9,7 +9,8 @@ class ListBoxModel;
 
 // A table view of a core list: rows and selection follow the list both
 // ways, and every double-click is reported with the row under the pointer.
-// The list must outlive the view.
+// The keys move by rows, whatever columns the list hides. The list must
+// outlive the view.
 class ListBoxView : public QTableView {
     Q_OBJECT
 public:
@@ -25,11 +26,15 @@ signals:
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event = nullptr) const override;
 
 private:
     void ShowListSelection();
     void TakeViewSelection();
     int FirstShownColumn() const;
+    int RowsPerPage() const;
 
     ListBox& list_;
     ListBoxModel* model_;
