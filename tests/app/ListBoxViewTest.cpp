@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QItemSelectionModel>
 #include <QTest>
 #include <memory>
@@ -202,6 +203,59 @@ TEST_F(ListKeysTest, ShiftExtendsTheWorksheetSelectionAsWithTheArrowKeys)
     EXPECT_EQ(told, (std::vector<Rows>{span(5, 6), span(5, 29), span(0, 5), span(5, page), span(0, 5), span(5, 29)}));
     EXPECT_EQ(list.ListIndex(), 5);
     EXPECT_EQ(MainWindowDriver::ShownSelection(window), span(5, 29));
+}
+
+// Where two images of the same size differ, inside `area` and outside it.
+struct Changes {
+    QRect inside;
+    QRect outside;
+};
+
+Changes Changed(const QImage& a, const QImage& b, const QRect& area)
+{
+    Changes changes;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                (area.contains(x, y) ? changes.inside : changes.outside) |= QRect(x, y, 1, 1);
+    return changes;
+}
+
+// The list with the keyboard focus draws the style's focus mark around
+// itself and around its current row, across the row's shown columns; an
+// empty list around itself.
+TEST_F(ListKeysTest, TheFocusedListMarksItselfAndItsCurrentRow)
+{
+    MainWindow& window = WindowWithItems(3);
+    for (ListBoxView* view : {window.LB_WorksheetItems(), window.LB_AvailableItems()}) {
+        SCOPED_TRACE(view->objectName().toStdString());
+        ClickRow(view, 1);
+        Key(view, Qt::Key_Down);
+        ASSERT_TRUE(view->hasFocus());
+        ASSERT_EQ(view->currentIndex().row(), 2);
+        const QImage focused = view->grab().toImage();
+        view->clearFocus();
+        ASSERT_FALSE(view->hasFocus());
+        const Changes changed = Changed(focused, view->grab().toImage(), view->viewport()->geometry());
+
+        EXPECT_EQ(changed.outside, view->rect()) << "no mark around the list";
+        QRect row;
+        for (int column = 0; column < view->model()->columnCount(); ++column)
+            if (!view->isColumnHidden(column)) row |= view->visualRect(view->model()->index(2, column));
+        row.translate(view->viewport()->pos());
+        ASSERT_FALSE(changed.inside.isEmpty()) << "no mark on the current row";
+        EXPECT_TRUE(row.contains(changed.inside)) << "the mark leaves the current row";
+        EXPECT_LE(changed.inside.left(), row.left() + 2);
+        EXPECT_GE(changed.inside.right(), row.right() - 2) << "the mark spans only a cell";
+    }
+
+    ListBoxView* empty = OpenWindow().LB_WorksheetItems();
+    QApplication::setActiveWindow(empty->window());
+    empty->setFocus();
+    ASSERT_TRUE(empty->hasFocus());
+    const QImage focused = empty->grab().toImage();
+    empty->clearFocus();
+    EXPECT_EQ(Changed(focused, empty->grab().toImage(), empty->viewport()->geometry()).outside, empty->rect());
 }
 
 }  // namespace
