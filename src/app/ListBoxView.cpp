@@ -1,8 +1,11 @@
 #include "app/ListBoxView.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScopedValueRollback>
+#include <QStyleOptionFocusRect>
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <vector>
@@ -12,8 +15,8 @@
 
 namespace {
 
-// The lists show no focus ring, not even around the current row.
-class NoFocusRingDelegate : public QStyledItemDelegate {
+// A cell draws no focus mark of its own: the view marks the whole current row.
+class RowFocusDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
@@ -36,10 +39,9 @@ ListBoxView::ListBoxView(ListBox& list, QWidget* parent)
     setShowGrid(false);
     setWordWrap(false);
     setSortingEnabled(false);
-    setAttribute(Qt::WA_MacShowFocusRect, false);
     // Tab goes on to the next control; only the arrow keys move the selection.
     setTabKeyNavigation(false);
-    setItemDelegate(new NoFocusRingDelegate(this));
+    setItemDelegate(new RowFocusDelegate(this));
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setMinimumSectionSize(20);
@@ -64,6 +66,108 @@ int ListBoxView::FirstShownColumn() const
     for (int column = 0; column < model_->columnCount(); ++column)
         if (!isColumnHidden(column)) return column;
     return 0;
+}
+
+int ListBoxView::RowsPerPage() const
+{
+    const int rowHeight = verticalHeader()->defaultSectionSize();
+    return rowHeight > 0 ? std::max(1, viewport()->height() / rowHeight) : 1;
+}
+
+QModelIndex ListBoxView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    // A table moves Home, End and the page keys along the columns, and with
+    // hidden columns in its way; a list moves them by rows.
+    const int rows = model_->rowCount();
+    if (rows == 0) return {};
+    const QModelIndex current = currentIndex();
+    const int column = current.isValid() && !isColumnHidden(current.column()) ? current.column() : FirstShownColumn();
+    const int row = current.isValid() ? current.row() : -1;
+    switch (cursorAction) {
+    case MoveHome: return model_->index(0, column);
+    case MoveEnd: return model_->index(rows - 1, column);
+    case MovePageUp: return model_->index(std::max(0, row - RowsPerPage()), column);
+    case MovePageDown: return model_->index(row < 0 ? 0 : std::min(rows - 1, row + RowsPerPage()), column);
+    default: return QTableView::moveCursor(cursorAction, modifiers);
+    }
+}
+
+QItemSelectionModel::SelectionFlags ListBoxView::selectionCommand(const QModelIndex& index, const QEvent* event) const
+{
+    // Control with Home or End selects as the key alone does (with Shift,
+    // extends as Shift alone does); a multiple-selection view would only
+    // move its cursor there.
+    if (event && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Home || key->key() == Qt::Key_End) && key->modifiers() & Qt::ControlModifier) {
+            const QKeyEvent plain(QEvent::KeyPress, key->key(), key->modifiers() & ~Qt::ControlModifier);
+            return QTableView::selectionCommand(index, &plain);
+        }
+    }
+    return QTableView::selectionCommand(index, event);
+}
+
+QRect ListBoxView::RowRect(int row) const
+{
+    QRect rect;
+    for (int column = 0; column < model_->columnCount(); ++column)
+        if (!isColumnHidden(column)) rect |= visualRect(model_->index(row, column));
+    return rect;
+}
+
+void ListBoxView::DrawFocusMark(QPainter& painter, const QRect& rect, const QColor& background,
+                                QStyle::State state) const
+{
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    option.state |= state | QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
+    option.rect = rect;
+    option.backgroundColor = background;
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+}
+
+bool ListBoxView::event(QEvent* event)
+{
+    const bool handled = QTableView::event(event);
+    // The focused list's frame takes the style's focus mark, which shows
+    // which list the keys go to whatever its rows look like.
+    if (event->type() == QEvent::Paint && hasFocus()) {
+        QPainter painter(this);
+        DrawFocusMark(painter, frameRect(), palette().color(QPalette::Window), QStyle::State_None);
+    }
+    return handled;
+}
+
+void ListBoxView::paintEvent(QPaintEvent* event)
+{
+    QTableView::paintEvent(event);
+    const QModelIndex current = currentIndex();
+    if (!hasFocus() || !current.isValid()) return;
+    // And the row the keys move from.
+    QPainter painter(viewport());
+    const bool selected = selectionModel()->isSelected(current);
+    DrawFocusMark(painter, RowRect(current.row()), palette().color(selected ? QPalette::Highlight : QPalette::Base),
+                  QStyle::State_Item);
+}
+
+void ListBoxView::focusInEvent(QFocusEvent* event)
+{
+    QTableView::focusInEvent(event);
+    viewport()->update();
+}
+
+void ListBoxView::focusOutEvent(QFocusEvent* event)
+{
+    QTableView::focusOutEvent(event);
+    viewport()->update();
+}
+
+void ListBoxView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    // The mark spans the row, beyond the cells the table repaints itself.
+    if (previous.isValid()) viewport()->update(RowRect(previous.row()));
+    if (current.isValid()) viewport()->update(RowRect(current.row()));
 }
 
 void ListBoxView::ShowListSelection()

@@ -9,7 +9,8 @@ class ListBoxModel;
 
 // A table view of a core list: rows and selection follow the list both
 // ways, and every double-click is reported with the row under the pointer.
-// The list must outlive the view.
+// The keys move by rows, whatever columns the list hides, and the focused
+// list marks its frame and its current row. The list must outlive the view.
 class ListBoxView : public QTableView {
     Q_OBJECT
 public:
@@ -25,11 +26,22 @@ signals:
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event = nullptr) const override;
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
     void ShowListSelection();
     void TakeViewSelection();
     int FirstShownColumn() const;
+    int RowsPerPage() const;
+    QRect RowRect(int row) const;
+    void DrawFocusMark(QPainter& painter, const QRect& rect, const QColor& background, QStyle::State state) const;
 
     ListBox& list_;
     ListBoxModel* model_;

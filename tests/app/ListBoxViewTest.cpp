@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QImage>
 #include <QItemSelectionModel>
+#include <QTest>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "MainWindowDriver.h"
+#include "MainWindowFixture.h"
 #include "app/ListBoxView.h"
 #include "kinds/KindTable.h"
 #include "model/ItemOperations.h"
+#include "model/KindKeys.h"
 #include "model/MainWindowHooks.h"
 #include "model/MainWindowModel.h"
 
@@ -62,6 +68,194 @@ TEST(ListBoxView, ShowsTheSelectionBesideTheItemOperationsInEitherOrder)
         list.SetListIndex(2);
         EXPECT_EQ(hooks.refreshes, 2);
     }
+}
+
+// The real lists of a worksheet window, and the selections each list
+// reports to its listeners.
+class ListKeysTest : public MainWindowFixture {
+protected:
+    ~ListKeysTest() override
+    {
+        for (const auto& [list, id] : listeners_) list->RemoveSelectionListener(id);
+    }
+
+    MainWindow& WindowWithItems(int count)
+    {
+        MainWindow& window = OpenWindow();
+        for (int i = 0; i < count; ++i) MainWindowDriver::Add(window, KindKeys::EmptyRow);
+        QApplication::setActiveWindow(&window);
+        return window;
+    }
+
+    // From now on every report of the list lands in `told`.
+    void Hear(ListBox& list)
+    {
+        listeners_.emplace_back(&list, list.AddSelectionListener([this, &list] { told.push_back(Selection(list)); }));
+    }
+
+    static std::vector<int> Selection(const ListBox& list)
+    {
+        std::vector<int> rows;
+        for (std::int64_t row = 0; row < list.ListCount(); ++row)
+            if (list.Selected(row)) rows.push_back(static_cast<int>(row));
+        return rows;
+    }
+
+    static void Key(ListBoxView* view, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        view->setFocus();
+        QTest::keyClick(view, key, modifiers);
+    }
+
+    static void ClickRow(ListBoxView* view, int row)
+    {
+        view->scrollTo(view->model()->index(row, 0));
+        MainWindowDriver::Click(view->viewport(), MainWindowDriver::RowCentre(view, row));
+    }
+
+    std::vector<std::vector<int>> told;
+
+private:
+    std::vector<std::pair<ListBox*, ListBox::ListenerId>> listeners_;
+};
+
+using Rows = std::vector<int>;
+
+// Home and End, with Control too, select the first and the last row of
+// either list and report it to the list's listeners as a click does.
+TEST_F(ListKeysTest, HomeAndEndSelectTheFirstAndTheLastRow)
+{
+    MainWindow& window = WindowWithItems(5);
+    for (ListBoxView* view : {window.LB_WorksheetItems(), window.LB_AvailableItems()}) {
+        SCOPED_TRACE(view->objectName().toStdString());
+        ListBox& list = view->List();
+        const int last = static_cast<int>(list.ListCount()) - 1;
+        ASSERT_GE(last, 4);
+        ClickRow(view, 1);
+        ASSERT_EQ(Selection(list), Rows{1});
+        told.clear();
+        Hear(list);
+        const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {{Qt::Key_End, Qt::NoModifier},
+                                                                  {Qt::Key_Home, Qt::NoModifier},
+                                                                  {Qt::Key_End, Qt::ControlModifier},
+                                                                  {Qt::Key_Home, Qt::ControlModifier}};
+        for (const auto& [key, modifiers] : keys) Key(view, key, modifiers);
+        EXPECT_EQ(told, (std::vector<Rows>{{last}, {0}, {last}, {0}}));
+        EXPECT_EQ(list.ListIndex(), 0);
+        EXPECT_EQ(ShownRow(*view), 0);
+    }
+}
+
+// Page Down and Page Up move by as many rows as the list shows, and stop
+// at its ends.
+TEST_F(ListKeysTest, PageKeysMoveByTheRowsTheListShows)
+{
+    MainWindow& window = WindowWithItems(30);
+    for (ListBoxView* view : {window.LB_WorksheetItems(), window.LB_AvailableItems()}) {
+        SCOPED_TRACE(view->objectName().toStdString());
+        ListBox& list = view->List();
+        const int last = static_cast<int>(list.ListCount()) - 1;
+        const int page = view->viewport()->height() / view->rowHeight(0);
+        ASSERT_GT(page, 2);
+        ASSERT_LT(page, last);
+        ClickRow(view, 0);
+        told.clear();
+        Hear(list);
+
+        std::vector<Rows> expected;
+        for (int row = 0; row < last;) expected.push_back({row = std::min(last, row + page)});
+        for (int row = last; row > 0;) expected.push_back({row = std::max(0, row - page)});
+        // The list scrolls along.
+        const auto shown = [view](int row) {
+            return view->viewport()->rect().contains(view->visualRect(view->currentIndex().siblingAtRow(row)));
+        };
+        for (std::size_t i = 0; i < expected.size() / 2 + 1; ++i) Key(view, Qt::Key_PageDown);
+        EXPECT_TRUE(shown(last));
+        for (std::size_t i = 0; i < expected.size() / 2 + 1; ++i) Key(view, Qt::Key_PageUp);
+        EXPECT_TRUE(shown(0));
+        EXPECT_EQ(told, expected);
+        EXPECT_EQ(ShownRow(*view), 0);
+    }
+}
+
+// In the worksheet list Shift with Home, End and the page keys extends the
+// selection from the row clicked last, as Shift with the arrow keys does;
+// Control changes nothing about it.
+TEST_F(ListKeysTest, ShiftExtendsTheWorksheetSelectionAsWithTheArrowKeys)
+{
+    MainWindow& window = WindowWithItems(30);
+    ListBoxView* view = window.LB_WorksheetItems();
+    ListBox& list = view->List();
+    const int page = view->viewport()->height() / view->rowHeight(0);
+    ASSERT_GT(page, 5);
+    ClickRow(view, 5);
+    Hear(list);
+    const auto span = [](int first, int last) {
+        Rows rows;
+        for (int row = first; row <= last; ++row) rows.push_back(row);
+        return rows;
+    };
+    const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {
+        {Qt::Key_Down, shift},     {Qt::Key_End, shift},    {Qt::Key_Home, shift},
+        {Qt::Key_PageDown, shift}, {Qt::Key_PageUp, shift}, {Qt::Key_End, shift | Qt::ControlModifier}};
+    for (const auto& [key, modifiers] : keys) Key(view, key, modifiers);
+    EXPECT_EQ(told, (std::vector<Rows>{span(5, 6), span(5, 29), span(0, 5), span(5, page), span(0, 5), span(5, 29)}));
+    EXPECT_EQ(list.ListIndex(), 5);
+    EXPECT_EQ(MainWindowDriver::ShownSelection(window), span(5, 29));
+}
+
+// Where two images of the same size differ, inside `area` and outside it.
+struct Changes {
+    QRect inside;
+    QRect outside;
+};
+
+Changes Changed(const QImage& a, const QImage& b, const QRect& area)
+{
+    Changes changes;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                (area.contains(x, y) ? changes.inside : changes.outside) |= QRect(x, y, 1, 1);
+    return changes;
+}
+
+// The list with the keyboard focus draws the style's focus mark around
+// itself and around its current row, across the row's shown columns; an
+// empty list around itself.
+TEST_F(ListKeysTest, TheFocusedListMarksItselfAndItsCurrentRow)
+{
+    MainWindow& window = WindowWithItems(3);
+    for (ListBoxView* view : {window.LB_WorksheetItems(), window.LB_AvailableItems()}) {
+        SCOPED_TRACE(view->objectName().toStdString());
+        ClickRow(view, 1);
+        Key(view, Qt::Key_Down);
+        ASSERT_TRUE(view->hasFocus());
+        ASSERT_EQ(view->currentIndex().row(), 2);
+        const QImage focused = view->grab().toImage();
+        view->clearFocus();
+        ASSERT_FALSE(view->hasFocus());
+        const Changes changed = Changed(focused, view->grab().toImage(), view->viewport()->geometry());
+
+        EXPECT_EQ(changed.outside, view->rect()) << "no mark around the list";
+        QRect row;
+        for (int column = 0; column < view->model()->columnCount(); ++column)
+            if (!view->isColumnHidden(column)) row |= view->visualRect(view->model()->index(2, column));
+        row.translate(view->viewport()->pos());
+        ASSERT_FALSE(changed.inside.isEmpty()) << "no mark on the current row";
+        EXPECT_TRUE(row.contains(changed.inside)) << "the mark leaves the current row";
+        EXPECT_LE(changed.inside.left(), row.left() + 2);
+        EXPECT_GE(changed.inside.right(), row.right() - 2) << "the mark spans only a cell";
+    }
+
+    ListBoxView* empty = OpenWindow().LB_WorksheetItems();
+    QApplication::setActiveWindow(empty->window());
+    empty->setFocus();
+    ASSERT_TRUE(empty->hasFocus());
+    const QImage focused = empty->grab().toImage();
+    empty->clearFocus();
+    EXPECT_EQ(Changed(focused, empty->grab().toImage(), empty->viewport()->geometry()).outside, empty->rect());
 }
 
 }  // namespace

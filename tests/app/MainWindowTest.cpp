@@ -179,27 +179,6 @@ TEST_F(MainWindowTest, ANewWindowOpensWithTheDesignedContentAreaAndBoundsItsOwnS
     EXPECT_EQ(window.maximumSize(), QSize(1200, 1200 + bars));
 }
 
-TEST_F(MainWindowTest, TheListsShowNoFocusRing)
-{
-    MainWindow& window = OpenWindow();
-    Add(window, KindKeys::Pyramids);
-    window.activateWindow();
-    const std::pair<ListBoxView*, int> lists[] = {{window.LB_AvailableItems(), 0},
-                                                  {window.LB_WorksheetItems(), MainWindowModel::ColumnItem}};
-    for (const auto& [list, column] : lists) {
-        SCOPED_TRACE(list->objectName().toStdString());
-        list->setFocus(Qt::TabFocusReason);
-        QCoreApplication::processEvents();
-        ASSERT_TRUE(list->hasFocus());
-        list->setCurrentIndex(list->model()->index(0, column));
-        list->selectionModel()->clearSelection();
-        const QImage focused = list->grab().toImage();
-        list->clearFocus();
-        QCoreApplication::processEvents();
-        EXPECT_TRUE(focused == list->grab().toImage()) << "the focused list draws a focus ring";
-    }
-}
-
 TEST_F(MainWindowTest, WindowsAreCountedAndTitledByTheOpenCount)
 {
     MainWindow& first = OpenWindow();
