@@ -1,24 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
 #include <QHostAddress>
-#include <QProcess>
-#include <QSslCertificate>
-#include <QSslConfiguration>
-#include <QSslKey>
-#include <QSslServer>
-#include <QSslSocket>
-#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTemporaryDir>
 #include <QUrl>
 #include <map>
 #include <vector>
 
 #include "support/qt/SpinUntil.h"
 #include "update/HttpGet.h"
+#include "update/TlsHttpServer.h"
 
 namespace {
 
@@ -186,52 +177,22 @@ TEST(HttpGetTest, AnAddressThatIsNotOnTheWebFails)
 // carries the request and its answer.
 TEST(HttpGetTest, HttpsAsksOnlyAServerWhoseCertificateIsTrusted)
 {
-    const QString openssl = QStandardPaths::findExecutable(QStringLiteral("openssl"));
-    if (!QSslSocket::supportsSsl() || openssl.isEmpty()) GTEST_SKIP() << "no TLS here";
-    const QTemporaryDir folder;
-    QProcess make;
-    make.setWorkingDirectory(folder.path());
-    make.start(openssl, {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", "key.pem", "-out", "cert.pem",
-                         "-days", "1", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"});
-    ASSERT_TRUE(make.waitForFinished(60000) && make.exitCode() == 0);
-    QFile certFile(QDir(folder.path()).filePath(QStringLiteral("cert.pem")));
-    QFile keyFile(QDir(folder.path()).filePath(QStringLiteral("key.pem")));
-    ASSERT_TRUE(certFile.open(QIODevice::ReadOnly) && keyFile.open(QIODevice::ReadOnly));
-    const QSslCertificate certificate(&certFile, QSsl::Pem);
-    const QSslKey key(&keyFile, QSsl::Rsa, QSsl::Pem);
-
-    QSslServer server;
-    QSslConfiguration serving = QSslConfiguration::defaultConfiguration();
-    serving.setLocalCertificate(certificate);
-    serving.setPrivateKey(key);
-    serving.setPeerVerifyMode(QSslSocket::VerifyNone);
-    server.setSslConfiguration(serving);
-    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
-    int requests = 0;
-    QObject::connect(&server, &QTcpServer::pendingConnectionAvailable, [&] {
-        while (QTcpSocket* socket = server.nextPendingConnection())
-            QObject::connect(socket, &QTcpSocket::readyRead, socket, [&requests, socket] {
-                if (!socket->readAll().contains("\r\n\r\n")) return;
-                ++requests;
-                socket->write("HTTP/1.1 200 OK\r\nContent-Length: 6\r\n\r\nsecret");
-                socket->disconnectFromHost();
-            });
-    });
-    const QString url = QStringLiteral("https://127.0.0.1:%1/a").arg(server.serverPort());
+    TlsHttpServer server;
+    if (!server.IsReady()) GTEST_SKIP() << "no TLS here";
+    server.answer = "HTTP/1.1 200 OK\r\nContent-Length: 6\r\n\r\nsecret";
+    const QString url = server.Base() + QStringLiteral("/a");
 
     Outcome outcome = Get(url);
     EXPECT_TRUE(outcome.finished);
     EXPECT_EQ(outcome.error, QNetworkReply::SslHandshakeFailedError);
     EXPECT_TRUE(outcome.body.isEmpty());
-    EXPECT_EQ(requests, 0);
+    EXPECT_EQ(server.requests, 0);
 
-    const QSslConfiguration system = QSslConfiguration::defaultConfiguration();
-    QSslConfiguration trusting = system;
-    trusting.addCaCertificate(certificate);
-    QSslConfiguration::setDefaultConfiguration(trusting);
-    outcome = Get(url);
-    QSslConfiguration::setDefaultConfiguration(system);
+    {
+        const TlsHttpServer::Trust trust(server);
+        outcome = Get(url);
+    }
     EXPECT_EQ(outcome.error, QNetworkReply::NoError);
     EXPECT_EQ(outcome.body, "secret");
-    EXPECT_EQ(requests, 1);
+    EXPECT_EQ(server.requests, 1);
 }
