@@ -77,7 +77,8 @@ private:
     bool TakeHeaderLine(const QByteArray& line);
     void HeadComplete();
     // One line of at most MaxLineBytes, without its end; false when none is
-    // complete yet, or when it is longer (the request has then failed).
+    // complete yet, or when it is longer or holds a CR that does not end it
+    // (the request has then failed).
     bool ReadLine(QByteArray& line);
     // Counts a line of the head or trailer; false when the head is too long.
     bool Count(const QByteArray& line);

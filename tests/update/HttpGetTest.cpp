@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/qt/SpinUntil.h"
+#include "update/CannedHttpServer.h"
 #include "update/HttpGet.h"
 #include "update/TlsHttpServer.h"
 
@@ -90,6 +91,7 @@ TEST(HttpGetTest, AnAnswerIsReadByItsFramingAndAnythingElseFails)
         QByteArray body;
     };
     using E = QNetworkReply::NetworkError;
+    const QByteArray hello = CannedHttpServer::InChunks("hello");
     const Case cases[] = {
         {"an announced length", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello and more", E::NoError, 200, "hello"},
         {"chunks with extensions and a trailer",
@@ -99,6 +101,23 @@ TEST(HttpGetTest, AnAnswerIsReadByItsFramingAndAnythingElseFails)
          "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nab\r\n0\r\n\r\n",
          E::ProtocolFailure, 0, ""},
         {"up to the end of the connection", "HTTP/1.0 200 OK\r\n\r\nall of it", E::NoError, 200, "all of it"},
+        {"chunks named in any case, beside an empty list element",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: , Chunked \r\n\r\n" + hello, E::NoError, 200, "hello"},
+        {"chunks in another coding", "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked\r\n\r\n" + hello,
+         E::ProtocolFailure, 0, ""},
+        {"another coding on a line of its own",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip\r\nTransfer-Encoding: chunked\r\n\r\n" + hello, E::ProtocolFailure,
+         0, ""},
+        {"chunks named twice on one line", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked, chunked\r\n\r\n" + hello,
+         E::ProtocolFailure, 0, ""},
+        {"chunks in chunks, named on two lines",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nTransfer-Encoding: chunked\r\n\r\n" +
+             CannedHttpServer::InChunks(hello),
+         E::ProtocolFailure, 0, ""},
+        {"a coding that is not chunks", "HTTP/1.1 200 OK\r\nTransfer-Encoding: identity\r\n\r\nhello",
+         E::ProtocolFailure, 0, ""},
+        {"a bare CR in a header", "HTTP/1.1 200 OK\r\nX-A: 1\rX-B: 2\r\nContent-Length: 2\r\n\r\nok",
+         E::ProtocolFailure, 0, ""},
         {"an interim answer first", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok",
          E::NoError, 200, "ok"},
         {"no body", "HTTP/1.1 204 No Content\r\nContent-Length: 7\r\n\r\nignored", E::NoError, 204, ""},

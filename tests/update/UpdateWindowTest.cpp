@@ -307,9 +307,19 @@ TEST_F(UpdateWindowTest, AFailedDownloadLeavesTheChosenPlaceAsItWas)
         QByteArray archiveUrl;
         std::string title;
     };
-    server.answers["/files/cut.zip"] = {200, Archive(200000), CannedHttpServer::Delivery::Cut};
-    server.answers["/files/silent.zip"] = {200, Archive(200000), CannedHttpServer::Delivery::Stall};
-    server.answers["/files/stalled.zip"] = {200, Archive(200000), CannedHttpServer::Delivery::Half};
+    using Delivery = CannedHttpServer::Delivery;
+    constexpr qint64 NoLength = CannedHttpServer::NoLength;
+    server.answers["/files/cut.zip"] = {200, Archive(200000), Delivery::Cut};
+    server.answers["/files/silent.zip"] = {200, Archive(200000), Delivery::Stall};
+    server.answers["/files/stalled.zip"] = {200, Archive(200000), Delivery::Half};
+    // Answers the program cannot read whole: their bytes are not the archive.
+    const auto framed = [](const QByteArray& body, const QByteArray& headers) {
+        return CannedHttpServer::Answer{200, body, Delivery::Whole, NoLength, {}, headers};
+    };
+    const QByteArray inChunks = CannedHttpServer::InChunks(Archive(200000));
+    server.answers["/files/gzip.zip"] = framed(inChunks, "Transfer-Encoding: gzip, chunked\r\n");
+    server.answers["/files/twice.zip"] = framed(CannedHttpServer::InChunks(inChunks),
+                                                "Transfer-Encoding: chunked\r\nTransfer-Encoding: chunked\r\n");
     const std::vector<Case> cases = {
         {"a transfer cut short", server.Base().toUtf8() + "/files/cut.zip",
          "Error 2: There was a problem connecting to the update server."},
@@ -319,16 +329,24 @@ TEST_F(UpdateWindowTest, AFailedDownloadLeavesTheChosenPlaceAsItWas)
          "Error 4: There was a problem connecting to the update server."},
         {"a missing archive", server.Base().toUtf8() + "/files/missing.zip",
          "Error 404: There was a problem connecting to the update server."},
+        {"chunks in another coding", server.Base().toUtf8() + "/files/gzip.zip",
+         "Error 399: There was a problem connecting to the update server."},
+        {"chunks in chunks", server.Base().toUtf8() + "/files/twice.zip",
+         "Error 399: There was a problem connecting to the update server."},
         {"no web address", "file:///etc/hostname", "Error 301: There was a problem connecting to the update server."},
     };
     for (const Case& c : cases) {
         Offer("18", c.archiveUrl);
         ASSERT_TRUE(PlaceOldFile());
-        UpdateWindow* window = OpenChecked();
+        QPointer<UpdateWindow> window = OpenChecked();
         // A stalled transfer is given up after this long.
         window->SetStallTimeout(1000);
         window->pb_update_now()->click();
-        ASSERT_TRUE(WaitFor([window] { return !window->IsDownloading(); })) << c.what;
+        ASSERT_TRUE(WaitFor([window] { return !window || !window->IsDownloading(); })) << c.what;
+        if (window.isNull()) {
+            ADD_FAILURE() << c.what << ": taken as the archive";
+            continue;
+        }
         // The error stays on the download page until the user leaves.
         EXPECT_EQ(Text(window->tf_Title()), c.title) << c.what;
         EXPECT_EQ(window->PagePanel1()->currentIndex(), UpdateWindow::DownloadPage) << c.what;
