@@ -47,6 +47,7 @@ HttpGet::HttpGet(const QUrl& url, std::int64_t readBufferBytes, QObject* parent)
         // Certificates are checked as the system trusts them; an error ends the
         // handshake, none is ignored.
         connect(socket, &QSslSocket::encrypted, this, &HttpGet::SendRequest);
+        connect(socket, &QSslSocket::alertReceived, this, &HttpGet::AlertReceived);
         socket_ = socket;
     } else {
         socket_ = new QTcpSocket(this);
@@ -128,10 +129,22 @@ void HttpGet::SocketClosed()
         else OfferBody();
         if (socket_->bytesAvailable() == waiting || socket_->bytesAvailable() == 0) break;
     }
-    if (stage_ == Stage::Body && framing_ == Framing::Close) End(Stage::Done);
+    // A body that runs to the end of the connection is whole only when the
+    // server ended the TLS session in order; a connection that just ends may
+    // have been cut.
+    if (stage_ == Stage::Body && framing_ == Framing::Close && closeNotified_) End(Stage::Done);
     else if (stage_ == Stage::Connecting || stage_ == Stage::Head || stage_ == Stage::Body)
         End(Stage::Failed, QNetworkReply::RemoteHostClosedError);
     Finish();
+}
+
+void HttpGet::AlertReceived(QSsl::AlertLevel, QSsl::AlertType type, const QString&)
+{
+    if (type != QSsl::AlertType::CloseNotify) return;
+    // The server's orderly end of the session: nothing follows it. Taken up
+    // from the event loop, not from within the socket's own decryption.
+    closeNotified_ = true;
+    QMetaObject::invokeMethod(this, &HttpGet::SocketClosed, Qt::QueuedConnection);
 }
 
 void HttpGet::SocketFailed()
@@ -285,6 +298,13 @@ void HttpGet::HeadComplete()
     // page or the archive.
     const QByteArray contentCoding = Header("Content-Encoding");
     if (success && !contentCoding.isEmpty() && !SameName(contentCoding, "identity")) {
+        End(Stage::Failed, QNetworkReply::ProtocolFailure);
+        return;
+    }
+    // Over plain HTTP nothing tells the end of the connection from a cut, so
+    // a body that runs to it is never whole: a success framed so is refused
+    // before anything of it is read.
+    if (success && framing_ == Framing::Close && qobject_cast<QSslSocket*>(socket_) == nullptr) {
         End(Stage::Failed, QNetworkReply::ProtocolFailure);
         return;
     }

@@ -100,7 +100,6 @@ TEST(HttpGetTest, AnAnswerIsReadByItsFramingAndAnythingElseFails)
         {"chunks and a length at once",
          "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nab\r\n0\r\n\r\n",
          E::ProtocolFailure, 0, ""},
-        {"up to the end of the connection", "HTTP/1.0 200 OK\r\n\r\nall of it", E::NoError, 200, "all of it"},
         {"chunks named in any case, beside an empty list element",
          "HTTP/1.1 200 OK\r\nTransfer-Encoding: , Chunked \r\n\r\n" + hello, E::NoError, 200, "hello"},
         {"chunks in another coding", "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked\r\n\r\n" + hello,
@@ -116,6 +115,10 @@ TEST(HttpGetTest, AnAnswerIsReadByItsFramingAndAnythingElseFails)
          E::ProtocolFailure, 0, ""},
         {"a coding that is not chunks", "HTTP/1.1 200 OK\r\nTransfer-Encoding: identity\r\n\r\nhello",
          E::ProtocolFailure, 0, ""},
+        // Over plain HTTP the end of the connection cannot be told from a cut.
+        {"a page up to the end of the connection", "HTTP/1.0 200 OK\r\n\r\nall of it", E::ProtocolFailure, 0, ""},
+        {"an error page up to the end of the connection", "HTTP/1.1 404 Not Found\r\n\r\nnot here",
+         E::RemoteHostClosedError, 404, "not here"},
         {"a bare CR in a header", "HTTP/1.1 200 OK\r\nX-A: 1\rX-B: 2\r\nContent-Length: 2\r\n\r\nok",
          E::ProtocolFailure, 0, ""},
         {"an interim answer first", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok",
@@ -214,4 +217,38 @@ TEST(HttpGetTest, HttpsAsksOnlyAServerWhoseCertificateIsTrusted)
     EXPECT_EQ(outcome.error, QNetworkReply::NoError);
     EXPECT_EQ(outcome.body, "secret");
     EXPECT_EQ(server.requests, 1);
+}
+
+// Over HTTPS a body without a length or chunks is whole only when the server
+// ends the TLS session in order; a connection that just ends may have been
+// cut. A body with its own end needs no such ending.
+TEST(HttpGetTest, OverHttpsABodyUpToTheEndIsWholeOnlyAfterTheSessionsOrderlyEnd)
+{
+    TlsHttpServer server;
+    if (!server.IsReady()) GTEST_SKIP() << "no TLS here";
+    const TlsHttpServer::Trust trust(server);
+    using Ending = TlsHttpServer::Ending;
+    struct Case {
+        const char* what;
+        QByteArray answer;
+        Ending ending;
+        QNetworkReply::NetworkError error;
+    };
+    const QByteArray toTheEnd = "HTTP/1.1 200 OK\r\n\r\nall of it";
+    const Case cases[] = {
+        {"up to an orderly end", toTheEnd, Ending::Orderly, QNetworkReply::NoError},
+        {"up to a cut", toTheEnd, Ending::Cut, QNetworkReply::RemoteHostClosedError},
+        {"an announced length, then a cut", "HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\nall of it", Ending::Cut,
+         QNetworkReply::NoError},
+    };
+    for (const Case& c : cases) {
+        server.answer = c.answer;
+        server.ending = c.ending;
+        const Outcome outcome = Get(server.Base() + QStringLiteral("/a"));
+        ASSERT_TRUE(outcome.finished) << c.what;
+        EXPECT_EQ(outcome.error, c.error) << c.what;
+        if (c.error == QNetworkReply::NoError) {
+            EXPECT_EQ(outcome.body, "all of it") << c.what;
+        }
+    }
 }
