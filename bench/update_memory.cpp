@@ -8,11 +8,11 @@
 //
 // Cases (all when none is named):
 //   error-body          the archive answered with status 500 and 1 GiB
-//   oversized-archive   an archive of 1 GiB with no announced length,
-//                       beyond the 512 MiB bound
+//   oversized-archive   an archive of 1 GiB in chunks, with no announced
+//                       length, beyond the 512 MiB bound
 //   endless-error       the archive answered with status 500 and no end
 //   page-error-body     the update page answered with status 500 and 1 GiB
-//   endless-page        an update page without end
+//   endless-page        an update page in chunks without end
 //   redirect-body       a redirect to the archive with a body of 1 GiB
 //   endless-redirect    a redirect to the archive with a body without end
 //   auth-error-body     the archive answered with status 401, a login asked
@@ -168,10 +168,10 @@ int main(int argc, char** argv)
     using Answer = StreamingHttpServer::Answer;
     const std::vector<Case> cases = {
         {"error-body", true, Answer{500, {}, GiB}},
-        {"oversized-archive", true, Answer{200, {}, GiB, false}},
+        {"oversized-archive", true, Answer{200, {}, GiB, false, {}, true}},
         {"endless-error", true, Answer{500, {}, StreamingHttpServer::Endless, false}},
         {"page-error-body", false, Answer{500, {}, GiB}},
-        {"endless-page", false, Answer{200, {}, StreamingHttpServer::Endless, false}},
+        {"endless-page", false, Answer{200, {}, StreamingHttpServer::Endless, false, {}, true}},
         {"redirect-body", true, Answer{302, {}, GiB, true, "Location: /files/small.zip\r\n"}, true, "/files/small.zip",
          Answer{200, {}, MiB}},
         {"endless-redirect", true,

@@ -47,6 +47,7 @@ HttpGet::HttpGet(const QUrl& url, std::int64_t readBufferBytes, QObject* parent)
         // Certificates are checked as the system trusts them; an error ends the
         // handshake, none is ignored.
         connect(socket, &QSslSocket::encrypted, this, &HttpGet::SendRequest);
+        connect(socket, &QSslSocket::alertReceived, this, &HttpGet::AlertReceived);
         socket_ = socket;
     } else {
         socket_ = new QTcpSocket(this);
@@ -128,10 +129,22 @@ void HttpGet::SocketClosed()
         else OfferBody();
         if (socket_->bytesAvailable() == waiting || socket_->bytesAvailable() == 0) break;
     }
-    if (stage_ == Stage::Body && framing_ == Framing::Close) End(Stage::Done);
+    // A body that runs to the end of the connection is whole only when the
+    // server ended the TLS session in order; a connection that just ends may
+    // have been cut.
+    if (stage_ == Stage::Body && framing_ == Framing::Close && closeNotified_) End(Stage::Done);
     else if (stage_ == Stage::Connecting || stage_ == Stage::Head || stage_ == Stage::Body)
         End(Stage::Failed, QNetworkReply::RemoteHostClosedError);
     Finish();
+}
+
+void HttpGet::AlertReceived(QSsl::AlertLevel, QSsl::AlertType type, const QString&)
+{
+    if (type != QSsl::AlertType::CloseNotify) return;
+    // The server's orderly end of the session: nothing follows it. Taken up
+    // from the event loop, not from within the socket's own decryption.
+    closeNotified_ = true;
+    QMetaObject::invokeMethod(this, &HttpGet::SocketClosed, Qt::QueuedConnection);
 }
 
 void HttpGet::SocketFailed()
@@ -165,6 +178,12 @@ bool HttpGet::ReadLine(QByteArray& line)
         return false;
     }
     line.chop(line.endsWith("\r\n") ? 2 : 1);
+    // A CR that does not end the line is read differently by others: not
+    // trusted.
+    if (line.contains('\r')) {
+        End(Stage::Failed, QNetworkReply::ProtocolFailure);
+        return false;
+    }
     return true;
 }
 
@@ -224,10 +243,10 @@ bool HttpGet::TakeHeaderLine(const QByteArray& line)
 
 void HttpGet::HeadComplete()
 {
-    // How the body ends: chunked when that is the last coding, else at the
-    // end of the connection; when there is none, at the announced length,
-    // which every Content-Length must give alike. Both at once are read
-    // differently by others: not trusted.
+    // How the body ends: in chunks, else at the announced length, which
+    // every Content-Length must give alike, else at the end of the
+    // connection. Both chunks and a length at once are read differently by
+    // others: not trusted.
     std::int64_t length = -1;
     bool lengthSound = true;
     bool lengthGiven = false;
@@ -243,28 +262,49 @@ void HttpGet::HeadComplete()
             length = parsed;
         }
     }
-    QByteArray coding;
-    for (const auto& [name, value] : headers_)
-        if (SameName(name, "Transfer-Encoding")) coding = value;
-    const QByteArray lastCoding = coding.mid(coding.lastIndexOf(',') + 1).trimmed();
-    if (!lengthSound || (lengthGiven && !coding.isEmpty())) {
+    // Every Transfer-Encoding line, read together as one list. The request
+    // asked for no coding, so chunks alone, named once, are readable; any
+    // other coding, or chunks in chunks, would leave its own bytes in the body.
+    bool codingGiven = false;
+    int codings = 0;
+    bool chunked = false;
+    for (const auto& [name, value] : headers_) {
+        if (!SameName(name, "Transfer-Encoding")) continue;
+        codingGiven = true;
+        for (const QByteArray& part : value.split(',')) {
+            const QByteArray coding = part.trimmed();
+            if (coding.isEmpty()) continue;
+            ++codings;
+            chunked = SameName(coding, "chunked");
+        }
+    }
+    const bool codingSound = !codingGiven || (codings == 1 && chunked);
+    if (!lengthSound || !codingSound || (lengthGiven && codingGiven)) {
         End(Stage::Failed, QNetworkReply::ProtocolFailure);
         return;
     }
     if (status_ == 204 || status_ == 304) {
         framing_ = Framing::None;
-    } else if (!coding.isEmpty()) {
-        framing_ = SameName(lastCoding, "chunked") ? Framing::Chunked : Framing::Close;
+    } else if (codingGiven) {
+        framing_ = Framing::Chunked;
     } else if (lengthGiven) {
         framing_ = length > 0 ? Framing::Length : Framing::None;
         contentLength_ = remaining_ = length;
     } else {
         framing_ = Framing::Close;
     }
+    const bool success = status_ >= 200 && status_ <= 299;
     // Asked for as it is, a body in another coding cannot be taken as the
     // page or the archive.
     const QByteArray contentCoding = Header("Content-Encoding");
-    if (status_ >= 200 && status_ <= 299 && !contentCoding.isEmpty() && !SameName(contentCoding, "identity")) {
+    if (success && !contentCoding.isEmpty() && !SameName(contentCoding, "identity")) {
+        End(Stage::Failed, QNetworkReply::ProtocolFailure);
+        return;
+    }
+    // Over plain HTTP nothing tells the end of the connection from a cut, so
+    // a body that runs to it is never whole: a success framed so is refused
+    // before anything of it is read.
+    if (success && framing_ == Framing::Close && qobject_cast<QSslSocket*>(socket_) == nullptr) {
         End(Stage::Failed, QNetworkReply::ProtocolFailure);
         return;
     }

@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QNetworkReply>
 #include <QObject>
+#include <QSsl>
 #include <QUrl>
 #include <cstdint>
 #include <utility>
@@ -16,6 +17,9 @@ class QAbstractSocket;
 // reports anything. Every answer is reported at its headers, whatever its
 // status; its body is taken from the socket only as it is read, so no more
 // than the read buffer waits in memory and the server waits for the rest.
+// A body is reported whole only when its end can be told from a cut: its
+// announced length met, its last chunk read, or, over HTTPS only, the
+// server's orderly end of the session; anything else fails.
 // No credentials are ever sent, no proxy is used, and HTTPS is verified.
 class HttpGet : public QObject {
     Q_OBJECT
@@ -71,13 +75,15 @@ private:
     void SocketReadable();
     void SocketClosed();
     void SocketFailed();
+    void AlertReceived(QSsl::AlertLevel level, QSsl::AlertType type, const QString& description);
     // Reads what has arrived of the head and reports it once complete.
     void ReadHead();
     bool TakeStatusLine(const QByteArray& line);
     bool TakeHeaderLine(const QByteArray& line);
     void HeadComplete();
     // One line of at most MaxLineBytes, without its end; false when none is
-    // complete yet, or when it is longer (the request has then failed).
+    // complete yet, or when it is longer or holds a CR that does not end it
+    // (the request has then failed).
     bool ReadLine(QByteArray& line);
     // Counts a line of the head or trailer; false when the head is too long.
     bool Count(const QByteArray& line);
@@ -100,6 +106,8 @@ private:
     std::int64_t headBytes_ = 0;
     bool statusLineRead_ = false;
     bool finishReported_ = false;
+    // The server has ended the TLS session in order.
+    bool closeNotified_ = false;
     int status_ = 0;
     std::int64_t contentLength_ = -1;
     std::vector<std::pair<QByteArray, QByteArray>> headers_;

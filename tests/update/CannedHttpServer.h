@@ -20,9 +20,11 @@ public:
         Stall,    // the head sent, then nothing, the connection kept open
         Endless,  // the body sent again and again until the client goes
     };
-    // The Content-Length announced: the body's own, or none at all.
+    // The Content-Length announced: the body's own, or none at all, or none
+    // with the body sent in chunks (half a body: one chunk, and no last one).
     static constexpr qint64 BodyLength = -1;
     static constexpr qint64 NoLength = -2;
+    static constexpr qint64 Chunked = -3;
 
     struct Answer {
         int status = 200;
@@ -31,7 +33,12 @@ public:
         qint64 length = BodyLength;
         // Where a redirect points.
         QByteArray location = {};
+        // Further header lines, each ending in CR LF.
+        QByteArray headers = {};
     };
+
+    // The body as one chunk and the last one.
+    static QByteArray InChunks(const QByteArray& body) { return Chunk(body) + "0\r\n\r\n"; }
 
     CannedHttpServer()
     {
@@ -70,22 +77,33 @@ private:
         if (length >= 0 && answer.delivery != Delivery::Endless)
             head += "Content-Length: " + QByteArray::number(length) + "\r\n";
         if (!answer.location.isEmpty()) head += "Location: " + answer.location + "\r\n";
+        const bool chunked = answer.length == Chunked;
+        if (chunked) head += "Transfer-Encoding: chunked\r\n";
         if (!keepOpen) head += "Connection: close\r\n";
-        socket.write(head + "\r\n");
+        socket.write(head + answer.headers + "\r\n");
+        const QByteArray half = answer.body.left(answer.body.size() / 2);
+        const QByteArray body = chunked ? Chunk(answer.body) : answer.body;
         switch (answer.delivery) {
         case Delivery::Stall: return;
-        case Delivery::Half: socket.write(answer.body.left(answer.body.size() / 2)); return;
+        case Delivery::Half: socket.write(chunked ? Chunk(half) : half); return;
         case Delivery::Endless:
-            QObject::connect(&socket, &QTcpSocket::bytesWritten, &socket, [&socket, body = answer.body] {
+            QObject::connect(&socket, &QTcpSocket::bytesWritten, &socket, [&socket, body] {
                 if (socket.state() == QAbstractSocket::ConnectedState && socket.bytesToWrite() < body.size())
                     socket.write(body);
             });
-            socket.write(answer.body);
+            socket.write(body);
             return;
-        case Delivery::Cut: socket.write(answer.body.left(answer.body.size() / 2)); break;
-        default: socket.write(answer.body); break;
+        case Delivery::Cut: socket.write(chunked ? Chunk(half) : half); break;
+        default: socket.write(chunked ? InChunks(answer.body) : answer.body); break;
         }
         socket.disconnectFromHost();
+    }
+
+    // A chunk of the data; none for no data, which would be the last chunk.
+    static QByteArray Chunk(const QByteArray& data)
+    {
+        if (data.isEmpty()) return {};
+        return QByteArray::number(data.size(), 16) + "\r\n" + data + "\r\n";
     }
 
     QTcpServer server_;

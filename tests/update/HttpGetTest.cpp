@@ -1,24 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
 #include <QHostAddress>
-#include <QProcess>
-#include <QSslCertificate>
-#include <QSslConfiguration>
-#include <QSslKey>
-#include <QSslServer>
-#include <QSslSocket>
-#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTemporaryDir>
 #include <QUrl>
 #include <map>
 #include <vector>
 
 #include "support/qt/SpinUntil.h"
+#include "update/CannedHttpServer.h"
 #include "update/HttpGet.h"
+#include "update/TlsHttpServer.h"
 
 namespace {
 
@@ -99,6 +91,7 @@ TEST(HttpGetTest, AnAnswerIsReadByItsFramingAndAnythingElseFails)
         QByteArray body;
     };
     using E = QNetworkReply::NetworkError;
+    const QByteArray hello = CannedHttpServer::InChunks("hello");
     const Case cases[] = {
         {"an announced length", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello and more", E::NoError, 200, "hello"},
         {"chunks with extensions and a trailer",
@@ -107,7 +100,27 @@ TEST(HttpGetTest, AnAnswerIsReadByItsFramingAndAnythingElseFails)
         {"chunks and a length at once",
          "HTTP/1.1 200 OK\r\nContent-Length: 2\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nab\r\n0\r\n\r\n",
          E::ProtocolFailure, 0, ""},
-        {"up to the end of the connection", "HTTP/1.0 200 OK\r\n\r\nall of it", E::NoError, 200, "all of it"},
+        {"chunks named in any case, beside an empty list element",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: , Chunked \r\n\r\n" + hello, E::NoError, 200, "hello"},
+        {"chunks in another coding", "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked\r\n\r\n" + hello,
+         E::ProtocolFailure, 0, ""},
+        {"another coding on a line of its own",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip\r\nTransfer-Encoding: chunked\r\n\r\n" + hello, E::ProtocolFailure,
+         0, ""},
+        {"chunks named twice on one line", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked, chunked\r\n\r\n" + hello,
+         E::ProtocolFailure, 0, ""},
+        {"chunks in chunks, named on two lines",
+         "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nTransfer-Encoding: chunked\r\n\r\n" +
+             CannedHttpServer::InChunks(hello),
+         E::ProtocolFailure, 0, ""},
+        {"a coding that is not chunks", "HTTP/1.1 200 OK\r\nTransfer-Encoding: identity\r\n\r\nhello",
+         E::ProtocolFailure, 0, ""},
+        // Over plain HTTP the end of the connection cannot be told from a cut.
+        {"a page up to the end of the connection", "HTTP/1.0 200 OK\r\n\r\nall of it", E::ProtocolFailure, 0, ""},
+        {"an error page up to the end of the connection", "HTTP/1.1 404 Not Found\r\n\r\nnot here",
+         E::RemoteHostClosedError, 404, "not here"},
+        {"a bare CR in a header", "HTTP/1.1 200 OK\r\nX-A: 1\rX-B: 2\r\nContent-Length: 2\r\n\r\nok",
+         E::ProtocolFailure, 0, ""},
         {"an interim answer first", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok",
          E::NoError, 200, "ok"},
         {"no body", "HTTP/1.1 204 No Content\r\nContent-Length: 7\r\n\r\nignored", E::NoError, 204, ""},
@@ -186,52 +199,56 @@ TEST(HttpGetTest, AnAddressThatIsNotOnTheWebFails)
 // carries the request and its answer.
 TEST(HttpGetTest, HttpsAsksOnlyAServerWhoseCertificateIsTrusted)
 {
-    const QString openssl = QStandardPaths::findExecutable(QStringLiteral("openssl"));
-    if (!QSslSocket::supportsSsl() || openssl.isEmpty()) GTEST_SKIP() << "no TLS here";
-    const QTemporaryDir folder;
-    QProcess make;
-    make.setWorkingDirectory(folder.path());
-    make.start(openssl, {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", "key.pem", "-out", "cert.pem",
-                         "-days", "1", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"});
-    ASSERT_TRUE(make.waitForFinished(60000) && make.exitCode() == 0);
-    QFile certFile(QDir(folder.path()).filePath(QStringLiteral("cert.pem")));
-    QFile keyFile(QDir(folder.path()).filePath(QStringLiteral("key.pem")));
-    ASSERT_TRUE(certFile.open(QIODevice::ReadOnly) && keyFile.open(QIODevice::ReadOnly));
-    const QSslCertificate certificate(&certFile, QSsl::Pem);
-    const QSslKey key(&keyFile, QSsl::Rsa, QSsl::Pem);
-
-    QSslServer server;
-    QSslConfiguration serving = QSslConfiguration::defaultConfiguration();
-    serving.setLocalCertificate(certificate);
-    serving.setPrivateKey(key);
-    serving.setPeerVerifyMode(QSslSocket::VerifyNone);
-    server.setSslConfiguration(serving);
-    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
-    int requests = 0;
-    QObject::connect(&server, &QTcpServer::pendingConnectionAvailable, [&] {
-        while (QTcpSocket* socket = server.nextPendingConnection())
-            QObject::connect(socket, &QTcpSocket::readyRead, socket, [&requests, socket] {
-                if (!socket->readAll().contains("\r\n\r\n")) return;
-                ++requests;
-                socket->write("HTTP/1.1 200 OK\r\nContent-Length: 6\r\n\r\nsecret");
-                socket->disconnectFromHost();
-            });
-    });
-    const QString url = QStringLiteral("https://127.0.0.1:%1/a").arg(server.serverPort());
+    TlsHttpServer server;
+    if (!server.IsReady()) GTEST_SKIP() << "no TLS here";
+    server.answer = "HTTP/1.1 200 OK\r\nContent-Length: 6\r\n\r\nsecret";
+    const QString url = server.Base() + QStringLiteral("/a");
 
     Outcome outcome = Get(url);
     EXPECT_TRUE(outcome.finished);
     EXPECT_EQ(outcome.error, QNetworkReply::SslHandshakeFailedError);
     EXPECT_TRUE(outcome.body.isEmpty());
-    EXPECT_EQ(requests, 0);
+    EXPECT_EQ(server.requests, 0);
 
-    const QSslConfiguration system = QSslConfiguration::defaultConfiguration();
-    QSslConfiguration trusting = system;
-    trusting.addCaCertificate(certificate);
-    QSslConfiguration::setDefaultConfiguration(trusting);
-    outcome = Get(url);
-    QSslConfiguration::setDefaultConfiguration(system);
+    {
+        const TlsHttpServer::Trust trust(server);
+        outcome = Get(url);
+    }
     EXPECT_EQ(outcome.error, QNetworkReply::NoError);
     EXPECT_EQ(outcome.body, "secret");
-    EXPECT_EQ(requests, 1);
+    EXPECT_EQ(server.requests, 1);
+}
+
+// Over HTTPS a body without a length or chunks is whole only when the server
+// ends the TLS session in order; a connection that just ends may have been
+// cut. A body with its own end needs no such ending.
+TEST(HttpGetTest, OverHttpsABodyUpToTheEndIsWholeOnlyAfterTheSessionsOrderlyEnd)
+{
+    TlsHttpServer server;
+    if (!server.IsReady()) GTEST_SKIP() << "no TLS here";
+    const TlsHttpServer::Trust trust(server);
+    using Ending = TlsHttpServer::Ending;
+    struct Case {
+        const char* what;
+        QByteArray answer;
+        Ending ending;
+        QNetworkReply::NetworkError error;
+    };
+    const QByteArray toTheEnd = "HTTP/1.1 200 OK\r\n\r\nall of it";
+    const Case cases[] = {
+        {"up to an orderly end", toTheEnd, Ending::Orderly, QNetworkReply::NoError},
+        {"up to a cut", toTheEnd, Ending::Cut, QNetworkReply::RemoteHostClosedError},
+        {"an announced length, then a cut", "HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\nall of it", Ending::Cut,
+         QNetworkReply::NoError},
+    };
+    for (const Case& c : cases) {
+        server.answer = c.answer;
+        server.ending = c.ending;
+        const Outcome outcome = Get(server.Base() + QStringLiteral("/a"));
+        ASSERT_TRUE(outcome.finished) << c.what;
+        EXPECT_EQ(outcome.error, c.error) << c.what;
+        if (c.error == QNetworkReply::NoError) {
+            EXPECT_EQ(outcome.body, "all of it") << c.what;
+        }
+    }
 }

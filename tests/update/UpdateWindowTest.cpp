@@ -24,6 +24,7 @@
 #include "support/qt/SpinUntil.h"
 #include "update/CannedHttpServer.h"
 #include "update/StreamingHttpServer.h"
+#include "update/TlsHttpServer.h"
 #include "update/UpdateSettings.h"
 #include "update/UpdateWindow.h"
 
@@ -224,6 +225,9 @@ TEST_F(UpdateWindowTest, AnythingButANewerReleaseEndsOnTheMessagePage)
 {
     const std::string noUpdate = "No updates available.";
     const std::string problem = "There was a problem connecting to the update server.";
+    using enum CannedHttpServer::Delivery;
+    constexpr qint64 Chunked = CannedHttpServer::Chunked;
+    constexpr qint64 NoLength = CannedHttpServer::NoLength;
     struct Case {
         const char* what;
         CannedHttpServer::Answer answer;
@@ -237,6 +241,9 @@ TEST_F(UpdateWindowTest, AnythingButANewerReleaseEndsOnTheMessagePage)
         {"a blank value", {200, "<UpdateVersionInfo>  </UpdateVersionInfo>"}, problem},
         {"garbage", {200, "\x01\x02<html>not an update page"}, problem},
         {"an empty answer", {200, ""}, problem},
+        {"a page in chunks", {200, "<UpdateVersionInfo>17</UpdateVersionInfo>", Whole, Chunked}, noUpdate},
+        // Over plain HTTP nothing tells the end of the connection from a cut.
+        {"a page up to the end of the connection", {200, newer, Whole, NoLength}, problem},
         {"an error status", {500, newer}, problem},
         {"a missing page", {404, newer}, problem},
     };
@@ -307,9 +314,20 @@ TEST_F(UpdateWindowTest, AFailedDownloadLeavesTheChosenPlaceAsItWas)
         QByteArray archiveUrl;
         std::string title;
     };
-    server.answers["/files/cut.zip"] = {200, Archive(200000), CannedHttpServer::Delivery::Cut};
-    server.answers["/files/silent.zip"] = {200, Archive(200000), CannedHttpServer::Delivery::Stall};
-    server.answers["/files/stalled.zip"] = {200, Archive(200000), CannedHttpServer::Delivery::Half};
+    using Delivery = CannedHttpServer::Delivery;
+    constexpr qint64 NoLength = CannedHttpServer::NoLength;
+    server.answers["/files/cut.zip"] = {200, Archive(200000), Delivery::Cut};
+    server.answers["/files/silent.zip"] = {200, Archive(200000), Delivery::Stall};
+    server.answers["/files/stalled.zip"] = {200, Archive(200000), Delivery::Half};
+    // Answers the program cannot read whole: their bytes are not the archive.
+    const auto framed = [](const QByteArray& body, const QByteArray& headers) {
+        return CannedHttpServer::Answer{200, body, Delivery::Whole, NoLength, {}, headers};
+    };
+    const QByteArray inChunks = CannedHttpServer::InChunks(Archive(200000));
+    server.answers["/files/gzip.zip"] = framed(inChunks, "Transfer-Encoding: gzip, chunked\r\n");
+    server.answers["/files/twice.zip"] = framed(CannedHttpServer::InChunks(inChunks),
+                                                "Transfer-Encoding: chunked\r\nTransfer-Encoding: chunked\r\n");
+    server.answers["/files/open-ended.zip"] = framed(Archive(200000), {});
     const std::vector<Case> cases = {
         {"a transfer cut short", server.Base().toUtf8() + "/files/cut.zip",
          "Error 2: There was a problem connecting to the update server."},
@@ -319,16 +337,26 @@ TEST_F(UpdateWindowTest, AFailedDownloadLeavesTheChosenPlaceAsItWas)
          "Error 4: There was a problem connecting to the update server."},
         {"a missing archive", server.Base().toUtf8() + "/files/missing.zip",
          "Error 404: There was a problem connecting to the update server."},
+        {"chunks in another coding", server.Base().toUtf8() + "/files/gzip.zip",
+         "Error 399: There was a problem connecting to the update server."},
+        {"chunks in chunks", server.Base().toUtf8() + "/files/twice.zip",
+         "Error 399: There was a problem connecting to the update server."},
+        {"no length and no chunks over plain HTTP", server.Base().toUtf8() + "/files/open-ended.zip",
+         "Error 399: There was a problem connecting to the update server."},
         {"no web address", "file:///etc/hostname", "Error 301: There was a problem connecting to the update server."},
     };
     for (const Case& c : cases) {
         Offer("18", c.archiveUrl);
         ASSERT_TRUE(PlaceOldFile());
-        UpdateWindow* window = OpenChecked();
+        QPointer<UpdateWindow> window = OpenChecked();
         // A stalled transfer is given up after this long.
         window->SetStallTimeout(1000);
         window->pb_update_now()->click();
-        ASSERT_TRUE(WaitFor([window] { return !window->IsDownloading(); })) << c.what;
+        ASSERT_TRUE(WaitFor([window] { return !window || !window->IsDownloading(); })) << c.what;
+        if (window.isNull()) {
+            ADD_FAILURE() << c.what << ": taken as the archive";
+            continue;
+        }
         // The error stays on the download page until the user leaves.
         EXPECT_EQ(Text(window->tf_Title()), c.title) << c.what;
         EXPECT_EQ(window->PagePanel1()->currentIndex(), UpdateWindow::DownloadPage) << c.what;
@@ -354,7 +382,9 @@ TEST_F(UpdateWindowTest, AnArchiveBeyondTheBoundIsStoppedAndLeavesNothingBehind)
         {"a length announced beyond the bound",
          {200, Archive(100000), CannedHttpServer::Delivery::Half, 512 * 1048576LL + 1},
          QString()},
-        {"a body without end", {200, Archive(65536), CannedHttpServer::Delivery::Endless}, QStringLiteral("1")},
+        {"a body without end",
+         {200, Archive(65536), CannedHttpServer::Delivery::Endless, CannedHttpServer::Chunked},
+         QStringLiteral("1")},
     };
     for (const Case& c : cases) {
         SetSetting(UpdateSettings::MaxArchiveMBKey, c.maxMB);
@@ -529,7 +559,7 @@ TEST_F(UpdateWindowTest, WithoutAnAnnouncedLengthTheAmountAloneIsShown)
 {
     Offer("18");
     server.answers["/files/Kalvon.zip"] = {200, Archive(2621440), CannedHttpServer::Delivery::Half,
-                                           CannedHttpServer::NoLength};
+                                           CannedHttpServer::Chunked};
     UpdateWindow* window = OpenChecked();
     window->pb_update_now()->click();
 
@@ -541,13 +571,45 @@ TEST_F(UpdateWindowTest, WithoutAnAnnouncedLengthTheAmountAloneIsShown)
     window->pb_cancel_download()->click();
     DeleteClosedWindows();
 
-    // Such an archive ends where the server closes the connection.
+    // Such an archive ends with its last chunk.
     const QByteArray archive = Archive(300000);
-    server.answers["/files/Kalvon.zip"] = {200, archive, CannedHttpServer::Delivery::Whole, CannedHttpServer::NoLength};
+    server.answers["/files/Kalvon.zip"] = {200, archive, CannedHttpServer::Delivery::Whole, CannedHttpServer::Chunked};
     OpenChecked()->pb_update_now()->click();
     ASSERT_TRUE(WaitFor([] { return Globals::theUpdateWindow == nullptr; }));
     EXPECT_EQ(ChosenContents(), archive);
     EXPECT_EQ(opened.size(), 1u);
+}
+
+// Over HTTPS an archive without a length or chunks ends where the server
+// ends the TLS session in order; a connection that just ends may have been
+// cut, and leaves the chosen place as it was.
+TEST_F(UpdateWindowTest, OverHttpsAnArchiveUpToTheEndIsTakenOnlyAfterTheSessionsOrderlyEnd)
+{
+    TlsHttpServer tls;
+    if (!tls.IsReady()) GTEST_SKIP() << "no TLS here";
+    const TlsHttpServer::Trust trust(tls);
+    const QByteArray archive = Archive(300000);
+    tls.answer = "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + archive;
+    Offer("18", tls.Base().toUtf8() + "/files/Kalvon.zip");
+
+    tls.ending = TlsHttpServer::Ending::Cut;
+    ASSERT_TRUE(PlaceOldFile());
+    QPointer<UpdateWindow> window = OpenChecked();
+    window->pb_update_now()->click();
+    ASSERT_TRUE(WaitFor([window] { return !window || !window->IsDownloading(); }));
+    ASSERT_FALSE(window.isNull()) << "a cut archive was taken";
+    EXPECT_EQ(Text(window->tf_Title()), "Error 2: " + Problem);
+    EXPECT_EQ(ChosenContents(), "the previous archive");
+    EXPECT_EQ(FolderEntries(), QStringList{QStringLiteral("Kalvon.zip")});
+    window->pb_cancel_download()->click();
+    DeleteClosedWindows();
+    EXPECT_TRUE(opened.empty());
+
+    tls.ending = TlsHttpServer::Ending::Orderly;
+    OpenChecked()->pb_update_now()->click();
+    ASSERT_TRUE(WaitFor([] { return Globals::theUpdateWindow == nullptr; }));
+    EXPECT_EQ(ChosenContents(), archive);
+    EXPECT_EQ(tls.requests, 2);
 }
 
 TEST_F(UpdateWindowTest, CancellingTheSaveDialogClosesTheWindow)
@@ -640,8 +702,8 @@ TEST_F(UpdateWindowTest, AFastServerWaitsForABusyProgram)
     streaming.SetThinkTime(100);
     const std::string page(PagePath.constData());
     const std::string archive = "/files/fast.zip";
-    streaming.Set(page, {200, {}, 256 * MiB, false});
-    streaming.Set(archive, {200, {}, 256 * MiB, false});
+    streaming.Set(page, {200, {}, 256 * MiB, false, {}, true});
+    streaming.Set(archive, {200, {}, 256 * MiB, false, {}, true});
     const auto busyWhileArriving = [&streaming](const std::string& path) {
         ASSERT_TRUE(WaitFor([&] { return streaming.BytesSent(path) > 0; })) << path;
         QThread::msleep(1000);
