@@ -439,6 +439,9 @@ void App::OpenDocument(const QString& path, std::vector<OpenFailure>* failures)
         return;
     }
     M_WindowMenu::AddWindowToMenu(MainMenuBar::Instance(), WindowMenu, window);
+    // A later version's document is open and in sight before the warning
+    // about it comes, over its own window.
+    if (window) window->CheckDocumentVersion();
 }
 
 void App::ShowWindow(MainWindow& window)

@@ -83,9 +83,10 @@ private:
     // A new, hidden main window, bound to the application's end.
     MainWindow* CreateMainWindow();
     // Opens the document at path in a new window, unless one shows it; the
-    // window is shown once the document is read. Without failures a failure
-    // is shown in the window's own message; with them it is added there and
-    // no window is shown for it.
+    // window is shown once the document is read, and then warns when a
+    // later version wrote it. Without failures a failure is shown in the
+    // window's own message; with them it is added there and no window is
+    // shown for it.
     void OpenDocument(const QString& path, std::vector<OpenFailure>* failures);
     // Opens the documents named at a start; those that cannot be opened are
     // named in one message.

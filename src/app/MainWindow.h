@@ -93,9 +93,10 @@ public:
     // The page of a new worksheet, then the first redraw.
     void InitializeDefaultPageSettings();
 
-    // Reads the document at path into this new window and shows it; on
+    // Reads the document at path into this new window and lays it out; on
     // failure shows why and leaves the window as it was. Given failures,
-    // why it failed goes there instead, for the caller to show.
+    // why it failed goes there instead, for the caller to show. The caller
+    // shows the window, then runs CheckDocumentVersion.
     bool WorksheetFile_Open(const std::string& path, std::vector<std::string>* failures = nullptr);
     // Writes the worksheet into its document, first asking for a place when
     // it has none. Only a completed save clears ContentsChanged. A text
@@ -112,8 +113,8 @@ public:
     std::string CreateNewDocument();
     // Whether another main window holds the file at path.
     bool CheckIfFileAlreadyOpenOnSave(const std::string& path) const;
-    // Warns in a message box when the opened document comes from a newer
-    // version.
+    // Warns in a message box over this window when the opened document
+    // comes from a newer version.
     void CheckDocumentVersion();
 
     // The paper through the page setup dialog, then a new layout.

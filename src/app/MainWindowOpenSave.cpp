@@ -117,7 +117,6 @@ bool MainWindow::OpenAndShow(const std::string& path, std::vector<std::string>* 
     if (!result.ok) return false;
     layout_->UpdateWorksheet();
     if (model_.LB_WorksheetItems.ListCount() > 0) model_.LB_WorksheetItems.SetListIndex(0);
-    CheckDocumentVersion();
     return true;
 }
 

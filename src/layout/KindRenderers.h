@@ -9,7 +9,7 @@
 #include "model/TaskClass.h"
 
 // The renderers the table of all kinds chooses from: one made from an
-// exercise kind's task renderer class, and those of the five layout items.
+// exercise kind's task renderer class, and those of the layout items.
 namespace KindRenderers {
 
 // Tasks side by side in an exercise row: 2 in portrait "normal", 3 in

@@ -296,6 +296,7 @@ ParsedKeys::ParsedKeys(std::string_view text, Use use)
 
 std::string_view ParsedKeys::Value(std::string_view key) const
 {
+    if (const Reading::Handler& listener = Reading::Current()) listener(table_->Text(), key);
     return table_->Value(key);
 }
 
@@ -307,6 +308,8 @@ ParsedKeys::KeySet::KeySet(std::vector<std::string> keys) : keys_(std::move(keys
 
 const std::vector<std::string_view>& ParsedKeys::Values(const KeySet& keys) const
 {
+    if (const Reading::Handler& listener = Reading::Current())
+        for (const std::string& key : keys.keys_) listener(table_->Text(), key);
     const auto [values, made] = table_->ValuesOf(keys.id_, keys.keys_);
     if (made && table_->Kind() == Use::Kept)
         Kept().Charge(values->capacity() * sizeof(std::string_view) + sizeof(std::vector<std::string_view>) + 32);

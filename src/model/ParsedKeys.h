@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Replaceable.h"
+
 namespace M_TextProcessing {
 
 // The values of many keys of one task text, found in a single pass over it
@@ -38,6 +40,11 @@ public:
     // text and kept with its parse, so that a redraw reads them at once;
     // valid as long as this object.
     const std::vector<std::string_view>& Values(const KeySet& keys) const;
+
+    // Told each key asked of a text, with the text, while a test listens:
+    // so a test finds which keys a renderer reads. Nobody listens in the
+    // program.
+    using Reading = Replaceable<ParsedKeys, void(std::string_view text, std::string_view key)>;
 
     class Table;
 

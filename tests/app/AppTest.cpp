@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <SQLiteCpp/SQLiteCpp.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "AppFixture.h"
 #include "app/MainToolbar.h"
 #include "app/WindowMenuItem.h"
+#include "document/DocumentFormat.h"
 #include "document/WorksheetDocument.h"
 #include "inspector/InspectorWindow.h"
 #include "kinds/GenerateTasks.h"
@@ -438,6 +441,99 @@ TEST_F(AppTest, FilesOfAStartThatCannotBeOpenedAreNamedInOneMessageWithoutAWindo
     EXPECT_EQ(Titles(), (std::vector<std::string>{"Untitled 1", "Sums.klvn"}));
     ModalMessage::SetHandler([this](QWidget*, const QString& text) { messages.push_back(text.toStdString()); });
 }
+
+namespace {
+
+// The roads by which a document opens, each on a program of its own.
+struct DocumentRoad {
+    enum How { NamedAtStart, HandedOver, FileOpen };
+    const char* name;
+    How how;
+};
+
+void PrintTo(const DocumentRoad& road, std::ostream* out)
+{
+    *out << road.name;
+}
+
+class LaterVersionTest : public AppTest, public testing::WithParamInterface<DocumentRoad> {
+protected:
+    // File > Open takes one document; the other roads take them all at once.
+    void Open(const QStringList& files)
+    {
+        switch (GetParam().how) {
+        case DocumentRoad::NamedAtStart: app().Start(files); break;
+        case DocumentRoad::HandedOver:
+            app().Start({});
+            app().OpenHandedOver(files);
+            break;
+        case DocumentRoad::FileOpen:
+            app().Start({});
+            for (const QString& file : files) {
+                openAnswer = file;
+                Choose("MenuItem_File_Open");
+            }
+            break;
+        }
+    }
+};
+
+}  // namespace
+
+// A document of a later version opens completely and shows its window; only
+// then the one warning comes, over that window. Files of the same start that
+// cannot be opened are still named in one message.
+TEST_P(LaterVersionTest, ItsWindowShowsFirstThenTheWarningOverIt)
+{
+    const QString later = File("Later.klvn");
+    MakeDocument(later, {KindKeys::AdditionsN, KindKeys::Text});
+    {
+        SQLite::Database db(QFile::encodeName(later).toStdString(), SQLite::OPEN_READWRITE);
+        db.exec("UPDATE Document SET DocumentVersion = '" + std::to_string(DocumentFormat::DocumentVersion + 1) + "'");
+    }
+    struct Shown {
+        std::string text;
+        QPointer<QWidget> parent;
+        bool visible = false;
+        bool active = false;
+        std::vector<std::string> entries;
+    };
+    std::vector<Shown> shown;
+    const ModalMessage::Replacement::Guard recording([&shown](QWidget* parent, const QString& text) {
+        // The window system's answer to the activation arrives first.
+        QCoreApplication::processEvents();
+        shown.push_back({text.toStdString(), parent, parent && parent->isVisible(),
+                         parent && QApplication::activeWindow() == parent, EntryTexts()});
+    });
+
+    const bool several = GetParam().how != DocumentRoad::FileOpen;
+    const QString missing = File("gone.klvn");
+    Open(several ? QStringList{later, missing} : QStringList{later});
+    DeleteClosedWindows();
+
+    ASSERT_FALSE(Windows().empty());
+    MainWindow* window = Windows().back();
+    ASSERT_EQ(window->Title(), "Later.klvn");
+    ASSERT_EQ(shown.size(), several ? 2u : 1u);
+    EXPECT_EQ(shown[0].text, String_Constants::LclString_NewerDocumentVersionWarning());
+    EXPECT_EQ(shown[0].parent.data(), window);
+    EXPECT_TRUE(shown[0].visible);
+    EXPECT_TRUE(shown[0].active);
+    // Already in the window menu, as every window open afterwards.
+    EXPECT_EQ(shown[0].entries, Titles());
+    EXPECT_EQ(window->Model().LB_WorksheetItems.ListCount(), 2);
+    EXPECT_FALSE(window->Model().ContentsChanged);
+    if (several) {
+        EXPECT_EQ(shown[1].text,
+                  "This document could not be opened:\n\n" + missing.toStdString() + "\nThe file does not exist.");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRoad, LaterVersionTest,
+                         testing::Values(DocumentRoad{"NamedAtStart", DocumentRoad::NamedAtStart},
+                                         DocumentRoad{"HandedOver", DocumentRoad::HandedOver},
+                                         DocumentRoad{"FileOpen", DocumentRoad::FileOpen}),
+                         [](const testing::TestParamInfo<DocumentRoad>& info) { return info.param.name; });
 
 TEST_F(AppTest, QuitClosesTheWindowsInTurnAndStopsAtTheFirstThatStaysOpen)
 {
