@@ -157,7 +157,7 @@ InspectorRules::ControlValues InspectorWindow::ReadControls() const
     values.TextItalic = CheckBox_TextItalic_->isChecked();
     values.TextUnderline = CheckBox_TextUnderline_->isChecked();
     values.TextColor = theTextColor;
-    if (TextArea_Text_->isEnabled()) values.Text = TextArea_Text_->toPlainText().toStdString();
+    if (TextArea_Text_->isEnabled()) values.Text = TextAreaState::TypedUtf8(*TextArea_Text_);
     return values;
 }
 
@@ -170,8 +170,7 @@ void InspectorWindow::UpdateTask(bool regenerate)
 {
     Debug::Log("InspectorWindow.UpdateTask");
     GetCurrentVariables();
-    // An edit binds without a refresh.
-    refreshing_ = false;
+    textArea_.BoundForEdit();
     InspectorHost* window = BoundWindow();
     if (!theInspectorsCurrentMainWindow || !window) {
         Debug::Log("InspectorWindow.UpdateTask: theInspectorsCurrentMainWindow = nil");
