@@ -17,8 +17,9 @@ using InspectorWindowDetail::Qs;
 
 namespace {
 
-// Whether the text is blank as the text area gives it out: its separators
-// become line ends and a no-break space a space.
+// Whether the text is blank as an item stores it (InspectorRules): nothing
+// but spaces, no-break ones too, tabs and the separators that become line
+// ends.
 bool IsBlank(const QTextDocument& text)
 {
     for (int i = 0, end = text.characterCount() - 1; i < end; ++i) {
@@ -29,9 +30,7 @@ bool IsBlank(const QTextDocument& text)
         case u'\n':
         case QChar::Nbsp:
         case QChar::LineSeparator:
-        case QChar::ParagraphSeparator:
-        case 0xFDD0:  // the start and the end of a frame
-        case 0xFDD1: continue;
+        case QChar::ParagraphSeparator: continue;
         default: return false;
         }
     }

@@ -10,7 +10,11 @@
 
 QString TextAreaState::Typed(const QPlainTextEdit& area)
 {
-    return area.toPlainText();
+    // toPlainText would also make every no-break space a plain one.
+    QString text = area.document()->toRawText();
+    for (QChar& c : text)
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) c = QLatin1Char('\n');
+    return text;
 }
 
 std::string TextAreaState::TypedUtf8(const QPlainTextEdit& area)

@@ -23,7 +23,9 @@ struct LB_WorksheetItems_Row;
 // - is dropped with the palette, or with the worksheet window it is for.
 class TextAreaState {
 public:
-    // The area's text as an item stores it.
+    // The area's text as an item stores it: every character as typed (a
+    // no-break space stays one), only the separators of paragraphs and lines
+    // turned into line ends.
     static QString Typed(const QPlainTextEdit& area);
     static std::string TypedUtf8(const QPlainTextEdit& area);
 

@@ -3,11 +3,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
 #include <string>
 #include <vector>
@@ -97,6 +99,13 @@ protected:
     }
 
     static RowRecordPtr Item(MainWindow& window) { return RowRecordAt(window.Model().LB_WorksheetItems, 0); }
+
+    // The first item's text as the saved document holds it.
+    static std::string SavedText(const QString& path)
+    {
+        SQLite::Database db(QFile::encodeName(path).toStdString(), SQLite::OPEN_READONLY);
+        return db.execAndGet("SELECT Item_1_Content FROM Data").getString();
+    }
 
     QTemporaryDir folder_;
     QString saveAnswer;
@@ -234,4 +243,41 @@ TEST_F(PendingTextTest, SaveInTheQuestionStoresTheTextAndClosingThePaletteDropsI
     EXPECT_EQ(endings, std::vector<int>{0});
     SQLite::Database db(QFile::encodeName(saveAnswer).toStdString(), SQLite::OPEN_READONLY);
     EXPECT_EQ(db.execAndGet("SELECT Item_1_Content FROM Data").getString(), "<text>Name and date</text>");
+}
+
+// A no-break space is stored as typed (C2 A0), in the item and in the
+// document: replacing a space with one is a change, which the title shows.
+// Line breaks are stored as line ends.
+TEST_F(PendingTextTest, ANoBreakSpaceIsStoredAsTyped)
+{
+    MainWindow& window = WorksheetWithTypedText();
+    Type("Nr. 5");
+    saveAnswer = folder_.filePath(QStringLiteral("t.klvn"));
+    Press(Globals::theInspectorWindow, Qt::Key_S, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(SavedText(saveAnswer), "<text>Nr. 5</text>");
+    ASSERT_FALSE(window.isWindowModified());
+
+    QPlainTextEdit* area = Globals::theInspectorWindow->TextArea_Text();
+    QTextCursor space = area->textCursor();
+    space.setPosition(3);
+    space.setPosition(4, QTextCursor::KeepAnchor);
+    area->setTextCursor(space);
+    QTest::keyClicks(area, QString(QChar::Nbsp));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window.isWindowModified());
+
+    area->moveCursor(QTextCursor::End);
+    QTest::keyClick(area, Qt::Key_Return);
+    QTest::keyClicks(area, QStringLiteral("10") + QChar::Nbsp + QStringLiteral("cm"));
+    QTest::keyClick(area, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(area, QStringLiteral("end"));
+    Press(Globals::theInspectorWindow, Qt::Key_S, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    // The narrow literal holds U+00A0 as its UTF-8 bytes C2 A0.
+    const std::string stored = "<text>Nr.\u00A05\n10\u00A0cm\nend</text>";
+    ASSERT_NE(stored.find("\xC2\xA0"), std::string::npos);
+    EXPECT_EQ(Item(window)->Item_1_Content, stored);
+    EXPECT_EQ(SavedText(saveAnswer), stored);
+    EXPECT_FALSE(window.isWindowModified());
 }
