@@ -11,6 +11,7 @@
 #include "model/Globals.h"
 #include "model/MainWindowModel.h"
 #include "model/String_Constants.h"
+#include "platform/qt/KeyboardReturn.h"
 
 using InspectorWindowDetail::ListHolds;
 using InspectorWindowDetail::Qs;
@@ -102,6 +103,7 @@ std::optional<std::string> InspectorWindow::StoreTextInto(MainWindowModel& works
     InspectorHost* window = InspectorHost::Of(&worksheet);
     if (!window) return std::nullopt;
     if (!InspectorRules::TextFits(typed)) {
+        const KeyboardReturn back(this);
         window->ShowMessage(String_Constants::LclString_TextTooLong());
         return std::nullopt;
     }
