@@ -19,7 +19,9 @@
 #include "model/ItemOperations.h"
 #include "model/String_Constants.h"
 #include "platform/qt/InstalledFonts.h"
+#include "platform/qt/KeyboardReturn.h"
 
+using MainWindowDetail::PaletteWindow;
 using MainWindowDetail::Qs;
 using MainWindowDetail::Unregister;
 
@@ -231,6 +233,9 @@ void MainWindow::ToolBar_Action(QAction* item)
 
 bool MainWindow::MainWindow_CancelClose()
 {
+    // Asked from the palette (its text is a change too), the question gives
+    // it the keyboard back when the window stays open.
+    KeyboardReturn back(PaletteWindow());
     const auto ask = [this] {
         // The user sees which worksheet the question is about, also when
         // quitting with it minimised or behind others.
@@ -251,8 +256,10 @@ bool MainWindow::MainWindow_CancelClose()
         }
         return ClosePrompt::Answer::Cancel;
     };
-    return ClosePrompt::MainWindow_CancelClose(
+    const bool stays = ClosePrompt::MainWindow_CancelClose(
         model_, [this] { return HasPendingText(); }, ask, [this] { Save_WorksheetToFile(); });
+    if (!stays) back.Forgo();
+    return stays;
 }
 
 bool MainWindow::HasPendingText() const

@@ -196,7 +196,7 @@ void InspectorWindow::CreateControls()
     connect(PB_UpdateText_, &QPushButton::clicked, this, [this] { PB_UpdateText_Action(PB_UpdateText_); });
     // What the user does to the text from now on is what a deactivation keeps.
     const auto userChange = [this] {
-        if (!BlockUpdateTask) keptBeforeRefresh_ = false;
+        if (!BlockUpdateTask) textArea_.UserChangedText();
     };
     connect(TextArea_Text_, &QPlainTextEdit::textChanged, this, userChange);
     connect(TextArea_Text_->verticalScrollBar(), &QScrollBar::valueChanged, this, userChange);

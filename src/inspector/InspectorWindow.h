@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "inspector/InspectorPalette.h"
+#include "inspector/TextAreaState.h"
 #include "model/InspectorRules.h"
 #include "model/RowTag.h"
 #include "platform/Color.h"
@@ -233,22 +234,8 @@ private:
     };
     std::vector<Placed> placed_;
     bool closed_ = false;
-    // Between the palette's own Activate and Deactivate events.
-    bool active_ = false;
-    // The text was kept before a refresh replaced it, and the user has not
-    // changed it since: the deactivation that follows must not remember what
-    // the refresh put there in its place.
-    bool keptBeforeRefresh_ = false;
-    // Bound by a refresh, whose reset comes next and whose preparing follows
-    // at once (activations, selection changes, a new item).
-    bool refreshing_ = false;
-    // The text the bound item shows in the text area, and the stored text it
-    // comes from, for the check after each keystroke.
-    mutable const LB_WorksheetItems_Row* shownFor_ = nullptr;
-    mutable std::string shownFrom_;
-    mutable QString shown_;
-    // The worksheets last told that the palette holds a text pending for them.
-    std::vector<const MainWindowModel*> pendingTold_;
+    // When the text being typed is kept, pending, stored or dropped.
+    TextAreaState textArea_;
     QTimer* pendingCheck_ = nullptr;
 
     QTabWidget* TabPanel_Preferences_ = nullptr;

@@ -2,7 +2,6 @@
 
 #include <QPlainTextEdit>
 #include <QScrollBar>
-#include <algorithm>
 
 #include "inspector/InspectorWindowDetail.h"
 #include "model/Debug.h"
@@ -18,16 +17,16 @@ using InspectorWindowDetail::Qs;
 
 void InspectorWindow::KeepTextBeforeRefresh()
 {
-    if (!active_ || !TextArea_Text_->isEnabled()) return;
+    if (!textArea_.KeepsBeforeRefresh() || !TextArea_Text_->isEnabled()) return;
     RememberCurrentVariables();
-    keptBeforeRefresh_ = true;
+    textArea_.KeptBeforeRefresh();
 }
 
 void InspectorWindow::GetCurrentVariables()
 {
     // Every refresh binds first: the text still belongs to the old binding.
     KeepTextBeforeRefresh();
-    refreshing_ = true;
+    textArea_.BoundForRefresh();
     MainWindowModel* current = Globals::theCurrentMainWindow;
     if (!current) {
         theInspectorsCurrentMainWindow = nullptr;
@@ -62,7 +61,7 @@ bool InspectorWindow::BoundToKeptText() const
 
 bool InspectorWindow::ShowsKeptText() const
 {
-    return theRowindex >= 0 && BoundToKeptText() && TextArea_Text_->toPlainText() == Qs(textBuffer);
+    return theRowindex >= 0 && BoundToKeptText() && TextAreaState::Typed(*TextArea_Text_) == Qs(textBuffer);
 }
 
 void InspectorWindow::LetGoOfRow()
@@ -80,7 +79,7 @@ void InspectorWindow::RememberCurrentVariables()
     // tempRow outlives the selection; it is the item only while a row is bound.
     theInspectorsRecentRow = theRowindex >= 0 ? tempRow : RowRecordPtr();
     if (TextArea_Text_->isEnabled()) {
-        textBuffer = TextArea_Text_->toPlainText().toStdString();
+        textBuffer = TextAreaState::TypedUtf8(*TextArea_Text_);
         theTextAreasRecentScrollPosition = TextArea_Text_->verticalScrollBar()->value();
     }
     CheckPendingText();
@@ -89,7 +88,7 @@ void InspectorWindow::RememberCurrentVariables()
 void InspectorWindow::ForgetMainWindow(const MainWindowModel* window)
 {
     if (!window) return;
-    pendingTold_.erase(std::remove(pendingTold_.begin(), pendingTold_.end(), window), pendingTold_.end());
+    textArea_.ForgetWorksheet(window);
     if (ListHolds(window->LB_WorksheetItems, tempRow)) tempRow.reset();
     if (theInspectorsRecentMainWindow == window) {
         theInspectorsRecentMainWindow = nullptr;

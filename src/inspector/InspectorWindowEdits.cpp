@@ -14,6 +14,7 @@
 #include "model/Debug.h"
 #include "model/MainWindowModel.h"
 #include "model/String_Constants.h"
+#include "platform/qt/KeyboardReturn.h"
 
 using InspectorWindowDetail::Qs;
 
@@ -157,7 +158,7 @@ InspectorRules::ControlValues InspectorWindow::ReadControls() const
     values.TextItalic = CheckBox_TextItalic_->isChecked();
     values.TextUnderline = CheckBox_TextUnderline_->isChecked();
     values.TextColor = theTextColor;
-    if (TextArea_Text_->isEnabled()) values.Text = TextArea_Text_->toPlainText().toStdString();
+    if (TextArea_Text_->isEnabled()) values.Text = TextAreaState::TypedUtf8(*TextArea_Text_);
     return values;
 }
 
@@ -170,8 +171,7 @@ void InspectorWindow::UpdateTask(bool regenerate)
 {
     Debug::Log("InspectorWindow.UpdateTask");
     GetCurrentVariables();
-    // An edit binds without a refresh.
-    refreshing_ = false;
+    textArea_.BoundForEdit();
     InspectorHost* window = BoundWindow();
     if (!theInspectorsCurrentMainWindow || !window) {
         Debug::Log("InspectorWindow.UpdateTask: theInspectorsCurrentMainWindow = nil");
@@ -203,8 +203,11 @@ void InspectorWindow::UpdateTask(bool regenerate)
     // A text longer than a document holds is not taken: the worksheet could
     // never be opened again once saved with it. It stays in the text area to
     // be shortened.
-    if (values.Text && !InspectorRules::TextFits(*values.Text))
+    if (values.Text && !InspectorRules::TextFits(*values.Text)) {
+        // Typing goes on in the palette once the message is closed.
+        const KeyboardReturn back(this);
         window->ShowMessage(String_Constants::LclString_TextTooLong());
+    }
     if (const auto placeholder = InspectorRules::ApplyToRecord(*tempRow, values))
         TextArea_Text_->setPlainText(Qs(*placeholder));
     // The stored text is the one a later refresh of this item brings back.

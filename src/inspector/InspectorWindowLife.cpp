@@ -99,13 +99,11 @@ void InspectorWindow::Event_Open()
 void InspectorWindow::Event_Activate()
 {
     InspectorWindow_Activate();
-    active_ = true;
-    keptBeforeRefresh_ = false;
+    textArea_.PaletteActivated();
 }
 
 void InspectorWindow::Event_Deactivate()
 {
-    active_ = false;
     InspectorWindow_Deactivate();
 }
 
@@ -143,8 +141,7 @@ void InspectorWindow::InspectorWindow_Deactivate()
     Debug::Log("InspectorWindow.InspectorWindow_Deactivate");
     // A refresh that ran first has kept the text already; the area now shows
     // what that refresh put there.
-    if (!keptBeforeRefresh_) RememberCurrentVariables();
-    keptBeforeRefresh_ = false;
+    if (textArea_.PaletteDeactivated()) RememberCurrentVariables();
 }
 
 // Keeping the palette above the program's windows, and where it opens.

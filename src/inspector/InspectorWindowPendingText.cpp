@@ -4,21 +4,23 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 #include "inspector/InspectorHost.h"
 #include "inspector/InspectorWindowDetail.h"
 #include "model/Globals.h"
-#include "model/M_TextProcessing.h"
 #include "model/MainWindowModel.h"
 #include "model/String_Constants.h"
+#include "platform/qt/KeyboardReturn.h"
 
 using InspectorWindowDetail::ListHolds;
 using InspectorWindowDetail::Qs;
 
 namespace {
 
-// Whether the text is blank as the text area gives it out: its separators
-// become line ends and a no-break space a space.
+// Whether the text is blank as an item stores it (InspectorRules): nothing
+// but spaces, no-break ones too, tabs and the separators that become line
+// ends.
 bool IsBlank(const QTextDocument& text)
 {
     for (int i = 0, end = text.characterCount() - 1; i < end; ++i) {
@@ -29,9 +31,7 @@ bool IsBlank(const QTextDocument& text)
         case u'\n':
         case QChar::Nbsp:
         case QChar::LineSeparator:
-        case QChar::ParagraphSeparator:
-        case 0xFDD0:  // the start and the end of a frame
-        case 0xFDD1: continue;
+        case QChar::ParagraphSeparator: continue;
         default: return false;
         }
     }
@@ -47,15 +47,10 @@ bool InspectorWindow::AreaPendingFor(const MainWindowModel& worksheet) const
     if (theInspectorsCurrentMainWindow != &worksheet || theRowindex < 0 || !TextArea_Text_->isEnabled()) return false;
     if (!ListHolds(worksheet.LB_WorksheetItems, tempRow)) return false;
     // InspectorRules::TextPending, without reading the whole text at every
-    // keystroke: most change its length.
+    // keystroke.
     const LB_WorksheetItems_Row& record = *tempRow;
-    if (shownFor_ != &record || shownFrom_ != record.Item_1_Content) {
-        shownFor_ = &record;
-        shownFrom_ = record.Item_1_Content;
-        shown_ = Qs(M_TextProcessing::ParseTextKey(record.Item_1_Content));
-    }
+    if (textArea_.ShowsStoredText(record, *TextArea_Text_)) return false;
     const QTextDocument& text = *TextArea_Text_->document();
-    if (text.characterCount() - 1 == shown_.size() && TextArea_Text_->toPlainText() == shown_) return false;
     return !IsBlank(text) || !InspectorRules::HoldsPlaceholder(record);
 }
 
@@ -88,7 +83,7 @@ bool InspectorWindow::StorePendingText(MainWindowModel& worksheet)
             // exactly what the button does.
             PB_UpdateText_Action(PB_UpdateText_);
         } else {
-            const std::string typed = TextArea_Text_->toPlainText().toStdString();
+            const std::string typed = TextAreaState::TypedUtf8(*TextArea_Text_);
             if (const auto shown = StoreTextInto(worksheet, *tempRow, typed); shown && *shown != typed) {
                 TextArea_Text_->setPlainText(Qs(*shown));
                 RememberCurrentVariables();
@@ -108,6 +103,7 @@ std::optional<std::string> InspectorWindow::StoreTextInto(MainWindowModel& works
     InspectorHost* window = InspectorHost::Of(&worksheet);
     if (!window) return std::nullopt;
     if (!InspectorRules::TextFits(typed)) {
+        const KeyboardReturn back(this);
         window->ShowMessage(String_Constants::LclString_TextTooLong());
         return std::nullopt;
     }
@@ -131,13 +127,7 @@ void InspectorWindow::TellPendingText()
             if (worksheet && std::find(pending.begin(), pending.end(), worksheet) == pending.end() &&
                 HasPendingText(*worksheet))
                 pending.push_back(worksheet);
-    std::vector<const MainWindowModel*> changed;
-    for (const MainWindowModel* worksheet : pendingTold_)
-        if (std::find(pending.begin(), pending.end(), worksheet) == pending.end()) changed.push_back(worksheet);
-    for (const MainWindowModel* worksheet : pending)
-        if (std::find(pendingTold_.begin(), pendingTold_.end(), worksheet) == pendingTold_.end())
-            changed.push_back(worksheet);
-    pendingTold_ = std::move(pending);
+    const std::vector<const MainWindowModel*> changed = textArea_.PendingNow(std::move(pending));
     for (const MainWindowModel* worksheet : changed)
         if (InspectorHost* window = InspectorHost::Of(worksheet)) window->PendingTextChanged();
 }

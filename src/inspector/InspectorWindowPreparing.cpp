@@ -12,7 +12,6 @@
 #include <QScrollBar>
 #include <algorithm>
 #include <climits>
-#include <utility>
 
 #include "inspector/InspectorWindowDetail.h"
 #include "inspector/PopupMenu.h"
@@ -75,7 +74,7 @@ void InspectorWindow::ResetControls()
     // A refresh that shows the same item's kept text again leaves the area
     // as it is: the text keeps its cursor and undo steps, the area the
     // keyboard focus.
-    const bool keepsText = std::exchange(refreshing_, false) && TextArea_Text_->isEnabled() && ShowsKeptText();
+    const bool keepsText = textArea_.ResetFollowsRefresh() && TextArea_Text_->isEnabled() && ShowsKeptText();
     if (!keepsText) {
         TextArea_Text_->setEnabled(false);
         TextArea_Text_->setPlainText(QString());

@@ -124,9 +124,18 @@ std::optional<std::string> Placeholder(const LB_WorksheetItems_Row& record)
     return std::nullopt;
 }
 
+// Nothing but spaces, no-break ones too, tabs and line ends.
 bool Blank(std::string_view typed)
 {
-    return Text::Trim(typed).empty();
+    constexpr std::string_view NoBreakSpace = "\xC2\xA0";
+    for (std::size_t i = 0; i < typed.size(); ++i) {
+        if (typed.substr(i, NoBreakSpace.size()) == NoBreakSpace) {
+            ++i;
+            continue;
+        }
+        if (typed[i] != ' ' && typed[i] != '\t' && typed[i] != '\r' && typed[i] != '\n') return false;
+    }
+    return true;
 }
 
 }  // namespace

@@ -3,11 +3,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "MainWindowDriver.h"
 #include "app/MessageDialog.h"
 #include "inspector/InspectorWindow.h"
+#include "model/DocumentLimits.h"
 #include "model/KindKeys.h"
 #include "model/RowTag.h"
 #include "model/String_Constants.h"
@@ -64,7 +67,10 @@ protected:
     PendingTextTest()
     {
         ModalDialogs::SetSaveFileHandler(
-            [this](QWidget*, const QString&, const QString&, const QString&, const QString&) { return saveAnswer; });
+            [this](QWidget* parent, const QString&, const QString&, const QString&, const QString&) {
+                Closed(parent);
+                return saveAnswer;
+            });
     }
     ~PendingTextTest() override
     {
@@ -97,6 +103,21 @@ protected:
     }
 
     static RowRecordPtr Item(MainWindow& window) { return RowRecordAt(window.Model().LB_WorksheetItems, 0); }
+
+    // The first item's text as the saved document holds it.
+    static std::string SavedText(const QString& path)
+    {
+        SQLite::Database db(QFile::encodeName(path).toStdString(), SQLite::OPEN_READONLY);
+        return db.execAndGet("SELECT Item_1_Content FROM Data").getString();
+    }
+
+    // A modal dialog closed: the window system gives the activation to the
+    // dialog's parent.
+    static void Closed(QWidget* parent)
+    {
+        if (parent) parent->activateWindow();
+        QCoreApplication::processEvents();
+    }
 
     QTemporaryDir folder_;
     QString saveAnswer;
@@ -234,4 +255,108 @@ TEST_F(PendingTextTest, SaveInTheQuestionStoresTheTextAndClosingThePaletteDropsI
     EXPECT_EQ(endings, std::vector<int>{0});
     SQLite::Database db(QFile::encodeName(saveAnswer).toStdString(), SQLite::OPEN_READONLY);
     EXPECT_EQ(db.execAndGet("SELECT Item_1_Content FROM Data").getString(), "<text>Name and date</text>");
+}
+
+// A question or a file dialog asked for the palette's text, from the palette
+// itself, gives the palette the keyboard back when it closes and the
+// worksheet stays: the next key lands at the cursor, not in the worksheet
+// window. The worksheet window's own question returns to that window.
+TEST_F(PendingTextTest, AfterAQuestionForItsTextThePaletteHasTheKeyboardBack)
+{
+    MainWindow& window = WorksheetWithTypedText();
+    InspectorWindow& palette = *Globals::theInspectorWindow;
+    QPlainTextEdit* area = palette.TextArea_Text();
+    // The refusal box, shown in the worksheet window.
+    const ModalMessage::Replacement::Guard refusals([this](QWidget* parent, const QString& text) {
+        messages.push_back(text.toStdString());
+        Closed(parent);
+    });
+    const QString tooLong = (QString(63, QLatin1Char('"')) + QLatin1Char('\n'))
+                                .repeated(static_cast<qsizetype>(DocumentLimits::MaxValueBytes / (4 * 63 + 1) + 1));
+
+    struct Case {
+        const char* what;
+        Qt::Key key;
+        QString saveAnswer;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"Cancel in the close question", Qt::Key_W, QString(), false},
+        {"Save As cancelled", Qt::Key_S, QString(), false},
+        {"the text too long refused", Qt::Key_S, QString(), true},
+        {"Save As completed", Qt::Key_S, folder_.filePath(QStringLiteral("t.klvn")), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        area->setPlainText(c.refused ? tooLong : QStringLiteral("Name and date"));
+        QTextCursor cursor = area->textCursor();
+        cursor.setPosition(4);
+        area->setTextCursor(cursor);
+        saveAnswer = c.saveAnswer;
+        const std::size_t questions = asked.size();
+        const std::size_t refusalsBefore = messages.size();
+
+        Press(&palette, c.key, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(asked.size(), questions + (c.key == Qt::Key_W ? 1 : 0));
+        EXPECT_EQ(messages.size(), refusalsBefore + (c.refused ? 1 : 0));
+        ASSERT_EQ(Windows().size(), 1u);
+
+        EXPECT_EQ(QApplication::activeWindow(), &palette);
+        EXPECT_EQ(QApplication::focusWidget(), area);
+        // The keys go where the desktop sends them.
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClicks(focus, QStringLiteral("s"));
+        EXPECT_EQ(area->textCursor().position(), 5);
+        if (!c.refused) {
+            EXPECT_EQ(area->toPlainText(), "Names and date");
+        }
+    }
+    EXPECT_EQ(SavedText(saveAnswer), "<text>Name and date</text>");
+
+    QApplication::setActiveWindow(&window);
+    window.LB_AvailableItems()->setFocus();
+    window.Model().ContentsChanged = true;
+    Press(&window, Qt::Key_W, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &window);
+    EXPECT_EQ(QApplication::focusWidget(), window.LB_AvailableItems());
+}
+
+// A no-break space is stored as typed (C2 A0), in the item and in the
+// document: replacing a space with one is a change, which the title shows.
+// Line breaks are stored as line ends.
+TEST_F(PendingTextTest, ANoBreakSpaceIsStoredAsTyped)
+{
+    MainWindow& window = WorksheetWithTypedText();
+    Type("Nr. 5");
+    saveAnswer = folder_.filePath(QStringLiteral("t.klvn"));
+    Press(Globals::theInspectorWindow, Qt::Key_S, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(SavedText(saveAnswer), "<text>Nr. 5</text>");
+    ASSERT_FALSE(window.isWindowModified());
+
+    QPlainTextEdit* area = Globals::theInspectorWindow->TextArea_Text();
+    QTextCursor space = area->textCursor();
+    space.setPosition(3);
+    space.setPosition(4, QTextCursor::KeepAnchor);
+    area->setTextCursor(space);
+    QTest::keyClicks(area, QString(QChar::Nbsp));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window.isWindowModified());
+
+    area->moveCursor(QTextCursor::End);
+    QTest::keyClick(area, Qt::Key_Return);
+    QTest::keyClicks(area, QStringLiteral("10") + QChar::Nbsp + QStringLiteral("cm"));
+    QTest::keyClick(area, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(area, QStringLiteral("end"));
+    Press(Globals::theInspectorWindow, Qt::Key_S, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    // The narrow literal holds U+00A0 as its UTF-8 bytes C2 A0.
+    const std::string stored = "<text>Nr.\u00A05\n10\u00A0cm\nend</text>";
+    ASSERT_NE(stored.find("\xC2\xA0"), std::string::npos);
+    EXPECT_EQ(Item(window)->Item_1_Content, stored);
+    EXPECT_EQ(SavedText(saveAnswer), stored);
+    EXPECT_FALSE(window.isWindowModified());
 }

@@ -12,6 +12,7 @@
 #include "inspector/InspectorHost.h"
 #include "inspector/InspectorWindow.h"
 #include "inspector/PopupMenu.h"
+#include "inspector/TextAreaState.h"
 #include "kinds/ItemDefaults.h"
 #include "model/Globals.h"
 #include "model/InspectorRules.h"
@@ -173,6 +174,8 @@ TEST_F(InspectorHostTest, ThePalettesPendingTextFollowsTheRule)
         {"<text>Week 3</text>", u"Week 3 "},
         {"<text>Week 3</text>", u"  "},
         {"<text>Week\n3</text>", u"Week\u20293"},
+        {"<text>Week\n3</text>", u"Week\u20283"},
+        {"<text>Nr. 5</text>", u"Nr.\u00A05"},
         {"<text>Zwei Straßen</text>", u"Zwei Straßen"},
         {"Week 3", u""},
         {"Week 3", u" "},
@@ -194,7 +197,7 @@ TEST_F(InspectorHostTest, ThePalettesPendingTextFollowsTheRule)
         EXPECT_FALSE(inspector.HasPendingText(worksheet));
         inspector.TextArea_Text()->setPlainText(typed);
         EXPECT_EQ(inspector.HasPendingText(worksheet),
-                  InspectorRules::TextPending(*group, inspector.TextArea_Text()->toPlainText().toStdString()));
+                  InspectorRules::TextPending(*group, TextAreaState::TypedUtf8(*inspector.TextArea_Text())));
     }
 }
 

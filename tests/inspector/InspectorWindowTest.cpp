@@ -753,6 +753,38 @@ TEST_F(InspectorWindowTest, TheUsersTextSurvivesASwitchToAWorksheetWindowAndBack
             }
 }
 
+// From a text item to an exercise item, the area shows nothing of the text
+// and takes no typing, whether the palette or the worksheet was active.
+TEST_F(InspectorWindowTest, AnExerciseItemAfterATextItemLeavesTheTextAreaEmptyAndDisabled)
+{
+    for (bool paletteActive : {true, false}) {
+        SCOPED_TRACE(paletteActive ? "palette active" : "palette inactive");
+        MainWindow& window = OpenWindow();
+        Add(window, KindKeys::Text);
+        Add(window, KindKeys::AdditionsN);
+        SelectRows(window, {0});
+        InspectorWindow& inspector = OpenInspector();
+        QPlainTextEdit* area = inspector.TextArea_Text();
+        Send(&inspector, QEvent::WindowActivate);
+        area->setFocus();
+        QTest::keyClicks(area, QStringLiteral("Week 3"));
+        if (!paletteActive) Send(&inspector, QEvent::WindowDeactivate);
+
+        SelectRows(window, {1});
+        EXPECT_FALSE(area->isEnabled());
+        EXPECT_TRUE(area->document()->isEmpty());
+        Send(&window, QEvent::WindowActivate);
+        Send(&inspector, QEvent::WindowActivate);
+        EXPECT_FALSE(area->isEnabled());
+        EXPECT_TRUE(area->document()->isEmpty());
+        EXPECT_EQ(area->palette().color(QPalette::Base), QColor(0xE7, 0xE7, 0xE7));
+
+        InspectorWindow::Toggle();
+        DeleteClosedWindows();
+        Destroy(window);
+    }
+}
+
 TEST_F(InspectorWindowTest, AfterAReorderAnEditReachesTheMovedItem)
 {
     MainWindow& window = OpenWindow();

@@ -173,6 +173,9 @@ TEST(InspectorRulesTest, TheTextOfTextAndGroupItems)
     const Case cases[] = {
         {"Text", std::string("  Name: ____ \n"), "<text>  Name: ____ \n</text>", std::nullopt},
         {"Text", std::string(" \t\r\n "), "<text>Enter text here</text>", std::string("Enter text here")},
+        // A no-break space (C2 A0) is kept as typed, and is blank alone.
+        {"Text", std::string("Nr.\u00A05"), "<text>Nr.\u00A05</text>", std::nullopt},
+        {"Text", std::string(" \u00A0\n"), "<text>Enter text here</text>", std::string("Enter text here")},
         {"group", std::string(""), "<text>Enter group title here</text>", std::string("Enter group title here")},
         {"Group", std::string("a </text> b"), "<text>a </text> b</text>", std::nullopt},
         // The text area was disabled: the stored text stays.
@@ -216,6 +219,8 @@ TEST(InspectorRulesTest, ATypedTextIsPendingWhileStoringItWouldChangeTheItem)
         {"Text", "<text>Name and date</text>", "Name and Date", true},
         {"Text", "<text>Name and date</text>", "Name and date ", true},
         {"Text", "<text>Name and date</text>", "", true},
+        {"Text", "<text>Nr. 5</text>", "Nr.\u00A05", true},
+        {"Text", "<text>Enter text here</text>", "\u00A0", false},
         // A stored text the area cannot show shows as empty: untouched, it is no change.
         {"Text", "Name and date", "", false},
         {"Text", "Name and date", "Name and date", true},

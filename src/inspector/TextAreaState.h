@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QString>
+#include <string>
+#include <vector>
+
+class MainWindowModel;
+class QPlainTextEdit;
+struct LB_WorksheetItems_Row;
+
+// What the palette knows of the text in its text area, beside the widget
+// and the remembered text with its binding (textBuffer and the values kept
+// with it, under their fixed names on the palette). A text the user types
+// - is kept for the next refresh when the palette is deactivated, or before
+//   a refresh replaces it while the palette is still active (the window
+//   system may activate a worksheet window before it deactivates the
+//   palette); then the deactivation keeps nothing more;
+// - is left in the area, cursor and undo steps and all, by a refresh that
+//   shows the same item's kept text again;
+// - is pending while it differs from its item's stored text, and the
+//   worksheet windows are told when that comes or goes;
+// - is stored by Update text and by Save and Save As, as Typed reads it;
+// - is dropped with the palette, or with the worksheet window it is for.
+class TextAreaState {
+public:
+    // The area's text as an item stores it: every character as typed (a
+    // no-break space stays one), only the separators of paragraphs and lines
+    // turned into line ends.
+    static QString Typed(const QPlainTextEdit& area);
+    static std::string TypedUtf8(const QPlainTextEdit& area);
+
+    // The palette's own Activate event has run.
+    void PaletteActivated();
+    // The palette's own Deactivate event: whether it keeps the text, which
+    // it does unless a refresh kept it already since the activation.
+    bool PaletteDeactivated();
+    // Whether a refresh must keep the text before it replaces it: the
+    // palette is active, so no deactivation has kept it.
+    bool KeepsBeforeRefresh() const { return active_; }
+    void KeptBeforeRefresh() { keptBeforeRefresh_ = true; }
+    // The user typed or scrolled: what the area shows now is what the
+    // deactivation keeps.
+    void UserChangedText() { keptBeforeRefresh_ = false; }
+
+    // The palette was bound by a refresh, whose reset comes next.
+    void BoundForRefresh() { refreshing_ = true; }
+    // The palette was bound for an edit: no reset follows.
+    void BoundForEdit() { refreshing_ = false; }
+    // Whether the reset that runs now is the one of a refresh, which may
+    // leave the area as it is. Only the first reset after the binding is.
+    bool ResetFollowsRefresh();
+
+    // Whether the area shows exactly the record's stored text. Keeps the
+    // stored text between calls, as this runs at every keystroke.
+    bool ShowsStoredText(const LB_WorksheetItems_Row& record, const QPlainTextEdit& area) const;
+    // The worksheets that hold a pending text now; returns those whose
+    // windows must be told, as theirs came or went since the last call.
+    std::vector<const MainWindowModel*> PendingNow(std::vector<const MainWindowModel*> pending);
+    // A worksheet whose window closes is told nothing more.
+    void ForgetWorksheet(const MainWindowModel* worksheet);
+
+private:
+    // Between the palette's own Activate and Deactivate events.
+    bool active_ = false;
+    // Kept before a refresh since the activation, and not changed since.
+    bool keptBeforeRefresh_ = false;
+    // Bound by a refresh whose reset has not run yet.
+    bool refreshing_ = false;
+    // The item whose stored text shown_ holds, and that stored text.
+    mutable const LB_WorksheetItems_Row* shownFor_ = nullptr;
+    mutable std::string shownFrom_;
+    mutable QString shown_;
+    // The worksheets last told that the palette holds a text pending for them.
+    std::vector<const MainWindowModel*> pendingTold_;
+};
