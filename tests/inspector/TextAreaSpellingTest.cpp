@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
@@ -396,6 +398,52 @@ TEST_F(TextAreaSpellingTest, MarksFollowEveryEdit)
             Settle(area);
             ASSERT_EQ(Marks(area), MarksFromNothing(area, *checker_));
         }
+    }
+}
+
+// The user's locale chooses the dictionary, as LC_ALL or else LANG name it:
+// a program started with a German locale marks a misspelt German word and
+// no correct one (with the tests' own German words; English would mark them
+// all).
+TEST(TextAreaSpellingLocale, TheUsersLocaleChoosesTheLanguage)
+{
+    if (qEnvironmentVariableIsSet("KALVON_SPELLING_LANGUAGE")) {
+        // The started program's part: the checker the palette gets.
+        const std::shared_ptr<SpellChecker> previous = SpellChecker::Shared();
+        SpellChecker::SetShared(nullptr);
+        const std::shared_ptr<SpellChecker> checker = SpellChecker::Shared();
+        EXPECT_EQ(checker->Language(), qEnvironmentVariable("KALVON_SPELLING_LANGUAGE"));
+        QPlainTextEdit area;
+        new TextAreaSpelling(&area, checker);
+        area.setPlainText(U("Die Kinder schreiben die Zahlen und rechnen die Aufgabe\nHauss Straße"));
+        EXPECT_EQ(MarkedWords(&area), std::vector<std::string>{"Hauss"});
+        SpellChecker::SetShared(previous);
+        return;
+    }
+    TestDictionary dictionary;
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const QString filter = QStringLiteral("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name());
+    struct Case {
+        const char* lang;
+        const char* all;  // LC_ALL, which wins; none: unset
+    };
+    const Case cases[] = {{"de_DE.UTF-8", nullptr}, {"de_DE.UTF-8", "de_DE.UTF-8"}, {"en_US.UTF-8", "de_DE.UTF-8"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.lang) + " / " + (c.all ? c.all : "-"));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"LC_ALL", "LC_MESSAGES", "LC_CTYPE", "LANGUAGE"})
+            environment.remove(QLatin1String(name));
+        environment.insert(QStringLiteral("LANG"), QLatin1String(c.lang));
+        if (c.all) environment.insert(QStringLiteral("LC_ALL"), QLatin1String(c.all));
+        environment.insert(QStringLiteral("KALVON_SPELLING_LANGUAGE"), QStringLiteral("de_DE"));
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program.start(QCoreApplication::applicationFilePath(), {filter});
+        // The bound only keeps a fault from hanging the run.
+        ASSERT_TRUE(program.waitForFinished(180000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0) << program.readAll().toStdString();
     }
 }
 
