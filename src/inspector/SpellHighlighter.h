@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDeadlineTimer>
 #include <QString>
 #include <QSyntaxHighlighter>
 #include <QTextBlock>
@@ -11,6 +10,7 @@
 #include <optional>
 
 class BlockSpelling;
+class CheckingTime;
 class SpellChecker;
 
 // Draws the red wavy underline under the words of a document that the spell
@@ -21,8 +21,10 @@ class SpellChecker;
 // changed. Checking in a turn of the event loop is bounded: what is left (a
 // large paste, a long text put in at once) is checked in short steps from a
 // zero timer, and its marks are drawn as each paragraph is done. A long
-// paragraph gets a little more time at once, in proportion to its length, so
-// that its marks are usually in place before Qt first lays it out.
+// paragraph may go on being checked at once while its words go faster than
+// a bound per character, so that its marks are in place before Qt first lays
+// it out (which costs more than that); one of slow words, such as words the
+// dictionary does not know, gets the turn's time like any other.
 class SpellHighlighter : public QSyntaxHighlighter {
     Q_OBJECT
 public:
@@ -48,18 +50,21 @@ public:
     static constexpr int TurnMilliseconds = 15;
     // Qt lays a paragraph out again to draw marks found after it showed it,
     // which for a long one costs far more than checking it: a paragraph of
-    // this many characters or more may take, while Qt lays it out anyway,
-    // this much checking time per character.
+    // this many characters or more earns, while Qt lays it out anyway, this
+    // much checking time for each character checked, spent on its own words,
+    // and starts with at least a grace to show its pace (up to a turn's time
+    // of graces a turn).
     static constexpr qsizetype LongParagraph = 1 << 16;
     static constexpr qint64 NanosecondsPerCharacter = 250;
+    static constexpr qint64 GraceNanoseconds = 1000000;
 
 protected:
     void highlightBlock(const QString& text) override;
 
 private:
-    // Checks the block's waiting words until done or the deadline; whether
+    // Checks the block's waiting words until done or out of time; whether
     // it is done.
-    bool CheckSome(BlockSpelling& spelling, const QDeadlineTimer& deadline);
+    bool CheckSome(BlockSpelling& spelling, CheckingTime& time);
     // Checks what an edit left waiting in the time left of this turn.
     bool CheckInTurn(BlockSpelling& spelling);
     void Step();
@@ -77,8 +82,10 @@ private:
     };
     std::deque<Waiting> queue_;
     QTimer steps_;
-    // Checking time spent in this turn: the time the edits themselves take
-    // (and waits between them, as in tests) does not count.
+    // Checking time left in this turn, and of its graces: the time the
+    // edits themselves take (and waits between them, as in tests) does not
+    // count.
     bool turnOpen_ = false;
-    qint64 spentNanoseconds_ = 0;
+    qint64 turnNanoseconds_ = 0;
+    qint64 graceNanoseconds_ = 0;
 };
