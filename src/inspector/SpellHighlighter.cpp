@@ -113,8 +113,11 @@ public:
 };
 
 SpellHighlighter::SpellHighlighter(QTextDocument* document, std::shared_ptr<SpellChecker> checker)
-    : QSyntaxHighlighter(document), checker_(std::move(checker))
+    : QSyntaxHighlighter(static_cast<QObject*>(nullptr)), checker_(std::move(checker))
 {
+    // Told of an edit before the base class, which draws the paragraph.
+    connect(document, &QTextDocument::contentsChange, this, &SpellHighlighter::Edited);
+    setDocument(document);
     misspelled_.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
     misspelled_.setUnderlineColor(Qt::red);
     steps_.setSingleShot(true);
@@ -175,7 +178,12 @@ void SpellHighlighter::highlightBlock(const QString& text)
         });
         spelling->generation = checker_->Generation();
     }
-    for (const Mark& mark : spelling->marks) setFormat(int(mark.start), int(mark.length), misspelled_);
+    std::optional<Stretch> held = Held();
+    if (held && held->block != currentBlock()) held.reset();
+    for (const Mark& mark : spelling->marks) {
+        if (held && mark.start < held->to && mark.End() > held->from) continue;
+        setFormat(int(mark.start), int(mark.length), misspelled_);
+    }
     spelling->undrawn = false;
 }
 
@@ -273,11 +281,82 @@ std::optional<SpellHighlighter::MarkedWord> SpellHighlighter::MarkAt(int positio
     const auto* spelling = static_cast<const BlockSpelling*>(block.userData());
     if (!spelling || spelling->text != block.text()) return std::nullopt;
     const qsizetype at = position - block.position();
+    std::optional<Stretch> held = Held();
+    if (held && held->block != block) held.reset();
     for (const Mark& mark : spelling->marks) {
         if (mark.start > at) break;
+        if (held && mark.start < held->to && mark.End() > held->from) continue;
         if (at <= mark.End())
             return MarkedWord{block.position() + int(mark.start), int(mark.length),
                               spelling->text.sliced(mark.start, mark.length)};
     }
     return std::nullopt;
+}
+
+void SpellHighlighter::KeyComes(Key key, const QTextCursor& cursor)
+{
+    QTextCursor moved = cursor;
+    moved.clearSelection();
+    moved.setKeepPositionOnInsert(false);
+    coming_ = Coming{key, moved};
+    // A key that made no edit tells nothing of a later one.
+    QTimer::singleShot(0, this, [this] { coming_.reset(); });
+}
+
+void SpellHighlighter::Edited(int position, int /*removed*/, int added)
+{
+    const std::optional<Coming> coming = std::exchange(coming_, std::nullopt);
+    std::optional<QTextCursor> next;
+    // The key's own edit, which leaves its cursor in the changed stretch.
+    if (coming && coming->key != Key::Other && coming->cursor.position() >= position &&
+        coming->cursor.position() <= position + added && (coming->key == Key::WordCharacter || held_)) {
+        const QTextBlock block = coming->cursor.block();
+        if (SpellingWords::EndsTypedWord(block.text(), coming->cursor.position() - block.position())) {
+            next = coming->cursor;
+            // The end of the word as it stands, whatever is put in after it.
+            next->setKeepPositionOnInsert(true);
+        }
+    }
+    const std::optional<Stretch> before = Held();
+    held_ = next;
+    if (!before) return;
+    // The base class draws what the edit changed; a held word elsewhere is
+    // drawn once the edit is done.
+    const int blockStart = before->block.position();
+    if (blockStart + before->block.length() > position && blockStart <= position + added) return;
+    const auto* spelling = static_cast<const BlockSpelling*>(before->block.userData());
+    if (!spelling || !MarksIn(*spelling, before->from, before->to)) return;
+    QTimer::singleShot(0, this, [this, block = before->block, spelling] {
+        if (block.isValid() && block.userData() == spelling) Redraw(block);
+    });
+}
+
+std::optional<SpellHighlighter::Stretch> SpellHighlighter::Held() const
+{
+    if (!held_) return std::nullopt;
+    const QTextBlock block = held_->block();
+    const qsizetype to = held_->position() - block.position();
+    return Stretch{block, SpellingWords::TypedWordStart(block.text(), to), to};
+}
+
+std::optional<std::pair<int, int>> SpellHighlighter::HeldWord() const
+{
+    const std::optional<Stretch> held = Held();
+    if (!held) return std::nullopt;
+    return std::pair{held->block.position() + int(held->from), held->block.position() + int(held->to)};
+}
+
+void SpellHighlighter::LetGo()
+{
+    const std::optional<Stretch> held = Held();
+    held_.reset();
+    if (!held) return;
+    const auto* spelling = static_cast<const BlockSpelling*>(held->block.userData());
+    if (spelling && MarksIn(*spelling, held->from, held->to)) Redraw(held->block);
+}
+
+bool SpellHighlighter::MarksIn(const BlockSpelling& spelling, qsizetype from, qsizetype to)
+{
+    return std::any_of(spelling.marks.begin(), spelling.marks.end(),
+                       [&](const Mark& mark) { return mark.start < to && mark.End() > from; });
 }

@@ -4,10 +4,12 @@
 #include <QSyntaxHighlighter>
 #include <QTextBlock>
 #include <QTextCharFormat>
+#include <QTextCursor>
 #include <QTimer>
 #include <deque>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class BlockSpelling;
 class CheckingTime;
@@ -25,6 +27,10 @@ class SpellChecker;
 // a bound per character, so that its marks are in place before Qt first lays
 // it out (which costs more than that); one of slow words, such as words the
 // dictionary does not know, gets the turn's time like any other.
+//
+// The word being typed is checked but not marked until it is ended: the
+// area tells which key makes its next edit, and the word that a typed
+// letter leaves before the cursor is held until it is let go.
 class SpellHighlighter : public QSyntaxHighlighter {
     Q_OBJECT
 public:
@@ -39,11 +45,21 @@ public:
         QString word;
     };
     // The marked word at a document position, the position just after it
-    // included.
+    // included; a held word is not marked.
     std::optional<MarkedWord> MarkAt(int position) const;
 
     // Whether words still wait to be checked.
     bool Pending() const { return !queue_.empty(); }
+
+    // The key whose edit comes next, told before the area takes it: a
+    // character that may belong to a word, the erasing of the character
+    // before the cursor, or any other. `cursor` is the area's.
+    enum class Key { WordCharacter, Erase, Other };
+    void KeyComes(Key key, const QTextCursor& cursor);
+    // The held word's start and end in the document, if a word is held.
+    std::optional<std::pair<int, int>> HeldWord() const;
+    // Draws the held word's marks.
+    void LetGo();
 
     // Checking time that one turn of the event loop may spend, in typing and
     // in each later step.
@@ -69,6 +85,17 @@ private:
     bool CheckInTurn(BlockSpelling& spelling);
     void Step();
     void VerdictsChanged();
+    // Runs before the base class takes the edit, so that the paragraph is
+    // drawn once, with the held word as this edit leaves it.
+    void Edited(int position, int removed, int added);
+    struct Stretch {
+        QTextBlock block;
+        qsizetype from;  // in the block
+        qsizetype to;
+    };
+    std::optional<Stretch> Held() const;
+    // Whether some mark of the block lies in the stretch.
+    static bool MarksIn(const BlockSpelling& spelling, qsizetype from, qsizetype to);
     // Draws a block's marks again. Qt tells a redraw as a change of the
     // text; here the text has not changed, so nobody is told.
     void Redraw(const QTextBlock& block);
@@ -88,4 +115,12 @@ private:
     bool turnOpen_ = false;
     qint64 turnNanoseconds_ = 0;
     qint64 graceNanoseconds_ = 0;
+
+    struct Coming {
+        Key key;
+        QTextCursor cursor;  // moved by the edit as the area's is
+    };
+    std::optional<Coming> coming_;
+    // The end of the word being typed, moved by edits as any cursor is.
+    std::optional<QTextCursor> held_;
 };
