@@ -18,9 +18,10 @@
 
 // The spell check of the palette's text area, with the machine's English
 // dictionary (hunspell-en-us): typing into a paragraph, and pasting 1 MB as
-// one paragraph and as many short ones (and 4 MB of those), each beside the
-// same without the spell check. The first argument 1 checks spelling, 0 does
-// not.
+// one paragraph and as many short ones (and 4 MB of those), and 1 MB of
+// words the dictionary does not know in short paragraphs and as one, each
+// beside the same without the spell check. The first argument 1 checks
+// spelling, 0 does not.
 
 namespace {
 
@@ -161,12 +162,14 @@ void BM_TypeIntoParagraph(benchmark::State& state)
 BENCHMARK(BM_TypeIntoParagraph)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // A paste into the empty area, checked and shown: the time of the paste
-// itself, the longest the event loop was held (the paste, or a later step
-// of the check), and the whole until every word is checked and drawn.
+// itself, the longest later turn of the event loop (a step of the check),
+// the longest the event loop was held (either), and the whole until every
+// word is checked and drawn.
 void Paste(benchmark::State& state, const QString& text)
 {
     double longest = 0;
     double paste = 0;
+    double step = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto area = std::make_unique<Area>(state.range(0) != 0);
@@ -185,8 +188,9 @@ void Paste(benchmark::State& state, const QString& text)
         do {
             held.start();
             QApplication::processEvents();
-            longest = std::max(longest, held.nsecsElapsed() / 1e6);
+            step = std::max(step, held.nsecsElapsed() / 1e6);
         } while (area->Pending());
+        longest = std::max(longest, step);
         area->area.viewport()->repaint();
 
         state.PauseTiming();
@@ -194,6 +198,7 @@ void Paste(benchmark::State& state, const QString& text)
         state.ResumeTiming();
     }
     state.counters["paste_ms"] = paste;
+    state.counters["longest_step_ms"] = step;
     state.counters["longest_hold_ms"] = longest;
     state.SetBytesProcessed(state.iterations() * text.size());
 }
@@ -217,22 +222,36 @@ BENCHMARK(BM_PasteShortParagraphs)
     ->Args({1, 4})
     ->Unit(benchmark::kMillisecond);
 
-// The worst for the check: 1 MB of words it has never seen, none of them
-// in the dictionary, each costing the dictionary's whole search.
+// About 1 MB of words the check has never seen, none of them in the
+// dictionary, each costing the dictionary's whole search; in paragraphs of
+// about 8 words, or as one.
+QString UnknownWords(bool paragraphs)
+{
+    QString words;
+    std::uniform_int_distribution<int> letter('a', 'z');
+    while (words.size() < (1 << 20)) {
+        for (int i = 0; i < 7; ++i) words += QChar(letter(Random()));
+        words += paragraphs && words.size() % 61 < 8 ? QLatin1Char('\n') : QLatin1Char(' ');
+    }
+    return words;
+}
+
+// The worst for the check.
 void BM_PasteUnknownWords(benchmark::State& state)
 {
-    static const QString text = [] {
-        QString words;
-        std::uniform_int_distribution<int> letter('a', 'z');
-        while (words.size() < (1 << 20)) {
-            for (int i = 0; i < 7; ++i) words += QChar(letter(Random()));
-            words += words.size() % 61 < 8 ? QLatin1Char('\n') : QLatin1Char(' ');
-        }
-        return words;
-    }();
+    static const QString text = UnknownWords(true);
     Paste(state, text);
 }
 BENCHMARK(BM_PasteUnknownWords)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The same as one paragraph, which Qt lays out again whenever its marks
+// change.
+void BM_PasteUnknownWordsOneParagraph(benchmark::State& state)
+{
+    static const QString text = UnknownWords(false);
+    Paste(state, text);
+}
+BENCHMARK(BM_PasteUnknownWordsOneParagraph)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -3,7 +3,9 @@
 #include <enchant.h>
 
 #include <QByteArray>
+#include <QList>
 #include <QLocale>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -17,6 +19,26 @@ QString ForDictionary(QStringView word)
     QString plain = word.toString();
     plain.replace(TypographicApostrophe, QLatin1Char('\''));
     return plain;
+}
+
+// A word whose first letter is a capital and whose others are not, as a
+// word at the start of a sentence is.
+bool IsCapitalised(const QString& word)
+{
+    const QList<uint> characters = word.toUcs4();
+    if (characters.size() < 2 || !(QChar::isUpper(characters[0]) || QChar::isTitleCase(characters[0]))) return false;
+    return std::none_of(characters.begin() + 1, characters.end(),
+                        [](uint character) { return QChar::isUpper(character) || QChar::isTitleCase(character); });
+}
+
+// The word with its first letter changed.
+QString WithFirst(const QString& word, char32_t (*change)(char32_t))
+{
+    if (word.isEmpty()) return word;
+    const qsizetype size = word.size() > 1 && word[0].isHighSurrogate() && word[1].isLowSurrogate() ? 2 : 1;
+    const char32_t first = size == 2 ? QChar::surrogateToUcs4(word[0], word[1]) : char32_t(word[0].unicode());
+    const char32_t changed = change(first);
+    return QString::fromUcs4(&changed, 1) + word.sliced(size);
 }
 
 // Past this many distinct words the verdicts are dropped and asked again.
@@ -87,15 +109,33 @@ QStringList SpellChecker::Suggestions(const QString& word, int most)
 {
     QStringList suggestions;
     if (!dictionary_ || word.isEmpty() || most <= 0) return suggestions;
+    const auto offer = [&](const QString& suggestion) {
+        if (suggestions.size() < most && !suggestions.contains(suggestion)) suggestions << suggestion;
+    };
+    // A capitalised word is as a rule a word of the dictionary misspelt at
+    // the start of a sentence ("Teh"): what the dictionary suggests for its
+    // lower-case form comes first, capitalised, before what it suggests for
+    // the word as written, which ranks names and abbreviations higher.
+    if (IsCapitalised(word)) {
+        for (const QString& suggestion : DictionarySuggestions(WithFirst(word, QChar::toLower)))
+            offer(WithFirst(suggestion, QChar::toTitleCase));
+    }
+    for (const QString& suggestion : DictionarySuggestions(word)) offer(suggestion);
+    return suggestions;
+}
+
+QStringList SpellChecker::DictionarySuggestions(const QString& word)
+{
+    QStringList suggestions;
     const bool typographic = word.contains(TypographicApostrophe);
     const QByteArray utf8 = ForDictionary(word).toUtf8();
     size_t count = 0;
     char** found = enchant_dict_suggest(dictionary_, utf8.constData(), utf8.size(), &count);
-    for (size_t i = 0; found && i < count && suggestions.size() < most; ++i) {
+    for (size_t i = 0; found && i < count; ++i) {
         QString suggestion = QString::fromUtf8(found[i]);
         // Offered as the user writes the apostrophe.
         if (typographic) suggestion.replace(QLatin1Char('\''), TypographicApostrophe);
-        if (!suggestions.contains(suggestion)) suggestions << suggestion;
+        suggestions << suggestion;
     }
     if (found) enchant_dict_free_string_list(dictionary_, found);
     return suggestions;

@@ -41,7 +41,8 @@ public:
     QString Language() const { return language_; }
 
     bool IsKnown(QStringView word);
-    // The dictionary's suggestions for a word, best first, at most `most`.
+    // The dictionary's suggestions for a word, best first, at most `most`;
+    // for a capitalised word those of its lower-case form first.
     QStringList Suggestions(const QString& word, int most);
     // Into the personal word list, for good.
     void AddToDictionary(const QString& word);
@@ -56,6 +57,8 @@ signals:
     void VerdictsChanged();
 
 private:
+    // All the dictionary suggests for the word, in its order.
+    QStringList DictionarySuggestions(const QString& word);
     void Forget(const QString& word);
 
     str_enchant_broker* broker_ = nullptr;

@@ -5,7 +5,6 @@
 #include <QTextBlockUserData>
 #include <QTextDocument>
 #include <algorithm>
-#include <chrono>
 #include <utility>
 #include <vector>
 
@@ -18,6 +17,7 @@ namespace {
 constexpr qsizetype PieceCharacters = 4096;
 // Words between two looks at the clock.
 constexpr int WordsPerLook = 8;
+constexpr qint64 TurnNanoseconds = qint64(SpellHighlighter::TurnMilliseconds) * 1000000;
 
 struct Mark {
     qsizetype start;
@@ -26,6 +26,34 @@ struct Mark {
 };
 
 }  // namespace
+
+// Checking time: a balance that the clock spends and that each character
+// checked may earn back, up to a most.
+class CheckingTime {
+public:
+    CheckingTime(qint64 nanoseconds, qint64 earnedPerCharacter, qint64 most)
+        : balance_(nanoseconds), earned_(earnedPerCharacter), most_(most)
+    {
+        clock_.start();
+    }
+
+    // After `characters` more were checked: whether time is left.
+    bool Left(qsizetype characters)
+    {
+        const qint64 now = clock_.nsecsElapsed();
+        balance_ = std::min(most_, balance_ + characters * earned_ - (now - last_));
+        last_ = now;
+        return balance_ > 0;
+    }
+    qint64 Balance() const { return balance_; }
+
+private:
+    QElapsedTimer clock_;
+    qint64 last_ = 0;
+    qint64 balance_;
+    qint64 earned_;
+    qint64 most_;
+};
 
 // What the spell check knows of one paragraph: the text it holds, the marks
 // found in it and the stretch still to check.
@@ -85,8 +113,11 @@ public:
 };
 
 SpellHighlighter::SpellHighlighter(QTextDocument* document, std::shared_ptr<SpellChecker> checker)
-    : QSyntaxHighlighter(document), checker_(std::move(checker))
+    : QSyntaxHighlighter(static_cast<QObject*>(nullptr)), checker_(std::move(checker))
 {
+    // Told of an edit before the base class, which draws the paragraph.
+    connect(document, &QTextDocument::contentsChange, this, &SpellHighlighter::Edited);
+    setDocument(document);
     misspelled_.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
     misspelled_.setUnderlineColor(Qt::red);
     steps_.setSingleShot(true);
@@ -106,16 +137,23 @@ bool SpellHighlighter::CheckInTurn(BlockSpelling& spelling)
     // A turn ends when the event loop runs again.
     if (!turnOpen_) {
         turnOpen_ = true;
-        spentNanoseconds_ = 0;
+        turnNanoseconds_ = TurnNanoseconds;
+        graceNanoseconds_ = TurnNanoseconds;
         QTimer::singleShot(0, this, [this] { turnOpen_ = false; });
     }
-    qint64 left = qint64(TurnMilliseconds) * 1000000 - spentNanoseconds_;
-    if (spelling.text.size() >= LongParagraph) left = std::max(left, spelling.text.size() * NanosecondsPerCharacter);
-    if (left <= 0) return false;
-    QElapsedTimer spent;
-    spent.start();
-    const bool done = CheckSome(spelling, QDeadlineTimer(std::chrono::nanoseconds(left)));
-    spentNanoseconds_ += spent.nsecsElapsed();
+    const bool longParagraph = spelling.text.size() >= LongParagraph;
+    const qint64 left = turnNanoseconds_;
+    qint64 start = left;
+    if (longParagraph && left < GraceNanoseconds) {
+        const qint64 grace = std::min(GraceNanoseconds - std::max<qint64>(left, 0), graceNanoseconds_);
+        graceNanoseconds_ -= grace;
+        start = std::max<qint64>(left, 0) + grace;
+    }
+    if (start <= 0) return false;
+    CheckingTime time(start, longParagraph ? NanosecondsPerCharacter : 0, TurnNanoseconds);
+    const bool done = CheckSome(spelling, time);
+    // What a long paragraph earned went on its own words.
+    turnNanoseconds_ = std::min(time.Balance(), left);
     return done;
 }
 
@@ -140,17 +178,30 @@ void SpellHighlighter::highlightBlock(const QString& text)
         });
         spelling->generation = checker_->Generation();
     }
-    for (const Mark& mark : spelling->marks) setFormat(int(mark.start), int(mark.length), misspelled_);
+    std::optional<Stretch> held = Held();
+    if (held && held->block != currentBlock()) held.reset();
+    for (const Mark& mark : spelling->marks) {
+        if (held && mark.start < held->to && mark.End() > held->from) continue;
+        setFormat(int(mark.start), int(mark.length), misspelled_);
+    }
     spelling->undrawn = false;
 }
 
-bool SpellHighlighter::CheckSome(BlockSpelling& spelling, const QDeadlineTimer& deadline)
+bool SpellHighlighter::CheckSome(BlockSpelling& spelling, CheckingTime& time)
 {
     const QStringView text(spelling.text);
     std::vector<Mark> found;
     bool done = true;
+    // Looks at the clock with the words checked up to `at`: the time since
+    // the last look is charged, less what the characters since earned.
+    qsizetype looked = spelling.waitingFrom;
+    const auto timeLeft = [&](qsizetype at) {
+        const qsizetype checked = at - looked;
+        looked = at;
+        return time.Left(checked);
+    };
     while (spelling.Waiting()) {
-        if (deadline.hasExpired()) {
+        if (!timeLeft(spelling.waitingFrom)) {
             done = false;
             break;
         }
@@ -164,15 +215,18 @@ bool SpellHighlighter::CheckSome(BlockSpelling& spelling, const QDeadlineTimer& 
                 found.push_back({from + word.start, word.length});
             if (++sinceLook == WordsPerLook) {
                 sinceLook = 0;
-                if (deadline.hasExpired()) {
+                const qsizetype after = from + word.start + word.length;
+                if (!timeLeft(after)) {
                     // Goes on after this word next time.
-                    checkedTo = from + word.start + word.length;
+                    checkedTo = after;
                     break;
                 }
             }
         }
         spelling.waitingFrom = checkedTo;
     }
+    // The words since the last look took time too.
+    timeLeft(spelling.waitingFrom);
     if (!found.empty()) {
         const auto at = std::lower_bound(spelling.marks.begin(), spelling.marks.end(), found.front().start,
                                          [](const Mark& mark, qsizetype start) { return mark.start < start; });
@@ -185,8 +239,8 @@ bool SpellHighlighter::CheckSome(BlockSpelling& spelling, const QDeadlineTimer& 
 
 void SpellHighlighter::Step()
 {
-    const QDeadlineTimer deadline(TurnMilliseconds);
-    while (!queue_.empty() && !deadline.hasExpired()) {
+    CheckingTime time(TurnNanoseconds, 0, TurnNanoseconds);
+    while (!queue_.empty() && time.Left(0)) {
         const Waiting waiting = queue_.front();
         // A paragraph that is gone took its data with it.
         if (!waiting.block.isValid() || waiting.block.userData() != waiting.spelling) {
@@ -194,7 +248,7 @@ void SpellHighlighter::Step()
             continue;
         }
         auto* spelling = static_cast<BlockSpelling*>(waiting.block.userData());
-        if (!CheckSome(*spelling, deadline)) break;
+        if (!CheckSome(*spelling, time)) break;
         queue_.pop_front();
         spelling->queued = false;
         if (spelling->undrawn) Redraw(waiting.block);
@@ -227,11 +281,82 @@ std::optional<SpellHighlighter::MarkedWord> SpellHighlighter::MarkAt(int positio
     const auto* spelling = static_cast<const BlockSpelling*>(block.userData());
     if (!spelling || spelling->text != block.text()) return std::nullopt;
     const qsizetype at = position - block.position();
+    std::optional<Stretch> held = Held();
+    if (held && held->block != block) held.reset();
     for (const Mark& mark : spelling->marks) {
         if (mark.start > at) break;
+        if (held && mark.start < held->to && mark.End() > held->from) continue;
         if (at <= mark.End())
             return MarkedWord{block.position() + int(mark.start), int(mark.length),
                               spelling->text.sliced(mark.start, mark.length)};
     }
     return std::nullopt;
+}
+
+void SpellHighlighter::KeyComes(Key key, const QTextCursor& cursor)
+{
+    QTextCursor moved = cursor;
+    moved.clearSelection();
+    moved.setKeepPositionOnInsert(false);
+    coming_ = Coming{key, moved};
+    // A key that made no edit tells nothing of a later one.
+    QTimer::singleShot(0, this, [this] { coming_.reset(); });
+}
+
+void SpellHighlighter::Edited(int position, int /*removed*/, int added)
+{
+    const std::optional<Coming> coming = std::exchange(coming_, std::nullopt);
+    std::optional<QTextCursor> next;
+    // The key's own edit, which leaves its cursor in the changed stretch.
+    if (coming && coming->key != Key::Other && coming->cursor.position() >= position &&
+        coming->cursor.position() <= position + added && (coming->key == Key::WordCharacter || held_)) {
+        const QTextBlock block = coming->cursor.block();
+        if (SpellingWords::EndsTypedWord(block.text(), coming->cursor.position() - block.position())) {
+            next = coming->cursor;
+            // The end of the word as it stands, whatever is put in after it.
+            next->setKeepPositionOnInsert(true);
+        }
+    }
+    const std::optional<Stretch> before = Held();
+    held_ = next;
+    if (!before) return;
+    // The base class draws what the edit changed; a held word elsewhere is
+    // drawn once the edit is done.
+    const int blockStart = before->block.position();
+    if (blockStart + before->block.length() > position && blockStart <= position + added) return;
+    const auto* spelling = static_cast<const BlockSpelling*>(before->block.userData());
+    if (!spelling || !MarksIn(*spelling, before->from, before->to)) return;
+    QTimer::singleShot(0, this, [this, block = before->block, spelling] {
+        if (block.isValid() && block.userData() == spelling) Redraw(block);
+    });
+}
+
+std::optional<SpellHighlighter::Stretch> SpellHighlighter::Held() const
+{
+    if (!held_) return std::nullopt;
+    const QTextBlock block = held_->block();
+    const qsizetype to = held_->position() - block.position();
+    return Stretch{block, SpellingWords::TypedWordStart(block.text(), to), to};
+}
+
+std::optional<std::pair<int, int>> SpellHighlighter::HeldWord() const
+{
+    const std::optional<Stretch> held = Held();
+    if (!held) return std::nullopt;
+    return std::pair{held->block.position() + int(held->from), held->block.position() + int(held->to)};
+}
+
+void SpellHighlighter::LetGo()
+{
+    const std::optional<Stretch> held = Held();
+    held_.reset();
+    if (!held) return;
+    const auto* spelling = static_cast<const BlockSpelling*>(held->block.userData());
+    if (spelling && MarksIn(*spelling, held->from, held->to)) Redraw(held->block);
+}
+
+bool SpellHighlighter::MarksIn(const BlockSpelling& spelling, qsizetype from, qsizetype to)
+{
+    return std::any_of(spelling.marks.begin(), spelling.marks.end(),
+                       [&](const Mark& mark) { return mark.start < to && mark.End() > from; });
 }

@@ -1,16 +1,18 @@
 #pragma once
 
-#include <QDeadlineTimer>
 #include <QString>
 #include <QSyntaxHighlighter>
 #include <QTextBlock>
 #include <QTextCharFormat>
+#include <QTextCursor>
 #include <QTimer>
 #include <deque>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class BlockSpelling;
+class CheckingTime;
 class SpellChecker;
 
 // Draws the red wavy underline under the words of a document that the spell
@@ -21,8 +23,14 @@ class SpellChecker;
 // changed. Checking in a turn of the event loop is bounded: what is left (a
 // large paste, a long text put in at once) is checked in short steps from a
 // zero timer, and its marks are drawn as each paragraph is done. A long
-// paragraph gets a little more time at once, in proportion to its length, so
-// that its marks are usually in place before Qt first lays it out.
+// paragraph may go on being checked at once while its words go faster than
+// a bound per character, so that its marks are in place before Qt first lays
+// it out (which costs more than that); one of slow words, such as words the
+// dictionary does not know, gets the turn's time like any other.
+//
+// The word being typed is checked but not marked until it is ended: the
+// area tells which key makes its next edit, and the word that a typed
+// letter leaves before the cursor is held until it is let go.
 class SpellHighlighter : public QSyntaxHighlighter {
     Q_OBJECT
 public:
@@ -37,33 +45,57 @@ public:
         QString word;
     };
     // The marked word at a document position, the position just after it
-    // included.
+    // included; a held word is not marked.
     std::optional<MarkedWord> MarkAt(int position) const;
 
     // Whether words still wait to be checked.
     bool Pending() const { return !queue_.empty(); }
+
+    // The key whose edit comes next, told before the area takes it: a
+    // character that may belong to a word, the erasing of the character
+    // before the cursor, or any other. `cursor` is the area's.
+    enum class Key { WordCharacter, Erase, Other };
+    void KeyComes(Key key, const QTextCursor& cursor);
+    // The held word's start and end in the document, if a word is held.
+    std::optional<std::pair<int, int>> HeldWord() const;
+    // Draws the held word's marks.
+    void LetGo();
 
     // Checking time that one turn of the event loop may spend, in typing and
     // in each later step.
     static constexpr int TurnMilliseconds = 15;
     // Qt lays a paragraph out again to draw marks found after it showed it,
     // which for a long one costs far more than checking it: a paragraph of
-    // this many characters or more may take, while Qt lays it out anyway,
-    // this much checking time per character.
+    // this many characters or more earns, while Qt lays it out anyway, this
+    // much checking time for each character checked, spent on its own words,
+    // and starts with at least a grace to show its pace (up to a turn's time
+    // of graces a turn).
     static constexpr qsizetype LongParagraph = 1 << 16;
     static constexpr qint64 NanosecondsPerCharacter = 250;
+    static constexpr qint64 GraceNanoseconds = 1000000;
 
 protected:
     void highlightBlock(const QString& text) override;
 
 private:
-    // Checks the block's waiting words until done or the deadline; whether
+    // Checks the block's waiting words until done or out of time; whether
     // it is done.
-    bool CheckSome(BlockSpelling& spelling, const QDeadlineTimer& deadline);
+    bool CheckSome(BlockSpelling& spelling, CheckingTime& time);
     // Checks what an edit left waiting in the time left of this turn.
     bool CheckInTurn(BlockSpelling& spelling);
     void Step();
     void VerdictsChanged();
+    // Runs before the base class takes the edit, so that the paragraph is
+    // drawn once, with the held word as this edit leaves it.
+    void Edited(int position, int removed, int added);
+    struct Stretch {
+        QTextBlock block;
+        qsizetype from;  // in the block
+        qsizetype to;
+    };
+    std::optional<Stretch> Held() const;
+    // Whether some mark of the block lies in the stretch.
+    static bool MarksIn(const BlockSpelling& spelling, qsizetype from, qsizetype to);
     // Draws a block's marks again. Qt tells a redraw as a change of the
     // text; here the text has not changed, so nobody is told.
     void Redraw(const QTextBlock& block);
@@ -77,8 +109,18 @@ private:
     };
     std::deque<Waiting> queue_;
     QTimer steps_;
-    // Checking time spent in this turn: the time the edits themselves take
-    // (and waits between them, as in tests) does not count.
+    // Checking time left in this turn, and of its graces: the time the
+    // edits themselves take (and waits between them, as in tests) does not
+    // count.
     bool turnOpen_ = false;
-    qint64 spentNanoseconds_ = 0;
+    qint64 turnNanoseconds_ = 0;
+    qint64 graceNanoseconds_ = 0;
+
+    struct Coming {
+        Key key;
+        QTextCursor cursor;  // moved by the edit as the area's is
+    };
+    std::optional<Coming> coming_;
+    // The end of the word being typed, moved by edits as any cursor is.
+    std::optional<QTextCursor> held_;
 };

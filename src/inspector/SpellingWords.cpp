@@ -3,6 +3,7 @@
 #include <QChar>
 #include <QTextBoundaryFinder>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -22,7 +23,49 @@ bool IsCheckedWord(QStringView segment)
     return letter;
 }
 
+constexpr char32_t TypographicApostrophe = 0x2019;
+
+// The character that ends at `end`, and where it starts.
+std::pair<char32_t, qsizetype> CharacterBefore(QStringView text, qsizetype end)
+{
+    const QChar last = text[end - 1];
+    if (last.isLowSurrogate() && end >= 2 && text[end - 2].isHighSurrogate())
+        return {QChar::surrogateToUcs4(text[end - 2], last), end - 2};
+    return {last.unicode(), end - 1};
+}
+
+char32_t CharacterAt(QStringView text, qsizetype at)
+{
+    const QChar first = text[at];
+    if (first.isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate())
+        return QChar::surrogateToUcs4(first, text[at + 1]);
+    return first.unicode();
+}
+
 }  // namespace
+
+bool SpellingWords::MayBelongToWord(char32_t character)
+{
+    if (character == U'\'' || character == TypographicApostrophe) return true;
+    if (QChar::isLetterOrNumber(character) || QChar::isMark(character)) return true;
+    return QChar::category(character) == QChar::Punctuation_Connector;
+}
+
+qsizetype SpellingWords::TypedWordStart(QStringView text, qsizetype end)
+{
+    while (end > 0) {
+        const auto [character, start] = CharacterBefore(text, end);
+        if (!MayBelongToWord(character)) break;
+        end = start;
+    }
+    return end;
+}
+
+bool SpellingWords::EndsTypedWord(QStringView text, qsizetype at)
+{
+    if (at <= 0 || at > text.size() || TypedWordStart(text, at) == at) return false;
+    return at == text.size() || !MayBelongToWord(CharacterAt(text, at));
+}
 
 std::vector<SpellingWords::Word> SpellingWords::In(QStringView text)
 {

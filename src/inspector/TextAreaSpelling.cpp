@@ -2,13 +2,19 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QList>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTextCursor>
+#include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "inspector/SpellChecker.h"
 #include "inspector/SpellHighlighter.h"
+#include "inspector/SpellingWords.h"
 #include "model/String_Constants.h"
 #include "platform/qt/AccessKeys.h"
 #include "platform/qt/Caption.h"
@@ -21,12 +27,23 @@ TextAreaSpelling::TextAreaSpelling(QPlainTextEdit* area, std::shared_ptr<SpellCh
     // with the keyboard to the area.
     area_->installEventFilter(this);
     area_->viewport()->installEventFilter(this);
+    connect(area_, &QPlainTextEdit::cursorPositionChanged, this, &TextAreaSpelling::CursorMoved);
 }
 
 bool TextAreaSpelling::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == area_) {
+        switch (event->type()) {
+        case QEvent::KeyPress: KeyComes(*static_cast<const QKeyEvent*>(event)); break;
+        case QEvent::InputMethod: InputComes(*static_cast<const QInputMethodEvent*>(event)); break;
+        case QEvent::FocusOut: highlighter_->LetGo(); break;
+        default: break;
+        }
+    }
     if (event->type() != QEvent::ContextMenu || (watched != area_ && watched != area_->viewport()))
         return QObject::eventFilter(watched, event);
+    // The word asked about is no longer being typed.
+    highlighter_->LetGo();
     const auto* request = static_cast<QContextMenuEvent*>(event);
     const int position =
         request->reason() == QContextMenuEvent::Mouse
@@ -37,6 +54,47 @@ bool TextAreaSpelling::eventFilter(QObject* watched, QEvent* event)
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(request->globalPos());
     return true;
+}
+
+namespace {
+
+bool MayBelongToWord(const QString& text)
+{
+    if (text.isEmpty()) return false;
+    const QList<uint> characters = text.toUcs4();
+    return std::all_of(characters.begin(), characters.end(),
+                       [](uint character) { return SpellingWords::MayBelongToWord(character); });
+}
+
+}  // namespace
+
+void TextAreaSpelling::KeyComes(const QKeyEvent& key) const
+{
+    // Only what the user types into the area holds a word.
+    if (!area_->hasFocus() || area_->isReadOnly()) return;
+    const bool command = key.modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier);
+    SpellHighlighter::Key coming = SpellHighlighter::Key::Other;
+    if (!command && MayBelongToWord(key.text())) coming = SpellHighlighter::Key::WordCharacter;
+    else if (!command && key.key() == Qt::Key_Backspace && !area_->textCursor().hasSelection())
+        coming = SpellHighlighter::Key::Erase;
+    highlighter_->KeyComes(coming, area_->textCursor());
+}
+
+void TextAreaSpelling::InputComes(const QInputMethodEvent& input) const
+{
+    if (!area_->hasFocus() || area_->isReadOnly()) return;
+    // A character being composed goes on the word.
+    const bool word = input.commitString().isEmpty() || MayBelongToWord(input.commitString());
+    highlighter_->KeyComes(word ? SpellHighlighter::Key::WordCharacter : SpellHighlighter::Key::Other,
+                           area_->textCursor());
+}
+
+void TextAreaSpelling::CursorMoved() const
+{
+    const std::optional<std::pair<int, int>> held = highlighter_->HeldWord();
+    if (!held) return;
+    const int at = area_->textCursor().position();
+    if (at < held->first || at > held->second) highlighter_->LetGo();
 }
 
 QMenu* TextAreaSpelling::MenuAt(int position) const

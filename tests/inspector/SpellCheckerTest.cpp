@@ -2,6 +2,8 @@
 
 #include <QSignalSpy>
 #include <QString>
+#include <string>
+#include <vector>
 
 #include "TestDictionary.h"
 #include "inspector/SpellChecker.h"
@@ -91,4 +93,25 @@ TEST(SpellChecker, AddedWordsAreKeptIgnoredOnesOnlyForTheSession)
     const auto nextStart = TestDictionary::NewChecker();
     EXPECT_TRUE(nextStart->IsKnown(u"Kalvon"));
     EXPECT_FALSE(nextStart->IsKnown(u"wrold"));
+}
+
+// A capitalised word, as at the start of a sentence, is offered what the
+// dictionary suggests for its lower-case form first, capitalised, then what
+// it suggests for the word as written, without repeats: "Teh" is "The"
+// before the abbreviations "Te" and "Th".
+TEST(SpellChecker, OffersACapitalisedWordItsLowerCaseFormsSuggestionsFirst)
+{
+    TestDictionary dictionary;
+    const auto checker = TestDictionary::NewChecker();
+    const auto suggested = [&](const char* word, int most) {
+        std::vector<std::string> words;
+        for (const QString& suggestion : checker->Suggestions(U(word), most)) words.push_back(suggestion.toStdString());
+        return words;
+    };
+    EXPECT_EQ(suggested("Teh", 5), (std::vector<std::string>{"The", "Te", "Th"}));
+    EXPECT_EQ(suggested("Teh", 1), std::vector<std::string>{"The"});
+    EXPECT_EQ(suggested("Wrold", 5), std::vector<std::string>{"World"});
+    EXPECT_EQ(suggested("Do’nt", 5), std::vector<std::string>{"Don’t"});
+    // Words not capitalised keep the dictionary's order.
+    EXPECT_EQ(suggested("teh", 5), std::vector<std::string>{"the"});
 }

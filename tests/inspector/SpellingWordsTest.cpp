@@ -76,3 +76,38 @@ TEST(SpellingWords, PiecesFindTheWordsOfTheWhole)
         }
     }
 }
+
+// The word being typed ends at the cursor: what may belong to a word stands
+// before it (an apostrophe too, which may go on into "don't") and nothing of
+// the kind after it.
+TEST(SpellingWords, TheWordBeingTypedEndsWhereNothingOfAWordFollows)
+{
+    struct Case {
+        const char* text;  // UTF-8, "|" where the cursor stands
+        bool ends;
+        const char* word;  // the run that ends there
+    };
+    const Case cases[] = {
+        {"Write exerc|", true, "exerc"},
+        {"Write exerc| the", true, "exerc"},
+        {"Write exerc|.", true, "exerc"},
+        {"don'|", true, "don'"},
+        {"don’t|", true, "don’t"},
+        {"Grü|", true, "Grü"},
+        {"𝐀b|", true, "𝐀b"},
+        {"x2|", true, "x2"},
+        {"exe|rc", false, "exe"},
+        {"exerc |", false, ""},
+        {"exerc-|", false, ""},
+        {"|", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        QString text = QString::fromUtf8(c.text);
+        const qsizetype at = text.indexOf(QLatin1Char('|'));
+        text.remove(at, 1);
+        EXPECT_EQ(SpellingWords::EndsTypedWord(text, at), c.ends);
+        const qsizetype start = SpellingWords::TypedWordStart(text, at);
+        EXPECT_EQ(text.sliced(start, at - start).toStdString(), c.word);
+    }
+}

@@ -11,19 +11,20 @@
 
 #include "inspector/SpellChecker.h"
 
-// The tests' own English dictionary (tests/data/spelling) in a scratch
-// Enchant folder, which also takes the personal word list; Enchant reads
-// Hunspell dictionaries from the folder's "hunspell" before the machine's,
-// and its ordering file there asks Hunspell alone.
+// The tests' own dictionaries (tests/data/spelling: English, and a few
+// German words) in a scratch Enchant folder, which also takes the personal
+// word list; Enchant reads Hunspell dictionaries from the folder's
+// "hunspell" before the machine's, and its ordering file there asks
+// Hunspell alone. A program started meanwhile inherits the folder.
 class TestDictionary {
 public:
     TestDictionary()
     {
         const QString hunspell = folder_.path() + QStringLiteral("/hunspell");
         QDir().mkpath(hunspell);
-        for (const char* file : {"en_US.aff", "en_US.dic"})
-            EXPECT_TRUE(QFile::copy(QStringLiteral(KALVON_TEST_DATA "/spelling/") + QLatin1String(file),
-                                    hunspell + QLatin1Char('/') + QLatin1String(file)));
+        const QDir data(QStringLiteral(KALVON_TEST_DATA "/spelling"));
+        for (const QString& file : data.entryList(QDir::Files))
+            EXPECT_TRUE(QFile::copy(data.filePath(file), hunspell + QLatin1Char('/') + file));
         QFile ordering(folder_.path() + QStringLiteral("/enchant.ordering"));
         EXPECT_TRUE(ordering.open(QIODevice::WriteOnly));
         ordering.write("*:hunspell\nen:hunspell\nen_US:hunspell\n");

@@ -2,21 +2,27 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "InspectorFixture.h"
@@ -396,6 +402,175 @@ TEST_F(TextAreaSpellingTest, MarksFollowEveryEdit)
             Settle(area);
             ASSERT_EQ(Marks(area), MarksFromNothing(area, *checker_));
         }
+    }
+}
+
+// As the desktop's spell-checked fields do: the word being typed at the
+// cursor of the focused area is left unmarked, also while it is corrected,
+// and marked once it is ended; words elsewhere and pasted text are checked
+// at once.
+TEST_F(TextAreaSpellingTest, TheWordBeingTypedIsMarkedOnceItIsEnded)
+{
+    InspectorWindow& inspector = OpenOnText(OpenWindow());
+    QPlainTextEdit* area = inspector.TextArea_Text();
+    struct Ending {
+        const char* how;
+        std::function<void()> end;
+    };
+    const Ending endings[] = {
+        {"a space", [&] { QTest::keyClick(area, Qt::Key_Space); }},
+        {"a full stop", [&] { QTest::keyClicks(area, QStringLiteral(".")); }},
+        {"the cursor leaving", [&] { QTest::keyClick(area, Qt::Key_Home); }},
+        {"the focus leaving", [&] { QTest::keyClick(area, Qt::Key_Tab); }},
+        {"a right-click on it",
+         [&] {
+             const QPoint place = area->cursorRect().center();
+             QContextMenuEvent click(QContextMenuEvent::Mouse, place, area->viewport()->mapToGlobal(place));
+             QApplication::sendEvent(area->viewport(), &click);
+             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+             ASSERT_NE(menu, nullptr);
+             EXPECT_EQ(Captions(menu->actions()).at(0), "&Add to Dictionary");
+             menu->close();
+         }},
+    };
+    for (const Ending& ending : endings) {
+        SCOPED_TRACE(ending.how);
+        QApplication::setActiveWindow(&inspector);
+        area->setFocus();
+        ASSERT_TRUE(area->hasFocus());
+        area->clear();
+        QTest::keyClicks(area, QStringLiteral("Write the wrold "));
+        EXPECT_EQ(MarkedWords(area), std::vector<std::string>{"wrold"});
+        // Key by key, a slip taken back on the way.
+        for (const QChar key : QStringLiteral("exerx")) {
+            QTest::keyClicks(area, QString(key));
+            EXPECT_EQ(MarkedWords(area), std::vector<std::string>{"wrold"}) << area->toPlainText().toStdString();
+        }
+        QTest::keyClick(area, Qt::Key_Backspace);
+        EXPECT_EQ(MarkedWords(area), std::vector<std::string>{"wrold"});
+        QTest::keyClicks(area, QStringLiteral("c"));
+        EXPECT_EQ(MarkedWords(area), std::vector<std::string>{"wrold"});
+        ending.end();
+        EXPECT_EQ(MarkedWords(area), (std::vector<std::string>{"wrold", "exerc"}));
+    }
+
+    // Pasted at the cursor, and shown when an item is selected: at once.
+    QApplication::setActiveWindow(&inspector);
+    area->setFocus();
+    area->clear();
+    QTest::keyClicks(area, QStringLiteral("Write the"));
+    QApplication::clipboard()->setText(QStringLiteral(" wrold"));
+    QTest::keyClick(area, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(area->toPlainText(), "Write the wrold");
+    EXPECT_EQ(MarkedWords(area), std::vector<std::string>{"wrold"});
+    area->setPlainText(QStringLiteral("hello daet"));
+    area->moveCursor(QTextCursor::End);
+    EXPECT_EQ(MarkedWords(area), std::vector<std::string>{"daet"});
+}
+
+// Keys and edits at random in the focused area: a word is held from where a
+// typed letter leaves the cursor at its end for as long as the cursor stays
+// in it, the marks drawn are those a check from nothing finds but for the
+// held word, and once the focus leaves, all of them.
+TEST_F(TextAreaSpellingTest, MarksFollowTypingWithOnlyTheWordAtTheCursorHeld)
+{
+    InspectorWindow& inspector = OpenOnText(OpenWindow());
+    QPlainTextEdit* area = inspector.TextArea_Text();
+    QApplication::setActiveWindow(&inspector);
+    area->setFocus();
+    ASSERT_TRUE(area->hasFocus());
+    area->setPlainText(QStringLiteral("hello the wrold\nthe daet here ").repeated(20));
+    const SpellHighlighter* highlighter = Spelling(area)->Highlighter();
+    const Qt::Key keys[] = {Qt::Key_A,    Qt::Key_E,     Qt::Key_X,    Qt::Key_Q,   Qt::Key_Space,     Qt::Key_Period,
+                            Qt::Key_Left, Qt::Key_Right, Qt::Key_Home, Qt::Key_End, Qt::Key_Backspace, Qt::Key_Return};
+    std::mt19937 random(20240612);
+    std::optional<std::pair<int, int>> heldBefore;
+    int steps = 0;
+    int holding = 0;
+    for (; steps < 300; ++steps) {
+        SCOPED_TRACE(steps);
+        const unsigned pick = random() % (std::size(keys) + 2);
+        bool typedLetter = false;
+        if (pick < std::size(keys)) {
+            QTest::keyClick(area, keys[pick]);
+            typedLetter = pick < 4 || keys[pick] == Qt::Key_Backspace;
+        } else if (pick == std::size(keys)) {
+            QTest::keyClicks(area, QStringLiteral("'"));
+            typedLetter = true;
+        } else {
+            QTextCursor edit(area->document());
+            edit.setPosition(int(random() % area->document()->characterCount()));
+            edit.insertText(QStringLiteral("wrold"));
+        }
+        std::vector<Marked> expected = MarksFromNothing(area, *checker_);
+        const std::optional<std::pair<int, int>> held = highlighter->HeldWord();
+        const QTextCursor cursor = area->textCursor();
+        if (held) {
+            ++holding;
+            EXPECT_TRUE(typedLetter || heldBefore);
+            EXPECT_GE(cursor.position(), held->first);
+            EXPECT_LE(cursor.position(), held->second);
+            std::erase_if(expected, [&](const Marked& mark) {
+                return mark.position < held->second && mark.position + mark.word.size() > held->first;
+            });
+        } else if (typedLetter && keys[pick % std::size(keys)] != Qt::Key_Backspace) {
+            EXPECT_FALSE(SpellingWords::EndsTypedWord(cursor.block().text(), cursor.positionInBlock()));
+        }
+        ASSERT_EQ(Marks(area), expected);
+        heldBefore = held;
+    }
+    // Both ways, often.
+    EXPECT_GT(holding, steps / 5);
+    EXPECT_LT(holding, steps * 4 / 5);
+    QTest::keyClick(area, Qt::Key_Tab);
+    ASSERT_FALSE(area->hasFocus());
+    EXPECT_FALSE(highlighter->HeldWord());
+    EXPECT_EQ(Marks(area), MarksFromNothing(area, *checker_));
+}
+
+// The user's locale chooses the dictionary, as LC_ALL or else LANG name it:
+// a program started with a German locale marks a misspelt German word and
+// no correct one (with the tests' own German words; English would mark them
+// all).
+TEST(TextAreaSpellingLocale, TheUsersLocaleChoosesTheLanguage)
+{
+    if (qEnvironmentVariableIsSet("KALVON_SPELLING_LANGUAGE")) {
+        // The started program's part: the checker the palette gets.
+        const std::shared_ptr<SpellChecker> previous = SpellChecker::Shared();
+        SpellChecker::SetShared(nullptr);
+        const std::shared_ptr<SpellChecker> checker = SpellChecker::Shared();
+        EXPECT_EQ(checker->Language(), qEnvironmentVariable("KALVON_SPELLING_LANGUAGE"));
+        QPlainTextEdit area;
+        new TextAreaSpelling(&area, checker);
+        area.setPlainText(U("Die Kinder schreiben die Zahlen und rechnen die Aufgabe\nHauss Straße"));
+        EXPECT_EQ(MarkedWords(&area), std::vector<std::string>{"Hauss"});
+        SpellChecker::SetShared(previous);
+        return;
+    }
+    TestDictionary dictionary;
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const QString filter = QStringLiteral("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name());
+    struct Case {
+        const char* lang;
+        const char* all;  // LC_ALL, which wins; none: unset
+    };
+    const Case cases[] = {{"de_DE.UTF-8", nullptr}, {"de_DE.UTF-8", "de_DE.UTF-8"}, {"en_US.UTF-8", "de_DE.UTF-8"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.lang) + " / " + (c.all ? c.all : "-"));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"LC_ALL", "LC_MESSAGES", "LC_CTYPE", "LANGUAGE"})
+            environment.remove(QLatin1String(name));
+        environment.insert(QStringLiteral("LANG"), QLatin1String(c.lang));
+        if (c.all) environment.insert(QStringLiteral("LC_ALL"), QLatin1String(c.all));
+        environment.insert(QStringLiteral("KALVON_SPELLING_LANGUAGE"), QStringLiteral("de_DE"));
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program.start(QCoreApplication::applicationFilePath(), {filter});
+        // The bound only keeps a fault from hanging the run.
+        ASSERT_TRUE(program.waitForFinished(180000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0) << program.readAll().toStdString();
     }
 }
 
