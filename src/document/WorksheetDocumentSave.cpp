@@ -444,7 +444,7 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
         steps.Run([&] {
             SQLite::Database& db = connection->Db();
             // A failed save throws the file away, so it needs no journal on disk,
-            // and one sync at the end is enough.
+            // and one sync at the end (Sync) is enough.
             db.exec("PRAGMA journal_mode=MEMORY");
             db.exec("PRAGMA synchronous=OFF");
             // The carried tables are read from the old file itself (outside
@@ -491,6 +491,9 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
             if (!steps.failed) steps.Run([&] { db.exec("COMMIT"); });
             if (steps.failed) db.tryExec("ROLLBACK");
         });
+    // On disk before it takes the document's name: after a power cut the
+    // name holds the old document or the new one, never a torn file.
+    if (connection && !steps.failed) steps.Run([&] { connection->Sync(); });
     steps.connection = nullptr;
     connection.reset();
     if (steps.failed) return result;
@@ -508,9 +511,7 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
             // Not a database SQLite can complete: it is replaced anyway.
         }
     }
-    int error = file.Sync() ? 0 : file.Error();
-    if (error == 0) error = DocumentFiles::RemoveJournals(target);
-    if (error != 0) {
+    if (const int error = DocumentFiles::RemoveJournals(target)) {
         result.messages.push_back(CannotWrite(error));
         return result;
     }

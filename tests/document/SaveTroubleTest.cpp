@@ -238,6 +238,25 @@ TEST_F(SaveTroubleTest, ADiskThatFailsHalfWayEndsTheSaveWithOneMessageAndTheFile
     }
 }
 
+// The new file is on disk before it takes the document's name, so that a
+// power cut right after a save leaves the old document or the new one,
+// never an empty or torn file in its place: a disk that refuses to flush
+// the new file fails the save.
+TEST_F(SaveTroubleTest, ADiskThatRefusesToFlushTheNewFileFailsTheSaveAndKeepsTheDocument)
+{
+    const std::string file = folder.File("Flushed.klvn");
+    MakeDocument(file, 5, 100);
+    const std::string before = ReadBytes(file);
+    RowRecordAt(window.LB_WorksheetItems, 0)->Item_1_Content = "<text>changed</text>";
+    window.ContentsChanged = true;
+
+    FaultyDisk disk;
+    disk.FailSyncs(SQLITE_IOERR_FSYNC, EIO);
+    const auto saved = document.Save_WorksheetToFile(window);
+    EXPECT_GT(disk.FailedSyncs(), 0);
+    ExpectRefused(saved, file, before, 1, UnableToSave + " " + DiskError);
+}
+
 // A file or folder that may not be written, or a folder where the file
 // should be, is named in one message before anything is written.
 TEST_F(SaveTroubleTest, WhatMayNotBeWrittenIsNamedInOneMessage)
