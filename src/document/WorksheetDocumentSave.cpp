@@ -247,9 +247,17 @@ std::string CannotReplace(DocumentFiles::Replacing why)
 // Why the worksheet cannot be written as a document that opens again, in
 // the program's words; nothing when it can. An opening refuses a document
 // with more items, or a value longer in its stored form, than a document
-// holds.
-std::optional<std::string> BeyondDocumentLimits(const ListBox& list)
+// holds. Only texts can be that long: the other values are numbers, words
+// and colours of a few characters.
+std::optional<std::string> BeyondDocumentLimits(const MainWindowModel& window)
 {
+    // The settings row's texts are stored as they are.
+    for (const DocumentFields::SettingField& field : DocumentFields::SettingFields) {
+        const auto* slot = std::get_if<std::string MainWindowModel::*>(&field.slot);
+        if (slot && (window.**slot).size() > DocumentLimits::MaxValueBytes)
+            return CannotSave(String_Constants::LclString_TextTooLong());
+    }
+    const ListBox& list = window.LB_WorksheetItems;
     std::int64_t items = 0;
     for (std::int64_t row = 0; row < list.ListCount(); ++row) {
         const RowRecordPtr record = RowRecordAt(list, row);
@@ -380,7 +388,7 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
 
     // What an opening would refuse is not written: the document would never
     // open again.
-    if (std::optional<std::string> beyond = BeyondDocumentLimits(window.LB_WorksheetItems)) {
+    if (std::optional<std::string> beyond = BeyondDocumentLimits(window)) {
         result.messages.push_back(std::move(*beyond));
         return result;
     }

@@ -502,7 +502,14 @@ TEST_F(SaveTroubleTest, WhatADocumentCannotHoldIsRefusedBeforeAnythingIsWritten)
     ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(file, reopened).ok);
     EXPECT_TRUE(RowRecordAt(reopened.LB_WorksheetItems, 1)->Type == record->Type);
 
+    // A value of the settings row is held to the same bound.
     const std::string saved = ReadBytes(file);
+    const std::string mode = window.LayoutMode;
+    window.LayoutMode = std::string(bound + 1, 'c');
+    window.ContentsChanged = true;
+    ExpectRefused(document.Save_WorksheetToFile(window), file, saved, 1, tooLong);
+    window.LayoutMode = mode;
+
     while (window.LB_WorksheetItems.ListCount() <= DocumentLimits::MaxItems) AddRecord(window, ItemOf("Group"));
     window.ContentsChanged = true;
     ExpectRefused(document.Save_WorksheetToFile(window), file, saved, 1,

@@ -236,6 +236,40 @@ TEST_F(UntrustedDocumentTest, ATableOfALaterVersionIsCarriedOverWholeWhateverIts
     EXPECT_EQ(ItemsOf(reopened), (std::vector<std::string>{"Text", "Group", "Houses", "Chains"}));
 }
 
+// The numbers 1 to count, as a table to select from.
+std::string Numbers(int count)
+{
+    return "(WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < " + std::to_string(count) +
+           ") SELECT x FROM n)";
+}
+
+// A document holds 10,000 items: so many open and save again, and one more
+// is refused in the program's words.
+TEST_F(UntrustedDocumentTest, TenThousandItemsOpenAndSaveAgainAndOneMoreIsRefused)
+{
+    const std::pair<int, bool> cases[] = {{10'000, true}, {10'001, false}};
+    for (const auto& [items, opens] : cases) {
+        SCOPED_TRACE(items);
+        const std::string file = MakeDocument("items-" + std::to_string(items) + ".klvn", {});
+        RunSql(file, "INSERT INTO Data (Item) SELECT 'Group' FROM " + Numbers(items));
+        if (!opens) {
+            ExpectOpenRefused(file, "The document cannot be opened: it holds more than 10,000 items.");
+            continue;
+        }
+        MainWindowModel window;
+        WorksheetDocument document;
+        const auto opened = document.WorksheetFile_Open(file, window);
+        ASSERT_TRUE(opened.ok) << ::testing::PrintToString(opened.messages);
+        EXPECT_EQ(window.LB_WorksheetItems.ListCount(), items);
+        window.ContentsChanged = true;
+        const auto saved = document.Save_WorksheetToFile(window);
+        ASSERT_TRUE(saved.ok) << ::testing::PrintToString(saved.messages);
+        MainWindowModel reopened;
+        ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(file, reopened).ok);
+        EXPECT_EQ(reopened.LB_WorksheetItems.ListCount(), items);
+    }
+}
+
 // Each value within the bound, together above it, as another program may
 // write them: what opens saves again, in place and as a new file, and opens
 // again as it was.
