@@ -238,6 +238,39 @@ TEST_F(SaveTroubleTest, ADiskThatFailsHalfWayEndsTheSaveWithOneMessageAndTheFile
     }
 }
 
+// Only what the old file holds leaves a table of a later version out: a
+// disk that fills up or fails while such a table is copied into the new
+// file fails the save, as it does anywhere else.
+TEST_F(SaveTroubleTest, ADiskThatFailsWhileATableOfALaterVersionIsCopiedFailsTheSave)
+{
+    struct Case {
+        int allowed;
+        int code;
+        int systemError;
+        const char* cause;
+    };
+    // The worksheet takes a few writes; the table hundreds.
+    const Case cases[] = {
+        {10, SQLITE_FULL, ENOSPC, "The disk is full."},
+        {100, SQLITE_IOERR_WRITE, EIO, "The disk reported an error."},
+    };
+    const std::string file = folder.File("Later.klvn");
+    MakeDocument(file, 2, 10);
+    RunSql(file,
+           "CREATE TABLE Later (Value BLOB); INSERT INTO Later SELECT randomblob(4000) FROM (WITH RECURSIVE "
+           "n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 250) SELECT x FROM n)");
+    const std::string before = ReadBytes(file);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cause);
+        window.ContentsChanged = true;
+        FaultyDisk disk;
+        disk.FailWritesAfter(c.allowed, c.code, c.systemError);
+        const auto saved = document.Save_WorksheetToFile(window);
+        EXPECT_GT(disk.FailedWrites(), 0);
+        ExpectRefused(saved, file, before, 1, UnableToSave + " " + c.cause);
+    }
+}
+
 // The new file is on disk before it takes the document's name, so that a
 // power cut right after a save leaves the old document or the new one,
 // never an empty or torn file in its place: a disk that refuses to flush
