@@ -123,6 +123,15 @@ void DocumentConnection::BoundWork(std::uint64_t steps)
     sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &DocumentConnection::StatementStarts, this);
 }
 
+void DocumentConnection::Sync()
+{
+    sqlite3_file* file = nullptr;
+    int result = sqlite3_file_control(db_.getHandle(), "main", SQLITE_FCNTL_FILE_POINTER, &file);
+    if (result == SQLITE_OK)
+        result = file && file->pMethods ? file->pMethods->xSync(file, SQLITE_SYNC_FULL) : SQLITE_IOERR;
+    if (result != SQLITE_OK) throw SQLite::Exception(sqlite3_errstr(result), result & 0xFF);
+}
+
 int DocumentConnection::DiskError()
 {
     if (attachError_ != 0) return attachError_;

@@ -51,6 +51,9 @@ public:
     void AttachToCopyFrom(const std::string& file, std::string_view schema);
     // Bounds the work of each statement from now on to steps (see MaxWork).
     void BoundWork(std::uint64_t steps);
+    // Flushes the file to disk, through SQLite's file system like every
+    // other write of it. Throws SQLite::Exception.
+    void Sync();
 
     // The system's error (errno) of the last read or write of one of the
     // connection's files that failed, or of SQLite's last I/O error; 0 when

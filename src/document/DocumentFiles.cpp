@@ -321,13 +321,6 @@ SaveFile::~SaveFile()
     if (fd_ >= 0) ::close(fd_);
 }
 
-bool SaveFile::Sync()
-{
-    if (fd_ >= 0 && SyncDescriptor(fd_)) return true;
-    error_ = fd_ >= 0 ? errno : EBADF;
-    return false;
-}
-
 bool SaveFile::Replace()
 {
     if (path_.empty()) {

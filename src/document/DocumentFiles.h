@@ -87,7 +87,8 @@ Replacing MayReplace(const std::string& path);
 // that it can be renamed over the target, under a short name of fixed
 // length, so that any name the folder takes can be saved. It is locked for
 // as long as the object lives, which tells later saves that it is in use,
-// and removed with the object unless it was put in the target's place.
+// and removed with the object unless it was put in the target's place. Its
+// contents are flushed to disk by whoever writes it, before Replace.
 class SaveFile {
 public:
     explicit SaveFile(const std::string& target);
@@ -97,8 +98,6 @@ public:
 
     // Empty when the file could not be created.
     const std::string& Path() const { return path_; }
-    // Flushes the file's contents to disk.
-    bool Sync();
     // Gives the file the target's permissions, or a new file's when there
     // was no target, and puts it in the target's place in one step, then
     // flushes the folder, so that the target is either the old or the new

@@ -18,9 +18,10 @@ std::string NoSuchTable(std::string_view table)
 
 }  // namespace
 
-std::string ReadTables(SQLite::Database& db, StoredTables& tables)
+std::string ReadTables(SQLite::Database& db, StoredTables& tables, int* code)
 {
     tables = {};
+    if (code) *code = 0;
     try {
         // Reading the list parses the schema: a file that is no database,
         // or whose schema SQLite cannot read, ends here.
@@ -54,6 +55,7 @@ std::string ReadTables(SQLite::Database& db, StoredTables& tables)
             if (computed) return NoSuchTable(table);
         }
     } catch (const SQLite::Exception& e) {
+        if (code) *code = e.getErrorCode() & 0xFF;
         return e.what();
     }
     if (!HasColumn(tables.document, DocumentFields::SettingsKeyColumn))

@@ -36,8 +36,9 @@ struct StoredTables {
 // generated columns), Document with its settings column. Otherwise the
 // message saying why not: the database's own (not a database, damaged) or
 // one in its words. Fills tables. Only reads the schema, and runs nothing
-// of it.
-std::string ReadTables(SQLite::Database& db, StoredTables& tables);
+// of it. When given, code takes SQLite's code of a failure that SQLite
+// reported (SQLITE_CORRUPT for a damaged file), else 0.
+std::string ReadTables(SQLite::Database& db, StoredTables& tables, int* code = nullptr);
 
 // The columns of table as the file holds them; none for a table that does
 // not exist. computed tells whether one of them is a generated column.

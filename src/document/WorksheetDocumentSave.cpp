@@ -129,12 +129,18 @@ std::string CreateTable(std::string_view table, std::span<const ColumnDefinition
 // document.
 constexpr std::string_view OldSchema = "old";
 
-// Steps of SQLite's machine that copying the carried tables may take per
-// byte of the old file. Copying takes about one step per byte of what it
-// reads (the smallest rows, a few bytes each, take the most), so this
-// copies whatever a file holds, while a file made to repeat its rows
-// without end (a page shared by many branches of its tree) is stopped.
-constexpr std::uint64_t CopyStepsPerByte = 4;
+// Bytes that a row takes in a file at least, with room to spare: SQLite
+// stores no cell in less than four bytes, and points at each with two more.
+constexpr std::uint64_t MinRowBytes = 4;
+// Steps of SQLite's machine that reading the rows of a carried table may
+// take per byte of the old file. Reading takes a few steps per row, and no
+// more rows than MinRowBytes allow are read, so this reads whatever a sound
+// file holds.
+constexpr std::uint64_t ReadStepsPerByte = 4;
+// Steps that copying a row takes per column, beyond reading it: a row gives
+// a value for every column of its table, also a row stored before most of
+// them were added, which takes no room for them in the file.
+constexpr std::uint64_t CopyStepsPerValue = 2;
 
 // An ordinary table of the old document that this version does not know,
 // with its columns as stored.
@@ -156,13 +162,41 @@ std::vector<CarriedTable> CarriedTables(SQLite::Database& old, const std::vector
     return tables;
 }
 
-// Copies a carried table, with its rows, from the old document attached as
-// OldSchema: names and types only, no constraint, default, index or
-// trigger. The values go from file to file inside SQLite, uninterpreted and
-// unbounded, as the program never reads them: nothing a later version wrote
-// stops a save.
-void CopyTable(SQLite::Database& db, const CarriedTable& table)
+// The size in bytes of the old document at file.
+std::uint64_t FileBytes(const std::string& file)
 {
+    struct stat st {};
+    return ::stat(file.c_str(), &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+}
+
+// Whether what kept a carried table from being copied lies in the old file:
+// a damaged page (one that the disk read without failing), a value larger
+// than SQLite takes, or more work than the file's size and the table's
+// columns allow. Anything else, the new file's disk above all, ends the
+// save.
+bool CauseInOldFile(const SQLite::Exception& e, DocumentConnection& connection)
+{
+    switch (e.getErrorCode() & 0xFF) {
+    case SQLITE_CORRUPT: return connection.DiskError() == 0;
+    case SQLITE_TOOBIG:
+    case SQLITE_INTERRUPT: return true;
+    default: return false;
+    }
+}
+
+// Copies a carried table, with its rows, from the old document attached as
+// OldSchema, in a transaction of its own: names and types only, no
+// constraint, default, index or trigger. The values go from file to file
+// inside SQLite, uninterpreted and unbounded in size, as the program never
+// reads them. The old file holds oldBytes: a table that gives more rows
+// than fit in them repeats its rows (a page shared by many branches of its
+// tree, made to go on without end) and is left out. Copying the rows takes
+// work by the file's bytes and by the rows and the table's columns, and is
+// bounded so. False, with nothing of the table written, when the old file
+// keeps it from being copied (CauseInOldFile); any other failure throws.
+bool CopyTable(DocumentConnection& connection, const CarriedTable& table, std::uint64_t oldBytes)
+{
+    SQLite::Database& db = connection.Db();
     std::string definitions;
     std::string names;
     for (const auto& column : table.columns) {
@@ -174,17 +208,30 @@ void CopyTable(SQLite::Database& db, const CarriedTable& table)
         names += QuotedName(column.name);
     }
     const std::string name = QuotedName(table.name);
-    db.exec("CREATE TABLE main." + name + " (" + definitions + ")");
-    db.exec("INSERT INTO main." + name + " (" + names + ") SELECT " + names + " FROM " + QuotedName(OldSchema) + "." +
-            name + " NOT INDEXED");
-}
-
-// The work allowed to copy the carried tables of the old document at file.
-std::uint64_t CopyWork(const std::string& file)
-{
-    struct stat st {};
-    const auto size = ::stat(file.c_str(), &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
-    return DocumentConnection::MaxWork + CopyStepsPerByte * size;
+    const std::string rows = QuotedName(OldSchema) + "." + name + " NOT INDEXED";
+    const std::uint64_t mostRows = oldBytes / MinRowBytes;
+    const std::uint64_t readWork = DocumentConnection::MaxWork + ReadStepsPerByte * oldBytes;
+    try {
+        connection.BoundWork(readWork);
+        const std::string counting = "SELECT count(1) FROM (SELECT 1 FROM " + rows + " LIMIT " +
+                                     std::to_string(mostRows + 1) + ")";
+        const auto count = static_cast<std::uint64_t>(db.execAndGet(counting).getInt64());
+        if (count > mostRows) return false;
+        connection.BoundWork(readWork + CopyStepsPerValue * count * table.columns.size());
+        db.exec("SAVEPOINT carried");
+        db.exec("CREATE TABLE main." + name + " (" + definitions + ")");
+        db.exec("INSERT INTO main." + name + " (" + names + ") SELECT " + names + " FROM " + rows);
+        db.exec("RELEASE carried");
+        return true;
+    } catch (const SQLite::Exception& e) {
+        // The table's savepoint is the whole transaction: rolled back
+        // whole, as a savepoint alone would not end it after a damaged
+        // page. (SQLite has done so itself when it stopped a statement
+        // that writes.)
+        db.tryExec("ROLLBACK");
+        if (CauseInOldFile(e, connection)) return false;
+        throw;
+    }
 }
 
 std::string CannotSave(const std::string& cause)
@@ -247,9 +294,17 @@ std::string CannotReplace(DocumentFiles::Replacing why)
 // Why the worksheet cannot be written as a document that opens again, in
 // the program's words; nothing when it can. An opening refuses a document
 // with more items, or a value longer in its stored form, than a document
-// holds.
-std::optional<std::string> BeyondDocumentLimits(const ListBox& list)
+// holds. Only texts can be that long: the other values are numbers, words
+// and colours of a few characters.
+std::optional<std::string> BeyondDocumentLimits(const MainWindowModel& window)
 {
+    // The settings row's texts are stored as they are.
+    for (const DocumentFields::SettingField& field : DocumentFields::SettingFields) {
+        const auto* slot = std::get_if<std::string MainWindowModel::*>(&field.slot);
+        if (slot && (window.**slot).size() > DocumentLimits::MaxValueBytes)
+            return CannotSave(String_Constants::LclString_TextTooLong());
+    }
+    const ListBox& list = window.LB_WorksheetItems;
     std::int64_t items = 0;
     for (std::int64_t row = 0; row < list.ListCount(); ++row) {
         const RowRecordPtr record = RowRecordAt(list, row);
@@ -292,8 +347,8 @@ std::string Obstacle(const SQLite::Exception& e, DocumentConnection* connection)
     case SQLITE_FULL: return CannotWrite(ENOSPC);
     case SQLITE_IOERR: return DiskFailure(systemError);
     case SQLITE_CORRUPT:
-        if (systemError != 0) return DiskFailure(systemError);
-        break;
+        return systemError != 0 ? DiskFailure(systemError)
+                                : CannotSave(String_Constants::LclString_DocumentIsDamaged());
     case SQLITE_READONLY: return CannotWrite(EACCES, true);
     case SQLITE_CANTOPEN:
         if (systemError != 0) return CannotWrite(systemError);
@@ -380,7 +435,7 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
 
     // What an opening would refuse is not written: the document would never
     // open again.
-    if (std::optional<std::string> beyond = BeyondDocumentLimits(window.LB_WorksheetItems)) {
+    if (std::optional<std::string> beyond = BeyondDocumentLimits(window)) {
         result.messages.push_back(std::move(*beyond));
         return result;
     }
@@ -414,10 +469,12 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
             if (refusal.empty()) {
                 oldDocument = std::make_unique<DocumentConnection>(oldSource->Path(), DocumentConnection::Use::Reading);
                 steps.connection = oldDocument.get();
-                refusal = DocumentTables::ReadTables(oldDocument->Db(), old);
+                int code = 0;
+                refusal = DocumentTables::ReadTables(oldDocument->Db(), old, &code);
                 if (refusal.empty()) carried = CarriedTables(oldDocument->Db(), old.others);
                 // A read the disk refused is no damage of the document.
                 else if (const int error = oldDocument->DiskError()) refusal = DiskFailure(error);
+                else if (code == SQLITE_CORRUPT) refusal = CannotSave(String_Constants::LclString_DocumentIsDamaged());
             }
             if (!refusal.empty()) throw SQLite::Exception(refusal);
         });
@@ -444,14 +501,15 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
         steps.Run([&] {
             SQLite::Database& db = connection->Db();
             // A failed save throws the file away, so it needs no journal on disk,
-            // and one sync at the end is enough.
+            // and one sync at the end (Sync) is enough.
             db.exec("PRAGMA journal_mode=MEMORY");
             db.exec("PRAGMA synchronous=OFF");
             // The carried tables are read from the old file itself (outside
             // a transaction, as SQLite attaches files).
             if (!carried.empty()) connection->AttachToCopyFrom(oldSource->Path(), OldSchema);
 
-            // One transaction writes the whole file.
+            // One transaction writes the worksheet; the carried tables
+            // follow, each in one of its own.
             db.exec("BEGIN TRANSACTION");
             const std::string createDocument = CreateTable("Document", DocumentFields::DocumentTableColumnDefinitions(),
                                                            old.document);
@@ -481,16 +539,23 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
                 });
             }
             insert.reset();
-            if (!carried.empty()) {
-                // The old file is outside input: its rows are copied with
-                // bounded work, the bound set by its size.
-                connection->BoundWork(CopyWork(oldSource->Path()));
-                for (const CarriedTable& table : carried) steps.Run([&] { CopyTable(db, table); });
-            }
 
             if (!steps.failed) steps.Run([&] { db.exec("COMMIT"); });
             if (steps.failed) db.tryExec("ROLLBACK");
         });
+    // The old file is outside input: a table of it that cannot be copied
+    // is left out, and takes nothing else with it.
+    bool carriedWhole = true;
+    if (connection && !steps.failed && !carried.empty()) {
+        const std::uint64_t oldBytes = FileBytes(oldSource->Path());
+        for (const CarriedTable& table : carried)
+            steps.Run([&] {
+                if (!CopyTable(*connection, table, oldBytes)) carriedWhole = false;
+            });
+    }
+    // On disk before it takes the document's name: after a power cut the
+    // name holds the old document or the new one, never a torn file.
+    if (connection && !steps.failed) steps.Run([&] { connection->Sync(); });
     steps.connection = nullptr;
     connection.reset();
     if (steps.failed) return result;
@@ -508,9 +573,7 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
             // Not a database SQLite can complete: it is replaced anyway.
         }
     }
-    int error = file.Sync() ? 0 : file.Error();
-    if (error == 0) error = DocumentFiles::RemoveJournals(target);
-    if (error != 0) {
+    if (const int error = DocumentFiles::RemoveJournals(target)) {
         result.messages.push_back(CannotWrite(error));
         return result;
     }
@@ -523,6 +586,7 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
         return result;
     }
     if (!file.PermissionsKept()) result.messages.push_back(String_Constants::LclString_PermissionsNotKept());
+    if (!carriedWhole) result.messages.push_back(String_Constants::LclString_NewerVersionPartsNotKept());
     // Saves that were ended before completing left their files beside it.
     DocumentFiles::RemoveLeftoverSaveFiles(std::filesystem::path(target).parent_path().string());
 

@@ -189,3 +189,9 @@ KALVON_INTERFACE_TEXT(HelpCannotBeShown, "Kalvon Help cannot be shown: no web br
 // The right-click menu of a misspelled word in the palette's text area.
 KALVON_INTERFACE_TEXT(AddToDictionary, "Add to Dictionary")
 KALVON_INTERFACE_TEXT(Ignore, "Ignore")
+// A save that met a damaged document, and one that completed without the
+// tables of a newer version that could not be copied.
+KALVON_INTERFACE_TEXT(DocumentIsDamaged, "The document is damaged.")
+KALVON_INTERFACE_TEXT(NewerVersionPartsNotKept,
+                      "The document was saved, but some parts that a newer version of Kalvon added to it could not be "
+                      "kept.")

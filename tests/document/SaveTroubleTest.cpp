@@ -238,6 +238,58 @@ TEST_F(SaveTroubleTest, ADiskThatFailsHalfWayEndsTheSaveWithOneMessageAndTheFile
     }
 }
 
+// Only what the old file holds leaves a table of a later version out: a
+// disk that fills up or fails while such a table is copied into the new
+// file fails the save, as it does anywhere else.
+TEST_F(SaveTroubleTest, ADiskThatFailsWhileATableOfALaterVersionIsCopiedFailsTheSave)
+{
+    struct Case {
+        int allowed;
+        int code;
+        int systemError;
+        const char* cause;
+    };
+    // The worksheet takes a few writes; the table hundreds.
+    const Case cases[] = {
+        {10, SQLITE_FULL, ENOSPC, "The disk is full."},
+        {100, SQLITE_IOERR_WRITE, EIO, "The disk reported an error."},
+    };
+    const std::string file = folder.File("Later.klvn");
+    MakeDocument(file, 2, 10);
+    RunSql(file,
+           "CREATE TABLE Later (Value BLOB); INSERT INTO Later SELECT randomblob(4000) FROM (WITH RECURSIVE "
+           "n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 250) SELECT x FROM n)");
+    const std::string before = ReadBytes(file);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cause);
+        window.ContentsChanged = true;
+        FaultyDisk disk;
+        disk.FailWritesAfter(c.allowed, c.code, c.systemError);
+        const auto saved = document.Save_WorksheetToFile(window);
+        EXPECT_GT(disk.FailedWrites(), 0);
+        ExpectRefused(saved, file, before, 1, UnableToSave + " " + c.cause);
+    }
+}
+
+// The new file is on disk before it takes the document's name, so that a
+// power cut right after a save leaves the old document or the new one,
+// never an empty or torn file in its place: a disk that refuses to flush
+// the new file fails the save.
+TEST_F(SaveTroubleTest, ADiskThatRefusesToFlushTheNewFileFailsTheSaveAndKeepsTheDocument)
+{
+    const std::string file = folder.File("Flushed.klvn");
+    MakeDocument(file, 5, 100);
+    const std::string before = ReadBytes(file);
+    RowRecordAt(window.LB_WorksheetItems, 0)->Item_1_Content = "<text>changed</text>";
+    window.ContentsChanged = true;
+
+    FaultyDisk disk;
+    disk.FailSyncs(SQLITE_IOERR_FSYNC, EIO);
+    const auto saved = document.Save_WorksheetToFile(window);
+    EXPECT_GT(disk.FailedSyncs(), 0);
+    ExpectRefused(saved, file, before, 1, UnableToSave + " " + DiskError);
+}
+
 // A file or folder that may not be written, or a folder where the file
 // should be, is named in one message before anything is written.
 TEST_F(SaveTroubleTest, WhatMayNotBeWrittenIsNamedInOneMessage)
@@ -483,7 +535,14 @@ TEST_F(SaveTroubleTest, WhatADocumentCannotHoldIsRefusedBeforeAnythingIsWritten)
     ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(file, reopened).ok);
     EXPECT_TRUE(RowRecordAt(reopened.LB_WorksheetItems, 1)->Type == record->Type);
 
+    // A value of the settings row is held to the same bound.
     const std::string saved = ReadBytes(file);
+    const std::string mode = window.LayoutMode;
+    window.LayoutMode = std::string(bound + 1, 'c');
+    window.ContentsChanged = true;
+    ExpectRefused(document.Save_WorksheetToFile(window), file, saved, 1, tooLong);
+    window.LayoutMode = mode;
+
     while (window.LB_WorksheetItems.ListCount() <= DocumentLimits::MaxItems) AddRecord(window, ItemOf("Group"));
     window.ContentsChanged = true;
     ExpectRefused(document.Save_WorksheetToFile(window), file, saved, 1,

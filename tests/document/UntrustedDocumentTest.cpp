@@ -10,9 +10,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -234,6 +239,209 @@ TEST_F(UntrustedDocumentTest, ATableOfALaterVersionIsCarriedOverWholeWhateverIts
     MainWindowModel reopened;
     ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(file, reopened).ok);
     EXPECT_EQ(ItemsOf(reopened), (std::vector<std::string>{"Text", "Group", "Houses", "Chains"}));
+}
+
+// Overwrites the start of a page of a database file (counted from 1) with
+// bytes.
+void WritePage(const std::string& file, std::int64_t page, std::int64_t pageSize, const std::string& bytes)
+{
+    std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+    out.seekp(static_cast<std::streamoff>((page - 1) * pageSize));
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The type of a page of a table's tree, as its first byte says.
+char PageType(const std::string& file, std::int64_t page, std::int64_t pageSize)
+{
+    return ReadBytes(file).at(static_cast<std::size_t>((page - 1) * pageSize));
+}
+
+// An inner page of a table's tree whose every branch, as many as fit, leads
+// to page child: a tree of such pages gives its rows again and again.
+std::string AllBranchesTo(std::int64_t child, std::int64_t pageSize)
+{
+    std::string page(static_cast<std::size_t>(pageSize), '\0');
+    const auto put = [&](std::size_t at, std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) page[at + i] = static_cast<char>(value >> (8 * (bytes - 1 - i)));
+    };
+    // A branch takes its 4-byte page number, a 1-byte key and a 2-byte
+    // pointer to it after the 12-byte header, which names one more.
+    const auto branches = static_cast<std::uint32_t>((pageSize - 12) / 7);
+    const auto cells = static_cast<std::uint32_t>(pageSize) - 5 * branches;
+    page[0] = 0x05;
+    put(3, branches, 2);
+    put(5, cells, 2);
+    put(8, static_cast<std::uint32_t>(child), 4);
+    for (std::uint32_t i = 0; i < branches; ++i) {
+        put(12 + 2 * i, cells + 5 * i, 2);
+        put(cells + 5 * i, static_cast<std::uint32_t>(child), 4);
+        page[cells + 5 * i + 4] = 0x01;
+    }
+    return page;
+}
+
+// The numbers 1 to count, as a table to select from.
+std::string Numbers(int count)
+{
+    return "(WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < " + std::to_string(count) +
+           ") SELECT x FROM n)";
+}
+
+// A table of a later version that cannot be copied for what the old file
+// holds (a damaged page, rows that repeat without end) is left out whole,
+// the save completes and says so once; a sound one is copied whole, also when
+// its rows were stored before most of its columns were added.
+TEST_F(UntrustedDocumentTest, ATableOfALaterVersionThatCannotBeCopiedIsLeftOutAndTheSaveCompletes)
+{
+    const std::string notKept =
+        "The document was saved, but some parts that a newer version of Kalvon added to it could not be kept.";
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& file, std::int64_t pageSize)> make;
+        // What the saved file's table then holds: rows, sum of its first
+        // column, columns; nothing when it is left out.
+        std::optional<std::array<std::int64_t, 3>> kept;
+    };
+    const auto rootOfLater = [](const std::string& file) {
+        SQLite::Database db(file);
+        return db.execAndGet("SELECT rootpage FROM sqlite_schema WHERE name = 'Later'").getInt64();
+    };
+    const Case cases[] = {
+        {"damaged-page.klvn",
+         [&](const std::string& file, std::int64_t pageSize) {
+             RunSql(file, "CREATE TABLE Later (Value TEXT); INSERT INTO Later SELECT printf('%.*c', 200, 'v') FROM " +
+                              Numbers(100));
+             // A leaf of its tree, garbled as a failing disk or a cut copy leaves it.
+             const std::int64_t leaf = rootOfLater(file) + 2;
+             ASSERT_EQ(PageType(file, leaf, pageSize), 0x0D);
+             WritePage(file, leaf, pageSize, std::string(static_cast<std::size_t>(pageSize), '\xA5'));
+         },
+         std::nullopt},
+        {"damaged-value.klvn",
+         [&](const std::string& file, std::int64_t pageSize) {
+             // The chain of pages that holds the value cut after its first:
+             // found only once rows are being copied.
+             RunSql(file, "CREATE TABLE Later (Value BLOB); INSERT INTO Later VALUES (1), (zeroblob(20000)), (3)");
+             WritePage(file, rootOfLater(file) + 1, pageSize, std::string(4, '\0'));
+         },
+         std::nullopt},
+        {"endless-rows.klvn",
+         [&](const std::string& file, std::int64_t pageSize) {
+             RunSql(file, "CREATE TABLE Later (Value INTEGER); INSERT INTO Later SELECT x FROM " + Numbers(1000));
+             // The root and one leaf become inner pages whose every branch
+             // leads to the next, the last to another leaf: its rows come
+             // hundreds of thousands of times.
+             const std::int64_t root = rootOfLater(file);
+             ASSERT_EQ(PageType(file, root, pageSize), 0x05);
+             ASSERT_EQ(PageType(file, root + 1, pageSize), 0x0D);
+             ASSERT_EQ(PageType(file, root + 2, pageSize), 0x0D);
+             WritePage(file, root, pageSize, AllBranchesTo(root + 1, pageSize));
+             WritePage(file, root + 1, pageSize, AllBranchesTo(root + 2, pageSize));
+         },
+         std::nullopt},
+        {"columns-added-later.klvn",
+         [&](const std::string& file, std::int64_t) {
+             std::string sql = "BEGIN; CREATE TABLE Later (C0 INTEGER); INSERT INTO Later SELECT x FROM " +
+                               Numbers(60'000) + ";";
+             for (int column = 1; column < 2000; ++column)
+                 sql += " ALTER TABLE Later ADD COLUMN C" + std::to_string(column) + " TEXT;";
+             RunSql(file, sql + " COMMIT");
+         },
+         std::array<std::int64_t, 3>{60'000, 60'000LL * 60'001 / 2, 2000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = MakeDocument(c.name);
+        const std::int64_t pageSize = SQLite::Database(file).execAndGet("PRAGMA page_size").getInt64();
+        RunSql(file, "CREATE TABLE Kept (Note TEXT); INSERT INTO Kept VALUES ('kept')");
+        c.make(file, pageSize);
+        if (::testing::Test::HasFatalFailure()) return;
+        // SQLite lists the later table first: Kept is copied after it.
+        ASSERT_EQ(SQLite::Database(file)
+                      .execAndGet("SELECT group_concat(name) FROM pragma_table_list WHERE name IN ('Later', 'Kept')")
+                      .getString(),
+                  "Later,Kept");
+
+        MainWindowModel window;
+        WorksheetDocument document;
+        ASSERT_TRUE(document.WorksheetFile_Open(file, window).ok);
+        AddRecord(window, ItemOf("Houses"));
+        window.ContentsChanged = true;
+        const auto saved = document.Save_WorksheetToFile(window);
+        ASSERT_TRUE(saved.ok) << ::testing::PrintToString(saved.messages);
+        EXPECT_EQ(saved.messages, c.kept ? std::vector<std::string>{} : std::vector<std::string>{notKept});
+        EXPECT_FALSE(window.ContentsChanged);
+
+        {
+            SQLite::Database db(file);
+            EXPECT_EQ(db.execAndGet("PRAGMA integrity_check").getString(), "ok");
+            const std::string tables =
+                "SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_schema ORDER BY name)";
+            ASSERT_EQ(db.execAndGet(tables).getString(), c.kept ? "Data Document Kept Later" : "Data Document Kept");
+            EXPECT_EQ(db.execAndGet("SELECT group_concat(Note) FROM Kept").getString(), "kept");
+            if (c.kept) {
+                SQLite::Statement held(
+                    db, "SELECT count(*), sum(C0), (SELECT count(*) FROM pragma_table_info('Later')) FROM Later");
+                ASSERT_TRUE(held.executeStep());
+                EXPECT_EQ((std::array<std::int64_t, 3>{held.getColumn(0).getInt64(), held.getColumn(1).getInt64(),
+                                                       held.getColumn(2).getInt64()}),
+                          *c.kept);
+            }
+        }
+        MainWindowModel reopened;
+        ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(file, reopened).ok);
+        EXPECT_EQ(ItemsOf(reopened), (std::vector<std::string>{"Text", "Group", "Houses"}));
+    }
+}
+
+// A document damaged since it was opened, as a failing disk leaves it, is
+// named so in the program's words, and left as it is.
+TEST_F(UntrustedDocumentTest, ADocumentDamagedSinceItWasOpenedIsNamedDamagedByTheSave)
+{
+    const std::string file = MakeDocument("damaged-since.klvn");
+    MainWindowModel window;
+    WorksheetDocument document;
+    ASSERT_TRUE(document.WorksheetFile_Open(file, window).ok);
+    // The list of tables, on the first page after the file's header.
+    const auto pageSize = static_cast<std::size_t>(SQLite::Database(file).execAndGet("PRAGMA page_size").getInt64());
+    std::string bytes = ReadBytes(file);
+    std::fill(bytes.begin() + 100, bytes.begin() + static_cast<std::ptrdiff_t>(pageSize), '\xA5');
+    WriteBytes(file, bytes);
+
+    window.ContentsChanged = true;
+    const auto saved = document.Save_WorksheetToFile(window);
+    EXPECT_FALSE(saved.ok);
+    EXPECT_EQ(saved.messages, std::vector<std::string>{"Error: Unable to save file. The document is damaged."});
+    EXPECT_TRUE(window.ContentsChanged);
+    EXPECT_TRUE(ReadBytes(file) == bytes);
+    EXPECT_EQ(folder.FileCount(), 1u);
+}
+
+// A document holds 10,000 items: so many open and save again, and one more
+// is refused in the program's words.
+TEST_F(UntrustedDocumentTest, TenThousandItemsOpenAndSaveAgainAndOneMoreIsRefused)
+{
+    const std::pair<int, bool> cases[] = {{10'000, true}, {10'001, false}};
+    for (const auto& [items, opens] : cases) {
+        SCOPED_TRACE(items);
+        const std::string file = MakeDocument("items-" + std::to_string(items) + ".klvn", {});
+        RunSql(file, "INSERT INTO Data (Item) SELECT 'Group' FROM " + Numbers(items));
+        if (!opens) {
+            ExpectOpenRefused(file, "The document cannot be opened: it holds more than 10,000 items.");
+            continue;
+        }
+        MainWindowModel window;
+        WorksheetDocument document;
+        const auto opened = document.WorksheetFile_Open(file, window);
+        ASSERT_TRUE(opened.ok) << ::testing::PrintToString(opened.messages);
+        EXPECT_EQ(window.LB_WorksheetItems.ListCount(), items);
+        window.ContentsChanged = true;
+        const auto saved = document.Save_WorksheetToFile(window);
+        ASSERT_TRUE(saved.ok) << ::testing::PrintToString(saved.messages);
+        MainWindowModel reopened;
+        ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(file, reopened).ok);
+        EXPECT_EQ(reopened.LB_WorksheetItems.ListCount(), items);
+    }
 }
 
 // Each value within the bound, together above it, as another program may

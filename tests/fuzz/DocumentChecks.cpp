@@ -205,24 +205,20 @@ void CheckSaved(const std::string& file, const State& saved, const char* how)
              "saved " + Described(difference->first) + ", read " + Described(difference->second));
 }
 
-// Runs one save and checks its outcome. target is the file the save writes;
-// mustComplete when nothing but the opened worksheet goes into it, which
-// then always saves.
+// Runs one save and checks its outcome. target is the file the save writes.
+// Whatever opens saves again: in place, a table of a later version that
+// cannot be copied is left out and the save completes.
 template <typename SaveFn>
-void CheckSave(MainWindowModel& window, const fs::path& folder, const std::string& target, const char* how,
-               bool mustComplete, SaveFn save)
+void CheckSave(MainWindowModel& window, const fs::path& folder, const std::string& target, const char* how, SaveFn save)
 {
     const Listing before = FilesIn(folder);
-    const std::string targetBefore = FileState(target);
     const State saved = StoredState(window);
 
     const DocumentResult result = save();
     Tell(how, result);
 
-    if (result.ok) CheckSaved(target, saved, how);
-    else if (mustComplete) Fail(std::string("a ") + how + " of an opened document failed", Joined(result.messages));
-    else if (FileState(target) != targetBefore)
-        Fail(std::string("a failed ") + how + " altered its target", Joined(result.messages));
+    if (!result.ok) Fail(std::string("a ") + how + " of an opened document failed", Joined(result.messages));
+    CheckSaved(target, saved, how);
     // SQLite's own shared-memory file may stay beside a document, and an
     // empty journal does no harm; nothing else of a save may be left.
     const std::string name = fs::path(target).filename().string();
@@ -359,12 +355,10 @@ void OpenLayOutAndSave(const std::string& path, const std::string& lastCompleteC
 
     const std::string file = document.theWorksheetDBFilePath;
     SetStep("saving");
-    // A save in place carries over what else the old file holds, which
-    // may be damaged where opening does not read.
-    CheckSave(window, folder, file, "save", false, [&] { return document.Save_WorksheetToFile(window); });
+    CheckSave(window, folder, file, "save", [&] { return document.Save_WorksheetToFile(window); });
     const std::string copy = (folder / "Saved as.klvn").string();
     SetStep("saving as");
-    CheckSave(window, folder, copy, "save as", true, [&] { return document.SaveAs_WorksheetToFile(window, copy); });
+    CheckSave(window, folder, copy, "save as", [&] { return document.SaveAs_WorksheetToFile(window, copy); });
 }
 
 }  // namespace DocumentChecks

@@ -58,9 +58,9 @@ void WriteBytes(const std::string& path, const std::string& bytes);
 // - a refused file is left byte for byte as it was, and the window and the
 //   document stay empty;
 // - an opened worksheet is laid out and its pages drawn;
-// - it is saved in place and saved as a new file in the same folder; a save
-//   that fails leaves its target as it was, and a save leaves no file of its
-//   own behind but the document;
+// - it is saved in place and saved as a new file in the same folder, and
+//   both saves complete (whatever opens can be saved again); a save leaves
+//   no file of its own behind but the document;
 // - a completed save opens again, with the page values and items it saved.
 // Nothing may crash or hang on the way. When the file's last write was cut
 // off, lastCompleteContent names a file with the content it held when it was

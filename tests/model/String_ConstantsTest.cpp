@@ -202,6 +202,9 @@ const ExpectedText kExpected[] = {
      "Kalvon Help cannot be shown: no web browser could open the help page."},
     {"AddToDictionary", &LclString_AddToDictionary, "Add to Dictionary"},
     {"Ignore", &LclString_Ignore, "Ignore"},
+    {"DocumentIsDamaged", &LclString_DocumentIsDamaged, "The document is damaged."},
+    {"NewerVersionPartsNotKept", &LclString_NewerVersionPartsNotKept,
+     "The document was saved, but some parts that a newer version of Kalvon added to it could not be kept."},
 };
 
 // Leaves no translation and the usual language behind.

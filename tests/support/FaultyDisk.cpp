@@ -24,6 +24,10 @@ struct Disk {
     int readFailCode = SQLITE_OK;
     int readSystemError = 0;
     int failedReads = 0;
+    bool syncsFail = false;
+    int syncFailCode = SQLITE_OK;
+    int syncSystemError = 0;
+    int failedSyncs = 0;
 };
 
 Disk* disk = nullptr;
@@ -91,6 +95,12 @@ int Truncate(sqlite3_file* f, sqlite3_int64 size)
 
 int Sync(sqlite3_file* f, int flags)
 {
+    auto* file = reinterpret_cast<File*>(f);
+    if (file->database && disk->syncsFail) {
+        ++disk->failedSyncs;
+        file->lastError = errno = disk->syncSystemError;
+        return disk->syncFailCode;
+    }
     sqlite3_file* real = RealOf(f);
     return real->pMethods->xSync(real, flags);
 }
@@ -238,6 +248,7 @@ int GetLastError(sqlite3_vfs*, int size, char* out)
 {
     if (disk->failedWrites > 0) return disk->systemError;
     if (disk->failedReads > 0) return disk->readSystemError;
+    if (disk->failedSyncs > 0) return disk->syncSystemError;
     return disk->real->xGetLastError(disk->real, size, out);
 }
 
@@ -322,6 +333,14 @@ void FaultyDisk::FailReadsAfter(const std::string& path, int allowed, int sqlite
     disk->failedReads = 0;
 }
 
+void FaultyDisk::FailSyncs(int sqliteCode, int systemError)
+{
+    disk->syncsFail = true;
+    disk->syncFailCode = sqliteCode;
+    disk->syncSystemError = systemError;
+    disk->failedSyncs = 0;
+}
+
 int FaultyDisk::Pauses() const
 {
     return disk->pauses;
@@ -335,4 +354,9 @@ int FaultyDisk::FailedWrites() const
 int FaultyDisk::FailedReads() const
 {
     return disk->failedReads;
+}
+
+int FaultyDisk::FailedSyncs() const
+{
+    return disk->failedSyncs;
 }

@@ -26,9 +26,13 @@ public:
     // fails a read with EIO makes SQLite's own file system answer
     // SQLITE_IOERR_CORRUPTFS.
     void FailReadsAfter(const std::string& path, int allowed, int sqliteCode, int systemError);
+    // Every flush of a database file to disk (xSync) fails the same way.
+    // Only a file being written is flushed: a save's new file.
+    void FailSyncs(int sqliteCode, int systemError);
 
-    // How many locks paused, and how many writes and reads failed.
+    // How many locks paused, and how many writes, reads and flushes failed.
     int Pauses() const;
     int FailedWrites() const;
     int FailedReads() const;
+    int FailedSyncs() const;
 };
