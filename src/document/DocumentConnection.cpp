@@ -10,6 +10,8 @@ namespace {
 
 // SQLite calls the progress handler after this many steps.
 constexpr int StepsPerCall = 1000;
+// The size of the file is looked at once in this many calls.
+constexpr std::uint64_t CallsPerSizeLook = 16;
 // Another process writing the same file gets this long to finish.
 constexpr int BusyTimeoutMs = 2000;
 
@@ -123,6 +125,21 @@ void DocumentConnection::BoundWork(std::uint64_t steps)
     sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &DocumentConnection::StatementStarts, this);
 }
 
+void DocumentConnection::BoundSize(std::uint64_t bytes)
+{
+    maxBytes_ = bytes;
+}
+
+std::uint64_t DocumentConnection::FileBytes()
+{
+    sqlite3_file* file = nullptr;
+    sqlite3_int64 size = 0;
+    if (sqlite3_file_control(db_.getHandle(), "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+        !file->pMethods || file->pMethods->xFileSize(file, &size) != SQLITE_OK || size < 0)
+        return 0;
+    return static_cast<std::uint64_t>(size);
+}
+
 void DocumentConnection::Sync()
 {
     sqlite3_file* file = nullptr;
@@ -150,7 +167,9 @@ int DocumentConnection::Progress(void* connection)
     auto& self = *static_cast<DocumentConnection*>(connection);
     self.steps_ += StepsPerCall;
     // Non-zero ends the running statement with SQLITE_INTERRUPT.
-    return self.steps_ > self.maxWork_ ? 1 : 0;
+    if (self.steps_ > self.maxWork_) return 1;
+    const bool lookAtSize = self.maxBytes_ != 0 && (self.steps_ / StepsPerCall) % CallsPerSizeLook == 0;
+    return lookAtSize && self.FileBytes() > self.maxBytes_ ? 1 : 0;
 }
 
 int DocumentConnection::StatementStarts(unsigned /*type*/, void* connection, void* /*statement*/, void* /*sql*/)

@@ -51,6 +51,14 @@ public:
     void AttachToCopyFrom(const std::string& file, std::string_view schema);
     // Bounds the work of each statement from now on to steps (see MaxWork).
     void BoundWork(std::uint64_t steps);
+    // Bounds the size of the connection's main file while each statement
+    // runs from now on: a statement that grows it past bytes ends as one
+    // past its work (SQLITE_INTERRUPT). Pages wait in SQLite's cache before
+    // they reach the file, so the file may pass the bound by the cache's
+    // size. 0 takes the bound away.
+    void BoundSize(std::uint64_t bytes);
+    // The size in bytes of the connection's main file as it stands on disk.
+    std::uint64_t FileBytes();
     // Flushes the file to disk, through SQLite's file system like every
     // other write of it. Throws SQLite::Exception.
     void Sync();
@@ -68,6 +76,7 @@ private:
     // Declared before the connection, which reports to them until closed.
     std::uint64_t steps_ = 0;
     std::uint64_t maxWork_ = MaxWork;
+    std::uint64_t maxBytes_ = 0;
     int* diskError_ = nullptr;
     // The system's error of a read that kept a file from being attached.
     int attachError_ = 0;

@@ -141,6 +141,14 @@ constexpr std::uint64_t ReadStepsPerByte = 4;
 // a value for every column of its table, also a row stored before most of
 // them were added, which takes no room for them in the file.
 constexpr std::uint64_t CopyStepsPerValue = 2;
+// Bytes by which copying a carried table may grow the new file: twice the
+// old file's, a few for every value (a column added after a row was stored
+// takes a byte in the row once copied), and a megabyte to spare. A file
+// whose rows take a long default for a column added later would grow far
+// more, and is stopped so.
+constexpr std::uint64_t CopyBytesPerOldByte = 2;
+constexpr std::uint64_t CopyBytesPerValue = 2;
+constexpr std::uint64_t CopySpareBytes = std::uint64_t{1} << 20;
 
 // An ordinary table of the old document that this version does not know,
 // with its columns as stored.
@@ -171,8 +179,8 @@ std::uint64_t FileBytes(const std::string& file)
 
 // Whether what kept a carried table from being copied lies in the old file:
 // a damaged page (one that the disk read without failing), a value larger
-// than SQLite takes, or more work than the file's size and the table's
-// columns allow. Anything else, the new file's disk above all, ends the
+// than SQLite takes, or more work or room than the file's size and the
+// table's columns allow. Anything else, the new file's disk above all, ends the
 // save.
 bool CauseInOldFile(const SQLite::Exception& e, DocumentConnection& connection)
 {
@@ -191,8 +199,8 @@ bool CauseInOldFile(const SQLite::Exception& e, DocumentConnection& connection)
 // reads them. The old file holds oldBytes: a table that gives more rows
 // than fit in them repeats its rows (a page shared by many branches of its
 // tree, made to go on without end) and is left out. Copying the rows takes
-// work by the file's bytes and by the rows and the table's columns, and is
-// bounded so. False, with nothing of the table written, when the old file
+// work and room by the file's bytes and by the rows and the table's
+// columns, and is bounded so. False, with nothing of the table written, when the old file
 // keeps it from being copied (CauseInOldFile); any other failure throws.
 bool CopyTable(DocumentConnection& connection, const CarriedTable& table, std::uint64_t oldBytes)
 {
@@ -217,13 +225,18 @@ bool CopyTable(DocumentConnection& connection, const CarriedTable& table, std::u
                                      std::to_string(mostRows + 1) + ")";
         const auto count = static_cast<std::uint64_t>(db.execAndGet(counting).getInt64());
         if (count > mostRows) return false;
-        connection.BoundWork(readWork + CopyStepsPerValue * count * table.columns.size());
+        const std::uint64_t values = count * table.columns.size();
+        connection.BoundWork(readWork + CopyStepsPerValue * values);
+        connection.BoundSize(connection.FileBytes() + CopyBytesPerOldByte * oldBytes + CopyBytesPerValue * values +
+                             CopySpareBytes);
         db.exec("SAVEPOINT carried");
         db.exec("CREATE TABLE main." + name + " (" + definitions + ")");
         db.exec("INSERT INTO main." + name + " (" + names + ") SELECT " + names + " FROM " + rows);
         db.exec("RELEASE carried");
+        connection.BoundSize(0);
         return true;
     } catch (const SQLite::Exception& e) {
+        connection.BoundSize(0);
         // The table's savepoint is the whole transaction: rolled back
         // whole, as a savepoint alone would not end it after a damaged
         // page. (SQLite has done so itself when it stopped a statement

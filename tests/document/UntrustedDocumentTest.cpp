@@ -288,7 +288,8 @@ std::string Numbers(int count)
 }
 
 // A table of a later version that cannot be copied for what the old file
-// holds (a damaged page, rows that repeat without end) is left out whole,
+// holds (a damaged page, rows that repeat without end, rows that would grow
+// far beyond the file once copied) is left out whole,
 // the save completes and says so once; a sound one is copied whole, also when
 // its rows were stored before most of its columns were added.
 TEST_F(UntrustedDocumentTest, ATableOfALaterVersionThatCannotBeCopiedIsLeftOutAndTheSaveCompletes)
@@ -337,6 +338,14 @@ TEST_F(UntrustedDocumentTest, ATableOfALaterVersionThatCannotBeCopiedIsLeftOutAn
              ASSERT_EQ(PageType(file, root + 2, pageSize), 0x0D);
              WritePage(file, root, pageSize, AllBranchesTo(root + 1, pageSize));
              WritePage(file, root + 1, pageSize, AllBranchesTo(root + 2, pageSize));
+         },
+         std::nullopt},
+        {"long-default.klvn",
+         [&](const std::string& file, std::int64_t) {
+             // A column added after the rows, whose default every row takes
+             // once copied: a file of kilobytes would make one of 20 MB.
+             RunSql(file, "CREATE TABLE Later (Value INTEGER); INSERT INTO Later SELECT x FROM " + Numbers(2000) +
+                              "; ALTER TABLE Later ADD COLUMN Extra TEXT DEFAULT '" + std::string(10'000, 'x') + "'");
          },
          std::nullopt},
         {"columns-added-later.klvn",
