@@ -168,8 +168,9 @@ void HttpGet::SocketFailed()
 
 bool HttpGet::ReadLine(QByteArray& line)
 {
+    // A line of the most bytes may wait for the LF after its CR.
     if (!socket_->canReadLine()) {
-        if (socket_->bytesAvailable() > MaxLineBytes) End(Stage::Failed, QNetworkReply::ProtocolFailure);
+        if (socket_->bytesAvailable() > MaxLineBytes + 1) End(Stage::Failed, QNetworkReply::ProtocolFailure);
         return false;
     }
     line = socket_->readLine(MaxLineBytes + 3);
@@ -178,6 +179,10 @@ bool HttpGet::ReadLine(QByteArray& line)
         return false;
     }
     line.chop(line.endsWith("\r\n") ? 2 : 1);
+    if (line.size() > MaxLineBytes) {
+        End(Stage::Failed, QNetworkReply::ProtocolFailure);
+        return false;
+    }
     // A CR that does not end the line is read differently by others: not
     // trusted.
     if (line.contains('\r')) {

@@ -3,6 +3,7 @@
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrl>
 #include <map>
 #include <vector>
@@ -30,6 +31,9 @@ public:
 
     QByteArray answer;
     bool keepOpen = false;
+    // Where the answer is cut in two, the second part sent a little later;
+    // -1 sends it whole.
+    qsizetype splitAt = -1;
     // The heads of the requests, in order.
     std::vector<QByteArray> requests;
 
@@ -44,7 +48,18 @@ private:
         if (end < 0) return;
         requests.push_back(pending.left(end));
         pending.clear();
-        socket.write(answer);
+        if (splitAt < 0) {
+            Send(socket, answer);
+            return;
+        }
+        socket.write(answer.left(splitAt));
+        socket.flush();
+        QTimer::singleShot(50, &socket, [this, &socket, rest = answer.mid(splitAt)] { Send(socket, rest); });
+    }
+
+    void Send(QTcpSocket& socket, const QByteArray& bytes)
+    {
+        socket.write(bytes);
         if (!keepOpen) socket.disconnectFromHost();
     }
 
@@ -153,6 +168,41 @@ TEST(HttpGetTest, AnAnswerIsReadByItsFramingAndAnythingElseFails)
         EXPECT_EQ(outcome.error, c.error) << c.what;
         EXPECT_EQ(outcome.status, c.status) << c.what;
         EXPECT_EQ(outcome.body, c.body) << c.what;
+    }
+}
+
+// A line of the most bytes a line may have is taken however its bytes
+// arrive, its end in one piece or in two; one byte more is refused, also
+// where the line ends without CR.
+TEST(HttpGetTest, ALineAtTheBoundIsTakenHoweverItsBytesArrive)
+{
+    const QByteArray head = "HTTP/1.1 200 OK\r\n";
+    const QByteArray atBound = "X-Long: " + QByteArray(HttpGet::MaxLineBytes - 8, 'x');
+    const QByteArray rest = "Content-Length: 2\r\n\r\nok";
+    struct Case {
+        const char* what;
+        QByteArray answer;
+        qsizetype splitAt;
+        QNetworkReply::NetworkError error;
+    };
+    using E = QNetworkReply::NetworkError;
+    const Case cases[] = {
+        {"whole", head + atBound + "\r\n" + rest, -1, E::NoError},
+        {"cut between its CR and LF", head + atBound + "\r\n" + rest, head.size() + atBound.size() + 1, E::NoError},
+        {"cut before its CR", head + atBound + "\r\n" + rest, head.size() + atBound.size(), E::NoError},
+        {"ended by LF alone", head + atBound + "\n" + rest, -1, E::NoError},
+        {"a byte more, ended by LF alone", head + atBound + "x\n" + rest, -1, E::ProtocolFailure},
+        {"a byte more, cut before its CR", head + atBound + "x\r\n" + rest, head.size() + atBound.size() + 1,
+         E::ProtocolFailure},
+    };
+    RawHttpServer server;
+    for (const Case& c : cases) {
+        server.answer = c.answer;
+        server.splitAt = c.splitAt;
+        const Outcome outcome = Get(server.Base() + "/a");
+        ASSERT_TRUE(outcome.finished) << c.what;
+        EXPECT_EQ(outcome.error, c.error) << c.what;
+        EXPECT_EQ(outcome.body, c.error == E::NoError ? QByteArray("ok") : QByteArray()) << c.what;
     }
 }
 
