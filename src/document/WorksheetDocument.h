@@ -55,8 +55,9 @@ public:
     // with their rows as they are) and nothing else of it; a file that has
     // gone meanwhile is made anew, and one that is no worksheet document
     // any more is refused. Such a table that the old file keeps from being
-    // copied (damaged, or repeating its rows without end) is left out, and
-    // the completed save says so among its messages. A worksheet beyond
+    // copied (damaged, repeating its rows without end, or growing far beyond
+    // the file once copied) is left out, and the completed save says so
+    // among its messages. A worksheet beyond
     // what a document holds (DocumentLimits) is refused before anything is
     // written. On success clears the window's ContentsChanged; on any
     // failure the file is left exactly as it was and the mark stays.

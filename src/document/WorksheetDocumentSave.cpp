@@ -171,7 +171,7 @@ std::vector<CarriedTable> CarriedTables(SQLite::Database& old, const std::vector
 }
 
 // The size in bytes of the old document at file.
-std::uint64_t FileBytes(const std::string& file)
+std::uint64_t OldFileBytes(const std::string& file)
 {
     struct stat st {};
     return ::stat(file.c_str(), &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
@@ -180,8 +180,8 @@ std::uint64_t FileBytes(const std::string& file)
 // Whether what kept a carried table from being copied lies in the old file:
 // a damaged page (one that the disk read without failing), a value larger
 // than SQLite takes, or more work or room than the file's size and the
-// table's columns allow. Anything else, the new file's disk above all, ends the
-// save.
+// table's columns allow. Anything else, the new file's disk above all, ends
+// the save.
 bool CauseInOldFile(const SQLite::Exception& e, DocumentConnection& connection)
 {
     switch (e.getErrorCode() & 0xFF) {
@@ -200,8 +200,9 @@ bool CauseInOldFile(const SQLite::Exception& e, DocumentConnection& connection)
 // than fit in them repeats its rows (a page shared by many branches of its
 // tree, made to go on without end) and is left out. Copying the rows takes
 // work and room by the file's bytes and by the rows and the table's
-// columns, and is bounded so. False, with nothing of the table written, when the old file
-// keeps it from being copied (CauseInOldFile); any other failure throws.
+// columns, and is bounded so. False, with nothing of the table written,
+// when the old file keeps it from being copied (CauseInOldFile); any other
+// failure throws.
 bool CopyTable(DocumentConnection& connection, const CarriedTable& table, std::uint64_t oldBytes)
 {
     SQLite::Database& db = connection.Db();
@@ -560,7 +561,7 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
     // is left out, and takes nothing else with it.
     bool carriedWhole = true;
     if (connection && !steps.failed && !carried.empty()) {
-        const std::uint64_t oldBytes = FileBytes(oldSource->Path());
+        const std::uint64_t oldBytes = OldFileBytes(oldSource->Path());
         for (const CarriedTable& table : carried)
             steps.Run([&] {
                 if (!CopyTable(*connection, table, oldBytes)) carriedWhole = false;

@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "inspector/SpellingWords.h"
+
 namespace {
 
-constexpr QChar TypographicApostrophe(0x2019);
+constexpr QChar TypographicApostrophe(SpellingWords::TypographicApostrophe);
 
 // Dictionaries spell the apostrophe as the typewriter one; a word typed with
 // the typographic one is the same word.

@@ -23,6 +23,8 @@ struct Mark {
     qsizetype start;
     qsizetype length;
     qsizetype End() const { return start + length; }
+    // Whether the mark and the stretch from `from` to `to` overlap.
+    bool Meets(qsizetype from, qsizetype to) const { return start < to && End() > from; }
 };
 
 }  // namespace
@@ -178,10 +180,9 @@ void SpellHighlighter::highlightBlock(const QString& text)
         });
         spelling->generation = checker_->Generation();
     }
-    std::optional<Stretch> held = Held();
-    if (held && held->block != currentBlock()) held.reset();
+    const std::optional<Stretch> held = HeldIn(currentBlock());
     for (const Mark& mark : spelling->marks) {
-        if (held && mark.start < held->to && mark.End() > held->from) continue;
+        if (held && mark.Meets(held->from, held->to)) continue;
         setFormat(int(mark.start), int(mark.length), misspelled_);
     }
     spelling->undrawn = false;
@@ -281,11 +282,10 @@ std::optional<SpellHighlighter::MarkedWord> SpellHighlighter::MarkAt(int positio
     const auto* spelling = static_cast<const BlockSpelling*>(block.userData());
     if (!spelling || spelling->text != block.text()) return std::nullopt;
     const qsizetype at = position - block.position();
-    std::optional<Stretch> held = Held();
-    if (held && held->block != block) held.reset();
+    const std::optional<Stretch> held = HeldIn(block);
     for (const Mark& mark : spelling->marks) {
         if (mark.start > at) break;
-        if (held && mark.start < held->to && mark.End() > held->from) continue;
+        if (held && mark.Meets(held->from, held->to)) continue;
         if (at <= mark.End())
             return MarkedWord{block.position() + int(mark.start), int(mark.length),
                               spelling->text.sliced(mark.start, mark.length)};
@@ -339,6 +339,13 @@ std::optional<SpellHighlighter::Stretch> SpellHighlighter::Held() const
     return Stretch{block, SpellingWords::TypedWordStart(block.text(), to), to};
 }
 
+std::optional<SpellHighlighter::Stretch> SpellHighlighter::HeldIn(const QTextBlock& block) const
+{
+    std::optional<Stretch> held = Held();
+    if (held && held->block != block) held.reset();
+    return held;
+}
+
 std::optional<std::pair<int, int>> SpellHighlighter::HeldWord() const
 {
     const std::optional<Stretch> held = Held();
@@ -358,5 +365,5 @@ void SpellHighlighter::LetGo()
 bool SpellHighlighter::MarksIn(const BlockSpelling& spelling, qsizetype from, qsizetype to)
 {
     return std::any_of(spelling.marks.begin(), spelling.marks.end(),
-                       [&](const Mark& mark) { return mark.start < to && mark.End() > from; });
+                       [&](const Mark& mark) { return mark.Meets(from, to); });
 }

@@ -94,6 +94,8 @@ private:
         qsizetype to;
     };
     std::optional<Stretch> Held() const;
+    // The held word if it is in the block.
+    std::optional<Stretch> HeldIn(const QTextBlock& block) const;
     // Whether some mark of the block lies in the stretch.
     static bool MarksIn(const BlockSpelling& spelling, qsizetype from, qsizetype to);
     // Draws a block's marks again. Qt tells a redraw as a change of the

@@ -23,8 +23,6 @@ bool IsCheckedWord(QStringView segment)
     return letter;
 }
 
-constexpr char32_t TypographicApostrophe = 0x2019;
-
 // The character that ends at `end`, and where it starts.
 std::pair<char32_t, qsizetype> CharacterBefore(QStringView text, qsizetype end)
 {

@@ -14,6 +14,10 @@ public:
         qsizetype length;
     };
 
+    // The apostrophe of typeset text, U+2019, which belongs to a word as '
+    // does.
+    static constexpr char16_t TypographicApostrophe = u'\u2019';
+
     // Positions are relative to the text.
     static std::vector<Word> In(QStringView text);
 
