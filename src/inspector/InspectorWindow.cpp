@@ -146,7 +146,7 @@ void InspectorWindow::CreateControls()
     TextArea_Text_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     TextArea_Text_->setTabChangesFocus(true);
     // Underlines unknown words as the user types; owned by the area.
-    new TextAreaSpelling(TextArea_Text_, SpellChecker::Shared());
+    spelling_ = new TextAreaSpelling(TextArea_Text_, SpellChecker::Shared());
     Place(TextArea_Text_, ItemPage, {0, 440, 320, 148}, 23);
     PB_UpdateText_ = AddButton("PB_UpdateText", String_Constants::LclString_UpdateText(), ItemPage, {20, 600, 280, 20},
                                24);
@@ -198,7 +198,12 @@ void InspectorWindow::CreateControls()
     const auto userChange = [this] {
         if (!BlockUpdateTask) textArea_.UserChangedText();
     };
-    connect(TextArea_Text_, &QPlainTextEdit::textChanged, this, userChange);
+    connect(TextArea_Text_, &QPlainTextEdit::textChanged, this, [this, userChange] {
+        userChange();
+        // The palette holds one text: typed for another worksheet's item, it
+        // takes the place of the one kept.
+        if (!BlockUpdateTask && theInspectorsRecentMainWindow != theInspectorsCurrentMainWindow) DropKeptText();
+    });
     connect(TextArea_Text_->verticalScrollBar(), &QScrollBar::valueChanged, this, userChange);
 
     // The pages show their own controls only.

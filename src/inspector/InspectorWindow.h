@@ -24,6 +24,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QTimer;
+class TextAreaSpelling;
 
 // The floating inspector: edits the settings and the look of the one
 // selected row of the current worksheet (tabs Item and Style) and the
@@ -206,6 +207,15 @@ private:
     bool BoundToKeptText() const;
     // The text area shows exactly the kept text of the bound item.
     bool ShowsKeptText() const;
+    // Puts a text of the program's own into the text area, in place of the
+    // user's: the word being typed goes with the text it was typed in.
+    void ShowText(const QString& text);
+    // The palette holds one text: once the user types another worksheet's,
+    // the kept one is dropped, and with it that worksheet's pending text.
+    void DropKeptText();
+    // Tells that a text is too long for a document; the keyboard goes to
+    // the text area, where it is to be shortened.
+    void RefuseLongText(InspectorHost& window);
     // Keeps the text being edited before a refresh replaces it while the
     // palette is still active, as happens when the window system activates a
     // worksheet window before it deactivates the palette.
@@ -237,6 +247,7 @@ private:
     // When the text being typed is kept, pending, stored or dropped.
     TextAreaState textArea_;
     QTimer* pendingCheck_ = nullptr;
+    TextAreaSpelling* spelling_ = nullptr;
 
     QTabWidget* TabPanel_Preferences_ = nullptr;
     QFrame* Separator3_ = nullptr;

@@ -14,7 +14,6 @@
 #include "model/Debug.h"
 #include "model/MainWindowModel.h"
 #include "model/String_Constants.h"
-#include "platform/qt/KeyboardReturn.h"
 
 using InspectorWindowDetail::Qs;
 
@@ -203,13 +202,8 @@ void InspectorWindow::UpdateTask(bool regenerate)
     // A text longer than a document holds is not taken: the worksheet could
     // never be opened again once saved with it. It stays in the text area to
     // be shortened.
-    if (values.Text && !InspectorRules::TextFits(*values.Text)) {
-        // Typing goes on in the palette once the message is closed.
-        const KeyboardReturn back(this);
-        window->ShowMessage(String_Constants::LclString_TextTooLong());
-    }
-    if (const auto placeholder = InspectorRules::ApplyToRecord(*tempRow, values))
-        TextArea_Text_->setPlainText(Qs(*placeholder));
+    if (values.Text && !InspectorRules::TextFits(*values.Text)) RefuseLongText(*window);
+    if (const auto placeholder = InspectorRules::ApplyToRecord(*tempRow, values)) ShowText(Qs(*placeholder));
     // The stored text is the one a later refresh of this item brings back.
     if (TextArea_Text_->isEnabled()) RememberCurrentVariables();
     SetRowRecord(model.LB_WorksheetItems, theRowindex, tempRow);

@@ -1,5 +1,6 @@
 #include "inspector/InspectorWindow.h"
 
+#include <QApplication>
 #include <QPlainTextEdit>
 #include <QTextDocument>
 #include <QTimer>
@@ -8,6 +9,8 @@
 
 #include "inspector/InspectorHost.h"
 #include "inspector/InspectorWindowDetail.h"
+#include "inspector/SpellHighlighter.h"
+#include "inspector/TextAreaSpelling.h"
 #include "model/Globals.h"
 #include "model/MainWindowModel.h"
 #include "model/String_Constants.h"
@@ -85,7 +88,7 @@ bool InspectorWindow::StorePendingText(MainWindowModel& worksheet)
         } else {
             const std::string typed = TextAreaState::TypedUtf8(*TextArea_Text_);
             if (const auto shown = StoreTextInto(worksheet, *tempRow, typed); shown && *shown != typed) {
-                TextArea_Text_->setPlainText(Qs(*shown));
+                ShowText(Qs(*shown));
                 RememberCurrentVariables();
             }
         }
@@ -103,14 +106,41 @@ std::optional<std::string> InspectorWindow::StoreTextInto(MainWindowModel& works
     InspectorHost* window = InspectorHost::Of(&worksheet);
     if (!window) return std::nullopt;
     if (!InspectorRules::TextFits(typed)) {
-        const KeyboardReturn back(this);
-        window->ShowMessage(String_Constants::LclString_TextTooLong());
+        RefuseLongText(*window);
         return std::nullopt;
     }
     const std::optional<std::string> placeholder = InspectorRules::ApplyText(record, typed);
     window->RedrawKeepingScrollPosition();
     worksheet.ContentsChanged = true;
     return placeholder ? *placeholder : typed;
+}
+
+void InspectorWindow::ShowText(const QString& text)
+{
+    spelling_->Highlighter()->Forget();
+    TextArea_Text_->setPlainText(text);
+}
+
+void InspectorWindow::DropKeptText()
+{
+    if (textBuffer.empty()) return;
+    textBuffer.clear();
+    theTextAreasRecentScrollPosition = 0;
+    CheckPendingText();
+}
+
+void InspectorWindow::RefuseLongText(InspectorHost& window)
+{
+    {
+        const KeyboardReturn back(this);
+        window.ShowMessage(String_Constants::LclString_TextTooLong());
+    }
+    // Also when the refusal came from a button or from the worksheet window:
+    // the text to shorten is here.
+    if (!isVisible() || isMinimized() || QApplication::activeModalWidget() || !TextArea_Text_->isEnabled()) return;
+    TextArea_Text_->setFocus(Qt::OtherFocusReason);
+    raise();
+    activateWindow();
 }
 
 void InspectorWindow::CheckPendingText()

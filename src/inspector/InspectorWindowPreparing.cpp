@@ -77,7 +77,7 @@ void InspectorWindow::ResetControls()
     const bool keepsText = textArea_.ResetFollowsRefresh() && TextArea_Text_->isEnabled() && ShowsKeptText();
     if (!keepsText) {
         TextArea_Text_->setEnabled(false);
-        TextArea_Text_->setPlainText(QString());
+        ShowText(QString());
     }
     QPalette area = TextArea_Text_->palette();
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
@@ -257,11 +257,11 @@ void InspectorWindow::PrepareTextAndStyle()
         TextArea_Text_->setPalette(area);
         // Text typed and not yet stored comes back for its own item only.
         if (BoundToKeptText()) {
-            if (!ShowsKeptText()) TextArea_Text_->setPlainText(Qs(textBuffer));
+            if (!ShowsKeptText()) ShowText(Qs(textBuffer));
             TextArea_Text_->verticalScrollBar()->setValue(
                 static_cast<int>(std::clamp<std::int64_t>(theTextAreasRecentScrollPosition, INT_MIN, INT_MAX)));
         } else {
-            TextArea_Text_->setPlainText(Qs(M_TextProcessing::ParseTextKey(row.Item_1_Content)));
+            ShowText(Qs(M_TextProcessing::ParseTextKey(row.Item_1_Content)));
         }
     }
     PB_UpdateText_->setEnabled(s.Button_UpdateText_Enabled);

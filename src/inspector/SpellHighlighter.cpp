@@ -293,29 +293,62 @@ std::optional<SpellHighlighter::MarkedWord> SpellHighlighter::MarkAt(int positio
     return std::nullopt;
 }
 
-void SpellHighlighter::KeyComes(Key key, const QTextCursor& cursor)
+void SpellHighlighter::KeyComes(Key key, int at, const QString& typed)
 {
-    QTextCursor moved = cursor;
-    moved.clearSelection();
-    moved.setKeepPositionOnInsert(false);
-    coming_ = Coming{key, moved};
+    coming_ = Coming{key, at, typed};
     // A key that made no edit tells nothing of a later one.
     QTimer::singleShot(0, this, [this] { coming_.reset(); });
 }
 
-void SpellHighlighter::Edited(int position, int /*removed*/, int added)
+std::optional<int> SpellHighlighter::KeysEdit(const Coming& coming, int position, int removed, int added) const
 {
+    switch (coming.key) {
+    case Key::WordCharacter: {
+        // The typed characters stand in the changed stretch just before
+        // where the cursor goes.
+        const int from = coming.at - int(coming.typed.size());
+        if (coming.typed.isEmpty() || from < position || coming.at > position + added) return std::nullopt;
+        for (qsizetype i = 0; i < coming.typed.size(); ++i)
+            if (document()->characterAt(from + int(i)) != coming.typed[i]) return std::nullopt;
+        return coming.at;
+    }
+    case Key::Erase:
+        // The characters just before the cursor went.
+        if (added == 0 && removed > 0 && position + removed == coming.at) return position;
+        return std::nullopt;
+    case Key::Other: break;
+    }
+    return std::nullopt;
+}
+
+bool SpellHighlighter::TextUnchanged(int position, int length) const
+{
+    for (QTextBlock block = document()->findBlock(position); block.isValid(); block = block.next()) {
+        const auto* spelling = static_cast<const BlockSpelling*>(block.userData());
+        if (!spelling || spelling->text != block.text()) return false;
+        if (block.position() + block.length() >= position + length) return true;
+    }
+    return false;
+}
+
+void SpellHighlighter::Edited(int position, int removed, int added)
+{
+    // Runs while the document tells of its change: nothing here may make or
+    // drop a text cursor.
+    // Formats changed only: the word being typed stays held.
+    if (removed == added && TextUnchanged(position, added)) return;
     const std::optional<Coming> coming = std::exchange(coming_, std::nullopt);
-    std::optional<QTextCursor> next;
-    // The key's own edit, which leaves its cursor in the changed stretch.
-    if (coming && coming->key != Key::Other && coming->cursor.position() >= position &&
-        coming->cursor.position() <= position + added && (coming->key == Key::WordCharacter || held_)) {
-        const QTextBlock block = coming->cursor.block();
-        if (SpellingWords::EndsTypedWord(block.text(), coming->cursor.position() - block.position())) {
-            next = coming->cursor;
-            // The end of the word as it stands, whatever is put in after it.
-            next->setKeepPositionOnInsert(true);
-        }
+    std::optional<int> next;
+    const std::optional<int> at = coming ? KeysEdit(*coming, position, removed, added) : std::nullopt;
+    // Erasing keeps a word held, but never starts to hold one.
+    if (at && (coming->key == Key::WordCharacter || held_)) {
+        const QTextBlock block = document()->findBlock(*at);
+        if (block.isValid() && SpellingWords::EndsTypedWord(block.text(), *at - block.position())) next = *at;
+    }
+    // The word held before the edit, where the edit moved it.
+    if (held_) {
+        if (*held_ >= position + removed) *held_ += added - removed;
+        else if (*held_ > position) *held_ = position;
     }
     const std::optional<Stretch> before = Held();
     held_ = next;
@@ -334,8 +367,9 @@ void SpellHighlighter::Edited(int position, int /*removed*/, int added)
 std::optional<SpellHighlighter::Stretch> SpellHighlighter::Held() const
 {
     if (!held_) return std::nullopt;
-    const QTextBlock block = held_->block();
-    const qsizetype to = held_->position() - block.position();
+    const QTextBlock block = document()->findBlock(*held_);
+    if (!block.isValid()) return std::nullopt;
+    const qsizetype to = *held_ - block.position();
     return Stretch{block, SpellingWords::TypedWordStart(block.text(), to), to};
 }
 
@@ -360,6 +394,12 @@ void SpellHighlighter::LetGo()
     if (!held) return;
     const auto* spelling = static_cast<const BlockSpelling*>(held->block.userData());
     if (spelling && MarksIn(*spelling, held->from, held->to)) Redraw(held->block);
+}
+
+void SpellHighlighter::Forget()
+{
+    held_.reset();
+    coming_.reset();
 }
 
 bool SpellHighlighter::MarksIn(const BlockSpelling& spelling, qsizetype from, qsizetype to)

@@ -4,7 +4,6 @@
 #include <QSyntaxHighlighter>
 #include <QTextBlock>
 #include <QTextCharFormat>
-#include <QTextCursor>
 #include <QTimer>
 #include <deque>
 #include <memory>
@@ -30,7 +29,10 @@ class SpellChecker;
 //
 // The word being typed is checked but not marked until it is ended: the
 // area tells which key makes its next edit, and the word that a typed
-// letter leaves before the cursor is held until it is let go.
+// letter leaves before the cursor is held until it is let go. Both are kept
+// as plain positions: a text cursor made or dropped while the document tells
+// of a change (as when it is cleared) corrupts the document's own list of
+// cursors.
 class SpellHighlighter : public QSyntaxHighlighter {
     Q_OBJECT
 public:
@@ -51,15 +53,21 @@ public:
     // Whether words still wait to be checked.
     bool Pending() const { return !queue_.empty(); }
 
-    // The key whose edit comes next, told before the area takes it: a
-    // character that may belong to a word, the erasing of the character
-    // before the cursor, or any other. `cursor` is the area's.
+    // The key whose edit comes next, told before the area takes it:
+    // characters that may belong to a word (`typed`, put in just before
+    // `at`, where the edit leaves the area's cursor), the erasing of the
+    // character before the cursor at `at`, or any other. Only the edit that
+    // does what the key says holds a word; any other (an undo, a paste, a
+    // text put in by the program) lets go of it.
     enum class Key { WordCharacter, Erase, Other };
-    void KeyComes(Key key, const QTextCursor& cursor);
+    void KeyComes(Key key, int at, const QString& typed = {});
     // The held word's start and end in the document, if a word is held.
     std::optional<std::pair<int, int>> HeldWord() const;
     // Draws the held word's marks.
     void LetGo();
+    // Lets go of the held word without drawing it, before the text is
+    // replaced as a whole.
+    void Forget();
 
     // Checking time that one turn of the event loop may spend, in typing and
     // in each later step.
@@ -88,6 +96,17 @@ private:
     // Runs before the base class takes the edit, so that the paragraph is
     // drawn once, with the held word as this edit leaves it.
     void Edited(int position, int removed, int added);
+    struct Coming {
+        Key key;
+        int at;
+        QString typed;
+    };
+    // Where the key's own edit leaves the area's cursor, if the change is
+    // that edit.
+    std::optional<int> KeysEdit(const Coming& coming, int position, int removed, int added) const;
+    // Whether a change only of formats, as an input method's composing
+    // makes, left the text of the stretch as it was.
+    bool TextUnchanged(int position, int length) const;
     struct Stretch {
         QTextBlock block;
         qsizetype from;  // in the block
@@ -118,11 +137,8 @@ private:
     qint64 turnNanoseconds_ = 0;
     qint64 graceNanoseconds_ = 0;
 
-    struct Coming {
-        Key key;
-        QTextCursor cursor;  // moved by the edit as the area's is
-    };
     std::optional<Coming> coming_;
-    // The end of the word being typed, moved by edits as any cursor is.
-    std::optional<QTextCursor> held_;
+    // The end of the word being typed, in the document. Every edit sets or
+    // clears it, so it never needs moving.
+    std::optional<int> held_;
 };

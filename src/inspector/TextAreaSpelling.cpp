@@ -72,21 +72,32 @@ void TextAreaSpelling::KeyComes(const QKeyEvent& key) const
 {
     // Only what the user types into the area holds a word.
     if (!area_->hasFocus() || area_->isReadOnly()) return;
+    const QTextCursor cursor = area_->textCursor();
     const bool command = key.modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier);
-    SpellHighlighter::Key coming = SpellHighlighter::Key::Other;
-    if (!command && MayBelongToWord(key.text())) coming = SpellHighlighter::Key::WordCharacter;
-    else if (!command && key.key() == Qt::Key_Backspace && !area_->textCursor().hasSelection())
-        coming = SpellHighlighter::Key::Erase;
-    highlighter_->KeyComes(coming, area_->textCursor());
+    if (!command && MayBelongToWord(key.text())) {
+        // Typing takes the place of the selection.
+        highlighter_->KeyComes(SpellHighlighter::Key::WordCharacter, cursor.selectionStart() + int(key.text().size()),
+                               key.text());
+    } else if (!command && key.key() == Qt::Key_Backspace && !cursor.hasSelection()) {
+        highlighter_->KeyComes(SpellHighlighter::Key::Erase, cursor.position());
+    } else {
+        highlighter_->KeyComes(SpellHighlighter::Key::Other, cursor.position());
+    }
 }
 
 void TextAreaSpelling::InputComes(const QInputMethodEvent& input) const
 {
     if (!area_->hasFocus() || area_->isReadOnly()) return;
-    // A character being composed goes on the word.
-    const bool word = input.commitString().isEmpty() || MayBelongToWord(input.commitString());
-    highlighter_->KeyComes(word ? SpellHighlighter::Key::WordCharacter : SpellHighlighter::Key::Other,
-                           area_->textCursor());
+    const QString& commit = input.commitString();
+    // Composing alone changes no text: the word being typed stays held.
+    if (commit.isEmpty() && input.replacementLength() == 0) return;
+    const QTextCursor cursor = area_->textCursor();
+    if (MayBelongToWord(commit)) {
+        highlighter_->KeyComes(SpellHighlighter::Key::WordCharacter,
+                               cursor.selectionStart() + input.replacementStart() + int(commit.size()), commit);
+    } else {
+        highlighter_->KeyComes(SpellHighlighter::Key::Other, cursor.position());
+    }
 }
 
 void TextAreaSpelling::CursorMoved() const

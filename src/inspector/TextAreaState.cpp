@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "model/InspectorRules.h"
 #include "model/LB_WorksheetItems_Row.h"
 #include "model/M_TextProcessing.h"
 
@@ -44,7 +45,8 @@ bool TextAreaState::ShowsStoredText(const LB_WorksheetItems_Row& record, const Q
     if (shownFor_ != &record || shownFrom_ != record.Item_1_Content) {
         shownFor_ = &record;
         shownFrom_ = record.Item_1_Content;
-        shown_ = QString::fromStdString(M_TextProcessing::ParseTextKey(record.Item_1_Content));
+        // Line ends as the area shows them.
+        shown_ = QString::fromStdString(InspectorRules::AsShown(M_TextProcessing::ParseTextKey(record.Item_1_Content)));
     }
     // Most keystrokes change the length: the whole text is read only when
     // it matches (the count holds the area's closing paragraph separator).

@@ -50,8 +50,9 @@ public:
     // leave the area as it is. Only the first reset after the binding is.
     bool ResetFollowsRefresh();
 
-    // Whether the area shows exactly the record's stored text. Keeps the
-    // stored text between calls, as this runs at every keystroke.
+    // Whether the area shows exactly the record's stored text, its line ends
+    // read as the area shows them. Keeps the stored text between calls, as
+    // this runs at every keystroke.
     bool ShowsStoredText(const LB_WorksheetItems_Row& record, const QPlainTextEdit& area) const;
     // The worksheets that hold a pending text now; returns those whose
     // windows must be told, as theirs came or went since the last call.

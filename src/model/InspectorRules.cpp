@@ -145,14 +145,20 @@ std::optional<std::string> InspectorRules::ApplyText(LB_WorksheetItems_Row& reco
     std::optional<std::string> placeholder = Placeholder(record);
     if (!placeholder || !TextFits(typed)) return std::nullopt;
     if (!Blank(typed)) placeholder.reset();
-    record.Item_1_Content = "<text>" + (placeholder ? *placeholder : std::string(typed)) + "</text>";
+    std::string text = placeholder ? *placeholder : std::string(typed);
+    if (!placeholder) {
+        // The item's text shown and left alone keeps its bytes.
+        std::string stored = M_TextProcessing::ParseTextKey(record.Item_1_Content);
+        if (stored != text && AsShown(stored) == text) text = std::move(stored);
+    }
+    record.Item_1_Content = "<text>" + text + "</text>";
     record.Item_1_ContentVisible = "<text_contentvisible>TRUE</text_contentvisible>";
     return placeholder;
 }
 
 bool InspectorRules::TextPending(const LB_WorksheetItems_Row& record, std::string_view typed)
 {
-    if (!Placeholder(record) || typed == M_TextProcessing::ParseTextKey(record.Item_1_Content)) return false;
+    if (!Placeholder(record) || typed == AsShown(M_TextProcessing::ParseTextKey(record.Item_1_Content))) return false;
     // Another text that is not blank stores what the item does not hold:
     // the item would show that text.
     return !Blank(typed) || !HoldsPlaceholder(record);
@@ -162,6 +168,29 @@ bool InspectorRules::HoldsPlaceholder(const LB_WorksheetItems_Row& record)
 {
     const std::optional<std::string> placeholder = Placeholder(record);
     return placeholder && record.Item_1_Content == "<text>" + *placeholder + "</text>";
+}
+
+std::string InspectorRules::AsShown(std::string_view stored)
+{
+    constexpr std::string_view LineSeparator = "\xE2\x80\xA8";
+    constexpr std::string_view ParagraphSeparator = "\xE2\x80\xA9";
+    std::string shown;
+    shown.reserve(stored.size());
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        const std::string_view rest = stored.substr(i);
+        if (rest.starts_with("\r\n")) {
+            ++i;
+            shown += '\n';
+        } else if (rest.front() == '\r') {
+            shown += '\n';
+        } else if (rest.starts_with(LineSeparator) || rest.starts_with(ParagraphSeparator)) {
+            i += LineSeparator.size() - 1;
+            shown += '\n';
+        } else {
+            shown += rest.front();
+        }
+    }
+    return shown;
 }
 
 bool InspectorRules::TextFits(std::string_view typed)

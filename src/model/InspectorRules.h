@@ -77,7 +77,8 @@ public:
     // the typed text was blank.
     static std::optional<std::string> ApplyToRecord(LB_WorksheetItems_Row& record, const ControlValues& values);
     // Writes only the text of a text or group item, as ApplyToRecord does;
-    // the same placeholder when it was blank.
+    // the same placeholder when it was blank. A text that reads as the item's
+    // own text shown (AsShown) leaves the stored line ends as they are.
     static std::optional<std::string> ApplyText(LB_WorksheetItems_Row& record, std::string_view typed);
     // Whether a text or group item can hold the typed text and still be
     // saved and opened again.
@@ -89,4 +90,8 @@ public:
     // Whether a text or group item holds its placeholder, which a blank text
     // stores.
     static bool HoldsPlaceholder(const LB_WorksheetItems_Row& record);
+    // A stored text as the text area shows it, and as its text reads back:
+    // every line end (CR LF, CR, LF, and the line and paragraph separators
+    // U+2028 and U+2029) one LF.
+    static std::string AsShown(std::string_view stored);
 };

@@ -92,7 +92,7 @@ KALVON_INTERFACE_TEXT(PermissionsNotKept, "The document was saved, but its permi
 KALVON_INTERFACE_TEXT(DocumentHasTooManyItems, "The document cannot be opened: it holds more than 10,000 items.")
 KALVON_INTERFACE_TEXT(DocumentValueTooLarge, "The document cannot be opened: it holds a value larger than 16 MB.")
 // Why the palette did not take a text.
-KALVON_INTERFACE_TEXT(TextTooLong, "The text is too long: a document holds texts of up to 16 MB. Please shorten it.")
+KALVON_INTERFACE_TEXT(TextTooLong, "The text is too long for a document. Please shorten it.")
 KALVON_INTERFACE_TEXT(PrintPPP, "Print...")
 KALVON_INTERFACE_TEXT(Copy, "Copy")
 KALVON_INTERFACE_TEXT(Cut, "Cut")

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
@@ -18,6 +19,7 @@
 #include "MainWindowDriver.h"
 #include "app/MessageDialog.h"
 #include "inspector/InspectorWindow.h"
+#include "inspector/PopupMenu.h"
 #include "model/DocumentLimits.h"
 #include "model/KindKeys.h"
 #include "model/RowTag.h"
@@ -322,6 +324,118 @@ TEST_F(PendingTextTest, AfterAQuestionForItsTextThePaletteHasTheKeyboardBack)
     QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::activeWindow(), &window);
     EXPECT_EQ(QApplication::focusWidget(), window.LB_AvailableItems());
+}
+
+// A stored text shown in the palette is no change whatever its line ends
+// (a document may hold CR, CR LF or a line separator, which the area shows
+// as its own line ends): the title stays clean and closing asks nothing. An
+// edit of the item's look keeps the text's stored bytes.
+TEST_F(PendingTextTest, AStoredTextShownAsItsLineEndsIsNoChange)
+{
+    app().Start({});
+    const char* const separators[] = {"\r", "\r\n", "\u2028", "\u2029"};
+    for (const char* separator : separators) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(separator)));
+        Choose("MenuItem_File_New");
+        MainWindow& window = *Current();
+        MainWindowDriver::Add(window, KindKeys::Text);
+        const std::string stored = std::string("<text>Week") + separator + "3</text>";
+        Item(window)->Item_1_Content = stored;
+        window.Model().ContentsChanged = false;
+        Choose("MenuItem_View_ShowInspector");
+        QCoreApplication::processEvents();
+        InspectorWindow& palette = *Globals::theInspectorWindow;
+        EXPECT_EQ(palette.TextArea_Text()->toPlainText(), "Week\n3");
+        EXPECT_FALSE(window.isWindowModified());
+
+        // The font size changed in the palette writes the text area back.
+        PopupMenu* sizes = palette.PopupMenu_FontSize();
+        ASSERT_GE(sizes->findText(QStringLiteral("18")), 0);
+        sizes->setCurrentIndex(sizes->findText(QStringLiteral("18")));
+        EXPECT_EQ(Item(window)->FontSize, 18);
+        EXPECT_EQ(Item(window)->Item_1_Content, stored);
+        window.Model().ContentsChanged = false;
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(window.isWindowModified());
+
+        const std::size_t questions = asked.size();
+        const std::size_t open = Windows().size();
+        Press(&palette, Qt::Key_W, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(asked.size(), questions);
+        EXPECT_EQ(Windows().size(), open - 1);
+        InspectorWindow::Toggle();
+    }
+    EXPECT_TRUE(endings.empty());
+}
+
+// The palette holds one text: once the user types for a text item of
+// worksheet B, the text typed for worksheet A is gone, and A's title loses
+// its mark at once. While B's item only shows its text, A's would still come
+// back.
+TEST_F(PendingTextTest, TheMarkIsOnTheOneWorksheetThePalettesTextIsFor)
+{
+    MainWindow& first = WorksheetWithTypedText();
+    EXPECT_TRUE(first.isWindowModified());
+    Choose("MenuItem_File_New");
+    MainWindow& second = *Current();
+    ASSERT_NE(&second, &first);
+    MainWindowDriver::Add(second, KindKeys::Text);
+    second.Model().ContentsChanged = false;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Globals::theInspectorWindow->TextArea_Text()->toPlainText(), "Enter text here");
+    EXPECT_TRUE(first.isWindowModified());
+    EXPECT_FALSE(second.isWindowModified());
+
+    Type("Week 3");
+    EXPECT_TRUE(second.isWindowModified());
+    EXPECT_FALSE(first.isWindowModified());
+
+    // Back in the first worksheet its stored text shows; the second's typed
+    // text is what the palette keeps now.
+    QApplication::setActiveWindow(&first);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Globals::theInspectorWindow->TextArea_Text()->toPlainText(), "Enter text here");
+    EXPECT_FALSE(first.isWindowModified());
+    EXPECT_TRUE(second.isWindowModified());
+    const std::size_t questions = asked.size();
+    Press(&first, Qt::Key_W, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(asked.size(), questions);
+    EXPECT_EQ(Windows().size(), 1u);
+}
+
+// The refusal of a text too long, reached by a click on Update text, puts
+// the keyboard in the text it asks to shorten, with its cursor where it was.
+TEST_F(PendingTextTest, TheRefusalOfATextTooLongPutsTheKeyboardInTheText)
+{
+    MainWindow& window = WorksheetWithTypedText();
+    InspectorWindow& palette = *Globals::theInspectorWindow;
+    QPlainTextEdit* area = palette.TextArea_Text();
+    const ModalMessage::Replacement::Guard refusals([this](QWidget* parent, const QString& text) {
+        messages.push_back(text.toStdString());
+        Closed(parent);
+    });
+    // Within the bound as typed, beyond it as stored: each quote is stored
+    // as a marker of four bytes.
+    const QString tooLong = (QString(63, QLatin1Char('"')) + QLatin1Char('\n'))
+                                .repeated(static_cast<qsizetype>(DocumentLimits::MaxValueBytes / (4 * 63 + 1) + 1));
+    area->setPlainText(tooLong);
+    QTextCursor cursor = area->textCursor();
+    cursor.setPosition(4);
+    area->setTextCursor(cursor);
+    QApplication::setActiveWindow(&palette);
+    palette.PB_UpdateText()->setFocus(Qt::MouseFocusReason);
+    palette.PB_UpdateText()->click();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(messages, std::vector<std::string>{String_Constants::LclString_TextTooLong()});
+    EXPECT_EQ(Item(window)->Item_1_Content, "<text>Enter text here</text>");
+
+    EXPECT_EQ(QApplication::activeWindow(), &palette);
+    EXPECT_EQ(QApplication::focusWidget(), area);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    EXPECT_EQ(area->textCursor().position(), 4);
+    EXPECT_EQ(area->document()->characterCount() - 1, tooLong.size() - 1);
 }
 
 // A no-break space is stored as typed (C2 A0), in the item and in the

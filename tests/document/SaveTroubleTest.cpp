@@ -511,8 +511,7 @@ TEST_F(SaveTroubleTest, WhatADocumentCannotHoldIsRefusedBeforeAnythingIsWritten)
     const std::string file = folder.File("Bounded.klvn");
     MakeDocument(file, 3, 10);
     const std::string before = ReadBytes(file);
-    const std::string tooLong = UnableToSave +
-                                " The text is too long: a document holds texts of up to 16 MB. Please shorten it.";
+    const std::string tooLong = UnableToSave + " The text is too long for a document. Please shorten it.";
     const std::size_t bound = DocumentLimits::MaxValueBytes;
     const RowRecordPtr record = RowRecordAt(window.LB_WorksheetItems, 1);
 

@@ -508,8 +508,7 @@ TEST_F(InspectorWindowTest, ATextLongerThanADocumentHoldsIsRefusedWithAMessage)
     const auto lines = static_cast<qsizetype>(DocumentLimits::MaxValueBytes / (4 * 63 + 1) + 1);
     area->setPlainText(line.repeated(lines));
     inspector.PB_UpdateText()->click();
-    EXPECT_EQ(messages, std::vector<std::string>{
-                            "The text is too long: a document holds texts of up to 16 MB. Please shorten it."});
+    EXPECT_EQ(messages, std::vector<std::string>{"The text is too long for a document. Please shorten it."});
     EXPECT_EQ(record->Item_1_Content, "<text>Enter group title here</text>");
     EXPECT_EQ(area->toPlainText().size(), line.size() * lines);
 

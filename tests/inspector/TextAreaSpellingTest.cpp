@@ -6,6 +6,7 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -466,6 +467,139 @@ TEST_F(TextAreaSpellingTest, TheWordBeingTypedIsMarkedOnceItIsEnded)
     area->setPlainText(QStringLiteral("hello daet"));
     area->moveCursor(QTextCursor::End);
     EXPECT_EQ(MarkedWords(area), std::vector<std::string>{"daet"});
+}
+
+// The area's text replaced while a word is held, as the palette's reset
+// and refresh do: the hold goes with the text, and the area goes on as
+// before (under memcheck: no cursor is left freed in the document).
+TEST_F(TextAreaSpellingTest, AHeldWordGoesWithTheTextItWasTypedIn)
+{
+    InspectorWindow& inspector = OpenOnText(OpenWindow());
+    QPlainTextEdit* area = inspector.TextArea_Text();
+    const SpellHighlighter* highlighter = Spelling(area)->Highlighter();
+    const auto typeAtTheEnd = [&](const char* text) {
+        QApplication::setActiveWindow(&inspector);
+        area->setFocus();
+        area->moveCursor(QTextCursor::End);
+        QTest::keyClicks(area, QString::fromUtf8(text));
+    };
+    for (const char* replacement : {"", "hello 3"}) {
+        SCOPED_TRACE(replacement);
+        typeAtTheEnd(" the exerc");
+        ASSERT_TRUE(highlighter->HeldWord());
+        area->setPlainText(QString::fromUtf8(replacement));
+        EXPECT_FALSE(highlighter->HeldWord());
+        typeAtTheEnd(" the wrds x");
+        EXPECT_EQ(MarkedWords(area), std::vector<std::string>{"wrds"});
+        EXPECT_EQ(highlighter->HeldWord(),
+                  (std::pair{int(area->toPlainText().size()) - 1, int(area->toPlainText().size())}));
+    }
+    // The palette's own reset and refresh.
+    typeAtTheEnd(" wrold");
+    ASSERT_TRUE(highlighter->HeldWord());
+    inspector.ResetControls();
+    inspector.PrepareStaticControls();
+    inspector.PrepareDynamicControls();
+    EXPECT_FALSE(highlighter->HeldWord());
+    typeAtTheEnd(" daet x");
+    EXPECT_EQ(MarkedWords(area), std::vector<std::string>{"daet"});
+    // Another worksheet's text item.
+    typeAtTheEnd(" exerc");
+    Add(OpenWindow(), KindKeys::Text);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(highlighter->HeldWord());
+    EXPECT_EQ(area->toPlainText(), "Enter text here");
+    typeAtTheEnd(" wrold x");
+    EXPECT_EQ(MarkedWords(area), std::vector<std::string>{"wrold"});
+}
+
+// Undo and redo bring words back marked at once, wherever they leave the
+// cursor, also a misspelling that a chosen suggestion had replaced.
+TEST_F(TextAreaSpellingTest, UndoAndRedoMarkTheWordsTheyBringBack)
+{
+    InspectorWindow& inspector = OpenOnText(OpenWindow());
+    QPlainTextEdit* area = inspector.TextArea_Text();
+    const SpellHighlighter* highlighter = Spelling(area)->Highlighter();
+    for (int round = 0; round < 13; ++round) {
+        SCOPED_TRACE(round);
+        QApplication::setActiveWindow(&inspector);
+        area->setFocus();
+        area->clear();
+        QTest::keyClicks(area, QStringLiteral("Teh"));
+        ASSERT_TRUE(highlighter->HeldWord());
+        // The suggestion chosen from the word's own menu.
+        const QPoint place = area->cursorRect().center();
+        QContextMenuEvent click(QContextMenuEvent::Mouse, place, area->viewport()->mapToGlobal(place));
+        QApplication::sendEvent(area->viewport(), &click);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        ActionNamed(menu, QStringLiteral("The"))->trigger();
+        menu->close();
+        if (round % 2) QCoreApplication::processEvents();
+        ASSERT_EQ(area->toPlainText(), "The");
+        EXPECT_TRUE(MarkedWords(area).empty());
+        QApplication::setActiveWindow(&inspector);
+        area->setFocus();
+        ASSERT_TRUE(area->hasFocus());
+
+        if (round % 3 == 2) {
+            // An input method speaks as the area gets the keyboard back (it
+            // tells that nothing is being composed), and the undo comes from
+            // the Edit menu in the same turn.
+            QInputMethodEvent nothing;
+            QApplication::sendEvent(area, &nothing);
+            area->undo();
+        } else {
+            QTest::keyClick(area, Qt::Key_Z, Qt::ControlModifier);
+        }
+        ASSERT_EQ(area->toPlainText(), "Teh");
+        const int cursor = area->textCursor().position();
+        EXPECT_FALSE(highlighter->HeldWord());
+        EXPECT_EQ(MarkedWords(area), std::vector<std::string>{"Teh"});
+        EXPECT_EQ(area->textCursor().position(), cursor);
+        QTest::keyClick(area, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        ASSERT_EQ(area->toPlainText(), "The");
+        EXPECT_TRUE(MarkedWords(area).empty());
+        // Typed again and undone by the keys: the typed word comes back
+        // marked, not held.
+        area->moveCursor(QTextCursor::End);
+        QTest::keyClicks(area, QStringLiteral(" wrold"));
+        ASSERT_TRUE(highlighter->HeldWord());
+        QTest::keyClick(area, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(area, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        ASSERT_EQ(area->toPlainText(), "The wrold");
+        EXPECT_FALSE(highlighter->HeldWord());
+        EXPECT_EQ(MarkedWords(area), std::vector<std::string>{"wrold"});
+    }
+}
+
+// A word composed with an input method is held as a typed one: while a
+// character is composed, once it is committed, and until the word ends.
+TEST_F(TextAreaSpellingTest, AWordComposedWithAnInputMethodIsHeldAsATypedOne)
+{
+    InspectorWindow& inspector = OpenOnText(OpenWindow());
+    QPlainTextEdit* area = inspector.TextArea_Text();
+    const SpellHighlighter* highlighter = Spelling(area)->Highlighter();
+    QApplication::setActiveWindow(&inspector);
+    area->setFocus();
+    area->clear();
+    QTest::keyClicks(area, QStringLiteral("the exer"));
+    const auto compose = [&](const QString& preedit, const QString& commit) {
+        QInputMethodEvent input(preedit, {});
+        input.setCommitString(commit);
+        QApplication::sendEvent(area, &input);
+    };
+    compose(QStringLiteral("c"), QString());
+    EXPECT_EQ(area->toPlainText(), "the exer");
+    EXPECT_EQ(highlighter->HeldWord(), (std::pair{4, 8}));
+    EXPECT_TRUE(MarkedWords(area).empty());
+    compose(QString(), QStringLiteral("c"));
+    EXPECT_EQ(area->toPlainText(), "the exerc");
+    EXPECT_EQ(highlighter->HeldWord(), (std::pair{4, 9}));
+    EXPECT_TRUE(MarkedWords(area).empty());
+    compose(QString(), QStringLiteral(" "));
+    EXPECT_FALSE(highlighter->HeldWord());
+    EXPECT_EQ(MarkedWords(area), std::vector<std::string>{"exerc"});
 }
 
 // Keys and edits at random in the focused area: a word is held from where a

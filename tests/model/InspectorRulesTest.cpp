@@ -240,6 +240,41 @@ TEST(InspectorRulesTest, ATypedTextIsPendingWhileStoringItWouldChangeTheItem)
     }
 }
 
+// A stored text's line ends, of whatever kind, read as the text area shows
+// them: the text shown and left alone is no change, and storing it keeps the
+// stored bytes; a text edited is stored as typed.
+TEST(InspectorRulesTest, StoredLineEndsCountAsTheAreaShowsThem)
+{
+    struct Case {
+        const char* stored;
+        const char* typed;
+        bool pending;
+        const char* storedAfter;
+    };
+    const Case cases[] = {
+        {"Week\r3", "Week\n3", false, "Week\r3"},
+        {"Week\r\n3", "Week\n3", false, "Week\r\n3"},
+        {"Week\u20283", "Week\n3", false, "Week\u20283"},
+        {"Week\u20293", "Week\n3", false, "Week\u20293"},
+        {"\r\r\nWeek\n\r", "\n\nWeek\n\n", false, "\r\r\nWeek\n\r"},
+        {"Week\n3", "Week\n3", false, "Week\n3"},
+        // One CR LF is one line end, not two.
+        {"Week\r\n3", "Week\n\n3", true, "Week\n\n3"},
+        {"Week\r3", "Week\n3!", true, "Week\n3!"},
+        {"Week\r3", "Week 3", true, "Week 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.stored) + " / " + c.typed);
+        LB_WorksheetItems_Row row;
+        row.Item = "Text";
+        row.Item_1_Content = std::string("<text>") + c.stored + "</text>";
+        EXPECT_EQ(InspectorRules::TextPending(row, c.typed), c.pending);
+        InspectorRules::ApplyText(row, c.typed);
+        EXPECT_EQ(row.Item_1_Content, std::string("<text>") + c.storedAfter + "</text>");
+        EXPECT_FALSE(InspectorRules::TextPending(row, c.typed));
+    }
+}
+
 // A text is taken only while its item, stored, stays within what a document
 // holds, quotes counting as the markers they are stored as; otherwise the
 // item keeps its text and could still be saved and opened again.
