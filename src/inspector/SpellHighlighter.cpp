@@ -5,6 +5,7 @@
 #include <QTextBlockUserData>
 #include <QTextDocument>
 #include <algorithm>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -30,11 +31,12 @@ struct Mark {
 }  // namespace
 
 // Checking time: a balance that the clock spends and that each character
-// checked may earn back, up to a most.
+// checked may earn back, up to a most, and never past a limit in all.
 class CheckingTime {
 public:
-    CheckingTime(qint64 nanoseconds, qint64 earnedPerCharacter, qint64 most)
-        : balance_(nanoseconds), earned_(earnedPerCharacter), most_(most)
+    CheckingTime(qint64 nanoseconds, qint64 earnedPerCharacter, qint64 most,
+                 qint64 limit = std::numeric_limits<qint64>::max())
+        : balance_(nanoseconds), earned_(earnedPerCharacter), most_(most), limit_(limit)
     {
         clock_.start();
     }
@@ -45,9 +47,10 @@ public:
         const qint64 now = clock_.nsecsElapsed();
         balance_ = std::min(most_, balance_ + characters * earned_ - (now - last_));
         last_ = now;
-        return balance_ > 0;
+        return balance_ > 0 && now < limit_;
     }
     qint64 Balance() const { return balance_; }
+    qint64 Spent() const { return last_; }
 
 private:
     QElapsedTimer clock_;
@@ -55,6 +58,7 @@ private:
     qint64 balance_;
     qint64 earned_;
     qint64 most_;
+    qint64 limit_;
 };
 
 // What the spell check knows of one paragraph: the text it holds, the marks
@@ -141,6 +145,7 @@ bool SpellHighlighter::CheckInTurn(BlockSpelling& spelling)
         turnOpen_ = true;
         turnNanoseconds_ = TurnNanoseconds;
         graceNanoseconds_ = TurnNanoseconds;
+        longParagraphNanoseconds_ = 0;
         QTimer::singleShot(0, this, [this] { turnOpen_ = false; });
     }
     const bool longParagraph = spelling.text.size() >= LongParagraph;
@@ -152,8 +157,12 @@ bool SpellHighlighter::CheckInTurn(BlockSpelling& spelling)
         start = std::max<qint64>(left, 0) + grace;
     }
     if (start <= 0) return false;
-    CheckingTime time(start, longParagraph ? NanosecondsPerCharacter : 0, TurnNanoseconds);
+    const qint64 limit = longParagraph ? LongParagraphTurnNanoseconds - longParagraphNanoseconds_
+                                       : std::numeric_limits<qint64>::max();
+    if (limit <= 0) return false;
+    CheckingTime time(start, longParagraph ? NanosecondsPerCharacter : 0, TurnNanoseconds, limit);
     const bool done = CheckSome(spelling, time);
+    if (longParagraph) longParagraphNanoseconds_ += time.Spent();
     // What a long paragraph earned went on its own words.
     turnNanoseconds_ = std::min(time.Balance(), left);
     return done;

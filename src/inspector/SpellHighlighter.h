@@ -24,8 +24,9 @@ class SpellChecker;
 // zero timer, and its marks are drawn as each paragraph is done. A long
 // paragraph may go on being checked at once while its words go faster than
 // a bound per character, so that its marks are in place before Qt first lays
-// it out (which costs more than that); one of slow words, such as words the
-// dictionary does not know, gets the turn's time like any other.
+// it out (which costs more than that), for at most 50 ms of a turn; one of
+// slow words, such as words the dictionary does not know, gets the turn's
+// time like any other.
 //
 // The word being typed is checked but not marked until it is ended: the
 // area tells which key makes its next edit, and the word that a typed
@@ -81,6 +82,9 @@ public:
     static constexpr qsizetype LongParagraph = 1 << 16;
     static constexpr qint64 NanosecondsPerCharacter = 250;
     static constexpr qint64 GraceNanoseconds = 1000000;
+    // What it earns is spent within this much of a turn in all; the rest is
+    // checked in steps.
+    static constexpr qint64 LongParagraphTurnNanoseconds = 50000000;
 
 protected:
     void highlightBlock(const QString& text) override;
@@ -136,6 +140,8 @@ private:
     bool turnOpen_ = false;
     qint64 turnNanoseconds_ = 0;
     qint64 graceNanoseconds_ = 0;
+    // Spent on long paragraphs in this turn.
+    qint64 longParagraphNanoseconds_ = 0;
 
     std::optional<Coming> coming_;
     // The end of the word being typed, in the document. Every edit sets or

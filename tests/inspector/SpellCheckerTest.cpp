@@ -112,6 +112,8 @@ TEST(SpellChecker, OffersACapitalisedWordItsLowerCaseFormsSuggestionsFirst)
     EXPECT_EQ(suggested("Teh", 1), std::vector<std::string>{"The"});
     EXPECT_EQ(suggested("Wrold", 5), std::vector<std::string>{"World"});
     EXPECT_EQ(suggested("Do’nt", 5), std::vector<std::string>{"Don’t"});
-    // Words not capitalised keep the dictionary's order.
+    // Words not capitalised keep the dictionary's order, those in capitals
+    // only too.
     EXPECT_EQ(suggested("teh", 5), std::vector<std::string>{"the"});
+    EXPECT_EQ(suggested("TEH", 5), (std::vector<std::string>{"THE", "TE", "TH"}));
 }
