@@ -271,6 +271,58 @@ TEST(HttpGetTest, AnAddressThatIsNotOnTheWebFails)
     }
 }
 
+// Once aborted, a request says nothing more, wherever it was: before it
+// started, its address refused or not, at its headers, or with its whole
+// body read and its end still to be reported. It may be aborted from within
+// its own signals.
+TEST(HttpGetTest, NothingFollowsAnAbort)
+{
+    enum class When { AtOnce, AtHeaders, AfterTheWholeBody };
+    struct Case {
+        const char* what;
+        QString path;
+        When when;
+    };
+    RawHttpServer server;
+    server.answer = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello";
+    const Case cases[] = {
+        {"a refused address, before it starts", QStringLiteral("ftp://127.0.0.1/a.zip"), When::AtOnce},
+        {"an address without a host, before it starts", QStringLiteral("http:///a.zip"), When::AtOnce},
+        {"a sound address, before it starts", server.Base() + "/a", When::AtOnce},
+        {"at the headers", server.Base() + "/a", When::AtHeaders},
+        {"after the whole body", server.Base() + "/a", When::AfterTheWholeBody},
+    };
+    for (const Case& c : cases) {
+        HttpGet get(QUrl(c.path), 64 * 1024);
+        bool aborted = false;
+        QByteArray body;
+        std::vector<std::string> heardAfter;
+        const auto abort = [&] {
+            get.Abort();
+            aborted = true;
+        };
+        const auto heard = [&](const char* signal) {
+            if (aborted) heardAfter.emplace_back(signal);
+            return !aborted;
+        };
+        QObject::connect(&get, &HttpGet::Connected, [&] { heard("Connected"); });
+        QObject::connect(&get, &HttpGet::HeadersArrived, [&] {
+            if (heard("HeadersArrived") && c.when == When::AtHeaders) abort();
+        });
+        QObject::connect(&get, &HttpGet::ReadyRead, [&] {
+            if (!heard("ReadyRead")) return;
+            body += get.Read(1 << 20);
+            if (c.when == When::AfterTheWholeBody && body == "hello") abort();
+        });
+        QObject::connect(&get, &HttpGet::Finished, [&] { heard("Finished"); });
+        if (c.when == When::AtOnce) abort();
+        ASSERT_TRUE(SpinUntil([&] { return aborted; }, 5000)) << c.what;
+        // Long enough for anything queued to arrive.
+        SpinUntil([] { return false; }, 200);
+        EXPECT_EQ(heardAfter, std::vector<std::string>{}) << c.what;
+    }
+}
+
 // Over HTTPS the server's certificate must be one the system trusts: an
 // unknown one ends the request before anything is asked, and a trusted one
 // carries the request and its answer.
