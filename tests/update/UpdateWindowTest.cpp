@@ -492,6 +492,8 @@ TEST_F(UpdateWindowTest, AnArchiveComesFromTheUpdateServerOrAHostTheSettingNames
     const Case cases[] = {
         {QString(), server.Base().toUtf8() + "/files/here.zip"},
         {QStringLiteral("downloads.example.org, LocalHost"), "http://localhost:" + port + "/files/Kalvon.zip"},
+        {QStringLiteral("downloads.example.org  localhost\tmirror.example.net"),
+         "http://localhost:" + port + "/files/Kalvon.zip"},
         {QStringLiteral("LOCALHOST"), server.Base().toUtf8() + "/files/there.zip"},
     };
     for (const Case& c : cases) {
