@@ -85,8 +85,10 @@ void HttpGet::Start()
 
 void HttpGet::Abort()
 {
-    if (stage_ == Stage::Aborted) return;
-    End(Stage::Aborted);
+    // A request that has ended may still have its Finished to come, from the
+    // event loop: it is silenced too.
+    if (IsFinished()) stage_ = Stage::Aborted;
+    else End(Stage::Aborted);
 }
 
 QByteArray HttpGet::Header(QByteArrayView name) const

@@ -51,7 +51,9 @@ public:
     // Why the request failed; NoError while it has not.
     QNetworkReply::NetworkError Error() const { return error_; }
     bool IsFinished() const { return stage_ == Stage::Done || stage_ == Stage::Failed; }
-    // Ends the request; no signal follows.
+    // Ends the request; no signal follows, whatever it had reached (its end
+    // may already be known and not yet reported). It may be called from
+    // within a slot of its own signals.
     void Abort();
 
 signals:

@@ -70,10 +70,13 @@ QGroupBox* MakeGroupBox(QWidget* page, const char* name, QRect geometry)
     return box;
 }
 
-// Whether the server's answer so far is a success, whose body is the archive.
-bool IsSuccessStatus(const HttpGet& reply)
+// Only a 200 answer is the page or the archive; any other, a part of it or
+// no content included, is not.
+constexpr int OkStatus = 200;
+
+bool IsOkStatus(const HttpGet& reply)
 {
-    return reply.Status() >= 200 && reply.Status() <= 299;
+    return reply.Status() == OkStatus;
 }
 
 // The address a redirect answer points to, resolved against the one asked;
@@ -120,7 +123,7 @@ std::int64_t FailureCode(const HttpGet& reply)
 {
     const int status = reply.Status();
     if (reply.Error() != QNetworkReply::NoError) return status >= 400 ? status : reply.Error();
-    if (status < 200 || status > 299) return status > 0 ? status : QNetworkReply::ProtocolFailure;
+    if (status != OkStatus) return status > 0 ? status : QNetworkReply::ProtocolFailure;
     return 0;
 }
 
@@ -321,7 +324,7 @@ void UpdateWindow::RequestPage(const QUrl& url)
 
 void UpdateWindow::VersionHeadersArrived()
 {
-    if (!versionReply_ || IsSuccessStatus(*versionReply_)) return;
+    if (!versionReply_ || IsOkStatus(*versionReply_)) return;
     const QUrl target = RedirectTarget(*versionReply_);
     if (target.isEmpty() || !IsSafeRedirect(versionReply_->Url(), target) || ++redirects_ > MaxRedirects) {
         // An error page is no answer; it is not read.
@@ -447,9 +450,9 @@ void UpdateWindow::DownloadDataArrived()
 {
     if (!downloadReply_ || !download_) return;
     stallTimer_.start(stallTimeoutMs_);
-    // The body of an error answer is not written; the answer has ended at
-    // its headers.
-    if (!IsSuccessStatus(*downloadReply_)) return;
+    // The body of any answer but 200 is not written; the answer has ended
+    // at its headers.
+    if (!IsOkStatus(*downloadReply_)) return;
     if (!StoreArrived(*downloadReply_)) return;
     http_ReceiveProgress(bytesReceived_, downloadReply_->ContentLength());
 }
@@ -480,8 +483,8 @@ void UpdateWindow::DownloadHeadersArrived()
         DownloadRedirected(target);
         return;
     }
-    if (!IsSuccessStatus(*downloadReply_)) {
-        // The body of an error answer is not read: it could be any size.
+    if (!IsOkStatus(*downloadReply_)) {
+        // The body of any other answer is not read: it could be any size.
         const std::int64_t code = FailureCode(*downloadReply_);
         CloseConnection();
         http_Error(code);

@@ -103,8 +103,8 @@ private:
     // Shows the outcome of the check for the page text; empty is no answer.
     void ShowVersionOutcome(const std::string& page);
     void RequestPage(const QUrl& url);
-    // An error status, a login asked for included, is no answer: the page
-    // is not read past its headers. Follows a redirect that keeps to the
+    // Any answer but 200, an error status or a login asked for included, is
+    // no answer: the page is not read past its headers. Follows a redirect that keeps to the
     // web, no less safe than before.
     void VersionHeadersArrived();
     void VersionDataArrived();
@@ -117,9 +117,9 @@ private:
     void DownloadStalled();
     // Follows a redirect only to a host the archive may come from.
     void DownloadRedirected(const QUrl& target);
-    // Follows a redirect, or ends the download at the headers of an error
-    // status (a login asked for included) or of an archive whose announced
-    // length is beyond the bound.
+    // Follows a redirect, or ends the download at the headers of any answer
+    // but 200 (an error status, a login asked for, a part or no content) or
+    // of an archive whose announced length is beyond the bound.
     void DownloadHeadersArrived();
     // Writes the archive bytes that have arrived; false when the download
     // has ended.

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractSocket>
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTimer>
 #include <QUrl>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "support/qt/SpinUntil.h"
@@ -31,13 +32,20 @@ public:
 
     QByteArray answer;
     bool keepOpen = false;
-    // Where the answer is cut in two, the second part sent a little later;
-    // -1 sends it whole.
+    // Where the answer is cut in two, the second part held back until
+    // SendRest; -1 sends it whole.
     qsizetype splitAt = -1;
     // The heads of the requests, in order.
     std::vector<QByteArray> requests;
 
     QString Base() const { return QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort()); }
+
+    // Sends what was held back of every answer.
+    void SendRest()
+    {
+        for (const auto& [socket, rest] : held_) Send(*socket, rest);
+        held_.clear();
+    }
 
 private:
     void Read(QTcpSocket& socket)
@@ -53,8 +61,7 @@ private:
             return;
         }
         socket.write(answer.left(splitAt));
-        socket.flush();
-        QTimer::singleShot(50, &socket, [this, &socket, rest = answer.mid(splitAt)] { Send(socket, rest); });
+        held_[&socket] = answer.mid(splitAt);
     }
 
     void Send(QTcpSocket& socket, const QByteArray& bytes)
@@ -65,6 +72,7 @@ private:
 
     QTcpServer server_;
     std::map<QTcpSocket*, QByteArray> pending_;
+    std::map<QTcpSocket*, QByteArray> held_;
 };
 
 struct Outcome {
@@ -74,17 +82,23 @@ struct Outcome {
     bool finished = false;
 };
 
-// Reads the whole answer as the update window does: at every sign of data.
-Outcome Get(const QString& url)
+// Records the answer, read as the update window reads it: at every sign
+// of data.
+void Watch(HttpGet& get, Outcome& outcome)
 {
-    Outcome outcome;
-    HttpGet get(QUrl(url), 64 * 1024);
     QObject::connect(&get, &HttpGet::HeadersArrived, [&] { outcome.status = get.Status(); });
     QObject::connect(&get, &HttpGet::ReadyRead, [&] { outcome.body += get.Read(1 << 20); });
     QObject::connect(&get, &HttpGet::Finished, [&] {
         outcome.finished = true;
         outcome.error = get.Error();
     });
+}
+
+Outcome Get(const QString& url)
+{
+    Outcome outcome;
+    HttpGet get(QUrl(url), 64 * 1024);
+    Watch(get, outcome);
     SpinUntil([&] { return outcome.finished; }, 5000);
     return outcome;
 }
@@ -199,8 +213,21 @@ TEST(HttpGetTest, ALineAtTheBoundIsTakenHoweverItsBytesArrive)
     for (const Case& c : cases) {
         server.answer = c.answer;
         server.splitAt = c.splitAt;
-        const Outcome outcome = Get(server.Base() + "/a");
-        ASSERT_TRUE(outcome.finished) << c.what;
+        Outcome outcome;
+        HttpGet get(QUrl(server.Base() + "/a"), 64 * 1024);
+        Watch(get, outcome);
+        if (c.splitAt >= 0) {
+            // The rest is sent only once the client has the first part: its
+            // status line taken and the long line waiting for its end (or the
+            // request ended on it).
+            const auto* socket = get.findChild<QAbstractSocket*>();
+            ASSERT_NE(socket, nullptr);
+            const qsizetype waiting = c.splitAt - head.size();
+            ASSERT_TRUE(SpinUntil([&] { return outcome.finished || socket->bytesAvailable() == waiting; }, 5000))
+                << c.what;
+            server.SendRest();
+        }
+        ASSERT_TRUE(SpinUntil([&] { return outcome.finished; }, 5000)) << c.what;
         EXPECT_EQ(outcome.error, c.error) << c.what;
         EXPECT_EQ(outcome.body, c.error == E::NoError ? QByteArray("ok") : QByteArray()) << c.what;
     }
@@ -241,6 +268,58 @@ TEST(HttpGetTest, AnAddressThatIsNotOnTheWebFails)
         const Outcome outcome = Get(QString::fromLatin1(url));
         EXPECT_TRUE(outcome.finished) << url;
         EXPECT_EQ(outcome.error, QNetworkReply::ProtocolUnknownError) << url;
+    }
+}
+
+// Once aborted, a request says nothing more, wherever it was: before it
+// started, its address refused or not, at its headers, or with its whole
+// body read and its end still to be reported. It may be aborted from within
+// its own signals.
+TEST(HttpGetTest, NothingFollowsAnAbort)
+{
+    enum class When { AtOnce, AtHeaders, AfterTheWholeBody };
+    struct Case {
+        const char* what;
+        QString path;
+        When when;
+    };
+    RawHttpServer server;
+    server.answer = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello";
+    const Case cases[] = {
+        {"a refused address, before it starts", QStringLiteral("ftp://127.0.0.1/a.zip"), When::AtOnce},
+        {"an address without a host, before it starts", QStringLiteral("http:///a.zip"), When::AtOnce},
+        {"a sound address, before it starts", server.Base() + "/a", When::AtOnce},
+        {"at the headers", server.Base() + "/a", When::AtHeaders},
+        {"after the whole body", server.Base() + "/a", When::AfterTheWholeBody},
+    };
+    for (const Case& c : cases) {
+        HttpGet get(QUrl(c.path), 64 * 1024);
+        bool aborted = false;
+        QByteArray body;
+        std::vector<std::string> heardAfter;
+        const auto abort = [&] {
+            get.Abort();
+            aborted = true;
+        };
+        const auto heard = [&](const char* signal) {
+            if (aborted) heardAfter.emplace_back(signal);
+            return !aborted;
+        };
+        QObject::connect(&get, &HttpGet::Connected, [&] { heard("Connected"); });
+        QObject::connect(&get, &HttpGet::HeadersArrived, [&] {
+            if (heard("HeadersArrived") && c.when == When::AtHeaders) abort();
+        });
+        QObject::connect(&get, &HttpGet::ReadyRead, [&] {
+            if (!heard("ReadyRead")) return;
+            body += get.Read(1 << 20);
+            if (c.when == When::AfterTheWholeBody && body == "hello") abort();
+        });
+        QObject::connect(&get, &HttpGet::Finished, [&] { heard("Finished"); });
+        if (c.when == When::AtOnce) abort();
+        ASSERT_TRUE(SpinUntil([&] { return aborted; }, 5000)) << c.what;
+        // Long enough for anything queued to arrive.
+        SpinUntil([] { return false; }, 200);
+        EXPECT_EQ(heardAfter, std::vector<std::string>{}) << c.what;
     }
 }
 

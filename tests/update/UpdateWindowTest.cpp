@@ -246,6 +246,11 @@ TEST_F(UpdateWindowTest, AnythingButANewerReleaseEndsOnTheMessagePage)
         {"a page up to the end of the connection", {200, newer, Whole, NoLength}, problem},
         {"an error status", {500, newer}, problem},
         {"a missing page", {404, newer}, problem},
+        // Only a 200 answer is the page.
+        {"a part of the page",
+         {206, newer, Whole, CannedHttpServer::BodyLength, {}, "Content-Range: bytes 0-40/90\r\n"},
+         problem},
+        {"a reset", {205, newer}, problem},
     };
     for (const Case& c : cases) {
         server.answers[PagePath] = c.answer;
@@ -328,6 +333,11 @@ TEST_F(UpdateWindowTest, AFailedDownloadLeavesTheChosenPlaceAsItWas)
     server.answers["/files/twice.zip"] = framed(CannedHttpServer::InChunks(inChunks),
                                                 "Transfer-Encoding: chunked\r\nTransfer-Encoding: chunked\r\n");
     server.answers["/files/open-ended.zip"] = framed(Archive(200000), {});
+    // Only a 200 answer is the archive, not another success.
+    server.answers["/files/part.zip"] = {
+        206, Archive(100), Delivery::Whole, CannedHttpServer::BodyLength, {}, "Content-Range: bytes 0-99/10244\r\n"};
+    server.answers["/files/no-content.zip"] = {204, {}};
+    server.answers["/files/reset.zip"] = {205, {}};
     const std::vector<Case> cases = {
         {"a transfer cut short", server.Base().toUtf8() + "/files/cut.zip",
          "Error 2: There was a problem connecting to the update server."},
@@ -344,6 +354,12 @@ TEST_F(UpdateWindowTest, AFailedDownloadLeavesTheChosenPlaceAsItWas)
         {"no length and no chunks over plain HTTP", server.Base().toUtf8() + "/files/open-ended.zip",
          "Error 399: There was a problem connecting to the update server."},
         {"no web address", "file:///etc/hostname", "Error 301: There was a problem connecting to the update server."},
+        {"a part of the archive", server.Base().toUtf8() + "/files/part.zip",
+         "Error 206: There was a problem connecting to the update server."},
+        {"no content", server.Base().toUtf8() + "/files/no-content.zip",
+         "Error 204: There was a problem connecting to the update server."},
+        {"a reset", server.Base().toUtf8() + "/files/reset.zip",
+         "Error 205: There was a problem connecting to the update server."},
     };
     for (const Case& c : cases) {
         Offer("18", c.archiveUrl);
@@ -476,6 +492,8 @@ TEST_F(UpdateWindowTest, AnArchiveComesFromTheUpdateServerOrAHostTheSettingNames
     const Case cases[] = {
         {QString(), server.Base().toUtf8() + "/files/here.zip"},
         {QStringLiteral("downloads.example.org, LocalHost"), "http://localhost:" + port + "/files/Kalvon.zip"},
+        {QStringLiteral("downloads.example.org  localhost\tmirror.example.net"),
+         "http://localhost:" + port + "/files/Kalvon.zip"},
         {QStringLiteral("LOCALHOST"), server.Base().toUtf8() + "/files/there.zip"},
     };
     for (const Case& c : cases) {
