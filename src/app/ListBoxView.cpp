@@ -107,6 +107,27 @@ QItemSelectionModel::SelectionFlags ListBoxView::selectionCommand(const QModelIn
     return QTableView::selectionCommand(index, event);
 }
 
+void ListBoxView::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Home:
+    case Qt::Key_End: {
+        // On the first (last) row already the view would not move and keep
+        // a selection of several rows; the key still selects that row alone.
+        if (event->modifiers() & Qt::ShiftModifier) break;
+        const QModelIndex target = moveCursor(event->key() == Qt::Key_Home ? MoveHome : MoveEnd, event->modifiers());
+        if (!target.isValid() || target != currentIndex()) break;
+        const QItemSelectionModel::SelectionFlags command = selectionCommand(target, event);
+        if (command != QItemSelectionModel::NoUpdate) selectionModel()->select(target, command);
+        scrollTo(target);
+        event->accept();
+        return;
+    }
+    default: break;
+    }
+    QTableView::keyPressEvent(event);
+}
+
 QRect ListBoxView::RowRect(int row) const
 {
     QRect rect;

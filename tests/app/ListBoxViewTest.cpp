@@ -146,6 +146,53 @@ TEST_F(ListKeysTest, HomeAndEndSelectTheFirstAndTheLastRow)
     }
 }
 
+// Home and End, with Control too, select the first (last) row alone also
+// when the current row is there already: of several rows selected in the
+// worksheet list, or of none in the item library. The list's listeners hear
+// it as of a click.
+TEST_F(ListKeysTest, HomeAndEndOnTheRowAlreadyCurrentSelectItAlone)
+{
+    MainWindow& window = WindowWithItems(5);
+    struct Case {
+        const char* what;
+        ListBoxView* view;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Case cases[] = {
+        {"End in the worksheet", window.LB_WorksheetItems(), Qt::Key_End, Qt::NoModifier},
+        {"Ctrl+End in the worksheet", window.LB_WorksheetItems(), Qt::Key_End, Qt::ControlModifier},
+        {"Home in the worksheet", window.LB_WorksheetItems(), Qt::Key_Home, Qt::NoModifier},
+        {"Ctrl+Home in the worksheet", window.LB_WorksheetItems(), Qt::Key_Home, Qt::ControlModifier},
+        {"End in the library", window.LB_AvailableItems(), Qt::Key_End, Qt::NoModifier},
+        {"Ctrl+Home in the library", window.LB_AvailableItems(), Qt::Key_Home, Qt::ControlModifier},
+    };
+    Hear(window.LB_WorksheetItems()->List());
+    Hear(window.LB_AvailableItems()->List());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ListBox& list = c.view->List();
+        const int end = c.key == Qt::Key_End ? static_cast<int>(list.ListCount()) - 1 : 0;
+        if (c.view == window.LB_WorksheetItems()) {
+            // Rows 2 to 5 of 5 (1 to 4 of 5), the current row at the end.
+            ClickRow(c.view, end == 0 ? 3 : 1);
+            Key(c.view, c.key, Qt::ShiftModifier);
+            ASSERT_EQ(Selection(list).size(), 4u);
+        } else {
+            // Control with Space takes the selection from the current row.
+            ClickRow(c.view, end);
+            Key(c.view, Qt::Key_Space, Qt::ControlModifier);
+            ASSERT_EQ(Selection(list), Rows{});
+        }
+        ASSERT_EQ(c.view->currentIndex().row(), end);
+        told.clear();
+
+        Key(c.view, c.key, c.modifiers);
+        EXPECT_EQ(told, std::vector<Rows>{{end}});
+        EXPECT_EQ(ShownRow(*c.view), end);
+    }
+}
+
 // Page Down and Page Up move by as many rows as the list shows, and stop
 // at its ends.
 TEST_F(ListKeysTest, PageKeysMoveByTheRowsTheListShows)
