@@ -110,6 +110,17 @@ QItemSelectionModel::SelectionFlags ListBoxView::selectionCommand(const QModelIn
 void ListBoxView::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Return and Enter go no further than the list; what choosing a row
+        // does is its owner's.
+        if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            // A held key chooses once, as a double-click does.
+            if (!event->isAutoRepeat() && currentIndex().isValid()) emit RowChosen(currentIndex().row());
+            event->accept();
+            return;
+        }
+        break;
     case Qt::Key_Home:
     case Qt::Key_End: {
         // On the first (last) row already the view would not move and keep
