@@ -107,6 +107,38 @@ QItemSelectionModel::SelectionFlags ListBoxView::selectionCommand(const QModelIn
     return QTableView::selectionCommand(index, event);
 }
 
+void ListBoxView::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Return and Enter go no further than the list; what choosing a row
+        // does is its owner's.
+        if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            // A held key chooses once, as a double-click does.
+            if (!event->isAutoRepeat() && currentIndex().isValid()) emit RowChosen(currentIndex().row());
+            event->accept();
+            return;
+        }
+        break;
+    case Qt::Key_Home:
+    case Qt::Key_End: {
+        // On the first (last) row already the view would not move and keep
+        // a selection of several rows; the key still selects that row alone.
+        if (event->modifiers() & Qt::ShiftModifier) break;
+        const QModelIndex target = moveCursor(event->key() == Qt::Key_Home ? MoveHome : MoveEnd, event->modifiers());
+        if (!target.isValid() || target != currentIndex()) break;
+        const QItemSelectionModel::SelectionFlags command = selectionCommand(target, event);
+        if (command != QItemSelectionModel::NoUpdate) selectionModel()->select(target, command);
+        scrollTo(target);
+        event->accept();
+        return;
+    }
+    default: break;
+    }
+    QTableView::keyPressEvent(event);
+}
+
 QRect ListBoxView::RowRect(int row) const
 {
     QRect rect;

@@ -8,9 +8,10 @@
 class ListBoxModel;
 
 // A table view of a core list: rows and selection follow the list both
-// ways, and every double-click is reported with the row under the pointer.
-// The keys move by rows, whatever columns the list hides, and the focused
-// list marks its frame and its current row. The list must outlive the view.
+// ways, every double-click is reported with the row under the pointer, and
+// Return or Enter with the current row. The keys move by rows, whatever
+// columns the list hides, and the focused list marks its frame and its
+// current row. The list must outlive the view.
 class ListBoxView : public QTableView {
     Q_OBJECT
 public:
@@ -23,9 +24,12 @@ public:
 signals:
     // The row under the pointer, -1 when there is none.
     void RowDoubleClicked(qint64 row);
+    // Return or Enter pressed (not held) on the current row.
+    void RowChosen(qint64 row);
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event = nullptr) const override;

@@ -127,6 +127,7 @@ void MainWindow::CreateControls()
     libraryListener_ = availableItems_.AddSelectionListener([this] { LB_AvailableItems_Change(); });
     connect(LB_AvailableItems_, &ListBoxView::RowDoubleClicked, this,
             [this](qint64 row) { LB_AvailableItems_DoubleClick(row); });
+    connect(LB_AvailableItems_, &ListBoxView::RowChosen, this, [this](qint64 row) { LB_AvailableItems_Return(row); });
     connect(MainWindowToolbar_, &QToolBar::actionTriggered, this, &MainWindow::MainWindowToolbar_Action);
     connect(LB_WorksheetItems_, &ListBoxView::RowDoubleClicked, this,
             [this](qint64 row) { LB_WorksheetItems_DoubleClick(row); });

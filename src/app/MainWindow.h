@@ -140,6 +140,8 @@ public:
     // Control handlers.
     void LB_AvailableItems_Change();
     void LB_AvailableItems_DoubleClick(std::int64_t row);
+    // Return or Enter on a row of the item library.
+    void LB_AvailableItems_Return(std::int64_t row);
     void MainWindowToolbar_Action(QAction* item);
     void LB_WorksheetItems_DoubleClick(std::int64_t row);
     bool LB_WorksheetItems_DragReorderRows(std::int64_t newPosition);

@@ -42,6 +42,13 @@ void MainWindow::LB_AvailableItems_DoubleClick(std::int64_t row)
     operations_->LB_AvailableItems_DoubleClickEvent(availableItems_, row);
 }
 
+void MainWindow::LB_AvailableItems_Return(std::int64_t row)
+{
+    // As a double-click, whose first click selects the row.
+    if (!availableItems_.Selected(row)) availableItems_.SetListIndex(row);
+    LB_AvailableItems_DoubleClick(row);
+}
+
 void MainWindow::MainWindowToolbar_Action(QAction* item)
 {
     ToolBar_Action(item);

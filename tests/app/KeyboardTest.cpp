@@ -3,12 +3,15 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -256,6 +259,72 @@ TEST_F(KeyboardTest, SaveFromThePaletteStoresTheTypedTextFirst)
     EXPECT_EQ(messages.size(), 2u);
     EXPECT_EQ(SavedText(saveAnswer), "<text>Name and date (week 3)</text>");
     EXPECT_TRUE(window.HasPendingText());
+}
+
+// Page Setup and Print, asked for from the palette, give it the keyboard
+// back when their dialog closes, whatever the answer: the next key lands at
+// the text area's cursor, not in the worksheet window.
+TEST_F(KeyboardTest, PageSetupAndPrintFromThePaletteGiveItTheKeyboardBack)
+{
+    InspectorWindow& palette = PaletteOnATextItem();
+    QPlainTextEdit* area = palette.TextArea_Text();
+    bool confirm = false;
+    std::vector<std::string> dialogs;
+    // The window system gives the activation to a closed dialog's parent.
+    const auto closed = [](QWidget* parent) {
+        if (parent) parent->activateWindow();
+        QCoreApplication::processEvents();
+    };
+    const ModalDialogs::PageSetupReplacement::Guard pageSetup([&](QWidget* parent, QPrinter&) {
+        dialogs.emplace_back("page setup");
+        closed(parent);
+        return confirm;
+    });
+    const QString pdf = folder_.filePath(QStringLiteral("printed.pdf"));
+    const ModalDialogs::PrintReplacement::Guard print([&](QWidget* parent, QPrinter& printer, std::int64_t) {
+        dialogs.emplace_back("print");
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        closed(parent);
+        return confirm;
+    });
+
+    const Qt::KeyboardModifiers printKeys = Qt::ControlModifier;
+    const Qt::KeyboardModifiers pageSetupKeys = Qt::ControlModifier | Qt::ShiftModifier;
+    struct Case {
+        const char* what;
+        Qt::KeyboardModifiers modifiers;
+        bool confirm;
+        const char* dialog;
+    };
+    const Case cases[] = {
+        {"Print, its first page setup cancelled", printKeys, false, "page setup"},
+        {"Page Setup cancelled", pageSetupKeys, false, "page setup"},
+        {"Page Setup confirmed", pageSetupKeys, true, "page setup"},
+        {"Print cancelled", printKeys, false, "print"},
+        {"Print confirmed", printKeys, true, "print"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        area->setPlainText(QStringLiteral("Name and date"));
+        QTextCursor cursor = area->textCursor();
+        cursor.setPosition(4);
+        area->setTextCursor(cursor);
+        confirm = c.confirm;
+        dialogs.clear();
+
+        Press(&palette, Qt::Key_P, c.modifiers);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialogs, std::vector<std::string>{c.dialog});
+        EXPECT_EQ(QApplication::activeWindow(), &palette);
+        EXPECT_EQ(QApplication::focusWidget(), area);
+        // The keys go where the desktop sends them.
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClicks(focus, QStringLiteral("s"));
+        EXPECT_EQ(area->toPlainText().toStdString(), "Names and date");
+    }
+    EXPECT_GT(QFileInfo(pdf).size(), 0);
 }
 
 // Ctrl+W and Escape in the about window close that window alone: the

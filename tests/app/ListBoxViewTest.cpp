@@ -3,9 +3,12 @@
 #include <QApplication>
 #include <QImage>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "MainWindowDriver.h"
@@ -16,6 +19,7 @@
 #include "model/KindKeys.h"
 #include "model/MainWindowHooks.h"
 #include "model/MainWindowModel.h"
+#include "model/RowTag.h"
 
 namespace {
 
@@ -144,6 +148,107 @@ TEST_F(ListKeysTest, HomeAndEndSelectTheFirstAndTheLastRow)
         EXPECT_EQ(list.ListIndex(), 0);
         EXPECT_EQ(ShownRow(*view), 0);
     }
+}
+
+// Home and End, with Control too, select the first (last) row alone also
+// when the current row is there already: of several rows selected in the
+// worksheet list, or of none in the item library. The list's listeners hear
+// it as of a click.
+TEST_F(ListKeysTest, HomeAndEndOnTheRowAlreadyCurrentSelectItAlone)
+{
+    MainWindow& window = WindowWithItems(5);
+    struct Case {
+        const char* what;
+        ListBoxView* view;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Case cases[] = {
+        {"End in the worksheet", window.LB_WorksheetItems(), Qt::Key_End, Qt::NoModifier},
+        {"Ctrl+End in the worksheet", window.LB_WorksheetItems(), Qt::Key_End, Qt::ControlModifier},
+        {"Home in the worksheet", window.LB_WorksheetItems(), Qt::Key_Home, Qt::NoModifier},
+        {"Ctrl+Home in the worksheet", window.LB_WorksheetItems(), Qt::Key_Home, Qt::ControlModifier},
+        {"End in the library", window.LB_AvailableItems(), Qt::Key_End, Qt::NoModifier},
+        {"Ctrl+Home in the library", window.LB_AvailableItems(), Qt::Key_Home, Qt::ControlModifier},
+    };
+    Hear(window.LB_WorksheetItems()->List());
+    Hear(window.LB_AvailableItems()->List());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ListBox& list = c.view->List();
+        const int end = c.key == Qt::Key_End ? static_cast<int>(list.ListCount()) - 1 : 0;
+        if (c.view == window.LB_WorksheetItems()) {
+            // Rows 2 to 5 of 5 (1 to 4 of 5), the current row at the end.
+            ClickRow(c.view, end == 0 ? 3 : 1);
+            Key(c.view, c.key, Qt::ShiftModifier);
+            ASSERT_EQ(Selection(list).size(), 4u);
+        } else {
+            // Control with Space takes the selection from the current row.
+            ClickRow(c.view, end);
+            Key(c.view, Qt::Key_Space, Qt::ControlModifier);
+            ASSERT_EQ(Selection(list), Rows{});
+        }
+        ASSERT_EQ(c.view->currentIndex().row(), end);
+        told.clear();
+
+        Key(c.view, c.key, c.modifiers);
+        EXPECT_EQ(told, std::vector<Rows>{{end}});
+        EXPECT_EQ(ShownRow(*c.view), end);
+    }
+}
+
+// Return and Enter on a row of the item library add its kind after the
+// worksheet's selected row, as a double-click does, also when the row was
+// only current; a held key adds once. In the worksheet list they change
+// nothing.
+TEST_F(ListKeysTest, ReturnOnALibraryRowAddsItsKind)
+{
+    MainWindow& window = WindowWithItems(2);
+    ListBoxView* library = window.LB_AvailableItems();
+    ListBoxView* worksheet = window.LB_WorksheetItems();
+    const auto kindRow = [](std::string_view key) {
+        const auto at = std::find(ItemKinds::Keys().begin(), ItemKinds::Keys().end(), key);
+        return static_cast<int>(at - ItemKinds::Keys().begin());
+    };
+    const auto kinds = [&window] {
+        std::vector<std::string> items;
+        for (const RowRecordPtr& record : MainWindowDriver::Records(window)) items.push_back(record->Item);
+        return items;
+    };
+    const auto empty = std::string(KindKeys::EmptyRow);
+    const auto text = std::string(KindKeys::Text);
+    const auto additions = std::string(KindKeys::AdditionsN);
+
+    ClickRow(worksheet, 0);
+    ClickRow(library, kindRow(KindKeys::Text));
+    Key(library, Qt::Key_Return);
+    EXPECT_EQ(kinds(), (std::vector<std::string>{empty, text, empty}));
+    EXPECT_EQ(MainWindowDriver::ListSelection(window), std::vector<int>{1});
+
+    library->setCurrentIndex(library->model()->index(kindRow(KindKeys::AdditionsN), 0));
+    Key(library, Qt::Key_Space, Qt::ControlModifier);
+    ASSERT_EQ(library->List().ListIndex(), -1);
+    Key(library, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(kinds(), (std::vector<std::string>{empty, text, additions, empty}));
+    EXPECT_EQ(MainWindowDriver::ListSelection(window), std::vector<int>{2});
+    EXPECT_EQ(library->List().ListIndex(), kindRow(KindKeys::AdditionsN));
+
+    QKeyEvent held(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
+    QApplication::sendEvent(library, &held);
+    EXPECT_EQ(kinds().size(), 4u);
+
+    // The worksheet's rows keep their tasks, and the worksheet is unchanged.
+    window.Model().ContentsChanged = false;
+    ClickRow(worksheet, 2);
+    const std::string tasks = RowRecordAt(window.Model().LB_WorksheetItems, 2)->Item_1_Content;
+    ASSERT_FALSE(tasks.empty());
+    Key(worksheet, Qt::Key_Return);
+    Key(worksheet, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(kinds(), (std::vector<std::string>{empty, text, additions, empty}));
+    EXPECT_EQ(RowRecordAt(window.Model().LB_WorksheetItems, 2)->Item_1_Content, tasks);
+    EXPECT_EQ(MainWindowDriver::ListSelection(window), std::vector<int>{2});
+    EXPECT_FALSE(window.Model().ContentsChanged);
+    EXPECT_TRUE(worksheet->hasFocus());
 }
 
 // Page Down and Page Up move by as many rows as the list shows, and stop
