@@ -21,9 +21,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 started=$(date +%s)
 
-# The check of a very large text in steps measures scale with the same code
-# that the smaller edits here run; under memcheck it takes most of an hour.
+# The tests that type into the palette's text area, check its spelling, or
+# refresh the palette: from its host, from the menus and keys, from the item
+# library, and from the questions on closing. The check of a very large text
+# in steps measures scale with the same code that the smaller edits here run;
+# under memcheck it takes most of an hour.
 default_filter='TextAreaSpelling*:PendingText*:InspectorWindow*:Keyboard*:InspectorHost*:SpellChecker*:SpellingWords*'
+default_filter+=':AppTest.*:ItemLibraryTest.*:SavePromptTest.*'
 default_filter+=':-TextAreaSpellingTest.ALargeTextIsCheckedInStepsWithEditsOnTheWay'
 filter=${1:-$default_filter}
 
