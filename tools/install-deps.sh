@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   fonts-dejavu-core fonts-comic-neue fonts-urw-base35 tex-gyre
   xdg-utils
-  clang-format clang-tidy
+  clang-format clang-tidy valgrind
 )
 if [ $# -gt 0 ]; then packages=("$@"); fi
 missing=()
