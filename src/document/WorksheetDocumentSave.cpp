@@ -420,6 +420,23 @@ std::optional<std::string> BeyondDocumentLimits(const MainWindowModel& window)
     return std::nullopt;
 }
 
+// Why a save does not take its old document for a worksheet document, from
+// the refusal of DocumentTables::ReadTables and SQLite's code: in the
+// program's words for a read that the disk refused (no damage of the
+// document), a damaged document, and a file that is no database or holds
+// no worksheet (another file put in its place, or the document emptied,
+// since it was opened); otherwise the refusal as it is.
+std::string NoLongerAWorksheet(const std::string& refusal, int code, int diskError)
+{
+    if (diskError != 0) return DiskFailure(diskError);
+    switch (code) {
+    case SQLITE_CORRUPT: return CannotSave(String_Constants::LclString_DocumentIsDamaged());
+    case SQLITE_NOTADB:
+    case 0: return CannotSave(String_Constants::LclString_FileIsNoLongerAWorksheet());
+    default: return refusal;
+    }
+}
+
 // A failure of one row's values: the save reports it and goes on, so that
 // every such row is reported. Any other failure concerns the whole file.
 bool OfOneRow(const SQLite::Exception& e)
@@ -566,9 +583,7 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
                 steps.connection = oldDocument.get();
                 int code = 0;
                 refusal = DocumentTables::ReadTables(oldDocument->Db(), old, &code);
-                // A read the disk refused is no damage of the document.
-                if (!refusal.empty() && oldDocument->DiskError() != 0) refusal = DiskFailure(oldDocument->DiskError());
-                else if (code == SQLITE_CORRUPT) refusal = CannotSave(String_Constants::LclString_DocumentIsDamaged());
+                if (!refusal.empty()) refusal = NoLongerAWorksheet(refusal, code, oldDocument->DiskError());
             }
             if (!refusal.empty()) throw SQLite::Exception(refusal);
         });

@@ -46,6 +46,9 @@ const std::string Endless =
 // The refusal of a value larger than a document holds.
 const std::string ValueTooLarge = "The document cannot be opened: it holds a value larger than 16 MB.";
 
+// How a save refuses to replace a file that is no worksheet document.
+const std::string NoLongerAWorksheet = "Error: Unable to save file. The file is no longer a worksheet document.";
+
 // What a completed save says when it left out something a later version
 // added.
 const std::string NotKept =
@@ -105,8 +108,9 @@ protected:
     }
 
     // Neither opening file nor saving over it as the window's own document
-    // changes it: it is no worksheet document.
-    void ExpectRefused(const std::string& file, const std::string& message)
+    // changes it: it is no worksheet document. The save says so in
+    // saveMessage.
+    void ExpectRefused(const std::string& file, const std::string& message, const std::string& saveMessage)
     {
         ExpectOpenRefused(file, message);
         const std::string before = ReadBytes(file);
@@ -114,7 +118,7 @@ protected:
         WorksheetDocument holder;
         holder.theWorksheetDBFilePath = file;
         window.ContentsChanged = true;
-        EXPECT_EQ(holder.Save_WorksheetToFile(window).messages, std::vector<std::string>{message}) << file;
+        EXPECT_EQ(holder.Save_WorksheetToFile(window).messages, std::vector<std::string>{saveMessage}) << file;
         EXPECT_TRUE(ReadBytes(file) == before) << file;
         EXPECT_TRUE(window.ContentsChanged);
     }
@@ -151,7 +155,7 @@ TEST_F(UntrustedDocumentTest, TablesThatComputeTheirRowsAreRefusedUnread)
     for (const auto& c : cases) {
         const std::string file = MakeDocument(c.name);
         RunSql(file, c.sql);
-        ExpectRefused(file, std::string("no such table: ") + c.table);
+        ExpectRefused(file, std::string("no such table: ") + c.table, NoLongerAWorksheet);
     }
 }
 
@@ -174,8 +178,8 @@ TEST_F(UntrustedDocumentTest, WhatIsNoRegularFileIsRefusedWithoutBlocking)
         EXPECT_FALSE(result.ok) << file;
         EXPECT_EQ(result.messages, std::vector<std::string>{"unable to open database file"}) << file;
     }
-    ExpectRefused(besidePipe, "unable to open database file");
-    ExpectRefused(besideLog, "unable to open database file");
+    ExpectRefused(besidePipe, "unable to open database file", "unable to open database file");
+    ExpectRefused(besideLog, "unable to open database file", "unable to open database file");
     EXPECT_TRUE(fs::is_fifo(besidePipe + "-journal"));
 }
 
@@ -554,27 +558,53 @@ TEST_F(UntrustedDocumentTest, ATableOfALaterVersionThatCannotBeCopiedIsLeftOutAn
     }
 }
 
-// A document damaged since it was opened, as a failing disk leaves it, is
-// named so in the program's words, and left as it is.
-TEST_F(UntrustedDocumentTest, ADocumentDamagedSinceItWasOpenedIsNamedDamagedByTheSave)
+// A document damaged since it was opened, as a failing disk leaves it, or
+// replaced by a file that is no worksheet document, or emptied, is named so
+// in the program's words, and left as it is.
+TEST_F(UntrustedDocumentTest, ADocumentDamagedOrReplacedSinceItWasOpenedIsNamedSoByTheSave)
 {
-    const std::string file = MakeDocument("damaged-since.klvn");
-    MainWindowModel window;
-    WorksheetDocument document;
-    ASSERT_TRUE(document.WorksheetFile_Open(file, window).ok);
-    // The list of tables, on the first page after the file's header.
-    const auto pageSize = static_cast<std::size_t>(SQLite::Database(file).execAndGet("PRAGMA page_size").getInt64());
-    std::string bytes = ReadBytes(file);
-    std::fill(bytes.begin() + 100, bytes.begin() + static_cast<std::ptrdiff_t>(pageSize), '\xA5');
-    WriteBytes(file, bytes);
+    struct Case {
+        const char* name;
+        // The file's bytes, from its bytes when it was opened.
+        std::function<std::string(const std::string& bytes, std::size_t pageSize)> change;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"damaged-since.klvn",
+         [](const std::string& opened, std::size_t pageSize) {
+             // The list of tables, on the first page after the file's header.
+             std::string bytes = opened;
+             std::fill(bytes.begin() + 100, bytes.begin() + static_cast<std::ptrdiff_t>(pageSize), '\xA5');
+             return bytes;
+         },
+         "Error: Unable to save file. The document is damaged."},
+        {"replaced-by-text.klvn",
+         [](const std::string&, std::size_t) { return std::string("Dear Ann,\nsee you soon.\n"); },
+         "Error: Unable to save file. The file is no longer a worksheet document."},
+        {"emptied.klvn", [](const std::string&, std::size_t) { return std::string(); },
+         "Error: Unable to save file. The file is no longer a worksheet document."},
+    };
+    std::size_t files = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = MakeDocument(c.name);
+        ++files;
+        MainWindowModel window;
+        WorksheetDocument document;
+        ASSERT_TRUE(document.WorksheetFile_Open(file, window).ok);
+        const auto pageSize = static_cast<std::size_t>(
+            SQLite::Database(file).execAndGet("PRAGMA page_size").getInt64());
+        const std::string bytes = c.change(ReadBytes(file), pageSize);
+        WriteBytes(file, bytes);
 
-    window.ContentsChanged = true;
-    const auto saved = document.Save_WorksheetToFile(window);
-    EXPECT_FALSE(saved.ok);
-    EXPECT_EQ(saved.messages, std::vector<std::string>{"Error: Unable to save file. The document is damaged."});
-    EXPECT_TRUE(window.ContentsChanged);
-    EXPECT_TRUE(ReadBytes(file) == bytes);
-    EXPECT_EQ(folder.FileCount(), 1u);
+        window.ContentsChanged = true;
+        const auto saved = document.Save_WorksheetToFile(window);
+        EXPECT_FALSE(saved.ok);
+        EXPECT_EQ(saved.messages, std::vector<std::string>{c.message});
+        EXPECT_TRUE(window.ContentsChanged);
+        EXPECT_TRUE(ReadBytes(file) == bytes);
+        EXPECT_EQ(folder.FileCount(), files);
+    }
 }
 
 // A document holds 10,000 items: so many open and save again, and one more
