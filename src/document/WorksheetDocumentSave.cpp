@@ -134,12 +134,15 @@ constexpr std::string_view OldSchema = "old";
 // Bytes that a row takes in a file at least, with room to spare: SQLite
 // stores no cell in less than four bytes, and points at each with two more.
 constexpr std::uint64_t MinRowBytes = 4;
-// Steps of SQLite's machine that counting or moving the records of a
-// carried table may take per byte of the old file. A record, or an entry
-// of one of the table's indexes, takes a few steps, however many columns
-// it holds, and no more of them than MinRowBytes allow are moved, so this
-// moves whatever a sound file holds.
+// Steps of SQLite's machine that each statement carrying a table may take
+// per byte of the old file, and beyond them. Counting or moving a record,
+// or an entry of one of the table's indexes, takes a few steps, however
+// many columns it holds, and a sound file holds no more of them than
+// MinRowBytes allow, so this moves whatever a sound file holds; a tree
+// whose pages repeat its entries without end is stopped after work of the
+// file's size.
 constexpr std::uint64_t StepsPerOldByte = 4;
+constexpr std::uint64_t CarriedSpareSteps = 1'000'000;
 // Bytes by which the carried tables together may grow the new file: twice
 // the old file's, and a megabyte to spare. Moved as stored, a table takes
 // in the new file the room it took in the old one, whatever columns were
@@ -296,16 +299,19 @@ bool CreateAsStored(DocumentConnection& connection, const std::string& table, co
 // holds oldBytes: a table that gives more records than fit in them repeats
 // its records (a page shared by many branches of its tree, made to go on
 // without end) and is left out; the work of counting and moving them is
-// bounded by the file's bytes. False, with nothing of the table written,
-// when it cannot be carried (EndsTheSave); any other failure throws.
-bool CopyTable(DocumentConnection& connection, const std::string& table, std::uint64_t oldBytes)
+// bounded by the file's bytes, and moving them may grow the new file to
+// mostBytes (DocumentConnection::BoundSize). False, with nothing of the table written,
+// when it cannot be carried; a failure that ends the save (EndsTheSave)
+// throws.
+bool CopyTable(DocumentConnection& connection, const std::string& table, std::uint64_t oldBytes,
+               std::uint64_t mostBytes)
 {
     SQLite::Database& db = connection.Db();
     const std::string name = QuotedName(table);
     const std::string stored = QuotedName(OldSchema) + "." + name;
     const std::uint64_t mostRows = oldBytes / MinRowBytes;
     try {
-        connection.BoundWork(DocumentConnection::MaxWork + StepsPerOldByte * oldBytes);
+        connection.BoundWork(CarriedSpareSteps + StepsPerOldByte * oldBytes);
         const std::optional<std::string> statement = StoredStatement(db, table);
         if (!statement || NameTaken(db, table)) return false;
         const std::string counting = "SELECT count(1) FROM (SELECT 1 FROM " + stored + " NOT INDEXED LIMIT " +
@@ -316,10 +322,13 @@ bool CopyTable(DocumentConnection& connection, const std::string& table, std::ui
             db.exec("ROLLBACK");
             return false;
         }
+        connection.BoundSize(mostBytes);
         db.exec("INSERT INTO main." + name + " SELECT * FROM " + stored);
+        connection.BoundSize(0);
         db.exec("RELEASE carried");
         return true;
     } catch (const SQLite::Exception& e) {
+        connection.BoundSize(0);
         // The table's savepoint is the whole transaction: rolled back
         // whole, as a savepoint alone would not end it after a damaged
         // page. (SQLite has done so itself when it stopped a statement
@@ -657,14 +666,13 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
     bool carriedWhole = !old.virtualTables;
     if (connection && !steps.failed && !old.others.empty()) {
         const std::uint64_t oldBytes = OldFileBytes(oldSource->Path());
+        const std::uint64_t mostBytes = connection->FileBytes() + CarriedBytesPerOldByte * oldBytes + CarriedSpareBytes;
         // No sound record is larger than the file that holds it.
         connection->BoundRecord(oldBytes);
-        connection->BoundSize(connection->FileBytes() + CarriedBytesPerOldByte * oldBytes + CarriedSpareBytes);
         for (const std::string& table : old.others)
             steps.Run([&] {
-                if (!CopyTable(*connection, table, oldBytes)) carriedWhole = false;
+                if (!CopyTable(*connection, table, oldBytes, mostBytes)) carriedWhole = false;
             });
-        connection->BoundSize(0);
         connection->BoundRecord(0);
     }
     // On disk before it takes the document's name: after a power cut the
