@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "model/DocumentLimits.h"
@@ -10,8 +11,11 @@ namespace {
 
 // SQLite calls the progress handler after this many steps.
 constexpr int StepsPerCall = 1000;
-// The size of the file is looked at once in this many calls.
-constexpr std::uint64_t CallsPerSizeLook = 16;
+// While the size of the file is bounded, the handler is called after this
+// many steps, and looks at the size every time: a step may write a whole
+// record, and a record moved whole takes a few steps, so the file passes its
+// bound by a few dozen records at most.
+constexpr int SizeStepsPerCall = 100;
 // Another process writing the same file gets this long to finish.
 constexpr int BusyTimeoutMs = 2000;
 
@@ -29,14 +33,16 @@ int OpenFlags(DocumentConnection::Use use)
     case DocumentConnection::Use::Changing: return SQLite::OPEN_READWRITE | SQLite::OPEN_NOMUTEX;
     case DocumentConnection::Use::Writing: break;
     }
-    // The old document is attached by a URI that opens it read only. The
-    // new file's own path is absolute, so never taken for a URI.
+    // The old document is attached by a URI that opens it without creating
+    // anything. The new file's own path is absolute, so never taken for a
+    // URI.
     return SQLite::OPEN_READWRITE | SQLite::OPEN_NOMUTEX | SQLite::OPEN_URI;
 }
 
-// A file path as a URI that SQLite opens read only: every byte but the
-// plainest is written as %XX, so no path can add a parameter of its own.
-std::string ReadOnlyUri(const std::string& path)
+// A file path as a URI that SQLite opens for reading and writing, but never
+// creates: every byte but the plainest is written as %XX, so no path can
+// add a parameter of its own.
+std::string ExistingFileUri(const std::string& path)
 {
     static constexpr char digits[] = "0123456789ABCDEF";
     std::string uri = "file:";
@@ -52,7 +58,7 @@ std::string ReadOnlyUri(const std::string& path)
             uri += digits[byte & 0xF];
         }
     }
-    return uri + "?mode=ro";
+    return uri + "?mode=rw";
 }
 
 }  // namespace
@@ -79,6 +85,7 @@ DocumentConnection::DocumentConnection(const std::string& path, Use use, int* di
         sqlite3_limit(db, SQLITE_LIMIT_LENGTH, static_cast<int>(DocumentLimits::MaxValueBytes));
         BoundWork(MaxWork);
     }
+    ownMaxValue_ = sqlite3_limit(db, SQLITE_LIMIT_LENGTH, -1);
     // A damaged page is found when it is read, not used.
     db_.exec("PRAGMA cell_size_check=ON");
 }
@@ -96,9 +103,11 @@ void DocumentConnection::AttachToCopyFrom(const std::string& file, std::string_v
         quoted += c;
     }
     SQLite::Statement attach(db_, "ATTACH DATABASE ? AS " + quoted + "\"");
-    attach.bind(1, ReadOnlyUri(file));
+    attach.bind(1, ExistingFileUri(file));
     try {
         attach.exec();
+        attached_ = std::string(schema);
+        sqlite3_set_authorizer(db_.getHandle(), &DocumentConnection::Authorize, this);
     } catch (const SQLite::Exception& e) {
         const int code = e.getErrorCode();
         if (code != SQLITE_CORRUPT && code != SQLITE_IOERR) throw;
@@ -116,18 +125,40 @@ void DocumentConnection::AttachToCopyFrom(const std::string& file, std::string_v
     }
 }
 
+void DocumentConnection::SetRule(Rule rule, void* data)
+{
+    rule_ = rule;
+    ruleData_ = data;
+    const bool rules = rule_ != nullptr || !attached_.empty();
+    sqlite3_set_authorizer(db_.getHandle(), rules ? &DocumentConnection::Authorize : nullptr, this);
+}
+
 void DocumentConnection::BoundWork(std::uint64_t steps)
 {
-    sqlite3* db = db_.getHandle();
     maxWork_ = steps;
-    // Counted, never timed: a slow disk makes the work slow, not larger.
-    sqlite3_progress_handler(db, StepsPerCall, &DocumentConnection::Progress, this);
-    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &DocumentConnection::StatementStarts, this);
+    WatchProgress();
 }
 
 void DocumentConnection::BoundSize(std::uint64_t bytes)
 {
     maxBytes_ = bytes;
+    WatchProgress();
+}
+
+void DocumentConnection::BoundRecord(std::uint64_t bytes)
+{
+    const std::uint64_t most = bytes == 0 ? static_cast<std::uint64_t>(ownMaxValue_)
+                                          : std::min<std::uint64_t>(bytes, static_cast<std::uint64_t>(ownMaxValue_));
+    sqlite3_limit(db_.getHandle(), SQLITE_LIMIT_LENGTH, static_cast<int>(most));
+}
+
+void DocumentConnection::WatchProgress()
+{
+    sqlite3* db = db_.getHandle();
+    // Counted, never timed: a slow disk makes the work slow, not larger.
+    stepsPerCall_ = maxBytes_ != 0 ? SizeStepsPerCall : StepsPerCall;
+    sqlite3_progress_handler(db, stepsPerCall_, &DocumentConnection::Progress, this);
+    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &DocumentConnection::StatementStarts, this);
 }
 
 std::uint64_t DocumentConnection::FileBytes()
@@ -165,11 +196,20 @@ int DocumentConnection::DiskError()
 int DocumentConnection::Progress(void* connection)
 {
     auto& self = *static_cast<DocumentConnection*>(connection);
-    self.steps_ += StepsPerCall;
+    self.steps_ += static_cast<std::uint64_t>(self.stepsPerCall_);
     // Non-zero ends the running statement with SQLITE_INTERRUPT.
     if (self.steps_ > self.maxWork_) return 1;
-    const bool lookAtSize = self.maxBytes_ != 0 && (self.steps_ / StepsPerCall) % CallsPerSizeLook == 0;
-    return lookAtSize && self.FileBytes() > self.maxBytes_ ? 1 : 0;
+    return self.maxBytes_ != 0 && self.FileBytes() > self.maxBytes_ ? 1 : 0;
+}
+
+int DocumentConnection::Authorize(void* connection, int action, const char* first, const char* second,
+                                  const char* schema, const char* trigger)
+{
+    const auto& self = *static_cast<DocumentConnection*>(connection);
+    // The attached file is only read.
+    if (!self.attached_.empty() && schema != nullptr && self.attached_ == schema && action != SQLITE_READ)
+        return SQLITE_DENY;
+    return self.rule_ ? self.rule_(self.ruleData_, action, first, second, schema, trigger) : SQLITE_OK;
 }
 
 int DocumentConnection::StatementStarts(unsigned /*type*/, void* connection, void* /*statement*/, void* /*sql*/)

@@ -44,19 +44,37 @@ public:
 
     SQLite::Database& Db() { return db_; }
 
-    // Writing only: makes the document at file readable, and only readable,
-    // as the schema `schema`, so that a save copies what it carries over
-    // from the old document inside SQLite, without the bound on values of a
-    // connection that reads a file from outside. Outside a transaction.
+    // Writing only: attaches the document at file as the schema `schema`,
+    // so that a save copies what it carries over from the old document
+    // inside SQLite, without the bound on values of a connection that reads
+    // a file from outside (BoundRecord sets one of the save's own). SQLite
+    // opens it for writing, as it takes in the schema of a file it may
+    // write whole (of one it may only read it leaves out the CHECK
+    // constraints, and a table that has them would not be moved as
+    // stored); yet nothing is written to it: from then on, every statement
+    // prepared on the connection is refused whatever it would do to that
+    // schema but read it. Outside a transaction.
     void AttachToCopyFrom(const std::string& file, std::string_view schema);
+    // A rule that each statement prepared on the connection from now on
+    // must pass besides the connection's own, in the form of SQLite's
+    // authorizer; nullptr takes it away.
+    using Rule = int (*)(void* data, int action, const char* first, const char* second, const char* schema,
+                         const char* trigger);
+    void SetRule(Rule rule, void* data);
     // Bounds the work of each statement from now on to steps (see MaxWork).
     void BoundWork(std::uint64_t steps);
     // Bounds the size of the connection's main file while each statement
     // runs from now on: a statement that grows it past bytes ends as one
-    // past its work (SQLITE_INTERRUPT). Pages wait in SQLite's cache before
-    // they reach the file, so the file may pass the bound by the cache's
-    // size. 0 takes the bound away.
+    // past its work (SQLITE_INTERRUPT). The size is looked at every few
+    // steps, and pages wait in SQLite's cache before they reach the file,
+    // so the file may pass the bound by the cache's size and the few
+    // records written since the last look. Its work is then bounded too
+    // (MaxWork unless BoundWork says otherwise). 0 takes the bound away.
     void BoundSize(std::uint64_t bytes);
+    // Bounds the size of a value, or of a record moved whole, that SQLite
+    // takes into memory from now on: a larger one ends the statement
+    // (SQLITE_TOOBIG). 0 gives back the connection's own bound.
+    void BoundRecord(std::uint64_t bytes);
     // The size in bytes of the connection's main file as it stands on disk.
     std::uint64_t FileBytes();
     // Flushes the file to disk, through SQLite's file system like every
@@ -70,15 +88,29 @@ public:
     int DiskError();
 
 private:
+    // Installs the progress handler that bounds work and size, called as
+    // often as the bounds set need.
+    void WatchProgress();
     static int Progress(void* connection);
+    static int Authorize(void* connection, int action, const char* first, const char* second, const char* schema,
+                         const char* trigger);
     static int StatementStarts(unsigned type, void* connection, void* statement, void* sql);
 
     // Declared before the connection, which reports to them until closed.
     std::uint64_t steps_ = 0;
     std::uint64_t maxWork_ = MaxWork;
     std::uint64_t maxBytes_ = 0;
+    // Steps between two calls of the progress handler.
+    int stepsPerCall_ = 0;
+    // The bound on a value that the connection was opened with.
+    int ownMaxValue_ = 0;
     int* diskError_ = nullptr;
     // The system's error of a read that kept a file from being attached.
     int attachError_ = 0;
+    // The schema of the file attached, which is only read; empty while none
+    // is.
+    std::string attached_;
+    Rule rule_ = nullptr;
+    void* ruleData_ = nullptr;
     SQLite::Database db_;
 };

@@ -36,8 +36,9 @@ std::string ReadTables(SQLite::Database& db, StoredTables& tables, int* code)
                 documentType = type;
             } else if (Text::EqualsIgnoreCase(name, "Data")) {
                 dataType = type;
-            } else if (type == "table" && !Text::EqualsIgnoreCase(std::string_view(name).substr(0, 7), "sqlite_")) {
-                tables.others.push_back(name);
+            } else if (!Text::EqualsIgnoreCase(std::string_view(name).substr(0, 7), "sqlite_")) {
+                if (type == "table") tables.others.push_back(name);
+                if (type == "virtual" || type == "shadow") tables.virtualTables = true;
             }
         }
         const std::pair<const char*, const std::string*> kinds[] = {{"Document", &documentType}, {"Data", &dataType}};

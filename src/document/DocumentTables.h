@@ -29,6 +29,9 @@ struct StoredTables {
     // The file's other ordinary tables, by name: a later version may keep
     // its own things there, and a save carries them over.
     std::vector<std::string> others;
+    // Whether the file holds other virtual tables, or the tables that hold
+    // their contents: a save cannot carry them.
+    bool virtualTables = false;
 };
 
 // Empty when db holds the tables of a worksheet document: Document and

@@ -195,3 +195,6 @@ KALVON_INTERFACE_TEXT(DocumentIsDamaged, "The document is damaged.")
 KALVON_INTERFACE_TEXT(NewerVersionPartsNotKept,
                       "The document was saved, but some parts that a newer version of Kalvon added to it could not be "
                       "kept.")
+// A save that found another file in its document's place, or the document
+// emptied.
+KALVON_INTERFACE_TEXT(FileIsNoLongerAWorksheet, "The file is no longer a worksheet document.")

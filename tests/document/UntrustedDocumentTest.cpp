@@ -6,6 +6,7 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,12 +14,15 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "document/DocumentConnection.h"
@@ -41,6 +45,14 @@ const std::string Endless =
 
 // The refusal of a value larger than a document holds.
 const std::string ValueTooLarge = "The document cannot be opened: it holds a value larger than 16 MB.";
+
+// How a save refuses to replace a file that is no worksheet document.
+const std::string NoLongerAWorksheet = "Error: Unable to save file. The file is no longer a worksheet document.";
+
+// What a completed save says when it left out something a later version
+// added.
+const std::string NotKept =
+    "The document was saved, but some parts that a newer version of Kalvon added to it could not be kept.";
 
 std::vector<std::string> ItemsOf(const MainWindowModel& window)
 {
@@ -96,8 +108,9 @@ protected:
     }
 
     // Neither opening file nor saving over it as the window's own document
-    // changes it: it is no worksheet document.
-    void ExpectRefused(const std::string& file, const std::string& message)
+    // changes it: it is no worksheet document. The save says so in
+    // saveMessage.
+    void ExpectRefused(const std::string& file, const std::string& message, const std::string& saveMessage)
     {
         ExpectOpenRefused(file, message);
         const std::string before = ReadBytes(file);
@@ -105,7 +118,7 @@ protected:
         WorksheetDocument holder;
         holder.theWorksheetDBFilePath = file;
         window.ContentsChanged = true;
-        EXPECT_EQ(holder.Save_WorksheetToFile(window).messages, std::vector<std::string>{message}) << file;
+        EXPECT_EQ(holder.Save_WorksheetToFile(window).messages, std::vector<std::string>{saveMessage}) << file;
         EXPECT_TRUE(ReadBytes(file) == before) << file;
         EXPECT_TRUE(window.ContentsChanged);
     }
@@ -142,7 +155,7 @@ TEST_F(UntrustedDocumentTest, TablesThatComputeTheirRowsAreRefusedUnread)
     for (const auto& c : cases) {
         const std::string file = MakeDocument(c.name);
         RunSql(file, c.sql);
-        ExpectRefused(file, std::string("no such table: ") + c.table);
+        ExpectRefused(file, std::string("no such table: ") + c.table, NoLongerAWorksheet);
     }
 }
 
@@ -165,8 +178,8 @@ TEST_F(UntrustedDocumentTest, WhatIsNoRegularFileIsRefusedWithoutBlocking)
         EXPECT_FALSE(result.ok) << file;
         EXPECT_EQ(result.messages, std::vector<std::string>{"unable to open database file"}) << file;
     }
-    ExpectRefused(besidePipe, "unable to open database file");
-    ExpectRefused(besideLog, "unable to open database file");
+    ExpectRefused(besidePipe, "unable to open database file", "unable to open database file");
+    ExpectRefused(besideLog, "unable to open database file", "unable to open database file");
     EXPECT_TRUE(fs::is_fifo(besidePipe + "-journal"));
 }
 
@@ -241,6 +254,104 @@ TEST_F(UntrustedDocumentTest, ATableOfALaterVersionIsCarriedOverWholeWhateverIts
     EXPECT_EQ(ItemsOf(reopened), (std::vector<std::string>{"Text", "Group", "Houses", "Chains"}));
 }
 
+// The numbers 1 to count, as a table to select from.
+std::string Numbers(int count)
+{
+    return "(WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < " + std::to_string(count) +
+           ") SELECT x FROM n)";
+}
+
+// How file's schema creates table (its start, its length and a digest of
+// it), and each value the table gives, with its type, in a digest.
+std::string TableAsGiven(const std::string& file, const std::string& table)
+{
+    SQLite::Database db(file);
+    SQLite::Statement statement(db, "SELECT sql FROM sqlite_schema WHERE name = ?");
+    statement.bind(1, table);
+    if (!statement.executeStep()) return "no table";
+    const std::string created = statement.getColumn(0).getString();
+    std::string given = created.substr(0, 100) + "... (" + std::to_string(created.size()) + " bytes, digest " +
+                        std::to_string(std::hash<std::string>{}(created)) + ")";
+    SQLite::Statement rows(db, "SELECT * FROM \"" + table + "\"");
+    std::size_t digest = 0;
+    std::int64_t count = 0;
+    while (rows.executeStep()) {
+        ++count;
+        for (int i = 0; i < rows.getColumnCount(); ++i) {
+            const SQLite::Column value = rows.getColumn(i);
+            const auto bytes = static_cast<std::size_t>(value.getBytes());
+            const std::string_view text(static_cast<const char*>(value.getBlob()), bytes);
+            digest = digest * 31 + std::hash<std::string_view>{}(text) + static_cast<std::size_t>(value.getType());
+        }
+    }
+    return given + "\n" + std::to_string(count) + " rows, digest " + std::to_string(digest);
+}
+
+// A table of a later version is carried as SQLite stored it: created by its
+// own statement and its records moved whole, so that it takes the room it
+// took, whatever columns were added after its rows were stored and whatever
+// their defaults, a generated column keeps its stored values, and nothing
+// of its definition is evaluated.
+TEST_F(UntrustedDocumentTest, ATableOfALaterVersionTakesTheRoomItTookWhateverColumnsWereAddedLater)
+{
+    std::string addedColumns = "BEGIN; CREATE TABLE Later (Value INTEGER); INSERT INTO Later SELECT x FROM " +
+                               Numbers(20'000) + ";";
+    for (int column = 1; column <= 300; ++column)
+        addedColumns += " ALTER TABLE Later ADD COLUMN C" + std::to_string(column) + " TEXT;";
+    const auto withDefault = [](int rows, std::size_t bytes) {
+        return "CREATE TABLE Later (Value INTEGER); INSERT INTO Later SELECT x FROM " + Numbers(rows) +
+               "; ALTER TABLE Later ADD COLUMN Extra TEXT DEFAULT '" + std::string(bytes, 'd') + "'";
+    };
+    const std::pair<const char*, std::string> cases[] = {
+        {"megabyte-default.klvn", withDefault(100, 1 << 20)},
+        {"short-default.klvn", withDefault(50'000, 100)},
+        {"added-columns.klvn", addedColumns + " COMMIT"},
+        {"generated.klvn",
+         "CREATE TABLE Later (Value INTEGER, Twice INTEGER GENERATED ALWAYS AS (Value * 2) STORED); "
+         "INSERT INTO Later (Value) SELECT x FROM " +
+             Numbers(1000)},
+        // Constraints are carried, and never checked: the rows break them.
+        {"unchecked.klvn",
+         "PRAGMA ignore_check_constraints = ON; CREATE TABLE Later (Id INTEGER PRIMARY KEY AUTOINCREMENT, "
+         "Value INTEGER NOT NULL CHECK (Value < 0) REFERENCES Data (ID)); "
+         "INSERT INTO Later (Value) SELECT x FROM " +
+             Numbers(1000)},
+        {"without-rowid.klvn",
+         "CREATE TABLE Later (Key TEXT PRIMARY KEY COLLATE NOCASE, Value BLOB DEFAULT (zeroblob(10)), "
+         "UNIQUE (Value, Key)) WITHOUT ROWID, STRICT; INSERT INTO Later (Key) SELECT printf('k%d', x) FROM " +
+             Numbers(1000)},
+    };
+    for (const auto& [name, sql] : cases) {
+        SCOPED_TRACE(name);
+        const std::string file = MakeDocument(name);
+        RunSql(file, sql);
+        const std::string before = TableAsGiven(file, "Later");
+        const auto oldBytes = static_cast<std::int64_t>(fs::file_size(file));
+        // The old file is only read: another name of it keeps its bytes.
+        const std::string link = file + ".link";
+        fs::create_hard_link(file, link);
+        const std::string linked = ReadBytes(link);
+
+        MainWindowModel window;
+        WorksheetDocument document;
+        ASSERT_TRUE(document.WorksheetFile_Open(file, window).ok);
+        AddRecord(window, ItemOf("Houses"));
+        window.ContentsChanged = true;
+        const auto saved = document.Save_WorksheetToFile(window);
+        ASSERT_TRUE(saved.ok) << ::testing::PrintToString(saved.messages);
+        EXPECT_TRUE(saved.messages.empty()) << ::testing::PrintToString(saved.messages);
+
+        const auto newBytes = static_cast<std::int64_t>(fs::file_size(file));
+        EXPECT_LT(std::abs(newBytes - oldBytes), 1 << 20)
+            << oldBytes << " bytes before the save, " << newBytes << " after";
+        EXPECT_EQ(TableAsGiven(file, "Later"), before);
+        EXPECT_TRUE(ReadBytes(link) == linked);
+        MainWindowModel reopened;
+        ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(file, reopened).ok);
+        EXPECT_EQ(ItemsOf(reopened), (std::vector<std::string>{"Text", "Group", "Houses"}));
+    }
+}
+
 // Overwrites the start of a page of a database file (counted from 1) with
 // bytes.
 void WritePage(const std::string& file, std::int64_t page, std::int64_t pageSize, const std::string& bytes)
@@ -280,28 +391,48 @@ std::string AllBranchesTo(std::int64_t child, std::int64_t pageSize)
     return page;
 }
 
-// The numbers 1 to count, as a table to select from.
-std::string Numbers(int count)
+// Sets SQLite's memory bound for as long as it lives, and then gives back
+// the bound before it.
+class SqliteMemoryBound {
+public:
+    explicit SqliteMemoryBound(std::int64_t bytes) : before_(sqlite3_hard_heap_limit64(bytes)) {}
+    ~SqliteMemoryBound() { sqlite3_hard_heap_limit64(before_); }
+    SqliteMemoryBound(const SqliteMemoryBound&) = delete;
+    SqliteMemoryBound& operator=(const SqliteMemoryBound&) = delete;
+
+private:
+    std::int64_t before_;
+};
+
+// Replaces the statement that the schema of file holds for table, as
+// another program could write it.
+void EditSchema(const std::string& file, const std::string& table, const std::string& statement)
 {
-    return "(WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < " + std::to_string(count) +
-           ") SELECT x FROM n)";
+    SQLite::Database db(file, SQLite::OPEN_READWRITE);
+    db.exec("PRAGMA writable_schema = ON");
+    SQLite::Statement edit(db, "UPDATE sqlite_schema SET sql = ? WHERE name = ?");
+    edit.bind(1, statement);
+    edit.bind(2, table);
+    edit.exec();
 }
 
-// A table of a later version that cannot be copied for what the old file
-// holds (a damaged page, rows that repeat without end, rows that would grow
-// far beyond the file once copied) is left out whole,
-// the save completes and says so once; a sound one is copied whole, also when
+// A table of a later version that cannot be carried for what the old file
+// holds (a virtual table, a statement that makes no ordinary table of its
+// name, a damaged page, rows that repeat without end, a record larger than
+// the memory) is left out whole, nothing of its statement runs, and the
+// save completes and says so once; a sound one is copied whole, also when
 // its rows were stored before most of its columns were added.
 TEST_F(UntrustedDocumentTest, ATableOfALaterVersionThatCannotBeCopiedIsLeftOutAndTheSaveCompletes)
 {
-    const std::string notKept =
-        "The document was saved, but some parts that a newer version of Kalvon added to it could not be kept.";
     struct Case {
         const char* name;
         std::function<void(const std::string& file, std::int64_t pageSize)> make;
         // What the saved file's table then holds: rows, sum of its first
         // column, columns; nothing when it is left out.
         std::optional<std::array<std::int64_t, 3>> kept;
+        // The memory SQLite may take during the save beyond what it holds
+        // before; 0 for no bound.
+        std::int64_t memory = 0;
     };
     const auto rootOfLater = [](const std::string& file) {
         SQLite::Database db(file);
@@ -340,14 +471,31 @@ TEST_F(UntrustedDocumentTest, ATableOfALaterVersionThatCannotBeCopiedIsLeftOutAn
              WritePage(file, root + 1, pageSize, AllBranchesTo(root + 2, pageSize));
          },
          std::nullopt},
-        {"long-default.klvn",
+        {"virtual.klvn",
          [&](const std::string& file, std::int64_t) {
-             // A column added after the rows, whose default every row takes
-             // once copied: a file of kilobytes would make one of 20 MB.
-             RunSql(file, "CREATE TABLE Later (Value INTEGER); INSERT INTO Later SELECT x FROM " + Numbers(2000) +
-                              "; ALTER TABLE Later ADD COLUMN Extra TEXT DEFAULT '" + std::string(10'000, 'x') + "'");
+             // A full-text index, kept in tables of its own.
+             RunSql(file, "CREATE VIRTUAL TABLE Later USING fts5(Value); INSERT INTO Later VALUES ('words')");
          },
          std::nullopt},
+        {"statement-and-more.klvn",
+         [&](const std::string& file, std::int64_t) {
+             // SQLite reads the table's statement up to its end; creating
+             // it would run what follows.
+             RunSql(file, "CREATE TABLE Later (Value INTEGER); INSERT INTO Later VALUES (1)");
+             EditSchema(file, "Later", "CREATE TABLE Later (Value INTEGER); DROP TABLE Kept");
+         },
+         std::nullopt},
+        {"temporary.klvn",
+         [&](const std::string& file, std::int64_t) {
+             RunSql(file, "CREATE TABLE Later (Value INTEGER); INSERT INTO Later VALUES (1)");
+             EditSchema(file, "Later", "CREATE TEMP TABLE Later (Value INTEGER)");
+         },
+         std::nullopt},
+        {"beyond-the-memory.klvn",
+         [&](const std::string& file, std::int64_t) {
+             RunSql(file, "CREATE TABLE Later (Value BLOB); INSERT INTO Later VALUES (zeroblob(24000000))");
+         },
+         std::nullopt, 8'000'000},
         {"columns-added-later.klvn",
          [&](const std::string& file, std::int64_t) {
              std::string sql = "BEGIN; CREATE TABLE Later (C0 INTEGER); INSERT INTO Later SELECT x FROM " +
@@ -365,20 +513,27 @@ TEST_F(UntrustedDocumentTest, ATableOfALaterVersionThatCannotBeCopiedIsLeftOutAn
         RunSql(file, "CREATE TABLE Kept (Note TEXT); INSERT INTO Kept VALUES ('kept')");
         c.make(file, pageSize);
         if (::testing::Test::HasFatalFailure()) return;
-        // SQLite lists the later table first: Kept is copied after it.
-        ASSERT_EQ(SQLite::Database(file)
-                      .execAndGet("SELECT group_concat(name) FROM pragma_table_list WHERE name IN ('Later', 'Kept')")
-                      .getString(),
-                  "Later,Kept");
+        // SQLite lists an ordinary later table first: Kept is copied after it.
+        const std::string ordinary =
+            SQLite::Database(file)
+                .execAndGet(
+                    "SELECT group_concat(name) FROM pragma_table_list WHERE name IN ('Later', 'Kept') AND "
+                    "type = 'table'")
+                .getString();
+        ASSERT_TRUE(ordinary == "Later,Kept" || ordinary == "Kept") << ordinary;
 
         MainWindowModel window;
         WorksheetDocument document;
         ASSERT_TRUE(document.WorksheetFile_Open(file, window).ok);
         AddRecord(window, ItemOf("Houses"));
         window.ContentsChanged = true;
-        const auto saved = document.Save_WorksheetToFile(window);
+        DocumentResult saved;
+        {
+            const SqliteMemoryBound bound(c.memory != 0 ? sqlite3_memory_used() + c.memory : 0);
+            saved = document.Save_WorksheetToFile(window);
+        }
         ASSERT_TRUE(saved.ok) << ::testing::PrintToString(saved.messages);
-        EXPECT_EQ(saved.messages, c.kept ? std::vector<std::string>{} : std::vector<std::string>{notKept});
+        EXPECT_EQ(saved.messages, c.kept ? std::vector<std::string>{} : std::vector<std::string>{NotKept});
         EXPECT_FALSE(window.ContentsChanged);
 
         {
@@ -403,27 +558,53 @@ TEST_F(UntrustedDocumentTest, ATableOfALaterVersionThatCannotBeCopiedIsLeftOutAn
     }
 }
 
-// A document damaged since it was opened, as a failing disk leaves it, is
-// named so in the program's words, and left as it is.
-TEST_F(UntrustedDocumentTest, ADocumentDamagedSinceItWasOpenedIsNamedDamagedByTheSave)
+// A document damaged since it was opened, as a failing disk leaves it, or
+// replaced by a file that is no worksheet document, or emptied, is named so
+// in the program's words, and left as it is.
+TEST_F(UntrustedDocumentTest, ADocumentDamagedOrReplacedSinceItWasOpenedIsNamedSoByTheSave)
 {
-    const std::string file = MakeDocument("damaged-since.klvn");
-    MainWindowModel window;
-    WorksheetDocument document;
-    ASSERT_TRUE(document.WorksheetFile_Open(file, window).ok);
-    // The list of tables, on the first page after the file's header.
-    const auto pageSize = static_cast<std::size_t>(SQLite::Database(file).execAndGet("PRAGMA page_size").getInt64());
-    std::string bytes = ReadBytes(file);
-    std::fill(bytes.begin() + 100, bytes.begin() + static_cast<std::ptrdiff_t>(pageSize), '\xA5');
-    WriteBytes(file, bytes);
+    struct Case {
+        const char* name;
+        // The file's bytes, from its bytes when it was opened.
+        std::function<std::string(const std::string& bytes, std::size_t pageSize)> change;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"damaged-since.klvn",
+         [](const std::string& opened, std::size_t pageSize) {
+             // The list of tables, on the first page after the file's header.
+             std::string bytes = opened;
+             std::fill(bytes.begin() + 100, bytes.begin() + static_cast<std::ptrdiff_t>(pageSize), '\xA5');
+             return bytes;
+         },
+         "Error: Unable to save file. The document is damaged."},
+        {"replaced-by-text.klvn",
+         [](const std::string&, std::size_t) { return std::string("Dear Ann,\nsee you soon.\n"); },
+         "Error: Unable to save file. The file is no longer a worksheet document."},
+        {"emptied.klvn", [](const std::string&, std::size_t) { return std::string(); },
+         "Error: Unable to save file. The file is no longer a worksheet document."},
+    };
+    std::size_t files = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = MakeDocument(c.name);
+        ++files;
+        MainWindowModel window;
+        WorksheetDocument document;
+        ASSERT_TRUE(document.WorksheetFile_Open(file, window).ok);
+        const auto pageSize = static_cast<std::size_t>(
+            SQLite::Database(file).execAndGet("PRAGMA page_size").getInt64());
+        const std::string bytes = c.change(ReadBytes(file), pageSize);
+        WriteBytes(file, bytes);
 
-    window.ContentsChanged = true;
-    const auto saved = document.Save_WorksheetToFile(window);
-    EXPECT_FALSE(saved.ok);
-    EXPECT_EQ(saved.messages, std::vector<std::string>{"Error: Unable to save file. The document is damaged."});
-    EXPECT_TRUE(window.ContentsChanged);
-    EXPECT_TRUE(ReadBytes(file) == bytes);
-    EXPECT_EQ(folder.FileCount(), 1u);
+        window.ContentsChanged = true;
+        const auto saved = document.Save_WorksheetToFile(window);
+        EXPECT_FALSE(saved.ok);
+        EXPECT_EQ(saved.messages, std::vector<std::string>{c.message});
+        EXPECT_TRUE(window.ContentsChanged);
+        EXPECT_TRUE(ReadBytes(file) == bytes);
+        EXPECT_EQ(folder.FileCount(), files);
+    }
 }
 
 // A document holds 10,000 items: so many open and save again, and one more

@@ -204,6 +204,7 @@ const ExpectedText kExpected[] = {
     {"DocumentIsDamaged", &LclString_DocumentIsDamaged, "The document is damaged."},
     {"NewerVersionPartsNotKept", &LclString_NewerVersionPartsNotKept,
      "The document was saved, but some parts that a newer version of Kalvon added to it could not be kept."},
+    {"FileIsNoLongerAWorksheet", &LclString_FileIsNoLongerAWorksheet, "The file is no longer a worksheet document."},
 };
 
 // Leaves no translation and the usual language behind.
