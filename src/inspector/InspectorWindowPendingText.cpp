@@ -14,7 +14,6 @@
 #include "model/Globals.h"
 #include "model/MainWindowModel.h"
 #include "model/String_Constants.h"
-#include "platform/qt/KeyboardReturn.h"
 
 using InspectorWindowDetail::ListHolds;
 using InspectorWindowDetail::Qs;
@@ -131,12 +130,9 @@ void InspectorWindow::DropKeptText()
 
 void InspectorWindow::RefuseLongText(InspectorHost& window)
 {
-    {
-        const KeyboardReturn back(this);
-        window.ShowMessage(String_Constants::LclString_TextTooLong());
-    }
-    // Also when the refusal came from a button or from the worksheet window:
-    // the text to shorten is here.
+    window.ShowMessage(String_Constants::LclString_TextTooLong());
+    // Wherever the refusal came from (a key or a button here, a save in the
+    // worksheet window), the keyboard goes to the text to shorten.
     if (!isVisible() || isMinimized() || QApplication::activeModalWidget() || !TextArea_Text_->isEnabled()) return;
     TextArea_Text_->setFocus(Qt::OtherFocusReason);
     raise();

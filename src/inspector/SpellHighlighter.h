@@ -145,6 +145,6 @@ private:
 
     std::optional<Coming> coming_;
     // The end of the word being typed, in the document. Every edit sets or
-    // clears it, so it never needs moving.
+    // clears it; Edited moves it by the edit only to redraw the word it held.
     std::optional<int> held_;
 };

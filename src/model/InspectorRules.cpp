@@ -172,25 +172,21 @@ bool InspectorRules::HoldsPlaceholder(const LB_WorksheetItems_Row& record)
 
 std::string InspectorRules::AsShown(std::string_view stored)
 {
+    // The area ends a line at the line and paragraph separators too.
     constexpr std::string_view LineSeparator = "\xE2\x80\xA8";
     constexpr std::string_view ParagraphSeparator = "\xE2\x80\xA9";
-    std::string shown;
-    shown.reserve(stored.size());
+    std::string text;
+    text.reserve(stored.size());
     for (std::size_t i = 0; i < stored.size(); ++i) {
         const std::string_view rest = stored.substr(i);
-        if (rest.starts_with("\r\n")) {
-            ++i;
-            shown += '\n';
-        } else if (rest.front() == '\r') {
-            shown += '\n';
-        } else if (rest.starts_with(LineSeparator) || rest.starts_with(ParagraphSeparator)) {
+        if (rest.starts_with(LineSeparator) || rest.starts_with(ParagraphSeparator)) {
+            text += '\n';
             i += LineSeparator.size() - 1;
-            shown += '\n';
         } else {
-            shown += rest.front();
+            text += stored[i];
         }
     }
-    return shown;
+    return M_TextProcessing::ReplaceLineEndings(text, "\n");
 }
 
 bool InspectorRules::TextFits(std::string_view typed)

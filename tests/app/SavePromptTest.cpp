@@ -106,6 +106,24 @@ protected:
 
     static RowRecordPtr Item(MainWindow& window) { return RowRecordAt(window.Model().LB_WorksheetItems, 0); }
 
+    // The refusal box, shown in the worksheet window: its text is kept in
+    // messages, and it is closed as the window system closes it.
+    ModalMessage::Replacement::Guard RefusalsClosed()
+    {
+        return ModalMessage::Replacement::Guard([this](QWidget* parent, const QString& text) {
+            messages.push_back(text.toStdString());
+            Closed(parent);
+        });
+    }
+
+    // A text within the bound as typed and beyond it as stored: each quote
+    // is stored as a marker of four bytes.
+    static QString TooLongOnceStored()
+    {
+        return (QString(63, QLatin1Char('"')) + QLatin1Char('\n'))
+            .repeated(static_cast<qsizetype>(DocumentLimits::MaxValueBytes / (4 * 63 + 1) + 1));
+    }
+
     // The first item's text as the saved document holds it.
     static std::string SavedText(const QString& path)
     {
@@ -268,13 +286,8 @@ TEST_F(PendingTextTest, AfterAQuestionForItsTextThePaletteHasTheKeyboardBack)
     MainWindow& window = WorksheetWithTypedText();
     InspectorWindow& palette = *Globals::theInspectorWindow;
     QPlainTextEdit* area = palette.TextArea_Text();
-    // The refusal box, shown in the worksheet window.
-    const ModalMessage::Replacement::Guard refusals([this](QWidget* parent, const QString& text) {
-        messages.push_back(text.toStdString());
-        Closed(parent);
-    });
-    const QString tooLong = (QString(63, QLatin1Char('"')) + QLatin1Char('\n'))
-                                .repeated(static_cast<qsizetype>(DocumentLimits::MaxValueBytes / (4 * 63 + 1) + 1));
+    const auto refusals = RefusalsClosed();
+    const QString tooLong = TooLongOnceStored();
 
     struct Case {
         const char* what;
@@ -412,14 +425,8 @@ TEST_F(PendingTextTest, TheRefusalOfATextTooLongPutsTheKeyboardInTheText)
     MainWindow& window = WorksheetWithTypedText();
     InspectorWindow& palette = *Globals::theInspectorWindow;
     QPlainTextEdit* area = palette.TextArea_Text();
-    const ModalMessage::Replacement::Guard refusals([this](QWidget* parent, const QString& text) {
-        messages.push_back(text.toStdString());
-        Closed(parent);
-    });
-    // Within the bound as typed, beyond it as stored: each quote is stored
-    // as a marker of four bytes.
-    const QString tooLong = (QString(63, QLatin1Char('"')) + QLatin1Char('\n'))
-                                .repeated(static_cast<qsizetype>(DocumentLimits::MaxValueBytes / (4 * 63 + 1) + 1));
+    const auto refusals = RefusalsClosed();
+    const QString tooLong = TooLongOnceStored();
     area->setPlainText(tooLong);
     QTextCursor cursor = area->textCursor();
     cursor.setPosition(4);
