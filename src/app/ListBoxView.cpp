@@ -94,6 +94,7 @@ QModelIndex ListBoxView::moveCursor(CursorAction cursorAction, Qt::KeyboardModif
 
 QItemSelectionModel::SelectionFlags ListBoxView::selectionCommand(const QModelIndex& index, const QEvent* event) const
 {
+    if (anchoring_ && !event) return *anchoring_;
     // Control with Home or End selects as the key alone does (with Shift,
     // extends as Shift alone does); a multiple-selection view would only
     // move its cursor there.
@@ -107,8 +108,32 @@ QItemSelectionModel::SelectionFlags ListBoxView::selectionCommand(const QModelIn
     return QTableView::selectionCommand(index, event);
 }
 
+bool ListBoxView::RepeatedPress(const QKeyEvent& press)
+{
+    // X11 sends a held key's repeats as a release and a press at one time,
+    // and Qt does not mark every such pair as a repeat; other desktops send
+    // the presses alone. A time of 0 is none known.
+    const int key = press.key();
+    const bool repeated = press.isAutoRepeat() || heldKey_ == key ||
+                          (releasedKey_ == key && press.timestamp() != 0 && press.timestamp() == releaseTime_);
+    heldKey_ = key;
+    releasedKey_ = 0;
+    return repeated;
+}
+
+void ListBoxView::keyReleaseEvent(QKeyEvent* event)
+{
+    if (!event->isAutoRepeat()) {
+        if (event->key() == heldKey_) heldKey_ = 0;
+        releasedKey_ = event->key();
+        releaseTime_ = event->timestamp();
+    }
+    QTableView::keyReleaseEvent(event);
+}
+
 void ListBoxView::keyPressEvent(QKeyEvent* event)
 {
+    const bool repeated = RepeatedPress(*event);
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -116,7 +141,7 @@ void ListBoxView::keyPressEvent(QKeyEvent* event)
         // does is its owner's.
         if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
             // A held key chooses once, as a double-click does.
-            if (!event->isAutoRepeat() && currentIndex().isValid()) emit RowChosen(currentIndex().row());
+            if (!repeated && currentIndex().isValid()) emit RowChosen(currentIndex().row());
             event->accept();
             return;
         }
@@ -128,8 +153,11 @@ void ListBoxView::keyPressEvent(QKeyEvent* event)
         if (event->modifiers() & Qt::ShiftModifier) break;
         const QModelIndex target = moveCursor(event->key() == Qt::Key_Home ? MoveHome : MoveEnd, event->modifiers());
         if (!target.isValid() || target != currentIndex()) break;
-        const QItemSelectionModel::SelectionFlags command = selectionCommand(target, event);
-        if (command != QItemSelectionModel::NoUpdate) selectionModel()->select(target, command);
+        // Set as the current index anew, the row is where a following
+        // Shift selection starts, as when the key moved there.
+        const QScopedValueRollback<std::optional<QItemSelectionModel::SelectionFlags>> command(
+            anchoring_, selectionCommand(target, event));
+        setCurrentIndex(target);
         scrollTo(target);
         event->accept();
         return;
@@ -190,6 +218,9 @@ void ListBoxView::focusInEvent(QFocusEvent* event)
 
 void ListBoxView::focusOutEvent(QFocusEvent* event)
 {
+    // The key's release goes elsewhere now: the next press is a new one.
+    heldKey_ = 0;
+    releasedKey_ = 0;
     QTableView::focusOutEvent(event);
     viewport()->update();
 }

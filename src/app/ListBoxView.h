@@ -2,6 +2,7 @@
 
 #include <QTableView>
 #include <cstdint>
+#include <optional>
 
 #include "platform/ListBox.h"
 
@@ -24,12 +25,14 @@ public:
 signals:
     // The row under the pointer, -1 when there is none.
     void RowDoubleClicked(qint64 row);
-    // Return or Enter pressed (not held) on the current row.
+    // Return or Enter pressed on the current row: once for one press,
+    // however long it is held.
     void RowChosen(qint64 row);
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event = nullptr) const override;
@@ -40,6 +43,7 @@ protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
+    bool RepeatedPress(const QKeyEvent& press);
     void ShowListSelection();
     void TakeViewSelection();
     int FirstShownColumn() const;
@@ -52,4 +56,12 @@ private:
     ListBox::ListenerId selectionListener_ = 0;
     bool showing_ = false;
     bool taking_ = false;
+    // The selection that makes the current row the start of the next Shift
+    // selection, while the view sets it so.
+    std::optional<QItemSelectionModel::SelectionFlags> anchoring_;
+    // The key last pressed and not let go since (0: none), and the key and
+    // time of the last release, which a repeat's press repeats.
+    int heldKey_ = 0;
+    int releasedKey_ = 0;
+    quint64 releaseTime_ = 0;
 };

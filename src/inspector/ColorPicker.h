@@ -19,7 +19,8 @@ public:
     using Handler = Replacement::Handler;
 
     // Opens the colour dialog at start; returns the chosen colour, or start
-    // unchanged when the user cancels.
+    // unchanged when the user cancels. The window of parent, when active,
+    // has the keyboard back afterwards.
     static Color Select(QWidget* parent, Color start, const QString& prompt);
     // An empty handler brings back the colour dialog; a Replacement::Guard sets one
     // for a scope.

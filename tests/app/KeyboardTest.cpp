@@ -9,10 +9,13 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPrinter>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +24,7 @@
 #include "MainWindowDriver.h"
 #include "app/MainToolbar.h"
 #include "app/MessageDialog.h"
+#include "inspector/ColorPicker.h"
 #include "inspector/InspectorWindow.h"
 #include "model/DocumentLimits.h"
 #include "model/KindKeys.h"
@@ -325,6 +329,52 @@ TEST_F(KeyboardTest, PageSetupAndPrintFromThePaletteGiveItTheKeyboardBack)
         EXPECT_EQ(area->toPlainText().toStdString(), "Names and date");
     }
     EXPECT_GT(QFileInfo(pdf).size(), 0);
+}
+
+// The text and the solution colour dialogs give the palette the keyboard
+// back when they close, chosen or cancelled: it lands on the colour button
+// that opened the dialog, not in the worksheet window.
+TEST_F(KeyboardTest, ColourDialogsFromThePaletteGiveItTheKeyboardBack)
+{
+    InspectorWindow& palette = PaletteOnATextItem();
+    MainWindow& window = *Current();
+    std::vector<QWidget*> asked;
+    std::optional<Color> answer;
+    const ColorPicker::Replacement::Guard picker([&](QWidget* parent, Color, const QString&) {
+        asked.push_back(parent);
+        // The window system gives the activation to the worksheet window.
+        window.activateWindow();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::activeWindow(), &window);
+        return answer;
+    });
+
+    struct Case {
+        const char* what;
+        QPushButton* button;
+        std::optional<Color> answer;
+    };
+    const Case cases[] = {
+        {"text colour chosen", palette.BB_TextColor(), Colors::Rgb(200, 0, 0)},
+        {"text colour cancelled", palette.BB_TextColor(), std::nullopt},
+        {"solution colour chosen", palette.BB_SolutionTextColor(), Colors::Rgb(0, 0, 200)},
+        {"solution colour cancelled", palette.BB_SolutionTextColor(), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        palette.TabPanel_Preferences()->setCurrentIndex(palette.PageOf(c.button));
+        ASSERT_TRUE(c.button->isEnabled());
+        ASSERT_TRUE(c.button->isVisible());
+        c.button->setFocus();
+        answer = c.answer;
+        asked.clear();
+
+        Press(&palette, Qt::Key_Space);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(asked, std::vector<QWidget*>{&palette});
+        EXPECT_EQ(QApplication::activeWindow(), &palette);
+        EXPECT_EQ(QApplication::focusWidget(), c.button);
+    }
 }
 
 // Ctrl+W and Escape in the about window close that window alone: the

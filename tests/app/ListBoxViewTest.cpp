@@ -251,6 +251,72 @@ TEST_F(ListKeysTest, ReturnOnALibraryRowAddsItsKind)
     EXPECT_TRUE(worksheet->hasFocus());
 }
 
+// Return or Enter held on a library row adds one item for each press,
+// however the desktop sends the key's repeats: marked as repeats or not,
+// as a release and a press at one time (X11), or as presses alone. A press
+// after a release at another time, or after the list lost the keyboard while
+// the key was down, is a new press; so is one the desktop gives no time.
+TEST_F(ListKeysTest, ReturnHeldOnALibraryRowAddsOncePerPress)
+{
+    MainWindow& window = WindowWithItems(0);
+    ListBoxView* library = window.LB_AvailableItems();
+    ListBoxView* worksheet = window.LB_WorksheetItems();
+    ClickRow(library, 0);
+    struct Step {
+        QEvent::Type type;  // FocusOut: the keyboard goes to the worksheet list and back
+        quint64 time = 0;
+        bool repeat = false;
+    };
+    const QEvent::Type press = QEvent::KeyPress;
+    const QEvent::Type release = QEvent::KeyRelease;
+    struct Case {
+        const char* what;
+        Qt::Key key;
+        std::vector<Step> steps;
+        std::size_t added;
+    };
+    const Case cases[] = {
+        {"repeats as a release and a press at one time",
+         Qt::Key_Return,
+         {{press, 10}, {release, 500}, {press, 500}, {release, 530}, {press, 530}, {release, 600}},
+         1},
+        {"keypad Enter's repeats the same",
+         Qt::Key_Enter,
+         {{press, 10}, {release, 500}, {press, 500}, {release, 530}, {press, 530}, {release, 600}},
+         1},
+        {"repeats marked as such",
+         Qt::Key_Return,
+         {{press, 10}, {release, 500, true}, {press, 500, true}, {release, 600}},
+         1},
+        {"repeats as presses alone", Qt::Key_Return, {{press, 10}, {press, 500}, {press, 530}, {release, 600}}, 1},
+        {"a second press", Qt::Key_Return, {{press, 10}, {release, 100}, {press, 300}, {release, 400}}, 2},
+        {"a press after the list lost the keyboard",
+         Qt::Key_Return,
+         {{press, 10}, {QEvent::FocusOut}, {press, 300}, {release, 400}},
+         2},
+        {"presses without time", Qt::Key_Return, {{press}, {release}, {press}, {release}}, 2},
+    };
+    quint64 base = 1000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::size_t before = MainWindowDriver::Records(window).size();
+        library->setFocus();
+        const Qt::KeyboardModifiers modifiers = c.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+        for (const Step& step : c.steps) {
+            if (step.type == QEvent::FocusOut) {
+                worksheet->setFocus();
+                library->setFocus();
+                continue;
+            }
+            QKeyEvent event(step.type, c.key, modifiers, QStringLiteral("\r"), step.repeat);
+            if (step.time != 0) event.setTimestamp(base + step.time);
+            QApplication::sendEvent(library, &event);
+        }
+        EXPECT_EQ(MainWindowDriver::Records(window).size() - before, c.added);
+        base += 1000;
+    }
+}
+
 // Page Down and Page Up move by as many rows as the list shows, and stop
 // at its ends.
 TEST_F(ListKeysTest, PageKeysMoveByTheRowsTheListShows)
@@ -308,6 +374,47 @@ TEST_F(ListKeysTest, ShiftExtendsTheWorksheetSelectionAsWithTheArrowKeys)
     EXPECT_EQ(told, (std::vector<Rows>{span(5, 6), span(5, 29), span(0, 5), span(5, page), span(0, 5), span(5, 29)}));
     EXPECT_EQ(list.ListIndex(), 5);
     EXPECT_EQ(MainWindowDriver::ShownSelection(window), span(5, 29));
+}
+
+// Home and End, with Control too, on the row that is current already make
+// it the start of a following Shift selection, as they do from another row.
+TEST_F(ListKeysTest, HomeAndEndOnTheCurrentRowStartTheNextShiftSelection)
+{
+    MainWindow& window = WindowWithItems(9);
+    ListBoxView* view = window.LB_WorksheetItems();
+    ListBox& list = view->List();
+    const auto span = [](int first, int last) {
+        Rows rows;
+        for (int row = first; row <= last; ++row) rows.push_back(row);
+        return rows;
+    };
+    const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+    const Qt::KeyboardModifiers control = Qt::ControlModifier;
+    struct Case {
+        const char* what;
+        int clicked;
+        Qt::Key to;  // with Shift, from the clicked row to the first or last
+        Qt::KeyboardModifiers modifiers;
+        Qt::Key then;  // with Shift
+        Rows selected;
+    };
+    const Case cases[] = {
+        {"Home, then Shift+End", 3, Qt::Key_Home, Qt::NoModifier, Qt::Key_End, span(0, 8)},
+        {"Ctrl+Home, then Shift+End", 3, Qt::Key_Home, control, Qt::Key_End, span(0, 8)},
+        {"End, then Shift+Home", 5, Qt::Key_End, Qt::NoModifier, Qt::Key_Home, span(0, 8)},
+        {"Ctrl+End, then Shift+Up", 5, Qt::Key_End, control, Qt::Key_Up, span(7, 8)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClickRow(view, c.clicked);
+        Key(view, c.to, shift);
+        ASSERT_EQ(Selection(list).size(), 4u);
+        Key(view, c.to, c.modifiers);
+        ASSERT_EQ(Selection(list).size(), 1u);
+        Key(view, c.then, shift);
+        EXPECT_EQ(Selection(list), c.selected);
+        EXPECT_EQ(MainWindowDriver::ShownSelection(window), c.selected);
+    }
 }
 
 // Where two images of the same size differ, inside `area` and outside it.
