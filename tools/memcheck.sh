@@ -23,9 +23,11 @@ started=$(date +%s)
 
 # The tests that type into the palette's text area, check its spelling, or
 # refresh the palette: from its host, from the menus and keys, from the item
-# library, and from the questions on closing. The check of a very large text
-# in steps measures scale with the same code that the smaller edits here run;
-# under memcheck it takes most of an hour.
+# library, and from the questions on closing. Among them a paste too long to
+# check in its turn, replaced while its paragraphs wait, and a long paragraph
+# with short ones checked in steps with edits on the way, which spends the
+# long paragraph's time as the very large text does. That very large text
+# checks scale with the same code; under memcheck it takes most of an hour.
 default_filter='TextAreaSpelling*:PendingText*:InspectorWindow*:Keyboard*:InspectorHost*:SpellChecker*:SpellingWords*'
 default_filter+=':AppTest.*:ItemLibraryTest.*:SavePromptTest.*'
 default_filter+=':-TextAreaSpellingTest.ALargeTextIsCheckedInStepsWithEditsOnTheWay'
@@ -84,7 +86,7 @@ run_shard() {
 
 # memcheck's reports in a shard's log, each under the test that was running
 # (a leak: at the exit), each stack cut to its first 16 calls; the log has
-# them whole.
+# them whole. A crash is reported too, with the access that ended the run.
 reports() {
   awk '
     /^\[ RUN      \] / { test = $4; next }
@@ -92,7 +94,7 @@ reports() {
     /^==[0-9]+== / {
       line = $0
       sub(/^==[0-9]+== ?/, "", line)
-      if (line ~ /^(Invalid |Conditional jump|Use of uninitialised|Syscall param|Mismatched free|Source and destination|Argument |Invalid free|[0-9,]+ (\([0-9,]+ direct, [0-9,]+ indirect\) )?bytes in [0-9,]+ blocks are definitely lost)/) {
+      if (line ~ /^(Process terminating|Invalid |Conditional jump|Use of uninitialised|Syscall param|Mismatched free|Source and destination|Argument |Invalid free|[0-9,]+ (\([0-9,]+ direct, [0-9,]+ indirect\) )?bytes in [0-9,]+ blocks are definitely lost)/) {
         report = 1
         print ""
         print "in " (test == "" ? "no test (start or exit)" : test) ":"
@@ -146,8 +148,13 @@ for ((index = 0; index < shards; ++index)); do
     echo "---- failing tests"
     grep -E '^\[  FAILED  \]|: Failure$' -A4 "$log" | grep -v 'does not support raise' | head -100 || true
   fi
-  if [ "$rc" -eq 99 ]; then
-    reports "$log" >"$logs/shard-$index.reports"
+  # A run that ended without its test's end: that test crashed or hung.
+  ended=$(awk '/^\[ RUN      \] / { test = $4 } /^\[       OK \] |^\[  FAILED  \] / { test = "" }
+               END { print test }' "$log")
+  if [ -n "$ended" ]; then echo "---- the run ended in $ended"; fi
+  # Whatever the failure, the invalid accesses that led to it.
+  reports "$log" >"$logs/shard-$index.reports"
+  if [ -s "$logs/shard-$index.reports" ]; then
     echo "---- memcheck's reports (whole stacks in $log)"
     head -1000 "$logs/shard-$index.reports"
   fi

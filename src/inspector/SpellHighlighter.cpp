@@ -73,6 +73,9 @@ public:
     bool queued = false;
     // Marks were found since the block was last drawn.
     bool undrawn = false;
+    // Ends with the data, which Qt deletes exactly when it deletes the block:
+    // what is kept of the block past a turn asks it first.
+    const std::shared_ptr<const bool> life = std::make_shared<const bool>(true);
 
     bool Waiting() const { return waitingFrom < waitingTo; }
 
@@ -138,6 +141,11 @@ SpellHighlighter::SpellHighlighter(QTextDocument* document, std::shared_ptr<Spel
 
 SpellHighlighter::~SpellHighlighter() = default;
 
+SpellHighlighter::KeptBlock SpellHighlighter::Keep(const QTextBlock& block, BlockSpelling& spelling)
+{
+    return {block, &spelling, spelling.life};
+}
+
 bool SpellHighlighter::CheckInTurn(BlockSpelling& spelling)
 {
     // A turn ends when the event loop runs again.
@@ -179,7 +187,7 @@ void SpellHighlighter::highlightBlock(const QString& text)
     spelling->Take(text);
     if (spelling->Waiting() && !CheckInTurn(*spelling) && !spelling->queued) {
         spelling->queued = true;
-        queue_.push_back({currentBlock(), spelling});
+        queue_.push_back(Keep(currentBlock(), *spelling));
         if (!steps_.isActive()) steps_.start();
     }
     // Words added or ignored since: their marks go.
@@ -251,13 +259,13 @@ void SpellHighlighter::Step()
 {
     CheckingTime time(TurnNanoseconds, 0, TurnNanoseconds);
     while (!queue_.empty() && time.Left(0)) {
-        const Waiting waiting = queue_.front();
-        // A paragraph that is gone took its data with it.
-        if (!waiting.block.isValid() || waiting.block.userData() != waiting.spelling) {
+        const KeptBlock waiting = queue_.front();
+        BlockSpelling* spelling = waiting.Alive();
+        // A paragraph that is gone has nothing left to check.
+        if (!spelling) {
             queue_.pop_front();
             continue;
         }
-        auto* spelling = static_cast<BlockSpelling*>(waiting.block.userData());
         if (!CheckSome(*spelling, time)) break;
         queue_.pop_front();
         spelling->queued = false;
@@ -366,10 +374,11 @@ void SpellHighlighter::Edited(int position, int removed, int added)
     // drawn once the edit is done.
     const int blockStart = before->block.position();
     if (blockStart + before->block.length() > position && blockStart <= position + added) return;
-    const auto* spelling = static_cast<const BlockSpelling*>(before->block.userData());
+    auto* spelling = static_cast<BlockSpelling*>(before->block.userData());
     if (!spelling || !MarksIn(*spelling, before->from, before->to)) return;
-    QTimer::singleShot(0, this, [this, block = before->block, spelling] {
-        if (block.isValid() && block.userData() == spelling) Redraw(block);
+    // The text may be replaced before the event loop runs again.
+    QTimer::singleShot(0, this, [this, kept = Keep(before->block, *spelling)] {
+        if (kept.Alive()) Redraw(kept.block);
     });
 }
 
@@ -409,6 +418,10 @@ void SpellHighlighter::Forget()
 {
     held_.reset();
     coming_.reset();
+    for (const KeptBlock& waiting : queue_)
+        if (BlockSpelling* spelling = waiting.Alive()) spelling->queued = false;
+    queue_.clear();
+    steps_.stop();
 }
 
 bool SpellHighlighter::MarksIn(const BlockSpelling& spelling, qsizetype from, qsizetype to)

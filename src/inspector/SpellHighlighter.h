@@ -66,8 +66,8 @@ public:
     std::optional<std::pair<int, int>> HeldWord() const;
     // Draws the held word's marks.
     void LetGo();
-    // Lets go of the held word without drawing it, before the text is
-    // replaced as a whole.
+    // Lets go of the held word without drawing it, and of the words that
+    // wait to be checked, before the text is replaced as a whole.
     void Forget();
 
     // Checking time that one turn of the event loop may spend, in typing and
@@ -125,14 +125,22 @@ private:
     // text; here the text has not changed, so nobody is told.
     void Redraw(const QTextBlock& block);
 
+    // A paragraph's spelling data kept past the turn it was found in. By
+    // then the paragraph may be gone, and its handle cannot tell (it stays
+    // "valid", and reading a gone block reads freed memory): the data's
+    // life, which ends exactly when Qt deletes the block, is asked first.
+    struct KeptBlock {
+        QTextBlock block;
+        BlockSpelling* spelling;
+        std::weak_ptr<const void> life;
+        // The data, if its paragraph still exists.
+        BlockSpelling* Alive() const { return life.expired() ? nullptr : spelling; }
+    };
+    static KeptBlock Keep(const QTextBlock& block, BlockSpelling& spelling);
+
     std::shared_ptr<SpellChecker> checker_;
     QTextCharFormat misspelled_;
-    struct Waiting {
-        QTextBlock block;
-        // Only compared: the block's data goes with the block.
-        const BlockSpelling* spelling;
-    };
-    std::deque<Waiting> queue_;
+    std::deque<KeptBlock> queue_;
     QTimer steps_;
     // Checking time left in this turn, and of its graces: the time the
     // edits themselves take (and waits between them, as in tests) does not

@@ -100,6 +100,15 @@ std::vector<Marked> MarksFromNothing(const QPlainTextEdit* area, SpellChecker& c
     return marks;
 }
 
+// A word the dictionary has never seen, another for each number: each is a
+// whole search, none is known from before.
+QString UnseenWord(int number)
+{
+    QString letters = QStringLiteral("zq");
+    for (int rest = number; rest > 0; rest /= 26) letters += QChar(u'a' + rest % 26);
+    return letters;
+}
+
 std::vector<std::string> Captions(const QList<QAction*>& actions)
 {
     std::vector<std::string> captions;
@@ -162,6 +171,46 @@ protected:
     {
         const std::unique_ptr<QMenu> menu(area->createStandardContextMenu());
         return Captions(menu->actions());
+    }
+
+    // A long paragraph of `words` words the dictionary has never seen, each a
+    // whole search, then `lines` short paragraphs, put in at once; then
+    // edits within the same turn, before any step ran: in the long
+    // paragraph (still waiting), between two short ones, and in the last one.
+    void CheckInStepsWithEdits(int words, int lines)
+    {
+        QPlainTextEdit* area = OpenTextArea();
+        QString text;
+        for (int word = 0; word < words; ++word) text += UnseenWord(word) + QLatin1Char(' ');
+        text += QStringLiteral("the end\n");
+        ASSERT_GE(text.size(), SpellHighlighter::LongParagraph);
+        for (int line = 0; line < lines; ++line)
+            text +=
+                QStringLiteral("Write the numbers into each field and the date %1\n").arg(line % 7 ? "here" : "hree");
+        text += QStringLiteral("the children and the wrold");
+        area->setPlainText(text);
+        EXPECT_TRUE(Spelling(area)->Highlighter()->Pending());
+
+        QTextCursor edit(area->document());
+        edit.insertText(QStringLiteral("Naem "));
+        const int inLongParagraph = area->document()->firstBlock().length() * 3 / 4;
+        edit.setPosition(inLongParagraph);
+        edit.insertText(QStringLiteral(" chidlren "));
+        edit.setPosition(area->document()->findBlockByNumber(lines * 2 / 3).position());
+        edit.deletePreviousChar();  // joins two paragraphs
+        edit.insertText(QStringLiteral(" daet\n"));
+        edit.setPosition(area->document()->lastBlock().position() + 4);
+        edit.insertText(QStringLiteral("ch"));
+        Settle(area);
+
+        const std::vector<Marked> marks = Marks(area);
+        EXPECT_EQ(marks, MarksFromNothing(area, *checker_));
+        ASSERT_GT(marks.size(), std::size_t(words + lines / 7));
+        EXPECT_EQ(marks.front().word.toStdString(), "Naem");
+        EXPECT_EQ(marks.back().word.toStdString(), "wrold");
+        EXPECT_EQ(marks[marks.size() - 2].word.toStdString(), "chchildren");
+        EXPECT_NE(std::find(marks.begin(), marks.end(), Marked{inLongParagraph + 1, QStringLiteral("chidlren")}),
+                  marks.end());
     }
 
     TestDictionary dictionary_;
@@ -339,42 +388,98 @@ TEST_F(TextAreaSpellingTest, WithoutADictionaryNothingIsMarkedAndTheAreaWorks)
 // in waiting paragraphs, end with the marks a check from nothing finds.
 TEST_F(TextAreaSpellingTest, ALargeTextIsCheckedInStepsWithEditsOnTheWay)
 {
-    QPlainTextEdit* area = OpenTextArea();
-    // A long paragraph of words the dictionary has never seen, each a
-    // whole search, then many short paragraphs.
-    QString text;
-    for (int word = 0; word < 20000; ++word) {
-        QString letters = QStringLiteral("zq");
-        for (int rest = word; rest > 0; rest /= 26) letters += QChar(u'a' + rest % 26);
-        text += letters + QLatin1Char(' ');
+    CheckInStepsWithEdits(20000, 15000);
+}
+
+// The same at a scale the memory check runs (tools/memcheck.sh): its one
+// long paragraph still spends a long paragraph's time.
+TEST_F(TextAreaSpellingTest, ALongParagraphAndShortOnesAreCheckedInStepsWithEditsOnTheWay)
+{
+    CheckInStepsWithEdits(12000, 300);
+}
+
+// A paste too long to check in its own turn, then another text in the area
+// before the steps have checked it (shown by the palette, typed over, or put
+// in by the program itself): the paragraphs still waiting are gone, and the
+// steps that follow touch none of them (plainly: no crash; under memcheck:
+// no read of a freed paragraph).
+TEST_F(TextAreaSpellingTest, ALongPasteWaitingToBeCheckedGoesWithItsText)
+{
+    MainWindow& window = OpenWindow();
+    Add(window, KindKeys::Text);
+    Add(window, KindKeys::Text);
+    InspectorWindow& inspector = OpenInspector();
+    QCoreApplication::processEvents();
+    QPlainTextEdit* area = inspector.TextArea_Text();
+    struct Road {
+        const char* how;
+        std::function<void()> showAnother;
+        const char* shown;
+    };
+    const Road roads[] = {
+        {"another item added from the library", [&] { Add(window, KindKeys::Text); }, "Enter text here"},
+        {"another row selected", [&] { SelectRows(window, {0}); }, "Enter text here"},
+        {"the whole text typed over",
+         [&] {
+             area->selectAll();
+             QTest::keyClicks(area, QStringLiteral("the wrold "));
+         },
+         "the wrold "},
+        {"another text put in by the program", [&] { area->setPlainText(QStringLiteral("hello daet")); }, "hello daet"},
+    };
+    constexpr int Lines = 3000;
+    int road = 0;
+    for (const Road& r : roads) {
+        SCOPED_TRACE(r.how);
+        SelectRows(window, {1});
+        QApplication::setActiveWindow(&inspector);
+        area->setFocus();
+        area->selectAll();
+        QString text;
+        for (int line = 0; line < Lines; ++line) {
+            const int word = (road * Lines + line) * 2;
+            text += UnseenWord(word) + QStringLiteral(" and ") + UnseenWord(word + 1) + QLatin1Char('\n');
+        }
+        ++road;
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(area, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(area->document()->blockCount(), Lines + 1);
+        ASSERT_TRUE(Spelling(area)->Highlighter()->Pending());
+
+        r.showAnother();
+        Settle(area);
+        EXPECT_EQ(area->toPlainText(), QString::fromUtf8(r.shown));
+        EXPECT_EQ(Marks(area), MarksFromNothing(area, *checker_));
     }
-    text += QStringLiteral("the end\n");
-    for (int line = 0; line < 15000; ++line)
-        text += QStringLiteral("Write the numbers into each field and the date %1\n").arg(line % 7 ? "here" : "hree");
-    text += QStringLiteral("the children and the wrold");
-    area->setPlainText(text);
-    EXPECT_TRUE(Spelling(area)->Highlighter()->Pending());
+}
 
-    // Within the same turn, before any step ran: in the long paragraph
-    // (still waiting), between two short ones, and in the last one.
-    QTextCursor edit(area->document());
-    edit.insertText(QStringLiteral("Naem "));
-    edit.setPosition(100001);
-    edit.insertText(QStringLiteral(" chidlren "));
-    edit.setPosition(area->document()->findBlockByNumber(10000).position());
-    edit.deletePreviousChar();  // joins two paragraphs
-    edit.insertText(QStringLiteral(" daet\n"));
-    edit.setPosition(area->document()->lastBlock().position() + 4);
-    edit.insertText(QStringLiteral("ch"));
-    Settle(area);
+// A word held in one paragraph and an edit in another leave its marks to be
+// drawn after the edit; a text put in the area in the same turn takes that
+// paragraph away, and nothing is drawn in its place.
+TEST_F(TextAreaSpellingTest, AParagraphLeftToDrawIsLetGoWhenTheTextIsReplaced)
+{
+    InspectorWindow& inspector = OpenOnText(OpenWindow());
+    QPlainTextEdit* area = inspector.TextArea_Text();
+    const SpellHighlighter* highlighter = Spelling(area)->Highlighter();
+    for (const char* replacement : {"", "hello wrold"}) {
+        SCOPED_TRACE(replacement);
+        // Enough paragraphs that the one held lies past what a short text
+        // leaves of the document's own list of them.
+        area->setPlainText(QStringLiteral("hello the wrold\n").repeated(300));
+        Settle(area);
+        QApplication::setActiveWindow(&inspector);
+        area->setFocus();
+        area->moveCursor(QTextCursor::End);
+        QTest::keyClicks(area, QStringLiteral("the daet"));
+        ASSERT_TRUE(highlighter->HeldWord());
 
-    const std::vector<Marked> marks = Marks(area);
-    EXPECT_EQ(marks, MarksFromNothing(area, *checker_));
-    ASSERT_GT(marks.size(), 20000u + 15000u / 7);
-    EXPECT_EQ(marks.front().word.toStdString(), "Naem");
-    EXPECT_EQ(marks.back().word.toStdString(), "wrold");
-    EXPECT_EQ(marks[marks.size() - 2].word.toStdString(), "chchildren");
-    EXPECT_NE(std::find(marks.begin(), marks.end(), Marked{100002, QStringLiteral("chidlren")}), marks.end());
+        QTextCursor edit(area->document());
+        edit.insertText(QStringLiteral("Naem "));
+        area->setPlainText(QString::fromUtf8(replacement));
+        Settle(area);
+        EXPECT_FALSE(highlighter->HeldWord());
+        EXPECT_EQ(Marks(area), MarksFromNothing(area, *checker_));
+    }
 }
 
 // Random edits, some with the event loop running between them, leave the
