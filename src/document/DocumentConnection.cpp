@@ -206,9 +206,15 @@ int DocumentConnection::Authorize(void* connection, int action, const char* firs
                                   const char* schema, const char* trigger)
 {
     const auto& self = *static_cast<DocumentConnection*>(connection);
-    // The attached file is only read.
-    if (!self.attached_.empty() && schema != nullptr && self.attached_ == schema && action != SQLITE_READ)
-        return SQLITE_DENY;
+    // The attached file is only read. A pragma that names no schema acts on
+    // every file (journal_mode=WAL would rewrite the old one), and VACUUM
+    // rewrites a file through a file it attaches: once a file is attached,
+    // no pragma runs, nothing more is attached or detached, and nothing is
+    // done to that file but reading it.
+    if (!self.attached_.empty()) {
+        if (action == SQLITE_PRAGMA || action == SQLITE_ATTACH || action == SQLITE_DETACH) return SQLITE_DENY;
+        if (schema != nullptr && self.attached_ == schema && action != SQLITE_READ) return SQLITE_DENY;
+    }
     return self.rule_ ? self.rule_(self.ruleData_, action, first, second, schema, trigger) : SQLITE_OK;
 }
 

@@ -51,9 +51,16 @@ public:
     // opens it for writing, as it takes in the schema of a file it may
     // write whole (of one it may only read it leaves out the CHECK
     // constraints, and a table that has them would not be moved as
-    // stored); yet nothing is written to it: from then on, every statement
+    // stored); yet no statement writes to it: from then on, every statement
     // prepared on the connection is refused whatever it would do to that
-    // schema but read it. Outside a transaction.
+    // schema but read it, and so is every pragma. One road to the file
+    // stays open below the statements: when SQLite first reads it, it
+    // rolls back a journal that a writer killed after the save looked at
+    // the file left beside it (a file found cut off is read from a
+    // completed copy, DocumentSource), as it does for any connection that
+    // may write; the save itself completes a log or journal left there
+    // before it replaces the file. Either keeps the file's last complete
+    // content, the one the save read. Outside a transaction.
     void AttachToCopyFrom(const std::string& file, std::string_view schema);
     // A rule that each statement prepared on the connection from now on
     // must pass besides the connection's own, in the form of SQLite's

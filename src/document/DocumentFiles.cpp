@@ -15,7 +15,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <random>
 #include <string_view>
@@ -30,9 +29,6 @@ namespace {
 constexpr std::string_view SaveFilePrefix = ".kalvon-";
 constexpr std::size_t SaveFileRandomLength = 12;
 constexpr std::string_view SaveFileAlphabet = "abcdefghijklmnopqrstuvwxyz0123456789";
-// A save writes its file from start to end without pause; one that has not
-// been written for this long is no longer running.
-constexpr std::time_t LeftoverAgeSeconds = 60;
 
 // Opening never blocks: a named pipe or a device put in place of a file
 // opens at once and is then found out by fstat.
@@ -300,8 +296,20 @@ SaveFile::SaveFile(const std::string& target) : target_(target)
             error_ = errno;
             return;
         }
-        // Held until the file is in place or removed.
-        ::flock(fd, LOCK_EX | LOCK_NB);
+        // Held until the file is in place or removed: a later save removes
+        // the save files that no save holds. One that got here first holds
+        // it, or has removed it; a disk without locks lets neither lock.
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+            ::close(fd);
+            continue;
+        }
+        struct stat opened {};
+        struct stat named {};
+        if (::fstat(fd, &opened) != 0 || ::stat(candidate.c_str(), &named) != 0 || opened.st_ino != named.st_ino ||
+            opened.st_dev != named.st_dev) {
+            ::close(fd);
+            continue;
+        }
         // The new document replaces the old one and keeps who may read it;
         // a new one has what a new file gets. Until it is in place only the
         // save may read and write it, whatever the umask.
@@ -372,13 +380,11 @@ void RemoveLeftoverSaveFiles(const std::string& folder)
     DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
     if (!dir) return;
     const int dirFd = ::dirfd(dir);
-    const std::time_t now = std::time(nullptr);
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
         if (!SaveFile::IsSaveFileName(name)) continue;
         struct stat st {};
         if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
-        if (now - st.st_mtime < LeftoverAgeSeconds) continue;
         const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0) continue;
         struct stat opened {};

@@ -131,8 +131,8 @@ int RemoveJournals(const std::string& file);
 
 // Removes the save files that earlier saves left in folder when they were
 // ended before completing (the program was killed, the machine stopped).
-// A file goes only when it has the form of a save file, has not been
-// written for a while and no running save holds its lock.
+// A file goes when it has the form of a save file and no running save
+// holds its lock, whatever its age.
 void RemoveLeftoverSaveFiles(const std::string& folder);
 
 // Removes the file, quietly.

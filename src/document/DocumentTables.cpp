@@ -41,6 +41,10 @@ std::string ReadTables(SQLite::Database& db, StoredTables& tables, int* code)
                 if (type == "virtual" || type == "shadow") tables.virtualTables = true;
             }
         }
+        tables.objects = db.execAndGet(
+                               "SELECT EXISTS (SELECT 1 FROM main.sqlite_schema WHERE type IN ('index', "
+                               "'trigger', 'view') AND sql IS NOT NULL)")
+                             .getInt() != 0;
         const std::pair<const char*, const std::string*> kinds[] = {{"Document", &documentType}, {"Data", &dataType}};
         for (const auto& [table, type] : kinds) {
             // A view or a virtual table computes its rows, which could take

@@ -32,6 +32,9 @@ struct StoredTables {
     // Whether the file holds other virtual tables, or the tables that hold
     // their contents: a save cannot carry them.
     bool virtualTables = false;
+    // Whether the file holds indexes, triggers or views made by statements
+    // of their own: a save carries those on its other tables, and the views.
+    bool objects = false;
 };
 
 // Empty when db holds the tables of a worksheet document: Document and

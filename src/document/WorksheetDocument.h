@@ -51,14 +51,11 @@ public:
     // Writes the window's worksheet into this document's file (needs
     // HasFile()): a new file with the tables of the current format, keeping
     // what this version does not know of the old file (the columns of its
-    // two tables, without values, and its other ordinary tables, each
-    // created by its own statement and its records moved as SQLite stored
-    // them) and nothing else of it; a file that has gone meanwhile is made
-    // anew, and one that is no worksheet document any more is refused in
-    // the program's words. A table that cannot be carried (a virtual table,
-    // a statement that makes no ordinary table, a damaged page, records
-    // that repeat without end, a record beyond the memory) is left out, and
-    // the completed save says so among its messages. A worksheet beyond
+    // two tables, without values, and what a later version added:
+    // LaterTables); a file that has gone meanwhile is made anew, and one
+    // that is no worksheet document any more is refused in the program's
+    // words. What cannot be carried is left out, and the completed save
+    // says so among its messages. A worksheet beyond
     // what a document holds (DocumentLimits) is refused before anything is
     // written. On success clears the window's ContentsChanged; on any
     // failure the file is left exactly as it was and the mark stays.

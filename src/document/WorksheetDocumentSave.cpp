@@ -1,13 +1,10 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <sqlite3.h>
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <limits>
 #include <memory>
 #include <new>
 #include <optional>
@@ -22,6 +19,7 @@
 #include "document/DocumentFormat.h"
 #include "document/DocumentSource.h"
 #include "document/DocumentTables.h"
+#include "document/LaterTables.h"
 #include "document/WorksheetDocument.h"
 #include "model/Debug.h"
 #include "model/DocumentLimits.h"
@@ -125,218 +123,6 @@ std::string CreateTable(std::string_view table, std::span<const ColumnDefinition
         statement += ", " + QuotedName(column.name) + TypeAfterName(column.type);
     }
     return statement + ")";
-}
-
-// The schema under which a save that carries tables over reads its old
-// document.
-constexpr std::string_view OldSchema = "old";
-
-// Bytes that a row takes in a file at least, with room to spare: SQLite
-// stores no cell in less than four bytes, and points at each with two more.
-constexpr std::uint64_t MinRowBytes = 4;
-// Steps of SQLite's machine that each statement carrying a table may take
-// per byte of the old file, and beyond them. Counting or moving a record,
-// or an entry of one of the table's indexes, takes a few steps, however
-// many columns it holds, and a sound file holds no more of them than
-// MinRowBytes allow, so this moves whatever a sound file holds; a tree
-// whose pages repeat its entries without end is stopped after work of the
-// file's size.
-constexpr std::uint64_t StepsPerOldByte = 4;
-constexpr std::uint64_t CarriedSpareSteps = 1'000'000;
-// Bytes by which the carried tables together may grow the new file: twice
-// the old file's, and a megabyte to spare. Moved as stored, a table takes
-// in the new file the room it took in the old one, whatever columns were
-// added to it later; a tree whose pages repeat its records grows it far
-// more, and is stopped so.
-constexpr std::uint64_t CarriedBytesPerOldByte = 2;
-constexpr std::uint64_t CarriedSpareBytes = std::uint64_t{1} << 20;
-
-// The size in bytes of the old document at file.
-std::uint64_t OldFileBytes(const std::string& file)
-{
-    struct stat st {};
-    return ::stat(file.c_str(), &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
-}
-
-// Whether a failure while a carried table was copied ends the save: the
-// disk failed (full, an error, read-only, a read it refused), or another
-// program holds the file for a while. Anything else lies in what the old
-// file holds (a damaged page, a statement SQLite will not take, a record
-// larger than the file or than the memory, more work or room than the file
-// allows), and leaves the table out.
-bool EndsTheSave(const SQLite::Exception& e, DocumentConnection& connection)
-{
-    switch (e.getErrorCode() & 0xFF) {
-    case SQLITE_FULL:
-    case SQLITE_IOERR:
-    case SQLITE_READONLY:
-    case SQLITE_CANTOPEN:
-    case SQLITE_PERM:
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED: return true;
-    case SQLITE_CORRUPT: return connection.DiskError() != 0;
-    default: return false;
-    }
-}
-
-// While it lives, the statements prepared on a connection may do only what
-// creating the ordinary table named table in main does: enter it in the
-// schema (with the indexes of its own constraints, and the list of
-// AUTOINCREMENT keys) and name its own columns and functions in its
-// constraints and generated columns, which are only stored. A table made by
-// a query, a virtual or temporary table, one of another name or in another
-// schema, or any other statement is refused (SQLITE_AUTH).
-class OnlyCreating {
-public:
-    OnlyCreating(DocumentConnection& connection, std::string_view table) : connection_(connection), table_(table)
-    {
-        connection_.SetRule(&OnlyCreating::Authorize, this);
-    }
-    ~OnlyCreating() { connection_.SetRule(nullptr, nullptr); }
-    OnlyCreating(const OnlyCreating&) = delete;
-    OnlyCreating& operator=(const OnlyCreating&) = delete;
-
-    // Whether the statements prepared so far created the table.
-    bool Created() const { return created_; }
-
-private:
-    static int Authorize(void* self, int action, const char* first, const char* second, const char* schema,
-                         const char* /*trigger*/)
-    {
-        return static_cast<OnlyCreating*>(self)->Allows(action, first ? first : "", second ? second : "",
-                                                        schema ? schema : "")
-                   ? SQLITE_OK
-                   : SQLITE_DENY;
-    }
-
-    bool Allows(int action, std::string_view first, std::string_view second, std::string_view schema)
-    {
-        constexpr std::string_view Schema = "sqlite_master";
-        if (action == SQLITE_FUNCTION) return true;
-        if (schema != "main") return false;
-        switch (action) {
-        case SQLITE_CREATE_TABLE:
-            if (first == table_) return created_ = true;
-            return first == "sqlite_sequence";
-        case SQLITE_CREATE_INDEX: return second == table_ && first.starts_with("sqlite_autoindex_");
-        case SQLITE_INSERT:
-        case SQLITE_UPDATE: return first == Schema;
-        case SQLITE_READ: return first == Schema || first == table_;
-        default: return false;
-        }
-    }
-
-    DocumentConnection& connection_;
-    std::string table_;
-    bool created_ = false;
-};
-
-// Finalizes a statement of the C interface.
-struct Finalize {
-    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using PreparedStatement = std::unique_ptr<sqlite3_stmt, Finalize>;
-
-// The statement that created table in the old document attached as
-// OldSchema, as SQLite stored it; nothing when the schema holds none, or
-// more than one, or no text.
-std::optional<std::string> StoredStatement(SQLite::Database& db, const std::string& table)
-{
-    SQLite::Statement stored(
-        db, "SELECT sql FROM " + QuotedName(OldSchema) + ".sqlite_schema WHERE type = 'table' AND name = ?");
-    stored.bind(1, table);
-    if (!stored.executeStep() || !stored.getColumn(0).isText()) return std::nullopt;
-    std::string statement = stored.getColumn(0).getString();
-    if (stored.executeStep()) return std::nullopt;
-    return statement;
-}
-
-// Whether the new file holds a table, or anything else, named name, in any
-// letter case (as SQLite compares names).
-bool NameTaken(SQLite::Database& db, const std::string& name)
-{
-    SQLite::Statement taken(db, "SELECT count(*) FROM main.sqlite_schema WHERE name = ? COLLATE NOCASE");
-    taken.bind(1, name);
-    return taken.executeStep() && taken.getColumn(0).getInt64() != 0;
-}
-
-// Runs statement, the old document's own, to create table in the new file,
-// unless it is anything but one CREATE TABLE of that ordinary table
-// (OnlyCreating) with nothing after it: false then, with nothing done.
-// Throws SQLite::Exception when SQLite refuses or fails it.
-bool CreateAsStored(DocumentConnection& connection, const std::string& table, const std::string& statement)
-{
-    if (statement.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return false;
-    sqlite3* handle = connection.Db().getHandle();
-    // Until the statement is finalized: SQLite prepares it anew when the
-    // schema changed meanwhile.
-    const OnlyCreating creating(connection, table);
-    sqlite3_stmt* raw = nullptr;
-    const char* tail = nullptr;
-    int result = sqlite3_prepare_v2(handle, statement.data(), static_cast<int>(statement.size()), &raw, &tail);
-    const PreparedStatement create(raw);
-    if (result != SQLITE_OK) throw SQLite::Exception(handle, result);
-    const std::string_view rest(tail, static_cast<std::size_t>(statement.data() + statement.size() - tail));
-    if (!create || !creating.Created() || sqlite3_stmt_isexplain(raw) != 0 ||
-        rest.find_first_not_of(" \t\n\f\r") != std::string_view::npos)
-        return false;
-    do {
-        result = sqlite3_step(raw);
-    } while (result == SQLITE_ROW);
-    if (result != SQLITE_DONE) throw SQLite::Exception(handle, result);
-    return true;
-}
-
-// Copies a carried table, with its records, from the old document attached
-// as OldSchema, in a transaction of its own: the table is created with the
-// old file's own statement (CreateAsStored), so it has the columns, types,
-// defaults, constraints and generated columns as stored, and its records,
-// and those of the indexes of its constraints, are moved whole, as SQLite
-// stored them, by its transfer of records (an INSERT of SELECT * and
-// nothing more, into a table of the same definition). Nothing of them is
-// evaluated or decoded, and a column added after a record was stored takes
-// no room in it. No other index and no trigger is carried. The old file
-// holds oldBytes: a table that gives more records than fit in them repeats
-// its records (a page shared by many branches of its tree, made to go on
-// without end) and is left out; the work of counting and moving them is
-// bounded by the file's bytes, and moving them may grow the new file to
-// mostBytes (DocumentConnection::BoundSize). False, with nothing of the table written,
-// when it cannot be carried; a failure that ends the save (EndsTheSave)
-// throws.
-bool CopyTable(DocumentConnection& connection, const std::string& table, std::uint64_t oldBytes,
-               std::uint64_t mostBytes)
-{
-    SQLite::Database& db = connection.Db();
-    const std::string name = QuotedName(table);
-    const std::string stored = QuotedName(OldSchema) + "." + name;
-    const std::uint64_t mostRows = oldBytes / MinRowBytes;
-    try {
-        connection.BoundWork(CarriedSpareSteps + StepsPerOldByte * oldBytes);
-        const std::optional<std::string> statement = StoredStatement(db, table);
-        if (!statement || NameTaken(db, table)) return false;
-        const std::string counting = "SELECT count(1) FROM (SELECT 1 FROM " + stored + " NOT INDEXED LIMIT " +
-                                     std::to_string(mostRows + 1) + ")";
-        if (static_cast<std::uint64_t>(db.execAndGet(counting).getInt64()) > mostRows) return false;
-        db.exec("SAVEPOINT carried");
-        if (!CreateAsStored(connection, table, *statement)) {
-            db.exec("ROLLBACK");
-            return false;
-        }
-        connection.BoundSize(mostBytes);
-        db.exec("INSERT INTO main." + name + " SELECT * FROM " + stored);
-        connection.BoundSize(0);
-        db.exec("RELEASE carried");
-        return true;
-    } catch (const SQLite::Exception& e) {
-        connection.BoundSize(0);
-        // The table's savepoint is the whole transaction: rolled back
-        // whole, as a savepoint alone would not end it after a damaged
-        // page. (SQLite has done so itself when it stopped a statement
-        // that writes.)
-        db.tryExec("ROLLBACK");
-        if (EndsTheSave(e, connection)) throw;
-        return false;
-    }
 }
 
 std::string CannotSave(const std::string& cause)
@@ -573,11 +359,10 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
         return result;
     }
 
-    // The tables of the old document, for the columns and tables this
-    // version does not know. Nothing else of the old file is carried over,
-    // least of all what could run (triggers, views).
+    // The tables of the old document, for the columns, tables and other
+    // parts this version does not know.
     DocumentTables::StoredTables old;
-    // Open while the new file is written, for the carried tables' rows.
+    // Open while the new file is written, for what is carried of it.
     std::unique_ptr<DocumentSource> oldSource;
     if (keepOldDocument) {
         std::unique_ptr<DocumentConnection> oldDocument;
@@ -622,12 +407,9 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
             // and one sync at the end (Sync) is enough.
             db.exec("PRAGMA journal_mode=MEMORY");
             db.exec("PRAGMA synchronous=OFF");
-            // The carried tables are read from the old file itself (outside
-            // a transaction, as SQLite attaches files).
-            if (!old.others.empty()) connection->AttachToCopyFrom(oldSource->Path(), OldSchema);
 
-            // One transaction writes the worksheet; the carried tables
-            // follow, each in one of its own.
+            // One transaction writes the worksheet; what a later version
+            // added follows (LaterTables), each part in one of its own.
             db.exec("BEGIN TRANSACTION");
             const std::string createDocument = CreateTable("Document", DocumentFields::DocumentTableColumnDefinitions(),
                                                            old.document);
@@ -661,20 +443,11 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
             if (!steps.failed) steps.Run([&] { db.exec("COMMIT"); });
             if (steps.failed) db.tryExec("ROLLBACK");
         });
-    // The old file is outside input: a table of it that cannot be carried
+    // The old file is outside input: a part of it that cannot be carried
     // is left out, and takes nothing else with it.
-    bool carriedWhole = !old.virtualTables;
-    if (connection && !steps.failed && !old.others.empty()) {
-        const std::uint64_t oldBytes = OldFileBytes(oldSource->Path());
-        const std::uint64_t mostBytes = connection->FileBytes() + CarriedBytesPerOldByte * oldBytes + CarriedSpareBytes;
-        // No sound record is larger than the file that holds it.
-        connection->BoundRecord(oldBytes);
-        for (const std::string& table : old.others)
-            steps.Run([&] {
-                if (!CopyTable(*connection, table, oldBytes, mostBytes)) carriedWhole = false;
-            });
-        connection->BoundRecord(0);
-    }
+    bool carriedWhole = true;
+    if (connection && !steps.failed && oldSource)
+        steps.Run([&] { carriedWhole = LaterTables::Carry(*connection, oldSource->Path(), old); });
     // On disk before it takes the document's name: after a power cut the
     // name holds the old document or the new one, never a torn file.
     if (connection && !steps.failed) steps.Run([&] { connection->Sync(); });

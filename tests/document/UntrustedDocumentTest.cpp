@@ -558,6 +558,261 @@ TEST_F(UntrustedDocumentTest, ATableOfALaterVersionThatCannotBeCopiedIsLeftOutAn
     }
 }
 
+// The schema of file but this version's tables: type, name, table and
+// statement of each object, by name.
+std::vector<std::string> LaterSchema(const std::string& file)
+{
+    SQLite::Database db(file);
+    SQLite::Statement schema(db,
+                             "SELECT type || ' ' || name || ' on ' || tbl_name || ': ' || ifnull(sql, '-') FROM "
+                             "sqlite_schema WHERE name NOT IN ('Document', 'Data') ORDER BY name");
+    std::vector<std::string> objects;
+    while (schema.executeStep()) objects.push_back(schema.getColumn(0).getString());
+    return objects;
+}
+
+// Opens file, adds an item and saves it in place; the messages of the save.
+std::vector<std::string> SaveWithOneMoreItem(const std::string& file)
+{
+    MainWindowModel window;
+    WorksheetDocument document;
+    EXPECT_TRUE(document.WorksheetFile_Open(file, window).ok);
+    AddRecord(window, ItemOf("Houses"));
+    window.ContentsChanged = true;
+    const auto saved = document.Save_WorksheetToFile(window);
+    EXPECT_TRUE(saved.ok) << ::testing::PrintToString(saved.messages);
+    EXPECT_FALSE(window.ContentsChanged);
+    return saved.messages;
+}
+
+// The tables of a later version with its rules: an AUTOINCREMENT table
+// whose top records were deleted, and a table with a UNIQUE index, a plain
+// one, one on an expression, a trigger and a view.
+const std::string LaterRules =
+    "UPDATE Document SET DocumentVersion = '14'; "
+    "CREATE TABLE A (id INTEGER PRIMARY KEY AUTOINCREMENT, v TEXT); "
+    "INSERT INTO A (v) SELECT printf('a%d', x) FROM " +
+    std::string("(WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 100) SELECT x FROM n)") +
+    "; DELETE FROM A WHERE id > 90; "
+    "CREATE TABLE U (id INTEGER PRIMARY KEY, k TEXT, v TEXT, n INTEGER DEFAULT 0); "
+    "INSERT INTO U (k, v) VALUES ('a', 'x'), ('b', 'y'), ('c', 'y'); "
+    "CREATE UNIQUE INDEX Uk ON U (k); "
+    "CREATE INDEX \"U by v\" ON U (v, n); "
+    "CREATE INDEX ULower ON U (lower(v)) WHERE v IS NOT NULL; "
+    "CREATE TRIGGER UCounts AFTER UPDATE OF v ON U BEGIN UPDATE U SET n = n + 1 WHERE id = new.id; END; "
+    "CREATE VIEW UKeys AS SELECT k, v, n FROM U ORDER BY k";
+
+// What a later version made on its own tables comes along with them, by
+// its own statements: its AUTOINCREMENT mark (a key deleted at the top is
+// never given again), its indexes (a UNIQUE rule still holds, and an
+// upsert keyed on it works), its triggers and views, at every save, with
+// no message.
+TEST_F(UntrustedDocumentTest, ALaterVersionsRulesComeAlongWithItsTables)
+{
+    const std::string file = MakeDocument("rules.klvn");
+    RunSql(file, LaterRules);
+    const std::vector<std::string> before = LaterSchema(file);
+    ASSERT_EQ(before.size(), 8u) << ::testing::PrintToString(before);
+
+    for (int save = 1; save <= 2; ++save) {
+        SCOPED_TRACE(save);
+        EXPECT_TRUE(SaveWithOneMoreItem(file).empty());
+        EXPECT_EQ(LaterSchema(file), before);
+        SQLite::Database db(file);
+        EXPECT_EQ(db.execAndGet("PRAGMA integrity_check").getString(), "ok");
+        EXPECT_EQ(db.execAndGet("SELECT seq FROM sqlite_sequence WHERE name = 'A'").getInt64(), 100);
+        EXPECT_EQ(db.execAndGet("SELECT count(*) FROM A").getInt64(), 90);
+    }
+
+    // The later version goes on with the file.
+    SQLite::Database db(file, SQLite::OPEN_READWRITE);
+    db.exec("INSERT INTO A (v) VALUES ('next')");
+    EXPECT_EQ(db.execAndGet("SELECT max(id) FROM A").getInt64(), 101);
+    db.exec("INSERT INTO U (k, v) VALUES ('a', 'z') ON CONFLICT (k) DO UPDATE SET v = excluded.v");
+    EXPECT_EQ(db.execAndGet("SELECT group_concat(k || '=' || v || '/' || n) FROM UKeys").getString(),
+              "a=z/1,b=y/0,c=y/0");
+    EXPECT_THROW(db.exec("INSERT INTO U (k) VALUES ('b')"), SQLite::Exception);
+    EXPECT_EQ(
+        db.execAndGet("SELECT count(*) FROM U INDEXED BY ULower WHERE lower(v) = 'y' AND v IS NOT NULL").getInt64(), 2);
+}
+
+// What cannot come along with a later version's tables (an object on this
+// version's own tables or on a view, an index on an expression this program
+// refuses, a statement that is more than the one CREATE of its object or
+// makes it temporary, an index whose records break its rule) is left out and named by
+// the one message after the save; the tables and everything else stay.
+TEST_F(UntrustedDocumentTest, WhatCannotComeAlongWithALaterVersionsTablesIsLeftOutAndNamed)
+{
+    struct Case {
+        const char* name;
+        // Made in the file after LaterRules.
+        std::function<void(const std::string& file)> make;
+        // The object left out.
+        const char* leftOut;
+    };
+    const auto sql = [](std::string statements) { return [=](const std::string& file) { RunSql(file, statements); }; };
+    const Case cases[] = {
+        {"index-on-data.klvn", sql("CREATE INDEX DataByItem ON Data (Item, DisplayOrder)"), "DataByItem"},
+        {"trigger-on-document.klvn", sql("CREATE TRIGGER OnDocument AFTER INSERT ON Document BEGIN DELETE FROM U; END"),
+         "OnDocument"},
+        {"trigger-on-a-view.klvn", sql("CREATE TRIGGER OnView INSTEAD OF INSERT ON UKeys BEGIN SELECT 1; END"),
+         "OnView"},
+        {"function-of-a-later-version.klvn",
+         [](const std::string& file) {
+             SQLite::Database db(file, SQLite::OPEN_READWRITE);
+             db.createFunction(
+                 "later_key", 1, true, nullptr,
+                 [](sqlite3_context* context, int, sqlite3_value** values) {
+                     sqlite3_result_value(context, values[0]);
+                 },
+                 nullptr, nullptr, nullptr);
+             db.exec("CREATE INDEX ULaterKey ON U (later_key(k))");
+         },
+         "ULaterKey"},
+        {"statement-and-more.klvn",
+         [](const std::string& file) {
+             RunSql(file, "CREATE INDEX UByN ON U (n)");
+             EditSchema(file, "UByN", "CREATE INDEX UByN ON U (n); DROP TABLE U");
+         },
+         "UByN"},
+        {"temporary.klvn",
+         [](const std::string& file) {
+             RunSql(file, "CREATE TRIGGER UTemp AFTER DELETE ON U BEGIN SELECT 1; END");
+             EditSchema(file, "UTemp", "CREATE TEMP TRIGGER UTemp AFTER DELETE ON main.U BEGIN SELECT 1; END");
+         },
+         "UTemp"},
+        {"rule-broken.klvn",
+         [](const std::string& file) {
+             // U holds v = 'y' twice.
+             RunSql(file, "CREATE INDEX UOnce ON U (v)");
+             EditSchema(file, "UOnce", "CREATE UNIQUE INDEX UOnce ON U (v)");
+         },
+         "UOnce"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = MakeDocument(c.name);
+        RunSql(file, LaterRules);
+        std::vector<std::string> kept = LaterSchema(file);
+        c.make(file);
+        const std::vector<std::string> before = LaterSchema(file);
+        ASSERT_EQ(before.size(), kept.size() + 1);
+        ASSERT_TRUE(std::any_of(before.begin(), before.end(), [&](const std::string& object) {
+            return object.find(std::string(" ") + c.leftOut + " on ") != std::string::npos;
+        }));
+
+        EXPECT_EQ(SaveWithOneMoreItem(file), std::vector<std::string>{NotKept});
+        EXPECT_EQ(LaterSchema(file), kept);
+        SQLite::Database db(file);
+        EXPECT_EQ(db.execAndGet("PRAGMA integrity_check").getString(), "ok");
+        EXPECT_EQ(db.execAndGet("SELECT group_concat(k) FROM U").getString(), "a,b,c");
+        EXPECT_EQ(db.execAndGet("SELECT seq FROM sqlite_sequence WHERE name = 'A'").getInt64(), 100);
+        MainWindowModel reopened;
+        ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(file, reopened).ok);
+        EXPECT_EQ(ItemsOf(reopened), (std::vector<std::string>{"Text", "Group", "Houses"}));
+    }
+}
+
+// However short its records, a sound table of a later version is carried
+// whole with its index: the work each statement may do grows with the old
+// file.
+TEST_F(UntrustedDocumentTest, ALaterTableOfManyShortRowsIsCarriedWhole)
+{
+    const std::string file = MakeDocument("many.klvn");
+    RunSql(file, "CREATE TABLE Many (Value INTEGER); INSERT INTO Many SELECT x % 2 FROM " + Numbers(300'000) +
+                     "; CREATE INDEX ManyByValue ON Many (Value)");
+    const std::vector<std::string> before = LaterSchema(file);
+
+    EXPECT_TRUE(SaveWithOneMoreItem(file).empty());
+    EXPECT_EQ(LaterSchema(file), before);
+    SQLite::Database db(file);
+    EXPECT_EQ(db.execAndGet("SELECT count(*) || ' ' || sum(Value) FROM Many").getString(), "300000 150000");
+    EXPECT_EQ(db.execAndGet("SELECT count(*) FROM Many INDEXED BY ManyByValue WHERE Value = 1").getInt64(), 150'000);
+}
+
+// Rows that a damaged tree gives again and again, fewer times than rows fit
+// in the old file, would grow the new file far beyond the old one: the
+// table is left out and named, and the file stays within its bound.
+TEST_F(UntrustedDocumentTest, RowsADamagedTreeRepeatsLeaveTheFileWithinItsGrowthBound)
+{
+    const std::string file = MakeDocument("repeated.klvn");
+    RunSql(file,
+           "CREATE TABLE Kept (Note TEXT); INSERT INTO Kept VALUES ('kept'); "
+           "CREATE TABLE Later (Value BLOB); INSERT INTO Later SELECT zeroblob(20000) FROM " +
+               Numbers(3));
+    std::int64_t pageSize = 0;
+    std::int64_t root = 0;
+    {
+        SQLite::Database db(file);
+        pageSize = db.execAndGet("PRAGMA page_size").getInt64();
+        root = db.execAndGet("SELECT rootpage FROM sqlite_schema WHERE name = 'Later'").getInt64();
+    }
+    ASSERT_EQ(PageType(file, root, pageSize), 0x05);
+    // The root's last branch leads to a leaf, which every branch now leads to.
+    const std::string bytes = ReadBytes(file);
+    std::int64_t leaf = 0;
+    for (int i = 0; i < 4; ++i)
+        leaf = leaf * 256 +
+               static_cast<unsigned char>(bytes.at(static_cast<std::size_t>((root - 1) * pageSize + 8 + i)));
+    ASSERT_EQ(PageType(file, leaf, pageSize), 0x0D);
+    WritePage(file, root, pageSize, AllBranchesTo(leaf, pageSize));
+    const auto oldBytes = static_cast<std::int64_t>(fs::file_size(file));
+    const std::int64_t bound = 3 * oldBytes + (1 << 20);
+    {
+        SQLite::Database db(file);
+        const std::int64_t rows = db.execAndGet("SELECT count(*) FROM Later").getInt64();
+        ASSERT_LT(rows, oldBytes / 4);
+        ASSERT_GT(rows * 20'000, 2 * bound);
+    }
+
+    EXPECT_EQ(SaveWithOneMoreItem(file), std::vector<std::string>{NotKept});
+    EXPECT_LE(static_cast<std::int64_t>(fs::file_size(file)), bound);
+    EXPECT_EQ(LaterSchema(file), std::vector<std::string>{"table Kept on Kept: CREATE TABLE Kept (Note TEXT)"});
+}
+
+// Once a save attaches the old document it only reads it: no statement on
+// its connection writes to that file, no pragma runs (one that names no
+// file acts on every file), and nothing more is attached.
+TEST_F(UntrustedDocumentTest, TheOldDocumentAttachedToASaveIsOnlyRead)
+{
+    const std::string old = MakeDocument("old.klvn");
+    RunSql(old, "CREATE TABLE Later (Value INTEGER); INSERT INTO Later VALUES (1)");
+    const std::string before = ReadBytes(old);
+    const std::string written = folder.File("new.klvn");
+    WriteBytes(written, "");
+    {
+        DocumentConnection connection(written, DocumentConnection::Use::Writing);
+        SQLite::Database& db = connection.Db();
+        db.exec("CREATE TABLE Mine (Value INTEGER)");
+        connection.AttachToCopyFrom(old, "old");
+        const std::string refused[] = {
+            "PRAGMA journal_mode=WAL",
+            "PRAGMA old.user_version = 7",
+            "PRAGMA main.user_version = 7",
+            "INSERT INTO old.Later VALUES (2)",
+            "UPDATE old.Later SET Value = 3",
+            "DELETE FROM old.Later",
+            "CREATE TABLE old.Extra (Value INTEGER)",
+            "CREATE INDEX old.LaterByValue ON Later (Value)",
+            "ALTER TABLE old.Later ADD COLUMN Extra TEXT",
+            "DROP TABLE old.Later",
+            "ANALYZE old",
+            "VACUUM old",
+            "DETACH old",
+            "ATTACH '" + folder.File("other.klvn") + "' AS other",
+        };
+        for (const std::string& statement : refused) {
+            SCOPED_TRACE(statement);
+            EXPECT_THROW(db.exec(statement), SQLite::Exception);
+        }
+        // Reading it and writing the new file go on.
+        db.exec("INSERT INTO main.Mine SELECT Value FROM old.Later");
+        EXPECT_EQ(db.execAndGet("SELECT count(*) FROM main.Mine").getInt(), 1);
+    }
+    EXPECT_TRUE(ReadBytes(old) == before);
+    EXPECT_EQ(Names(folder.File("")), (std::vector<std::string>{"new.klvn", "old.klvn"}));
+}
+
 // A document damaged since it was opened, as a failing disk leaves it, or
 // replaced by a file that is no worksheet document, or emptied, is named so
 // in the program's words, and left as it is.
@@ -694,8 +949,10 @@ TEST_F(UntrustedDocumentTest, TheWorkOnADocumentIsBounded)
 }
 
 // A trigger of the file would run when a save writes the tables, and a save
-// that carried it over would run it again at every later save.
-TEST_F(UntrustedDocumentTest, TriggersViewsAndIndexesOfADocumentNeverRunAndAreNotSaved)
+// that carried one on this version's tables over would run it again at
+// every later save: they are left out and named. A view comes along, and
+// runs neither.
+TEST_F(UntrustedDocumentTest, TriggersViewsAndIndexesOfADocumentNeverRun)
 {
     const std::string file = MakeDocument("triggers.klvn", {"Text", "Group", "Houses"});
     RunSql(file, "CREATE TRIGGER OnInsert BEFORE INSERT ON Data BEGIN " + Endless +
@@ -719,7 +976,7 @@ TEST_F(UntrustedDocumentTest, TriggersViewsAndIndexesOfADocumentNeverRunAndAreNo
     window.ContentsChanged = true;
     const auto saved = document.Save_WorksheetToFile(window);
     ASSERT_TRUE(saved.ok);
-    EXPECT_TRUE(saved.messages.empty());
+    EXPECT_EQ(saved.messages, std::vector<std::string>{NotKept});
     EXPECT_FALSE(window.ContentsChanged);
 
     {
@@ -727,7 +984,7 @@ TEST_F(UntrustedDocumentTest, TriggersViewsAndIndexesOfADocumentNeverRunAndAreNo
         SQLite::Statement schema(db, "SELECT type || ' ' || name FROM sqlite_schema ORDER BY name");
         std::vector<std::string> objects;
         while (schema.executeStep()) objects.push_back(schema.getColumn(0).getString());
-        EXPECT_EQ(objects, (std::vector<std::string>{"table Data", "table Document"}));
+        EXPECT_EQ(objects, (std::vector<std::string>{"table Data", "table Document", "view Endless"}));
     }
     MainWindowModel reopened;
     ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(file, reopened).ok);
@@ -899,7 +1156,7 @@ TEST_F(UntrustedDocumentTest, TheLongestNamesTheFolderTakesAreSaved)
 
 // Saves that were ended before they completed (the program killed, the
 // machine stopped) left their files; the next save removes those that are
-// recognisably a save's, no longer written and not held by a running save.
+// recognisably a save's and not held by a running save, however young.
 TEST_F(UntrustedDocumentTest, TheNextSaveRemovesFilesLeftByEndedSaves)
 {
     const std::string file = MakeDocument("Worksheet.klvn");
@@ -911,7 +1168,7 @@ TEST_F(UntrustedDocumentTest, TheNextSaveRemovesFilesLeftByEndedSaves)
     make(".kalvon-abcdefghijkl", true);   // a save's, ended long ago: removed
     make(".kalvon-0123456789zz", true);   // the same
     make(".kalvon-mnopqrstuvwx", true);   // held by a running save
-    make(".kalvon-yz0123456789", false);  // written a moment ago
+    make(".kalvon-yz0123456789", false);  // written a moment ago: removed
     make(".kalvon-ABCDEFGHIJKL", true);   // not a name a save makes
     make(".kalvon-abc", true);
     make("notes.txt", true);
@@ -925,8 +1182,8 @@ TEST_F(UntrustedDocumentTest, TheNextSaveRemovesFilesLeftByEndedSaves)
     ASSERT_TRUE(document.Save_WorksheetToFile(window).ok);
     ::close(held);
     EXPECT_EQ(Names(folder.File("")),
-              (std::vector<std::string>{".kalvon-ABCDEFGHIJKL", ".kalvon-abc", ".kalvon-mnopqrstuvwx",
-                                        ".kalvon-yz0123456789", "Worksheet.klvn", "notes.txt"}));
+              (std::vector<std::string>{".kalvon-ABCDEFGHIJKL", ".kalvon-abc", ".kalvon-mnopqrstuvwx", "Worksheet.klvn",
+                                        "notes.txt"}));
 }
 
 TEST_F(UntrustedDocumentTest, AVersionBeyondTheRangeOfNumbersKeepsItsSide)
