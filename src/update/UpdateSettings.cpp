@@ -54,7 +54,7 @@ std::int64_t UpdateSettings::MaxArchiveBytes()
 {
     bool ok = false;
     std::int64_t megabytes = Value(MaxArchiveMBKey, QVariant()).toString().trimmed().toLongLong(&ok);
-    // A setting that is no positive number counts as none.
+    // A setting that is no positive number counts as none: the default bound.
     if (!ok || megabytes <= 0) megabytes = DefaultMaxArchiveMB;
     megabytes = std::min(megabytes, std::numeric_limits<std::int64_t>::max() >> 20);
     return megabytes << 20;

@@ -24,6 +24,7 @@ public:
     // Whether url's host is one of them, compared exactly but for case.
     static bool IsArchiveHost(const QUrl& url);
     // The largest archive a download takes, in bytes; the setting counts
-    // in megabytes of 2^20 bytes.
+    // in megabytes of 2^20 bytes, and without a positive number of them
+    // the bound is DefaultMaxArchiveMB.
     static std::int64_t MaxArchiveBytes();
 };

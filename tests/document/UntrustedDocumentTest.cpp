@@ -934,6 +934,49 @@ TEST_F(UntrustedDocumentTest, AnOlderDocumentIsUpgradedOnlyOnceReadWhole)
     EXPECT_FALSE(db.execAndGet("SELECT count(*) FROM pragma_table_info('Data') WHERE name = 'Width'").getInt());
 }
 
+// An older document damaged where its items are not (a failing disk garbles
+// any page): gaining the current columns would write into a damaged file,
+// so it is refused as it is.
+TEST_F(UntrustedDocumentTest, ADamagedOlderDocumentIsRefusedUnchanged)
+{
+    // The first page of the file's list of free pages, as its header names it.
+    const auto firstFreePage = [](const std::string& file) {
+        const std::string bytes = ReadBytes(file);
+        std::int64_t page = 0;
+        for (int i = 32; i < 36; ++i) page = page * 256 + static_cast<unsigned char>(bytes.at(i));
+        return page;
+    };
+    const auto rootOf = [](const std::string& file, const char* table) {
+        SQLite::Database db(file);
+        SQLite::Statement root(db, "SELECT rootpage FROM sqlite_schema WHERE name = ?");
+        root.bind(1, table);
+        return root.executeStep() ? root.getColumn(0).getInt64() : 0;
+    };
+    struct Case {
+        const char* name;
+        std::string sql;
+        std::function<std::int64_t(const std::string& file)> damagedPage;
+    };
+    const Case cases[] = {
+        {"free-page.klvn", "CREATE TABLE Gone (V BLOB); INSERT INTO Gone VALUES (zeroblob(20000)); DROP TABLE Gone",
+         firstFreePage},
+        {"table-beside.klvn",
+         "CREATE TABLE Notes (V TEXT); INSERT INTO Notes SELECT printf('%.*c', 200, 'n') FROM " + Numbers(100),
+         [&](const std::string& file) { return rootOf(file, "Notes") + 2; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = folder.File(c.name);
+        RunSql(file, ReadSqlScript("document_before_versions.sql"));
+        RunSql(file, c.sql);
+        const std::int64_t pageSize = SQLite::Database(file).execAndGet("PRAGMA page_size").getInt64();
+        const std::int64_t page = c.damagedPage(file);
+        ASSERT_GT(page, 1);
+        WritePage(file, page, pageSize, std::string(static_cast<std::size_t>(pageSize), '\xA5'));
+        ExpectOpenRefused(file, "database disk image is malformed");
+    }
+}
+
 // Whatever a file makes SQLite do, its work on a connection to a document
 // is bounded: an endless query ends.
 TEST_F(UntrustedDocumentTest, TheWorkOnADocumentIsBounded)

@@ -1,5 +1,6 @@
 #include "DocumentChecks.h"
 
+#include <sqlite3.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include <thread>
 #include <variant>
 
+#include "document/DocumentConnection.h"
 #include "document/DocumentFields.h"
 #include "document/DocumentFormat.h"
 #include "document/WorksheetDocument.h"
@@ -229,6 +231,61 @@ void CheckSave(MainWindowModel& window, const fs::path& folder, const std::strin
     }
 }
 
+// What SQLite reads as a document: the file and a journal or log beside
+// it, each as FileState gives it.
+struct ReadFiles {
+    std::string file;
+    std::string journal;
+    std::string log;
+    explicit ReadFiles(const std::string& path)
+        : file(FileState(path)), journal(FileState(path + "-journal")), log(FileState(path + "-wal"))
+    {
+    }
+};
+
+// Whether a document of these files is sound as SQLite reads it (a journal
+// rolled back, a log taken in): its quick_check passes. Checked on a copy,
+// with nothing of the file's schema run and its constraints not evaluated,
+// as an opening checks it; a check that does not end counts as failed.
+bool Sound(const ReadFiles& files)
+{
+    static const std::string regular = "file ";
+    if (files.file.rfind(regular, 0) != 0) return false;
+    const ScratchFolder folder;
+    const std::string path = folder.File("Sound.klvn");
+    for (const auto& [state, name] : {std::pair{&files.file, path}, std::pair{&files.journal, path + "-journal"},
+                                      std::pair{&files.log, path + "-wal"}})
+        if (state->rfind(regular, 0) == 0) WriteBytes(name, state->substr(regular.size()));
+
+    sqlite3* db = nullptr;
+    bool sound = false;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        for (const int option :
+             {SQLITE_DBCONFIG_ENABLE_TRIGGER, SQLITE_DBCONFIG_ENABLE_VIEW, SQLITE_DBCONFIG_TRUSTED_SCHEMA})
+            sqlite3_db_config(db, option, 0, nullptr);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+        // As much work as an opening allows itself.
+        std::uint64_t calls = 0;
+        sqlite3_progress_handler(
+            db, 1000,
+            [](void* counted) -> int {
+                return ++*static_cast<std::uint64_t*>(counted) > DocumentConnection::MaxWork / 1000;
+            },
+            &calls);
+        sqlite3_stmt* check = nullptr;
+        if (sqlite3_exec(db, "PRAGMA ignore_check_constraints=ON; PRAGMA cell_size_check=ON", nullptr, nullptr,
+                         nullptr) == SQLITE_OK &&
+            sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK &&
+            sqlite3_step(check) == SQLITE_ROW) {
+            const auto* result = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+            sound = result && std::string(result) == "ok";
+        }
+        sqlite3_finalize(check);
+    }
+    sqlite3_close(db);
+    return sound;
+}
+
 std::atomic<std::int64_t> inputStart{0};  // steady-clock milliseconds; 0 while no input runs
 std::atomic<const char*> currentStep{""};
 
@@ -328,7 +385,7 @@ void OpenLayOutAndSave(const std::string& path, const std::string& lastCompleteC
     }
 
     const fs::path folder = fs::path(path).parent_path();
-    const std::string before = FileState(path);
+    const ReadFiles before(path);
 
     WorksheetDocument document;
     MainWindowModel window;
@@ -343,8 +400,13 @@ void OpenLayOutAndSave(const std::string& path, const std::string& lastCompleteC
                      difference->first.name,
                  "complete " + Described(difference->first) + ", opened " + Described(difference->second));
     }
+    if (FileState(path) != before.file) {
+        if (!opened.ok) Fail("a refused file was altered", Joined(opened.messages));
+        // An older document gains the current columns in place.
+        SetStep("checking the file as it was before the opening");
+        if (!Sound(before)) Fail("an opening altered a damaged file", Joined(opened.messages));
+    }
     if (!opened.ok) {
-        if (FileState(path) != before) Fail("a refused file was altered", Joined(opened.messages));
         if (StoredState(window) != emptyWindow || document.HasFile())
             Fail("a refused file changed the window or the document", Joined(opened.messages));
         return;

@@ -57,6 +57,8 @@ void WriteBytes(const std::string& path, const std::string& bytes);
 // Opens the file at path as a worksheet window would and checks what follows:
 // - a refused file is left byte for byte as it was, and the window and the
 //   document stay empty;
+// - an opening alters a file only when it was sound (its quick_check
+//   passed, read with the journal or log beside it);
 // - an opened worksheet is laid out and its pages drawn;
 // - it is saved in place and saved as a new file in the same folder, and
 //   both saves complete (whatever opens can be saved again); a save leaves
