@@ -424,11 +424,15 @@ TEST_F(PendingTextTest, AStoredTextShownAndLeftAloneIsNoChange)
 // The palette holds one text: once the user types for a text item of
 // worksheet B, the text typed for worksheet A is gone, and A's title loses
 // its mark at once. While B's item only shows its text, A's would still come
-// back.
+// back. The user goes back to A's window before opening B, so the palette
+// keeps A's text when it is deactivated, not at a later refresh.
 TEST_F(PendingTextTest, TheMarkIsOnTheOneWorksheetThePalettesTextIsFor)
 {
     MainWindow& first = WorksheetWithTypedText();
     EXPECT_TRUE(first.isWindowModified());
+    QApplication::setActiveWindow(&first);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(Globals::theInspectorWindow->isActiveWindow());
     Choose("MenuItem_File_New");
     MainWindow& second = *Current();
     ASSERT_NE(&second, &first);
