@@ -157,7 +157,10 @@ InspectorRules::ControlValues InspectorWindow::ReadControls() const
     values.TextItalic = CheckBox_TextItalic_->isChecked();
     values.TextUnderline = CheckBox_TextUnderline_->isChecked();
     values.TextColor = theTextColor;
-    if (TextArea_Text_->isEnabled()) values.Text = TextAreaState::TypedUtf8(*TextArea_Text_);
+    if (TextArea_Text_->isEnabled()) {
+        values.Text = TextAreaState::TypedUtf8(*TextArea_Text_);
+        if (tempRow) values.TextShown = textArea_.StoredAsShown(*tempRow).toStdString();
+    }
     return values;
 }
 

@@ -49,7 +49,8 @@ bool InspectorWindow::AreaPendingFor(const MainWindowModel& worksheet) const
     if (theInspectorsCurrentMainWindow != &worksheet || theRowindex < 0 || !TextArea_Text_->isEnabled()) return false;
     if (!ListHolds(worksheet.LB_WorksheetItems, tempRow)) return false;
     // InspectorRules::TextPending, without reading the whole text at every
-    // keystroke.
+    // keystroke: the area's text is compared with the stored text as the
+    // area shows it, as every other use of the stored text does.
     const LB_WorksheetItems_Row& record = *tempRow;
     if (textArea_.ShowsStoredText(record, *TextArea_Text_)) return false;
     const QTextDocument& text = *TextArea_Text_->document();
@@ -65,7 +66,7 @@ bool InspectorWindow::KeptTextPendingFor(const MainWindowModel& worksheet) const
     if (kept == tempRow && theInspectorsCurrentMainWindow == &worksheet && theRowindex >= 0 &&
         TextArea_Text_->isEnabled())
         return false;
-    return InspectorRules::TextPending(*kept, textBuffer);
+    return InspectorRules::TextPending(*kept, textBuffer, textArea_.StoredAsShown(*kept).toStdString());
 }
 
 bool InspectorWindow::HasPendingText(const MainWindowModel& worksheet) const
@@ -108,7 +109,8 @@ std::optional<std::string> InspectorWindow::StoreTextInto(MainWindowModel& works
         RefuseLongText(*window);
         return std::nullopt;
     }
-    const std::optional<std::string> placeholder = InspectorRules::ApplyText(record, typed);
+    const std::optional<std::string> placeholder = InspectorRules::ApplyText(
+        record, typed, textArea_.StoredAsShown(record).toStdString());
     window->RedrawKeepingScrollPosition();
     worksheet.ContentsChanged = true;
     return placeholder ? *placeholder : typed;

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "model/InspectorRules.h"
 #include "model/LB_WorksheetItems_Row.h"
 #include "model/M_TextProcessing.h"
 
@@ -40,17 +39,48 @@ bool TextAreaState::ResetFollowsRefresh()
     return std::exchange(refreshing_, false);
 }
 
-bool TextAreaState::ShowsStoredText(const LB_WorksheetItems_Row& record, const QPlainTextEdit& area) const
+QString TextAreaState::AsShown(std::string_view stored)
+{
+    // The decoding of the palette's ShowText.
+    const QString decoded = QString::fromUtf8(stored.data(), static_cast<qsizetype>(stored.size()));
+    // The paragraph ends of QTextCursor::insertText, which setPlainText
+    // runs, and the line separator, which Typed reads as a line end.
+    QString shown;
+    shown.reserve(decoded.size());
+    for (qsizetype i = 0; i < decoded.size(); ++i) {
+        switch (decoded[i].unicode()) {
+        case u'\r':
+            if (i + 1 < decoded.size() && decoded[i + 1] == QLatin1Char('\n')) ++i;
+            [[fallthrough]];
+        case u'\n':
+        case QChar::LineSeparator:
+        case QChar::ParagraphSeparator:
+        case 0xFDD0:  // QTextBeginningOfFrame
+        case 0xFDD1:  // QTextEndOfFrame
+            shown += QLatin1Char('\n');
+            break;
+        default: shown += decoded[i];
+        }
+    }
+    return shown;
+}
+
+const QString& TextAreaState::StoredAsShown(const LB_WorksheetItems_Row& record) const
 {
     if (shownFor_ != &record || shownFrom_ != record.Item_1_Content) {
         shownFor_ = &record;
         shownFrom_ = record.Item_1_Content;
-        // Line ends as the area shows them.
-        shown_ = QString::fromStdString(InspectorRules::AsShown(M_TextProcessing::ParseTextKey(record.Item_1_Content)));
+        shown_ = AsShown(M_TextProcessing::ParseTextKey(record.Item_1_Content));
     }
+    return shown_;
+}
+
+bool TextAreaState::ShowsStoredText(const LB_WorksheetItems_Row& record, const QPlainTextEdit& area) const
+{
+    const QString& shown = StoredAsShown(record);
     // Most keystrokes change the length: the whole text is read only when
     // it matches (the count holds the area's closing paragraph separator).
-    return area.document()->characterCount() - 1 == shown_.size() && Typed(area) == shown_;
+    return area.document()->characterCount() - 1 == shown.size() && Typed(area) == shown;
 }
 
 std::vector<const MainWindowModel*> TextAreaState::PendingNow(std::vector<const MainWindowModel*> pending)

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class MainWindowModel;
@@ -28,6 +29,13 @@ public:
     // turned into line ends.
     static QString Typed(const QPlainTextEdit& area);
     static std::string TypedUtf8(const QPlainTextEdit& area);
+    // A stored text as the area shows it and Typed reads it back once the
+    // program has put it there: decoded as Qt decodes UTF-8 (a replacement
+    // character for what is no UTF-8, a leading byte order mark dropped),
+    // and every line end the area makes of it one LF (CR LF, CR, LF, U+2028,
+    // U+2029, and U+FDD0 and U+FDD1, which the area's document reads as
+    // frame marks).
+    static QString AsShown(std::string_view stored);
 
     // The palette's own Activate event has run.
     void PaletteActivated();
@@ -50,9 +58,10 @@ public:
     // leave the area as it is. Only the first reset after the binding is.
     bool ResetFollowsRefresh();
 
-    // Whether the area shows exactly the record's stored text, its line ends
-    // read as the area shows them. Keeps the stored text between calls, as
-    // this runs at every keystroke.
+    // The record's stored text as the area shows it (AsShown). Keeps the
+    // last one between calls, as this runs at every keystroke.
+    const QString& StoredAsShown(const LB_WorksheetItems_Row& record) const;
+    // Whether the area shows the record's stored text, left alone.
     bool ShowsStoredText(const LB_WorksheetItems_Row& record, const QPlainTextEdit& area) const;
     // The worksheets that hold a pending text now; returns those whose
     // windows must be told, as theirs came or went since the last call.

@@ -111,7 +111,7 @@ std::optional<std::string> InspectorRules::ApplyToRecord(LB_WorksheetItems_Row& 
     record.TextColor = values.TextColor;
 
     if (!values.Text) return std::nullopt;
-    return ApplyText(record, *values.Text);
+    return ApplyText(record, *values.Text, values.TextShown);
 }
 
 namespace {
@@ -140,25 +140,24 @@ bool Blank(std::string_view typed)
 
 }  // namespace
 
-std::optional<std::string> InspectorRules::ApplyText(LB_WorksheetItems_Row& record, std::string_view typed)
+std::optional<std::string> InspectorRules::ApplyText(LB_WorksheetItems_Row& record, std::string_view typed,
+                                                     std::string_view shown)
 {
     std::optional<std::string> placeholder = Placeholder(record);
     if (!placeholder || !TextFits(typed)) return std::nullopt;
     if (!Blank(typed)) placeholder.reset();
-    std::string text = placeholder ? *placeholder : std::string(typed);
-    if (!placeholder) {
-        // The item's text shown and left alone keeps its bytes.
-        std::string stored = M_TextProcessing::ParseTextKey(record.Item_1_Content);
-        if (stored != text && AsShown(stored) == text) text = std::move(stored);
-    }
+    // The item's text shown and left alone keeps its bytes.
+    std::string text = placeholder      ? *placeholder
+                       : typed == shown ? M_TextProcessing::ParseTextKey(record.Item_1_Content)
+                                        : std::string(typed);
     record.Item_1_Content = "<text>" + text + "</text>";
     record.Item_1_ContentVisible = "<text_contentvisible>TRUE</text_contentvisible>";
     return placeholder;
 }
 
-bool InspectorRules::TextPending(const LB_WorksheetItems_Row& record, std::string_view typed)
+bool InspectorRules::TextPending(const LB_WorksheetItems_Row& record, std::string_view typed, std::string_view shown)
 {
-    if (!Placeholder(record) || typed == AsShown(M_TextProcessing::ParseTextKey(record.Item_1_Content))) return false;
+    if (!Placeholder(record) || typed == shown) return false;
     // Another text that is not blank stores what the item does not hold:
     // the item would show that text.
     return !Blank(typed) || !HoldsPlaceholder(record);
@@ -168,25 +167,6 @@ bool InspectorRules::HoldsPlaceholder(const LB_WorksheetItems_Row& record)
 {
     const std::optional<std::string> placeholder = Placeholder(record);
     return placeholder && record.Item_1_Content == "<text>" + *placeholder + "</text>";
-}
-
-std::string InspectorRules::AsShown(std::string_view stored)
-{
-    // The area ends a line at the line and paragraph separators too.
-    constexpr std::string_view LineSeparator = "\xE2\x80\xA8";
-    constexpr std::string_view ParagraphSeparator = "\xE2\x80\xA9";
-    std::string text;
-    text.reserve(stored.size());
-    for (std::size_t i = 0; i < stored.size(); ++i) {
-        const std::string_view rest = stored.substr(i);
-        if (rest.starts_with(LineSeparator) || rest.starts_with(ParagraphSeparator)) {
-            text += '\n';
-            i += LineSeparator.size() - 1;
-        } else {
-            text += stored[i];
-        }
-    }
-    return M_TextProcessing::ReplaceLineEndings(text, "\n");
 }
 
 bool InspectorRules::TextFits(std::string_view typed)

@@ -42,8 +42,10 @@ public:
         bool TextItalic = false;
         bool TextUnderline = false;
         Color TextColor = 0;
-        // The text area's text, only while the text area is enabled.
+        // The text area's text, only while the text area is enabled, and the
+        // item's stored text as the area shows it (see ApplyText).
         std::optional<std::string> Text;
+        std::string TextShown;
     };
 
     // The controls whose change draws the item's tasks anew; every other
@@ -77,21 +79,22 @@ public:
     // the typed text was blank.
     static std::optional<std::string> ApplyToRecord(LB_WorksheetItems_Row& record, const ControlValues& values);
     // Writes only the text of a text or group item, as ApplyToRecord does;
-    // the same placeholder when it was blank. A text that reads as the item's
-    // own text shown (AsShown) leaves the stored line ends as they are.
-    static std::optional<std::string> ApplyText(LB_WorksheetItems_Row& record, std::string_view typed);
+    // the same placeholder when it was blank. shown is the item's stored text
+    // as the text area shows it and reads it back, which only the area knows
+    // (how it decodes bytes that are no UTF-8, which characters end its
+    // lines): a typed text equal to it is the stored text left alone, and the
+    // item keeps its stored bytes.
+    static std::optional<std::string> ApplyText(LB_WorksheetItems_Row& record, std::string_view typed,
+                                                std::string_view shown);
     // Whether a text or group item can hold the typed text and still be
     // saved and opened again.
     static bool TextFits(std::string_view typed);
     // Whether a text typed for a text or group item is still to be stored:
-    // it is not the text the item shows, and storing it would change the
-    // item (a blank text over the item's placeholder would not).
-    static bool TextPending(const LB_WorksheetItems_Row& record, std::string_view typed);
+    // it is not the item's stored text as the area shows it (shown, as for
+    // ApplyText), and storing it would change the item (a blank text over the
+    // item's placeholder would not).
+    static bool TextPending(const LB_WorksheetItems_Row& record, std::string_view typed, std::string_view shown);
     // Whether a text or group item holds its placeholder, which a blank text
     // stores.
     static bool HoldsPlaceholder(const LB_WorksheetItems_Row& record);
-    // A stored text as the text area shows it, and as its text reads back:
-    // every line end (CR LF, CR, LF, and the line and paragraph separators
-    // U+2028 and U+2029) one LF.
-    static std::string AsShown(std::string_view stored);
 };

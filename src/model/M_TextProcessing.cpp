@@ -36,6 +36,10 @@ std::string ParseTextKey(std::string_view source)
 std::string ReplaceLineEndings(std::string_view source, std::string_view lineEnding)
 {
     Debug::Log("M_TextProcessing.ReplaceLineEndings");
+    // The line and paragraph separators end a line too: the palette's text
+    // area shows them as line ends.
+    constexpr std::string_view LineSeparator = "\xE2\x80\xA8";
+    constexpr std::string_view ParagraphSeparator = "\xE2\x80\xA9";
     std::string result;
     result.reserve(source.size());
     for (std::size_t i = 0; i < source.size(); ++i) {
@@ -44,6 +48,10 @@ std::string ReplaceLineEndings(std::string_view source, std::string_view lineEnd
             if (i + 1 < source.size() && source[i + 1] == '\n') ++i;
             result += lineEnding;
         } else if (c == '\n') {
+            result += lineEnding;
+        } else if (c == '\xE2' &&
+                   (source.substr(i).starts_with(LineSeparator) || source.substr(i).starts_with(ParagraphSeparator))) {
+            i += LineSeparator.size() - 1;
             result += lineEnding;
         } else {
             result += c;

@@ -15,7 +15,8 @@ std::string ParseXMLKey(std::string_view key, std::string_view source);
 // "</text>", so that a "</text>" typed by the user stays part of the text.
 std::string ParseTextKey(std::string_view source);
 
-// source with every line ending (CR LF, CR or LF) turned into lineEnding.
+// source with every line ending (CR LF, CR, LF, or the line or paragraph
+// separator U+2028 or U+2029) turned into lineEnding.
 std::string ReplaceLineEndings(std::string_view source, std::string_view lineEnding);
 
 // The stored form of a document text: apostrophe, double quote and backslash

@@ -20,6 +20,7 @@
 #include "app/MessageDialog.h"
 #include "inspector/InspectorWindow.h"
 #include "inspector/PopupMenu.h"
+#include "inspector/TextAreaState.h"
 #include "model/DocumentLimits.h"
 #include "model/KindKeys.h"
 #include "model/RowTag.h"
@@ -339,36 +340,74 @@ TEST_F(PendingTextTest, AfterAQuestionForItsTextThePaletteHasTheKeyboardBack)
     EXPECT_EQ(QApplication::focusWidget(), window.LB_AvailableItems());
 }
 
-// A stored text shown in the palette is no change whatever its line ends
-// (a document may hold CR, CR LF or a line separator, which the area shows
-// as its own line ends): the title stays clean and closing asks nothing. An
-// edit of the item's look keeps the text's stored bytes.
-TEST_F(PendingTextTest, AStoredTextShownAsItsLineEndsIsNoChange)
+// A stored text shown in the palette is no change, however the area shows
+// it: a document may hold CR, CR LF, a line or paragraph separator, U+FDD0
+// or U+FDD1 (which the area turns into line ends), a byte that is no UTF-8
+// (which it shows as a replacement character, as the Latin-1 of another
+// program) or a leading byte order mark (which it leaves out). The title
+// stays clean while the palette shows it and after it kept it for another
+// worksheet, an edit of the item's look and Save keep the stored bytes, and
+// closing asks nothing.
+TEST_F(PendingTextTest, AStoredTextShownAndLeftAloneIsNoChange)
 {
     app().Start({});
-    const char* const separators[] = {"\r", "\r\n", "\u2028", "\u2029"};
-    for (const char* separator : separators) {
-        SCOPED_TRACE(::testing::PrintToString(std::string(separator)));
+    MainWindow& other = *Current();
+    struct Case {
+        const char* stored;
+        const char16_t* shown;
+    };
+    const Case cases[] = {
+        {"Week\r3", u"Week\n3"},
+        {"Week\r\n3", u"Week\n3"},
+        {"Week\u20283", u"Week\n3"},
+        {"Week\u20293", u"Week\n3"},
+        {"Week\uFDD03", u"Week\n3"},
+        {"Week\uFDD13", u"Week\n3"},
+        {"\r\r\nCaf\xE9\n\r", u"\n\nCaf\uFFFD\n\n"},
+        {"a\xC0\xAF b\xE2\x80", u"a\uFFFD\uFFFD b\uFFFD\uFFFD"},
+        {"\uFEFFWeek 3", u"Week 3"},
+    };
+    int saves = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(c.stored)));
+        const QString shown = QString::fromUtf16(c.shown);
         Choose("MenuItem_File_New");
         MainWindow& window = *Current();
         MainWindowDriver::Add(window, KindKeys::Text);
-        const std::string stored = std::string("<text>Week") + separator + "3</text>";
+        const std::string stored = std::string("<text>") + c.stored + "</text>";
         Item(window)->Item_1_Content = stored;
         window.Model().ContentsChanged = false;
         Choose("MenuItem_View_ShowInspector");
         QCoreApplication::processEvents();
         InspectorWindow& palette = *Globals::theInspectorWindow;
-        EXPECT_EQ(palette.TextArea_Text()->toPlainText(), "Week\n3");
+        EXPECT_EQ(TextAreaState::Typed(*palette.TextArea_Text()), shown);
+        EXPECT_EQ(TextAreaState::AsShown(c.stored), shown);
         EXPECT_FALSE(window.isWindowModified());
 
-        // The font size changed in the palette writes the text area back.
+        // A click into the palette, then another worksheet: the palette keeps
+        // the text it shows for its item.
+        QApplication::setActiveWindow(&palette);
+        QCoreApplication::processEvents();
+        QApplication::setActiveWindow(&other);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(window.isWindowModified());
+        EXPECT_FALSE(palette.HasPendingText(window.Model()));
+
+        // Back in the worksheet, the font size changed in the palette writes
+        // the text area back.
+        QApplication::setActiveWindow(&window);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(TextAreaState::Typed(*palette.TextArea_Text()), shown);
         PopupMenu* sizes = palette.PopupMenu_FontSize();
         ASSERT_GE(sizes->findText(QStringLiteral("18")), 0);
         sizes->setCurrentIndex(sizes->findText(QStringLiteral("18")));
         EXPECT_EQ(Item(window)->FontSize, 18);
         EXPECT_EQ(Item(window)->Item_1_Content, stored);
-        window.Model().ContentsChanged = false;
+
+        saveAnswer = folder_.filePath(QStringLiteral("t%1.klvn").arg(++saves));
+        Press(&palette, Qt::Key_S, Qt::ControlModifier);
         QCoreApplication::processEvents();
+        EXPECT_EQ(SavedText(saveAnswer), stored);
         EXPECT_FALSE(window.isWindowModified());
 
         const std::size_t questions = asked.size();
@@ -385,11 +424,15 @@ TEST_F(PendingTextTest, AStoredTextShownAsItsLineEndsIsNoChange)
 // The palette holds one text: once the user types for a text item of
 // worksheet B, the text typed for worksheet A is gone, and A's title loses
 // its mark at once. While B's item only shows its text, A's would still come
-// back.
+// back. The user goes back to A's window before opening B, so the palette
+// keeps A's text when it is deactivated, not at a later refresh.
 TEST_F(PendingTextTest, TheMarkIsOnTheOneWorksheetThePalettesTextIsFor)
 {
     MainWindow& first = WorksheetWithTypedText();
     EXPECT_TRUE(first.isWindowModified());
+    QApplication::setActiveWindow(&first);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(Globals::theInspectorWindow->isActiveWindow());
     Choose("MenuItem_File_New");
     MainWindow& second = *Current();
     ASSERT_NE(&second, &first);

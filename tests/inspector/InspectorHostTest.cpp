@@ -17,6 +17,7 @@
 #include "model/Globals.h"
 #include "model/InspectorRules.h"
 #include "model/KindKeys.h"
+#include "model/M_TextProcessing.h"
 #include "model/MainWindowModel.h"
 #include "model/RowTag.h"
 #include "support/GlobalRandomScope.h"
@@ -176,6 +177,8 @@ TEST_F(InspectorHostTest, ThePalettesPendingTextFollowsTheRule)
         {"<text>Week\n3</text>", u"Week\u20293"},
         {"<text>Week\n3</text>", u"Week\u20283"},
         {"<text>Nr. 5</text>", u"Nr.\u00A05"},
+        {"<text>Caf\xE9</text>", u"Caf\uFFFD"},
+        {"<text>A\uFDD0B</text>", u"A\nB"},
         {"<text>Zwei Straßen</text>", u"Zwei Straßen"},
         {"Week 3", u""},
         {"Week 3", u" "},
@@ -197,7 +200,9 @@ TEST_F(InspectorHostTest, ThePalettesPendingTextFollowsTheRule)
         EXPECT_FALSE(inspector.HasPendingText(worksheet));
         inspector.TextArea_Text()->setPlainText(typed);
         EXPECT_EQ(inspector.HasPendingText(worksheet),
-                  InspectorRules::TextPending(*group, TextAreaState::TypedUtf8(*inspector.TextArea_Text())));
+                  InspectorRules::TextPending(
+                      *group, TextAreaState::TypedUtf8(*inspector.TextArea_Text()),
+                      TextAreaState::AsShown(M_TextProcessing::ParseTextKey(group->Item_1_Content)).toStdString()));
     }
 }
 

@@ -7,11 +7,18 @@
 #include "model/DocumentLimits.h"
 #include "model/InspectorRules.h"
 #include "model/LB_WorksheetItems_Row.h"
+#include "model/M_TextProcessing.h"
 
 namespace {
 
 using Texts = InspectorRules::Texts;
 using RowTexts = InspectorRules::RowTexts;
+
+// The text area shows a stored text of plain characters as it is stored.
+std::string ShownAsStored(const LB_WorksheetItems_Row& row)
+{
+    return M_TextProcessing::ParseTextKey(row.Item_1_Content);
+}
 
 TEST(InspectorRulesTest, OnlyTheSettingsOfAnItemRegenerateIt)
 {
@@ -189,6 +196,7 @@ TEST(InspectorRulesTest, TheTextOfTextAndGroupItems)
         row.Item_1_ContentVisible = "<text_contentvisible>FALSE</text_contentvisible>";
         InspectorRules::ControlValues values;
         values.Text = c.typed;
+        values.TextShown = "old";
         EXPECT_EQ(InspectorRules::ApplyToRecord(row, values), c.placeholder);
         EXPECT_EQ(row.Item_1_Content, c.content);
         EXPECT_EQ(row.Item_1_ContentVisible, c.typed ? "<text_contentvisible>TRUE</text_contentvisible>"
@@ -233,45 +241,44 @@ TEST(InspectorRulesTest, ATypedTextIsPendingWhileStoringItWouldChangeTheItem)
         LB_WorksheetItems_Row row;
         row.Item = c.kind;
         row.Item_1_Content = c.stored;
-        EXPECT_EQ(InspectorRules::TextPending(row, c.typed), c.pending);
+        EXPECT_EQ(InspectorRules::TextPending(row, c.typed, ShownAsStored(row)), c.pending);
         // Once stored, it is pending no more.
-        InspectorRules::ApplyText(row, c.typed);
-        EXPECT_FALSE(InspectorRules::TextPending(row, c.typed));
+        InspectorRules::ApplyText(row, c.typed, ShownAsStored(row));
+        EXPECT_FALSE(InspectorRules::TextPending(row, c.typed, ShownAsStored(row)));
     }
 }
 
-// A stored text's line ends, of whatever kind, read as the text area shows
-// them: the text shown and left alone is no change, and storing it keeps the
-// stored bytes; a text edited is stored as typed.
-TEST(InspectorRulesTest, StoredLineEndsCountAsTheAreaShowsThem)
+// A typed text equal to the stored text as the area shows it (which the
+// area alone knows: how it reads line ends and bytes that are no UTF-8) is
+// the stored text left alone: no change, and storing it keeps the stored
+// bytes. Any other text is stored as typed.
+TEST(InspectorRulesTest, TheStoredTextAsTheAreaShowsItIsNoChange)
 {
     struct Case {
         const char* stored;
+        const char* shown;
         const char* typed;
         bool pending;
         const char* storedAfter;
     };
     const Case cases[] = {
-        {"Week\r3", "Week\n3", false, "Week\r3"},
-        {"Week\r\n3", "Week\n3", false, "Week\r\n3"},
-        {"Week\u20283", "Week\n3", false, "Week\u20283"},
-        {"Week\u20293", "Week\n3", false, "Week\u20293"},
-        {"\r\r\nWeek\n\r", "\n\nWeek\n\n", false, "\r\r\nWeek\n\r"},
-        {"Week\n3", "Week\n3", false, "Week\n3"},
-        // One CR LF is one line end, not two.
-        {"Week\r\n3", "Week\n\n3", true, "Week\n\n3"},
-        {"Week\r3", "Week\n3!", true, "Week\n3!"},
-        {"Week\r3", "Week 3", true, "Week 3"},
+        {"Week\r\n3", "Week\n3", "Week\n3", false, "Week\r\n3"},
+        {"Caf\xE9", "Caf\uFFFD", "Caf\uFFFD", false, "Caf\xE9"},
+        {"Caf\xE9", "Caf\uFFFD", "Caf\u00E9", true, "Caf\u00E9"},
+        // Only the area's own reading counts, not one of the program's.
+        {"Week\r3", "Week\n3", "Week\r3", true, "Week\r3"},
+        {"Week\r\n3", "Week\n3", "Week\n\n3", true, "Week\n\n3"},
+        // A blank text shown stays no change; storing it stores the placeholder.
+        {" ", " ", " ", false, "Enter text here"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.stored) + " / " + c.typed);
+        SCOPED_TRACE(::testing::PrintToString(std::string(c.stored) + " / " + c.typed));
         LB_WorksheetItems_Row row;
         row.Item = "Text";
         row.Item_1_Content = std::string("<text>") + c.stored + "</text>";
-        EXPECT_EQ(InspectorRules::TextPending(row, c.typed), c.pending);
-        InspectorRules::ApplyText(row, c.typed);
+        EXPECT_EQ(InspectorRules::TextPending(row, c.typed, c.shown), c.pending);
+        InspectorRules::ApplyText(row, c.typed, c.shown);
         EXPECT_EQ(row.Item_1_Content, std::string("<text>") + c.storedAfter + "</text>");
-        EXPECT_FALSE(InspectorRules::TextPending(row, c.typed));
     }
 }
 
@@ -295,6 +302,7 @@ TEST(InspectorRulesTest, ATextLongerThanADocumentHoldsIsNotTaken)
         row.Item_1_ContentVisible = "<text_contentvisible>FALSE</text_contentvisible>";
         InspectorRules::ControlValues values;
         values.Text = typed;
+        values.TextShown = "old";
         values.TextBold = true;
         InspectorRules::ApplyToRecord(row, values);
         EXPECT_EQ(InspectorRules::TextFits(typed), taken);

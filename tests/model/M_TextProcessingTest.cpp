@@ -169,10 +169,19 @@ TEST(ReplaceLineEndings, EveryLineEndingBecomesTheWantedOne)
         const char* expected;
     };
     const Case cases[] = {
-        {"a\r\nb\rc\nd", "|", "a|b|c|d"}, {"\r\r\n\n\r", "|", "||||"},
-        {"a\n\rb", "|", "a||b"},          {"a\nb", " <EOL> ", "a <EOL> b"},
-        {"a\rb", "\r\n", "a\r\nb"},       {"a\r\nb", "", "ab"},
-        {"no ending", "|", "no ending"},  {"", "|", ""},
+        {"a\r\nb\rc\nd", "|", "a|b|c|d"},
+        {"\r\r\n\n\r", "|", "||||"},
+        {"a\n\rb", "|", "a||b"},
+        {"a\nb", " <EOL> ", "a <EOL> b"},
+        {"a\rb", "\r\n", "a\r\nb"},
+        {"a\r\nb", "", "ab"},
+        {"no ending", "|", "no ending"},
+        {"", "|", ""},
+        // The line and paragraph separators end a line as the palette shows them.
+        {"Line D\u2028Line E\u2029Line F", " <EOL> ", "Line D <EOL> Line E <EOL> Line F"},
+        {"\u2029\r\n\u2028", "|", "|||"},
+        // Their neighbours and a cut-off separator are no line ends.
+        {"a\u2027b\u202Ac\xE2\x80", "|", "a\u2027b\u202Ac\xE2\x80"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(M_TextProcessing::ReplaceLineEndings(c.source, c.ending), c.expected) << c.source;
