@@ -67,8 +67,8 @@ QString TextAreaState::AsShown(std::string_view stored)
 
 const QString& TextAreaState::StoredAsShown(const LB_WorksheetItems_Row& record) const
 {
-    if (shownFor_ != &record || shownFrom_ != record.Item_1_Content) {
-        shownFor_ = &record;
+    // What the area shows depends on the stored content alone.
+    if (shownFrom_ != record.Item_1_Content) {
         shownFrom_ = record.Item_1_Content;
         shown_ = AsShown(M_TextProcessing::ParseTextKey(record.Item_1_Content));
     }

@@ -76,8 +76,7 @@ private:
     bool keptBeforeRefresh_ = false;
     // Bound by a refresh whose reset has not run yet.
     bool refreshing_ = false;
-    // The item whose stored text shown_ holds, and that stored text.
-    mutable const LB_WorksheetItems_Row* shownFor_ = nullptr;
+    // The stored content whose text as shown shown_ holds.
     mutable std::string shownFrom_;
     mutable QString shown_;
     // The worksheets last told that the palette holds a text pending for them.
