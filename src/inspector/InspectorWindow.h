@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
@@ -210,6 +211,9 @@ private:
     // Puts a text of the program's own into the text area, in place of the
     // user's: the word being typed goes with the text it was typed in.
     void ShowText(const QString& text);
+    // Gives the keyboard focus back to the control that had it before the
+    // refresh's reset, now that the refresh enabled it again.
+    void GiveFocusBack();
     // The palette holds one text: once the user types another worksheet's,
     // the kept one is dropped, and with it that worksheet's pending text.
     void DropKeptText();
@@ -247,6 +251,10 @@ private:
     // When the text being typed is kept, pending, stored or dropped.
     TextAreaState textArea_;
     QTimer* pendingCheck_ = nullptr;
+    // The control that had the palette's keyboard focus when a reset
+    // disabled the controls, until the refresh enables them again or the
+    // turn ends.
+    QPointer<QWidget> refreshFocus_;
     TextAreaSpelling* spelling_ = nullptr;
 
     QTabWidget* TabPanel_Preferences_ = nullptr;

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
-#include <QPointer>
 #include <QScreen>
 #include <QTabWidget>
 #include <QWindowStateChangeEvent>
@@ -131,14 +130,10 @@ void InspectorWindow::InspectorWindow_Activate()
     Debug::Log("InspectorWindow.InspectorWindow_Activate");
     if (closed_) return;
     Globals::theInspectorWindow = this;
-    // The refresh disables every control before it enables those of the
-    // bound row again; the keyboard stays on the control that had it.
-    const QPointer<QWidget> focus = focusWidget();
     GetCurrentVariables();
     ResetControls();
     PrepareStaticControls();
     PrepareDynamicControls();
-    if (focus && focus != focusWidget() && focus->isEnabled() && focus->isVisible()) focus->setFocus();
 }
 
 void InspectorWindow::InspectorWindow_Deactivate()

@@ -9,9 +9,12 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
+#include <QTimer>
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 #include "inspector/InspectorWindowDetail.h"
 #include "inspector/PopupMenu.h"
@@ -57,6 +60,15 @@ void InspectorWindow::ResetControls()
 {
     Debug::Log("InspectorWindow.ResetControls");
     UpdateBlock block(BlockUpdateTask);
+    // Disabling the control with the keyboard focus moves the focus on to
+    // another control, also while the palette is inactive (a worksheet
+    // window's activation refreshes it); the refresh gives it back once it
+    // has enabled the bound item's controls. A reset that no refresh follows
+    // lets go of it when the turn ends.
+    if (!refreshFocus_) {
+        refreshFocus_ = focusWidget();
+        if (refreshFocus_) QTimer::singleShot(0, this, [this] { refreshFocus_.clear(); });
+    }
 
     ClearPopup(PopupMenu_Type_, Label_Type_);
     ClearPopup(PopupMenu_Mode_, Label_Mode_);
@@ -101,6 +113,12 @@ void InspectorWindow::ResetControls()
     SetLabel(Label_SolutionTextColor_, Colors::Grey, false);
     BB_SolutionTextColor_->setEnabled(false);
     ShowSolutionTextColor();
+}
+
+void InspectorWindow::GiveFocusBack()
+{
+    const QPointer<QWidget> focus = std::exchange(refreshFocus_, nullptr);
+    if (focus && focus != focusWidget() && focus->isEnabled() && focus->isVisible()) focus->setFocus();
 }
 
 void InspectorWindow::PrepareStaticControls()
@@ -193,6 +211,8 @@ void InspectorWindow::PreparePopup(QLabel* label, PopupMenu* popup, Color labelC
 void InspectorWindow::PrepareDynamicControls()
 {
     Debug::Log("InspectorWindow.PrepareDynamicControls");
+    // On every way out, once the controls are as the bound item wants them.
+    const auto focusBack = qScopeGuard([this] { GiveFocusBack(); });
     // Cleared on every way out, so that no later edit is dropped.
     UpdateBlock block(BlockUpdateTask);
     theInspectorSettings.reset();
