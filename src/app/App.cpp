@@ -33,6 +33,7 @@
 #include "platform/qt/AccessKeys.h"
 #include "platform/qt/Caption.h"
 #include "platform/qt/ExternalUrl.h"
+#include "platform/qt/ModalDialogScope.h"
 #include "platform/qt/ModalDialogs.h"
 #include "update/UpdateWindow.h"
 
@@ -136,6 +137,13 @@ void App::Start(const QStringList& documents)
 }
 
 void App::OpenHandedOver(const QStringList& documents)
+{
+    // A window that opens or comes forward now would be current when the
+    // dialog's answer is stored.
+    ModalDialogScope::WhenClosed(this, [this, documents] { OpenHandedOverNow(documents); });
+}
+
+void App::OpenHandedOverNow(const QStringList& documents)
 {
     if (ended_) return;
     if (documents.isEmpty()) {

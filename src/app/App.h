@@ -28,7 +28,8 @@ public:
     // A later start of the program handed over its documents: each opens as
     // a document handed over by the desktop. Without any, the program comes
     // forward as when it is started again, with a new window only when none
-    // is current.
+    // is current. While a modal dialog is up, this waits until it has
+    // closed, so that its answer goes to the window it was opened from.
     void OpenHandedOver(const QStringList& documents);
 
     // How the application ends with an exit code; tests put a recorder here.
@@ -91,6 +92,7 @@ private:
     // Opens the documents named at a start; those that cannot be opened are
     // named in one message.
     void OpenDocumentsOfAStart(const QStringList& documents);
+    void OpenHandedOverNow(const QStringList& documents);
     void ShowWindow(MainWindow& window);
     void MainWindowClosed();
     void End();

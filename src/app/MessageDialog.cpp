@@ -5,6 +5,7 @@
 
 #include "platform/qt/AccessKeys.h"
 #include "platform/qt/Caption.h"
+#include "platform/qt/ModalDialogScope.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ void GiveAccessKeys(const QList<QAbstractButton*>& buttons)
 
 MessageDialog::Button MessageDialog::ShowModalWithin(QWidget* parent) const
 {
+    const ModalDialogScope up;
     if (const Handler& handler = Replacement::Current()) return handler(parent, *this);
 
     QMessageBox::Icon icon = QMessageBox::NoIcon;

@@ -2,9 +2,12 @@
 
 #include <QMessageBox>
 
+#include "platform/qt/ModalDialogScope.h"
+
 void ModalMessage::Show(QWidget* parent, const std::string& text)
 {
     const QString message = QString::fromStdString(text);
+    const ModalDialogScope up;
     if (const Handler& handler = Replacement::Current()) {
         handler(parent, message);
         return;

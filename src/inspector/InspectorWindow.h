@@ -201,6 +201,19 @@ private:
     InspectorRules::ControlValues ReadControls() const;
     // The window that shows the bound worksheet, if it is still open.
     InspectorHost* BoundWindow() const;
+    // What a colour dialog's answer is for: the bound worksheet window and
+    // its item selected when the dialog opened.
+    struct AnswerTarget {
+        QPointer<QWidget> window;
+        const MainWindowModel* worksheet = nullptr;
+        bool item = false;
+        std::weak_ptr<LB_WorksheetItems_Row> record;
+    };
+    AnswerTarget BoundTarget() const;
+    // The edit that stores the answer would bind to that window and item
+    // again: the window is still open and current, and the item still the
+    // one selected (or, without an item, none is).
+    static bool StillBinds(const AnswerTarget& target);
     void SetSwatch(QPushButton* button, Color color);
 
     // The bound item is the one the kept text belongs to, so a refresh

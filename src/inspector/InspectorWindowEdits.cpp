@@ -12,7 +12,9 @@
 #include "inspector/PopupMenu.h"
 #include "kinds/KindTable.h"
 #include "model/Debug.h"
+#include "model/Globals.h"
 #include "model/MainWindowModel.h"
+#include "model/RowTag.h"
 #include "model/String_Constants.h"
 
 using InspectorWindowDetail::Qs;
@@ -169,6 +171,43 @@ InspectorHost* InspectorWindow::BoundWindow() const
     return InspectorHost::Of(theInspectorsCurrentMainWindow);
 }
 
+namespace {
+
+// The one selected item of a worksheet, which an edit binds to; none for no
+// selection or several.
+RowRecordPtr SelectedItem(const MainWindowModel& worksheet)
+{
+    const ListBox& list = worksheet.LB_WorksheetItems;
+    return list.SelCount() == 1 ? RowRecordAt(list, list.ListIndex()) : RowRecordPtr();
+}
+
+}  // namespace
+
+InspectorWindow::AnswerTarget InspectorWindow::BoundTarget() const
+{
+    AnswerTarget target;
+    InspectorHost* window = BoundWindow();
+    if (!window) return target;
+    target.window = window->Widget();
+    target.worksheet = theInspectorsCurrentMainWindow;
+    const RowRecordPtr selected = SelectedItem(*theInspectorsCurrentMainWindow);
+    target.item = selected != nullptr;
+    target.record = selected;
+    return target;
+}
+
+bool InspectorWindow::StillBinds(const AnswerTarget& target)
+{
+    const MainWindowModel* current = Globals::theCurrentMainWindow;
+    InspectorHost* window = InspectorHost::Of(current);
+    if (!current || current != target.worksheet || !window) return false;
+    // A window closed meanwhile may have left its address to a new one.
+    if (!target.window || window->Widget() != target.window) return false;
+    const RowRecordPtr selected = SelectedItem(*current);
+    if (!target.item) return !selected;
+    return selected && selected == target.record.lock();
+}
+
 void InspectorWindow::UpdateTask(bool regenerate)
 {
     Debug::Log("InspectorWindow.UpdateTask");
@@ -221,8 +260,14 @@ void InspectorWindow::BB_TextColor_Pushed()
 {
     Debug::Log("InspectorWindow.BB_TextColor_Pushed");
     if (!tempRow) return;
+    const AnswerTarget target = BoundTarget();
     // The answer is not looked at: a cancelled choice stores the start colour.
-    theTextColor = ColorPicker::Select(this, tempRow->TextColor, QString::fromLatin1(String_Constants::SelectAColor));
+    const Color chosen = ColorPicker::Select(this, tempRow->TextColor,
+                                             QString::fromLatin1(String_Constants::SelectAColor));
+    // The edit writes into the current window's selected item, which is
+    // not the one the colour was picked for if another came in front.
+    if (!StillBinds(target)) return;
+    theTextColor = chosen;
     ShowTextColor();
     Control_ChangeEvent(BB_TextColor_->objectName().toStdString());
 }
@@ -230,8 +275,11 @@ void InspectorWindow::BB_TextColor_Pushed()
 void InspectorWindow::BB_SolutionTextColor_Pushed()
 {
     Debug::Log("InspectorWindow.BB_SolutionTextColor_Pushed");
-    theSolutionTextColor = ColorPicker::Select(this, theSolutionTextColor,
-                                               QString::fromLatin1(String_Constants::SelectAColor));
+    const AnswerTarget target = BoundTarget();
+    const Color chosen = ColorPicker::Select(this, theSolutionTextColor,
+                                             QString::fromLatin1(String_Constants::SelectAColor));
+    if (!StillBinds(target)) return;
+    theSolutionTextColor = chosen;
     ShowSolutionTextColor();
     Control_ChangeEvent(BB_SolutionTextColor_->objectName().toStdString());
 }

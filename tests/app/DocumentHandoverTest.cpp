@@ -5,14 +5,17 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <QColorDialog>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <QtEndian>
 #include <algorithm>
 #include <atomic>
@@ -27,7 +30,13 @@
 #include "app/LaterStart.h"
 #include "app/MessageDialog.h"
 #include "document/WorksheetDocument.h"
+#include "inspector/ColorPicker.h"
+#include "inspector/InspectorWindow.h"
+#include "kinds/ItemDefaults.h"
+#include "model/KindKeys.h"
+#include "model/LB_WorksheetItems_Row.h"
 #include "model/MainWindowModel.h"
+#include "model/RowTag.h"
 #include "support/qt/SpinUntil.h"
 
 namespace {
@@ -540,6 +549,124 @@ TEST_F(LaterStartTest, ADocumentOfALaterStartOpensOnceInTheRunningProgram)
     EXPECT_EQ(Windows().size(), 3u);
     EXPECT_TRUE(messages.empty());
 }
+
+namespace {
+
+// A worksheet of one text item, saved at path.
+void SaveTextWorksheet(const QString& path)
+{
+    MainWindowModel model;
+    model.SetDefaultPageValues();
+    ListBox& list = model.LB_WorksheetItems;
+    list.AddRow("");
+    SetRowRecord(list, 0, std::make_shared<LB_WorksheetItems_Row>());
+    ItemKinds::AddSettings(list, 0, KindKeys::Text);
+    WorksheetDocument document;
+    ASSERT_TRUE(document.SaveAs_WorksheetToFile(model, path.toStdString()).ok);
+}
+
+// Which of the palette's colour buttons is pushed.
+class ColourDialogHandoverTest : public LaterStartTest, public testing::WithParamInterface<bool> {};
+
+}  // namespace
+
+// While the palette's colour dialog is up, a later start hands over another
+// document, as a double-click in the file manager does. The start is told
+// at once that its document was taken; the document's window opens once the
+// dialog has closed, and the colour goes to the worksheet and item it was
+// picked for, not to the document that came meanwhile.
+TEST_P(ColourDialogHandoverTest, ADocumentHandedOverDuringTheDialogOpensAfterItAndTakesNoColour)
+{
+    const bool solution = GetParam();
+    const QString picking = documents_.filePath(QStringLiteral("Picking.klvn"));
+    const QString arriving = documents_.filePath(QStringLiteral("Arriving.klvn"));
+    ASSERT_NO_FATAL_FAILURE(SaveTextWorksheet(picking));
+    ASSERT_NO_FATAL_FAILURE(SaveTextWorksheet(arriving));
+    ProgramStarts starts;
+    DocumentHandover running(starts.Name());
+    ASSERT_EQ(running.Begin({}), Start::Listening);
+    app().Start({picking});
+    int handovers = 0;
+    running.SetReceiver([&](const QStringList& files) {
+        ++handovers;
+        app().OpenHandedOver(files);
+    });
+    ASSERT_EQ(Windows().size(), 1u);
+    MainWindow& first = *Current();
+    const RowRecordPtr item = RowRecordAt(first.Model().LB_WorksheetItems, 0);
+    const LB_WorksheetItems_Row saved = *item;
+    const Color savedSolution = first.Model().SolutionTextColor;
+    Choose("MenuItem_View_ShowInspector");
+    InspectorWindow& palette = *Globals::theInspectorWindow;
+    QPushButton* button = solution ? palette.BB_SolutionTextColor() : palette.BB_TextColor();
+    ASSERT_TRUE(button->isEnabled());
+
+    const Color picked = Colors::Rgb(0xCC, 0x22, 0x00);
+    ASSERT_NE(picked, solution ? savedSolution : saved.TextColor);
+    int startExit = -2;
+    std::size_t windowsWhileUp = 0;
+    const ColorPicker::Replacement::Guard picker([&](QWidget* parent, Color start, const QString& prompt) {
+        QColorDialog dialog(QColor(Colors::Red(start), Colors::Green(start), Colors::Blue(start)), parent);
+        dialog.setWindowTitle(prompt);
+        dialog.setOption(QColorDialog::DontUseNativeDialog);
+        QProcess later;
+        QTimer answer;
+        const QDeadlineTimer patience(60000);
+        // The user picks once the start has ended and its document has
+        // reached the program.
+        QObject::connect(&answer, &QTimer::timeout, &dialog, [&] {
+            const bool handedOver = later.state() == QProcess::NotRunning && handovers > 0;
+            if (!handedOver && !patience.hasExpired()) return;
+            answer.stop();
+            if (later.state() == QProcess::NotRunning && later.exitStatus() == QProcess::NormalExit)
+                startExit = later.exitCode();
+            windowsWhileUp = Windows().size();
+            dialog.setCurrentColor(QColor(Colors::Red(picked), Colors::Green(picked), Colors::Blue(picked)));
+            dialog.accept();
+        });
+        QTimer::singleShot(0, &dialog, [&] {
+            EXPECT_EQ(QApplication::activeModalWidget(), &dialog);
+            starts.Begin(later, {arriving});
+            answer.start(5);
+        });
+        std::optional<Color> chosen;
+        if (dialog.exec() == QDialog::Accepted) {
+            const QColor colour = dialog.selectedColor();
+            chosen = Colors::Rgb(colour.red(), colour.green(), colour.blue());
+        }
+        if (later.state() != QProcess::NotRunning) {
+            later.kill();
+            later.waitForFinished();
+        }
+        return chosen;
+    });
+    button->click();
+
+    EXPECT_EQ(startExit, 0);
+    EXPECT_EQ(windowsWhileUp, 1u);
+    ASSERT_TRUE(SpinUntil([] { return Windows().size() == 2; }, 10000));
+    MainWindow* second = Current();
+    ASSERT_NE(second, &first);
+    EXPECT_TRUE(second->Document().HoldsFile(arriving.toStdString()));
+    EXPECT_TRUE(second->isVisible());
+
+    EXPECT_EQ(solution ? first.Model().SolutionTextColor : item->TextColor, picked);
+    EXPECT_EQ(RowRecordAt(first.Model().LB_WorksheetItems, 0), item);
+    EXPECT_TRUE(first.Model().ContentsChanged);
+    EXPECT_EQ(*RowRecordAt(second->Model().LB_WorksheetItems, 0), saved);
+    EXPECT_EQ(second->Model().SolutionTextColor, savedSolution);
+    EXPECT_FALSE(second->Model().ContentsChanged);
+    EXPECT_TRUE(messages.empty());
+
+    delete Globals::theInspectorWindow;
+    // They close without asking.
+    for (MainWindow* window : Windows()) window->Model().ContentsChanged = false;
+}
+
+INSTANTIATE_TEST_SUITE_P(Colours, ColourDialogHandoverTest, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "SolutionColour" : "TextColour";
+                         });
 
 TEST(ProgramStartTest, ASecondStartHandsOverAndEndsAndADeadProgramIsReplaced)
 {

@@ -576,6 +576,63 @@ TEST_F(InspectorWindowTest, ColourButtonsStoreThePickedColourAndACancelKeepsIt)
     EXPECT_TRUE(window.Model().ContentsChanged);
 }
 
+// A colour dialog's answer is for the worksheet and item it was opened for.
+// When by its end an edit would write into another (another window in front,
+// another item selected, the window closed), nothing is stored anywhere.
+TEST_F(InspectorWindowTest, AColourIsStoredOnlyForTheWorksheetAndItemItWasPickedFor)
+{
+    struct Case {
+        const char* what;
+        bool solution;
+        std::function<void(MainWindow& picking, MainWindow& other)> meanwhile;
+    };
+    const auto otherInFront = [](MainWindow&, MainWindow& other) { Send(&other, QEvent::WindowActivate); };
+    const auto otherItem = [](MainWindow& picking, MainWindow&) { SelectRows(picking, {1}); };
+    const auto closed = [](MainWindow& picking, MainWindow& other) {
+        picking.close();
+        Send(&other, QEvent::WindowActivate);
+    };
+    const Case cases[] = {
+        {"text colour, another window in front", false, otherInFront},
+        {"solution colour, another window in front", true, otherInFront},
+        {"text colour, another item selected", false, otherItem},
+        {"text colour, its window closed", false, closed},
+        {"solution colour, its window closed", true, closed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MainWindow& other = OpenWindow();
+        Add(other, KindKeys::Text);
+        MainWindow& picking = OpenWindow();
+        Add(picking, KindKeys::Text);
+        Add(picking, KindKeys::Text);
+        SelectRows(picking, {0});
+        InspectorWindow& inspector = OpenInspector();
+        ASSERT_EQ(inspector.theInspectorsCurrentMainWindow, &picking.Model());
+        const std::vector<LB_WorksheetItems_Row> items = {*Record(picking, 0), *Record(picking, 1), *Record(other, 0)};
+        const Color solutions[] = {picking.Model().SolutionTextColor, other.Model().SolutionTextColor};
+        picking.Model().ContentsChanged = other.Model().ContentsChanged = false;
+
+        const ColorPicker::Replacement::Guard picker([&](QWidget*, Color, const QString&) {
+            c.meanwhile(picking, other);
+            return std::optional<Color>(0xCC2200);
+        });
+        (c.solution ? inspector.BB_SolutionTextColor() : inspector.BB_TextColor())->click();
+
+        EXPECT_EQ(*Record(picking, 0), items[0]);
+        EXPECT_EQ(*Record(picking, 1), items[1]);
+        EXPECT_EQ(*Record(other, 0), items[2]);
+        EXPECT_EQ(picking.Model().SolutionTextColor, solutions[0]);
+        EXPECT_EQ(other.Model().SolutionTextColor, solutions[1]);
+        EXPECT_FALSE(picking.Model().ContentsChanged);
+        EXPECT_FALSE(other.Model().ContentsChanged);
+        InspectorWindow::Toggle();
+        DeleteClosedWindows();
+        Destroy(picking);
+        Destroy(other);
+    }
+}
+
 TEST_F(InspectorWindowTest, AKindWithoutSettingsClassLeavesTheDocumentTabWorking)
 {
     MainWindow& window = OpenWindow();

@@ -7,8 +7,11 @@
 #include <algorithm>
 #include <climits>
 
+#include "platform/qt/ModalDialogScope.h"
+
 QString ModalDialogs::GetOpenFileName(QWidget* parent, const QString& filter)
 {
+    const ModalDialogScope up;
     if (const OpenFileHandler& handler = OpenFileReplacement::Current()) return handler(parent, filter);
     // No title and no start folder of our own: the platform's defaults.
     return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
@@ -17,6 +20,7 @@ QString ModalDialogs::GetOpenFileName(QWidget* parent, const QString& filter)
 QString ModalDialogs::GetSaveFileName(QWidget* parent, const QString& title, const QString& folder,
                                       const QString& suggestedName, const QString& filter)
 {
+    const ModalDialogScope up;
     if (const SaveFileHandler& handler = SaveFileReplacement::Current())
         return handler(parent, title, folder, suggestedName, filter);
     QFileDialog dialog(parent, title, folder, filter);
@@ -36,6 +40,7 @@ QString ModalDialogs::GetSaveFileName(QWidget* parent, const QString& title, con
 
 bool ModalDialogs::PageSetup(QWidget* parent, QPrinter& printer)
 {
+    const ModalDialogScope up;
     if (const PageSetupHandler& handler = PageSetupReplacement::Current()) return handler(parent, printer);
     QPageSetupDialog dialog(&printer, parent);
     return dialog.exec() == QDialog::Accepted;
@@ -45,6 +50,7 @@ bool ModalDialogs::Print(QWidget* parent, QPrinter& printer, std::int64_t pageCo
 {
     // Each print starts from all pages, whatever the last one chose.
     printer.setPrintRange(QPrinter::AllPages);
+    const ModalDialogScope up;
     if (const PrintHandler& handler = PrintReplacement::Current()) return handler(parent, printer, pageCount);
     QPrintDialog dialog(&printer, parent);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
