@@ -134,6 +134,42 @@ bool MarkedProtected(const std::string& path, bool folder)
 
 void NoteSignal(int /*signal*/) {}
 
+// Whether name, in the folder open as folderFd (AT_FDCWD for a path),
+// leads to the file found as opened, itself and not through a symbolic
+// link.
+bool NameLeadsTo(int folderFd, const char* name, const struct stat& opened)
+{
+    struct stat named {};
+    return ::fstatat(folderFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == opened.st_dev &&
+           named.st_ino == opened.st_ino;
+}
+
+// Removes name where it still leads to the file found as opened, and never
+// another file that took the name since.
+void RemoveWhereItLeadsTo(int folderFd, const char* name, const struct stat& opened)
+{
+    if (NameLeadsTo(folderFd, name, opened)) ::unlinkat(folderFd, name, 0);
+}
+
+// Whether the file open as fd, found as opened, is one that a save of the
+// program made and that no running save holds: the user's own, empty (a
+// save ended before it set the permissions) or the user's alone and begun
+// as an SQLite database, and its lock free.
+bool LeftByAnEndedSave(int fd, const struct stat& opened)
+{
+    if (!S_ISREG(opened.st_mode) || opened.st_uid != ::geteuid()) return false;
+    if (opened.st_size != 0) {
+        if ((opened.st_mode & 07777) != (S_IRUSR | S_IWUSR)) return false;
+        // The header of every SQLite file, with its closing zero byte.
+        static constexpr char magic[] = "SQLite format 3";
+        std::array<char, sizeof magic> header{};
+        if (::pread(fd, header.data(), header.size(), 0) != static_cast<ssize_t>(header.size()) ||
+            std::memcmp(header.data(), magic, sizeof magic) != 0)
+            return false;
+    }
+    return SaveFile::Lock(fd);
+}
+
 std::string RandomSaveFileName()
 {
     static std::mt19937_64 generator{std::random_device{}()};
@@ -288,6 +324,7 @@ SaveFile::SaveFile(const std::string& target) : target_(target)
     const fs::path folder = fs::path(target).parent_path();
     struct stat targetStat {};
     const bool targetExists = ::stat(target.c_str(), &targetStat) == 0 && S_ISREG(targetStat.st_mode);
+    bool refused = false;
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string candidate = (folder / RandomSaveFileName()).string();
         const int fd = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -296,36 +333,41 @@ SaveFile::SaveFile(const std::string& target) : target_(target)
             error_ = errno;
             return;
         }
+        struct stat opened {};
+        const bool found = ::fstat(fd, &opened) == 0;
         // Held until the file is in place or removed: a later save removes
-        // the save files that no save holds. One that got here first holds
-        // it, or has removed it; a disk without locks lets neither lock.
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        // the save files that no save holds. One refused (another save's
+        // clean-up holds it, or locks never take here) is removed, so that
+        // no try leaves a file behind.
+        if (!Lock(fd)) {
+            refused = true;
+            if (found) RemoveWhereItLeadsTo(AT_FDCWD, candidate.c_str(), opened);
             ::close(fd);
             continue;
         }
-        struct stat opened {};
-        struct stat named {};
-        if (::fstat(fd, &opened) != 0 || ::stat(candidate.c_str(), &named) != 0 || opened.st_ino != named.st_ino ||
-            opened.st_dev != named.st_dev) {
+        // Until it was locked the file was empty and free, as one that an
+        // ended save left: another save's clean-up may have removed it, and
+        // the name may lead to another file since.
+        if (!found || !NameLeadsTo(AT_FDCWD, candidate.c_str(), opened)) {
             ::close(fd);
             continue;
         }
         // The new document replaces the old one and keeps who may read it;
         // a new one has what a new file gets. Until it is in place only the
         // save may read and write it, whatever the umask.
-        struct stat created {};
-        mode_ = targetExists ? targetStat.st_mode & 07777 : ::fstat(fd, &created) == 0 ? created.st_mode & 07777 : 0600;
+        mode_ = targetExists ? targetStat.st_mode & 07777 : opened.st_mode & 07777;
         ::fchmod(fd, S_IRUSR | S_IWUSR);
         fd_ = fd;
         path_ = candidate;
         return;
     }
-    error_ = EEXIST;
+    error_ = refused ? ENOLCK : EEXIST;
 }
 
 SaveFile::~SaveFile()
 {
-    if (!replaced_ && !path_.empty()) ::unlink(path_.c_str());
+    struct stat opened {};
+    if (!replaced_ && fd_ >= 0 && ::fstat(fd_, &opened) == 0) RemoveWhereItLeadsTo(AT_FDCWD, path_.c_str(), opened);
     if (fd_ >= 0) ::close(fd_);
 }
 
@@ -344,6 +386,10 @@ bool SaveFile::Replace()
     permissionsKept_ = ::fstat(fd_, &st) == 0 && (st.st_mode & 07777) == mode_;
     if (::rename(path_.c_str(), target_.c_str()) != 0) {
         error_ = errno;
+        const fs::path folder = fs::path(target_).parent_path();
+        struct stat named {};
+        removed_ = error_ == ENOENT && ::lstat(path_.c_str(), &named) != 0 && errno == ENOENT &&
+                   ::stat(folder.empty() ? "." : folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
         return false;
     }
     replaced_ = true;
@@ -375,6 +421,16 @@ int RemoveJournals(const std::string& file)
     return left;
 }
 
+bool SaveFile::Lock(int fd)
+{
+    if (const Locking::Handler& standIn = Locking::Current()) return standIn(fd);
+    int status;
+    do {
+        status = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (status != 0 && errno == EINTR);
+    return status == 0;
+}
+
 void RemoveLeftoverSaveFiles(const std::string& folder)
 {
     DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
@@ -383,15 +439,18 @@ void RemoveLeftoverSaveFiles(const std::string& folder)
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
         if (!SaveFile::IsSaveFileName(name)) continue;
+        // Only a regular file is opened, and for writing, which the lock
+        // needs: never a named pipe or a device, nor a file a link leads to.
+        // Opening changes nothing in it.
         struct stat st {};
         if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
-        const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        const int fd = ::openat(dirFd, name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0) continue;
+        // What the file is, as opened: the name may lead elsewhere since.
+        // Removed while the lock is held.
         struct stat opened {};
-        // A running save holds the lock of its file until it is in place.
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && opened.st_ino == st.st_ino &&
-            opened.st_dev == st.st_dev)
-            ::unlinkat(dirFd, name.c_str(), 0);
+        if (::fstat(fd, &opened) == 0 && LeftByAnEndedSave(fd, opened))
+            RemoveWhereItLeadsTo(dirFd, name.c_str(), opened);
         ::close(fd);
     }
     ::closedir(dir);

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/Replaceable.h"
+
 // File handling of worksheet documents: the path form in which windows hold
 // and compare them, what lies beside a document file, and the steps of a
 // save that builds the new document beside the old one and puts it in place
@@ -103,8 +105,15 @@ public:
     // flushes the folder, so that the target is either the old or the new
     // file. The caller has ended whatever SQLite kept beside the target.
     bool Replace();
-    // The system's error of the step that failed last.
+    // The system's error of the step that failed last; ENOLCK when no file
+    // made in the folder could be locked.
     int Error() const { return error_; }
+    // After a failed Replace: whether the file was gone from its folder,
+    // which is still there. Another program removed it while it was
+    // written, taking it for one that an ended save left: where locks do
+    // not keep one program from taking the lock another holds, as on a
+    // network folder whose locks each computer keeps for itself.
+    bool Removed() const { return removed_; }
     // After Replace: whether the file in place has the permissions asked
     // for. A disk that keeps no permissions shows every file alike, so the
     // new file reads back as the old one did.
@@ -113,6 +122,14 @@ public:
     // Whether name has the form of the files this class makes.
     static bool IsSaveFileName(const std::string& name);
 
+    // Takes the lock of the save file open as fd, without waiting: true
+    // when taken. Exclusive, so fd is open for writing: a network folder
+    // whose locks are made of the server's byte-range locks takes one only
+    // so. A test puts a stand-in in its place: locks that never take, or
+    // that take only on a descriptor open for writing.
+    static bool Lock(int fd);
+    using Locking = Replaceable<SaveFile, bool(int fd)>;
+
 private:
     std::string target_;
     std::string path_;
@@ -120,6 +137,7 @@ private:
     // The permissions the file takes when it is put in place.
     unsigned mode_ = 0;
     bool replaced_ = false;
+    bool removed_ = false;
     bool permissionsKept_ = true;
     int error_ = 0;
 };
@@ -130,9 +148,14 @@ private:
 int RemoveJournals(const std::string& file);
 
 // Removes the save files that earlier saves left in folder when they were
-// ended before completing (the program was killed, the machine stopped).
-// A file goes when it has the form of a save file and no running save
-// holds its lock, whatever its age.
+// ended before completing (the program was killed, the machine stopped),
+// whatever their age, and nothing else. A file goes only when it has the
+// form of a save file's name and, as the file opened under that name shows
+// it (a symbolic link is not followed), is a regular file of the user the
+// program runs as, empty (a save ended before it set the permissions) or
+// readable and writable by that user alone and beginning as an SQLite
+// database does, and no running save holds its lock. It goes only while its
+// name still leads to the file so found.
 void RemoveLeftoverSaveFiles(const std::string& folder);
 
 // Removes the file, quietly.

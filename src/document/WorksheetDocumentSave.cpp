@@ -389,7 +389,8 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
     // until the new one is complete and on disk.
     DocumentFiles::SaveFile file(target);
     if (file.Path().empty()) {
-        result.messages.push_back(CannotWrite(file.Error()));
+        result.messages.push_back(file.Error() == ENOLCK ? CannotSave(String_Constants::LclString_FilesCannotBeLocked())
+                                                         : CannotWrite(file.Error()));
         return result;
     }
 
@@ -473,11 +474,13 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
         return result;
     }
     if (!file.Replace()) {
-        // The system refuses to replace a file of another user in a shared
-        // folder, or a protected one: named as such when it changed since
-        // it was looked at.
-        result.messages.push_back(file.Error() == EPERM ? CannotReplace(DocumentFiles::MayReplace(target))
-                                                        : CannotWrite(file.Error()));
+        // Another program removed the file being written, which leaves the
+        // document as it was; or the system refuses to replace a file of
+        // another user in a shared folder, or a protected one: named as
+        // such when it changed since it was looked at.
+        result.messages.push_back(file.Removed() ? CannotSave(String_Constants::LclString_FileBeingWrittenRemoved())
+                                  : file.Error() == EPERM ? CannotReplace(DocumentFiles::MayReplace(target))
+                                                          : CannotWrite(file.Error()));
         return result;
     }
     if (!file.PermissionsKept()) result.messages.push_back(String_Constants::LclString_PermissionsNotKept());

@@ -85,6 +85,9 @@ KALVON_INTERFACE_TEXT(FileOfAnotherUser, "The file belongs to another user.")
 KALVON_INTERFACE_TEXT(FileIsProtected, "The file is protected against changes.")
 KALVON_INTERFACE_TEXT(FolderIsProtected, "The folder is protected against changes.")
 KALVON_INTERFACE_TEXT(FileOfAnotherUserOrProtected, "The file belongs to another user or is protected.")
+KALVON_INTERFACE_TEXT(FilesCannotBeLocked, "Files in this folder cannot be locked.")
+KALVON_INTERFACE_TEXT(FileBeingWrittenRemoved,
+                      "Another program removed the file being written. The document is unchanged.")
 KALVON_INTERFACE_TEXT(DocumentHoldsAtMostItems, "A document holds at most 10,000 items.")
 // A save that completed with a loss.
 KALVON_INTERFACE_TEXT(PermissionsNotKept, "The document was saved, but its permissions could not be kept.")

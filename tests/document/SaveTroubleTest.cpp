@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -546,6 +547,75 @@ TEST_F(SaveTroubleTest, WhatADocumentCannotHoldIsRefusedBeforeAnythingIsWritten)
     window.ContentsChanged = true;
     ExpectRefused(document.Save_WorksheetToFile(window), file, saved, 1,
                   UnableToSave + " A document holds at most 10,000 items.");
+}
+
+// Where locks never take, every file a save makes is removed again before
+// it tries another name, and the save says why it could not write.
+TEST_F(SaveTroubleTest, WhereLocksNeverTakeASaveLeavesNoFileAndSaysSo)
+{
+    const std::string file = folder.File("Unlocked.klvn");
+    MakeDocument(file, 2, 10);
+    const std::string before = ReadBytes(file);
+    window.ContentsChanged = true;
+    int tries = 0;
+    const DocumentFiles::SaveFile::Locking::Guard never([&](int) {
+        ++tries;
+        return false;
+    });
+    const std::string cannotLock = UnableToSave + " Files in this folder cannot be locked.";
+    ExpectRefused(document.Save_WorksheetToFile(window), file, before, 1, cannotLock);
+    EXPECT_GT(tries, 1);
+    const auto savedAs = WorksheetDocument().SaveAs_WorksheetToFile(window, folder.File("New.klvn"));
+    EXPECT_EQ(savedAs.messages, std::vector<std::string>{cannotLock});
+    EXPECT_EQ(folder.FileCount(), 1u);
+}
+
+// Until a save has locked its new file, the file is empty and free like
+// one that an ended save left, and another save's clean-up in the same
+// folder may remove it: the save finds its file gone from the name and
+// makes another.
+TEST_F(SaveTroubleTest, ASaveFileRemovedBeforeItIsLockedIsMadeAgain)
+{
+    const std::string file = folder.File("Shared.klvn");
+    MakeDocument(file, 2, 10);
+    AddRecord(window, ItemOf("Group"));
+    bool cleanedUp = false;
+    bool removedBeforeLocked = false;
+    const DocumentFiles::SaveFile::Locking::Guard cleanUpFirst([&](int fd) {
+        if (!cleanedUp) {
+            cleanedUp = true;
+            DocumentFiles::RemoveLeftoverSaveFiles(folder.File(""));
+            struct stat st {};
+            removedBeforeLocked = ::fstat(fd, &st) == 0 && st.st_nlink == 0;
+        }
+        return ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    });
+    const auto saved = document.Save_WorksheetToFile(window);
+    EXPECT_TRUE(removedBeforeLocked);
+    ASSERT_TRUE(saved.ok) << ::testing::PrintToString(saved.messages);
+    EXPECT_EQ(folder.FileCount(), 1u);
+    MainWindowModel reopened;
+    ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(file, reopened).ok);
+    EXPECT_EQ(reopened.LB_WorksheetItems.ListCount(), 3);
+}
+
+// Where one program's lock does not keep another from taking it (a network
+// folder whose locks each computer keeps for itself), another program's
+// clean-up may remove the file a save is writing: the save says so, and the
+// document stays as it was.
+TEST_F(SaveTroubleTest, ASaveWhoseFileAnotherProgramRemovedSaysSo)
+{
+    const std::string file = folder.File("Network.klvn");
+    MakeDocument(file, 2, 10);
+    const std::string before = ReadBytes(file);
+    RowRecordAt(window.LB_WorksheetItems, 0)->Item_1_Content = "<text>changed</text>";
+    window.ContentsChanged = true;
+    const DocumentFiles::SaveFile::Locking::Guard excludingNothing([](int) { return true; });
+    FaultyDisk disk;
+    // When the save begins to write its file.
+    disk.RunAtNextLock(SQLITE_LOCK_RESERVED, [this] { DocumentFiles::RemoveLeftoverSaveFiles(folder.File("")); });
+    ExpectRefused(document.Save_WorksheetToFile(window), file, before, 1,
+                  UnableToSave + " Another program removed the file being written. The document is unchanged.");
 }
 
 }  // namespace

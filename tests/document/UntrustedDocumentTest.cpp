@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +26,7 @@
 
 #include "document/DocumentConnection.h"
 #include "document/DocumentFields.h"
+#include "document/DocumentFiles.h"
 #include "document/DocumentFormat.h"
 #include "document/DocumentTestFiles.h"
 #include "document/WorksheetDocument.h"
@@ -1198,35 +1198,87 @@ TEST_F(UntrustedDocumentTest, TheLongestNamesTheFolderTakesAreSaved)
 }
 
 // Saves that were ended before they completed (the program killed, the
-// machine stopped) left their files; the next save removes those that are
-// recognisably a save's and not held by a running save, however young.
-TEST_F(UntrustedDocumentTest, TheNextSaveRemovesFilesLeftByEndedSaves)
+// machine stopped) left their files; the next save removes them, however
+// young, and nothing else: not a file the user gave such a name, another
+// user's, one that a running save holds, nor what is no regular file. On a
+// network folder whose locks take only on a file open for writing the
+// same go.
+TEST_F(UntrustedDocumentTest, TheNextSaveRemovesWhatEndedSavesLeftAndNothingElse)
 {
-    const std::string file = MakeDocument("Worksheet.klvn");
-    const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(5);
-    const auto make = [&](const std::string& name, bool aged) {
-        WriteBytes(folder.File(name), "left over");
-        if (aged) fs::last_write_time(folder.File(name), old);
+    struct Entry {
+        const char* name;
+        bool database;  // a document's bytes, else text
+        const char* text;
+        mode_t mode;
+        bool removed;
     };
-    make(".kalvon-abcdefghijkl", true);   // a save's, ended long ago: removed
-    make(".kalvon-0123456789zz", true);   // the same
-    make(".kalvon-mnopqrstuvwx", true);   // held by a running save
-    make(".kalvon-yz0123456789", false);  // written a moment ago: removed
-    make(".kalvon-ABCDEFGHIJKL", true);   // not a name a save makes
-    make(".kalvon-abc", true);
-    make("notes.txt", true);
-    const int held = ::open(folder.File(".kalvon-mnopqrstuvwx").c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(held, 0);
-    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    const Entry entries[] = {
+        {".kalvon-abcdefghijkl", true, "", 0600, true},              // ended while it wrote
+        {".kalvon-0123456789zz", false, "", 0600, true},             // ended before it wrote
+        {".kalvon-yz0123456789", false, "", 0644, true},             // ended before it set the permissions
+        {".kalvon-202401011200", false, "my notes\n", 0644, false},  // the user's
+        {".kalvon-mynotes00000", false, "my notes\n", 0600, false},  // the user's, readable by the user alone
+        {".kalvon-readonly0000", true, "", 0444, false},             // a read-only copy of a document
+        {".kalvon-shared000000", true, "", 0644, false},             // a copy that others may read
+        {".kalvon-held00000000", true, "", 0600, false},             // held by a running save
+        {".kalvon-theirs000000", true, "", 0600, false},             // another user's
+        {".kalvon-ABCDEFGHIJKL", false, "", 0600, false},            // not a name that a save makes
+        {".kalvon-abc", false, "", 0600, false},
+    };
+    const std::pair<const char*, DocumentFiles::SaveFile::Locking::Handler> disks[] = {
+        {"local", nullptr},
+        {"network",
+         [](int fd) { return (::fcntl(fd, F_GETFL) & O_ACCMODE) != O_RDONLY && ::flock(fd, LOCK_EX | LOCK_NB) == 0; }},
+    };
+    const bool superuser = ::geteuid() == 0;
+    for (const auto& [disk, lock] : disks) {
+        SCOPED_TRACE(disk);
+        const std::string in = folder.File(disk);
+        fs::create_directory(in);
+        const std::string file = MakeDocument(std::string(disk) + "/Worksheet.klvn");
+        const std::string database = ReadBytes(file);
+        const auto at = [&](const std::string& name) { return (fs::path(in) / name).string(); };
+        for (const Entry& entry : entries) {
+            WriteBytes(at(entry.name), entry.database ? database : entry.text);
+            ASSERT_EQ(::chmod(at(entry.name).c_str(), entry.mode), 0);
+        }
+        // Another user's file needs the superuser to make; otherwise it
+        // would be the user's.
+        if (superuser) {
+            ASSERT_EQ(::chown(at(".kalvon-theirs000000").c_str(), 65534, 65534), 0);
+        } else {
+            fs::remove(at(".kalvon-theirs000000"));
+        }
+        // A link to a file that an ended save would have left, a named pipe
+        // and a folder.
+        WriteBytes(at("linked"), database);
+        ASSERT_EQ(::chmod(at("linked").c_str(), 0600), 0);
+        fs::create_symlink("linked", at(".kalvon-link00000000"));
+        ASSERT_EQ(::mkfifo(at(".kalvon-pipe00000000").c_str(), 0600), 0);
+        fs::create_directory(at(".kalvon-folder000000"));
+        const int held = ::open(at(".kalvon-held00000000").c_str(), O_RDWR | O_CLOEXEC);
+        ASSERT_GE(held, 0);
+        ASSERT_EQ(::flock(held, LOCK_EX), 0);
 
-    MainWindowModel window;
-    WorksheetDocument document;
-    ASSERT_TRUE(document.WorksheetFile_Open(file, window).ok);
-    ASSERT_TRUE(document.Save_WorksheetToFile(window).ok);
-    ::close(held);
-    EXPECT_EQ(Names(folder.File("")),
-              (std::vector<std::string>{".kalvon-ABCDEFGHIJKL", ".kalvon-abc", ".kalvon-mnopqrstuvwx", "Worksheet.klvn",
-                                        "notes.txt"}));
+        const DocumentFiles::SaveFile::Locking::Guard locking(lock);
+        MainWindowModel window;
+        WorksheetDocument document;
+        ASSERT_TRUE(document.WorksheetFile_Open(file, window).ok);
+        ASSERT_TRUE(document.Save_WorksheetToFile(window).ok);
+        ::close(held);
+
+        for (const Entry& entry : entries) {
+            if (!superuser && std::string_view(entry.name) == ".kalvon-theirs000000") continue;
+            SCOPED_TRACE(entry.name);
+            EXPECT_EQ(fs::exists(at(entry.name)), !entry.removed);
+            if (!entry.removed) {
+                EXPECT_TRUE(ReadBytes(at(entry.name)) == (entry.database ? database : entry.text));
+            }
+        }
+        for (const char* kept : {".kalvon-link00000000", ".kalvon-pipe00000000", ".kalvon-folder000000"})
+            EXPECT_TRUE(fs::exists(fs::symlink_status(at(kept)))) << kept;
+        EXPECT_TRUE(ReadBytes(at("linked")) == database);
+    }
 }
 
 TEST_F(UntrustedDocumentTest, AVersionBeyondTheRangeOfNumbersKeepsItsSide)

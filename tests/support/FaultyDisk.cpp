@@ -3,8 +3,10 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <functional>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -12,8 +14,8 @@ struct Disk {
     sqlite3_vfs* real = nullptr;
     sqlite3_vfs vfs{};
     sqlite3_io_methods methods{};
-    int pauseLevel = 0;  // none armed
-    std::chrono::milliseconds pause{0};
+    int lockLevel = 0;  // none armed
+    std::function<void()> atLock;
     int pauses = 0;
     int writesAllowed = -1;  // writes never fail
     int failCode = SQLITE_OK;
@@ -113,10 +115,9 @@ int FileSize(sqlite3_file* f, sqlite3_int64* size)
 
 int Lock(sqlite3_file* f, int level)
 {
-    if (disk->pauseLevel != 0 && level >= disk->pauseLevel) {
-        disk->pauseLevel = 0;
-        ++disk->pauses;
-        std::this_thread::sleep_for(disk->pause);
+    if (disk->lockLevel != 0 && level >= disk->lockLevel) {
+        disk->lockLevel = 0;
+        std::exchange(disk->atLock, nullptr)();
     }
     sqlite3_file* real = RealOf(f);
     return real->pMethods->xLock(real, level);
@@ -312,8 +313,16 @@ FaultyDisk::~FaultyDisk()
 
 void FaultyDisk::PauseAtNextLock(int lockLevel, std::chrono::milliseconds pause)
 {
-    disk->pauseLevel = lockLevel;
-    disk->pause = pause;
+    RunAtNextLock(lockLevel, [pause] {
+        ++disk->pauses;
+        std::this_thread::sleep_for(pause);
+    });
+}
+
+void FaultyDisk::RunAtNextLock(int lockLevel, std::function<void()> action)
+{
+    disk->lockLevel = lockLevel;
+    disk->atLock = std::move(action);
 }
 
 void FaultyDisk::FailWritesAfter(int allowed, int sqliteCode, int systemError)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string>
 
 // A disk that stalls or fails under SQLite, as a network share, a slow
@@ -18,6 +19,9 @@ public:
     // SQLITE_LOCK_RESERVED to write) that SQLite takes on any file waits
     // this long first.
     void PauseAtNextLock(int lockLevel, std::chrono::milliseconds pause);
+    // The next such lock runs action first, as if another program did
+    // something at that moment.
+    void RunAtNextLock(int lockLevel, std::function<void()> action);
     // After the next `allowed` writes to database files, every write fails
     // with the SQLite code, the system reporting systemError.
     void FailWritesAfter(int allowed, int sqliteCode, int systemError);
