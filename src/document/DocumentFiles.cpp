@@ -167,7 +167,7 @@ bool LeftByAnEndedSave(int fd, const struct stat& opened)
             std::memcmp(header.data(), magic, sizeof magic) != 0)
             return false;
     }
-    return SaveFile::Lock(fd);
+    return SaveFile::Lock(fd) == SaveFile::Locked::Taken;
 }
 
 std::string RandomSaveFileName()
@@ -338,8 +338,9 @@ SaveFile::SaveFile(const std::string& target) : target_(target)
         // Held until the file is in place or removed: a later save removes
         // the save files that no save holds. One refused (another save's
         // clean-up holds it, or locks never take here) is removed, so that
-        // no try leaves a file behind.
-        if (!Lock(fd)) {
+        // no try leaves a file behind. Where the disk keeps no locks, no
+        // clean-up can take this file's lock either: it is written unlocked.
+        if (Lock(fd) == Locked::Held) {
             refused = true;
             if (found) RemoveWhereItLeadsTo(AT_FDCWD, candidate.c_str(), opened);
             ::close(fd);
@@ -421,14 +422,15 @@ int RemoveJournals(const std::string& file)
     return left;
 }
 
-bool SaveFile::Lock(int fd)
+SaveFile::Locked SaveFile::Lock(int fd)
 {
     if (const Locking::Handler& standIn = Locking::Current()) return standIn(fd);
     int status;
     do {
         status = ::flock(fd, LOCK_EX | LOCK_NB);
     } while (status != 0 && errno == EINTR);
-    return status == 0;
+    if (status == 0) return Locked::Taken;
+    return errno == EWOULDBLOCK ? Locked::Held : Locked::NotSupported;
 }
 
 void RemoveLeftoverSaveFiles(const std::string& folder)

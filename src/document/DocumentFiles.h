@@ -122,13 +122,16 @@ public:
     // Whether name has the form of the files this class makes.
     static bool IsSaveFileName(const std::string& name);
 
-    // Takes the lock of the save file open as fd, without waiting: true
-    // when taken. Exclusive, so fd is open for writing: a network folder
-    // whose locks are made of the server's byte-range locks takes one only
-    // so. A test puts a stand-in in its place: locks that never take, or
-    // that take only on a descriptor open for writing.
-    static bool Lock(int fd);
-    using Locking = Replaceable<SaveFile, bool(int fd)>;
+    // Takes the lock of the save file open as fd, without waiting.
+    // Exclusive, so fd is open for writing: a network folder whose locks
+    // are made of the server's byte-range locks takes one only so. Held:
+    // another holds it, or locks never take there. NotSupported: the disk
+    // keeps no locks at all (no lock service), where no save of the
+    // program can hold one nor take one from another. A test puts a
+    // stand-in in its place.
+    enum class Locked { Taken, Held, NotSupported };
+    static Locked Lock(int fd);
+    using Locking = Replaceable<SaveFile, Locked(int fd)>;
 
 private:
     std::string target_;

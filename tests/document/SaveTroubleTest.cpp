@@ -560,7 +560,7 @@ TEST_F(SaveTroubleTest, WhereLocksNeverTakeASaveLeavesNoFileAndSaysSo)
     int tries = 0;
     const DocumentFiles::SaveFile::Locking::Guard never([&](int) {
         ++tries;
-        return false;
+        return DocumentFiles::SaveFile::Locked::Held;
     });
     const std::string cannotLock = UnableToSave + " Files in this folder cannot be locked.";
     ExpectRefused(document.Save_WorksheetToFile(window), file, before, 1, cannotLock);
@@ -568,6 +568,28 @@ TEST_F(SaveTroubleTest, WhereLocksNeverTakeASaveLeavesNoFileAndSaysSo)
     const auto savedAs = WorksheetDocument().SaveAs_WorksheetToFile(window, folder.File("New.klvn"));
     EXPECT_EQ(savedAs.messages, std::vector<std::string>{cannotLock});
     EXPECT_EQ(folder.FileCount(), 1u);
+}
+
+// A disk with no lock service keeps no locks for anyone: a save writes its
+// file unlocked, as no other save's clean-up can take that file's lock, and
+// the clean-up leaves what it cannot lock.
+TEST_F(SaveTroubleTest, WhereTheDiskKeepsNoLocksASaveStillCompletes)
+{
+    const std::string file = folder.File("NoLockService.klvn");
+    MakeDocument(file, 2, 10);
+    AddRecord(window, ItemOf("Group"));
+    const std::string leftover = folder.File(".kalvon-000000000000");
+    WriteBytes(leftover, "");
+    ASSERT_EQ(::chmod(leftover.c_str(), 0600), 0);
+    const DocumentFiles::SaveFile::Locking::Guard noLocks(
+        [](int) { return DocumentFiles::SaveFile::Locked::NotSupported; });
+    const auto saved = document.Save_WorksheetToFile(window);
+    ASSERT_TRUE(saved.ok) << ::testing::PrintToString(saved.messages);
+    EXPECT_TRUE(fs::exists(leftover));
+    EXPECT_EQ(folder.FileCount(), 2u);
+    MainWindowModel reopened;
+    ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(file, reopened).ok);
+    EXPECT_EQ(reopened.LB_WorksheetItems.ListCount(), 3);
 }
 
 // Until a save has locked its new file, the file is empty and free like
@@ -588,7 +610,8 @@ TEST_F(SaveTroubleTest, ASaveFileRemovedBeforeItIsLockedIsMadeAgain)
             struct stat st {};
             removedBeforeLocked = ::fstat(fd, &st) == 0 && st.st_nlink == 0;
         }
-        return ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        return ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? DocumentFiles::SaveFile::Locked::Taken
+                                                   : DocumentFiles::SaveFile::Locked::Held;
     });
     const auto saved = document.Save_WorksheetToFile(window);
     EXPECT_TRUE(removedBeforeLocked);
@@ -610,7 +633,8 @@ TEST_F(SaveTroubleTest, ASaveWhoseFileAnotherProgramRemovedSaysSo)
     const std::string before = ReadBytes(file);
     RowRecordAt(window.LB_WorksheetItems, 0)->Item_1_Content = "<text>changed</text>";
     window.ContentsChanged = true;
-    const DocumentFiles::SaveFile::Locking::Guard excludingNothing([](int) { return true; });
+    const DocumentFiles::SaveFile::Locking::Guard excludingNothing(
+        [](int) { return DocumentFiles::SaveFile::Locked::Taken; });
     FaultyDisk disk;
     // When the save begins to write its file.
     disk.RunAtNextLock(SQLITE_LOCK_RESERVED, [this] { DocumentFiles::RemoveLeftoverSaveFiles(folder.File("")); });

@@ -1228,7 +1228,11 @@ TEST_F(UntrustedDocumentTest, TheNextSaveRemovesWhatEndedSavesLeftAndNothingElse
     const std::pair<const char*, DocumentFiles::SaveFile::Locking::Handler> disks[] = {
         {"local", nullptr},
         {"network",
-         [](int fd) { return (::fcntl(fd, F_GETFL) & O_ACCMODE) != O_RDONLY && ::flock(fd, LOCK_EX | LOCK_NB) == 0; }},
+         [](int fd) {
+             return (::fcntl(fd, F_GETFL) & O_ACCMODE) != O_RDONLY && ::flock(fd, LOCK_EX | LOCK_NB) == 0
+                        ? DocumentFiles::SaveFile::Locked::Taken
+                        : DocumentFiles::SaveFile::Locked::Held;
+         }},
     };
     const bool superuser = ::geteuid() == 0;
     for (const auto& [disk, lock] : disks) {
