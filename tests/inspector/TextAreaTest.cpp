@@ -180,6 +180,13 @@ TEST_F(TextAreaTest, APasteFromAnX11ClipboardThatNobodyOwnsKeepsTheProgramAndThe
     environment.insert(QStringLiteral("DISPLAY"), display);
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     environment.insert(QStringLiteral("KALVON_TEXT_AREA_ON_X11"), QStringLiteral("1"));
+    // Under the sanitizers: libraries of the X11 platform trip them on their
+    // own memory (xkbcommon reads a string to a length past its end as it
+    // connects; D-Bus never frees a buffer); the offscreen tests check our
+    // code for both.
+    QStringList sanitizer = environment.value(QStringLiteral("ASAN_OPTIONS")).split(u':', Qt::SkipEmptyParts);
+    sanitizer << QStringLiteral("strict_string_checks=0") << QStringLiteral("detect_leaks=0");
+    environment.insert(QStringLiteral("ASAN_OPTIONS"), sanitizer.join(u':'));
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     QProcess program;
     program.setProcessEnvironment(environment);
