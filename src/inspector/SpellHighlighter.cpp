@@ -5,6 +5,7 @@
 #include <QTextBlockUserData>
 #include <QTextDocument>
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -185,7 +186,7 @@ void SpellHighlighter::highlightBlock(const QString& text)
         setCurrentBlockUserData(spelling);
     }
     spelling->Take(text);
-    if (spelling->Waiting() && !CheckInTurn(*spelling) && !spelling->queued) {
+    if (spelling->Waiting() && (stepsOnly_ || !CheckInTurn(*spelling)) && !spelling->queued) {
         spelling->queued = true;
         queue_.push_back(Keep(currentBlock(), *spelling));
         if (!steps_.isActive()) steps_.start();
@@ -246,8 +247,20 @@ bool SpellHighlighter::CheckSome(BlockSpelling& spelling, CheckingTime& time)
     // The words since the last look took time too.
     timeLeft(spelling.waitingFrom);
     if (!found.empty()) {
-        const auto at = std::lower_bound(spelling.marks.begin(), spelling.marks.end(), found.front().start,
-                                         [](const Mark& mark, qsizetype start) { return mark.start < start; });
+        const auto byStart = [](const Mark& mark, qsizetype start) { return mark.start < start; };
+        auto at = std::lower_bound(spelling.marks.begin(), spelling.marks.end(), found.front().start, byStart);
+        // Words checked on the spot for their menu are marked already, among
+        // the words found here.
+        const auto checked = std::lower_bound(at, spelling.marks.end(), found.back().End(), byStart);
+        if (checked != at) {
+            std::erase_if(found, [&](const Mark& mark) {
+                return std::any_of(at, checked,
+                                   [&](const Mark& marked) { return marked.Meets(mark.start, mark.End()); });
+            });
+            found.insert(found.end(), at, checked);
+            std::sort(found.begin(), found.end(), [](const Mark& a, const Mark& b) { return a.start < b.start; });
+            at = spelling.marks.erase(at, checked);
+        }
         spelling.marks.insert(at, found.begin(), found.end());
         spelling.undrawn = true;
     }
@@ -291,6 +304,39 @@ void SpellHighlighter::Redraw(const QTextBlock& block)
 {
     const QSignalBlocker quiet(document());
     rehighlightBlock(block);
+}
+
+void SpellHighlighter::CheckWordAt(int position)
+{
+    if (!checker_->HasDictionary()) return;
+    const QTextBlock block = document()->findBlock(position);
+    auto* spelling = static_cast<BlockSpelling*>(block.userData());
+    if (!spelling || spelling->text != block.text() || !spelling->Waiting()) return;
+    const qsizetype at = position - block.position();
+    if (at < spelling->waitingFrom || at > spelling->waitingTo) return;
+    // The words of the run without white space around the position, as the
+    // steps will find them, within a piece's length of it.
+    const QStringView text(spelling->text);
+    qsizetype from = at;
+    const qsizetype first = std::max(spelling->waitingFrom, at - PieceCharacters);
+    while (from > first && !text[from - 1].isSpace()) --from;
+    qsizetype to = at;
+    const qsizetype last = std::min(spelling->waitingTo, at + PieceCharacters);
+    while (to < last && !text[to].isSpace()) ++to;
+    for (const SpellingWords::Word& found : SpellingWords::In(text.sliced(from, to - from))) {
+        const Mark word{from + found.start, found.length};
+        if (word.start > at) break;
+        if (word.End() < at) continue;
+        if (checker_->IsKnown(text.sliced(word.start, word.length))) return;
+        // The steps leave it as it is when they come to it.
+        const auto place = std::lower_bound(spelling->marks.begin(), spelling->marks.end(), word.start,
+                                            [](const Mark& mark, qsizetype start) { return mark.start < start; });
+        if (place != spelling->marks.end() && place->Meets(word.start, word.End())) return;
+        if (place != spelling->marks.begin() && std::prev(place)->Meets(word.start, word.End())) return;
+        spelling->marks.insert(place, word);
+        Redraw(block);
+        return;
+    }
 }
 
 std::optional<SpellHighlighter::MarkedWord> SpellHighlighter::MarkAt(int position) const

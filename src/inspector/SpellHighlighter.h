@@ -51,8 +51,17 @@ public:
     // included; a held word is not marked.
     std::optional<MarkedWord> MarkAt(int position) const;
 
+    // Checks the word at a document position (the position just after it
+    // included) at once if it still waits to be checked, and marks it if
+    // the dictionary does not know it: a menu asked for on it does not wait
+    // for the steps.
+    void CheckWordAt(int position);
+
     // Whether words still wait to be checked.
     bool Pending() const { return !queue_.empty(); }
+    // Leaves every check to the steps, as on a machine too busy to check
+    // anything in the turn of an edit (for tests).
+    void SetCheckingInStepsOnly(bool only) { stepsOnly_ = only; }
 
     // The key whose edit comes next, told before the area takes it:
     // characters that may belong to a word (`typed`, put in just before
@@ -150,6 +159,8 @@ private:
     qint64 graceNanoseconds_ = 0;
     // Spent on long paragraphs in this turn.
     qint64 longParagraphNanoseconds_ = 0;
+
+    bool stepsOnly_ = false;
 
     std::optional<Coming> coming_;
     // The end of the word being typed, in the document. Every edit sets or

@@ -111,6 +111,8 @@ void TextAreaSpelling::CursorMoved() const
 QMenu* TextAreaSpelling::MenuAt(int position) const
 {
     QMenu* menu = area_->createStandardContextMenu();
+    // The word asked about is not left to wait for its turn.
+    highlighter_->CheckWordAt(position);
     const std::optional<SpellHighlighter::MarkedWord> marked = highlighter_->MarkAt(position);
     if (!marked) return menu;
     SpellChecker& checker = highlighter_->Checker();

@@ -28,7 +28,7 @@ public:
     SpellHighlighter* Highlighter() const { return highlighter_; }
 
     // The area's right-click menu for a document position, owned by the
-    // caller.
+    // caller; the word there is checked first if it still waits to be.
     QMenu* MenuAt(int position) const;
 
     // At most this many suggestions are offered.

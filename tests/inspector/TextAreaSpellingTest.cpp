@@ -67,17 +67,22 @@ void Settle(const QPlainTextEdit* area)
     QCoreApplication::processEvents();
 }
 
-// The words drawn with the spelling underline, as the layout holds them once
-// the check has caught up.
-std::vector<Marked> Marks(const QPlainTextEdit* area)
+// The words drawn with the spelling underline, as the layout holds them now.
+std::vector<Marked> DrawnMarks(const QPlainTextEdit* area)
 {
-    Settle(area);
     std::vector<Marked> marks;
     for (QTextBlock block = area->document()->begin(); block.isValid(); block = block.next())
         for (const QTextLayout::FormatRange& range : block.layout()->formats())
             if (range.format.underlineStyle() == QTextCharFormat::SpellCheckUnderline)
                 marks.push_back({block.position() + range.start, block.text().mid(range.start, range.length)});
     return marks;
+}
+
+// The same once the check has caught up.
+std::vector<Marked> Marks(const QPlainTextEdit* area)
+{
+    Settle(area);
+    return DrawnMarks(area);
 }
 
 std::vector<std::string> MarkedWords(const QPlainTextEdit* area)
@@ -174,9 +179,11 @@ protected:
     }
 
     // A long paragraph of `words` words the dictionary has never seen, each a
-    // whole search, then `lines` short paragraphs, put in at once; then
-    // edits within the same turn, before any step ran: in the long
-    // paragraph (still waiting), between two short ones, and in the last one.
+    // whole search, then `lines` short paragraphs, put in at once and left to
+    // the steps, as on a machine too busy to check any of it in its turn;
+    // then edits within the same turn, before any step ran, each checked in
+    // its own turn as far as time allows: in the long paragraph (still
+    // waiting), between two short ones, and in the last one.
     void CheckInStepsWithEdits(int words, int lines)
     {
         QPlainTextEdit* area = OpenTextArea();
@@ -188,8 +195,11 @@ protected:
             text +=
                 QStringLiteral("Write the numbers into each field and the date %1\n").arg(line % 7 ? "here" : "hree");
         text += QStringLiteral("the children and the wrold");
+        SpellHighlighter* highlighter = Spelling(area)->Highlighter();
+        highlighter->SetCheckingInStepsOnly(true);
         area->setPlainText(text);
-        EXPECT_TRUE(Spelling(area)->Highlighter()->Pending());
+        highlighter->SetCheckingInStepsOnly(false);
+        ASSERT_TRUE(highlighter->Pending());
 
         QTextCursor edit(area->document());
         edit.insertText(QStringLiteral("Naem "));
@@ -402,7 +412,8 @@ TEST_F(TextAreaSpellingTest, ALongParagraphAndShortOnesAreCheckedInStepsWithEdit
 // before the steps have checked it (shown by the palette, typed over, or put
 // in by the program itself): the paragraphs still waiting are gone, and the
 // steps that follow touch none of them (plainly: no crash; under memcheck:
-// no read of a freed paragraph).
+// no read of a freed paragraph). The paste is left to the steps whatever the
+// machine's pace.
 TEST_F(TextAreaSpellingTest, ALongPasteWaitingToBeCheckedGoesWithItsText)
 {
     MainWindow& window = OpenWindow();
@@ -411,6 +422,7 @@ TEST_F(TextAreaSpellingTest, ALongPasteWaitingToBeCheckedGoesWithItsText)
     InspectorWindow& inspector = OpenInspector();
     QCoreApplication::processEvents();
     QPlainTextEdit* area = inspector.TextArea_Text();
+    Spelling(area)->Highlighter()->SetCheckingInStepsOnly(true);
     struct Road {
         const char* how;
         std::function<void()> showAnother;
@@ -616,6 +628,51 @@ TEST_F(TextAreaSpellingTest, AHeldWordGoesWithTheTextItWasTypedIn)
     EXPECT_EQ(area->toPlainText(), "Enter text here");
     typeAtTheEnd(" wrold x");
     EXPECT_EQ(MarkedWords(area), std::vector<std::string>{"wrold"});
+}
+
+// A word the check has not come to yet, as on a machine too busy to check
+// in the turn of an edit: its menu checks it on the spot, offers its
+// suggestions and marks it at once, typed or put in by the program.
+TEST_F(TextAreaSpellingTest, TheMenuOfAWordNotYetCheckedOffersItsSuggestionsAtOnce)
+{
+    InspectorWindow& inspector = OpenOnText(OpenWindow());
+    QPlainTextEdit* area = inspector.TextArea_Text();
+    SpellHighlighter* highlighter = Spelling(area)->Highlighter();
+    highlighter->SetCheckingInStepsOnly(true);
+    struct Road {
+        const char* how;
+        std::function<void()> putIn;
+    };
+    const Road roads[] = {
+        {"typed", [&] { QTest::keyClicks(area, QStringLiteral("Write the wrold Teh")); }},
+        {"put in", [&] { area->setPlainText(QStringLiteral("Write the wrold Teh")); }},
+    };
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.how);
+        QApplication::setActiveWindow(&inspector);
+        area->setFocus();
+        area->clear();
+        road.putIn();
+        ASSERT_TRUE(highlighter->Pending());
+        ASSERT_TRUE(DrawnMarks(area).empty());
+
+        area->moveCursor(QTextCursor::End);
+        const QPoint place = area->cursorRect().center();
+        QContextMenuEvent click(QContextMenuEvent::Mouse, place, area->viewport()->mapToGlobal(place));
+        QApplication::sendEvent(area->viewport(), &click);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(Captions(menu->actions()).at(0), "The");
+        menu->close();
+        // Only the word asked about was checked; the steps find the rest
+        // beside it.
+        EXPECT_EQ(DrawnMarks(area), (std::vector<Marked>{{16, QStringLiteral("Teh")}}));
+        EXPECT_EQ(Marks(area), (std::vector<Marked>{{10, QStringLiteral("wrold")}, {16, QStringLiteral("Teh")}}));
+        const std::unique_ptr<QMenu> again(Spelling(area)->MenuAt(19));
+        ActionNamed(again.get(), QStringLiteral("The"))->trigger();
+        EXPECT_EQ(area->toPlainText(), "Write the wrold The");
+        EXPECT_EQ(Marks(area), (std::vector<Marked>{{10, QStringLiteral("wrold")}}));
+    }
 }
 
 // Undo and redo bring words back marked at once, wherever they leave the
