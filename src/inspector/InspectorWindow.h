@@ -248,6 +248,9 @@ private:
     };
     std::vector<Placed> placed_;
     bool closed_ = false;
+    // textBuffer holds a text kept for theInspectorsRecentRow, an empty one
+    // too.
+    bool textKept_ = false;
     // When the text being typed is kept, pending, stored or dropped.
     TextAreaState textArea_;
     QTimer* pendingCheck_ = nullptr;

@@ -277,7 +277,7 @@ void InspectorWindow::PrepareTextAndStyle()
         TextArea_Text_->setPalette(area);
         // Text typed and not yet stored comes back for its own item only.
         if (BoundToKeptText()) {
-            if (!ShowsKeptText()) ShowText(Qs(textBuffer));
+            if (!ShowsKeptText()) ShowText(TextAreaState::FromTyped(textBuffer));
             TextArea_Text_->verticalScrollBar()->setValue(
                 static_cast<int>(std::clamp<std::int64_t>(theTextAreasRecentScrollPosition, INT_MIN, INT_MAX)));
         } else {
