@@ -212,7 +212,7 @@ private:
     // user's: the word being typed goes with the text it was typed in.
     void ShowText(const QString& text);
     // Gives the keyboard focus back to the control that had it before the
-    // refresh's reset, now that the refresh enabled it again.
+    // refresh's reset, once a refresh has enabled it again.
     void GiveFocusBack();
     // The palette holds one text: once the user types another worksheet's,
     // the kept one is dropped, and with it that worksheet's pending text.
@@ -255,9 +255,10 @@ private:
     TextAreaState textArea_;
     QTimer* pendingCheck_ = nullptr;
     // The control that had the palette's keyboard focus when a reset
-    // disabled the controls, until the refresh enables them again or the
-    // turn ends.
+    // disabled the controls, until a refresh enables it again; and where
+    // that reset left the focus.
     QPointer<QWidget> refreshFocus_;
+    QPointer<QWidget> resetFocus_;
     TextAreaSpelling* spelling_ = nullptr;
 
     QTabWidget* TabPanel_Preferences_ = nullptr;
