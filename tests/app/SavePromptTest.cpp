@@ -590,3 +590,55 @@ TEST_F(PendingTextTest, ANoBreakSpaceIsStoredAsTyped)
     EXPECT_EQ(SavedText(saveAnswer), stored);
     EXPECT_FALSE(window.isWindowModified());
 }
+
+// The palette keeps the text typed for an item of worksheet A while B is in
+// front. A's Delete, pressed with B still in front, deletes that item and
+// does nothing else: the text goes with its item, and the palette goes on
+// showing B's item as it was.
+TEST_F(PendingTextTest, DeletingTheItemOfAKeptTextBehindAnotherWorksheetDeletesOnlyIt)
+{
+    app().Start({});
+    MainWindow& first = *Current();
+    MainWindowDriver::Add(first, KindKeys::Text);
+    Choose("MenuItem_File_New");
+    MainWindow& second = *Current();
+    ASSERT_NE(&second, &first);
+    MainWindowDriver::Add(second, KindKeys::Text);
+    first.Model().ContentsChanged = false;
+    second.Model().ContentsChanged = false;
+    QCoreApplication::processEvents();
+    QApplication::setActiveWindow(&first);
+    QCoreApplication::processEvents();
+    Choose("MenuItem_View_ShowInspector");
+    InspectorWindow& palette = *Globals::theInspectorWindow;
+    Type("Name and date");
+    QApplication::setActiveWindow(&second);
+    QCoreApplication::processEvents();
+    QPlainTextEdit* area = palette.TextArea_Text();
+    ASSERT_EQ(area->toPlainText(), "Enter text here");
+    ASSERT_TRUE(first.isWindowModified());
+    ASSERT_TRUE(palette.HasPendingText(first.Model()));
+    ASSERT_EQ(palette.tempRow, Item(second));
+
+    first.PB_Delete()->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(first.Model().LB_WorksheetItems.ListCount(), 0);
+    EXPECT_FALSE(palette.HasPendingText(first.Model()));
+    EXPECT_TRUE(first.Model().ContentsChanged);
+    EXPECT_EQ(Globals::theCurrentMainWindow, &second.Model());
+    EXPECT_EQ(palette.tempRow, Item(second));
+    EXPECT_TRUE(area->isEnabled());
+    EXPECT_EQ(area->toPlainText(), "Enter text here");
+    EXPECT_FALSE(second.isWindowModified());
+
+    // Saved, A holds no item; closed, it asks nothing more.
+    saveAnswer = folder_.filePath(QStringLiteral("a.klvn"));
+    Press(&first, Qt::Key_S, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    SQLite::Database db(QFile::encodeName(saveAnswer).toStdString(), SQLite::OPEN_READONLY);
+    EXPECT_EQ(db.execAndGet("SELECT COUNT(*) FROM Data").getInt(), 0);
+    EXPECT_FALSE(first.isWindowModified());
+    const std::size_t questions = asked.size();
+    first.close();
+    EXPECT_EQ(asked.size(), questions);
+}
