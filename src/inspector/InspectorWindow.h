@@ -225,7 +225,7 @@ private:
     // user's: the word being typed goes with the text it was typed in.
     void ShowText(const QString& text);
     // Gives the keyboard focus back to the control that had it before the
-    // refresh's reset, now that the refresh enabled it again.
+    // refresh's reset, once a refresh has enabled it again.
     void GiveFocusBack();
     // The palette holds one text: once the user types another worksheet's,
     // the kept one is dropped, and with it that worksheet's pending text.
@@ -261,13 +261,17 @@ private:
     };
     std::vector<Placed> placed_;
     bool closed_ = false;
+    // textBuffer holds a text kept for theInspectorsRecentRow, an empty one
+    // too.
+    bool textKept_ = false;
     // When the text being typed is kept, pending, stored or dropped.
     TextAreaState textArea_;
     QTimer* pendingCheck_ = nullptr;
     // The control that had the palette's keyboard focus when a reset
-    // disabled the controls, until the refresh enables them again or the
-    // turn ends.
+    // disabled the controls, until a refresh enables it again; and where
+    // that reset left the focus.
     QPointer<QWidget> refreshFocus_;
+    QPointer<QWidget> resetFocus_;
     TextAreaSpelling* spelling_ = nullptr;
 
     QTabWidget* TabPanel_Preferences_ = nullptr;

@@ -11,7 +11,6 @@
 #include "platform/Text.h"
 
 using InspectorWindowDetail::ListHolds;
-using InspectorWindowDetail::Qs;
 
 // Binding.
 
@@ -55,13 +54,14 @@ void InspectorWindow::GetCurrentVariables()
 bool InspectorWindow::BoundToKeptText() const
 {
     const RowRecordPtr recent = theInspectorsRecentRow.lock();
-    return !textBuffer.empty() && theInspectorsCurrentMainWindow == theInspectorsRecentMainWindow &&
+    return textKept_ && theInspectorsCurrentMainWindow == theInspectorsRecentMainWindow &&
            Text::EqualsIgnoreCase(theInspectorsCurrentTask, theInspectorsRecentTask) && recent && recent == tempRow;
 }
 
 bool InspectorWindow::ShowsKeptText() const
 {
-    return theRowindex >= 0 && BoundToKeptText() && TextAreaState::Typed(*TextArea_Text_) == Qs(textBuffer);
+    return theRowindex >= 0 && BoundToKeptText() &&
+           TextAreaState::Typed(*TextArea_Text_) == TextAreaState::FromTyped(textBuffer);
 }
 
 void InspectorWindow::LetGoOfRow()
@@ -79,6 +79,8 @@ void InspectorWindow::RememberCurrentVariables()
     // tempRow outlives the selection; it is the item only while a row is bound.
     theInspectorsRecentRow = theRowindex >= 0 ? tempRow : RowRecordPtr();
     if (TextArea_Text_->isEnabled()) {
+        // Kept also when empty: the user deleted the text.
+        textKept_ = true;
         textBuffer = TextAreaState::TypedUtf8(*TextArea_Text_);
         theTextAreasRecentScrollPosition = TextArea_Text_->verticalScrollBar()->value();
     }
@@ -94,6 +96,7 @@ void InspectorWindow::ForgetMainWindow(const MainWindowModel* window)
         theInspectorsRecentMainWindow = nullptr;
         theInspectorsRecentRow.reset();
         theInspectorsRecentTask.clear();
+        textKept_ = false;
         textBuffer.clear();
         theTextAreasRecentScrollPosition = 0;
     }

@@ -159,10 +159,9 @@ InspectorRules::ControlValues InspectorWindow::ReadControls() const
     values.TextItalic = CheckBox_TextItalic_->isChecked();
     values.TextUnderline = CheckBox_TextUnderline_->isChecked();
     values.TextColor = theTextColor;
-    if (TextArea_Text_->isEnabled()) {
-        values.Text = TextAreaState::TypedUtf8(*TextArea_Text_);
-        if (tempRow) values.TextShown = textArea_.StoredAsShown(*tempRow).toStdString();
-    }
+    if (TextArea_Text_->isEnabled() && tempRow)
+        values.Text = InspectorRules::AreaText(TextAreaState::TypedUtf8(*TextArea_Text_),
+                                               textArea_.StoredAsShown(*tempRow).toStdString());
     return values;
 }
 
@@ -244,7 +243,8 @@ void InspectorWindow::UpdateTask(bool regenerate)
     // A text longer than a document holds is not taken: the worksheet could
     // never be opened again once saved with it. It stays in the text area to
     // be shortened.
-    if (values.Text && !InspectorRules::TextFits(*values.Text)) RefuseLongText(*window);
+    if (values.Text && InspectorRules::TextRefused(*tempRow, values.Text->Typed, values.Text->Shown))
+        RefuseLongText(*window);
     if (const auto placeholder = InspectorRules::ApplyToRecord(*tempRow, values)) ShowText(Qs(*placeholder));
     // The stored text is the one a later refresh of this item brings back.
     if (TextArea_Text_->isEnabled()) RememberCurrentVariables();

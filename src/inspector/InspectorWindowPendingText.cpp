@@ -12,30 +12,21 @@
 #include "inspector/SpellHighlighter.h"
 #include "inspector/TextAreaSpelling.h"
 #include "model/Globals.h"
+#include "model/M_TextProcessing.h"
 #include "model/MainWindowModel.h"
 #include "model/String_Constants.h"
 
 using InspectorWindowDetail::ListHolds;
-using InspectorWindowDetail::Qs;
 
 namespace {
 
 // Whether the text is blank as an item stores it (InspectorRules): nothing
-// but spaces, no-break ones too, tabs and the separators that become line
-// ends.
+// but spaces, no-break ones too, tabs and line ends.
 bool IsBlank(const QTextDocument& text)
 {
     for (int i = 0, end = text.characterCount() - 1; i < end; ++i) {
-        switch (text.characterAt(i).unicode()) {
-        case u' ':
-        case u'\t':
-        case u'\r':
-        case u'\n':
-        case QChar::Nbsp:
-        case QChar::LineSeparator:
-        case QChar::ParagraphSeparator: continue;
-        default: return false;
-        }
+        const char16_t c = text.characterAt(i).unicode();
+        if (c != u' ' && c != u'\t' && c != QChar::Nbsp && !M_TextProcessing::IsLineEnd(c)) return false;
     }
     return true;
 }
@@ -59,7 +50,7 @@ bool InspectorWindow::AreaPendingFor(const MainWindowModel& worksheet) const
 
 bool InspectorWindow::KeptTextPendingFor(const MainWindowModel& worksheet) const
 {
-    if (textBuffer.empty() || theInspectorsRecentMainWindow != &worksheet) return false;
+    if (!textKept_ || theInspectorsRecentMainWindow != &worksheet) return false;
     const RowRecordPtr kept = theInspectorsRecentRow.lock();
     if (!ListHolds(worksheet.LB_WorksheetItems, kept)) return false;
     // While the area shows its item, the area's text is the one that counts.
@@ -88,7 +79,7 @@ bool InspectorWindow::StorePendingText(MainWindowModel& worksheet)
         } else {
             const std::string typed = TextAreaState::TypedUtf8(*TextArea_Text_);
             if (const auto shown = StoreTextInto(worksheet, *tempRow, typed); shown && *shown != typed) {
-                ShowText(Qs(*shown));
+                ShowText(TextAreaState::FromTyped(*shown));
                 RememberCurrentVariables();
             }
         }
@@ -105,12 +96,12 @@ std::optional<std::string> InspectorWindow::StoreTextInto(MainWindowModel& works
 {
     InspectorHost* window = InspectorHost::Of(&worksheet);
     if (!window) return std::nullopt;
-    if (!InspectorRules::TextFits(typed)) {
+    const std::string shown = textArea_.StoredAsShown(record).toStdString();
+    if (InspectorRules::TextRefused(record, typed, shown)) {
         RefuseLongText(*window);
         return std::nullopt;
     }
-    const std::optional<std::string> placeholder = InspectorRules::ApplyText(
-        record, typed, textArea_.StoredAsShown(record).toStdString());
+    const std::optional<std::string> placeholder = InspectorRules::ApplyText(record, typed, shown);
     window->RedrawKeepingScrollPosition();
     worksheet.ContentsChanged = true;
     return placeholder ? *placeholder : typed;
@@ -124,7 +115,8 @@ void InspectorWindow::ShowText(const QString& text)
 
 void InspectorWindow::DropKeptText()
 {
-    if (textBuffer.empty()) return;
+    if (!textKept_) return;
+    textKept_ = false;
     textBuffer.clear();
     theTextAreasRecentScrollPosition = 0;
     CheckPendingText();

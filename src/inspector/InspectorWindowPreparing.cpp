@@ -1,5 +1,6 @@
 #include "inspector/InspectorWindow.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QIcon>
 #include <QImage>
@@ -11,7 +12,6 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
-#include <QTimer>
 #include <algorithm>
 #include <climits>
 #include <utility>
@@ -62,13 +62,12 @@ void InspectorWindow::ResetControls()
     UpdateBlock block(BlockUpdateTask);
     // Disabling the control with the keyboard focus moves the focus on to
     // another control, also while the palette is inactive (a worksheet
-    // window's activation refreshes it); the refresh gives it back once it
-    // has enabled the bound item's controls. A reset that no refresh follows
-    // lets go of it when the turn ends.
-    if (!refreshFocus_) {
-        refreshFocus_ = focusWidget();
-        if (refreshFocus_) QTimer::singleShot(0, this, [this] { refreshFocus_.clear(); });
-    }
+    // window's activation refreshes it); the refresh that enables it again
+    // gives it back, a later one too (after a selection of several rows, or
+    // an item without that control). Only a focus that is no longer where
+    // the last reset left it was put there by the user, and is kept anew.
+    if (!refreshFocus_ || focusWidget() != resetFocus_) refreshFocus_ = focusWidget();
+    const auto leftFocus = qScopeGuard([this] { resetFocus_ = focusWidget(); });
 
     ClearPopup(PopupMenu_Type_, Label_Type_);
     ClearPopup(PopupMenu_Mode_, Label_Mode_);
@@ -117,8 +116,14 @@ void InspectorWindow::ResetControls()
 
 void InspectorWindow::GiveFocusBack()
 {
+    if (!refreshFocus_ || !refreshFocus_->isEnabled() || !refreshFocus_->isVisible()) return;
     const QPointer<QWidget> focus = std::exchange(refreshFocus_, nullptr);
-    if (focus && focus != focusWidget() && focus->isEnabled() && focus->isVisible()) focus->setFocus();
+    if (focus == focusWidget()) return;
+    // A worksheet window's activation refreshes the palette before the
+    // application moves its focus there: it still names this control, and
+    // setFocus would do nothing.
+    if (!isActiveWindow() && QApplication::focusWidget() == focus) focus->clearFocus();
+    focus->setFocus();
 }
 
 void InspectorWindow::PrepareStaticControls()
@@ -277,7 +282,7 @@ void InspectorWindow::PrepareTextAndStyle()
         TextArea_Text_->setPalette(area);
         // Text typed and not yet stored comes back for its own item only.
         if (BoundToKeptText()) {
-            if (!ShowsKeptText()) ShowText(Qs(textBuffer));
+            if (!ShowsKeptText()) ShowText(TextAreaState::FromTyped(textBuffer));
             TextArea_Text_->verticalScrollBar()->setValue(
                 static_cast<int>(std::clamp<std::int64_t>(theTextAreasRecentScrollPosition, INT_MIN, INT_MAX)));
         } else {

@@ -1,6 +1,8 @@
 #include "inspector/TextAreaState.h"
 
+#include <QByteArrayView>
 #include <QPlainTextEdit>
+#include <QStringDecoder>
 #include <QTextDocument>
 #include <algorithm>
 #include <utility>
@@ -8,13 +10,41 @@
 #include "model/LB_WorksheetItems_Row.h"
 #include "model/M_TextProcessing.h"
 
+namespace {
+
+// text with every line end made one LF, a CR LF pair too.
+QString LineEndsAsLf(QString text)
+{
+    QChar* const c = text.data();
+    const qsizetype size = text.size();
+    qsizetype length = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        if (!M_TextProcessing::IsLineEnd(c[i].unicode())) {
+            c[length++] = c[i];
+            continue;
+        }
+        if (c[i] == QLatin1Char('\r') && i + 1 < size && c[i + 1] == QLatin1Char('\n')) ++i;
+        c[length++] = QLatin1Char('\n');
+    }
+    text.truncate(length);
+    return text;
+}
+
+}  // namespace
+
 QString TextAreaState::Typed(const QPlainTextEdit& area)
 {
-    // toPlainText would also make every no-break space a plain one.
-    QString text = area.document()->toRawText();
-    for (QChar& c : text)
-        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) c = QLatin1Char('\n');
-    return text;
+    // toPlainText would also make every no-break space a plain one. The area
+    // holds its line ends as paragraph and line separators.
+    return LineEndsAsLf(area.document()->toRawText());
+}
+
+QString TextAreaState::FromTyped(std::string_view typed)
+{
+    // QString::fromUtf8 would drop a leading U+FEFF as a byte order mark.
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return decoder(QByteArrayView(typed.data(), static_cast<qsizetype>(typed.size())));
 }
 
 std::string TextAreaState::TypedUtf8(const QPlainTextEdit& area)
@@ -41,28 +71,9 @@ bool TextAreaState::ResetFollowsRefresh()
 
 QString TextAreaState::AsShown(std::string_view stored)
 {
-    // The decoding of the palette's ShowText.
-    const QString decoded = QString::fromUtf8(stored.data(), static_cast<qsizetype>(stored.size()));
-    // The paragraph ends of QTextCursor::insertText, which setPlainText
-    // runs, and the line separator, which Typed reads as a line end.
-    QString shown;
-    shown.reserve(decoded.size());
-    for (qsizetype i = 0; i < decoded.size(); ++i) {
-        switch (decoded[i].unicode()) {
-        case u'\r':
-            if (i + 1 < decoded.size() && decoded[i + 1] == QLatin1Char('\n')) ++i;
-            [[fallthrough]];
-        case u'\n':
-        case QChar::LineSeparator:
-        case QChar::ParagraphSeparator:
-        case 0xFDD0:  // QTextBeginningOfFrame
-        case 0xFDD1:  // QTextEndOfFrame
-            shown += QLatin1Char('\n');
-            break;
-        default: shown += decoded[i];
-        }
-    }
-    return shown;
+    // The decoding of the palette's ShowText, and the line ends of
+    // QTextCursor::insertText, which setPlainText runs, as Typed reads them.
+    return LineEndsAsLf(QString::fromUtf8(stored.data(), static_cast<qsizetype>(stored.size())));
 }
 
 const QString& TextAreaState::StoredAsShown(const LB_WorksheetItems_Row& record) const

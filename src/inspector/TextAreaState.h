@@ -25,16 +25,18 @@ struct LB_WorksheetItems_Row;
 class TextAreaState {
 public:
     // The area's text as an item stores it: every character as typed (a
-    // no-break space stays one), only the separators of paragraphs and lines
-    // turned into line ends.
+    // no-break space stays one), only its line ends (the separators of
+    // paragraphs and lines) turned into LF.
     static QString Typed(const QPlainTextEdit& area);
     static std::string TypedUtf8(const QPlainTextEdit& area);
+    // A text that TypedUtf8 read, as it was typed: every character, a
+    // leading U+FEFF too.
+    static QString FromTyped(std::string_view typed);
     // A stored text as the area shows it and Typed reads it back once the
     // program has put it there: decoded as Qt decodes UTF-8 (a replacement
     // character for what is no UTF-8, a leading byte order mark dropped),
-    // and every line end the area makes of it one LF (CR LF, CR, LF, U+2028,
-    // U+2029, and U+FDD0 and U+FDD1, which the area's document reads as
-    // frame marks).
+    // and every line end the area makes of it (M_TextProcessing's line-end
+    // characters) one LF.
     static QString AsShown(std::string_view stored);
 
     // The palette's own Activate event has run.

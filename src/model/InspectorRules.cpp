@@ -111,7 +111,7 @@ std::optional<std::string> InspectorRules::ApplyToRecord(LB_WorksheetItems_Row& 
     record.TextColor = values.TextColor;
 
     if (!values.Text) return std::nullopt;
-    return ApplyText(record, *values.Text, values.TextShown);
+    return ApplyText(record, values.Text->Typed, values.Text->Shown);
 }
 
 namespace {
@@ -128,12 +128,16 @@ std::optional<std::string> Placeholder(const LB_WorksheetItems_Row& record)
 bool Blank(std::string_view typed)
 {
     constexpr std::string_view NoBreakSpace = "\xC2\xA0";
-    for (std::size_t i = 0; i < typed.size(); ++i) {
-        if (typed.substr(i, NoBreakSpace.size()) == NoBreakSpace) {
+    for (std::size_t i = 0; i < typed.size();) {
+        if (typed[i] == ' ' || typed[i] == '\t') {
             ++i;
-            continue;
+        } else if (typed.substr(i, NoBreakSpace.size()) == NoBreakSpace) {
+            i += NoBreakSpace.size();
+        } else if (const std::size_t end = M_TextProcessing::LineEndAt(typed, i)) {
+            i += end;
+        } else {
+            return false;
         }
-        if (typed[i] != ' ' && typed[i] != '\t' && typed[i] != '\r' && typed[i] != '\n') return false;
     }
     return true;
 }
@@ -144,7 +148,7 @@ std::optional<std::string> InspectorRules::ApplyText(LB_WorksheetItems_Row& reco
                                                      std::string_view shown)
 {
     std::optional<std::string> placeholder = Placeholder(record);
-    if (!placeholder || !TextFits(typed)) return std::nullopt;
+    if (!placeholder || TextRefused(record, typed, shown)) return std::nullopt;
     if (!Blank(typed)) placeholder.reset();
     // The item's text shown and left alone keeps its bytes.
     std::string text = placeholder      ? *placeholder
@@ -173,4 +177,10 @@ bool InspectorRules::TextFits(std::string_view typed)
 {
     using M_TextProcessing::SQLizedLength;
     return SQLizedLength("<text>") + SQLizedLength(typed) + SQLizedLength("</text>") <= DocumentLimits::MaxValueBytes;
+}
+
+bool InspectorRules::TextRefused(const LB_WorksheetItems_Row& record, std::string_view typed, std::string_view shown)
+{
+    // The stored text left alone keeps its bytes, however long it shows.
+    return Placeholder(record) && typed != shown && !TextFits(typed) && !Blank(typed);
 }

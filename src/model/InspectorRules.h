@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/Color.h"
@@ -20,6 +21,15 @@ public:
     using Texts = std::vector<std::string>;
     // A popup row's caption or tag; a row without a tag has none.
     using RowTexts = std::vector<std::optional<std::string>>;
+
+    // The text area's text as typed, and the item's stored text as the area
+    // shows it, which it is compared with (see ApplyText): always the two
+    // together.
+    struct AreaText {
+        AreaText(std::string typed, std::string shown) : Typed(std::move(typed)), Shown(std::move(shown)) {}
+        std::string Typed;
+        std::string Shown;
+    };
 
     // What the controls hold when an edit is applied. A popup's value is set
     // only when the popup is enabled, holds rows and has a selected row;
@@ -42,10 +52,8 @@ public:
         bool TextItalic = false;
         bool TextUnderline = false;
         Color TextColor = 0;
-        // The text area's text, only while the text area is enabled, and the
-        // item's stored text as the area shows it (see ApplyText).
-        std::optional<std::string> Text;
-        std::string TextShown;
+        // The text area's text, only while the text area is enabled.
+        std::optional<AreaText> Text;
     };
 
     // The controls whose change draws the item's tasks anew; every other
@@ -74,9 +82,9 @@ public:
     static std::optional<std::int64_t> CaptionNumber(std::string_view caption);
 
     // Writes the controls into the record: settings, style and, for text and
-    // group items, the text, unless it is longer than a document holds (see
-    // TextFits). Returns the placeholder that the text area must show when
-    // the typed text was blank.
+    // group items, the text, unless it is refused (see TextRefused). Returns
+    // the placeholder that the text area must show when the typed text was
+    // blank.
     static std::optional<std::string> ApplyToRecord(LB_WorksheetItems_Row& record, const ControlValues& values);
     // Writes only the text of a text or group item, as ApplyToRecord does;
     // the same placeholder when it was blank. shown is the item's stored text
@@ -89,6 +97,10 @@ public:
     // Whether a text or group item can hold the typed text and still be
     // saved and opened again.
     static bool TextFits(std::string_view typed);
+    // Whether storing the typed text is refused: it would be stored (it is
+    // not the item's stored text as the area shows it, nor blank, which
+    // stores the placeholder) and it does not fit (TextFits).
+    static bool TextRefused(const LB_WorksheetItems_Row& record, std::string_view typed, std::string_view shown);
     // Whether a text typed for a text or group item is still to be stored:
     // it is not the item's stored text as the area shows it (shown, as for
     // ApplyText), and storing it would change the item (a blank text over the

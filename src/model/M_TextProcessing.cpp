@@ -33,28 +33,35 @@ std::string ParseTextKey(std::string_view source)
     return Enclosed(source, "<text>", source.rfind("</text>"));
 }
 
+std::size_t LineEndAt(std::string_view text, std::size_t i)
+{
+    // Beyond ASCII every line end is three bytes long in UTF-8.
+    static_assert(std::all_of(LineEndCharacters.begin(), LineEndCharacters.end(),
+                              [](char32_t c) { return c < 0x80 || (c >= 0x800 && c <= 0xFFFF); }));
+    const auto byte = [text](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i);
+    if (lead == '\r') return i + 1 < text.size() && text[i + 1] == '\n' ? 2 : 1;
+    if (lead < 0x80) return IsLineEnd(lead) ? 1 : 0;
+    if ((lead & 0xF0) != 0xE0 || i + 2 >= text.size()) return 0;
+    const unsigned char second = byte(i + 1);
+    const unsigned char third = byte(i + 2);
+    // A cut-off or broken sequence is no character.
+    if ((second & 0xC0) != 0x80 || (third & 0xC0) != 0x80) return 0;
+    const char32_t c = static_cast<char32_t>((lead & 0x0F) << 12 | (second & 0x3F) << 6 | (third & 0x3F));
+    return IsLineEnd(c) ? 3 : 0;
+}
+
 std::string ReplaceLineEndings(std::string_view source, std::string_view lineEnding)
 {
     Debug::Log("M_TextProcessing.ReplaceLineEndings");
-    // The line and paragraph separators end a line too: the palette's text
-    // area shows them as line ends.
-    constexpr std::string_view LineSeparator = "\xE2\x80\xA8";
-    constexpr std::string_view ParagraphSeparator = "\xE2\x80\xA9";
     std::string result;
     result.reserve(source.size());
-    for (std::size_t i = 0; i < source.size(); ++i) {
-        const char c = source[i];
-        if (c == '\r') {
-            if (i + 1 < source.size() && source[i + 1] == '\n') ++i;
+    for (std::size_t i = 0; i < source.size();) {
+        if (const std::size_t end = LineEndAt(source, i)) {
             result += lineEnding;
-        } else if (c == '\n') {
-            result += lineEnding;
-        } else if (c == '\xE2' &&
-                   (source.substr(i).starts_with(LineSeparator) || source.substr(i).starts_with(ParagraphSeparator))) {
-            i += LineSeparator.size() - 1;
-            result += lineEnding;
+            i += end;
         } else {
-            result += c;
+            result += source[i++];
         }
     }
     return result;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -15,8 +17,24 @@ std::string ParseXMLKey(std::string_view key, std::string_view source);
 // "</text>", so that a "</text>" typed by the user stays part of the text.
 std::string ParseTextKey(std::string_view source);
 
-// source with every line ending (CR LF, CR, LF, or the line or paragraph
-// separator U+2028 or U+2029) turned into lineEnding.
+// The characters that end a line of a text or group item, on the page as in
+// the palette's text area, which shows each of them as a line end: LF, CR (a
+// CR right before an LF ends the same line), the line and paragraph
+// separators U+2028 and U+2029, and U+FDD0 and U+FDD1, which the area reads
+// as frame marks.
+inline constexpr std::array<char32_t, 6> LineEndCharacters = {U'\n', U'\r', 0x2028, 0x2029, 0xFDD0, 0xFDD1};
+
+constexpr bool IsLineEnd(char32_t c)
+{
+    return std::find(LineEndCharacters.begin(), LineEndCharacters.end(), c) != LineEndCharacters.end();
+}
+
+// The length in bytes of the line end that begins at byte i of a UTF-8 text:
+// 2 for CR LF, the length of the character for the others, 0 where none
+// begins.
+std::size_t LineEndAt(std::string_view text, std::size_t i);
+
+// source with every line end (LineEndAt) turned into lineEnding.
 std::string ReplaceLineEndings(std::string_view source, std::string_view lineEnding);
 
 // The stored form of a document text: apostrophe, double quote and backslash

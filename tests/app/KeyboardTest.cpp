@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTextCursor>
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,8 +27,10 @@
 #include "app/MessageDialog.h"
 #include "inspector/ColorPicker.h"
 #include "inspector/InspectorWindow.h"
+#include "inspector/PopupMenu.h"
 #include "model/DocumentLimits.h"
 #include "model/KindKeys.h"
+#include "model/RowTag.h"
 #include "model/String_Constants.h"
 #include "platform/qt/AccessKeys.h"
 
@@ -223,6 +226,64 @@ TEST_F(KeyboardTest, TabMovesThroughTheControlsInOrderAndKeepsTheSelections)
     EXPECT_EQ(MainWindowDriver::ListSelection(window), std::vector<int>{1});
     EXPECT_EQ(MainWindowDriver::ShownSelection(window), std::vector<int>{1});
     EXPECT_EQ(window.AvailableItems().ListIndex(), library);
+}
+
+// The palette's keyboard stays where the user left it while the worksheet
+// window changes what the palette shows: the window's activation alone (the
+// refresh empties the popups and fills them again), the row deleted (the
+// next one takes its place), several rows selected and then one again. Back
+// in the palette the keys go there.
+TEST_F(KeyboardTest, ThePalettesKeyboardStaysWhereItWasWhileTheWorksheetChangesItsItem)
+{
+    app().Start({});
+    MainWindow& window = *Current();
+    Choose("MenuItem_View_ShowInspector");
+    InspectorWindow& palette = *Globals::theInspectorWindow;
+    QPlainTextEdit* area = palette.TextArea_Text();
+    struct Case {
+        const char* what;
+        QWidget* focus;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"activation", palette.PopupMenu_FontSize(), [] {}},
+        {"Delete", area, [&] { QTest::mouseClick(window.PB_Delete(), Qt::LeftButton); }},
+        {"several rows and then one", area,
+         [&] {
+             MainWindowDriver::SelectRows(window, {0, 1});
+             EXPECT_FALSE(area->isEnabled());
+             QCoreApplication::processEvents();
+             MainWindowDriver::SelectRows(window, {1});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        window.Model().LB_WorksheetItems.DeleteAllRows();
+        MainWindowDriver::Add(window, KindKeys::Text);
+        MainWindowDriver::Add(window, KindKeys::Text);
+        RowRecordAt(window.Model().LB_WorksheetItems, 1)->Item_1_Content = "<text>Week 3</text>";
+        MainWindowDriver::SelectRows(window, {c.focus == area ? 0 : 1});
+        QApplication::setActiveWindow(&palette);
+        palette.TabPanel_Preferences()->setCurrentIndex(palette.PageOf(c.focus));
+        c.focus->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), c.focus);
+
+        QApplication::setActiveWindow(&window);
+        QCoreApplication::processEvents();
+        c.change();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(area->toPlainText(), "Week 3");
+
+        QApplication::setActiveWindow(&palette);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), c.focus);
+        if (c.focus != area) continue;
+        // The keys go where the desktop sends them.
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClicks(focus, QStringLiteral("ABC "));
+        EXPECT_EQ(area->toPlainText(), "ABC Week 3");
+    }
 }
 
 // A text typed in the palette and not yet stored goes into the document that

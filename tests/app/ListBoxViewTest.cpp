@@ -15,6 +15,7 @@
 #include "MainWindowFixture.h"
 #include "app/ListBoxView.h"
 #include "kinds/KindTable.h"
+#include "model/Globals.h"
 #include "model/ItemOperations.h"
 #include "model/KindKeys.h"
 #include "model/MainWindowHooks.h"
@@ -55,6 +56,8 @@ TEST(ListBoxView, ShowsTheSelectionBesideTheItemOperationsInEitherOrder)
     for (const bool viewFirst : {true, false}) {
         SCOPED_TRACE(viewFirst ? "view first" : "operations first");
         MainWindowModel window;
+        // The inspector shows the current window.
+        Globals::theCurrentMainWindow = &window;
         ListBox& list = window.LB_WorksheetItems;
         for (const char* name : {"a", "b", "c"}) list.AddRow(name);
         InspectorRefreshes hooks;
@@ -71,6 +74,7 @@ TEST(ListBoxView, ShowsTheSelectionBesideTheItemOperationsInEitherOrder)
         view.reset();
         list.SetListIndex(2);
         EXPECT_EQ(hooks.refreshes, 2);
+        Globals::theCurrentMainWindow = nullptr;
     }
 }
 

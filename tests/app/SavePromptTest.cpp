@@ -344,10 +344,11 @@ TEST_F(PendingTextTest, AfterAQuestionForItsTextThePaletteHasTheKeyboardBack)
 // it: a document may hold CR, CR LF, a line or paragraph separator, U+FDD0
 // or U+FDD1 (which the area turns into line ends), a byte that is no UTF-8
 // (which it shows as a replacement character, as the Latin-1 of another
-// program) or a leading byte order mark (which it leaves out). The title
-// stays clean while the palette shows it and after it kept it for another
-// worksheet, an edit of the item's look and Save keep the stored bytes, and
-// closing asks nothing.
+// program) or a leading byte order mark (which it leaves out, and no other
+// U+FEFF: the text it kept keeps the next one). The title stays clean while
+// the palette shows it and after it kept it for another worksheet, an edit
+// of the item's look and Save keep the stored bytes, and closing asks
+// nothing.
 TEST_F(PendingTextTest, AStoredTextShownAndLeftAloneIsNoChange)
 {
     app().Start({});
@@ -366,11 +367,13 @@ TEST_F(PendingTextTest, AStoredTextShownAndLeftAloneIsNoChange)
         {"\r\r\nCaf\xE9\n\r", u"\n\nCaf\uFFFD\n\n"},
         {"a\xC0\xAF b\xE2\x80", u"a\uFFFD\uFFFD b\uFFFD\uFFFD"},
         {"\uFEFFWeek 3", u"Week 3"},
+        {"\uFEFF\uFEFFWeek 3", u"\uFEFFWeek 3"},
     };
     int saves = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(std::string(c.stored)));
-        const QString shown = QString::fromUtf16(c.shown);
+        // fromUtf16 would take a leading U+FEFF for a byte order mark.
+        const QString shown = QStringView(c.shown).toString();
         Choose("MenuItem_File_New");
         MainWindow& window = *Current();
         MainWindowDriver::Add(window, KindKeys::Text);
@@ -488,6 +491,69 @@ TEST_F(PendingTextTest, TheRefusalOfATextTooLongPutsTheKeyboardInTheText)
     EXPECT_EQ(area->document()->characterCount() - 1, tooLong.size() - 1);
 }
 
+// Only a text that would be stored is refused: an edit of the look of an
+// item whose stored text (the Latin-1 of another program) fits as stored
+// but not as the area shows it (each byte a replacement character) keeps
+// that text, says nothing and leaves the keyboard where it was.
+TEST_F(PendingTextTest, AStyleEditKeepsAStoredTextTooLongOnlyAsShown)
+{
+    app().Start({});
+    MainWindow& window = *Current();
+    MainWindowDriver::Add(window, KindKeys::Text);
+    const std::string line = std::string(63, '\xE9') + "\n";
+    const std::size_t lines = DocumentLimits::MaxValueBytes / (3 * 63 + 1) + 1;
+    std::string stored = "<text>";
+    for (std::size_t i = 0; i < lines; ++i) stored += line;
+    stored += "</text>";
+    ASSERT_LE(stored.size(), DocumentLimits::MaxValueBytes);
+    Item(window)->Item_1_Content = stored;
+    Choose("MenuItem_View_ShowInspector");
+    QCoreApplication::processEvents();
+    InspectorWindow& palette = *Globals::theInspectorWindow;
+    ASSERT_GT(TextAreaState::TypedUtf8(*palette.TextArea_Text()).size(), DocumentLimits::MaxValueBytes);
+
+    PopupMenu* sizes = palette.PopupMenu_FontSize();
+    palette.TabPanel_Preferences()->setCurrentIndex(palette.PageOf(sizes));
+    QApplication::setActiveWindow(&palette);
+    sizes->setFocus();
+    sizes->setCurrentIndex(sizes->findText(QStringLiteral("18")));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(QApplication::focusWidget(), sizes);
+    EXPECT_EQ(Item(window)->FontSize, 18);
+    EXPECT_EQ(Item(window)->Item_1_Content, stored);
+    EXPECT_FALSE(palette.HasPendingText(window.Model()));
+}
+
+// An emptied text area is a typed text like any other: it is kept when the
+// user goes to the worksheet window and comes back, the title keeps its
+// mark, and Save stores what a blank text stores, the placeholder.
+TEST_F(PendingTextTest, AnEmptiedTextIsKeptLikeAnyOther)
+{
+    MainWindow& window = WorksheetWithTypedText();
+    InspectorWindow& palette = *Globals::theInspectorWindow;
+    saveAnswer = folder_.filePath(QStringLiteral("t.klvn"));
+    Press(&palette, Qt::Key_S, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(SavedText(saveAnswer), "<text>Name and date</text>");
+    ASSERT_FALSE(window.isWindowModified());
+
+    Type("");
+    EXPECT_TRUE(window.isWindowModified());
+    for (QWidget* active : {static_cast<QWidget*>(&window), static_cast<QWidget*>(&palette)}) {
+        QApplication::setActiveWindow(active);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(palette.TextArea_Text()->toPlainText(), "");
+        EXPECT_TRUE(window.isWindowModified());
+    }
+
+    Press(&palette, Qt::Key_S, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(SavedText(saveAnswer), "<text>Enter text here</text>");
+    EXPECT_EQ(palette.TextArea_Text()->toPlainText(), "Enter text here");
+    EXPECT_FALSE(window.isWindowModified());
+}
+
 // A no-break space is stored as typed (C2 A0), in the item and in the
 // document: replacing a space with one is a change, which the title shows.
 // Line breaks are stored as line ends.
@@ -523,4 +589,56 @@ TEST_F(PendingTextTest, ANoBreakSpaceIsStoredAsTyped)
     EXPECT_EQ(Item(window)->Item_1_Content, stored);
     EXPECT_EQ(SavedText(saveAnswer), stored);
     EXPECT_FALSE(window.isWindowModified());
+}
+
+// The palette keeps the text typed for an item of worksheet A while B is in
+// front. A's Delete, pressed with B still in front, deletes that item and
+// does nothing else: the text goes with its item, and the palette goes on
+// showing B's item as it was.
+TEST_F(PendingTextTest, DeletingTheItemOfAKeptTextBehindAnotherWorksheetDeletesOnlyIt)
+{
+    app().Start({});
+    MainWindow& first = *Current();
+    MainWindowDriver::Add(first, KindKeys::Text);
+    Choose("MenuItem_File_New");
+    MainWindow& second = *Current();
+    ASSERT_NE(&second, &first);
+    MainWindowDriver::Add(second, KindKeys::Text);
+    first.Model().ContentsChanged = false;
+    second.Model().ContentsChanged = false;
+    QCoreApplication::processEvents();
+    QApplication::setActiveWindow(&first);
+    QCoreApplication::processEvents();
+    Choose("MenuItem_View_ShowInspector");
+    InspectorWindow& palette = *Globals::theInspectorWindow;
+    Type("Name and date");
+    QApplication::setActiveWindow(&second);
+    QCoreApplication::processEvents();
+    QPlainTextEdit* area = palette.TextArea_Text();
+    ASSERT_EQ(area->toPlainText(), "Enter text here");
+    ASSERT_TRUE(first.isWindowModified());
+    ASSERT_TRUE(palette.HasPendingText(first.Model()));
+    ASSERT_EQ(palette.tempRow, Item(second));
+
+    first.PB_Delete()->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(first.Model().LB_WorksheetItems.ListCount(), 0);
+    EXPECT_FALSE(palette.HasPendingText(first.Model()));
+    EXPECT_TRUE(first.Model().ContentsChanged);
+    EXPECT_EQ(Globals::theCurrentMainWindow, &second.Model());
+    EXPECT_EQ(palette.tempRow, Item(second));
+    EXPECT_TRUE(area->isEnabled());
+    EXPECT_EQ(area->toPlainText(), "Enter text here");
+    EXPECT_FALSE(second.isWindowModified());
+
+    // Saved, A holds no item; closed, it asks nothing more.
+    saveAnswer = folder_.filePath(QStringLiteral("a.klvn"));
+    Press(&first, Qt::Key_S, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    SQLite::Database db(QFile::encodeName(saveAnswer).toStdString(), SQLite::OPEN_READONLY);
+    EXPECT_EQ(db.execAndGet("SELECT COUNT(*) FROM Data").getInt(), 0);
+    EXPECT_FALSE(first.isWindowModified());
+    const std::size_t questions = asked.size();
+    first.close();
+    EXPECT_EQ(asked.size(), questions);
 }

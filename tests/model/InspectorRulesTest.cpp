@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "model/DocumentLimits.h"
@@ -116,7 +117,7 @@ TEST(InspectorRulesTest, APopupWithoutASelectedRowKeepsItsFieldAndTheRestIsWritt
     values.Mode = "2";
     values.MaxNumber = "100";
     values.RemoveZero = true;
-    values.Text = "ignored for an exercise item";
+    values.Text = InspectorRules::AreaText("ignored for an exercise item", "");
     EXPECT_EQ(InspectorRules::ApplyToRecord(row, values), std::nullopt);
 
     LB_WorksheetItems_Row expected = Addition();
@@ -195,8 +196,7 @@ TEST(InspectorRulesTest, TheTextOfTextAndGroupItems)
         row.Item_1_Content = "<text>old</text>";
         row.Item_1_ContentVisible = "<text_contentvisible>FALSE</text_contentvisible>";
         InspectorRules::ControlValues values;
-        values.Text = c.typed;
-        values.TextShown = "old";
+        if (c.typed) values.Text = InspectorRules::AreaText(*c.typed, "old");
         EXPECT_EQ(InspectorRules::ApplyToRecord(row, values), c.placeholder);
         EXPECT_EQ(row.Item_1_Content, c.content);
         EXPECT_EQ(row.Item_1_ContentVisible, c.typed ? "<text_contentvisible>TRUE</text_contentvisible>"
@@ -229,6 +229,8 @@ TEST(InspectorRulesTest, ATypedTextIsPendingWhileStoringItWouldChangeTheItem)
         {"Text", "<text>Name and date</text>", "", true},
         {"Text", "<text>Nr. 5</text>", "Nr.\u00A05", true},
         {"Text", "<text>Enter text here</text>", "\u00A0", false},
+        // Every line end is blank, as on the page.
+        {"Text", "<text>Enter text here</text>", " \u2028\uFDD1\r\n", false},
         // A stored text the area cannot show shows as empty: untouched, it is no change.
         {"Text", "Name and date", "", false},
         {"Text", "Name and date", "Name and date", true},
@@ -284,30 +286,48 @@ TEST(InspectorRulesTest, TheStoredTextAsTheAreaShowsItIsNoChange)
 
 // A text is taken only while its item, stored, stays within what a document
 // holds, quotes counting as the markers they are stored as; otherwise the
-// item keeps its text and could still be saved and opened again.
+// item keeps its text and could still be saved and opened again. Only a text
+// that would be stored is refused: the stored text shown and left alone keeps
+// its bytes however long it shows (a byte that is no UTF-8 shows as three),
+// and a blank text stores the placeholder.
 TEST(InspectorRulesTest, ATextLongerThanADocumentHoldsIsNotTaken)
 {
+    // The area's text and what it is compared with always come together.
+    static_assert(!std::is_default_constructible_v<InspectorRules::AreaText>);
+    static_assert(!std::is_constructible_v<InspectorRules::AreaText, std::string>);
+
     const std::size_t room = DocumentLimits::MaxValueBytes - std::string("<text></text>").size();
-    const std::pair<std::string, bool> cases[] = {
-        {std::string(room, 'x'), true},
-        {std::string(room + 1, 'x'), false},
-        {std::string(room / 4, '\''), true},
-        {std::string(room / 4 + 1, '"'), false},
+    const std::string latin1(room / 2, '\xE9');
+    std::string latin1Shown;
+    for (std::size_t i = 0; i < latin1.size(); ++i) latin1Shown += "\uFFFD";
+    struct Case {
+        std::string stored;
+        std::string typed;
+        std::string shown;
+        bool refused;
+        std::string storedAfter;
     };
-    for (const auto& [typed, taken] : cases) {
-        SCOPED_TRACE(typed.size());
+    const Case cases[] = {
+        {"old", std::string(room, 'x'), "old", false, std::string(room, 'x')},
+        {"old", std::string(room + 1, 'x'), "old", true, "old"},
+        {"old", std::string(room / 4, '\''), "old", false, std::string(room / 4, '\'')},
+        {"old", std::string(room / 4 + 1, '"'), "old", true, "old"},
+        {latin1, latin1Shown, latin1Shown, false, latin1},
+        {"old", std::string(room + 1, ' '), "old", false, "Enter text here"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.size());
         LB_WorksheetItems_Row row;
         row.Item = "Text";
-        row.Item_1_Content = "<text>old</text>";
+        row.Item_1_Content = "<text>" + c.stored + "</text>";
         row.Item_1_ContentVisible = "<text_contentvisible>FALSE</text_contentvisible>";
+        EXPECT_EQ(InspectorRules::TextRefused(row, c.typed, c.shown), c.refused);
         InspectorRules::ControlValues values;
-        values.Text = typed;
-        values.TextShown = "old";
+        values.Text = InspectorRules::AreaText(c.typed, c.shown);
         values.TextBold = true;
         InspectorRules::ApplyToRecord(row, values);
-        EXPECT_EQ(InspectorRules::TextFits(typed), taken);
-        EXPECT_EQ(row.Item_1_Content, taken ? "<text>" + typed + "</text>" : "<text>old</text>");
-        EXPECT_EQ(row.Item_1_ContentVisible == "<text_contentvisible>FALSE</text_contentvisible>", !taken);
+        EXPECT_EQ(row.Item_1_Content, "<text>" + c.storedAfter + "</text>");
+        EXPECT_EQ(row.Item_1_ContentVisible == "<text_contentvisible>FALSE</text_contentvisible>", c.refused);
         EXPECT_TRUE(row.TextBold);
     }
 }

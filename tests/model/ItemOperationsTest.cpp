@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kinds/KindTable.h"
+#include "model/Globals.h"
 #include "model/ItemOperations.h"
 #include "model/KindKeys.h"
 #include "model/MainWindowHooks.h"
@@ -81,6 +82,7 @@ class ItemOperationsTest : public ::testing::Test {
 protected:
     ItemOperationsTest()
     {
+        Globals::theCurrentMainWindow = &window;
         for (std::string_view key : ItemKinds::Keys()) {
             const std::string name = key == KindKeys::EmptyRow ? String_Constants::LclString_EmptyRow()
                                                                : std::string(key);
@@ -88,6 +90,8 @@ protected:
             library.SetCellTag(library.LastIndex(), 0, std::string(key));
         }
     }
+
+    ~ItemOperationsTest() override { Globals::theCurrentMainWindow = nullptr; }
 
     static std::int64_t LibraryRow(std::string_view key)
     {
@@ -337,28 +341,35 @@ TEST_F(ItemOperationsTest, RenumberingWritesEveryRowAndTheRecordsItHolds)
     EXPECT_TRUE(hooks.calls.empty());
 }
 
+// The inspector shows the current window's item: a window behind it leaves
+// it alone.
 TEST_F(ItemOperationsTest, SelectionHandlerRefreshesTheOpenInspectorUnlessPaused)
 {
     AddTextRows("ABC");
+    MainWindowModel front;
     struct Case {
         bool open;
         bool paused;
+        bool current;
         std::vector<std::int64_t> selection;
         Calls calls;
     };
     const Case cases[] = {
-        {false, false, {1}, {}},
-        {true, true, {1}, {}},
-        {true, false, {1}, InspectorForOneRow},
-        {true, false, {0, 2}, {"get", "reset", "static"}},
-        {true, false, {}, {"get", "reset", "static"}},
+        {false, false, true, {1}, {}},
+        {true, true, true, {1}, {}},
+        {true, false, true, {1}, InspectorForOneRow},
+        {true, false, true, {0, 2}, {"get", "reset", "static"}},
+        {true, false, true, {}, {"get", "reset", "static"}},
+        {true, false, false, {1}, {}},
+        {true, false, false, {}, {}},
     };
     for (const Case& c : cases) {
         hooks.inspectorOpen = c.open;
         window.PauseLBWorksheetItemsChangeEvent = c.paused;
+        Globals::theCurrentMainWindow = c.current ? &window : &front;
         hooks.calls.clear();
         list().SetSelection(c.selection);
-        EXPECT_EQ(hooks.calls, c.calls) << c.open << c.paused << c.selection.size();
+        EXPECT_EQ(hooks.calls, c.calls) << c.open << c.paused << c.current << c.selection.size();
     }
 }
 

@@ -177,11 +177,13 @@ TEST(ReplaceLineEndings, EveryLineEndingBecomesTheWantedOne)
         {"a\r\nb", "", "ab"},
         {"no ending", "|", "no ending"},
         {"", "|", ""},
-        // The line and paragraph separators end a line as the palette shows them.
+        // Every character that ends a line in the palette ends it on the page.
         {"Line D\u2028Line E\u2029Line F", " <EOL> ", "Line D <EOL> Line E <EOL> Line F"},
         {"\u2029\r\n\u2028", "|", "|||"},
-        // Their neighbours and a cut-off separator are no line ends.
+        {"Week\uFDD03\uFDD1\r\uFDD0", "|", "Week|3|||"},
+        // Their neighbours and cut-off or broken forms are no line ends.
         {"a\u2027b\u202Ac\xE2\x80", "|", "a\u2027b\u202Ac\xE2\x80"},
+        {"\uFDCF\uFDD2\xEF\xB7\x10\xEF\xB7", "|", "\uFDCF\uFDD2\xEF\xB7\x10\xEF\xB7"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(M_TextProcessing::ReplaceLineEndings(c.source, c.ending), c.expected) << c.source;
