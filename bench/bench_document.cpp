@@ -412,7 +412,10 @@ const std::vector<CraftedDocument>& CraftedDocuments()
                  return sql;
              }() +
              "COMMIT; VACUUM"},
-        // 16 MB of views of a kilobyte each.
+        // 16 MB of views of a kilobyte each. (The views of "SELECT 1" that
+        // fill 16 MB, 256,000 of them, are not saved here: SQLite takes
+        // minutes to read a schema of so many objects, as an opening of the
+        // document does before any save.)
         {"views", 4096, Entered(CapBytes / 1100, "view", "v%d", "", "CREATE VIEW v%d AS SELECT " + columns)},
         // A table of 8 MB, and indexes of which two fill the new file up to
         // its bound; their trees in the old file are any pages.
@@ -431,6 +434,8 @@ const std::vector<CraftedDocument>& CraftedDocuments()
         {"short functions over a long value", 4096,
          "CREATE TABLE Big (v TEXT); INSERT INTO Big VALUES (printf('%.*c', 15000000, 'v')); " +
              Entered(1000, "index", "s%d", "Big", "CREATE INDEX s%d ON Big (length(lower(v)))", "x + 5")},
+        // As many views of "SELECT 1" as make a megabyte.
+        {"small views", 4096, Entered(16000, "view", "v%d", "", "CREATE VIEW v%d AS SELECT 1")},
     };
     return documents;
 }
@@ -480,6 +485,6 @@ void BM_SaveCrafted(benchmark::State& state)
     state.SetLabel(crafted.name);
     SaveOver(state, [&](const std::string& file) { return MakeCrafted(file, crafted.pageSize, crafted.sql); });
 }
-BENCHMARK(BM_SaveCrafted)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveCrafted)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
