@@ -72,8 +72,8 @@ public:
     void BoundWork(std::uint64_t steps);
     // Bounds the work of all statements from now on together to steps: no
     // statement starts the count again. Once they are used up, every
-    // statement that goes on past a few hundred steps ends as one past its
-    // work (SQLITE_INTERRUPT).
+    // statement that goes on past a thousand steps at most ends as one past
+    // its work (SQLITE_INTERRUPT).
     void BoundWorkInAll(std::uint64_t steps);
     // Counts steps of work done outside SQLite's machine against the bound
     // of BoundWorkInAll; false, with the work used up, when they are more
