@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -305,5 +306,185 @@ void BM_BareSqliteWrite250(benchmark::State& state)
     CountFaults(state, faults);
 }
 BENCHMARK(BM_BareSqliteWrite250)->Unit(benchmark::kMillisecond);
+
+// Saves of 16 MB documents, in place, each over a fresh copy of its old
+// document: a plain one of this version, and ones crafted to hold a save
+// (documents of small pages and of many parts, as a later version could
+// write them; views; indexes left out once the new file reaches its growth
+// bound; index expressions that build long values, or short ones many
+// times). What a save carries of them is bounded by the old file's size
+// and by a number of parts: each should take a few times the plain one.
+
+// The size the documents are scaled to.
+constexpr std::int64_t CapBytes = 16 << 20;
+
+// A worksheet of 250 text items of 64 KB each: 16 MB, saved as a new
+// document at file.
+bool SavePlainDocument(const std::string& file)
+{
+    MainWindowModel window;
+    window.SetDefaultPageValues();
+    ListBox& list = window.LB_WorksheetItems;
+    for (int i = 0; i < 250; ++i) {
+        list.AddRow("");
+        auto record = std::make_shared<LB_WorksheetItems_Row>();
+        record->Item = std::string(KindKeys::Text);
+        record->Item_1_Content = "<text>" + std::string(CapBytes / 250, static_cast<char>('a' + i % 26)) + "</text>";
+        record->Item_1_ContentVisible = "<text_contentvisible>TRUE</text_contentvisible>";
+        SetRowRecord(list, list.LastIndex(), record);
+    }
+    return WorksheetDocument().SaveAs_WorksheetToFile(window, file).ok;
+}
+
+// A document of a few items at file, with page_size bytes to a page and
+// what sql then adds to it; false when SQLite refused any of it.
+bool MakeCrafted(const std::string& file, int pageSize, const std::string& sql)
+{
+    MainWindowModel window;
+    window.SetDefaultPageValues();
+    ListBox& list = window.LB_WorksheetItems;
+    for (int i = 0; i < 3; ++i) {
+        list.AddRow("");
+        auto record = std::make_shared<LB_WorksheetItems_Row>();
+        record->Item = std::string(KindKeys::Text);
+        SetRowRecord(list, list.LastIndex(), record);
+    }
+    if (!WorksheetDocument().SaveAs_WorksheetToFile(window, file).ok) return false;
+    try {
+        SQLite::Database db(file, SQLite::OPEN_READWRITE);
+        db.exec("PRAGMA page_size=" + std::to_string(pageSize) +
+                "; VACUUM; UPDATE Document SET DocumentVersion = '14'");
+        db.exec(sql);
+        return true;
+    } catch (const SQLite::Exception& e) {
+        fprintf(stderr, "%s\n", e.what());
+        return false;
+    }
+}
+
+// The numbers 1 to count, as a table to select from.
+std::string Numbers(std::int64_t count)
+{
+    return "(WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < " + std::to_string(count) +
+           ") SELECT x FROM n)";
+}
+
+// Enters count objects in the schema as another program can (SQLite would
+// take far longer to create them one by one): type, name and the
+// statement, each with %d for its number (and %% for a %), on table, with
+// the root page that the expression page gives for the number x.
+std::string Entered(std::int64_t count, const std::string& type, const std::string& name, const std::string& table,
+                    const std::string& statement, const std::string& page = "0")
+{
+    const std::string tableName = table.empty() ? "printf('" + name + "', x)" : "'" + table + "'";
+    return "PRAGMA writable_schema = ON; INSERT INTO sqlite_schema SELECT '" + type + "', printf('" + name + "', x), " +
+           tableName + ", " + page + ", printf('" + statement + "', x) FROM " + Numbers(count) +
+           "; PRAGMA writable_schema = OFF; PRAGMA schema_version = 1000;";
+}
+
+// The crafted documents, each made once a run.
+struct CraftedDocument {
+    const char* name;
+    int pageSize;
+    std::string sql;
+};
+
+const std::vector<CraftedDocument>& CraftedDocuments()
+{
+    // A SELECT list of about a kilobyte.
+    std::string columns;
+    for (int i = 0; i < 80; ++i) columns += (i ? ", " : "") + std::to_string(i) + " AS c" + std::to_string(i);
+    // In the schema's statement: "length(printf('%.*c', 800000 + a, 'x'))".
+    std::string costly = "length(printf(''%%.*c'', 800000 + a, ''x''))";
+    for (int i = 1; i < 100; ++i) costly += " + length(printf(''%%.*c'', 800000 + a, ''x''))";
+    static const std::vector<CraftedDocument> documents = {
+        // Sound: 2,000 tables of a later version of 40 records each, in
+        // pages of 512 bytes.
+        {"small pages", 512,
+         "BEGIN; " +
+             [] {
+                 std::string sql;
+                 for (int t = 0; t < 2000; ++t) {
+                     const std::string name = "T" + std::to_string(t);
+                     sql += "CREATE TABLE " + name + " (a INTEGER, b TEXT); INSERT INTO " + name +
+                            " SELECT x, printf('%08d', x) FROM " + Numbers(40) + "; ";
+                 }
+                 return sql;
+             }() +
+             "COMMIT; VACUUM"},
+        // 16 MB of views of a kilobyte each. (The views of "SELECT 1" that
+        // fill 16 MB, 256,000 of them, are not saved here: SQLite takes
+        // minutes to read a schema of so many objects, as an opening of the
+        // document does before any save.)
+        {"views", 4096, Entered(CapBytes / 1100, "view", "v%d", "", "CREATE VIEW v%d AS SELECT " + columns)},
+        // A table of 8 MB, and indexes of which two fill the new file up to
+        // its bound; their trees in the old file are any pages.
+        {"indexes past the growth bound", 4096,
+         "CREATE TABLE Many (a TEXT); INSERT INTO Many SELECT printf('%.*c', 2000, char(65 + x % 26)) || x FROM " +
+             Numbers(4000) + "; CREATE TABLE Pad (b BLOB); INSERT INTO Pad SELECT zeroblob(4000000) FROM " +
+             Numbers(2) + "; " + Entered(4000, "index", "i%d", "Many", "CREATE INDEX i%d ON Many (a)", "x + 5")},
+        // An index whose every record builds 80 MB, over 2,000 short rows,
+        // beside 15 MB of records.
+        {"costly index expression", 4096,
+         "CREATE TABLE Many (a INTEGER); INSERT INTO Many SELECT x FROM " + Numbers(2000) +
+             "; CREATE TABLE Pad (b BLOB); INSERT INTO Pad SELECT zeroblob(5000000) FROM " + Numbers(3) + "; " +
+             Entered(1, "index", "m%d", "Many", "CREATE INDEX m%d ON Many (" + costly + ")", "x + 5")},
+        // Indexes of short functions over one 15 MB value, each built
+        // anew.
+        {"short functions over a long value", 4096,
+         "CREATE TABLE Big (v TEXT); INSERT INTO Big VALUES (printf('%.*c', 15000000, 'v')); " +
+             Entered(1000, "index", "s%d", "Big", "CREATE INDEX s%d ON Big (length(lower(v)))", "x + 5")},
+        // As many views of "SELECT 1" as make a megabyte.
+        {"small views", 4096, Entered(16000, "view", "v%d", "", "CREATE VIEW v%d AS SELECT 1")},
+    };
+    return documents;
+}
+
+// Saves, in place, a document whose old file is crafted (or plain), each
+// time over a fresh copy of it.
+void SaveOver(benchmark::State& state, const std::function<bool(const std::string&)>& make)
+{
+    Folder folder;
+    const std::string original = (folder.path / "Original.klvn").string();
+    const std::string file = (folder.path / "Worksheet.klvn").string();
+    if (!make(original)) {
+        state.SkipWithError("the document could not be made");
+        return;
+    }
+    MainWindowModel window;
+    WorksheetDocument document;
+    std::filesystem::copy_file(original, file);
+    if (const DocumentResult opened = document.WorksheetFile_Open(file, window); !opened.ok) {
+        state.SkipWithError(
+            ("the document does not open: " + (opened.messages.empty() ? "" : opened.messages[0])).c_str());
+        return;
+    }
+    std::size_t messages = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::copy_file(original, file, std::filesystem::copy_options::overwrite_existing);
+        window.ContentsChanged = true;
+        state.ResumeTiming();
+        const DocumentResult saved = document.Save_WorksheetToFile(window);
+        if (!saved.ok) state.SkipWithError("save failed");
+        messages = saved.messages.size();
+    }
+    state.counters["MB"] = static_cast<double>(std::filesystem::file_size(original)) / (1 << 20);
+    state.counters["messages"] = static_cast<double>(messages);
+}
+
+void BM_SavePlain16MB(benchmark::State& state)
+{
+    SaveOver(state, SavePlainDocument);
+}
+BENCHMARK(BM_SavePlain16MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SaveCrafted(benchmark::State& state)
+{
+    const CraftedDocument& crafted = CraftedDocuments().at(static_cast<std::size_t>(state.range(0)));
+    state.SetLabel(crafted.name);
+    SaveOver(state, [&](const std::string& file) { return MakeCrafted(file, crafted.pageSize, crafted.sql); });
+}
+BENCHMARK(BM_SaveCrafted)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -11,7 +11,8 @@ program="$1/bench/bench_document"
 [ -x "$program" ] || { echo "document-ratios: no $program" >&2; exit 2; }
 repetitions="${2:-15}"
 
-"$program" --benchmark_repetitions="$repetitions" --benchmark_enable_random_interleaving=true \
+# The 250-item documents only: the 16 MB ones take seconds each.
+"$program" --benchmark_filter=250 --benchmark_repetitions="$repetitions" --benchmark_enable_random_interleaving=true \
   --benchmark_report_aggregates_only=true --benchmark_min_time=0.1 2>&1 |
   awk -v repetitions="$repetitions" '
     # A median line: name, wall time, unit, CPU time, unit, repetitions.

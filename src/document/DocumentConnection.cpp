@@ -136,7 +136,31 @@ void DocumentConnection::SetRule(Rule rule, void* data)
 void DocumentConnection::BoundWork(std::uint64_t steps)
 {
     maxWork_ = steps;
+    workInAll_ = false;
     WatchProgress();
+}
+
+void DocumentConnection::BoundWorkInAll(std::uint64_t steps)
+{
+    maxWork_ = steps;
+    steps_ = 0;
+    workInAll_ = true;
+    WatchProgress();
+}
+
+bool DocumentConnection::ChargeWork(std::uint64_t steps)
+{
+    if (steps > maxWork_ - std::min(steps_, maxWork_)) {
+        steps_ = maxWork_;
+        return false;
+    }
+    steps_ += steps;
+    return true;
+}
+
+bool DocumentConnection::InTransaction()
+{
+    return sqlite3_get_autocommit(db_.getHandle()) == 0;
 }
 
 void DocumentConnection::BoundSize(std::uint64_t bytes)
@@ -198,7 +222,7 @@ int DocumentConnection::Progress(void* connection)
     auto& self = *static_cast<DocumentConnection*>(connection);
     self.steps_ += static_cast<std::uint64_t>(self.stepsPerCall_);
     // Non-zero ends the running statement with SQLITE_INTERRUPT.
-    if (self.steps_ > self.maxWork_) return 1;
+    if (self.steps_ > self.maxWork_ || (self.workInAll_ && self.steps_ >= self.maxWork_)) return 1;
     return self.maxBytes_ != 0 && self.FileBytes() > self.maxBytes_ ? 1 : 0;
 }
 
@@ -220,6 +244,7 @@ int DocumentConnection::Authorize(void* connection, int action, const char* firs
 
 int DocumentConnection::StatementStarts(unsigned /*type*/, void* connection, void* /*statement*/, void* /*sql*/)
 {
-    static_cast<DocumentConnection*>(connection)->steps_ = 0;
+    auto& self = *static_cast<DocumentConnection*>(connection);
+    if (!self.workInAll_) self.steps_ = 0;
     return 0;
 }

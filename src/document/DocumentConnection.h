@@ -70,6 +70,19 @@ public:
     void SetRule(Rule rule, void* data);
     // Bounds the work of each statement from now on to steps (see MaxWork).
     void BoundWork(std::uint64_t steps);
+    // Bounds the work of all statements from now on together to steps: no
+    // statement starts the count again. Once they are used up, every
+    // statement that goes on past a thousand steps at most ends as one past
+    // its work (SQLITE_INTERRUPT).
+    void BoundWorkInAll(std::uint64_t steps);
+    // Counts steps of work done outside SQLite's machine against the bound
+    // of BoundWorkInAll; false, with the work used up, when they are more
+    // than is left.
+    bool ChargeWork(std::uint64_t steps);
+    // Whether the work of BoundWorkInAll is used up.
+    bool WorkUsedUp() const { return steps_ >= maxWork_; }
+    // Whether a transaction is open on the connection.
+    bool InTransaction();
     // Bounds the size of the connection's main file while each statement
     // runs from now on: a statement that grows it past bytes ends as one
     // past its work (SQLITE_INTERRUPT). The size is looked at every few
@@ -106,6 +119,8 @@ private:
     // Declared before the connection, which reports to them until closed.
     std::uint64_t steps_ = 0;
     std::uint64_t maxWork_ = MaxWork;
+    // Whether maxWork_ bounds all statements together (BoundWorkInAll).
+    bool workInAll_ = false;
     std::uint64_t maxBytes_ = 0;
     // Steps between two calls of the progress handler.
     int stepsPerCall_ = 0;

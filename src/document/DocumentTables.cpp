@@ -16,6 +16,23 @@ std::string NoSuchTable(std::string_view table)
     return "no such table: " + std::string(table);
 }
 
+// Whether the table name is one in which a virtual table of the file keeps
+// its contents: SQLite's modules that keep them (full-text indexes, R-trees)
+// name them after the virtual table, an underscore and one of these words.
+bool HoldsContentsOf(std::string_view name, const std::vector<std::string>& virtualTables)
+{
+    static constexpr std::string_view Contents[] = {"config", "content", "data",   "docsize",  "idx", "node",
+                                                    "parent", "rowid",   "segdir", "segments", "stat"};
+    const std::size_t underscore = name.rfind('_');
+    if (underscore == std::string_view::npos) return false;
+    const std::string_view table = name.substr(0, underscore);
+    const std::string_view suffix = name.substr(underscore + 1);
+    return std::any_of(std::begin(Contents), std::end(Contents),
+                       [&](std::string_view word) { return Text::EqualsIgnoreCase(word, suffix); }) &&
+           std::any_of(virtualTables.begin(), virtualTables.end(),
+                       [&](const std::string& virtualTable) { return Text::EqualsIgnoreCase(virtualTable, table); });
+}
+
 }  // namespace
 
 std::string ReadTables(SQLite::Database& db, StoredTables& tables, int* code)
@@ -24,27 +41,36 @@ std::string ReadTables(SQLite::Database& db, StoredTables& tables, int* code)
     if (code) *code = 0;
     try {
         // Reading the list parses the schema: a file that is no database,
-        // or whose schema SQLite cannot read, ends here.
+        // or whose schema SQLite cannot read, ends here. The schema as
+        // stored, not SQLite's list of tables, which prepares a query of
+        // every view, and at each looks through all of them once more.
         std::string documentType;
         std::string dataType;
-        SQLite::Statement list(db, "PRAGMA table_list");
+        std::vector<std::string> ordinary;
+        SQLite::Statement list(db,
+                               "SELECT type, name, rootpage, sql IS NOT NULL FROM main.sqlite_schema ORDER BY rowid");
         while (list.executeStep()) {
-            if (list.getColumn(0).getString() != "main") continue;
+            const std::string type = list.getColumn(0).getString();
             const std::string name = list.getColumn(1).getString();
-            const std::string type = list.getColumn(2).getString();
+            // A table without pages of its own is a virtual one.
+            const bool isVirtual = type == "table" && list.getColumn(2).getInt64() == 0;
+            const std::string kind = isVirtual ? "virtual" : type;
+            if (type != "table") {
+                if (list.getColumn(3).getInt() != 0 && (type == "index" || type == "trigger" || type == "view"))
+                    ++tables.objects;
+                if (type != "view") continue;
+            }
             if (Text::EqualsIgnoreCase(name, "Document")) {
-                documentType = type;
+                documentType = kind;
             } else if (Text::EqualsIgnoreCase(name, "Data")) {
-                dataType = type;
-            } else if (!Text::EqualsIgnoreCase(std::string_view(name).substr(0, 7), "sqlite_")) {
-                if (type == "table") tables.others.push_back(name);
-                if (type == "virtual" || type == "shadow") tables.virtualTables = true;
+                dataType = kind;
+            } else if (type == "table" && !Text::EqualsIgnoreCase(std::string_view(name).substr(0, 7), "sqlite_")) {
+                (isVirtual ? tables.virtualTables : ordinary).push_back(name);
             }
         }
-        tables.objects = db.execAndGet(
-                               "SELECT EXISTS (SELECT 1 FROM main.sqlite_schema WHERE type IN ('index', "
-                               "'trigger', 'view') AND sql IS NOT NULL)")
-                             .getInt() != 0;
+        // The tables that hold a virtual table's contents go with it.
+        for (std::string& name : ordinary)
+            if (!HoldsContentsOf(name, tables.virtualTables)) tables.others.push_back(std::move(name));
         const std::pair<const char*, const std::string*> kinds[] = {{"Document", &documentType}, {"Data", &dataType}};
         for (const auto& [table, type] : kinds) {
             // A view or a virtual table computes its rows, which could take

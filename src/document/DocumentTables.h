@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -29,12 +30,13 @@ struct StoredTables {
     // The file's other ordinary tables, by name: a later version may keep
     // its own things there, and a save carries them over.
     std::vector<std::string> others;
-    // Whether the file holds other virtual tables, or the tables that hold
-    // their contents: a save cannot carry them.
-    bool virtualTables = false;
-    // Whether the file holds indexes, triggers or views made by statements
-    // of their own: a save carries those on its other tables, and the views.
-    bool objects = false;
+    // The file's virtual tables, by name: a save cannot carry them, nor the
+    // tables that hold their contents.
+    std::vector<std::string> virtualTables;
+    // How many indexes, triggers and views the file holds that were made by
+    // statements of their own: a save carries those on its other tables,
+    // and the views.
+    std::int64_t objects = 0;
 };
 
 // Empty when db holds the tables of a worksheet document: Document and

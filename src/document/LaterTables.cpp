@@ -5,22 +5,30 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
-#include <string_view>
+#include <set>
 #include <utility>
-#include <vector>
 
 #include "document/DocumentConnection.h"
 #include "document/DocumentTables.h"
-#include "platform/Text.h"
+#include "document/StoredExpressions.h"
 
 using DocumentTables::QuotedName;
 
 namespace LaterTables {
+
+void LeftOut::Add(std::string_view name)
+{
+    if (named_.size() < MaxNamed) named_.emplace_back(name);
+    ++count_;
+}
 
 namespace {
 
@@ -30,32 +38,36 @@ constexpr std::string_view OldSchema = "old";
 // Bytes that a row takes in a file at least, with room to spare: SQLite
 // stores no cell in less than four bytes, and points at each with two more.
 constexpr std::uint64_t MinRowBytes = 4;
-// Steps of SQLite's machine that each statement carrying a table or
-// building one of its indexes may take per byte of the old file, and
-// beyond them. Counting or moving a record, or an entry of an index, takes
-// a few steps, however many columns it holds, and a sound file holds no
-// more of them than MinRowBytes allow, so this moves whatever a sound file
-// holds; a tree whose pages repeat its entries without end is stopped
-// after work of the file's size.
+// Steps of SQLite's machine that carrying may take per byte of the old file,
+// and beyond them, in all. Counting or moving a record, or an entry of an
+// index, takes a few steps, however many columns it holds, and a sound file
+// holds no more of them than MinRowBytes allow, so this moves whatever a
+// sound file holds; a tree whose pages repeat its entries without end is
+// stopped after work of the file's size.
 constexpr std::uint64_t StepsPerOldByte = 4;
 constexpr std::uint64_t CarriedSpareSteps = 1'000'000;
+// Steps that creating a part takes for each part the new file's schema
+// holds already, with room to spare: SQLite reads the whole schema once
+// more at every part it creates. Allowed besides, for as many parts as the
+// old file holds, up to MaxParts.
+constexpr std::uint64_t SchemaStepsPerPart = 8;
+// Bytes that a function or operator of an index's expressions looks at in a
+// step's time. Each may look at every value of its record, so building an
+// index on expressions costs, besides its steps, this share of its table's
+// bytes for each of them and for reading the record.
+constexpr std::uint64_t EvaluatedBytesPerStep = 4;
 // Bytes by which what is carried may grow the new file: twice the old
-// file's, and a megabyte to spare. Moved as stored, a table takes in the
-// new file the room it took in the old one, whatever columns were added to
-// it later, and an index built anew no more than it took; a tree whose
-// pages repeat its records grows it far more, and is stopped so.
+// file's, and a megabyte to spare. Moved as stored into pages of the old
+// file's size, a table takes in the new file the room it took in the old
+// one, whatever columns were added to it later, and an index built anew no
+// more than it took; a tree whose pages repeat its records grows it far
+// more, and is stopped so.
 constexpr std::uint64_t CarriedBytesPerOldByte = 2;
 constexpr std::uint64_t CarriedSpareBytes = std::uint64_t{1} << 20;
-
-// What the old file allows the carrying of its parts.
-struct Bounds {
-    // Steps of each statement.
-    std::uint64_t work = 0;
-    // Records a table gives.
-    std::uint64_t rows = 0;
-    // The new file's size.
-    std::uint64_t fileBytes = 0;
-};
+// The memory SQLite keeps a file's pages in by default, and at most while
+// it carries parts.
+constexpr std::uint64_t DefaultCacheKilobytes = 2000;
+constexpr std::uint64_t MostCacheKilobytes = 64 * 1024;
 
 // The size in bytes of the old document at file.
 std::uint64_t OldFileBytes(const std::string& file)
@@ -85,6 +97,15 @@ bool EndsTheSave(const SQLite::Exception& e, DocumentConnection& connection)
     }
 }
 
+// A name as SQLite compares names: ASCII letters in any case alike.
+std::string Folded(std::string_view name)
+{
+    std::string folded(name);
+    for (char& c : folded)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return folded;
+}
+
 // The one object that a stored statement must create in main: its kind (as
 // SQLite's action of creating it names it: an ordinary table, an index, a
 // trigger, a view), its name, and for an index or a trigger the carried
@@ -99,9 +120,10 @@ struct Creation {
 // creating the object creation names does: enter it in the schema and, for
 // a table, the indexes of its own constraints and the list of AUTOINCREMENT
 // keys; name functions, which are only stored, or for an index evaluated on
-// the table's records; read the table an index is built from. An object of
-// another kind, name or table, in another schema or temporary, a table made
-// by a query, or any other statement, is refused (SQLITE_AUTH).
+// the table's records, which must then be short ones; read the table an
+// index is built from. An object of another kind, name or table, in another
+// schema or temporary, a table made by a query, or any other statement, is
+// refused (SQLITE_AUTH).
 class OnlyCreating {
 public:
     OnlyCreating(DocumentConnection& connection, Creation creation)
@@ -129,10 +151,12 @@ private:
     bool Allows(int action, std::string_view first, std::string_view second, std::string_view schema)
     {
         constexpr std::string_view Schema = "sqlite_master";
-        if (action == SQLITE_FUNCTION) return true;
-        if (schema != "main") return false;
         const bool table = creation_.action == SQLITE_CREATE_TABLE;
         const bool index = creation_.action == SQLITE_CREATE_INDEX;
+        // The expressions of an index are checked before it is tried
+        // (StoredExpressions); SQLite names the functions it finds there too.
+        if (action == SQLITE_FUNCTION) return !index || StoredExpressions::IsShortFunction(second);
+        if (schema != "main") return false;
         const bool onTable = index || creation_.action == SQLITE_CREATE_TRIGGER;
         if (action == creation_.action && first == creation_.name && (!onTable || second == creation_.table))
             return created_ = true;
@@ -166,41 +190,13 @@ std::string Old(std::string_view table)
     return QuotedName(OldSchema) + "." + std::string(table);
 }
 
-// The statement that created table in the old document, as SQLite stored
-// it; nothing when the schema holds none, or more than one, or no text.
-std::optional<std::string> StoredStatement(SQLite::Database& db, const std::string& table)
-{
-    SQLite::Statement stored(db, "SELECT sql FROM " + Old("sqlite_schema") + " WHERE type = 'table' AND name = ?");
-    stored.bind(1, table);
-    if (!stored.executeStep() || !stored.getColumn(0).isText()) return std::nullopt;
-    std::string statement = stored.getColumn(0).getString();
-    if (stored.executeStep()) return std::nullopt;
-    return statement;
-}
-
-// Whether the new file holds anything named name, in any letter case (as
-// SQLite compares names).
-bool NameTaken(SQLite::Database& db, const std::string& name)
-{
-    SQLite::Statement taken(db, "SELECT count(*) FROM main.sqlite_schema WHERE name = ? COLLATE NOCASE");
-    taken.bind(1, name);
-    return taken.executeStep() && taken.getColumn(0).getInt64() != 0;
-}
-
-// Whether schema (main or the old file's) holds SQLite's list of
-// AUTOINCREMENT keys.
-bool HoldsMarks(SQLite::Database& db, std::string_view schema)
-{
-    return db.execAndGet("SELECT count(*) FROM " + QuotedName(schema) +
-                         ".sqlite_schema WHERE type = 'table' AND name = 'sqlite_sequence'")
-               .getInt64() != 0;
-}
-
 // Runs statement, the old document's own, to create the object of creation
 // in the new file, unless it is anything but one CREATE of that object
 // (OnlyCreating) with nothing after it: false then, with nothing done.
-// Throws SQLite::Exception when SQLite refuses or fails it.
-bool CreateAsStored(DocumentConnection& connection, const Creation& creation, const std::string& statement)
+// Sets changed before it changes the schema. Throws SQLite::Exception when
+// SQLite refuses or fails it.
+bool CreateAsStored(DocumentConnection& connection, const Creation& creation, const std::string& statement,
+                    bool& changed)
 {
     if (statement.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return false;
     sqlite3* handle = connection.Db().getHandle();
@@ -216,6 +212,7 @@ bool CreateAsStored(DocumentConnection& connection, const Creation& creation, co
     if (!create || !creating.Created() || sqlite3_stmt_isexplain(raw) != 0 ||
         rest.find_first_not_of(" \t\n\f\r") != std::string_view::npos)
         return false;
+    changed = true;
     do {
         result = sqlite3_step(raw);
     } while (result == SQLITE_ROW);
@@ -223,89 +220,7 @@ bool CreateAsStored(DocumentConnection& connection, const Creation& creation, co
     return true;
 }
 
-// Raises the AUTOINCREMENT mark of table in the new file (the largest key
-// the table ever gave, which SQLite keeps in sqlite_sequence) to the old
-// file's where that is larger: moving the records marks only the largest
-// key moved, and the key of a record deleted at the top would be given
-// again. Moving the records of an AUTOINCREMENT table marks it, and only
-// such a table.
-void CarryMark(SQLite::Database& db, const std::string& table)
-{
-    if (!HoldsMarks(db, "main") || !HoldsMarks(db, OldSchema)) return;
-    SQLite::Statement old(
-        db, "SELECT max(seq) FROM " + Old("sqlite_sequence") + " WHERE name = ? AND typeof(seq) = 'integer'");
-    old.bind(1, table);
-    if (!old.executeStep() || old.getColumn(0).isNull()) return;
-    SQLite::Statement raise(db, "UPDATE main.sqlite_sequence SET seq = ?1 WHERE name = ?2 AND seq < ?1");
-    raise.bind(1, old.getColumn(0).getInt64());
-    raise.bind(2, table);
-    raise.exec();
-}
-
-// Runs create, the writing of one carried part, in a transaction of its
-// own, with the work of each statement bounded by bounds and, while write
-// runs, the new file's size. False, with nothing of it written, when create
-// returns false or SQLite refuses or fails it for what the old file holds;
-// a failure that ends the save (EndsTheSave) throws.
-template <class Create>
-bool InTransaction(DocumentConnection& connection, const Bounds& bounds, const Create& create)
-{
-    SQLite::Database& db = connection.Db();
-    try {
-        connection.BoundWork(bounds.work);
-        db.exec("SAVEPOINT carried");
-        if (!create([&](const std::function<void()>& write) {
-                connection.BoundSize(bounds.fileBytes);
-                write();
-                connection.BoundSize(0);
-            })) {
-            db.exec("ROLLBACK");
-            return false;
-        }
-        db.exec("RELEASE carried");
-        return true;
-    } catch (const SQLite::Exception& e) {
-        connection.BoundSize(0);
-        // The savepoint is the whole transaction: rolled back whole, as a
-        // savepoint alone would not end it after a damaged page. (SQLite
-        // has done so itself when it stopped a statement that writes.)
-        db.tryExec("ROLLBACK");
-        if (EndsTheSave(e, connection)) throw;
-        return false;
-    }
-}
-
-// Copies a carried table, with its records and its AUTOINCREMENT mark, from
-// the old document: the table is created with the old file's own statement
-// (CreateAsStored), so it has the columns, types, defaults, constraints and
-// generated columns as stored, and its records, and those of the indexes
-// of its constraints, are moved whole, as SQLite stored them, by its
-// transfer of records (an INSERT of SELECT * and nothing more, into a table
-// of the same definition). Nothing of them is evaluated or decoded, and a
-// column added after a record was stored takes no room in it. A table that
-// gives more records than fit in the old file repeats its records (a page
-// shared by many branches of its tree, made to go on without end) and is
-// left out. False, with nothing of the table written, when it cannot be
-// carried; a failure that ends the save throws.
-bool CopyTable(DocumentConnection& connection, const std::string& table, const Bounds& bounds)
-{
-    SQLite::Database& db = connection.Db();
-    const std::string name = QuotedName(table);
-    const std::string stored = Old(name);
-    return InTransaction(connection, bounds, [&](const auto& growing) {
-        const std::optional<std::string> statement = StoredStatement(db, table);
-        if (!statement || NameTaken(db, table)) return false;
-        const std::string counting = "SELECT count(1) FROM (SELECT 1 FROM " + stored + " NOT INDEXED LIMIT " +
-                                     std::to_string(bounds.rows + 1) + ")";
-        if (static_cast<std::uint64_t>(db.execAndGet(counting).getInt64()) > bounds.rows) return false;
-        if (!CreateAsStored(connection, {SQLITE_CREATE_TABLE, table, table}, *statement)) return false;
-        growing([&] { db.exec("INSERT INTO main." + name + " SELECT * FROM " + stored); });
-        CarryMark(db, table);
-        return true;
-    });
-}
-
-// An index, trigger or view as the old file's schema lists it.
+// An object of the old file's schema.
 struct StoredObject {
     std::string type;
     std::string name;
@@ -313,73 +228,293 @@ struct StoredObject {
     std::string statement;
 };
 
-// The old file's indexes, triggers and views that have a statement of
-// their own (the indexes of a table's constraints come with the table), in
-// that order.
-std::vector<StoredObject> StoredObjects(SQLite::Database& db)
-{
-    SQLite::Statement list(db, "SELECT type, name, tbl_name, sql FROM " + Old("sqlite_schema") +
-                                   " WHERE type IN ('index', 'trigger', 'view') AND sql IS NOT NULL "
-                                   "ORDER BY CASE type WHEN 'index' THEN 0 WHEN 'trigger' THEN 1 ELSE 2 END, rowid");
-    std::vector<StoredObject> objects;
-    while (list.executeStep())
-        objects.push_back({list.getColumn(0).getString(), list.getColumn(1).getString(), list.getColumn(2).getString(),
-                           list.getColumn(3).getString()});
-    return objects;
-}
+// A table carried, as what its indexes and triggers need of it.
+struct CarriedTable {
+    std::string name;
+    const std::string* statement = nullptr;
+    // The bytes it took in the new file.
+    std::uint64_t bytes = 0;
+    // Its generated columns that no record stores, as StoredExpressions
+    // reads them, once an index asks.
+    std::optional<std::optional<std::map<std::string, std::optional<std::uint64_t>>>> virtualColumns;
+};
 
-// What creating object must do: nothing when it is on no carried table (on
-// this version's own tables, on a table left out, on a view).
-std::optional<Creation> CreationOf(const StoredObject& object, const std::vector<std::string>& carried)
-{
-    if (object.type == "view") return Creation{SQLITE_CREATE_VIEW, object.name, {}};
-    const int action = object.type == "index" ? SQLITE_CREATE_INDEX : SQLITE_CREATE_TRIGGER;
-    for (const std::string& table : carried)
-        if (Text::EqualsIgnoreCase(table, object.table)) return Creation{action, object.name, table};
-    return std::nullopt;
-}
+// One save's carrying of the old document's parts, each in a transaction
+// of its own, within the bounds of the old file.
+class Carrying {
+public:
+    Carrying(DocumentConnection& connection, const std::string& oldFile, LeftOut& leftOut)
+        : connection_(connection), db_(connection.Db()), oldBytes_(OldFileBytes(oldFile)), leftOut_(leftOut)
+    {
+    }
+
+    // Sets the bounds, for as many parts as the old file names, and reads
+    // the old file's schema.
+    void Start(std::uint64_t parts)
+    {
+        const std::uint64_t allowed = std::min<std::uint64_t>(parts, MaxParts) + 2;
+        connection_.BoundWorkInAll(CarriedSpareSteps + StepsPerOldByte * oldBytes_ +
+                                   SchemaStepsPerPart * allowed * allowed / 2);
+        rows_ = oldBytes_ / MinRowBytes;
+        fileBytes_ = connection_.FileBytes() + CarriedBytesPerOldByte * oldBytes_ + CarriedSpareBytes;
+        // No sound record is larger than the file that holds it.
+        connection_.BoundRecord(oldBytes_);
+        try {
+            ReadSchema();
+        } catch (const SQLite::Exception& e) {
+            if (EndsTheSave(e, connection_)) throw;
+            stopped_ = true;
+        }
+        taken_ = {"document", "data"};
+        mainSchemaBytes_ = 1000;
+    }
+
+    void CarryTable(const std::string& table)
+    {
+        const auto stored = tableStatements_.find(table);
+        if (!Trying() || stored == tableStatements_.end() || !stored->second || taken_.contains(Folded(table))) {
+            leftOut_.Add(table);
+            return;
+        }
+        const std::string& statement = *stored->second;
+        const std::string name = QuotedName(table);
+        const std::uint64_t before = connection_.FileBytes();
+        const bool carried = Part(statement, [&](bool& changed) {
+            const std::string counting = "SELECT count(1) FROM (SELECT 1 FROM " + Old(name) + " NOT INDEXED LIMIT " +
+                                         std::to_string(rows_ + 1) + ")";
+            if (static_cast<std::uint64_t>(db_.execAndGet(counting).getInt64()) > rows_) return false;
+            if (!CreateAsStored(connection_, {SQLITE_CREATE_TABLE, table, table}, statement, changed)) return false;
+            Growing([&] { db_.exec("INSERT INTO main." + name + " SELECT * FROM " + Old(name)); });
+            CarryMark(table);
+            return true;
+        });
+        if (!carried) {
+            leftOut_.Add(table);
+            return;
+        }
+        taken_.insert(Folded(table));
+        const std::uint64_t after = connection_.FileBytes();
+        carried_.emplace(Folded(table), CarriedTable{table, &statement, after > before ? after - before : 0, {}});
+    }
+
+    // The indexes, triggers and views, after the records: an index is built
+    // once, a trigger fires at no record moved (nor anywhere else: triggers
+    // and views are off on every connection of the program).
+    void CarryObjects()
+    {
+        for (const StoredObject& object : objects_) {
+            const std::optional<Creation> creation = CreationOf(object);
+            const bool tried =
+                Trying() && creation && !taken_.contains(Folded(object.name)) &&
+                (object.type != "index" || Affordable(object)) && Part(object.statement, [&](bool& changed) {
+                    bool made = false;
+                    Growing([&] { made = CreateAsStored(connection_, *creation, object.statement, changed); });
+                    return made;
+                });
+            if (tried) taken_.insert(Folded(object.name));
+            else leftOut_.Add(object.name);
+        }
+    }
+
+private:
+    // Whether a part may still be tried: no bound stopped one, and fewer
+    // than MaxParts were carried.
+    bool Trying() const { return !stopped_ && parts_ < MaxParts; }
+
+    // The old file's tables, by name, and its indexes, triggers and views
+    // with statements of their own, in that order; and its AUTOINCREMENT
+    // marks. Read once: each look into a schema reads all of it.
+    void ReadSchema()
+    {
+        SQLite::Statement list(db_, "SELECT type, name, tbl_name, sql FROM " + Old("sqlite_schema"));
+        std::vector<StoredObject> triggers;
+        std::vector<StoredObject> views;
+        bool marks = false;
+        while (list.executeStep()) {
+            StoredObject object{list.getColumn(0).getString(), list.getColumn(1).getString(),
+                                list.getColumn(2).getString(), list.getColumn(3).getString()};
+            const bool statement = list.getColumn(3).isText();
+            oldSchemaBytes_ += object.statement.size() + object.name.size();
+            if (object.type == "table") {
+                if (object.name == "sqlite_sequence") marks = true;
+                // A statement that is none, or one of two tables of one
+                // name, makes no table.
+                auto [entry, added] = tableStatements_.try_emplace(object.name);
+                entry->second = added && statement ? std::make_optional(std::move(object.statement)) : std::nullopt;
+            } else if (statement && object.type == "index") {
+                objects_.push_back(std::move(object));
+            } else if (statement && object.type == "trigger") {
+                triggers.push_back(std::move(object));
+            } else if (statement && object.type == "view") {
+                views.push_back(std::move(object));
+            }
+        }
+        for (auto* more : {&triggers, &views}) std::move(more->begin(), more->end(), std::back_inserter(objects_));
+        if (!marks) return;
+        SQLite::Statement read(db_, "SELECT name, max(seq) FROM " + Old("sqlite_sequence") +
+                                        " WHERE typeof(name) = 'text' AND typeof(seq) = 'integer' GROUP BY name");
+        while (read.executeStep()) marks_[read.getColumn(0).getString()] = read.getColumn(1).getInt64();
+    }
+
+    // Runs create, the writing of one part whose statement is statement, in
+    // a transaction of its own. Whether it was carried: not when create
+    // returns false or SQLite refuses or fails it for what the old file
+    // holds; a failure that ends the save (EndsTheSave) throws. Work or room
+    // beyond the bounds stops the part and every later one.
+    template <class Create>
+    bool Part(const std::string& statement, const Create& create)
+    {
+        bool changed = false;
+        try {
+            db_.exec("SAVEPOINT carried");
+            if (!create(changed)) {
+                Undo(changed);
+                return false;
+            }
+            db_.exec("RELEASE carried");
+        } catch (const SQLite::Exception& e) {
+            connection_.BoundSize(0);
+            Undo(changed);
+            if (EndsTheSave(e, connection_)) throw;
+            if ((e.getErrorCode() & 0xFF) == SQLITE_INTERRUPT) stopped_ = true;
+            return false;
+        }
+        ++parts_;
+        mainSchemaBytes_ += statement.size();
+        if (connection_.WorkUsedUp()) stopped_ = true;
+        return true;
+    }
+
+    // Ends the transaction of a part that is not carried. The savepoint is
+    // the whole transaction: rolled back whole, as a savepoint alone would
+    // not end it after a damaged page. (SQLite has done so itself when it
+    // stopped a statement that writes.) A transaction that stays open would
+    // take in every later part, and lose them all when the connection
+    // closes: nothing more is tried. A part that changed the schema makes
+    // SQLite read both schemas anew, which is counted as work.
+    void Undo(bool changed)
+    {
+        db_.tryExec("ROLLBACK");
+        if (connection_.InTransaction()) stopped_ = true;
+        if (changed && !connection_.ChargeWork(oldSchemaBytes_ + mainSchemaBytes_)) stopped_ = true;
+    }
+
+    // Runs write with the new file's size bounded.
+    void Growing(const std::function<void()>& write)
+    {
+        connection_.BoundSize(fileBytes_);
+        write();
+        connection_.BoundSize(0);
+    }
+
+    // Raises the AUTOINCREMENT mark of table in the new file (the largest
+    // key the table ever gave, which SQLite keeps in sqlite_sequence) to the
+    // old file's where that is larger: moving the records marks only the
+    // largest key moved, and the key of a record deleted at the top would
+    // be given again. Moving the records of an AUTOINCREMENT table marks it,
+    // and only such a table.
+    void CarryMark(const std::string& table)
+    {
+        const auto mark = marks_.find(table);
+        if (mark == marks_.end() ||
+            sqlite3_table_column_metadata(db_.getHandle(), "main", "sqlite_sequence", nullptr, nullptr, nullptr,
+                                          nullptr, nullptr, nullptr) != SQLITE_OK)
+            return;
+        SQLite::Statement raise(db_, "UPDATE main.sqlite_sequence SET seq = ?1 WHERE name = ?2 AND seq < ?1");
+        raise.bind(1, mark->second);
+        raise.bind(2, table);
+        raise.exec();
+    }
+
+    // What creating object must do: nothing when it is on no carried table
+    // (on this version's own tables, on a table left out, on a view). The
+    // table it is on is named as its statement wrote it, in any letter case.
+    std::optional<Creation> CreationOf(const StoredObject& object) const
+    {
+        if (object.type == "view") return Creation{SQLITE_CREATE_VIEW, object.name, {}};
+        const auto table = carried_.find(Folded(object.table));
+        if (table == carried_.end()) return std::nullopt;
+        return Creation{object.type == "index" ? SQLITE_CREATE_INDEX : SQLITE_CREATE_TRIGGER, object.name,
+                        table->second.name};
+    }
+
+    // Whether the index object calls only short functions and joins no
+    // texts, directly or through the generated columns it uses, and the
+    // work its expressions may take on its table's records is left: counted
+    // as taken.
+    bool Affordable(const StoredObject& object)
+    {
+        const std::optional<StoredExpressions::Evaluation> evaluation = StoredExpressions::OfIndex(object.statement);
+        if (!evaluation) return false;
+        CarriedTable& table = carried_.at(Folded(object.table));
+        if (!table.virtualColumns) table.virtualColumns = StoredExpressions::VirtualColumns(*table.statement);
+        const auto& columns = *table.virtualColumns;
+        std::uint64_t operations = evaluation->operations;
+        for (const std::string& name : evaluation->names) {
+            if (!columns) return false;
+            const auto column = columns->find(name);
+            if (column == columns->end()) continue;
+            if (!column->second) return false;
+            operations += *column->second;
+        }
+        if (operations == 0) return true;
+        // Each record is read once more, for the expressions.
+        ++operations;
+        const std::uint64_t bytes = std::max<std::uint64_t>(table.bytes, 1);
+        const std::uint64_t most = std::numeric_limits<std::uint64_t>::max() / bytes;
+        if (operations > most || !connection_.ChargeWork(operations * bytes / EvaluatedBytesPerStep)) {
+            stopped_ = true;
+            return false;
+        }
+        return true;
+    }
+
+    DocumentConnection& connection_;
+    SQLite::Database& db_;
+    const std::uint64_t oldBytes_;
+    LeftOut& leftOut_;
+    // Records a table may give.
+    std::uint64_t rows_ = 0;
+    // The new file's size.
+    std::uint64_t fileBytes_ = 0;
+    // The bytes of the two schemas' statements, which SQLite reads anew
+    // after a part that changed the schema is undone.
+    std::uint64_t oldSchemaBytes_ = 0;
+    std::uint64_t mainSchemaBytes_ = 0;
+    std::map<std::string, std::optional<std::string>> tableStatements_;
+    std::vector<StoredObject> objects_;
+    std::map<std::string, std::int64_t> marks_;
+    // The tables carried, by folded name.
+    std::map<std::string, CarriedTable> carried_;
+    // The names the new file holds, folded.
+    std::set<std::string> taken_;
+    std::size_t parts_ = 0;
+    bool stopped_ = false;
+};
 
 }  // namespace
 
-bool Carry(DocumentConnection& connection, const std::string& oldFile, const DocumentTables::StoredTables& tables)
+LeftOut Carry(DocumentConnection& connection, const std::string& oldFile, const DocumentTables::StoredTables& tables)
 {
-    bool whole = !tables.virtualTables;
-    if (tables.others.empty() && !tables.objects) return whole;
+    LeftOut leftOut;
+    for (const std::string& table : tables.virtualTables) leftOut.Add(table);
+    if (tables.others.empty() && tables.objects == 0) return leftOut;
+    // SQLite reads the new file's whole schema at every part it creates:
+    // its pages are kept in memory, up to the old file's size, while every
+    // page written reaches the file as soon as before, for the bound on its
+    // size.
+    const std::uint64_t cacheKilobytes = std::clamp<std::uint64_t>(OldFileBytes(oldFile) / 1024, DefaultCacheKilobytes,
+                                                                   MostCacheKilobytes);
     SQLite::Database& db = connection.Db();
-    const std::uint64_t oldBytes = OldFileBytes(oldFile);
-    const Bounds bounds{CarriedSpareSteps + StepsPerOldByte * oldBytes, oldBytes / MinRowBytes,
-                        connection.FileBytes() + CarriedBytesPerOldByte * oldBytes + CarriedSpareBytes};
+    db.exec("PRAGMA main.cache_size = -" + std::to_string(cacheKilobytes));
+    db.exec("PRAGMA main.cache_spill = -" + std::to_string(DefaultCacheKilobytes));
     connection.AttachToCopyFrom(oldFile, OldSchema);
-    // No sound record is larger than the file that holds it.
-    connection.BoundRecord(oldBytes);
-    std::vector<std::string> carried;
-    for (const std::string& table : tables.others) {
-        if (CopyTable(connection, table, bounds)) carried.push_back(table);
-        else whole = false;
-    }
-    // After the records: an index is built once, a trigger fires at no
-    // record moved (nor anywhere else: triggers and views are off on every
-    // connection of the program).
-    std::vector<StoredObject> objects;
-    try {
-        connection.BoundWork(bounds.work);
-        objects = StoredObjects(db);
-    } catch (const SQLite::Exception& e) {
-        if (EndsTheSave(e, connection)) throw;
-        whole = false;
-    }
-    for (const StoredObject& object : objects) {
-        const std::optional<Creation> creation = CreationOf(object, carried);
-        const bool created = creation && InTransaction(connection, bounds, [&](const auto& growing) {
-                                 if (NameTaken(db, creation->name)) return false;
-                                 bool made = false;
-                                 growing([&] { made = CreateAsStored(connection, *creation, object.statement); });
-                                 return made;
-                             });
-        if (!created) whole = false;
-    }
+    Carrying carrying(connection, oldFile, leftOut);
+    carrying.Start(tables.others.size() + static_cast<std::uint64_t>(std::max<std::int64_t>(tables.objects, 0)));
+    for (const std::string& table : tables.others) carrying.CarryTable(table);
+    carrying.CarryObjects();
     connection.BoundRecord(0);
-    return whole;
+    return leftOut;
 }
 
 }  // namespace LaterTables

@@ -62,8 +62,9 @@ public:
     DocumentResult Save_WorksheetToFile(MainWindowModel& window);
     // Writes the window's worksheet into a new document at path, replacing
     // any file there once the new one is complete; that file then becomes
-    // this document's file. The caller has checked that no other window
-    // holds it (CheckIfFileAlreadyOpenOnSave).
+    // this document's file. Onto this document's own file, by whatever
+    // path, it saves as Save_WorksheetToFile does. The caller has checked
+    // that no other window holds it (CheckIfFileAlreadyOpenOnSave).
     DocumentResult SaveAs_WorksheetToFile(MainWindowModel& window, const std::string& path);
 
     // Reads the document at path into window, a new window with an empty

@@ -232,6 +232,44 @@ std::string NoLongerAWorksheet(const std::string& refusal, int code, int diskErr
     }
 }
 
+// Why a save ends with its transaction still open: a step that should have
+// ended it failed, as the disk or the memory failed it.
+std::string TransactionLeftOpen(DocumentConnection& connection)
+{
+    const int error = connection.DiskError();
+    return error != 0 ? DiskFailure(error) : String_Constants::LclString_UnableToSaveFile();
+}
+
+// A name of a document's part as a message shows it: at most a line's
+// length, with no control character.
+std::string Shown(std::string_view name)
+{
+    constexpr std::size_t MostCharacters = 40;
+    std::string shown;
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(name[i]);
+        // A character starts at every byte but a UTF-8 continuation byte.
+        if ((byte & 0xC0) != 0x80 && ++characters > MostCharacters) return shown + "\xE2\x80\xA6";
+        shown += byte < 0x20 || byte == 0x7F ? ' ' : name[i];
+    }
+    return shown;
+}
+
+// The message of a save that left out parts of the old document: the first
+// few by name, and how many more.
+std::string PartsNotKept(const LaterTables::LeftOut& leftOut)
+{
+    using namespace String_Constants;
+    std::string text = LclString_PartsNotKept();
+    const std::vector<std::string>& named = leftOut.Named();
+    for (std::size_t i = 0; i < named.size(); ++i) text += (i == 0 ? " \"" : ", \"") + Shown(named[i]) + "\"";
+    if (leftOut.Count() > named.size())
+        text += " " + LclString_And() + " " + Text::FromInt(static_cast<std::int64_t>(leftOut.Count() - named.size())) +
+                " " + LclString_More();
+    return text + ".";
+}
+
 // A failure of one row's values: the save reports it and goes on, so that
 // every such row is reported. Any other failure concerns the whole file.
 bool OfOneRow(const SQLite::Exception& e)
@@ -328,7 +366,9 @@ DocumentResult WorksheetDocument::SaveAs_WorksheetToFile(MainWindowModel& window
         Debug::Log("MainWindow.SaveAs_WorksheetToFile: theWorksheetDB = nil");
         return {};
     }
-    DocumentResult result = Write(window, target, false);
+    // The window's own file, by whatever name, is saved as Save saves it:
+    // what it holds beyond this version's tables comes along.
+    DocumentResult result = Write(window, target, HoldsFile(target));
     if (result.ok) {
         theWorksheetDBFilePath = target;
         theWorksheetDBFileName = DocumentFiles::FileName(target);
@@ -362,6 +402,9 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
     // The tables of the old document, for the columns, tables and other
     // parts this version does not know.
     DocumentTables::StoredTables old;
+    // The old document's page size, which the new file takes: what is
+    // carried of it then takes the room it took.
+    std::int64_t oldPageSize = 0;
     // Open while the new file is written, for what is carried of it.
     std::unique_ptr<DocumentSource> oldSource;
     if (keepOldDocument) {
@@ -378,6 +421,7 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
                 int code = 0;
                 refusal = DocumentTables::ReadTables(oldDocument->Db(), old, &code);
                 if (!refusal.empty()) refusal = NoLongerAWorksheet(refusal, code, oldDocument->DiskError());
+                else oldPageSize = oldDocument->Db().execAndGet("PRAGMA page_size").getInt64();
             }
             if (!refusal.empty()) throw SQLite::Exception(refusal);
         });
@@ -408,6 +452,7 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
             // and one sync at the end (Sync) is enough.
             db.exec("PRAGMA journal_mode=MEMORY");
             db.exec("PRAGMA synchronous=OFF");
+            if (oldPageSize > 0) db.exec("PRAGMA page_size=" + std::to_string(oldPageSize));
 
             // One transaction writes the worksheet; what a later version
             // added follows (LaterTables), each part in one of its own.
@@ -446,12 +491,18 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
         });
     // The old file is outside input: a part of it that cannot be carried
     // is left out, and takes nothing else with it.
-    bool carriedWhole = true;
+    LaterTables::LeftOut leftOut;
     if (connection && !steps.failed && oldSource)
-        steps.Run([&] { carriedWhole = LaterTables::Carry(*connection, oldSource->Path(), old); });
+        steps.Run([&] { leftOut = LaterTables::Carry(*connection, oldSource->Path(), old); });
     // On disk before it takes the document's name: after a power cut the
-    // name holds the old document or the new one, never a torn file.
-    if (connection && !steps.failed) steps.Run([&] { connection->Sync(); });
+    // name holds the old document or the new one, never a torn file. A
+    // transaction left open would be rolled back as the connection closes,
+    // after what it holds was taken for written.
+    if (connection && !steps.failed)
+        steps.Run([&] {
+            if (connection->InTransaction()) throw SQLite::Exception(TransactionLeftOpen(*connection));
+            connection->Sync();
+        });
     steps.connection = nullptr;
     connection.reset();
     if (steps.failed) return result;
@@ -484,7 +535,7 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
         return result;
     }
     if (!file.PermissionsKept()) result.messages.push_back(String_Constants::LclString_PermissionsNotKept());
-    if (!carriedWhole) result.messages.push_back(String_Constants::LclString_NewerVersionPartsNotKept());
+    if (!leftOut.Empty()) result.messages.push_back(PartsNotKept(leftOut));
     // Saves that were ended before completing left their files beside it.
     DocumentFiles::RemoveLeftoverSaveFiles(std::filesystem::path(target).parent_path().string());
 

@@ -192,12 +192,16 @@ KALVON_INTERFACE_TEXT(HelpCannotBeShown, "Kalvon Help cannot be shown: no web br
 // The right-click menu of a misspelled word in the palette's text area.
 KALVON_INTERFACE_TEXT(AddToDictionary, "Add to Dictionary")
 KALVON_INTERFACE_TEXT(Ignore, "Ignore")
-// A save that met a damaged document, and one that completed without the
-// tables of a newer version that could not be copied.
+// A save that met a damaged document, and one that completed without some
+// of the parts that this version does not use (a later version's, or another
+// program's): the text is followed by their names, the first few, and then
+// "and", how many more and "more".
 KALVON_INTERFACE_TEXT(DocumentIsDamaged, "The document is damaged.")
-KALVON_INTERFACE_TEXT(NewerVersionPartsNotKept,
-                      "The document was saved, but some parts that a newer version of Kalvon added to it could not be "
-                      "kept.")
+KALVON_INTERFACE_TEXT(PartsNotKept,
+                      "The document was saved, but these parts of it, which this version of Kalvon does not use, "
+                      "could not be kept:")
+KALVON_INTERFACE_TEXT(And, "and")
+KALVON_INTERFACE_TEXT(More, "more")
 // A save that found another file in its document's place, or the document
 // emptied.
 KALVON_INTERFACE_TEXT(FileIsNoLongerAWorksheet, "The file is no longer a worksheet document.")

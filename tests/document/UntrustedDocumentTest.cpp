@@ -29,6 +29,7 @@
 #include "document/DocumentFiles.h"
 #include "document/DocumentFormat.h"
 #include "document/DocumentTestFiles.h"
+#include "document/LaterTables.h"
 #include "document/WorksheetDocument.h"
 #include "model/DocumentLimits.h"
 #include "model/MainWindowModel.h"
@@ -49,10 +50,16 @@ const std::string ValueTooLarge = "The document cannot be opened: it holds a val
 // How a save refuses to replace a file that is no worksheet document.
 const std::string NoLongerAWorksheet = "Error: Unable to save file. The file is no longer a worksheet document.";
 
-// What a completed save says when it left out something a later version
-// added.
-const std::string NotKept =
-    "The document was saved, but some parts that a newer version of Kalvon added to it could not be kept.";
+// What a completed save says when it left out parts of the document that
+// this version does not use: the first five by name, then how many more.
+std::string NotKept(const std::vector<std::string>& names, int more = 0)
+{
+    std::string text =
+        "The document was saved, but these parts of it, which this version of Kalvon does not use, could not be kept:";
+    for (std::size_t i = 0; i < names.size(); ++i) text += (i == 0 ? " \"" : ", \"") + names[i] + "\"";
+    if (more > 0) text += " and " + std::to_string(more) + " more";
+    return text + ".";
+}
 
 std::vector<std::string> ItemsOf(const MainWindowModel& window)
 {
@@ -533,7 +540,7 @@ TEST_F(UntrustedDocumentTest, ATableOfALaterVersionThatCannotBeCopiedIsLeftOutAn
             saved = document.Save_WorksheetToFile(window);
         }
         ASSERT_TRUE(saved.ok) << ::testing::PrintToString(saved.messages);
-        EXPECT_EQ(saved.messages, c.kept ? std::vector<std::string>{} : std::vector<std::string>{NotKept});
+        EXPECT_EQ(saved.messages, c.kept ? std::vector<std::string>{} : std::vector<std::string>{NotKept({"Later"})});
         EXPECT_FALSE(window.ContentsChanged);
 
         {
@@ -558,14 +565,15 @@ TEST_F(UntrustedDocumentTest, ATableOfALaterVersionThatCannotBeCopiedIsLeftOutAn
     }
 }
 
-// The schema of file but this version's tables: type, name, table and
-// statement of each object, by name.
+// The schema of file but this version's tables and SQLite's statistics:
+// type, name, table and statement of each object, by name.
 std::vector<std::string> LaterSchema(const std::string& file)
 {
     SQLite::Database db(file);
     SQLite::Statement schema(db,
                              "SELECT type || ' ' || name || ' on ' || tbl_name || ': ' || ifnull(sql, '-') FROM "
-                             "sqlite_schema WHERE name NOT IN ('Document', 'Data') ORDER BY name");
+                             "sqlite_schema WHERE name NOT IN ('Document', 'Data') AND name NOT LIKE 'sqlite_stat%' "
+                             "ORDER BY name");
     std::vector<std::string> objects;
     while (schema.executeStep()) objects.push_back(schema.getColumn(0).getString());
     return objects;
@@ -586,33 +594,39 @@ std::vector<std::string> SaveWithOneMoreItem(const std::string& file)
 }
 
 // The tables of a later version with its rules: an AUTOINCREMENT table
-// whose top records were deleted, and a table with a UNIQUE index, a plain
-// one, one on an expression, a trigger and a view.
+// whose top records were deleted, one that was emptied, and a table with a
+// UNIQUE index, a plain one, one on an expression, a trigger that names its
+// table in other letters (SQLite keeps the name as the trigger wrote it)
+// and a view; and SQLite's statistics of them.
 const std::string LaterRules =
     "UPDATE Document SET DocumentVersion = '14'; "
     "CREATE TABLE A (id INTEGER PRIMARY KEY AUTOINCREMENT, v TEXT); "
     "INSERT INTO A (v) SELECT printf('a%d', x) FROM " +
     std::string("(WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 100) SELECT x FROM n)") +
     "; DELETE FROM A WHERE id > 90; "
+    "CREATE TABLE B (id INTEGER PRIMARY KEY AUTOINCREMENT, v TEXT); "
+    "INSERT INTO B (v) VALUES ('b1'), ('b2'), ('b3'); DELETE FROM B; "
     "CREATE TABLE U (id INTEGER PRIMARY KEY, k TEXT, v TEXT, n INTEGER DEFAULT 0); "
     "INSERT INTO U (k, v) VALUES ('a', 'x'), ('b', 'y'), ('c', 'y'); "
     "CREATE UNIQUE INDEX Uk ON U (k); "
     "CREATE INDEX \"U by v\" ON U (v, n); "
     "CREATE INDEX ULower ON U (lower(v)) WHERE v IS NOT NULL; "
-    "CREATE TRIGGER UCounts AFTER UPDATE OF v ON U BEGIN UPDATE U SET n = n + 1 WHERE id = new.id; END; "
-    "CREATE VIEW UKeys AS SELECT k, v, n FROM U ORDER BY k";
+    "CREATE TRIGGER UCounts AFTER UPDATE OF v ON u BEGIN UPDATE U SET n = n + 1 WHERE id = new.id; END; "
+    "CREATE VIEW UKeys AS SELECT k, v, n FROM U ORDER BY k; "
+    "ANALYZE";
 
 // What a later version made on its own tables comes along with them, by
-// its own statements: its AUTOINCREMENT mark (a key deleted at the top is
-// never given again), its indexes (a UNIQUE rule still holds, and an
-// upsert keyed on it works), its triggers and views, at every save, with
-// no message.
+// its own statements: its AUTOINCREMENT marks (a key deleted at the top,
+// or with all the others, is never given again), its indexes (a UNIQUE
+// rule still holds, and an upsert keyed on it works), its triggers and
+// views, at every save, with no message. SQLite's statistics are not
+// carried: SQLite gathers them anew.
 TEST_F(UntrustedDocumentTest, ALaterVersionsRulesComeAlongWithItsTables)
 {
     const std::string file = MakeDocument("rules.klvn");
     RunSql(file, LaterRules);
     const std::vector<std::string> before = LaterSchema(file);
-    ASSERT_EQ(before.size(), 8u) << ::testing::PrintToString(before);
+    ASSERT_EQ(before.size(), 9u) << ::testing::PrintToString(before);
 
     for (int save = 1; save <= 2; ++save) {
         SCOPED_TRACE(save);
@@ -620,14 +634,20 @@ TEST_F(UntrustedDocumentTest, ALaterVersionsRulesComeAlongWithItsTables)
         EXPECT_EQ(LaterSchema(file), before);
         SQLite::Database db(file);
         EXPECT_EQ(db.execAndGet("PRAGMA integrity_check").getString(), "ok");
-        EXPECT_EQ(db.execAndGet("SELECT seq FROM sqlite_sequence WHERE name = 'A'").getInt64(), 100);
+        EXPECT_EQ(db.execAndGet("SELECT group_concat(name || '=' || seq) FROM (SELECT * FROM sqlite_sequence "
+                                "ORDER BY name)")
+                      .getString(),
+                  "A=100,B=3");
         EXPECT_EQ(db.execAndGet("SELECT count(*) FROM A").getInt64(), 90);
+        EXPECT_EQ(db.execAndGet("SELECT count(*) FROM sqlite_schema WHERE name LIKE 'sqlite_stat%'").getInt(), 0);
     }
 
     // The later version goes on with the file.
     SQLite::Database db(file, SQLite::OPEN_READWRITE);
     db.exec("INSERT INTO A (v) VALUES ('next')");
     EXPECT_EQ(db.execAndGet("SELECT max(id) FROM A").getInt64(), 101);
+    db.exec("INSERT INTO B (v) VALUES ('next')");
+    EXPECT_EQ(db.execAndGet("SELECT max(id) FROM B").getInt64(), 4);
     db.exec("INSERT INTO U (k, v) VALUES ('a', 'z') ON CONFLICT (k) DO UPDATE SET v = excluded.v");
     EXPECT_EQ(db.execAndGet("SELECT group_concat(k || '=' || v || '/' || n) FROM UKeys").getString(),
               "a=z/1,b=y/0,c=y/0");
@@ -701,7 +721,7 @@ TEST_F(UntrustedDocumentTest, WhatCannotComeAlongWithALaterVersionsTablesIsLeftO
             return object.find(std::string(" ") + c.leftOut + " on ") != std::string::npos;
         }));
 
-        EXPECT_EQ(SaveWithOneMoreItem(file), std::vector<std::string>{NotKept});
+        EXPECT_EQ(SaveWithOneMoreItem(file), std::vector<std::string>{NotKept({c.leftOut})});
         EXPECT_EQ(LaterSchema(file), kept);
         SQLite::Database db(file);
         EXPECT_EQ(db.execAndGet("PRAGMA integrity_check").getString(), "ok");
@@ -732,14 +752,15 @@ TEST_F(UntrustedDocumentTest, ALaterTableOfManyShortRowsIsCarriedWhole)
 
 // Rows that a damaged tree gives again and again, fewer times than rows fit
 // in the old file, would grow the new file far beyond the old one: the
-// table is left out and named, and the file stays within its bound.
+// table is left out and named, and so is every part after it, untried; the
+// file stays within its bound.
 TEST_F(UntrustedDocumentTest, RowsADamagedTreeRepeatsLeaveTheFileWithinItsGrowthBound)
 {
     const std::string file = MakeDocument("repeated.klvn");
     RunSql(file,
            "CREATE TABLE Kept (Note TEXT); INSERT INTO Kept VALUES ('kept'); "
            "CREATE TABLE Later (Value BLOB); INSERT INTO Later SELECT zeroblob(20000) FROM " +
-               Numbers(3));
+               Numbers(3) + "; CREATE TABLE After (Note TEXT)");
     std::int64_t pageSize = 0;
     std::int64_t root = 0;
     {
@@ -765,9 +786,184 @@ TEST_F(UntrustedDocumentTest, RowsADamagedTreeRepeatsLeaveTheFileWithinItsGrowth
         ASSERT_GT(rows * 20'000, 2 * bound);
     }
 
-    EXPECT_EQ(SaveWithOneMoreItem(file), std::vector<std::string>{NotKept});
+    EXPECT_EQ(SaveWithOneMoreItem(file), std::vector<std::string>{NotKept({"Later", "After"})});
     EXPECT_LE(static_cast<std::int64_t>(fs::file_size(file)), bound);
     EXPECT_EQ(LaterSchema(file), std::vector<std::string>{"table Kept on Kept: CREATE TABLE Kept (Note TEXT)"});
+}
+
+// What a later version stored in pages of 512 bytes, many small tables
+// with an index each, takes in the new file the room it took, as the new
+// file takes the old one's page size: it is carried whole, as any sound
+// content is.
+TEST_F(UntrustedDocumentTest, ALaterDocumentOfSmallPagesIsCarriedWhole)
+{
+    const std::string file = MakeDocument("small-pages.klvn");
+    std::string sql = "PRAGMA page_size = 512; VACUUM; UPDATE Document SET DocumentVersion = '14'; BEGIN;";
+    for (int t = 0; t < 300; ++t) {
+        const std::string name = "T" + std::to_string(t);
+        sql += " CREATE TABLE " + name + " (a INTEGER, b TEXT); INSERT INTO " + name +
+               " SELECT x, printf('%04d', x) FROM " + Numbers(20) + "; CREATE INDEX " + name + "b ON " + name + " (b);";
+    }
+    RunSql(file, sql + " COMMIT");
+    const std::vector<std::string> before = LaterSchema(file);
+    ASSERT_EQ(before.size(), 600u);
+
+    EXPECT_TRUE(SaveWithOneMoreItem(file).empty());
+    EXPECT_EQ(LaterSchema(file), before);
+    SQLite::Database db(file);
+    EXPECT_EQ(db.execAndGet("PRAGMA page_size").getInt(), 512);
+    EXPECT_EQ(db.execAndGet("PRAGMA integrity_check").getString(), "ok");
+    EXPECT_EQ(db.execAndGet("SELECT sum(a) || ' ' || max(b) FROM T299 INDEXED BY T299b").getString(), "210 0020");
+}
+
+// Save As onto the document's own file, by its name or by another that
+// leads to it, saves as Save does: what a later version added stays. Save
+// As to another file writes this version's tables only.
+TEST_F(UntrustedDocumentTest, SaveAsOntoTheDocumentsOwnFileKeepsWhatALaterVersionAdded)
+{
+    const std::string file = MakeDocument("own.klvn");
+    RunSql(file,
+           "UPDATE Document SET DocumentVersion = '14'; CREATE TABLE Later (Value INTEGER); "
+           "INSERT INTO Later VALUES (7); CREATE INDEX LaterByValue ON Later (Value)");
+    const std::vector<std::string> later = LaterSchema(file);
+    ASSERT_EQ(later.size(), 2u);
+    MainWindowModel window;
+    WorksheetDocument document;
+    ASSERT_TRUE(document.WorksheetFile_Open(file, window).ok);
+    AddRecord(window, ItemOf("Houses"));
+
+    const std::string link = folder.File("link.klvn");
+    const std::string other = folder.File("other.klvn");
+    for (const std::string& target : {file, link, other}) {
+        SCOPED_TRACE(target);
+        // The document's file by another name: a hard link made after the
+        // save before replaced the file.
+        if (target == link) fs::create_hard_link(file, link);
+        window.ContentsChanged = true;
+        const auto saved = document.SaveAs_WorksheetToFile(window, target);
+        ASSERT_TRUE(saved.ok) << ::testing::PrintToString(saved.messages);
+        EXPECT_TRUE(saved.messages.empty()) << ::testing::PrintToString(saved.messages);
+        EXPECT_EQ(LaterSchema(target), target == other ? std::vector<std::string>{} : later);
+        MainWindowModel reopened;
+        ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(target, reopened).ok);
+        EXPECT_EQ(ItemsOf(reopened), (std::vector<std::string>{"Text", "Group", "Houses"}));
+    }
+    EXPECT_EQ(SQLite::Database(link).execAndGet("SELECT group_concat(Value) FROM Later").getString(), "7");
+}
+
+// A save carries at most LaterTables::MaxParts parts: SQLite takes longer at
+// every part it creates. Those after them are left out untried, five of them
+// named and the others counted.
+TEST_F(UntrustedDocumentTest, MorePartsThanASaveCarriesAreLeftOutAndCounted)
+{
+    const std::string file = MakeDocument("parts.klvn");
+    const auto most = static_cast<std::int64_t>(LaterTables::MaxParts);
+    // Entered as another program can: SQLite would create so many one by
+    // one for long.
+    RunSql(file,
+           "PRAGMA writable_schema = ON; INSERT INTO sqlite_schema SELECT 'view', 'v' || x, 'v' || x, 0, "
+           "'CREATE VIEW v' || x || ' AS SELECT ' || x FROM " +
+               Numbers(static_cast<int>(most + 7)) + "; PRAGMA writable_schema = OFF");
+
+    std::vector<std::string> named;
+    for (std::int64_t v = most + 1; v <= most + 5; ++v) named.push_back("v" + std::to_string(v));
+    EXPECT_EQ(SaveWithOneMoreItem(file), std::vector<std::string>{NotKept(named, 2)});
+    SQLite::Database db(file);
+    EXPECT_EQ(db.execAndGet("SELECT count(*) || ' ' || max(CAST(substr(name, 2) AS INTEGER)) FROM sqlite_schema "
+                            "WHERE type = 'view'")
+                  .getString(),
+              std::to_string(most) + " " + std::to_string(most));
+}
+
+// An index comes along only where its expressions, and the generated
+// columns they use, call functions whose result is no longer than their
+// arguments and join no texts: building it evaluates them for every
+// record, and SQLite counts a call that builds a long value as one step.
+// Any other is left out untried and named.
+TEST_F(UntrustedDocumentTest, AnIndexThatCouldBuildLongValuesIsLeftOutAndNamed)
+{
+    struct Case {
+        const char* statement;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"CREATE INDEX Lower ON Many (lower(t))", true},
+        {"CREATE INDEX Parts ON Many (substr(t, 1, 2), trim(t), abs(a) + 1, coalesce(t, 'x'), \"UPPER\"(t))", true},
+        {"CREATE INDEX Partial ON Many (t COLLATE NOCASE /* printf( */) WHERE a > 1 AND t <> 'printf('", true},
+        {"CREATE INDEX Short ON Many (s)", true},
+        {"CREATE INDEX Costly ON Many (length(printf('%.*c', 800000 + a, 'x')))", false},
+        {"CREATE INDEX Joined ON Many (t || t)", false},
+        {"CREATE INDEX Found ON Many (instr(t, 'ab'))", false},
+        {"CREATE INDEX Trimmed ON Many (trim(t, 'ab'))", false},
+        {"CREATE INDEX Matched ON Many (a) WHERE t LIKE 'a%'", false},
+        {"CREATE INDEX Bracketed ON Many ([printf]('%d', a))", false},
+        {"CREATE INDEX Generated ON Many (g)", false},
+    };
+    const std::string file = MakeDocument("expressions.klvn");
+    std::string sql =
+        "CREATE TABLE Many (a INTEGER, t TEXT, g AS (length(printf('%.*c', 800000 + a, 'x'))), "
+        "s AS (lower(t))); INSERT INTO Many (a, t) VALUES (1, 'ab'), (2, 'bc'), (3, 'ca');";
+    std::vector<std::string> kept{
+        "table Many on Many: CREATE TABLE Many (a INTEGER, t TEXT, g AS (length(printf("
+        "'%.*c', 800000 + a, 'x'))), s AS (lower(t)))"};
+    std::vector<std::string> leftOut;
+    for (const Case& c : cases) {
+        sql += std::string(" ") + c.statement + ";";
+        const std::string name = std::string(c.statement).substr(13, std::string(c.statement).find(" ON ") - 13);
+        if (c.kept) kept.push_back("index " + name + " on Many: " + c.statement);
+        else leftOut.push_back(name);
+    }
+    RunSql(file, sql);
+    std::sort(kept.begin(), kept.end(), [](const std::string& a, const std::string& b) {
+        return a.substr(a.find(' ') + 1) < b.substr(b.find(' ') + 1);
+    });
+
+    EXPECT_EQ(SaveWithOneMoreItem(file), std::vector<std::string>{NotKept({leftOut.begin(), leftOut.begin() + 5},
+                                                                          static_cast<int>(leftOut.size()) - 5)});
+    EXPECT_EQ(LaterSchema(file), kept);
+}
+
+// The one message after a save names what it left out, whoever added it:
+// here, to a document of this very version, another program's full-text
+// index (the tables that hold its contents go with it), an index on the
+// items and a trigger on the settings.
+TEST_F(UntrustedDocumentTest, TheMessageAfterASaveNamesThePartsLeftOut)
+{
+    const std::string file = MakeDocument("named.klvn");
+    RunSql(file,
+           "CREATE VIRTUAL TABLE Notes USING fts5(Body); INSERT INTO Notes VALUES ('words'); "
+           "CREATE INDEX DataByItem ON Data (Item); "
+           "CREATE TRIGGER OnDocument AFTER UPDATE ON Document BEGIN SELECT 1; END; "
+           "CREATE TABLE Kept (Note TEXT)");
+
+    EXPECT_EQ(SaveWithOneMoreItem(file), std::vector<std::string>{NotKept({"Notes", "DataByItem", "OnDocument"})});
+    EXPECT_EQ(LaterSchema(file), std::vector<std::string>{"table Kept on Kept: CREATE TABLE Kept (Note TEXT)"});
+}
+
+// Short functions, too, look at every byte of their values, for every
+// index built anew: that work on its table's bytes counts against the one
+// bound on what the whole carrying may do, which every index after it
+// shares. Once it is used up, the indexes after it are left out untried.
+TEST_F(UntrustedDocumentTest, IndexesOfShortFunctionsOverALongValueShareOneBoundOnWork)
+{
+    const std::string file = MakeDocument("long-value.klvn");
+    constexpr int Indexes = 60;
+    std::string sql = "CREATE TABLE Big (v TEXT); INSERT INTO Big VALUES (printf('%.*c', 2000000, 'v'));";
+    for (int i = 1; i <= Indexes; ++i)
+        sql += " CREATE INDEX s" + std::to_string(i) + " ON Big (length(lower(v)) + " + std::to_string(i) + ");";
+    RunSql(file, sql);
+
+    const std::vector<std::string> saved = SaveWithOneMoreItem(file);
+    SQLite::Database db(file);
+    const int carried = db.execAndGet("SELECT count(*) FROM sqlite_schema WHERE type = 'index'").getInt();
+    ASSERT_GT(carried, 0);
+    ASSERT_LT(carried, Indexes - 5);
+    EXPECT_EQ(
+        db.execAndGet("SELECT max(CAST(substr(name, 2) AS INTEGER)) FROM sqlite_schema WHERE type = 'index'").getInt(),
+        carried);
+    std::vector<std::string> named;
+    for (int i = carried + 1; i <= carried + 5; ++i) named.push_back("s" + std::to_string(i));
+    EXPECT_EQ(saved, std::vector<std::string>{NotKept(named, Indexes - carried - 5)});
 }
 
 // Once a save attaches the old document it only reads it: no statement on
@@ -776,7 +972,9 @@ TEST_F(UntrustedDocumentTest, RowsADamagedTreeRepeatsLeaveTheFileWithinItsGrowth
 TEST_F(UntrustedDocumentTest, TheOldDocumentAttachedToASaveIsOnlyRead)
 {
     const std::string old = MakeDocument("old.klvn");
-    RunSql(old, "CREATE TABLE Later (Value INTEGER); INSERT INTO Later VALUES (1)");
+    RunSql(old,
+           "CREATE TABLE Later (Value INTEGER); INSERT INTO Later VALUES (1); "
+           "CREATE INDEX LaterByValue ON Later (Value)");
     const std::string before = ReadBytes(old);
     const std::string written = folder.File("new.klvn");
     WriteBytes(written, "");
@@ -798,6 +996,10 @@ TEST_F(UntrustedDocumentTest, TheOldDocumentAttachedToASaveIsOnlyRead)
             "DROP TABLE old.Later",
             "ANALYZE old",
             "VACUUM old",
+            // Builds the old file's index anew in it.
+            "REINDEX old.LaterByValue",
+            "REINDEX old.Later",
+            "REINDEX",
             "DETACH old",
             "ATTACH '" + folder.File("other.klvn") + "' AS other",
         };
@@ -1019,7 +1221,7 @@ TEST_F(UntrustedDocumentTest, TriggersViewsAndIndexesOfADocumentNeverRun)
     window.ContentsChanged = true;
     const auto saved = document.Save_WorksheetToFile(window);
     ASSERT_TRUE(saved.ok);
-    EXPECT_EQ(saved.messages, std::vector<std::string>{NotKept});
+    EXPECT_EQ(saved.messages, std::vector<std::string>{NotKept({"ByItem", "OnInsert", "OnDelete", "OnUpdate"})});
     EXPECT_FALSE(window.ContentsChanged);
 
     {

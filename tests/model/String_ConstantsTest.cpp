@@ -205,8 +205,10 @@ const ExpectedText kExpected[] = {
     {"AddToDictionary", &LclString_AddToDictionary, "Add to Dictionary"},
     {"Ignore", &LclString_Ignore, "Ignore"},
     {"DocumentIsDamaged", &LclString_DocumentIsDamaged, "The document is damaged."},
-    {"NewerVersionPartsNotKept", &LclString_NewerVersionPartsNotKept,
-     "The document was saved, but some parts that a newer version of Kalvon added to it could not be kept."},
+    {"PartsNotKept", &LclString_PartsNotKept,
+     "The document was saved, but these parts of it, which this version of Kalvon does not use, could not be kept:"},
+    {"And", &LclString_And, "and"},
+    {"More", &LclString_More, "more"},
     {"FileIsNoLongerAWorksheet", &LclString_FileIsNoLongerAWorksheet, "The file is no longer a worksheet document."},
 };
 
