@@ -139,7 +139,7 @@ void InspectorWindow::CreateControls()
                                         DocumentPage, {20, 80, 198, 20}, 4);
     BB_SolutionTextColor_ = AddButton("BB_SolutionTextColor", "", DocumentPage, {230, 80, 70, 22}, 5);
 
-    TextArea_Text_ = new QPlainTextEdit(this);
+    TextArea_Text_ = new TextArea(this);
     TextArea_Text_->setObjectName(QStringLiteral("TextArea_Text"));
     TextArea_Text_->setFrameShape(QFrame::StyledPanel);
     TextArea_Text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -5,13 +5,15 @@
 #include <algorithm>
 #include <utility>
 
+#include "inspector/LongParagraphs.h"
 #include "model/LB_WorksheetItems_Row.h"
 #include "model/M_TextProcessing.h"
 
 QString TextAreaState::Typed(const QPlainTextEdit& area)
 {
-    // toPlainText would also make every no-break space a plain one.
-    QString text = area.document()->toRawText();
+    // toPlainText would also make every no-break space a plain one; the
+    // pieces of a long paragraph are one paragraph.
+    QString text = LongParagraphs::RawText(*area.document());
     for (QChar& c : text)
         if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) c = QLatin1Char('\n');
     return text;
@@ -80,7 +82,8 @@ bool TextAreaState::ShowsStoredText(const LB_WorksheetItems_Row& record, const Q
     const QString& shown = StoredAsShown(record);
     // Most keystrokes change the length: the whole text is read only when
     // it matches (the count holds the area's closing paragraph separator).
-    return area.document()->characterCount() - 1 == shown.size() && Typed(area) == shown;
+    const QTextDocument& text = *area.document();
+    return text.characterCount() - 1 - LongParagraphs::Continuations(text) == shown.size() && Typed(area) == shown;
 }
 
 std::vector<const MainWindowModel*> TextAreaState::PendingNow(std::vector<const MainWindowModel*> pending)

@@ -1,0 +1,291 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QTextOption>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "InspectorFixture.h"
+#include "inspector/LongParagraphs.h"
+#include "inspector/TextAreaState.h"
+#include "model/KindKeys.h"
+#include "model/RowTag.h"
+
+using namespace MainWindowDriver;
+
+namespace {
+
+// The characters of the paragraphs Qt has laid out: it lays out a
+// paragraph as a whole, in time that grows with its length.
+int LaidOut(const QPlainTextEdit* area)
+{
+    int characters = 0;
+    for (QTextBlock block = area->document()->begin(); block.isValid(); block = block.next())
+        if (block.layout()->lineCount() > 0) characters += block.length();
+    return characters;
+}
+
+bool WrapsAnywhere(const QPlainTextEdit* area)
+{
+    return area->document()->defaultTextOption().wrapMode() == QTextOption::WrapAnywhere;
+}
+
+// A pasted number: one word of digits, checked by no spell check.
+QString Number(int digits)
+{
+    QString number;
+    number.reserve(digits);
+    for (int i = 0; i < digits; ++i) number += QChar(u'0' + (i * 7 + i / 10) % 10);
+    return number;
+}
+
+// A paragraph of words, about `characters` long.
+QString Words(int characters)
+{
+    static const char* const words[] = {"Write", "the", "numbers", "into", "each", "field", "and", "check"};
+    QString paragraph;
+    for (int i = 0; paragraph.size() < characters; ++i) {
+        paragraph += QString::fromLatin1(words[i % 8]);
+        paragraph += QLatin1Char(' ');
+    }
+    return paragraph;
+}
+
+void Paste(QPlainTextEdit* area, const QString& text)
+{
+    QApplication::clipboard()->setText(text);
+    area->paste();
+}
+
+}  // namespace
+
+// The palette's text area on a text item.
+class TextAreaTest : public InspectorFixture {
+protected:
+    // The palette opened on a new text item that stores `text`, shown and
+    // painted.
+    QPlainTextEdit* OpenOn(const QString& text)
+    {
+        window_ = &OpenWindow();
+        Add(*window_, KindKeys::Text);
+        record_ = RowRecordAt(window_->Model().LB_WorksheetItems, 0);
+        record_->Item_1_Content = "<text>" + text.toStdString() + "</text>";
+        QPlainTextEdit* area = OpenInspector().TextArea_Text();
+        QCoreApplication::processEvents();
+        area->viewport()->repaint();
+        return area;
+    }
+
+    bool Pending() const { return Globals::theInspectorWindow->HasPendingText(window_->Model()); }
+
+    MainWindow* window_ = nullptr;
+    RowRecordPtr record_;
+};
+
+// A number of 300,000 digits, one paragraph with no chance to break a line:
+// Qt lays out only the pieces of it in sight, breaking their lines anywhere,
+// and a key lays out the piece it changes; the text is the stored one
+// throughout, the key's digit in it.
+TEST_F(TextAreaTest, ALongWordIsShownAndTypedIntoWithinABoundOfLayoutWork)
+{
+    const QString number = Number(300000);
+    QPlainTextEdit* area = OpenOn(number);
+    EXPECT_TRUE(WrapsAnywhere(area));
+    EXPECT_LE(LaidOut(area), 2 * LongParagraphs::PieceCharacters);
+    EXPECT_EQ(TextAreaState::Typed(*area), number);
+    EXPECT_FALSE(Pending());
+
+    area->setFocus();
+    QTextCursor cursor(area->document());
+    cursor.setPosition(area->document()->characterCount() / 2);
+    area->setTextCursor(cursor);
+    // Every break between blocks is one between pieces.
+    const int at = cursor.position() - cursor.blockNumber();
+    QTest::keyClick(area, Qt::Key_5, Qt::NoModifier);
+    area->viewport()->repaint();
+    // Qt lays out again the paragraph a key changed, and the pieces in
+    // sight at the start, the end and the cursor.
+    EXPECT_LE(area->textCursor().block().length(), LongParagraphs::PieceCharacters + 2);
+    EXPECT_LE(LaidOut(area), 8 * LongParagraphs::PieceCharacters);
+    EXPECT_EQ(TextAreaState::Typed(*area), QString(number).insert(at, QLatin1Char('5')));
+    EXPECT_TRUE(Pending());
+}
+
+// A piece breaks its lines anywhere while it holds a run of more than
+// LongestRun characters without a chance to break, and at word boundaries
+// again once no piece does, whatever brought the run or took it away.
+TEST_F(TextAreaTest, LinesBreakAnywhereOnlyWhileAParagraphHoldsALongRun)
+{
+    QPlainTextEdit* area = OpenOn(QStringLiteral("Name: "));
+    area->setFocus();
+    area->moveCursor(QTextCursor::End);
+    const QString run(LongParagraphs::LongestRun + 1, QLatin1Char('x'));
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool anywhere;
+    };
+    const Step steps[] = {
+        {"a run just short", [&] { area->insertPlainText(run.left(LongParagraphs::LongestRun)); }, false},
+        {"one more character", [&] { QTest::keyClick(area, Qt::Key_X); }, true},
+        {"undone", [&] { area->undo(); }, false},
+        {"redone", [&] { area->redo(); }, true},
+        {"a blank in its middle",
+         [&] {
+             area->moveCursor(QTextCursor::Left);
+             for (int i = 0; i < LongParagraphs::LongestRun / 2; ++i) area->moveCursor(QTextCursor::Left);
+             QTest::keyClick(area, Qt::Key_Space);
+         },
+         false},
+        {"a pasted number in another paragraph",
+         [&] {
+             area->moveCursor(QTextCursor::End);
+             QTest::keyClick(area, Qt::Key_Return);
+             Paste(area, Number(20000));
+         },
+         true},
+        {"words instead", [&] { Paste(area, Words(20000)); }, true},
+        {"all of it selected and replaced by words",
+         [&] {
+             area->selectAll();
+             Paste(area, Words(20000));
+         },
+         false},
+        {"bytes shown as replacement characters", [&] { Paste(area, QString(3000, QChar::ReplacementCharacter)); },
+         true},
+        {"shown anew", [&] { Send(window_, QEvent::WindowActivate); }, true},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(WrapsAnywhere(area), step.anywhere) << step.what;
+    }
+}
+
+// A pasted paragraph of 50,000 characters goes into the area in pieces;
+// the text stored, copied and undone is the paragraph as pasted. A break
+// between pieces is no character: Backspace and Delete beside it erase the
+// characters beyond it, and Return within a piece ends a paragraph there.
+TEST_F(TextAreaTest, APastedLongParagraphIsOneParagraphToEveryReadingOfTheText)
+{
+    QPlainTextEdit* area = OpenOn(QStringLiteral("Start: end"));
+    area->setFocus();
+    QTextCursor cursor = area->textCursor();
+    cursor.setPosition(7);
+    area->setTextCursor(cursor);
+    const QString pasted = Words(50000) + QStringLiteral("\nlast line ");
+    Paste(area, pasted);
+    QString text = QStringLiteral("Start: ") + pasted + QStringLiteral("end");
+    EXPECT_EQ(TextAreaState::Typed(*area), text);
+    EXPECT_GT(area->document()->blockCount(), 50000 / LongParagraphs::PieceCharacters);
+    EXPECT_EQ(LongParagraphs::Continuations(*area->document()), area->document()->blockCount() - 2);
+    for (QTextBlock block = area->document()->begin(); block.isValid(); block = block.next())
+        EXPECT_LE(block.length(), LongParagraphs::PieceCharacters + 8);
+
+    area->selectAll();
+    area->copy();
+    EXPECT_EQ(QApplication::clipboard()->text(), text);
+
+    // Beside the break after the first piece.
+    const QTextBlock second = area->document()->findBlockByNumber(1);
+    ASSERT_TRUE(LongParagraphs::ContinuesParagraph(second));
+    const int before = second.previous().length() - 1;  // the first piece's characters
+    cursor.setPosition(second.position());
+    area->setTextCursor(cursor);
+    QTest::keyClick(area, Qt::Key_Backspace);
+    text.remove(before - 1, 1);
+    EXPECT_EQ(TextAreaState::Typed(*area), text);
+    cursor.setPosition(area->document()->findBlockByNumber(1).position() - 1);
+    area->setTextCursor(cursor);
+    QTest::keyClick(area, Qt::Key_Delete);
+    text.remove(before - 1, 1);
+    EXPECT_EQ(TextAreaState::Typed(*area), text);
+
+    // Return in the middle of the second piece.
+    const QTextBlock middle = area->document()->findBlockByNumber(1);
+    cursor.setPosition(middle.position() + middle.length() / 2);
+    area->setTextCursor(cursor);
+    const qsizetype returnAt = before - 1 + middle.length() / 2;
+    QTest::keyClick(area, Qt::Key_Return);
+    EXPECT_EQ(TextAreaState::Typed(*area), QString(text).insert(returnAt, QLatin1Char('\n')));
+    EXPECT_FALSE(LongParagraphs::ContinuesParagraph(area->textCursor().block()));
+
+    while (area->document()->isUndoAvailable()) area->undo();
+    EXPECT_EQ(TextAreaState::Typed(*area), QStringLiteral("Start: end"));
+    area->redo();
+    EXPECT_EQ(TextAreaState::Typed(*area), QStringLiteral("Start: ") + pasted + QStringLiteral("end"));
+    EXPECT_TRUE(Pending());
+}
+
+// Qt drops the shaped text of a paragraph after drawing it, unless the
+// paragraph's layout keeps it, and shapes the paragraph anew at the next
+// paint (at every blink of the cursor); the paragraph with the cursor keeps
+// it, the others let it go.
+TEST_F(TextAreaTest, TheParagraphWithTheCursorKeepsItsLayoutBetweenPaints)
+{
+    QPlainTextEdit* area = OpenOn(Words(100) + QStringLiteral("\n") + Words(100));
+    area->setFocus();
+    const auto keeps = [&](int block) { return area->document()->findBlockByNumber(block).layout()->cacheEnabled(); };
+    for (int paint = 0; paint < 3; ++paint) area->viewport()->repaint();
+    EXPECT_TRUE(keeps(0));
+    EXPECT_FALSE(keeps(1));
+    area->moveCursor(QTextCursor::End);
+    area->viewport()->repaint();
+    EXPECT_FALSE(keeps(0));
+    EXPECT_TRUE(keeps(1));
+}
+
+// The palette shows an item's stored text once: the refreshes of the
+// window system's activations that follow leave it as it is, cursor and
+// all, until another text is to be shown.
+TEST_F(TextAreaTest, ARefreshLeavesTheStoredTextShownAsItIs)
+{
+    QPlainTextEdit* area = OpenOn(Words(20000));
+    QSignalSpy changes(area->document(), &QTextDocument::contentsChange);
+    area->moveCursor(QTextCursor::NextWord);
+    const int cursor = area->textCursor().position();
+    for (int activation = 0; activation < 2; ++activation) {
+        Send(Globals::theInspectorWindow, QEvent::WindowActivate);
+        Send(window_, QEvent::WindowActivate);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_EQ(area->textCursor().position(), cursor);
+
+    // Another item shows its own text, from its start.
+    Add(*window_, KindKeys::Text);
+    EXPECT_EQ(area->toPlainText(), QStringLiteral("Enter text here"));
+    EXPECT_EQ(area->textCursor().position(), 0);
+}
+
+TEST(LongParagraphs, ALongRunIsOneWithNoChanceToBreakALine)
+{
+    const qsizetype most = LongParagraphs::LongestRun;
+    struct Case {
+        const char* what;
+        QString text;
+        bool longRun;
+    };
+    const Case cases[] = {
+        {"letters, just short", QString(most, QLatin1Char('x')), false},
+        {"letters", QString(most + 1, QLatin1Char('x')), true},
+        {"digits", Number(int(most) + 1), true},
+        {"replacement characters", QString(most + 1, QChar::ReplacementCharacter), true},
+        {"words", Words(4 * int(most)), false},
+        {"letters with a blank between", QString(most, QLatin1Char('x')) + u' ' + QString(most, QLatin1Char('y')),
+         false},
+        {"ideographs", QString(3 * most, QChar(0x4E00)), false},
+        {"hyphenated", QString(most, QLatin1Char('x')).replace(QLatin1String("xxxx"), QLatin1String("xxx-")), false},
+        {"a long code among words",
+         Words(100) + QString(most / 2, QLatin1Char('a')) + QString(most / 2 + 1, QLatin1Char('.')) + Words(100), true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(LongParagraphs::HasLongRun(c.text), c.longRun) << c.what;
+}
