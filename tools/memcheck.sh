@@ -28,7 +28,9 @@ started=$(date +%s)
 # with short ones checked in steps with edits on the way, which spends the
 # long paragraph's time as the very large text does. That very large text
 # checks scale with the same code; under memcheck it takes most of an hour.
-default_filter='TextAreaSpelling*:PendingText*:InspectorWindow*:Keyboard*:InspectorHost*:SpellChecker*:SpellingWords*'
+# And the long paragraphs the area holds in pieces, shown, pasted, copied
+# and edited across the breaks between pieces.
+default_filter='TextArea*:LongParagraphs*:PendingText*:InspectorWindow*:Keyboard*:InspectorHost*:SpellChecker*:SpellingWords*'
 default_filter+=':AppTest.*:ItemLibraryTest.*:SavePromptTest.*'
 default_filter+=':-TextAreaSpellingTest.ALargeTextIsCheckedInStepsWithEditsOnTheWay'
 filter=${1:-$default_filter}

@@ -8,6 +8,7 @@
 #include <QTextFormat>
 #include <QVariant>
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace LongParagraphs {
@@ -17,13 +18,16 @@ namespace {
 // break between pieces. Qt gives a paragraph split off a block (Return in a
 // piece, a paste of several lines) the block's format, so a block continues
 // only where its number differs from that of the block before it: a copy
-// marks a paragraph of its own.
+// marks a paragraph of its own. The number is an int, which Qt's formats
+// hash by its value (a format of another type of number would be compared
+// with every other such format of the document).
 constexpr int PieceProperty = QTextFormat::UserProperty + 0x4b50;
 
-qint64 NextPieceNumber()
+int NextPieceNumber()
 {
-    static qint64 next = 0;
-    return ++next;
+    static int next = 0;
+    next = next == std::numeric_limits<int>::max() ? 1 : next + 1;
+    return next;
 }
 
 // The characters that end a paragraph as QTextCursor::insertText (and so
@@ -116,19 +120,23 @@ bool MayHoldPieces(const QTextDocument& document)
                        [](const QTextFormat& format) { return format.hasProperty(PieceProperty); });
 }
 
-// Where the line breaks of a text run without a blank between them fall:
-// whether some stretch of more than LongestRun characters has none. Letters
-// and digits of Latin text and the replacement character never break among
-// themselves; any other run is asked of Qt's line breaking.
+// Letters and digits of Latin text and the replacement character: a line
+// never breaks between two of them.
+bool NeverBreaksBetween(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') ||
+           (u >= 0xC0 && u <= 0x24F && u != 0xD7 && u != 0xF7) || u == QChar::ReplacementCharacter;
+}
+
+// Whether a run without a blank has a stretch of more than LongestRun
+// characters without a chance to break a line: at once where that many
+// letters and digits follow each other, else as Qt's line breaking finds it.
 bool RunHasLongStretch(QStringView run)
 {
     qsizetype plain = 0;
     for (const QChar c : run) {
-        const char16_t u = c.unicode();
-        const bool neverBreaks = (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') ||
-                                 (u >= 0xC0 && u <= 0x24F && u != 0xD7 && u != 0xF7) ||
-                                 u == QChar::ReplacementCharacter;
-        plain = neverBreaks ? plain + 1 : 0;
+        plain = NeverBreaksBetween(c) ? plain + 1 : 0;
         if (plain > LongestRun) return true;
     }
     QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, run.data(), run.size());
@@ -145,8 +153,10 @@ bool RunHasLongStretch(QStringView run)
 bool BreaksAround(QChar c)
 {
     const char16_t u = c.unicode();
-    return u == u' ' || u == u'\t' || u == 0x3000 || (u >= 0x2000 && u <= 0x200B && u != 0x2007) || u == 0x205F ||
-           u == 0x1680 || (u >= 0x4E00 && u <= 0x9FFF) || (u >= 0x3400 && u <= 0x4DBF);
+    if (u == u' ' || u == u'\t') return true;
+    if (u < 0x1680) return false;
+    return u == 0x1680 || u == 0x3000 || (u >= 0x2000 && u <= 0x200B && u != 0x2007) || u == 0x205F ||
+           (u >= 0x4E00 && u <= 0x9FFF) || (u >= 0x3400 && u <= 0x4DBF);
 }
 
 }  // namespace
@@ -251,12 +261,12 @@ QString SelectedPlainText(const QTextCursor& selection)
 bool HasLongRun(QStringView text)
 {
     qsizetype run = 0;
-    for (qsizetype i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && !BreaksAround(text[i])) continue;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!BreaksAround(text[i])) continue;
         if (i - run > LongestRun && RunHasLongStretch(text.sliced(run, i - run))) return true;
         run = i + 1;
     }
-    return false;
+    return text.size() - run > LongestRun && RunHasLongStretch(text.sliced(run));
 }
 
 }  // namespace LongParagraphs

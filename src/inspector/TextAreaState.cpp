@@ -44,26 +44,28 @@ bool TextAreaState::ResetFollowsRefresh()
 QString TextAreaState::AsShown(std::string_view stored)
 {
     // The decoding of the palette's ShowText.
-    const QString decoded = QString::fromUtf8(stored.data(), static_cast<qsizetype>(stored.size()));
+    QString shown = QString::fromUtf8(stored.data(), static_cast<qsizetype>(stored.size()));
     // The paragraph ends of QTextCursor::insertText, which setPlainText
-    // runs, and the line separator, which Typed reads as a line end.
-    QString shown;
-    shown.reserve(decoded.size());
-    for (qsizetype i = 0; i < decoded.size(); ++i) {
-        switch (decoded[i].unicode()) {
+    // runs, and the line separator, which Typed reads as a line end; CR LF
+    // is one. In place, as a text may be of megabytes.
+    QChar* text = shown.data();
+    qsizetype to = 0;
+    for (qsizetype from = 0; from < shown.size(); ++from, ++to) {
+        switch (text[from].unicode()) {
         case u'\r':
-            if (i + 1 < decoded.size() && decoded[i + 1] == QLatin1Char('\n')) ++i;
+            if (from + 1 < shown.size() && text[from + 1] == QLatin1Char('\n')) ++from;
             [[fallthrough]];
         case u'\n':
         case QChar::LineSeparator:
         case QChar::ParagraphSeparator:
         case 0xFDD0:  // QTextBeginningOfFrame
         case 0xFDD1:  // QTextEndOfFrame
-            shown += QLatin1Char('\n');
+            text[to] = QLatin1Char('\n');
             break;
-        default: shown += decoded[i];
+        default: text[to] = text[from];
         }
     }
+    shown.truncate(to);
     return shown;
 }
 

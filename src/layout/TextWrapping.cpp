@@ -180,6 +180,9 @@ public:
         std::size_t end = stop;
         if (ended && end > first && words_[end - 1] == LineEndMarker) --end;
         while (end > first && words_[end - 1].empty()) --end;
+        // A word alone on its line (as one too wide for any line is) was
+        // measured as a word already.
+        if (end == first + 1 && !lineEnds_[first] && line == words_[first]) return wordWidths_[first];
         const bool joined = plain_ && end > first &&
                             std::none_of(words_.begin() + static_cast<std::ptrdiff_t>(first),
                                          words_.begin() + static_cast<std::ptrdiff_t>(end),

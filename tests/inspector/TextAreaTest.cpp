@@ -244,14 +244,19 @@ TEST_F(TextAreaTest, TheParagraphWithTheCursorKeepsItsLayoutBetweenPaints)
 }
 
 // The palette shows an item's stored text once: the refreshes of the
-// window system's activations that follow leave it as it is, cursor and
-// all, until another text is to be shown.
+// window system's activations as it opens, and later ones, leave the text
+// as it is, cursor and all, until another text is to be shown.
 TEST_F(TextAreaTest, ARefreshLeavesTheStoredTextShownAsItIs)
 {
-    QPlainTextEdit* area = OpenOn(Words(20000));
+    window_ = &OpenWindow();
+    Add(*window_, KindKeys::Text);
+    RowRecordAt(window_->Model().LB_WorksheetItems, 0)->Item_1_Content = "<text>" + Words(20000).toStdString() +
+                                                                         "</text>";
+    QPlainTextEdit* area = OpenInspector().TextArea_Text();
     QSignalSpy changes(area->document(), &QTextDocument::contentsChange);
     area->moveCursor(QTextCursor::NextWord);
     const int cursor = area->textCursor().position();
+    QCoreApplication::processEvents();
     for (int activation = 0; activation < 2; ++activation) {
         Send(Globals::theInspectorWindow, QEvent::WindowActivate);
         Send(window_, QEvent::WindowActivate);
