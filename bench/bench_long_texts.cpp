@@ -6,7 +6,9 @@
 //    check of the word and the paint);
 //  - a document of six texts of 1 MB each opens and answers (the next turn
 //    of the event loop runs), without and with the palette open.
-// Each iteration is one such wait, in milliseconds.
+// Each iteration is one such wait, in milliseconds; a text of 16 MB takes
+// a second or more, so ask for repetitions (--benchmark_repetitions=5)
+// rather than a longer time to get more than one.
 
 #include <benchmark/benchmark.h>
 
@@ -151,7 +153,7 @@ void BM_PaletteShowsLongText(benchmark::State& state)
     }
     state.SetLabel(state.range(0) == 0 ? "one word" : "a paragraph of words");
 }
-BENCHMARK(BM_PaletteShowsLongText)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PaletteShowsLongText)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // A key in the middle of a paragraph of 2 MB of words shown in the palette:
 // a letter and then Backspace, each answered.
@@ -181,7 +183,7 @@ void BM_KeyInLongParagraph(benchmark::State& state)
         letter = !letter;
     }
 }
-BENCHMARK(BM_KeyInLongParagraph)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BM_KeyInLongParagraph)->Unit(benchmark::kMillisecond);
 
 // A document of six text items of 1 MB of words each, opened by a running
 // program as a double-click hands it over, until the program answers; the
@@ -213,6 +215,7 @@ void BM_OpenLongTextsDocument(benchmark::State& state)
     App app;
     app.Start({});
     if (state.range(0) == 1) InspectorPalette::Toggle();
+    QtTextMetrics::FontsChanged();
     Settle();
     const QString path = QString::fromStdString(file);
     for (auto _ : state) {
@@ -221,13 +224,16 @@ void BM_OpenLongTextsDocument(benchmark::State& state)
         state.PauseTiming();
         if (MainWindow* opened = MainWindow::FromModel(Globals::theCurrentMainWindow)) opened->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // Measured anew, as by a program just started: nothing kept of the
+        // last opening's texts.
+        QtTextMetrics::FontsChanged();
         Settle();
         state.ResumeTiming();
     }
     delete Globals::theInspectorWindow;
     state.SetLabel(state.range(0) == 1 ? "palette open" : "palette closed");
 }
-BENCHMARK(BM_OpenLongTextsDocument)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenLongTextsDocument)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

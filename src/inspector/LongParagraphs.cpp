@@ -87,6 +87,7 @@ Pieces Split(QStringView text)
         if (i < text.size() && !EndsParagraph(text, i)) continue;
         for (qsizetype at = paragraph; i - at > PieceCharacters;) {
             const qsizetype cut = PieceEnd(text, at, i);
+            if (pieces.text.isEmpty()) pieces.text.reserve(text.size() + text.size() / (PieceCharacters / 2) + 1);
             pieces.text += text.sliced(copied, cut - copied);
             pieces.text += u'\n';
             copied = cut;

@@ -45,8 +45,12 @@ void TextArea::KeepLayout()
 
 void TextArea::ShowText(const QString& text)
 {
-    // Wrapped as the text asks before Qt lays out any of it.
-    setWordWrapMode(WrapFor(LongParagraphs::HasLongRun(text)));
+    // Qt lays out the first and the last piece while it takes the text,
+    // before it tells of the change: they are wrapped as they ask.
+    const qsizetype piece = std::min(text.size(), LongParagraphs::PieceCharacters);
+    const QStringView shown(text);
+    setWordWrapMode(WrapFor(LongParagraphs::HasLongRun(shown.first(piece)) ||
+                            LongParagraphs::HasLongRun(shown.last(piece))));
     LongParagraphs::Show(*this, text);
 }
 
