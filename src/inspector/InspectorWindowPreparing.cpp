@@ -280,7 +280,7 @@ void InspectorWindow::PrepareTextAndStyle()
         // Text typed and not yet stored comes back for its own item only.
         if (BoundToKeptText()) {
             if (!ShowsKeptText()) ShowText(Qs(textBuffer));
-            TextArea_Text_->verticalScrollBar()->setValue(
+            TextArea_Text_->ScrollTo(
                 static_cast<int>(std::clamp<std::int64_t>(theTextAreasRecentScrollPosition, INT_MIN, INT_MAX)));
         } else if (!ShowsStoredText()) {
             ShowText(Qs(M_TextProcessing::ParseTextKey(row.Item_1_Content)));

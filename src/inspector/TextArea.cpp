@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -49,9 +50,19 @@ void TextArea::ShowText(const QString& text)
     // before it tells of the change: they are wrapped as they ask.
     const qsizetype piece = std::min(text.size(), LongParagraphs::PieceCharacters);
     const QStringView shown(text);
-    setWordWrapMode(WrapFor(LongParagraphs::HasLongRun(shown.first(piece)) ||
-                            LongParagraphs::HasLongRun(shown.last(piece))));
+    setWordWrapMode(
+        WrapFor(LongParagraphs::HasLongRun(shown.first(piece)) || LongParagraphs::HasLongRun(shown.last(piece))));
     LongParagraphs::Show(*this, text);
+}
+
+void TextArea::ScrollTo(int value)
+{
+    int lines = 0;
+    for (QTextBlock block = document()->begin(); block.isValid() && lines <= value; block = block.next()) {
+        blockBoundingRect(block);
+        lines += block.lineCount();
+    }
+    verticalScrollBar()->setValue(value);
 }
 
 void TextArea::Changed(int position, int, int added)

@@ -15,6 +15,10 @@ public:
 
     // Shows a text as setPlainText does, long paragraphs in pieces.
     void ShowText(const QString& text);
+    // Scrolls to where the vertical scroll bar's value was read. That value
+    // counts the lines of the blocks above, as far as they were laid out:
+    // the blocks above the line it names are laid out first.
+    void ScrollTo(int value);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
@@ -16,6 +17,7 @@
 
 #include "InspectorFixture.h"
 #include "inspector/LongParagraphs.h"
+#include "inspector/TextArea.h"
 #include "inspector/TextAreaState.h"
 #include "model/KindKeys.h"
 #include "model/RowTag.h"
@@ -293,4 +295,69 @@ TEST(LongParagraphs, ALongRunIsOneWithNoChanceToBreakALine)
          Words(100) + QString(most / 2, QLatin1Char('a')) + QString(most / 2 + 1, QLatin1Char('.')) + Words(100), true},
     };
     for (const Case& c : cases) EXPECT_EQ(LongParagraphs::HasLongRun(c.text), c.longRun) << c.what;
+}
+
+// A text being typed comes back scrolled as it was after the palette showed
+// another worksheet's item, also a text whose paragraphs are in pieces.
+TEST_F(TextAreaTest, AKeptLongTextComesBackScrolledAsItWas)
+{
+    QPlainTextEdit* area = OpenOn(Words(40000) + QStringLiteral("\n") + Words(40000));
+    MainWindow& other = OpenWindow();
+    Add(other, KindKeys::Text);
+    Send(window_, QEvent::WindowActivate);
+    InspectorWindow& inspector = *Globals::theInspectorWindow;
+    Send(&inspector, QEvent::WindowActivate);
+    area->setFocus();
+    QTest::keyClick(area, Qt::Key_A);
+    for (int step = 0; step < 40; ++step) {
+        area->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        area->viewport()->repaint();
+    }
+    const int top = area->cursorForPosition(QPoint(0, 0)).position();
+    const QString typed = TextAreaState::Typed(*area);
+    ASSERT_GT(top, 2 * LongParagraphs::PieceCharacters);
+
+    Send(&inspector, QEvent::WindowDeactivate);
+    Send(&other, QEvent::WindowActivate);
+    ASSERT_EQ(area->toPlainText(), QStringLiteral("Enter text here"));
+    Send(window_, QEvent::WindowActivate);
+    area->viewport()->repaint();
+    EXPECT_EQ(TextAreaState::Typed(*area), typed);
+    EXPECT_EQ(area->cursorForPosition(QPoint(0, 0)).position(), top);
+}
+
+// Whatever ends its paragraphs, a text shown in pieces reads back as the
+// area shows it without pieces, stored and copied alike; no piece splits a
+// character or a letter from its mark.
+TEST(LongParagraphs, ATextShownInPiecesReadsBackAsShown)
+{
+    const QString accented = QString(3 * LongParagraphs::PieceCharacters, QLatin1Char('e'))
+                                 .replace(QLatin1String("ee"), QStringLiteral("e\u0301"));
+    const QString emoji = QString(LongParagraphs::PieceCharacters + 1, QLatin1Char('x'))
+                              .replace(QLatin1String("xx"), QStringLiteral("\U0001F600"));
+    const QString long1 = Words(3 * LongParagraphs::PieceCharacters);
+    const QString texts[] = {
+        long1,
+        QStringLiteral("Start\r\n") + long1 + QStringLiteral("\r") + long1 + QStringLiteral("\n\n"),
+        QStringLiteral("\u2029") + long1 + QStringLiteral("\u2028") + long1 + QChar(0xFDD0) + QStringLiteral("x") +
+            QChar(0xFDD1) + Number(20000),
+        accented + QStringLiteral("\n") + emoji,
+        Number(LongParagraphs::PieceCharacters) + QStringLiteral("\r\n") + Number(LongParagraphs::PieceCharacters + 1),
+    };
+    for (const QString& text : texts) {
+        TextArea area;
+        area.ShowText(text);
+        const QString shown = TextAreaState::AsShown(text.toStdString());
+        EXPECT_EQ(TextAreaState::Typed(area), shown);
+        EXPECT_FALSE(area.document()->isUndoAvailable());
+        for (QTextBlock block = area.document()->begin(); block.isValid(); block = block.next()) {
+            EXPECT_LE(block.length(), LongParagraphs::PieceCharacters + 1);
+            if (!LongParagraphs::ContinuesParagraph(block)) continue;
+            EXPECT_FALSE(block.text().front().isLowSurrogate());
+            EXPECT_NE(block.text().front().category(), QChar::Mark_NonSpacing);
+        }
+        area.selectAll();
+        area.copy();
+        EXPECT_EQ(QApplication::clipboard()->text(), QString(shown).replace(QChar::Nbsp, QLatin1Char(' ')));
+    }
 }
