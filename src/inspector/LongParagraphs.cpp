@@ -31,11 +31,11 @@ int NextPieceNumber()
 }
 
 // The characters that end a paragraph as QTextCursor::insertText (and so
-// setPlainText) reads a text: CR LF counts as one, at its LF.
-bool EndsParagraph(QStringView text, qsizetype i)
+// setPlainText) reads a text; CR LF ends one.
+bool EndsParagraph(QChar c)
 {
-    switch (text[i].unicode()) {
-    case u'\r': return i + 1 >= text.size() || text[i + 1] != u'\n';
+    switch (c.unicode()) {
+    case u'\r':
     case u'\n':
     case QChar::ParagraphSeparator:
     case 0xFDD0:  // QTextBeginningOfFrame
@@ -84,7 +84,7 @@ Pieces Split(QStringView text)
     qsizetype copied = 0;
     qsizetype paragraph = 0;
     for (qsizetype i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && !EndsParagraph(text, i)) continue;
+        if (i < text.size() && !EndsParagraph(text[i])) continue;
         for (qsizetype at = paragraph; i - at > PieceCharacters;) {
             const qsizetype cut = PieceEnd(text, at, i);
             if (pieces.text.isEmpty()) pieces.text.reserve(text.size() + text.size() / (PieceCharacters / 2) + 1);
@@ -95,6 +95,7 @@ Pieces Split(QStringView text)
             at = cut;
         }
         ++block;
+        if (i + 1 < text.size() && text[i] == u'\r' && text[i + 1] == u'\n') ++i;
         paragraph = i + 1;
     }
     if (pieces.continuing.empty()) return {};

@@ -353,6 +353,7 @@ TEST(LongParagraphs, ATextShownInPiecesReadsBackAsShown)
         for (QTextBlock block = area.document()->begin(); block.isValid(); block = block.next()) {
             EXPECT_LE(block.length(), LongParagraphs::PieceCharacters + 1);
             if (!LongParagraphs::ContinuesParagraph(block)) continue;
+            ASSERT_FALSE(block.text().isEmpty());
             EXPECT_FALSE(block.text().front().isLowSurrogate());
             EXPECT_NE(block.text().front().category(), QChar::Mark_NonSpacing);
         }
