@@ -34,7 +34,9 @@ int NextPieceNumber()
 // setPlainText) reads a text; CR LF ends one.
 bool EndsParagraph(QChar c)
 {
-    switch (c.unicode()) {
+    const char16_t u = c.unicode();
+    if (u > u'\r' && u < QChar::ParagraphSeparator) return false;
+    switch (u) {
     case u'\r':
     case u'\n':
     case QChar::ParagraphSeparator:
@@ -217,13 +219,23 @@ int Continuations(const QTextDocument& document)
 
 QString RawText(const QTextDocument& document)
 {
-    if (!MayHoldPieces(document)) return document.toRawText();
-    QString text;
-    text.reserve(document.characterCount());
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        if (block != document.begin() && !ContinuesParagraph(block)) text += QChar::ParagraphSeparator;
-        text += block.text();
+    // The raw text holds each block at its position, and before it the
+    // separator that ends the block before: the separators before blocks
+    // that continue a paragraph go, in place.
+    QString text = document.toRawText();
+    if (!MayHoldPieces(document)) return text;
+    QChar* characters = text.data();
+    qsizetype from = 0;
+    qsizetype to = 0;
+    for (QTextBlock block = document.begin().next(); block.isValid(); block = block.next()) {
+        if (!ContinuesParagraph(block)) continue;
+        const qsizetype separator = block.position() - 1;
+        std::copy(characters + from, characters + separator, characters + to);
+        to += separator - from;
+        from = separator + 1;
     }
+    std::copy(characters + from, characters + text.size(), characters + to);
+    text.truncate(to + text.size() - from);
     return text;
 }
 
