@@ -28,10 +28,11 @@ started=$(date +%s)
 # with short ones checked in steps with edits on the way, which spends the
 # long paragraph's time as the very large text does. That very large text
 # checks scale with the same code; under memcheck it takes most of an hour.
-# An edit of the look of an item whose stored text shows as 17 MB feeds the
-# area nothing the other texts do not, in four minutes under memcheck: its
-# refusal rule is the core's.
-default_filter='TextArea*:PendingText*:InspectorWindow*:Keyboard*:InspectorHost*:SpellChecker*:SpellingWords*'
+# And the long paragraphs the area holds in pieces, shown, pasted, copied
+# and edited across the breaks between pieces. An edit of the look of an
+# item whose stored text shows as 17 MB feeds the area nothing the other
+# texts do not, in minutes under memcheck: its refusal rule is the core's.
+default_filter='TextArea*:LongParagraphs*:PendingText*:InspectorWindow*:Keyboard*:InspectorHost*:SpellChecker*:SpellingWords*'
 default_filter+=':AppTest.*:ItemLibraryTest.*:SavePromptTest.*'
 default_filter+=':-TextAreaSpellingTest.ALargeTextIsCheckedInStepsWithEditsOnTheWay'
 default_filter+=':PendingTextTest.AStyleEditKeepsAStoredTextTooLongOnlyAsShown'

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "inspector/InspectorPalette.h"
+#include "inspector/TextArea.h"
 #include "inspector/TextAreaState.h"
 #include "model/InspectorRules.h"
 #include "model/RowTag.h"
@@ -21,7 +22,6 @@ class PopupMenu;
 class QCheckBox;
 class QFrame;
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QTimer;
@@ -221,6 +221,9 @@ private:
     bool BoundToKeptText() const;
     // The text area shows exactly the kept text of the bound item.
     bool ShowsKeptText() const;
+    // The text area shows the bound item's stored text, given to it for
+    // that item, as it shows it.
+    bool ShowsStoredText() const;
     // Puts a text of the program's own into the text area, in place of the
     // user's: the word being typed goes with the text it was typed in.
     void ShowText(const QString& text);
@@ -266,6 +269,8 @@ private:
     bool textKept_ = false;
     // When the text being typed is kept, pending, stored or dropped.
     TextAreaState textArea_;
+    // The item whose text a refresh last gave the text area.
+    std::weak_ptr<LB_WorksheetItems_Row> textShownFor_;
     QTimer* pendingCheck_ = nullptr;
     // The control that had the palette's keyboard focus when a reset
     // disabled the controls, until a refresh enables it again; and where
@@ -311,7 +316,7 @@ private:
     QCheckBox* CheckBox_TextUnderline_ = nullptr;
     QLabel* Label_SolutionTextColor_ = nullptr;
     QPushButton* BB_SolutionTextColor_ = nullptr;
-    QPlainTextEdit* TextArea_Text_ = nullptr;
+    TextArea* TextArea_Text_ = nullptr;
     QPushButton* PB_UpdateText_ = nullptr;
 };
 

@@ -64,6 +64,12 @@ bool InspectorWindow::ShowsKeptText() const
            TextAreaState::Typed(*TextArea_Text_) == TextAreaState::FromTyped(textBuffer);
 }
 
+bool InspectorWindow::ShowsStoredText() const
+{
+    return theRowindex >= 0 && tempRow && textShownFor_.lock() == tempRow &&
+           textArea_.ShowsStoredText(*tempRow, *TextArea_Text_);
+}
+
 void InspectorWindow::LetGoOfRow()
 {
     theRowindex = -1;

@@ -109,8 +109,9 @@ std::optional<std::string> InspectorWindow::StoreTextInto(MainWindowModel& works
 
 void InspectorWindow::ShowText(const QString& text)
 {
+    textShownFor_.reset();
     spelling_->Highlighter()->Forget();
-    TextArea_Text_->setPlainText(text);
+    TextArea_Text_->ShowText(text);
 }
 
 void InspectorWindow::DropKeptText()

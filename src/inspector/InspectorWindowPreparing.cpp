@@ -11,7 +11,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QScrollBar>
 #include <algorithm>
 #include <climits>
 #include <utility>
@@ -82,10 +81,12 @@ void InspectorWindow::ResetControls()
     }
 
     SetLabel(Label_Text_, Colors::Grey, false);
-    // A refresh that shows the same item's kept text again leaves the area
-    // as it is: the text keeps its cursor and undo steps, the area the
-    // keyboard focus.
-    const bool keepsText = textArea_.ResetFollowsRefresh() && TextArea_Text_->isEnabled() && ShowsKeptText();
+    // A refresh that shows the same item's kept text again, or its stored
+    // text it shows already, leaves the area as it is: the text keeps its
+    // cursor and undo steps, the area the keyboard focus, and a long text is
+    // not laid out again.
+    const bool keepsText = textArea_.ResetFollowsRefresh() && TextArea_Text_->isEnabled() &&
+                           (ShowsKeptText() || ShowsStoredText());
     if (!keepsText) {
         TextArea_Text_->setEnabled(false);
         ShowText(QString());
@@ -283,11 +284,12 @@ void InspectorWindow::PrepareTextAndStyle()
         // Text typed and not yet stored comes back for its own item only.
         if (BoundToKeptText()) {
             if (!ShowsKeptText()) ShowText(TextAreaState::FromTyped(textBuffer));
-            TextArea_Text_->verticalScrollBar()->setValue(
+            TextArea_Text_->ScrollTo(
                 static_cast<int>(std::clamp<std::int64_t>(theTextAreasRecentScrollPosition, INT_MIN, INT_MAX)));
-        } else {
+        } else if (!ShowsStoredText()) {
             ShowText(Qs(M_TextProcessing::ParseTextKey(row.Item_1_Content)));
         }
+        textShownFor_ = tempRow;
     }
     PB_UpdateText_->setEnabled(s.Button_UpdateText_Enabled);
 

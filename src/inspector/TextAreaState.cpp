@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "inspector/LongParagraphs.h"
 #include "model/LB_WorksheetItems_Row.h"
 #include "model/M_TextProcessing.h"
 
@@ -34,9 +35,10 @@ QString LineEndsAsLf(QString text)
 
 QString TextAreaState::Typed(const QPlainTextEdit& area)
 {
-    // toPlainText would also make every no-break space a plain one. The area
-    // holds its line ends as paragraph and line separators.
-    return LineEndsAsLf(area.document()->toRawText());
+    // toPlainText would also make every no-break space a plain one; the
+    // pieces of a long paragraph are one paragraph. The area holds its line
+    // ends as paragraph and line separators.
+    return LineEndsAsLf(LongParagraphs::RawText(*area.document()));
 }
 
 QString TextAreaState::FromTyped(std::string_view typed)
@@ -73,6 +75,7 @@ QString TextAreaState::AsShown(std::string_view stored)
 {
     // The decoding of the palette's ShowText, and the line ends of
     // QTextCursor::insertText, which setPlainText runs, as Typed reads them.
+    // In place, as a text may be of megabytes.
     return LineEndsAsLf(QString::fromUtf8(stored.data(), static_cast<qsizetype>(stored.size())));
 }
 
@@ -91,7 +94,8 @@ bool TextAreaState::ShowsStoredText(const LB_WorksheetItems_Row& record, const Q
     const QString& shown = StoredAsShown(record);
     // Most keystrokes change the length: the whole text is read only when
     // it matches (the count holds the area's closing paragraph separator).
-    return area.document()->characterCount() - 1 == shown.size() && Typed(area) == shown;
+    const QTextDocument& text = *area.document();
+    return text.characterCount() - 1 - LongParagraphs::Continuations(text) == shown.size() && Typed(area) == shown;
 }
 
 std::vector<const MainWindowModel*> TextAreaState::PendingNow(std::vector<const MainWindowModel*> pending)

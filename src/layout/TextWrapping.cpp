@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <unordered_map>
 
 #include "model/M_TextProcessing.h"
@@ -143,6 +145,7 @@ public:
           metrics_(TextMetrics::Current()),
           blank_(metrics_.TextWidth(" ", font)),
           doubt_(font.Size > 0 ? font.Size / 4 : 0),
+          plain_(plainText),
           trusted_(plainText)
     {
         wordWidths_.reserve(words.size());
@@ -165,11 +168,29 @@ public:
         return j >= breakAt_;
     }
 
-    // The width of a line, measured; the lines measured last are not measured again.
-    double Width(const std::string& line) const
+    // The width of `line`, the line of the words from `first` up to `stop`
+    // (LineOf): taken from its words' widths where the metrics can tell it
+    // so, else measured; the lines measured last are not measured again.
+    double Width(std::size_t first, std::size_t stop, bool ended, const std::string& line) const
     {
         for (const auto& measured : recent_)
             if (measured.text == line) return measured.width;
+        // The words the line shows, each followed by one blank: without the
+        // line end's marker and the empty words of trailing blanks.
+        std::size_t end = stop;
+        if (ended && end > first && words_[end - 1] == LineEndMarker) --end;
+        while (end > first && words_[end - 1].empty()) --end;
+        // A word alone on its line (as one too wide for any line is) was
+        // measured as a word already.
+        if (end == first + 1 && !lineEnds_[first] && line == words_[first]) return wordWidths_[first];
+        const bool joined = plain_ && end > first &&
+                            std::none_of(words_.begin() + static_cast<std::ptrdiff_t>(first),
+                                         words_.begin() + static_cast<std::ptrdiff_t>(end),
+                                         [](const std::string& word) { return word.empty() || HasMarker(word); });
+        if (joined) {
+            const std::span<const std::string> shown(words_.data() + first, end - first);
+            if (const std::optional<double> width = metrics_.JoinedWidth(shown, font_)) return *width;
+        }
         return metrics_.TextWidth(line, font_);
     }
 
@@ -191,7 +212,7 @@ private:
     double Measure(std::size_t first, std::size_t last)
     {
         std::string line = LineOf(words_, first, last + 1, false);
-        const double width = Width(line);
+        const double width = Width(first, last + 1, false, line);
         Remember(std::move(line), width);
         if (trusted_ && !words_[last].empty()) {
             double words = 0;
@@ -261,6 +282,8 @@ private:
     const TextMetrics& metrics_;
     const double blank_;
     const double doubt_;
+    // No character that makes a line wider than its words and blanks.
+    const bool plain_;
     bool trusted_;
     std::vector<double> wordWidths_;
     std::vector<bool> lineEnds_;
@@ -276,8 +299,9 @@ private:
 // the font or the metrics' answers changed.
 class WrappedTexts {
 public:
+    // The lines and their widths; the words are split again from the text,
+    // which takes far less than keeping them.
     struct Wrapped {
-        std::vector<std::string> words;
         std::vector<std::string> lines;
         std::vector<double> widths;
     };
@@ -308,13 +332,12 @@ public:
 
     void Keep(std::string key, Wrapped wrapped)
     {
-        std::size_t size = 2 * key.size();
-        for (const auto& word : wrapped.words) size += word.size() + sizeof(std::string);
-        for (const auto& line : wrapped.lines) size += line.size() + sizeof(std::string);
-        // Enough for every text of a few full worksheets: 16 MB in two
-        // halves. When the newer half is full, the older one goes, so that
-        // the texts just wrapped stay for the drawing that follows their
-        // sizing.
+        std::size_t size = key.size();
+        for (const auto& line : wrapped.lines) size += line.size() + sizeof(std::string) + sizeof(double);
+        // Enough for every text of a few full worksheets, or of a document
+        // of texts of several megabytes: 64 MB in two halves. When the newer
+        // half is full, the older one goes, so that the texts just wrapped
+        // stay for the drawing that follows their sizing.
         if (size > HalfBytes) return;
         if (recentBytes_ + size > HalfBytes) {
             std::erase_if(texts_, [this](const auto& text) { return text.second.generation != generation_; });
@@ -331,7 +354,7 @@ private:
         std::uint64_t generation;
     };
 
-    static constexpr std::size_t HalfBytes = 8u << 20;
+    static constexpr std::size_t HalfBytes = 32u << 20;
     std::unordered_map<std::string, Entry> texts_;
     std::uint64_t generation_ = 0;
     std::size_t recentBytes_ = 0;
@@ -343,16 +366,23 @@ WrappedTexts& Kept()
     return kept;
 }
 
+// The text with its line endings marked (ReplaceLineEndings).
+std::string Marked(const std::string& text)
+{
+    return M_TextProcessing::ReplaceLineEndings(text, std::string(" ") + LineEndMarker + " ");
+}
+
 void WrapAnew(const std::string& text, double limit, const FontSpec& font, std::vector<std::string>& words,
               std::vector<std::string>& lines, std::vector<double>& widths)
 {
-    const std::string marked = M_TextProcessing::ReplaceLineEndings(text, std::string(" ") + LineEndMarker + " ");
+    const std::string marked = Marked(text);
     words = SplitAtBlanks(marked);
 
     LineBreaker breaker(words, limit, font, !HasLayoutControls(marked));
     const auto append = [&](std::size_t first, std::size_t stop) {
-        std::string line = LineOf(words, first, stop, stop > first && breaker.EndsLine(stop - 1));
-        widths.push_back(breaker.Width(line));
+        const bool ended = stop > first && breaker.EndsLine(stop - 1);
+        std::string line = LineOf(words, first, stop, ended);
+        widths.push_back(breaker.Width(first, stop, ended, line));
         lines.push_back(std::move(line));
     };
 
@@ -381,14 +411,13 @@ void Wrap(const std::string& text, double limit, const FontSpec& font, std::vect
 {
     std::string key = WrappedTexts::Key(text, limit, font);
     if (const auto* kept = Kept().Find(key)) {
-        words = kept->words;
+        words = SplitAtBlanks(Marked(text));
         lines = kept->lines;
         widths = kept->widths;
         return;
     }
     WrappedTexts::Wrapped wrapped;
-    WrapAnew(text, limit, font, wrapped.words, wrapped.lines, wrapped.widths);
-    words = wrapped.words;
+    WrapAnew(text, limit, font, words, wrapped.lines, wrapped.widths);
     lines = wrapped.lines;
     widths = wrapped.widths;
     Kept().Keep(std::move(key), std::move(wrapped));

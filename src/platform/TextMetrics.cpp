@@ -27,6 +27,11 @@ void TextMetrics::SetCurrent(std::shared_ptr<const TextMetrics> metrics)
     Installs() += 1;
 }
 
+std::optional<double> TextMetrics::JoinedWidth(std::span<const std::string>, const FontSpec&) const
+{
+    return std::nullopt;
+}
+
 std::uint64_t TextMetrics::Revision()
 {
     return (Installs() << 32) | Current().FontsRevision();

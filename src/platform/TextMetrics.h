@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 
 // What drawing needs to know of a font: a text's width (real) and the font's
@@ -19,6 +21,11 @@ public:
     virtual double TextWidth(const std::string& text, const FontSpec& font) const = 0;
     virtual int Ascent(const FontSpec& font) const = 0;
     virtual int LineHeight(const FontSpec& font) const = 0;
+    // The width of the words set one after another with one blank between
+    // each two, exactly the TextWidth of that text, when it follows from
+    // the widths of its words without measuring the whole text; nothing
+    // otherwise (the default). The words are neither empty nor hold a blank.
+    virtual std::optional<double> JoinedWidth(std::span<const std::string> words, const FontSpec& font) const;
 
     // The metrics that drawing uses. Until the desktop installs its own, a
     // fixed set (FixedTextMetrics) answers.

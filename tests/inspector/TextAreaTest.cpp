@@ -9,13 +9,24 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QTextOption>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "InspectorFixture.h"
+#include "inspector/LongParagraphs.h"
+#include "inspector/TextArea.h"
+#include "inspector/TextAreaState.h"
 #include "model/KindKeys.h"
+#include "model/RowTag.h"
 
 using namespace MainWindowDriver;
 
@@ -55,7 +66,7 @@ const EditingKey KeysWithNothingToPaste[] = {
 
 // The palette's text area with a clipboard that brings nothing: a paste is
 // no edit, and every other editing key works as usual.
-class TextAreaTest : public InspectorFixture {
+class TextAreaPasteTest : public InspectorFixture {
 protected:
     // The text area of a new text item, with the keyboard, holding `text`
     // with the cursor at its end.
@@ -96,7 +107,7 @@ protected:
     }
 };
 
-TEST_F(TextAreaTest, EveryEditingKeyWorksWithAClipboardThatBringsNothing)
+TEST_F(TextAreaPasteTest, EveryEditingKeyWorksWithAClipboardThatBringsNothing)
 {
     QPlainTextEdit* area = OpenTextArea(QStringLiteral("Write the numbers"));
     struct Clipboard {
@@ -132,7 +143,7 @@ TEST_F(TextAreaTest, EveryEditingKeyWorksWithAClipboardThatBringsNothing)
 // it) has no owner and no format; the middle button pastes the selection,
 // which nothing holds either. The test starts itself under a private X
 // server to walk that road with the desktop's own clipboard.
-TEST_F(TextAreaTest, APasteFromAnX11ClipboardThatNobodyOwnsKeepsTheProgramAndTheText)
+TEST_F(TextAreaPasteTest, APasteFromAnX11ClipboardThatNobodyOwnsKeepsTheProgramAndTheText)
 {
     if (qEnvironmentVariableIsSet("KALVON_TEXT_AREA_ON_X11")) {
         // The started program's part.
@@ -200,4 +211,343 @@ TEST_F(TextAreaTest, APasteFromAnX11ClipboardThatNobodyOwnsKeepsTheProgramAndThe
     ASSERT_TRUE(finished) << output;
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << output;
     EXPECT_EQ(program.exitCode(), 0) << output;
+}
+
+namespace {
+
+// The characters of the paragraphs Qt has laid out: it lays out a
+// paragraph as a whole, in time that grows with its length.
+int LaidOut(const QPlainTextEdit* area)
+{
+    int characters = 0;
+    for (QTextBlock block = area->document()->begin(); block.isValid(); block = block.next())
+        if (block.layout()->lineCount() > 0) characters += block.length();
+    return characters;
+}
+
+bool WrapsAnywhere(const QPlainTextEdit* area)
+{
+    return area->document()->defaultTextOption().wrapMode() == QTextOption::WrapAnywhere;
+}
+
+// A pasted number: one word of digits, checked by no spell check.
+QString Number(int digits)
+{
+    QString number;
+    number.reserve(digits);
+    for (int i = 0; i < digits; ++i) number += QChar(u'0' + (i * 7 + i / 10) % 10);
+    return number;
+}
+
+// A paragraph of words, about `characters` long.
+QString Words(int characters)
+{
+    static const char* const words[] = {"Write", "the", "numbers", "into", "each", "field", "and", "check"};
+    QString paragraph;
+    for (int i = 0; paragraph.size() < characters; ++i) {
+        paragraph += QString::fromLatin1(words[i % 8]);
+        paragraph += QLatin1Char(' ');
+    }
+    return paragraph;
+}
+
+void Paste(QPlainTextEdit* area, const QString& text)
+{
+    QApplication::clipboard()->setText(text);
+    area->paste();
+}
+
+}  // namespace
+
+// The palette's text area on a text item.
+class TextAreaTest : public InspectorFixture {
+protected:
+    // The palette opened on a new text item that stores `text`, shown and
+    // painted.
+    QPlainTextEdit* OpenOn(const QString& text)
+    {
+        window_ = &OpenWindow();
+        Add(*window_, KindKeys::Text);
+        record_ = RowRecordAt(window_->Model().LB_WorksheetItems, 0);
+        record_->Item_1_Content = "<text>" + text.toStdString() + "</text>";
+        QPlainTextEdit* area = OpenInspector().TextArea_Text();
+        QCoreApplication::processEvents();
+        area->viewport()->repaint();
+        return area;
+    }
+
+    bool Pending() const { return Globals::theInspectorWindow->HasPendingText(window_->Model()); }
+
+    MainWindow* window_ = nullptr;
+    RowRecordPtr record_;
+};
+
+// A number of 300,000 digits, one paragraph with no chance to break a line:
+// Qt lays out only the pieces of it in sight, breaking their lines anywhere,
+// and a key lays out the piece it changes; the text is the stored one
+// throughout, the key's digit in it.
+TEST_F(TextAreaTest, ALongWordIsShownAndTypedIntoWithinABoundOfLayoutWork)
+{
+    const QString number = Number(300000);
+    QPlainTextEdit* area = OpenOn(number);
+    EXPECT_TRUE(WrapsAnywhere(area));
+    EXPECT_LE(LaidOut(area), 2 * LongParagraphs::PieceCharacters);
+    EXPECT_EQ(TextAreaState::Typed(*area), number);
+    EXPECT_FALSE(Pending());
+
+    area->setFocus();
+    QTextCursor cursor(area->document());
+    cursor.setPosition(area->document()->characterCount() / 2);
+    area->setTextCursor(cursor);
+    // Every break between blocks is one between pieces.
+    const int at = cursor.position() - cursor.blockNumber();
+    QTest::keyClick(area, Qt::Key_5, Qt::NoModifier);
+    area->viewport()->repaint();
+    // Qt lays out again the paragraph a key changed, and the pieces in
+    // sight at the start, the end and the cursor.
+    EXPECT_LE(area->textCursor().block().length(), LongParagraphs::PieceCharacters + 2);
+    EXPECT_LE(LaidOut(area), 8 * LongParagraphs::PieceCharacters);
+    EXPECT_EQ(TextAreaState::Typed(*area), QString(number).insert(at, QLatin1Char('5')));
+    EXPECT_TRUE(Pending());
+}
+
+// A piece breaks its lines anywhere while it holds a run of more than
+// LongestRun characters without a chance to break, and at word boundaries
+// again once no piece does, whatever brought the run or took it away.
+TEST_F(TextAreaTest, LinesBreakAnywhereOnlyWhileAParagraphHoldsALongRun)
+{
+    QPlainTextEdit* area = OpenOn(QStringLiteral("Name: "));
+    area->setFocus();
+    area->moveCursor(QTextCursor::End);
+    const QString run(LongParagraphs::LongestRun + 1, QLatin1Char('x'));
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool anywhere;
+    };
+    const Step steps[] = {
+        {"a run just short", [&] { area->insertPlainText(run.left(LongParagraphs::LongestRun)); }, false},
+        {"one more character", [&] { QTest::keyClick(area, Qt::Key_X); }, true},
+        {"undone", [&] { area->undo(); }, false},
+        {"redone", [&] { area->redo(); }, true},
+        {"a blank in its middle",
+         [&] {
+             area->moveCursor(QTextCursor::Left);
+             for (int i = 0; i < LongParagraphs::LongestRun / 2; ++i) area->moveCursor(QTextCursor::Left);
+             QTest::keyClick(area, Qt::Key_Space);
+         },
+         false},
+        {"a pasted number in another paragraph",
+         [&] {
+             area->moveCursor(QTextCursor::End);
+             QTest::keyClick(area, Qt::Key_Return);
+             Paste(area, Number(20000));
+         },
+         true},
+        {"words instead", [&] { Paste(area, Words(20000)); }, true},
+        {"all of it selected and replaced by words",
+         [&] {
+             area->selectAll();
+             Paste(area, Words(20000));
+         },
+         false},
+        {"bytes shown as replacement characters", [&] { Paste(area, QString(3000, QChar::ReplacementCharacter)); },
+         true},
+        {"shown anew", [&] { Send(window_, QEvent::WindowActivate); }, true},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(WrapsAnywhere(area), step.anywhere) << step.what;
+    }
+}
+
+// A pasted paragraph of 50,000 characters goes into the area in pieces;
+// the text stored, copied and undone is the paragraph as pasted. A break
+// between pieces is no character: Backspace and Delete beside it erase the
+// characters beyond it, and Return within a piece ends a paragraph there.
+TEST_F(TextAreaTest, APastedLongParagraphIsOneParagraphToEveryReadingOfTheText)
+{
+    QPlainTextEdit* area = OpenOn(QStringLiteral("Start: end"));
+    area->setFocus();
+    QTextCursor cursor = area->textCursor();
+    cursor.setPosition(7);
+    area->setTextCursor(cursor);
+    const QString pasted = Words(50000) + QStringLiteral("\nlast line ");
+    Paste(area, pasted);
+    QString text = QStringLiteral("Start: ") + pasted + QStringLiteral("end");
+    EXPECT_EQ(TextAreaState::Typed(*area), text);
+    EXPECT_GT(area->document()->blockCount(), 50000 / LongParagraphs::PieceCharacters);
+    EXPECT_EQ(LongParagraphs::Continuations(*area->document()), area->document()->blockCount() - 2);
+    for (QTextBlock block = area->document()->begin(); block.isValid(); block = block.next())
+        EXPECT_LE(block.length(), LongParagraphs::PieceCharacters + 8);
+
+    area->selectAll();
+    area->copy();
+    EXPECT_EQ(QApplication::clipboard()->text(), text);
+
+    // Beside the break after the first piece.
+    const QTextBlock second = area->document()->findBlockByNumber(1);
+    ASSERT_TRUE(LongParagraphs::ContinuesParagraph(second));
+    const int before = second.previous().length() - 1;  // the first piece's characters
+    cursor.setPosition(second.position());
+    area->setTextCursor(cursor);
+    QTest::keyClick(area, Qt::Key_Backspace);
+    text.remove(before - 1, 1);
+    EXPECT_EQ(TextAreaState::Typed(*area), text);
+    cursor.setPosition(area->document()->findBlockByNumber(1).position() - 1);
+    area->setTextCursor(cursor);
+    QTest::keyClick(area, Qt::Key_Delete);
+    text.remove(before - 1, 1);
+    EXPECT_EQ(TextAreaState::Typed(*area), text);
+
+    // Return in the middle of the second piece.
+    const QTextBlock middle = area->document()->findBlockByNumber(1);
+    cursor.setPosition(middle.position() + middle.length() / 2);
+    area->setTextCursor(cursor);
+    const qsizetype returnAt = before - 1 + middle.length() / 2;
+    QTest::keyClick(area, Qt::Key_Return);
+    EXPECT_EQ(TextAreaState::Typed(*area), QString(text).insert(returnAt, QLatin1Char('\n')));
+    EXPECT_FALSE(LongParagraphs::ContinuesParagraph(area->textCursor().block()));
+
+    while (area->document()->isUndoAvailable()) area->undo();
+    EXPECT_EQ(TextAreaState::Typed(*area), QStringLiteral("Start: end"));
+    area->redo();
+    EXPECT_EQ(TextAreaState::Typed(*area), QStringLiteral("Start: ") + pasted + QStringLiteral("end"));
+    EXPECT_TRUE(Pending());
+}
+
+// Qt drops the shaped text of a paragraph after drawing it, unless the
+// paragraph's layout keeps it, and shapes the paragraph anew at the next
+// paint (at every blink of the cursor); the paragraph with the cursor keeps
+// it, the others let it go.
+TEST_F(TextAreaTest, TheParagraphWithTheCursorKeepsItsLayoutBetweenPaints)
+{
+    QPlainTextEdit* area = OpenOn(Words(100) + QStringLiteral("\n") + Words(100));
+    area->setFocus();
+    const auto keeps = [&](int block) { return area->document()->findBlockByNumber(block).layout()->cacheEnabled(); };
+    for (int paint = 0; paint < 3; ++paint) area->viewport()->repaint();
+    EXPECT_TRUE(keeps(0));
+    EXPECT_FALSE(keeps(1));
+    area->moveCursor(QTextCursor::End);
+    area->viewport()->repaint();
+    EXPECT_FALSE(keeps(0));
+    EXPECT_TRUE(keeps(1));
+}
+
+// The palette shows an item's stored text once: the refreshes of the
+// window system's activations as it opens, and later ones, leave the text
+// as it is, cursor and all, until another text is to be shown.
+TEST_F(TextAreaTest, ARefreshLeavesTheStoredTextShownAsItIs)
+{
+    window_ = &OpenWindow();
+    Add(*window_, KindKeys::Text);
+    RowRecordAt(window_->Model().LB_WorksheetItems, 0)->Item_1_Content = "<text>" + Words(20000).toStdString() +
+                                                                         "</text>";
+    QPlainTextEdit* area = OpenInspector().TextArea_Text();
+    QSignalSpy changes(area->document(), &QTextDocument::contentsChange);
+    area->moveCursor(QTextCursor::NextWord);
+    const int cursor = area->textCursor().position();
+    QCoreApplication::processEvents();
+    for (int activation = 0; activation < 2; ++activation) {
+        Send(Globals::theInspectorWindow, QEvent::WindowActivate);
+        Send(window_, QEvent::WindowActivate);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(changes.count(), 0);
+    EXPECT_EQ(area->textCursor().position(), cursor);
+
+    // Another item shows its own text, from its start.
+    Add(*window_, KindKeys::Text);
+    EXPECT_EQ(area->toPlainText(), QStringLiteral("Enter text here"));
+    EXPECT_EQ(area->textCursor().position(), 0);
+}
+
+TEST(LongParagraphs, ALongRunIsOneWithNoChanceToBreakALine)
+{
+    const qsizetype most = LongParagraphs::LongestRun;
+    struct Case {
+        const char* what;
+        QString text;
+        bool longRun;
+    };
+    const Case cases[] = {
+        {"letters, just short", QString(most, QLatin1Char('x')), false},
+        {"letters", QString(most + 1, QLatin1Char('x')), true},
+        {"digits", Number(int(most) + 1), true},
+        {"replacement characters", QString(most + 1, QChar::ReplacementCharacter), true},
+        {"words", Words(4 * int(most)), false},
+        {"letters with a blank between", QString(most, QLatin1Char('x')) + u' ' + QString(most, QLatin1Char('y')),
+         false},
+        {"ideographs", QString(3 * most, QChar(0x4E00)), false},
+        {"hyphenated", QString(most, QLatin1Char('x')).replace(QLatin1String("xxxx"), QLatin1String("xxx-")), false},
+        {"a long code among words",
+         Words(100) + QString(most / 2, QLatin1Char('a')) + QString(most / 2 + 1, QLatin1Char('.')) + Words(100), true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(LongParagraphs::HasLongRun(c.text), c.longRun) << c.what;
+}
+
+// A text being typed comes back scrolled as it was after the palette showed
+// another worksheet's item, also a text whose paragraphs are in pieces.
+TEST_F(TextAreaTest, AKeptLongTextComesBackScrolledAsItWas)
+{
+    QPlainTextEdit* area = OpenOn(Words(40000) + QStringLiteral("\n") + Words(40000));
+    MainWindow& other = OpenWindow();
+    Add(other, KindKeys::Text);
+    Send(window_, QEvent::WindowActivate);
+    InspectorWindow& inspector = *Globals::theInspectorWindow;
+    Send(&inspector, QEvent::WindowActivate);
+    area->setFocus();
+    QTest::keyClick(area, Qt::Key_A);
+    for (int step = 0; step < 40; ++step) {
+        area->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        area->viewport()->repaint();
+    }
+    const int top = area->cursorForPosition(QPoint(0, 0)).position();
+    const QString typed = TextAreaState::Typed(*area);
+    ASSERT_GT(top, 2 * LongParagraphs::PieceCharacters);
+
+    Send(&inspector, QEvent::WindowDeactivate);
+    Send(&other, QEvent::WindowActivate);
+    ASSERT_EQ(area->toPlainText(), QStringLiteral("Enter text here"));
+    Send(window_, QEvent::WindowActivate);
+    area->viewport()->repaint();
+    EXPECT_EQ(TextAreaState::Typed(*area), typed);
+    EXPECT_EQ(area->cursorForPosition(QPoint(0, 0)).position(), top);
+}
+
+// Whatever ends its paragraphs, a text shown in pieces reads back as the
+// area shows it without pieces, stored and copied alike; no piece splits a
+// character or a letter from its mark.
+TEST(LongParagraphs, ATextShownInPiecesReadsBackAsShown)
+{
+    const QString accented = QString(3 * LongParagraphs::PieceCharacters, QLatin1Char('e'))
+                                 .replace(QLatin1String("ee"), QStringLiteral("e\u0301"));
+    const QString emoji = QString(LongParagraphs::PieceCharacters + 1, QLatin1Char('x'))
+                              .replace(QLatin1String("xx"), QStringLiteral("\U0001F600"));
+    const QString long1 = Words(3 * LongParagraphs::PieceCharacters);
+    const QString texts[] = {
+        long1,
+        QStringLiteral("Start\r\n") + long1 + QStringLiteral("\r") + long1 + QStringLiteral("\n\n"),
+        QStringLiteral("\u2029") + long1 + QStringLiteral("\u2028") + long1 + QChar(0xFDD0) + QStringLiteral("x") +
+            QChar(0xFDD1) + Number(20000),
+        accented + QStringLiteral("\n") + emoji,
+        Number(LongParagraphs::PieceCharacters) + QStringLiteral("\r\n") + Number(LongParagraphs::PieceCharacters + 1),
+    };
+    for (const QString& text : texts) {
+        TextArea area;
+        area.ShowText(text);
+        const QString shown = TextAreaState::AsShown(text.toStdString());
+        EXPECT_EQ(TextAreaState::Typed(area), shown);
+        EXPECT_FALSE(area.document()->isUndoAvailable());
+        for (QTextBlock block = area.document()->begin(); block.isValid(); block = block.next()) {
+            EXPECT_LE(block.length(), LongParagraphs::PieceCharacters + 1);
+            if (!LongParagraphs::ContinuesParagraph(block)) continue;
+            ASSERT_FALSE(block.text().isEmpty());
+            EXPECT_FALSE(block.text().front().isLowSurrogate());
+            EXPECT_NE(block.text().front().category(), QChar::Mark_NonSpacing);
+        }
+        area.selectAll();
+        area.copy();
+        EXPECT_EQ(QApplication::clipboard()->text(), QString(shown).replace(QChar::Nbsp, QLatin1Char(' ')));
+    }
 }

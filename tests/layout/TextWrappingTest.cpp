@@ -186,4 +186,21 @@ TEST(TextWrapping, TextsSizedAreKeptForTheirDrawing)
         for (const auto& text : texts) TextWrapping::Wrap(text, 300, font, words, lines, widths);
         EXPECT_EQ(metrics->count, sized) << "redraw " << redraw;
     }
+    // And a redraw of a document of six texts of a megabyte each.
+    std::vector<std::string> texts;
+    for (int i = 0; i < 6; ++i) texts.push_back(WrapSample(200000, 7001 + i));
+    ASSERT_GT(texts.back().size(), std::size_t(1000000));
+    std::vector<std::vector<std::string>> sizedWords, sizedLines;
+    for (const auto& text : texts) {
+        TextWrapping::Wrap(text, 300, font, words, lines, widths);
+        sizedWords.push_back(words);
+        sizedLines.push_back(lines);
+    }
+    const int sized = metrics->count;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        TextWrapping::Wrap(texts[i], 300, font, words, lines, widths);
+        EXPECT_EQ(words, sizedWords[i]);
+        EXPECT_EQ(lines, sizedLines[i]);
+    }
+    EXPECT_EQ(metrics->count, sized);
 }

@@ -66,7 +66,7 @@ void PreviewCanvasWidget::PaintPages(QPainter& painter)
     for (const auto& placement : PreviewScrolling::BufferPlacements(window_, value)) {
         painter.save();
         painter.translate(placement.X, placement.Y);
-        ScenePainter::Paint(painter, *placement.Buffer);
+        ScenePainter::Paint(painter, *placement.Buffer, QRectF(rect()));
         painter.restore();
     }
 }

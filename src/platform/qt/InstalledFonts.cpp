@@ -32,6 +32,15 @@ QString WithoutFoundry(const QString& family)
     return bracket > 0 && family.endsWith(QLatin1Char(']')) ? family.left(bracket) : family;
 }
 
+// Qt keeps substitutes in lower case.
+bool SameFamilies(const QStringList& a, const QStringList& b)
+{
+    if (a.size() != b.size()) return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a[i].compare(b[i], Qt::CaseInsensitive) != 0) return false;
+    return true;
+}
+
 bool Contains(const std::vector<std::string>& names, const std::string& name)
 {
     for (const auto& n : names)
@@ -59,14 +68,24 @@ QStringList InstalledFonts::LookAlikes(const QString& documentFont)
 
 void InstalledFonts::InstallSubstitutions()
 {
-    for (const auto& entry : Table()) {
+    // What was measured in the fonts holds while each document font stands
+    // for what it stood for: only a change makes every text measured anew
+    // (every window and every refresh of the palette asks for the fonts).
+    static std::vector<bool> installed(Table().size());
+    bool changed = false;
+    for (std::size_t i = 0; i < Table().size(); ++i) {
+        const LookAlike& entry = Table()[i];
         const QString name = QString::fromLatin1(entry.documentFont);
         // Where the real font is installed it is used as it is.
-        if (QFontDatabase::hasFamily(name)) continue;
+        const bool real = QFontDatabase::hasFamily(name);
+        changed = changed || installed[i] != real;
+        installed[i] = real;
+        if (real || SameFamilies(QFont::substitutes(name), entry.families)) continue;
         QFont::removeSubstitutions(name);
         QFont::insertSubstitutions(name, entry.families);
+        changed = true;
     }
-    QtTextMetrics::FontsChanged();
+    if (changed) QtTextMetrics::FontsChanged();
 }
 
 std::vector<std::string> InstalledFonts::Families()

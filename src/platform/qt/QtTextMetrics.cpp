@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 std::atomic<int>& FontsGeneration()
@@ -17,6 +18,53 @@ constexpr std::size_t MaxFonts = 64;
 // Widths kept per font: numbers, labels and words repeat, lines seldom do.
 constexpr std::size_t MaxWidths = 4096;
 constexpr std::size_t MaxWidthTextLength = 48;
+// Joined widths also measured whole, per font, before the font is trusted
+// to add up.
+constexpr int JoinedWidthChecks = 8;
+
+// A word of plain Latin text: printable ASCII and the Latin letters and
+// signs from U+00A1 to U+024F (no soft hyphen), with at least one Latin
+// letter. Qt sets such a word in Latin script as a whole (its digits and
+// punctuation take the script of its letters) alone as between blanks, and
+// none of its characters combines with a blank. Gives its first and last
+// code points.
+bool PlainLatinWord(const std::string& word, char32_t& first, char32_t& last)
+{
+    bool letter = false;
+    bool any = false;
+    for (std::size_t i = 0; i < word.size();) {
+        const auto byte = static_cast<unsigned char>(word[i]);
+        char32_t c = 0;
+        if (byte >= 0x21 && byte <= 0x7E) {
+            c = byte;
+            i += 1;
+        } else if (byte >= 0xC2 && byte <= 0xC9 && i + 1 < word.size() &&
+                   (static_cast<unsigned char>(word[i + 1]) & 0xC0) == 0x80) {
+            c = (char32_t(byte & 0x1F) << 6) | (static_cast<unsigned char>(word[i + 1]) & 0x3F);
+            i += 2;
+        } else {
+            return false;
+        }
+        if (c >= 0x80 && (c < 0xA1 || c > 0x24F || c == 0xAD)) return false;
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == 0xAA || c == 0xBA ||
+            (c >= 0xC0 && c != 0xD7 && c != 0xF7))
+            letter = true;
+        if (!any) first = c;
+        any = true;
+        last = c;
+    }
+    return letter;
+}
+
+void AppendUtf8(std::string& text, char32_t c)
+{
+    if (c < 0x80) {
+        text += static_cast<char>(c);
+    } else {
+        text += static_cast<char>(0xC0 | (c >> 6));
+        text += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
 }  // namespace
 
 struct QtTextMetrics::Measured {
@@ -25,7 +73,15 @@ struct QtTextMetrics::Measured {
     double scale;  // from the measuring resolution to 72 per inch
     int ascent;
     int lineHeight;
+    // Widths of short texts as Qt measures them, before scaling.
     std::unordered_map<std::string, double> widths;
+    // What a blank between two characters adds to their widths and the
+    // blank's own, before scaling; keyed by the two characters.
+    std::unordered_map<std::uint64_t, double> blankPairs;
+    // Joined widths still to be checked against the whole text's, and
+    // whether every check so far found them equal.
+    int checksLeft = JoinedWidthChecks;
+    bool adds = true;
 
     static QFont FontOf(const FontSpec& wanted)
     {
@@ -44,9 +100,39 @@ struct QtTextMetrics::Measured {
     {
     }
 
-    double Width(const std::string& text) const
+    // The width as Qt measures it, before scaling to 72 per inch: a sum of
+    // glyph advances, each a whole number of 1/64 units, so that sums of
+    // such widths are exact.
+    double Advance(const std::string& text) const { return metrics.horizontalAdvance(QString::fromStdString(text)); }
+
+    // Advance, kept for short texts.
+    double KeptAdvance(const std::string& text)
     {
-        return metrics.horizontalAdvance(QString::fromStdString(text)) * scale;
+        if (text.size() > MaxWidthTextLength) return Advance(text);
+        if (const auto known = widths.find(text); known != widths.end()) return known->second;
+        if (widths.size() >= MaxWidths) widths.clear();
+        const double advance = Advance(text);
+        widths.emplace(text, advance);
+        return advance;
+    }
+
+    // What a blank between the characters `before` and `after` adds to
+    // their advances: the blank's advance and any kerning of either with
+    // it. Measured between two letters, so that every text measured is in
+    // Latin script and the letters' own kerning cancels out.
+    double BlankBetween(char32_t before, char32_t after)
+    {
+        const std::uint64_t key = (std::uint64_t(before) << 32) | after;
+        if (const auto known = blankPairs.find(key); known != blankPairs.end()) return known->second;
+        std::string left = "n";
+        AppendUtf8(left, before);
+        std::string right;
+        AppendUtf8(right, after);
+        right += 'n';
+        const double blank = KeptAdvance(left + " " + right) - KeptAdvance(left) - KeptAdvance(right);
+        if (blankPairs.size() >= MaxWidths) blankPairs.clear();
+        blankPairs.emplace(key, blank);
+        return blank;
     }
 };
 
@@ -100,12 +186,39 @@ double QtTextMetrics::TextWidth(const std::string& text, const FontSpec& wanted)
 {
     Measured* font = Find(wanted);
     if (!font) return 0;
-    if (text.size() > MaxWidthTextLength) return font->Width(text);
-    if (const auto known = font->widths.find(text); known != font->widths.end()) return known->second;
-    if (font->widths.size() >= MaxWidths) font->widths.clear();
-    const double width = font->Width(text);
-    font->widths.emplace(text, width);
-    return width;
+    return font->KeptAdvance(text) * font->scale;
+}
+
+std::optional<double> QtTextMetrics::JoinedWidth(std::span<const std::string> words, const FontSpec& wanted) const
+{
+    // A line's glyphs are its words' glyphs and its blanks', with the same
+    // advances as alone, but for kerning with the blanks: their sum, in
+    // Qt's exact units, is what measuring the line gives.
+    Measured* font = Find(wanted);
+    if (!font || !font->adds || words.empty()) return std::nullopt;
+    double advance = 0;
+    char32_t previous = 0;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        char32_t first = 0;
+        char32_t last = 0;
+        if (!PlainLatinWord(words[i], first, last)) return std::nullopt;
+        if (i > 0) advance += font->BlankBetween(previous, first);
+        advance += font->KeptAdvance(words[i]);
+        previous = last;
+    }
+    // A font whose shaping joins more than neighbours (contextual forms
+    // across blanks) shows it in the first lines: it is measured from then on.
+    if (font->checksLeft > 0) {
+        --font->checksLeft;
+        std::string line = words.front();
+        for (std::size_t i = 1; i < words.size(); ++i) line += ' ' + words[i];
+        const double measured = font->Advance(line);
+        if (measured != advance) {
+            font->adds = false;
+            return measured * font->scale;
+        }
+    }
+    return advance * font->scale;
 }
 
 int QtTextMetrics::Ascent(const FontSpec& wanted) const

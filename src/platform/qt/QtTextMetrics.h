@@ -23,6 +23,9 @@ public:
     double TextWidth(const std::string& text, const FontSpec& font) const override;
     int Ascent(const FontSpec& font) const override;
     int LineHeight(const FontSpec& font) const override;
+    // From the kept widths of the words and of a blank between their end
+    // and start characters, for words of plain Latin text.
+    std::optional<double> JoinedWidth(std::span<const std::string> words, const FontSpec& font) const override;
 
     // A font whose size is font.Size device units on `device` (72 per inch
     // when no device is given).

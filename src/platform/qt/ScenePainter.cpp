@@ -1,5 +1,6 @@
 #include "platform/qt/ScenePainter.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QFont>
@@ -48,13 +49,27 @@ void Place(QPainter& painter, const Object2D& shape)
     if (shape.Scale != 1) painter.scale(shape.Scale, shape.Scale);
 }
 
-void PaintShape(QPainter& painter, const Object2D& object)
+// Whether a line of text of `size` whose baseline is the painter's origin
+// lies wholly above or below `visible`. Its glyphs stay within twice its
+// size of the baseline; only a plain scaling and moving of the page is
+// judged, and nothing is left out of a turned text.
+bool OutOfSight(const QPainter& painter, double size, const QRectF& visible)
+{
+    if (visible.isNull()) return false;
+    const QTransform transform = painter.combinedTransform();
+    if (transform.type() > QTransform::TxScale) return false;
+    const double above = transform.map(QPointF(0, -2 * size)).y();
+    const double below = transform.map(QPointF(0, 2 * size)).y();
+    return std::max(above, below) < visible.top() || std::min(above, below) > visible.bottom();
+}
+
+void PaintShape(QPainter& painter, const Object2D& object, const QRectF& visible)
 {
     painter.save();
     if (auto group = dynamic_cast<const Group2D*>(&object)) {
         Place(painter, *group);
         for (const auto& item : group->Items())
-            if (item) PaintShape(painter, *item);
+            if (item) PaintShape(painter, *item, visible);
     } else if (auto rect = dynamic_cast<const RectShape*>(&object)) {
         Place(painter, *rect);
         ApplyStyle(painter, *rect, true);
@@ -66,6 +81,10 @@ void PaintShape(QPainter& painter, const Object2D& object)
     } else if (auto text = dynamic_cast<const StringShape*>(&object)) {
         if (!text->Text.empty() && text->TextSize > 0) {
             Place(painter, *text);
+            if (OutOfSight(painter, text->TextSize, visible)) {
+                painter.restore();
+                return;
+            }
             QFont font = QtTextMetrics::ToQFont({text->TextFont, text->TextSize, text->Bold, text->Italic},
                                                 painter.device());
             font.setUnderline(text->Underline);
@@ -112,12 +131,12 @@ void PaintShape(QPainter& painter, const Object2D& object)
 
 namespace ScenePainter {
 
-void Paint(QPainter& painter, const Object2D& scene)
+void Paint(QPainter& painter, const Object2D& scene, const QRectF& visible)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    PaintShape(painter, scene);
+    PaintShape(painter, scene, visible);
     painter.restore();
 }
 

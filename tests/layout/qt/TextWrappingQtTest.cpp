@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,41 @@ TEST(TextWrappingWithQtMetrics, BreaksWhereMeasuringEveryLineWould)
                     EXPECT_EQ(widths, expected.widths) << font.Family << " " << font.Size << " at " << limit;
                 }
     TextMetrics::SetCurrent(nullptr);
+}
+
+// A line of words of plain Latin text is as wide as its words and the
+// blanks between them add up to, kerning with the blanks included: so it
+// is told without measuring the line, to the last bit of what measuring
+// gives, in every font (one kerns a digit with a blank, one is a script).
+TEST(TextWrappingWithQtMetrics, LinesOfPlainWordsAreAsWideAsMeasured)
+{
+    InstalledFonts::InstallSubstitutions();
+    const FontSpec fonts[] = {
+        {"DejaVu Sans", 12, false, false},      {"Lucida Grande", 9, true, false}, {"Palatino", 17, false, true},
+        {"Comic Sans MS", 24, true, true},      {"", 13.5, false, false},          {"Z003", 14, false, false},
+        {"Comic Neue Light", 20, false, false},
+    };
+    // Kerning pairs within words and with blanks, punctuation, digits
+    // within words and accents.
+    const std::vector<std::string> vocabulary = {
+        "AVATAR", "To",   "Tyre", "Wave", "eleven",  "x",  "gräßlich", "fi",  "LT",     "y.",   "Äquator", "we'll",
+        "(7a)",   "ToTo", "i",    "W",    "Vertrag", "A.", "\"Yes,\"", "V-8", "Kalvon", "Row1", "x11",     "B1!"};
+    for (const auto& font : fonts) {
+        const QtTextMetrics metrics;
+        for (int line = 0; line < 200; ++line) {
+            std::vector<std::string> words;
+            for (int i = 0; i <= line % 12; ++i) words.push_back(vocabulary[(line * 7 + i * 5) % vocabulary.size()]);
+            std::string joined = words.front();
+            for (std::size_t i = 1; i < words.size(); ++i) joined += " " + words[i];
+            const std::optional<double> width = metrics.JoinedWidth(words, font);
+            ASSERT_TRUE(width) << font.Family << ": " << joined;
+            EXPECT_EQ(*width, metrics.TextWidth(joined, font)) << font.Family << ": " << joined;
+        }
+        // Words that are not plain Latin text are measured with their line.
+        for (const std::vector<std::string>& measured :
+             {std::vector<std::string>{"19", "x"}, {"a", "\u00D7", "b"}, {"Rechen\u00ADheft"}, {"\u0301e"}, {"\xC3"}})
+            EXPECT_FALSE(metrics.JoinedWidth(measured, font)) << font.Family << ": " << measured.front();
+    }
 }
 
 // Wrapped texts are kept between redraws; a text wraps anew once the fonts

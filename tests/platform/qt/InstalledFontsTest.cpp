@@ -4,10 +4,14 @@
 #include <QFontInfo>
 
 #include <algorithm>
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "model/MainWindowModel.h"
+#include "platform/TextMetrics.h"
 #include "platform/qt/InstalledFonts.h"
+#include "platform/qt/QtTextMetrics.h"
 
 namespace {
 // "P052 [urw]" is the family "P052" of one foundry.
@@ -52,4 +56,24 @@ TEST(InstalledFonts, FamiliesAreListedOnceWithoutTheirFoundry)
         EXPECT_EQ(std::count(families.begin(), families.end(), family), 1) << family;
     }
     EXPECT_NE(std::find(families.begin(), families.end(), "DejaVu Sans"), families.end());
+}
+
+// Every worksheet window and every refresh of the palette asks for the
+// fonts: what was measured in them holds until the substitutes change.
+TEST(InstalledFonts, AskingForTheFontsAgainKeepsWhatWasMeasured)
+{
+    TextMetrics::SetCurrent(std::make_shared<QtTextMetrics>());
+    InstalledFonts::Families();
+    const std::uint64_t measured = TextMetrics::Revision();
+    InstalledFonts::Families();
+    InstalledFonts::InstallSubstitutions();
+    EXPECT_EQ(TextMetrics::Revision(), measured);
+
+    const QString name = InstalledFonts::DocumentFonts().front();
+    QFont::removeSubstitutions(name);
+    QFont::insertSubstitution(name, QStringLiteral("DejaVu Sans Mono"));
+    InstalledFonts::InstallSubstitutions();
+    EXPECT_NE(TextMetrics::Revision(), measured);
+    EXPECT_EQ(QFont::substitutes(name).join(u',').toLower(), InstalledFonts::LookAlikes(name).join(u',').toLower());
+    TextMetrics::SetCurrent(nullptr);
 }

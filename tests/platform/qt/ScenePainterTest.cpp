@@ -4,7 +4,10 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
+#include <memory>
+#include <string>
 
 #include "model/Field.h"
 #include "model/MainWindowModel.h"
@@ -51,6 +54,61 @@ bool Reddish(QColor c)
 bool Dark(QColor c)
 {
     return c.red() < 100 && c.green() < 100 && c.blue() < 100;
+}
+
+// A paint engine that counts the texts it is asked to draw, and draws nothing.
+class CountingEngine : public QPaintEngine {
+public:
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawTextItem(const QPointF&, const QTextItem&) override { ++texts; }
+    Type type() const override { return QPaintEngine::User; }
+    int texts = 0;
+};
+
+class CountingDevice : public QPaintDevice {
+public:
+    CountingDevice(int width, int height) : width_(width), height_(height) {}
+    QPaintEngine* paintEngine() const override { return &engine; }
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: return width_;
+        case PdmHeight: return height_;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 72;
+        case PdmDepth: return 32;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
+        default: return 0;
+        }
+    }
+    mutable CountingEngine engine;
+
+private:
+    int width_;
+    int height_;
+};
+
+// A text item of `lines` lines, as the layout draws it: one string a line,
+// 14 points apart.
+std::shared_ptr<Group2D> LongText(int lines)
+{
+    auto text = std::make_shared<Group2D>();
+    for (int i = 0; i < lines; ++i) {
+        auto line = std::make_shared<StringShape>();
+        line->Text = "Write the numbers into each field " + std::to_string(i);
+        line->TextFont = "DejaVu Sans";
+        line->HorizontalAlignment = StringShape::Alignment::Left;
+        line->X = 2;
+        line->Y = 14.0 * (i + 1);
+        text->Append(line);
+    }
+    return text;
 }
 
 }  // namespace
@@ -105,6 +163,38 @@ TEST(ScenePainter, DrawsFieldsLabelsAndSolutionsAsThePreviewAndPaperShowThem)
     EXPECT_GT(CountPixels(image, QRect(476, 36, 60, 40),
                           [](QColor c) { return std::abs(c.red() - 0xCC) < 30 && c.red() == c.blue(); }),
               10);
+}
+
+// A page may hold a text item of thousands of lines, far past the page's
+// end; a window shows a few of them. Only the lines in sight are drawn, and
+// the window shows what it showed when every line was drawn.
+TEST(ScenePainter, DrawsOnlyTheLinesOfTextInSight)
+{
+    QtMetricsScope metrics;
+    auto page = std::make_shared<Group2D>();
+    page->Y = -700;  // scrolled down
+    page->Append(LongText(10000));
+
+    CountingDevice device(300, 200);
+    QPainter painter(&device);
+    painter.scale(0.5, 0.5);
+    ScenePainter::Paint(painter, *page, QRectF(0, 0, 300, 200));
+    painter.end();
+    // 200 device pixels are 400 points, some 29 lines, and a line's height
+    // more at either end.
+    EXPECT_GE(device.engine.texts, 28);
+    EXPECT_LE(device.engine.texts, 34);
+
+    QImage all(300, 200, QImage::Format_ARGB32);
+    QImage inSight = all;
+    for (QImage* image : {&all, &inSight}) {
+        image->fill(Qt::white);
+        QPainter onImage(image);
+        onImage.scale(0.5, 0.5);
+        ScenePainter::Paint(onImage, *page, image == &inSight ? QRectF(image->rect()) : QRectF());
+    }
+    EXPECT_GT(CountPixels(inSight, inSight.rect(), Dark), 100);
+    EXPECT_EQ(inSight, all);
 }
 
 TEST(QtTextMetrics, MeasuresAtSeventyTwoPointsPerInch)

@@ -1,0 +1,257 @@
+// Long texts as a user meets them, with the desktop's own text metrics and
+// the machine's English dictionary (hunspell-en-us) for the palette's spell
+// check:
+//  - the palette shows a text of 16 MB: one word, or one paragraph of words;
+//  - a key typed into a paragraph of 2 MB of words is answered (the key, the
+//    check of the word and the paint);
+//  - a document of six texts of 1 MB each opens and answers (the next turn
+//    of the event loop runs), without and with the palette open.
+// Each iteration is one such wait, in milliseconds; a text of 16 MB takes
+// a second or more, so ask for repetitions (--benchmark_repetitions=5)
+// rather than a longer time to get more than one.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTimer>
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "app/App.h"
+#include "app/ListBoxView.h"
+#include "app/MainWindow.h"
+#include "document/AppFileTypes.h"
+#include "document/WorksheetDocument.h"
+#include "inspector/InspectorPalette.h"
+#include "inspector/InspectorWindow.h"
+#include "inspector/SpellChecker.h"
+#include "kinds/ItemDefaults.h"
+#include "kinds/KindTable.h"
+#include "model/Globals.h"
+#include "model/KindKeys.h"
+#include "model/MainWindowModel.h"
+#include "model/RowTag.h"
+#include "platform/Random.h"
+#include "platform/TextMetrics.h"
+#include "platform/qt/QtTextMetrics.h"
+
+namespace {
+
+// Words of a teacher's instructions, a few misspelled.
+const char* const Vocabulary[] = {
+    "the",    "and",   "write", "numbers", "into",     "each",   "field",     "of",     "a",
+    "result", "row",   "page",  "first",   "children", "please", "carefully", "answer", "teh",
+    "sum",    "count", "from",  "then",    "when",     "draw",   "line",      "task",   "recieve",
+};
+
+// About `bytes` of words in one paragraph.
+std::string Words(std::size_t bytes, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::string text;
+    text.reserve(bytes + 16);
+    while (text.size() < bytes) {
+        text += Vocabulary[random() % std::size(Vocabulary)];
+        text += ' ';
+    }
+    return text;
+}
+
+// One word: a pasted number of `bytes` digits.
+std::string Number(std::size_t bytes)
+{
+    std::string text(bytes, '0');
+    for (std::size_t i = 0; i < bytes; ++i) text[i] = static_cast<char>('0' + (i * 7 + i / 10) % 10);
+    return text;
+}
+
+void Settle()
+{
+    for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+}
+
+// Runs the event loop until the turns posted so far have run, as the next
+// event a user gives waits for them.
+void UntilAnswered()
+{
+    bool answered = false;
+    QTimer::singleShot(0, [&] { QTimer::singleShot(0, [&] { answered = true; }); });
+    while (!answered) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// A worksheet window with two text items, the first holding `text` (not
+// laid out on the page), and the palette open on the second.
+struct Worksheet {
+    explicit Worksheet(const std::string& text)
+    {
+        Globals::RandomNumber = std::make_unique<Random>(2024);
+        window = std::make_unique<MainWindow>();
+        window->show();
+        QCoreApplication::sendPostedEvents();
+        window->InitializeDefaultPageSettings();
+        const auto& keys = ItemKinds::Keys();
+        const auto text_kind = std::find(keys.begin(), keys.end(), KindKeys::Text) - keys.begin();
+        window->LB_AvailableItems_DoubleClick(text_kind);
+        window->LB_AvailableItems_DoubleClick(text_kind);
+        // The window's own redraws done: what is measured is the palette.
+        while (window->ResizeSettledTimer()->isActive()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        RowRecordAt(window->Model().LB_WorksheetItems, 0)->Item_1_Content = "<text>" + text + "</text>";
+        InspectorPalette::Toggle();
+        Settle();
+    }
+    ~Worksheet()
+    {
+        delete Globals::theInspectorWindow;
+        window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void Select(int row) const
+    {
+        QItemSelectionModel* selection = window->LB_WorksheetItems()->selectionModel();
+        selection->setCurrentIndex(window->LB_WorksheetItems()->model()->index(row, 1),
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+
+    static QPlainTextEdit* Area() { return Globals::theInspectorWindow->TextArea_Text(); }
+
+    std::unique_ptr<MainWindow> window;
+};
+
+bool HasEnglish(benchmark::State& state)
+{
+    if (SpellChecker::Shared()->HasDictionary()) return true;
+    state.SkipWithError("no en_US dictionary: install hunspell-en-us");
+    return false;
+}
+
+// The palette goes from a short text to one of 16 MB: shown and painted.
+void BM_PaletteShowsLongText(benchmark::State& state)
+{
+    if (!HasEnglish(state)) return;
+    const std::size_t bytes = std::size_t(16) << 20;
+    const Worksheet sheet(state.range(0) == 0 ? Number(bytes) : Words(bytes, 7));
+    for (auto _ : state) {
+        state.PauseTiming();
+        sheet.Select(1);
+        Settle();
+        state.ResumeTiming();
+        sheet.Select(0);
+        Worksheet::Area()->viewport()->repaint();
+        UntilAnswered();
+    }
+    state.SetLabel(state.range(0) == 0 ? "one word" : "a paragraph of words");
+}
+BENCHMARK(BM_PaletteShowsLongText)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A key in the middle of a paragraph of 2 MB of words shown in the palette:
+// a letter and then Backspace, each answered.
+void BM_KeyInLongParagraph(benchmark::State& state)
+{
+    if (!HasEnglish(state)) return;
+    const Worksheet sheet(Words(std::size_t(2) << 20, 11));
+    sheet.Select(0);
+    QPlainTextEdit* area = Worksheet::Area();
+    Globals::theInspectorWindow->activateWindow();
+    area->setFocus();
+    QTextCursor cursor = area->textCursor();
+    cursor.setPosition(area->document()->characterCount() / 2);
+    cursor.movePosition(QTextCursor::EndOfWord);
+    area->setTextCursor(cursor);
+    Settle();
+    bool letter = true;
+    for (auto _ : state) {
+        const int key = letter ? Qt::Key_S : Qt::Key_Backspace;
+        const QString text = letter ? QStringLiteral("s") : QString();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(area, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QApplication::sendEvent(area, &release);
+        area->viewport()->repaint();
+        UntilAnswered();
+        letter = !letter;
+    }
+}
+BENCHMARK(BM_KeyInLongParagraph)->Unit(benchmark::kMillisecond);
+
+// A document of six text items of 1 MB of words each, opened by a running
+// program as a double-click hands it over, until the program answers; the
+// second argument 1 has the palette open.
+void BM_OpenLongTextsDocument(benchmark::State& state)
+{
+    if (!HasEnglish(state)) return;
+    QTemporaryDir folder;
+    const std::string file = QFile::encodeName(folder.filePath(QStringLiteral("Long texts.klvn"))).toStdString();
+    {
+        MainWindowModel model;
+        model.SetDefaultPageValues();
+        ListBox& list = model.LB_WorksheetItems;
+        for (int i = 0; i < 6; ++i) {
+            list.AddRow("");
+            auto record = std::make_shared<LB_WorksheetItems_Row>();
+            record->Item = std::string(KindKeys::Text);
+            record->Nr = i + 1;
+            SetRowRecord(list, i, record);
+            ItemKinds::AddSettings(list, i, KindKeys::Text);
+            record->Item_1_Content = "<text>" + Words(std::size_t(1) << 20, 100 + i) + "</text>";
+        }
+        if (!WorksheetDocument().SaveAs_WorksheetToFile(model, file).ok) {
+            state.SkipWithError("the document could not be saved");
+            return;
+        }
+    }
+    Globals::RandomNumber = std::make_unique<Random>(2024);
+    App app;
+    app.Start({});
+    if (state.range(0) == 1) InspectorPalette::Toggle();
+    QtTextMetrics::FontsChanged();
+    Settle();
+    const QString path = QString::fromStdString(file);
+    for (auto _ : state) {
+        app.OpenHandedOver({path});
+        UntilAnswered();
+        state.PauseTiming();
+        if (MainWindow* opened = MainWindow::FromModel(Globals::theCurrentMainWindow)) opened->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // Measured anew, as by a program just started: nothing kept of the
+        // last opening's texts.
+        QtTextMetrics::FontsChanged();
+        Settle();
+        state.ResumeTiming();
+    }
+    delete Globals::theInspectorWindow;
+    state.SetLabel(state.range(0) == 1 ? "palette open" : "palette closed");
+}
+BENCHMARK(BM_OpenLongTextsDocument)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// Widgets need a Qt application around the run.
+int main(int argc, char** argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Enchant reads the machine's dictionaries, but no user's word list.
+    const QTemporaryDir enchant;
+    qputenv("ENCHANT_CONFIG_DIR", QFile::encodeName(enchant.path()));
+    QApplication application(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    TextMetrics::SetCurrent(std::make_shared<QtTextMetrics>());
+    AppFileTypes::_Initialize();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    TextMetrics::SetCurrent(nullptr);
+    return 0;
+}

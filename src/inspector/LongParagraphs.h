@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+class QPlainTextEdit;
+class QTextBlock;
+class QTextCursor;
+class QTextDocument;
+
+// How the palette's text area keeps long paragraphs quick. Qt lays out a
+// paragraph as a whole, at every change of it and whenever it shows it
+// first, in time that grows with its length; and it breaks a line within a
+// word only after looking for a blank up to the word's end, again for every
+// line, so that a word of many thousand characters (a pasted number, a
+// code, bytes shown as U+FFFD) takes a time that grows with its square.
+//
+// - A paragraph of more than PieceCharacters characters is shown in pieces
+//   of at most that many, each ending after a blank where one is near its
+//   end: the area's document holds each piece as a paragraph of its own,
+//   marked as continuing the one before it, and every reading of the area's
+//   text (the text stored, copied, dragged) joins the pieces again. Only the
+//   pieces in sight are laid out, and an edit lays out its own piece.
+// - A piece holding a run of more than LongestRun characters without a
+//   chance to break a line makes the area break its lines anywhere.
+namespace LongParagraphs {
+
+inline constexpr qsizetype PieceCharacters = 8192;
+inline constexpr qsizetype LongestRun = 2048;
+
+// Shows a text in the area as setPlainText does (cursor at the start, no
+// steps to undo), its long paragraphs in pieces.
+void Show(QPlainTextEdit& area, const QString& text);
+// Puts a text in at the cursor in place of its selection as insertText
+// does, its long paragraphs in pieces; one step to undo within the
+// caller's edit block.
+void Insert(QTextCursor& cursor, const QString& text);
+
+// Whether the block continues the paragraph of the block before it.
+bool ContinuesParagraph(const QTextBlock& block);
+// How many blocks of the document continue a paragraph.
+int Continuations(const QTextDocument& document);
+// The document's text as QTextDocument::toRawText gives it, but for the
+// breaks between pieces.
+QString RawText(const QTextDocument& document);
+// Whether a selection reaches over a break between pieces, and its text
+// as a copy gives it (QTextDocument::toPlainText), without those breaks.
+bool SelectsContinuation(const QTextCursor& selection);
+QString SelectedPlainText(const QTextCursor& selection);
+
+// Whether a paragraph's text holds a run of more than LongestRun
+// characters with no chance to break a line within it.
+bool HasLongRun(QStringView text);
+
+}  // namespace LongParagraphs
