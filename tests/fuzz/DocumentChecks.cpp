@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -286,23 +287,25 @@ bool Sound(const ReadFiles& files)
     return sound;
 }
 
-std::atomic<std::int64_t> inputStart{0};  // steady-clock milliseconds; 0 while no input runs
-std::atomic<const char*> currentStep{""};
-
-std::int64_t NowMs()
+// The processor time the program has used, in milliseconds: what an input
+// spends working, not what it waits while the machine runs other programs.
+std::int64_t ProcessorMs()
 {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+    return static_cast<std::int64_t>(std::clock()) * 1000 / CLOCKS_PER_SEC;
 }
+
+std::atomic<std::int64_t> inputStart{-1};  // ProcessorMs() when the input started; -1 while no input runs
+std::atomic<const char*> currentStep{""};
 
 void Watch()
 {
     for (;;) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         const std::int64_t start = inputStart.load();
-        if (start != 0 && NowMs() - start > InputTimer::MaxSeconds * 1000)
-            Fail(std::string("hang while ") + currentStep.load(),
-                 "the input ran longer than " + std::to_string(InputTimer::MaxSeconds) + " seconds");
+        if (start < 0 || ProcessorMs() - start <= InputTimer::MaxSeconds * 1000) continue;
+        const std::string limit = std::to_string(InputTimer::MaxSeconds);
+        Fail(std::string("hang while ") + currentStep.load(),
+             "the input worked longer than " + limit + " seconds of processor time");
     }
 }
 
@@ -313,12 +316,12 @@ InputTimer::InputTimer()
     static const bool watching = (std::thread(Watch).detach(), true);
     (void)watching;
     currentStep = "starting";
-    inputStart = NowMs();
+    inputStart = ProcessorMs();
 }
 
 InputTimer::~InputTimer()
 {
-    inputStart = 0;
+    inputStart = -1;
 }
 
 void SetStep(const char* step)

@@ -15,8 +15,10 @@ namespace DocumentChecks {
 // The input being replayed, named by Fail; empty under the fuzzer.
 void SetCurrentInput(const std::string& name);
 
-// Times one input from construction to destruction. An input that runs
-// longer than MaxSeconds fails as a hang, reported with the step it was in.
+// Times one input from construction to destruction. An input that works
+// longer than MaxSeconds of processor time fails as a hang, reported with the
+// step it was in; the time it waits while a busy machine runs other programs
+// does not count.
 // The report comes from a thread of its own: the fuzzer's own timeout stops
 // the program in a signal handler, which can deadlock when it interrupts the
 // allocator.

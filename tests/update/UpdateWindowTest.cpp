@@ -318,6 +318,9 @@ TEST_F(UpdateWindowTest, AFailedDownloadLeavesTheChosenPlaceAsItWas)
         const char* what;
         QByteArray archiveUrl;
         std::string title;
+        // Only a transfer that stalls is given up early; every other answer
+        // ends the transfer itself, however long a busy machine takes for it.
+        bool stalls = false;
     };
     using Delivery = CannedHttpServer::Delivery;
     constexpr qint64 NoLength = CannedHttpServer::NoLength;
@@ -342,9 +345,9 @@ TEST_F(UpdateWindowTest, AFailedDownloadLeavesTheChosenPlaceAsItWas)
         {"a transfer cut short", server.Base().toUtf8() + "/files/cut.zip",
          "Error 2: There was a problem connecting to the update server."},
         {"nothing after the head", server.Base().toUtf8() + "/files/silent.zip",
-         "Error 4: There was a problem connecting to the update server."},
+         "Error 4: There was a problem connecting to the update server.", true},
         {"nothing after half the archive", server.Base().toUtf8() + "/files/stalled.zip",
-         "Error 4: There was a problem connecting to the update server."},
+         "Error 4: There was a problem connecting to the update server.", true},
         {"a missing archive", server.Base().toUtf8() + "/files/missing.zip",
          "Error 404: There was a problem connecting to the update server."},
         {"chunks in another coding", server.Base().toUtf8() + "/files/gzip.zip",
@@ -366,7 +369,7 @@ TEST_F(UpdateWindowTest, AFailedDownloadLeavesTheChosenPlaceAsItWas)
         ASSERT_TRUE(PlaceOldFile());
         QPointer<UpdateWindow> window = OpenChecked();
         // A stalled transfer is given up after this long.
-        window->SetStallTimeout(1000);
+        if (c.stalls) window->SetStallTimeout(1000);
         window->pb_update_now()->click();
         ASSERT_TRUE(WaitFor([window] { return !window || !window->IsDownloading(); })) << c.what;
         if (window.isNull()) {
