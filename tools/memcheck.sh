@@ -29,13 +29,11 @@ started=$(date +%s)
 # long paragraph's time as the very large text does. That very large text
 # checks scale with the same code; under memcheck it takes most of an hour.
 # And the long paragraphs the area holds in pieces, shown, pasted, copied
-# and edited across the breaks between pieces. An edit of the look of an
-# item whose stored text shows as 17 MB feeds the area nothing the other
-# texts do not, in minutes under memcheck: its refusal rule is the core's.
+# and edited across the breaks between pieces, and an edit of the look of an
+# item whose stored text shows as 17 MB (the area is given it once).
 default_filter='TextArea*:LongParagraphs*:PendingText*:InspectorWindow*:Keyboard*:InspectorHost*:SpellChecker*:SpellingWords*'
 default_filter+=':AppTest.*:ItemLibraryTest.*:SavePromptTest.*'
 default_filter+=':-TextAreaSpellingTest.ALargeTextIsCheckedInStepsWithEditsOnTheWay'
-default_filter+=':PendingTextTest.AStyleEditKeepsAStoredTextTooLongOnlyAsShown'
 filter=${1:-$default_filter}
 
 ./tools/install-deps.sh
