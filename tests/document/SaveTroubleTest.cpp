@@ -167,6 +167,15 @@ protected:
         EXPECT_EQ(folder.FileCount(), files);
     }
 
+    // The number of rows the document at file opens with; -1 where it does
+    // not open.
+    static int RowsOnOpening(const std::string& file)
+    {
+        MainWindowModel reopened;
+        if (!WorksheetDocument().WorksheetFile_Open(file, reopened).ok) return -1;
+        return reopened.LB_WorksheetItems.ListCount();
+    }
+
     TempFolder folder;
     MainWindowModel window;
     WorksheetDocument document;
@@ -189,9 +198,7 @@ TEST_F(SaveTroubleTest, ASaveThatStallsLongerThanAnyBoundOnTimeCompletes)
     EXPECT_TRUE(saved.messages.empty());
     EXPECT_FALSE(window.ContentsChanged);
 
-    MainWindowModel reopened;
-    ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(file, reopened).ok);
-    EXPECT_EQ(reopened.LB_WorksheetItems.ListCount(), 61);
+    EXPECT_EQ(RowsOnOpening(file), 61);
 }
 
 // Reading stalls the same way, and the document opens whole.
@@ -587,9 +594,7 @@ TEST_F(SaveTroubleTest, WhereTheDiskKeepsNoLocksASaveStillCompletes)
     ASSERT_TRUE(saved.ok) << ::testing::PrintToString(saved.messages);
     EXPECT_TRUE(fs::exists(leftover));
     EXPECT_EQ(folder.FileCount(), 2u);
-    MainWindowModel reopened;
-    ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(file, reopened).ok);
-    EXPECT_EQ(reopened.LB_WorksheetItems.ListCount(), 3);
+    EXPECT_EQ(RowsOnOpening(file), 3);
 }
 
 // Until a save has locked its new file, the file is empty and free like
@@ -617,9 +622,7 @@ TEST_F(SaveTroubleTest, ASaveFileRemovedBeforeItIsLockedIsMadeAgain)
     EXPECT_TRUE(removedBeforeLocked);
     ASSERT_TRUE(saved.ok) << ::testing::PrintToString(saved.messages);
     EXPECT_EQ(folder.FileCount(), 1u);
-    MainWindowModel reopened;
-    ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(file, reopened).ok);
-    EXPECT_EQ(reopened.LB_WorksheetItems.ListCount(), 3);
+    EXPECT_EQ(RowsOnOpening(file), 3);
 }
 
 // Where one program's lock does not keep another from taking it (a network
