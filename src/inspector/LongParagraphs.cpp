@@ -11,6 +11,8 @@
 #include <limits>
 #include <vector>
 
+#include "model/M_TextProcessing.h"
+
 namespace LongParagraphs {
 namespace {
 
@@ -31,20 +33,14 @@ int NextPieceNumber()
 }
 
 // The characters that end a paragraph as QTextCursor::insertText (and so
-// setPlainText) reads a text; CR LF ends one.
+// setPlainText) reads a text; CR LF ends one. Every line end but the line
+// separator, which breaks a line within its paragraph.
 bool EndsParagraph(QChar c)
 {
     const char16_t u = c.unicode();
-    if (u > u'\r' && u < QChar::ParagraphSeparator) return false;
-    switch (u) {
-    case u'\r':
-    case u'\n':
-    case QChar::ParagraphSeparator:
-    case 0xFDD0:  // QTextBeginningOfFrame
-    case 0xFDD1:  // QTextEndOfFrame
-        return true;
-    default: return false;
-    }
+    // Most characters of a text lie between the line ends.
+    if (u > u'\r' && u < QChar::LineSeparator) return false;
+    return u != QChar::LineSeparator && M_TextProcessing::IsLineEnd(u);
 }
 
 bool CombinesWithTheOneBefore(QChar c)

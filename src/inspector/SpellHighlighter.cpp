@@ -29,6 +29,12 @@ struct Mark {
     bool Meets(qsizetype from, qsizetype to) const { return start < to && End() > from; }
 };
 
+// The order of marks by where they start, for searching sorted marks.
+bool StartsBefore(const Mark& mark, qsizetype start)
+{
+    return mark.start < start;
+}
+
 }  // namespace
 
 // Checking time: a balance that the clock spends and that each character
@@ -247,11 +253,10 @@ bool SpellHighlighter::CheckSome(BlockSpelling& spelling, CheckingTime& time)
     // The words since the last look took time too.
     timeLeft(spelling.waitingFrom);
     if (!found.empty()) {
-        const auto byStart = [](const Mark& mark, qsizetype start) { return mark.start < start; };
-        auto at = std::lower_bound(spelling.marks.begin(), spelling.marks.end(), found.front().start, byStart);
+        auto at = std::lower_bound(spelling.marks.begin(), spelling.marks.end(), found.front().start, StartsBefore);
         // Words checked on the spot for their menu are marked already, among
         // the words found here.
-        const auto checked = std::lower_bound(at, spelling.marks.end(), found.back().End(), byStart);
+        const auto checked = std::lower_bound(at, spelling.marks.end(), found.back().End(), StartsBefore);
         if (checked != at) {
             std::erase_if(found, [&](const Mark& mark) {
                 return std::any_of(at, checked,
@@ -329,8 +334,7 @@ void SpellHighlighter::CheckWordAt(int position)
         if (word.End() < at) continue;
         if (checker_->IsKnown(text.sliced(word.start, word.length))) return;
         // The steps leave it as it is when they come to it.
-        const auto place = std::lower_bound(spelling->marks.begin(), spelling->marks.end(), word.start,
-                                            [](const Mark& mark, qsizetype start) { return mark.start < start; });
+        const auto place = std::lower_bound(spelling->marks.begin(), spelling->marks.end(), word.start, StartsBefore);
         if (place != spelling->marks.end() && place->Meets(word.start, word.End())) return;
         if (place != spelling->marks.begin() && std::prev(place)->Meets(word.start, word.End())) return;
         spelling->marks.insert(place, word);
