@@ -453,6 +453,14 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
             db.exec("PRAGMA journal_mode=MEMORY");
             db.exec("PRAGMA synchronous=OFF");
             if (oldPageSize > 0) db.exec("PRAGMA page_size=" + std::to_string(oldPageSize));
+            // SQLite writes a file's first page, its header, only at a commit:
+            // a save ended before the worksheet's commit would leave a file
+            // that nothing marks as a save's. The header goes first, on its own
+            // (setting a value of it), and reaches the disk before anything
+            // else: whenever a save is ended, its file is empty or begins as an
+            // SQLite database, which the next save removes.
+            db.exec("PRAGMA user_version=0");
+            connection->Sync();
 
             // One transaction writes the worksheet; what a later version
             // added follows (LaterTables), each part in one of its own.

@@ -7,9 +7,11 @@
 
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <signal.h>
 #include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -19,7 +21,6 @@
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
-#include <sys/prctl.h>
 #include <sys/syscall.h>
 
 #include <cstddef>
@@ -554,6 +555,41 @@ TEST_F(SaveTroubleTest, WhatADocumentCannotHoldIsRefusedBeforeAnythingIsWritten)
     window.ContentsChanged = true;
     ExpectRefused(document.Save_WorksheetToFile(window), file, saved, 1,
                   UnableToSave + " A document holds at most 10,000 items.");
+}
+
+// A save ended by a kill while it writes its file (the session closed, the
+// system out of memory) leaves the file behind; the next save into the
+// folder that completes removes it, whatever moment the kill came at: here
+// the system kills the save as its file passes a size.
+TEST_F(SaveTroubleTest, ASaveKilledWhileItWritesLeavesNothingThatTheNextSaveKeeps)
+{
+    const std::string file = folder.File("Killed.klvn");
+    // Larger than SQLite keeps in memory, so rows reach the file before the
+    // commit.
+    MakeDocument(file, 40, 100'000);
+    const std::string before = ReadBytes(file);
+    for (const rlim_t size : {rlim_t{1000}, rlim_t{64 * 1024}, rlim_t{2 * 1024 * 1024}}) {
+        SCOPED_TRACE(size);
+        RowRecordAt(window.LB_WorksheetItems, 0)->Item_1_Content = "<text>" + std::to_string(size) + "</text>";
+        window.ContentsChanged = true;
+        const ChildEnd end = InChild([&] {
+            // Killed at the size, without a core dump.
+            ::prctl(PR_SET_DUMPABLE, 0);
+            ::signal(SIGXFSZ, SIG_DFL);
+            const rlimit limit{size, size};
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("no limit");
+            return Outcome(document.Save_WorksheetToFile(window), window);
+        });
+        ASSERT_TRUE(WIFSIGNALED(end.status)) << end.output;
+        EXPECT_EQ(WTERMSIG(end.status), SIGXFSZ);
+        EXPECT_TRUE(ReadBytes(file) == before) << "the document changed";
+    }
+    EXPECT_EQ(folder.FileCount(), 4u);
+
+    const auto saved = document.Save_WorksheetToFile(window);
+    ASSERT_TRUE(saved.ok) << ::testing::PrintToString(saved.messages);
+    EXPECT_EQ(folder.FileCount(), 1u);
+    EXPECT_EQ(RowsOnOpening(file), 40);
 }
 
 // Where locks never take, every file a save makes is removed again before
