@@ -387,10 +387,6 @@ bool SaveFile::Replace()
     permissionsKept_ = ::fstat(fd_, &st) == 0 && (st.st_mode & 07777) == mode_;
     if (::rename(path_.c_str(), target_.c_str()) != 0) {
         error_ = errno;
-        const fs::path folder = fs::path(target_).parent_path();
-        struct stat named {};
-        removed_ = error_ == ENOENT && ::lstat(path_.c_str(), &named) != 0 && errno == ENOENT &&
-                   ::stat(folder.empty() ? "." : folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
         return false;
     }
     replaced_ = true;
@@ -398,6 +394,16 @@ bool SaveFile::Replace()
     // leaves a complete document in place, so it is not reported.
     SyncFolderOf(target_);
     return true;
+}
+
+bool SaveFile::Removed() const
+{
+    struct stat opened {};
+    if (replaced_ || fd_ < 0 || ::fstat(fd_, &opened) != 0 || NameLeadsTo(AT_FDCWD, path_.c_str(), opened))
+        return false;
+    const fs::path folder = fs::path(target_).parent_path();
+    struct stat st {};
+    return ::stat(folder.empty() ? "." : folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool SaveFile::IsSaveFileName(const std::string& name)

@@ -108,12 +108,13 @@ public:
     // The system's error of the step that failed last; ENOLCK when no file
     // made in the folder could be locked.
     int Error() const { return error_; }
-    // After a failed Replace: whether the file was gone from its folder,
-    // which is still there. Another program removed it while it was
-    // written, taking it for one that an ended save left: where locks do
-    // not keep one program from taking the lock another holds, as on a
-    // network folder whose locks each computer keeps for itself.
-    bool Removed() const { return removed_; }
+    // Whether the file is gone from its name, in a folder that is still
+    // there, before it was put in the target's place. Another program
+    // removed it while it was written (even before SQLite opened it),
+    // taking it for one that an ended save left: where locks do not keep
+    // one program from taking the lock another holds, as on a network
+    // folder whose locks each computer keeps for itself.
+    bool Removed() const;
     // After Replace: whether the file in place has the permissions asked
     // for. A disk that keeps no permissions shows every file alike, so the
     // new file reads back as the old one did.
@@ -140,7 +141,6 @@ private:
     // The permissions the file takes when it is put in place.
     unsigned mode_ = 0;
     bool replaced_ = false;
-    bool removed_ = false;
     bool permissionsKept_ = true;
     int error_ = 0;
 };

@@ -442,7 +442,15 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
     // failure can still be asked of it.
     std::unique_ptr<DocumentConnection> connection;
     steps.Run([&] {
-        connection = std::make_unique<DocumentConnection>(file.Path(), DocumentConnection::Use::Writing);
+        try {
+            connection = std::make_unique<DocumentConnection>(file.Path(), DocumentConnection::Use::Writing);
+        } catch (const SQLite::Exception&) {
+            // Another program removed the file before SQLite opened it, as
+            // it may remove it later (see Replace below).
+            if (file.Removed())
+                throw SQLite::Exception(CannotSave(String_Constants::LclString_FileBeingWrittenRemoved()));
+            throw;
+        }
         steps.connection = connection.get();
     });
     if (connection)

@@ -31,6 +31,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "document/DocumentFiles.h"
@@ -663,22 +664,37 @@ TEST_F(SaveTroubleTest, ASaveFileRemovedBeforeItIsLockedIsMadeAgain)
 
 // Where one program's lock does not keep another from taking it (a network
 // folder whose locks each computer keeps for itself), another program's
-// clean-up may remove the file a save is writing: the save says so, and the
-// document stays as it was.
+// clean-up may remove the file a save is writing, even before SQLite opens
+// it: the save says so, and the document stays as it was.
 TEST_F(SaveTroubleTest, ASaveWhoseFileAnotherProgramRemovedSaysSo)
 {
     const std::string file = folder.File("Network.klvn");
     MakeDocument(file, 2, 10);
     const std::string before = ReadBytes(file);
     RowRecordAt(window.LB_WorksheetItems, 0)->Item_1_Content = "<text>changed</text>";
-    window.ContentsChanged = true;
     const DocumentFiles::SaveFile::Locking::Guard excludingNothing(
         [](int) { return DocumentFiles::SaveFile::Locked::Taken; });
-    FaultyDisk disk;
-    // When the save begins to write its file.
-    disk.RunAtNextLock(SQLITE_LOCK_RESERVED, [this] { DocumentFiles::RemoveLeftoverSaveFiles(folder.File("")); });
-    ExpectRefused(document.Save_WorksheetToFile(window), file, before, 1,
-                  UnableToSave + " Another program removed the file being written. The document is unchanged.");
+    const auto cleanUp = [this] { DocumentFiles::RemoveLeftoverSaveFiles(folder.File("")); };
+    const std::pair<const char*, std::function<void(FaultyDisk&)>> moments[] = {
+        {"as SQLite opens it",
+         [&](FaultyDisk& disk) {
+             disk.RunAtNextOpen(
+                 [](const std::string& path) {
+                     return DocumentFiles::SaveFile::IsSaveFileName(fs::path(path).filename().string());
+                 },
+                 cleanUp);
+         }},
+        {"as the save begins to write it",
+         [&](FaultyDisk& disk) { disk.RunAtNextLock(SQLITE_LOCK_RESERVED, cleanUp); }},
+    };
+    for (const auto& [moment, arrange] : moments) {
+        SCOPED_TRACE(moment);
+        window.ContentsChanged = true;
+        FaultyDisk disk;
+        arrange(disk);
+        ExpectRefused(document.Save_WorksheetToFile(window), file, before, 1,
+                      UnableToSave + " Another program removed the file being written. The document is unchanged.");
+    }
 }
 
 }  // namespace
