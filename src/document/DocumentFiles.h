@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/Replaceable.h"
@@ -18,6 +20,21 @@ std::string Canonical(const std::string& path);
 // another path, such as a hard link or a bind mount. The identity is taken
 // now, since a save puts a new file in the document's place.
 bool SameFile(const std::string& a, const std::string& b);
+// What tells a file from every other while it lasts, whatever name leads
+// to it: its device and inode, and its size and modification time, which a
+// new file given the inode of one removed meanwhile does not share.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t modifiedSeconds = 0;
+    std::int64_t modifiedNanoseconds = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+// The identity of the file at path (a symbolic link followed); none when
+// there is no file.
+std::optional<FileIdentity> IdentityOf(const std::string& path);
+
 // The last component of path, as the window's title shows it.
 std::string FileName(const std::string& path);
 
@@ -115,6 +132,8 @@ public:
     // one program from taking the lock another holds, as on a network
     // folder whose locks each computer keeps for itself.
     bool Removed() const;
+    // The identity of the file, as it stands.
+    std::optional<FileIdentity> Identity() const;
     // After Replace: whether the file in place has the permissions asked
     // for. A disk that keeps no permissions shows every file alike, so the
     // new file reads back as the old one did.

@@ -555,6 +555,7 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
     // Saves that were ended before completing left their files beside it.
     DocumentFiles::RemoveLeftoverSaveFiles(std::filesystem::path(target).parent_path().string());
 
+    identity_ = file.Identity();
     window.ContentsChanged = false;
     result.ok = true;
     return result;
