@@ -319,6 +319,9 @@ public:
             return true;
         } catch (const std::bad_alloc&) {
             End(sqlite3_errstr(SQLITE_NOMEM));
+        } catch (const DocumentConnection::TooManyObjects& e) {
+            // The old document, put in place since it was opened.
+            End(CannotSave(e.what()));
         } catch (const SQLite::Exception& e) {
             if (OfOneRow(e)) {
                 messages_.emplace_back(e.what());
