@@ -20,9 +20,11 @@ constexpr int StepsPerCall = 1000;
 constexpr int SizeStepsPerCall = 100;
 // Another process writing the same file gets this long to finish.
 constexpr int BusyTimeoutMs = 2000;
-// SQLite reads each entry of a schema in 7 steps (3.40); this many leave
-// room for another version's, and a few more the statement that reads.
-constexpr std::uint64_t SchemaStepsPerEntry = 10;
+// SQLite reads each entry of a schema in 7 steps (3.40), so the read ends
+// soon after the most entries a document holds. A test holds a document of
+// that many to opening, should another version of SQLite take more.
+constexpr std::uint64_t SchemaStepsPerEntry = 8;
+// The steps of the statement that has SQLite read the schema.
 constexpr std::uint64_t SchemaSpareSteps = 1000;
 
 // A name as an SQL identifier, in double quotes.
