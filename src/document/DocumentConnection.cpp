@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <string_view>
 
+#include "document/DocumentTables.h"
 #include "model/DocumentLimits.h"
 #include "model/String_Constants.h"
 
@@ -26,17 +26,6 @@ constexpr int BusyTimeoutMs = 2000;
 constexpr std::uint64_t SchemaStepsPerEntry = 8;
 // The steps of the statement that has SQLite read the schema.
 constexpr std::uint64_t SchemaSpareSteps = 1000;
-
-// A name as an SQL identifier, in double quotes.
-std::string Quoted(std::string_view name)
-{
-    std::string quoted = "\"";
-    for (const char c : name) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    return quoted + "\"";
-}
 
 void Configure(sqlite3* db, int option, int value)
 {
@@ -134,7 +123,7 @@ DocumentConnection::~DocumentConnection()
 
 void DocumentConnection::AttachToCopyFrom(const std::string& file, std::string_view schema)
 {
-    SQLite::Statement attach(db_, "ATTACH DATABASE ? AS " + Quoted(schema));
+    SQLite::Statement attach(db_, "ATTACH DATABASE ? AS " + DocumentTables::QuotedName(schema));
     attach.bind(1, ExistingFileUri(file));
     try {
         // SQLite reads the file's schema as it attaches it.
@@ -193,11 +182,14 @@ void DocumentConnection::ReadSchema(const std::function<void()>& read, const std
     std::int64_t entries = 0;
     try {
         read();
-        SQLite::Statement count(db_, "SELECT count(*) FROM " + Quoted(schema) + ".sqlite_schema");
+        SQLite::Statement count(db_, "SELECT count(*) FROM " + DocumentTables::QuotedName(schema) + ".sqlite_schema");
         if (count.executeStep()) entries = count.getColumn(0).getInt64();
     } catch (const SQLite::Exception&) {
         giveBack();
         if (schemaReadEnded_) throw TooManyObjects();
+        throw;
+    } catch (...) {
+        giveBack();
         throw;
     }
     giveBack();
