@@ -1,13 +1,16 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <sqlite3.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,6 +23,7 @@
 #include "document/WorksheetDocument.h"
 #include "kinds/GenerateTasks.h"
 #include "kinds/ItemDefaults.h"
+#include "model/DocumentLimits.h"
 #include "model/Globals.h"
 #include "model/KindKeys.h"
 #include "model/MainWindowModel.h"
@@ -440,8 +444,27 @@ const std::vector<CraftedDocument>& CraftedDocuments()
     return documents;
 }
 
+// A field of /proc/self/status in bytes; 0 where there is none.
+std::int64_t MemoryStatus(const std::string& field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field + ":", 0) == 0) return std::stoll(line.substr(field.size() + 1)) * 1024;
+    return 0;
+}
+
+// Gives the memory freed back to the system and sets the process's peak
+// memory (VmHWM) back to what it holds then, which it returns.
+std::int64_t ResetPeakMemory()
+{
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+    return MemoryStatus("VmRSS");
+}
+
 // Saves, in place, a document whose old file is crafted (or plain), each
-// time over a fresh copy of it.
+// time over a fresh copy of it, with the most memory it took.
 void SaveOver(benchmark::State& state, const std::function<bool(const std::string&)>& make)
 {
     Folder folder;
@@ -460,17 +483,22 @@ void SaveOver(benchmark::State& state, const std::function<bool(const std::strin
         return;
     }
     std::size_t messages = 0;
+    std::int64_t peak = 0;
     for (auto _ : state) {
         state.PauseTiming();
         std::filesystem::copy_file(original, file, std::filesystem::copy_options::overwrite_existing);
         window.ContentsChanged = true;
+        const std::int64_t before = ResetPeakMemory();
         state.ResumeTiming();
         const DocumentResult saved = document.Save_WorksheetToFile(window);
+        peak = std::max(peak, MemoryStatus("VmHWM") - before);
         if (!saved.ok) state.SkipWithError("save failed");
         messages = saved.messages.size();
     }
     state.counters["MB"] = static_cast<double>(std::filesystem::file_size(original)) / (1 << 20);
     state.counters["messages"] = static_cast<double>(messages);
+    // Beyond what the process held before the save.
+    state.counters["peak MB"] = static_cast<double>(peak) / (1 << 20);
 }
 
 void BM_SavePlain16MB(benchmark::State& state)
@@ -486,5 +514,89 @@ void BM_SaveCrafted(benchmark::State& state)
     SaveOver(state, [&](const std::string& file) { return MakeCrafted(file, crafted.pageSize, crafted.sql); });
 }
 BENCHMARK(BM_SaveCrafted)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Documents of many schema entries (views of "SELECT 1", triggers on a
+// table of a later version), which SQLite reads in time that grows with the
+// square of their number: as many as fill 16 MB, which an opening refuses
+// once its count of SQLite's work on them passes what a document's most
+// take, and the most a document holds, opened and saved.
+struct SchemaDocument {
+    const char* name;
+    std::int64_t entries;
+    const char* type;
+    const char* entry;
+    const char* statement;
+    bool opens;
+};
+
+const std::vector<SchemaDocument>& SchemaDocuments()
+{
+    constexpr std::int64_t most = DocumentLimits::MaxObjects;
+    static const std::vector<SchemaDocument> documents = {
+        // A view takes 61 bytes of the schema, a trigger 98; Document and
+        // Data are entries too, and so is the table of the triggers.
+        {"views filling 16 MB", CapBytes / 61, "view", "v%d", "CREATE VIEW v%d AS SELECT 1", false},
+        {"triggers filling 16 MB", CapBytes / 98, "trigger", "t%d",
+         "CREATE TRIGGER t%d AFTER INSERT ON Later BEGIN SELECT 1; END", false},
+        {"the most views", most - 2, "view", "v%d", "CREATE VIEW v%d AS SELECT 1", true},
+        {"the most triggers", most - 3, "trigger", "t%d",
+         "CREATE TRIGGER t%d AFTER INSERT ON Later BEGIN SELECT 1; END", true},
+    };
+    return documents;
+}
+
+bool MakeSchemaDocument(const std::string& file, const SchemaDocument& document)
+{
+    const bool triggers = std::string(document.type) == "trigger";
+    return MakeCrafted(
+        file, 4096,
+        std::string(triggers ? "CREATE TABLE Later (a INTEGER); " : "") +
+            Entered(document.entries, document.type, document.entry, triggers ? "Later" : "", document.statement));
+}
+
+// Openings of a document made by make, each in a new window: until the
+// window could show it, or until it is refused.
+void OpenMade(benchmark::State& state, const std::function<bool(const std::string&)>& make, bool opens)
+{
+    Folder folder;
+    const std::string file = (folder.path / "Worksheet.klvn").string();
+    if (!make(file)) {
+        state.SkipWithError("the document could not be made");
+        return;
+    }
+    for (auto _ : state) {
+        MainWindowModel window;
+        const DocumentResult opened = WorksheetDocument().WorksheetFile_Open(file, window);
+        if (opened.ok != opens) {
+            state.SkipWithError(opens ? "the document does not open" : "the document was not refused");
+            break;
+        }
+    }
+    state.counters["MB"] = static_cast<double>(std::filesystem::file_size(file)) / (1 << 20);
+}
+
+void BM_OpenPlain16MB(benchmark::State& state)
+{
+    OpenMade(state, SavePlainDocument, true);
+}
+BENCHMARK(BM_OpenPlain16MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_OpenSchema(benchmark::State& state)
+{
+    const SchemaDocument& document = SchemaDocuments().at(static_cast<std::size_t>(state.range(0)));
+    state.SetLabel(std::string(document.name) + (document.opens ? "" : ", refused"));
+    OpenMade(
+        state, [&](const std::string& file) { return MakeSchemaDocument(file, document); }, document.opens);
+}
+BENCHMARK(BM_OpenSchema)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SaveSchema(benchmark::State& state)
+{
+    const SchemaDocument& document = SchemaDocuments().at(static_cast<std::size_t>(state.range(0)));
+    state.SetLabel(document.name);
+    SaveOver(state, [&](const std::string& file) { return MakeSchemaDocument(file, document); });
+}
+// Only the documents that open can be saved.
+BENCHMARK(BM_SaveSchema)->DenseRange(2, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "document/DocumentTables.h"
 #include "model/DocumentLimits.h"
+#include "model/String_Constants.h"
 
 namespace {
 
@@ -18,6 +20,12 @@ constexpr int StepsPerCall = 1000;
 constexpr int SizeStepsPerCall = 100;
 // Another process writing the same file gets this long to finish.
 constexpr int BusyTimeoutMs = 2000;
+// SQLite reads each entry of a schema in 7 steps (3.40), so the read ends
+// soon after the most entries a document holds. A test holds a document of
+// that many to opening, should another version of SQLite take more.
+constexpr std::uint64_t SchemaStepsPerEntry = 8;
+// The steps of the statement that has SQLite read the schema.
+constexpr std::uint64_t SchemaSpareSteps = 1000;
 
 void Configure(sqlite3* db, int option, int value)
 {
@@ -63,6 +71,11 @@ std::string ExistingFileUri(const std::string& path)
 
 }  // namespace
 
+DocumentConnection::TooManyObjects::TooManyObjects()
+    : SQLite::Exception(String_Constants::LclString_DocumentHasTooManyObjects(), SQLITE_ERROR)
+{
+}
+
 DocumentConnection::DocumentConnection(const std::string& path, Use use, int* diskError)
     : diskError_(diskError), db_(path, OpenFlags(use), BusyTimeoutMs)
 {
@@ -88,6 +101,19 @@ DocumentConnection::DocumentConnection(const std::string& path, Use use, int* di
     ownMaxValue_ = sqlite3_limit(db, SQLITE_LIMIT_LENGTH, -1);
     // A damaged page is found when it is read, not used.
     db_.exec("PRAGMA cell_size_check=ON");
+    // SQLite reads the whole schema before the first statement that needs
+    // it: here, where its work is counted.
+    if (use != Use::Writing) {
+        try {
+            ReadSchema([] {}, "main");
+        } catch (const TooManyObjects&) {
+            throw;
+        } catch (const SQLite::Exception&) {
+            // A file that is no database, damaged or held by another
+            // program: the statements that read it meet the failure again
+            // and report it.
+        }
+    }
 }
 
 DocumentConnection::~DocumentConnection()
@@ -97,17 +123,19 @@ DocumentConnection::~DocumentConnection()
 
 void DocumentConnection::AttachToCopyFrom(const std::string& file, std::string_view schema)
 {
-    std::string quoted = "\"";
-    for (const char c : schema) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    SQLite::Statement attach(db_, "ATTACH DATABASE ? AS " + quoted + "\"");
+    SQLite::Statement attach(db_, "ATTACH DATABASE ? AS " + DocumentTables::QuotedName(schema));
     attach.bind(1, ExistingFileUri(file));
     try {
-        attach.exec();
-        attached_ = std::string(schema);
-        sqlite3_set_authorizer(db_.getHandle(), &DocumentConnection::Authorize, this);
+        // SQLite reads the file's schema as it attaches it.
+        ReadSchema(
+            [&] {
+                attach.exec();
+                attached_ = std::string(schema);
+                sqlite3_set_authorizer(db_.getHandle(), &DocumentConnection::Authorize, this);
+            },
+            std::string(schema));
+    } catch (const TooManyObjects&) {
+        throw;
     } catch (const SQLite::Exception& e) {
         const int code = e.getErrorCode();
         if (code != SQLITE_CORRUPT && code != SQLITE_IOERR) throw;
@@ -123,6 +151,49 @@ void DocumentConnection::AttachToCopyFrom(const std::string& file, std::string_v
         // In SQLite's words, without the URI.
         throw SQLite::Exception(sqlite3_errstr(code), code);
     }
+}
+
+void DocumentConnection::ReadSchema(const std::function<void()>& read, const std::string& schema)
+{
+    // The bounds set before, given back afterwards.
+    const std::uint64_t work = maxWork_;
+    const bool inAll = workInAll_;
+    const std::uint64_t steps = steps_;
+    const bool watched = stepsPerCall_ != 0;
+    const auto giveBack = [&] {
+        readingSchema_ = false;
+        maxWork_ = work;
+        workInAll_ = inAll;
+        steps_ = steps;
+        if (watched) {
+            WatchProgress();
+        } else {
+            stepsPerCall_ = 0;
+            sqlite3_progress_handler(db_.getHandle(), 0, nullptr, nullptr);
+            sqlite3_trace_v2(db_.getHandle(), 0, nullptr, nullptr);
+        }
+    };
+    maxWork_ = SchemaStepsPerEntry * static_cast<std::uint64_t>(DocumentLimits::MaxObjects) + SchemaSpareSteps;
+    workInAll_ = false;
+    steps_ = 0;
+    readingSchema_ = true;
+    schemaReadEnded_ = false;
+    WatchProgress();
+    std::int64_t entries = 0;
+    try {
+        read();
+        SQLite::Statement count(db_, "SELECT count(*) FROM " + DocumentTables::QuotedName(schema) + ".sqlite_schema");
+        if (count.executeStep()) entries = count.getColumn(0).getInt64();
+    } catch (const SQLite::Exception&) {
+        giveBack();
+        if (schemaReadEnded_) throw TooManyObjects();
+        throw;
+    } catch (...) {
+        giveBack();
+        throw;
+    }
+    giveBack();
+    if (entries > DocumentLimits::MaxObjects) throw TooManyObjects();
 }
 
 void DocumentConnection::SetRule(Rule rule, void* data)
@@ -222,7 +293,10 @@ int DocumentConnection::Progress(void* connection)
     auto& self = *static_cast<DocumentConnection*>(connection);
     self.steps_ += static_cast<std::uint64_t>(self.stepsPerCall_);
     // Non-zero ends the running statement with SQLITE_INTERRUPT.
-    if (self.steps_ > self.maxWork_ || (self.workInAll_ && self.steps_ >= self.maxWork_)) return 1;
+    if (self.steps_ > self.maxWork_ || (self.workInAll_ && self.steps_ >= self.maxWork_)) {
+        if (self.readingSchema_) self.schemaReadEnded_ = true;
+        return 1;
+    }
     return self.maxBytes_ != 0 && self.FileBytes() > self.maxBytes_ ? 1 : 0;
 }
 

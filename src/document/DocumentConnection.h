@@ -1,8 +1,10 @@
 #pragma once
 
 #include <SQLiteCpp/Database.h>
+#include <SQLiteCpp/Exception.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -10,11 +12,12 @@
 // nothing stored in a file runs (no trigger, no view, no function that the
 // file's schema names). A file from outside may come from anywhere, damaged
 // or made to do harm: on a connection to one, each statement's work is
-// bounded by counting SQLite's steps, and no value is read that is larger
-// than any the program writes. A save writes its new file from the
-// program's own rows, which may take as long as the disk takes and hold
-// together more than one value may. A connection serves one operation and
-// is closed after it.
+// bounded by counting SQLite's steps, no value is read that is larger than
+// any the program writes, and a schema of more entries than a document
+// holds is refused as SQLite reads it (TooManyObjects). A save writes its
+// new file from the program's own rows, which may take as long as the disk
+// takes and hold together more than one value may. A connection serves one
+// operation and is closed after it.
 class DocumentConnection {
 public:
     enum class Use {
@@ -32,8 +35,17 @@ public:
     // document that opens needs.
     static constexpr std::uint64_t MaxWork = 100'000'000;
 
-    // Opens the file at path, which must exist. Throws SQLite::Exception.
-    // When diskError is given, the connection leaves there, as it closes,
+    // A file from outside whose schema holds more entries (tables, indexes,
+    // triggers, views) than a document may (DocumentLimits::MaxObjects),
+    // in the program's words.
+    class TooManyObjects : public SQLite::Exception {
+    public:
+        TooManyObjects();
+    };
+
+    // Opens the file at path, which must exist. Throws SQLite::Exception;
+    // TooManyObjects for a file from outside whose schema holds more
+    // entries than a document may. When diskError is given, the connection leaves there, as it closes,
     // the system's error of the last read or write of its files that
     // failed (DiskError), for a failure that is reported only once the
     // connection is gone.
@@ -60,7 +72,9 @@ public:
     // completed copy, DocumentSource), as it does for any connection that
     // may write; the save itself completes a log or journal left there
     // before it replaces the file. Either keeps the file's last complete
-    // content, the one the save read. Outside a transaction.
+    // content, the one the save read. Outside a transaction. Throws
+    // SQLite::Exception; TooManyObjects for a file whose schema holds more
+    // entries than a document may.
     void AttachToCopyFrom(const std::string& file, std::string_view schema);
     // A rule that each statement prepared on the connection from now on
     // must pass besides the connection's own, in the form of SQLite's
@@ -108,6 +122,13 @@ public:
     int DiskError();
 
 private:
+    // Runs read, in which SQLite reads the schema of a file from outside,
+    // then counts the entries of that schema (named as in SQL), and throws
+    // TooManyObjects when they are more than a document holds. SQLite
+    // takes time that grows with the square of the entries to read them;
+    // its work on them is counted, and a read that goes on past what the
+    // entries of a document take ends early, before it grows long.
+    void ReadSchema(const std::function<void()>& read, const std::string& schema);
     // Installs the progress handler that bounds work and size, called as
     // often as the bounds set need.
     void WatchProgress();
@@ -121,6 +142,10 @@ private:
     std::uint64_t maxWork_ = MaxWork;
     // Whether maxWork_ bounds all statements together (BoundWorkInAll).
     bool workInAll_ = false;
+    // Whether SQLite reads a schema under the bound of ReadSchema, and
+    // whether that bound ended the read.
+    bool readingSchema_ = false;
+    bool schemaReadEnded_ = false;
     std::uint64_t maxBytes_ = 0;
     // Steps between two calls of the progress handler.
     int stepsPerCall_ = 0;

@@ -170,6 +170,13 @@ bool LeftByAnEndedSave(int fd, const struct stat& opened)
     return SaveFile::Lock(fd) == SaveFile::Locked::Taken;
 }
 
+FileIdentity IdentityFrom(const struct stat& st)
+{
+    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+            static_cast<std::int64_t>(st.st_size), static_cast<std::int64_t>(st.st_mtim.tv_sec),
+            static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
+}
+
 std::string RandomSaveFileName()
 {
     static std::mt19937_64 generator{std::random_device{}()};
@@ -202,6 +209,13 @@ bool SameFile(const std::string& a, const std::string& b)
     struct stat secondStat {};
     return ::stat(first.c_str(), &firstStat) == 0 && ::stat(second.c_str(), &secondStat) == 0 &&
            firstStat.st_dev == secondStat.st_dev && firstStat.st_ino == secondStat.st_ino;
+}
+
+std::optional<FileIdentity> IdentityOf(const std::string& path)
+{
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return IdentityFrom(st);
 }
 
 std::string FileName(const std::string& path)
@@ -387,10 +401,6 @@ bool SaveFile::Replace()
     permissionsKept_ = ::fstat(fd_, &st) == 0 && (st.st_mode & 07777) == mode_;
     if (::rename(path_.c_str(), target_.c_str()) != 0) {
         error_ = errno;
-        const fs::path folder = fs::path(target_).parent_path();
-        struct stat named {};
-        removed_ = error_ == ENOENT && ::lstat(path_.c_str(), &named) != 0 && errno == ENOENT &&
-                   ::stat(folder.empty() ? "." : folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
         return false;
     }
     replaced_ = true;
@@ -398,6 +408,23 @@ bool SaveFile::Replace()
     // leaves a complete document in place, so it is not reported.
     SyncFolderOf(target_);
     return true;
+}
+
+std::optional<FileIdentity> SaveFile::Identity() const
+{
+    struct stat st {};
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0) return std::nullopt;
+    return IdentityFrom(st);
+}
+
+bool SaveFile::Removed() const
+{
+    struct stat opened {};
+    if (replaced_ || fd_ < 0 || ::fstat(fd_, &opened) != 0 || NameLeadsTo(AT_FDCWD, path_.c_str(), opened))
+        return false;
+    const fs::path folder = fs::path(target_).parent_path();
+    struct stat st {};
+    return ::stat(folder.empty() ? "." : folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool SaveFile::IsSaveFileName(const std::string& name)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/Replaceable.h"
@@ -18,6 +20,21 @@ std::string Canonical(const std::string& path);
 // another path, such as a hard link or a bind mount. The identity is taken
 // now, since a save puts a new file in the document's place.
 bool SameFile(const std::string& a, const std::string& b);
+// What tells a file from every other while it lasts, whatever name leads
+// to it: its device and inode, and its size and modification time, which a
+// new file given the inode of one removed meanwhile does not share.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t modifiedSeconds = 0;
+    std::int64_t modifiedNanoseconds = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+// The identity of the file at path (a symbolic link followed); none when
+// there is no file.
+std::optional<FileIdentity> IdentityOf(const std::string& path);
+
 // The last component of path, as the window's title shows it.
 std::string FileName(const std::string& path);
 
@@ -108,12 +125,15 @@ public:
     // The system's error of the step that failed last; ENOLCK when no file
     // made in the folder could be locked.
     int Error() const { return error_; }
-    // After a failed Replace: whether the file was gone from its folder,
-    // which is still there. Another program removed it while it was
-    // written, taking it for one that an ended save left: where locks do
-    // not keep one program from taking the lock another holds, as on a
-    // network folder whose locks each computer keeps for itself.
-    bool Removed() const { return removed_; }
+    // Whether the file is gone from its name, in a folder that is still
+    // there, before it was put in the target's place. Another program
+    // removed it while it was written (even before SQLite opened it),
+    // taking it for one that an ended save left: where locks do not keep
+    // one program from taking the lock another holds, as on a network
+    // folder whose locks each computer keeps for itself.
+    bool Removed() const;
+    // The identity of the file, as it stands.
+    std::optional<FileIdentity> Identity() const;
     // After Replace: whether the file in place has the permissions asked
     // for. A disk that keeps no permissions shows every file alike, so the
     // new file reads back as the old one did.
@@ -140,7 +160,6 @@ private:
     // The permissions the file takes when it is put in place.
     unsigned mode_ = 0;
     bool replaced_ = false;
-    bool removed_ = false;
     bool permissionsKept_ = true;
     int error_ = 0;
 };

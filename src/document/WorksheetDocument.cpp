@@ -61,7 +61,9 @@ std::vector<std::string> AddMissingColumns(SQLite::Database& db, std::string_vie
 
 bool WorksheetDocument::HoldsFile(const std::string& path) const
 {
-    return HasFile() && DocumentFiles::SameFile(theWorksheetDBFilePath, path);
+    if (!HasFile()) return false;
+    if (DocumentFiles::SameFile(theWorksheetDBFilePath, path)) return true;
+    return identity_ && identity_ == DocumentFiles::IdentityOf(path);
 }
 
 bool WorksheetDocument::CheckIfFileAlreadyOpenOnSave(const std::string& path,

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "document/DocumentFiles.h"
 #include "document/DocumentResult.h"
 
 class MainWindowModel;
@@ -37,8 +39,11 @@ public:
     std::string realPaperSize;
 
     bool HasFile() const { return !theWorksheetDBFilePath.empty(); }
-    // Whether this worksheet's file is the one at path, reached by the same
-    // path or, while it exists, by any other (DocumentFiles::SameFile).
+    // Whether this worksheet's file is the one at path: reached by the same
+    // path or, while it exists, by any other (DocumentFiles::SameFile), or
+    // the very file that this document was opened from or last saved to,
+    // by whatever name it has now (renamed or moved in the file manager
+    // meanwhile).
     bool HoldsFile(const std::string& path) const;
     // Whether another window's worksheet holds the file at path. A window
     // that holds the same file as this one is passed over, so saving to this
@@ -91,5 +96,8 @@ public:
     std::vector<std::string> CheckForColumnsDataTable(SQLite::Database& db, std::vector<std::string>& messages) const;
 
 private:
+    // The file as this document last opened or saved it.
+    std::optional<DocumentFiles::FileIdentity> identity_;
+
     DocumentResult Write(MainWindowModel& window, const std::string& target, bool keepOldDocument);
 };

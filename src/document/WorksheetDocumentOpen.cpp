@@ -409,6 +409,7 @@ DocumentResult WorksheetDocument::WorksheetFile_Open(const std::string& path, Ma
 
     theWorksheetDBFilePath = file;
     theWorksheetDBFileName = DocumentFiles::FileName(file);
+    identity_ = DocumentFiles::IdentityOf(file);
     CurrentDocumentVersion = version;
 
     ListBox& list = window.LB_WorksheetItems;

@@ -319,6 +319,9 @@ public:
             return true;
         } catch (const std::bad_alloc&) {
             End(sqlite3_errstr(SQLITE_NOMEM));
+        } catch (const DocumentConnection::TooManyObjects& e) {
+            // The old document, put in place since it was opened.
+            End(CannotSave(e.what()));
         } catch (const SQLite::Exception& e) {
             if (OfOneRow(e)) {
                 messages_.emplace_back(e.what());
@@ -442,7 +445,15 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
     // failure can still be asked of it.
     std::unique_ptr<DocumentConnection> connection;
     steps.Run([&] {
-        connection = std::make_unique<DocumentConnection>(file.Path(), DocumentConnection::Use::Writing);
+        try {
+            connection = std::make_unique<DocumentConnection>(file.Path(), DocumentConnection::Use::Writing);
+        } catch (const SQLite::Exception&) {
+            // Another program removed the file before SQLite opened it, as
+            // it may remove it later (see Replace below).
+            if (file.Removed())
+                throw SQLite::Exception(CannotSave(String_Constants::LclString_FileBeingWrittenRemoved()));
+            throw;
+        }
         steps.connection = connection.get();
     });
     if (connection)
@@ -453,6 +464,14 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
             db.exec("PRAGMA journal_mode=MEMORY");
             db.exec("PRAGMA synchronous=OFF");
             if (oldPageSize > 0) db.exec("PRAGMA page_size=" + std::to_string(oldPageSize));
+            // SQLite writes a file's first page, its header, only at a commit:
+            // a save ended before the worksheet's commit would leave a file
+            // that nothing marks as a save's. The header goes first, on its own
+            // (setting a value of it), and reaches the disk before anything
+            // else: whenever a save is ended, its file is empty or begins as an
+            // SQLite database, which the next save removes.
+            db.exec("PRAGMA user_version=0");
+            connection->Sync();
 
             // One transaction writes the worksheet; what a later version
             // added follows (LaterTables), each part in one of its own.
@@ -539,6 +558,7 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
     // Saves that were ended before completing left their files beside it.
     DocumentFiles::RemoveLeftoverSaveFiles(std::filesystem::path(target).parent_path().string());
 
+    identity_ = file.Identity();
     window.ContentsChanged = false;
     result.ok = true;
     return result;

@@ -15,4 +15,12 @@ inline constexpr std::size_t MaxValueBytes = 16 * 1024 * 1024;
 // Items of one document: far more than a worksheet takes.
 inline constexpr std::int64_t MaxItems = 10'000;
 
+// Entries of a document's schema (its tables, indexes, triggers and views,
+// and the indexes SQLite makes for a table's constraints): far more than
+// any version of the program, or another program beside it, makes. SQLite
+// reads a schema in time that grows with the square of its entries (it
+// finds each name in a table of at most 64 lists): so many take it a
+// fraction of a second.
+inline constexpr std::int64_t MaxObjects = 20'000;
+
 }  // namespace DocumentLimits

@@ -94,6 +94,8 @@ KALVON_INTERFACE_TEXT(PermissionsNotKept, "The document was saved, but its permi
 // Why an opening could not be done.
 KALVON_INTERFACE_TEXT(DocumentHasTooManyItems, "The document cannot be opened: it holds more than 10,000 items.")
 KALVON_INTERFACE_TEXT(DocumentValueTooLarge, "The document cannot be opened: it holds a value larger than 16 MB.")
+KALVON_INTERFACE_TEXT(DocumentHasTooManyObjects,
+                      "The document cannot be opened: it holds more than 20,000 tables, indexes, triggers and views.")
 // Why the palette did not take a text.
 KALVON_INTERFACE_TEXT(TextTooLong, "The text is too long for a document. Please shorten it.")
 KALVON_INTERFACE_TEXT(PrintPPP, "Print...")

@@ -7,9 +7,11 @@
 
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <signal.h>
 #include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -19,7 +21,6 @@
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
-#include <sys/prctl.h>
 #include <sys/syscall.h>
 
 #include <cstddef>
@@ -30,6 +31,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "document/DocumentFiles.h"
@@ -556,6 +558,41 @@ TEST_F(SaveTroubleTest, WhatADocumentCannotHoldIsRefusedBeforeAnythingIsWritten)
                   UnableToSave + " A document holds at most 10,000 items.");
 }
 
+// A save ended by a kill while it writes its file (the session closed, the
+// system out of memory) leaves the file behind; the next save into the
+// folder that completes removes it, whatever moment the kill came at: here
+// the system kills the save as its file passes a size.
+TEST_F(SaveTroubleTest, ASaveKilledWhileItWritesLeavesNothingThatTheNextSaveKeeps)
+{
+    const std::string file = folder.File("Killed.klvn");
+    // Larger than SQLite keeps in memory, so rows reach the file before the
+    // commit.
+    MakeDocument(file, 40, 100'000);
+    const std::string before = ReadBytes(file);
+    for (const rlim_t size : {rlim_t{1000}, rlim_t{64 * 1024}, rlim_t{2 * 1024 * 1024}}) {
+        SCOPED_TRACE(size);
+        RowRecordAt(window.LB_WorksheetItems, 0)->Item_1_Content = "<text>" + std::to_string(size) + "</text>";
+        window.ContentsChanged = true;
+        const ChildEnd end = InChild([&] {
+            // Killed at the size, without a core dump.
+            ::prctl(PR_SET_DUMPABLE, 0);
+            ::signal(SIGXFSZ, SIG_DFL);
+            const rlimit limit{size, size};
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("no limit");
+            return Outcome(document.Save_WorksheetToFile(window), window);
+        });
+        ASSERT_TRUE(WIFSIGNALED(end.status)) << end.output;
+        EXPECT_EQ(WTERMSIG(end.status), SIGXFSZ);
+        EXPECT_TRUE(ReadBytes(file) == before) << "the document changed";
+    }
+    EXPECT_EQ(folder.FileCount(), 4u);
+
+    const auto saved = document.Save_WorksheetToFile(window);
+    ASSERT_TRUE(saved.ok) << ::testing::PrintToString(saved.messages);
+    EXPECT_EQ(folder.FileCount(), 1u);
+    EXPECT_EQ(RowsOnOpening(file), 40);
+}
+
 // Where locks never take, every file a save makes is removed again before
 // it tries another name, and the save says why it could not write.
 TEST_F(SaveTroubleTest, WhereLocksNeverTakeASaveLeavesNoFileAndSaysSo)
@@ -627,22 +664,37 @@ TEST_F(SaveTroubleTest, ASaveFileRemovedBeforeItIsLockedIsMadeAgain)
 
 // Where one program's lock does not keep another from taking it (a network
 // folder whose locks each computer keeps for itself), another program's
-// clean-up may remove the file a save is writing: the save says so, and the
-// document stays as it was.
+// clean-up may remove the file a save is writing, even before SQLite opens
+// it: the save says so, and the document stays as it was.
 TEST_F(SaveTroubleTest, ASaveWhoseFileAnotherProgramRemovedSaysSo)
 {
     const std::string file = folder.File("Network.klvn");
     MakeDocument(file, 2, 10);
     const std::string before = ReadBytes(file);
     RowRecordAt(window.LB_WorksheetItems, 0)->Item_1_Content = "<text>changed</text>";
-    window.ContentsChanged = true;
     const DocumentFiles::SaveFile::Locking::Guard excludingNothing(
         [](int) { return DocumentFiles::SaveFile::Locked::Taken; });
-    FaultyDisk disk;
-    // When the save begins to write its file.
-    disk.RunAtNextLock(SQLITE_LOCK_RESERVED, [this] { DocumentFiles::RemoveLeftoverSaveFiles(folder.File("")); });
-    ExpectRefused(document.Save_WorksheetToFile(window), file, before, 1,
-                  UnableToSave + " Another program removed the file being written. The document is unchanged.");
+    const auto cleanUp = [this] { DocumentFiles::RemoveLeftoverSaveFiles(folder.File("")); };
+    const std::pair<const char*, std::function<void(FaultyDisk&)>> moments[] = {
+        {"as SQLite opens it",
+         [&](FaultyDisk& disk) {
+             disk.RunAtNextOpen(
+                 [](const std::string& path) {
+                     return DocumentFiles::SaveFile::IsSaveFileName(fs::path(path).filename().string());
+                 },
+                 cleanUp);
+         }},
+        {"as the save begins to write it",
+         [&](FaultyDisk& disk) { disk.RunAtNextLock(SQLITE_LOCK_RESERVED, cleanUp); }},
+    };
+    for (const auto& [moment, arrange] : moments) {
+        SCOPED_TRACE(moment);
+        window.ContentsChanged = true;
+        FaultyDisk disk;
+        arrange(disk);
+        ExpectRefused(document.Save_WorksheetToFile(window), file, before, 1,
+                      UnableToSave + " Another program removed the file being written. The document is unchanged.");
+    }
 }
 
 }  // namespace

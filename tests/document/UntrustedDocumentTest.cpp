@@ -1091,6 +1091,53 @@ TEST_F(UntrustedDocumentTest, TenThousandItemsOpenAndSaveAgainAndOneMoreIsRefuse
     }
 }
 
+// SQLite reads a schema in time that grows with the square of its entries.
+// A document of as many as a document holds opens and saves; one of more is
+// refused in the program's words, by the count of the entries, and one of
+// far more by the count of SQLite's work on them, which ends the reading
+// early: before the damaged entry this one holds after them.
+TEST_F(UntrustedDocumentTest, ASchemaOfMoreEntriesThanADocumentHoldsIsRefusedBeforeSQLiteReadsItLong)
+{
+    const std::string tooMany =
+        "The document cannot be opened: it holds more than 20,000 tables, indexes, triggers and views.";
+    // Entered in the schema as SQLite would enter them, without SQLite's
+    // reading the schema at each.
+    const auto enter = [](const std::string& file, std::int64_t count, const std::string& kind,
+                          const std::string& sql) {
+        RunSql(file,
+               "PRAGMA writable_schema=ON; INSERT INTO sqlite_schema (type, name, tbl_name, rootpage, sql) "
+               "SELECT '" +
+                   kind + "', 'e' || x, " + (kind == "trigger" ? "'Data'" : "'e' || x") + ", 0, " + sql +
+                   " FROM (WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < " +
+                   std::to_string(count) + ") SELECT x FROM n)");
+    };
+    const std::string view = "'CREATE VIEW e' || x || ' AS SELECT 1'";
+    const std::int64_t most = DocumentLimits::MaxObjects;
+    // Document and Data are two of them.
+    const std::string full = MakeDocument("full.klvn");
+    enter(full, most - 2, "view", view);
+    MainWindowModel window;
+    WorksheetDocument document;
+    const auto opened = document.WorksheetFile_Open(full, window);
+    ASSERT_TRUE(opened.ok) << ::testing::PrintToString(opened.messages);
+    window.ContentsChanged = true;
+    EXPECT_TRUE(document.Save_WorksheetToFile(window).ok);
+    MainWindowModel reopened;
+    ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(full, reopened).ok);
+    EXPECT_EQ(ItemsOf(reopened), (std::vector<std::string>{"Text", "Group"}));
+
+    const std::string oneMore = MakeDocument("one-more.klvn");
+    enter(oneMore, most - 1, "view", view);
+    ExpectRefused(oneMore, tooMany, "Error: Unable to save file. " + tooMany);
+
+    const std::string farMore = MakeDocument("far-more.klvn");
+    enter(farMore, 2 * most, "trigger", "'CREATE TRIGGER e' || x || ' AFTER INSERT ON Data BEGIN SELECT 1; END'");
+    RunSql(farMore,
+           "PRAGMA writable_schema=ON; INSERT INTO sqlite_schema VALUES ('view', 'last', 'last', 0, "
+           "'CREATE VIEW last AS SELEC')");
+    ExpectRefused(farMore, tooMany, "Error: Unable to save file. " + tooMany);
+}
+
 // Each value within the bound, together above it, as another program may
 // write them: what opens saves again, in place and as a new file, and opens
 // again as it was.

@@ -688,11 +688,47 @@ TEST_F(WorksheetDocumentTest, AFileReachedByAnotherPathIsTheSameDocument)
     EXPECT_TRUE(holder.HoldsFile(newLink));
     EXPECT_TRUE(other.CheckIfFileAlreadyOpenOnSave(newLink, open));
 
-    // Once the document's file is gone, only its path names it.
+    // Its path removed, the document's file is still the document by its
+    // other name, as one renamed in the file manager is.
     ASSERT_EQ(::unlink(holder.theWorksheetDBFilePath.c_str()), 0);
+    EXPECT_TRUE(holder.HoldsFile(newLink));
+    EXPECT_TRUE(other.CheckIfFileAlreadyOpenOnSave(newLink, open));
+    // Once the file itself is gone, only its path names the document, and a
+    // file made since in its place is another one.
+    ASSERT_EQ(::unlink(newLink.c_str()), 0);
+    WriteBytes(newLink, "notes");
     EXPECT_FALSE(holder.HoldsFile(newLink));
     EXPECT_TRUE(holder.HoldsFile(folder.File("Held.klvn")));
     EXPECT_TRUE(other.CheckIfFileAlreadyOpenOnSave(folder.File("Held.klvn"), open));
+}
+
+// A document renamed while it is open (in the file manager, say) is still
+// the document, whether it was opened or last saved as that file: Save As
+// onto its new name saves as Save does, and keeps what a later version
+// added.
+TEST_F(WorksheetDocumentTest, SaveAsOntoTheDocumentRenamedWhileOpenKeepsWhatALaterVersionAdded)
+{
+    MainWindowModel window;
+    const std::string file = SaveNew(window, "Named.klvn");
+    RunSql(file, "CREATE TABLE Later (Value TEXT); INSERT INTO Later VALUES ('kept')");
+    WorksheetDocument document;
+    ASSERT_TRUE(document.WorksheetFile_Open(file, window).ok);
+    std::string named = file;
+    for (const char* renamed : {"Renamed.klvn", "Renamed again.klvn"}) {
+        SCOPED_TRACE(renamed);
+        const std::string target = folder.File(renamed);
+        ASSERT_EQ(::rename(named.c_str(), target.c_str()), 0);
+        AddRecord(window, ItemOf("Group"));
+        window.ContentsChanged = true;
+        const auto saved = document.SaveAs_WorksheetToFile(window, target);
+        ASSERT_TRUE(saved.ok) << ::testing::PrintToString(saved.messages);
+        EXPECT_TRUE(saved.messages.empty()) << ::testing::PrintToString(saved.messages);
+        EXPECT_EQ(document.theWorksheetDBFilePath, target);
+        SQLite::Database db(target);
+        EXPECT_EQ(db.execAndGet("SELECT Value FROM Later").getString(), "kept");
+        EXPECT_EQ(db.execAndGet("SELECT count(*) FROM Data").getInt(), window.LB_WorksheetItems.ListCount());
+        named = target;
+    }
 }
 
 }  // namespace

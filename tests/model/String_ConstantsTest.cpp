@@ -106,6 +106,8 @@ const ExpectedText kExpected[] = {
      "The document cannot be opened: it holds more than 10,000 items."},
     {"DocumentValueTooLarge", &LclString_DocumentValueTooLarge,
      "The document cannot be opened: it holds a value larger than 16 MB."},
+    {"DocumentHasTooManyObjects", &LclString_DocumentHasTooManyObjects,
+     "The document cannot be opened: it holds more than 20,000 tables, indexes, triggers and views."},
     {"TextTooLong", &LclString_TextTooLong, "The text is too long for a document. Please shorten it."},
     {"PrintPPP", &LclString_PrintPPP, "Print..."},
     {"Copy", &LclString_Copy, "Copy"},

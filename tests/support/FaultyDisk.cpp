@@ -16,6 +16,8 @@ struct Disk {
     sqlite3_io_methods methods{};
     int lockLevel = 0;  // none armed
     std::function<void()> atLock;
+    std::function<bool(const std::string& path)> opening;
+    std::function<void()> atOpen;
     int pauses = 0;
     int writesAllowed = -1;  // writes never fail
     int failCode = SQLITE_OK;
@@ -206,6 +208,10 @@ int Open(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFla
 {
     auto* file = reinterpret_cast<File*>(f);
     file->database = (flags & SQLITE_OPEN_MAIN_DB) != 0;
+    if (file->database && name && disk->opening && disk->opening(name)) {
+        disk->opening = nullptr;
+        std::exchange(disk->atOpen, nullptr)();
+    }
     file->name = name;
     file->lastError = 0;
     sqlite3_file* real = file->Real();
@@ -323,6 +329,12 @@ void FaultyDisk::RunAtNextLock(int lockLevel, std::function<void()> action)
 {
     disk->lockLevel = lockLevel;
     disk->atLock = std::move(action);
+}
+
+void FaultyDisk::RunAtNextOpen(std::function<bool(const std::string& path)> which, std::function<void()> action)
+{
+    disk->opening = std::move(which);
+    disk->atOpen = std::move(action);
 }
 
 void FaultyDisk::FailWritesAfter(int allowed, int sqliteCode, int systemError)

@@ -22,6 +22,9 @@ public:
     // The next such lock runs action first, as if another program did
     // something at that moment.
     void RunAtNextLock(int lockLevel, std::function<void()> action);
+    // The next opening of a database file whose path `which` accepts runs
+    // action first, the same way.
+    void RunAtNextOpen(std::function<bool(const std::string& path)> which, std::function<void()> action);
     // After the next `allowed` writes to database files, every write fails
     // with the SQLite code, the system reporting systemError.
     void FailWritesAfter(int allowed, int sqliteCode, int systemError);
