@@ -281,7 +281,7 @@ public:
     Scratch() : db_(":memory:", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE)
     {
         sqlite3* handle = db_.getHandle();
-        for (const auto [option, value] :
+        for (const auto& [option, value] :
              {std::pair{SQLITE_DBCONFIG_DEFENSIVE, 1}, std::pair{SQLITE_DBCONFIG_ENABLE_TRIGGER, 0},
               std::pair{SQLITE_DBCONFIG_ENABLE_VIEW, 0}, std::pair{SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0}})
             sqlite3_db_config(handle, option, value, nullptr);
@@ -414,7 +414,8 @@ public:
         }
         taken_.insert(Folded(table));
         const std::uint64_t after = connection_.FileBytes();
-        carried_.emplace(Folded(table), CarriedTable{table, &statement, records, after > before ? after - before : 0});
+        carried_.emplace(Folded(table),
+                         CarriedTable{table, &statement, records, after > before ? after - before : 0, {}, false});
     }
 
     // The indexes, triggers and views, after the records: an index is built

@@ -900,4 +900,210 @@ TEST_F(LaterTablesTest, TriggersViewsAndIndexesOfADocumentNeverRun)
     EXPECT_EQ(ItemsOf(reopened), (std::vector<std::string>{"Text", "Group", "Houses", "Chains"}));
 }
 
+// Records kept as JSON in a checked column: the save moves them whole, and
+// evaluates no constraint. (SQLite refuses to read a schema that names JSON
+// where it does not trust the file, which every save took for a damaged
+// document.) Whatever version wrote the document, in place and by Save As
+// onto it.
+TEST_F(LaterTablesTest, ALaterTableWithAJsonCheckIsCarriedWithItsRecords)
+{
+    const std::string table = "table J on J: CREATE TABLE J (j TEXT CHECK (json_valid(j)))";
+    for (const char* version : {"14", "13"}) {
+        for (const bool saveAs : {false, true}) {
+            SCOPED_TRACE(std::string(version) + (saveAs ? ", Save As" : ", Save"));
+            const std::string file = MakeDocument(std::string("json-") + version + (saveAs ? "-as" : "") + ".klvn");
+            RunSql(file, std::string("UPDATE Document SET DocumentVersion = '") + version +
+                             "'; CREATE TABLE J (j TEXT CHECK (json_valid(j))); "
+                             "INSERT INTO J VALUES ('{}'), ('{\"a\": [1, 2]}')");
+            MainWindowModel window;
+            WorksheetDocument document;
+            ASSERT_TRUE(document.WorksheetFile_Open(file, window).ok);
+            AddRecord(window, ItemOf("Houses"));
+            window.ContentsChanged = true;
+            const auto saved = saveAs ? document.SaveAs_WorksheetToFile(window, file)
+                                      : document.Save_WorksheetToFile(window);
+            ASSERT_TRUE(saved.ok) << ::testing::PrintToString(saved.messages);
+            EXPECT_TRUE(saved.messages.empty()) << ::testing::PrintToString(saved.messages);
+            EXPECT_EQ(LaterSchema(file), std::vector<std::string>{table});
+            EXPECT_EQ(SQLite::Database(file).execAndGet("SELECT group_concat(j, ' ') FROM J").getString(),
+                      "{} {\"a\": [1, 2]}");
+            MainWindowModel reopened;
+            ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(file, reopened).ok);
+            EXPECT_EQ(ItemsOf(reopened), (std::vector<std::string>{"Text", "Group", "Houses"}));
+        }
+    }
+}
+
+// Indexes on fields of JSON records, by json_extract, by ->> or by a
+// generated column, and one of the records that hold JSON: the document
+// opens, and what the save builds of them calls SQLite's JSON functions,
+// which read no more than their text, as the allow-list takes them. The
+// memory their parse takes counts: over a record of a megabyte it is more
+// than a document of its size may take, and the index is left out and
+// named; so is one whose json_extract gives all it finds of two paths.
+TEST_F(LaterTablesTest, JsonIndexesOpenAndComeAlongAsTheirCostAllows)
+{
+    const std::string file = MakeDocument("json-indexes.klvn");
+    RunSql(file,
+           "UPDATE Document SET DocumentVersion = '14'; "
+           "CREATE TABLE J (id INTEGER PRIMARY KEY, j TEXT, a AS (json_extract(j, '$.a')), "
+           "b AS (j ->> '$.b') STORED); "
+           "INSERT INTO J (j) SELECT json_object('a', x, 'b', 'b' || x) FROM " +
+               Numbers(1000) +
+               "; CREATE INDEX JByA ON J (json_extract(j, '$.a'));"
+               " CREATE INDEX JByB ON J (j ->> '$.b', j -> '$.a');"
+               " CREATE INDEX JValid ON J (id) WHERE json_valid(j);"
+               " CREATE INDEX JGenerated ON J (a, b);"
+               " CREATE INDEX JTwoPaths ON J (json_extract(j, '$.a', '$.b'));"
+               " CREATE TABLE Big (j TEXT); INSERT INTO Big VALUES (json_object('a', printf('%.*c', 1000000, 'x')));"
+               " CREATE INDEX BigByA ON Big (j ->> '$.a')");
+    MainWindowModel window;
+    ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(file, window).ok);
+
+    EXPECT_EQ(SaveWithOneMoreItem(file), std::vector<std::string>{NotKept({"JTwoPaths", "BigByA"})});
+    SQLite::Database db(file);
+    EXPECT_EQ(db.execAndGet("SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_schema WHERE type = "
+                            "'index' ORDER BY name)")
+                  .getString(),
+              "JByA JByB JGenerated JValid");
+    EXPECT_EQ(db.execAndGet("PRAGMA integrity_check").getString(), "ok");
+    EXPECT_EQ(db.execAndGet("SELECT count(*) FROM J INDEXED BY JByA WHERE json_extract(j, '$.a') > 990").getInt(), 10);
+    EXPECT_EQ(db.execAndGet("SELECT length(j) FROM Big").getInt(), 1000008);
+}
+
+// An older document (it lacks columns of this version) gains them in place
+// only once SQLite has found it sound throughout; but SQLite's check
+// computes every generated column that must not be NULL, which would run
+// what the file names. The check is not run: the document opens as it is,
+// and gains its columns at its next save.
+TEST_F(LaterTablesTest, AnOlderDocumentWhoseCheckWouldComputeAColumnOpensUnchangedAndGainsItsColumnsAtItsSave)
+{
+    const std::string file = MakeDocument("older.klvn");
+    RunSql(file,
+           "ALTER TABLE Data DROP COLUMN Height; "
+           "CREATE TABLE J (j TEXT); INSERT INTO J (j) VALUES ('not JSON')");
+    EditSchema(file, "J", "CREATE TABLE J (j TEXT, a AS (json_extract(j, '$.a')) NOT NULL)");
+    const std::string before = ReadBytes(file);
+    MainWindowModel window;
+    WorksheetDocument document;
+    const auto opened = document.WorksheetFile_Open(file, window);
+    ASSERT_TRUE(opened.ok) << ::testing::PrintToString(opened.messages);
+    EXPECT_TRUE(opened.messages.empty()) << ::testing::PrintToString(opened.messages);
+    EXPECT_EQ(ItemsOf(window), (std::vector<std::string>{"Text", "Group"}));
+    EXPECT_TRUE(ReadBytes(file) == before);
+
+    window.ContentsChanged = true;
+    const auto saved = document.Save_WorksheetToFile(window);
+    ASSERT_TRUE(saved.ok) << ::testing::PrintToString(saved.messages);
+    SQLite::Database db(file);
+    EXPECT_EQ(db.execAndGet("SELECT count(*) FROM pragma_table_info('Data') WHERE name = 'Height'").getInt(), 1);
+    EXPECT_EQ(db.execAndGet("SELECT j FROM J").getString(), "not JSON");
+}
+
+// SQLite, not a list of names, says which tables hold a virtual table's
+// contents: the module of each names its own. An ordinary table named like
+// one of them (Geo_data beside an R-tree Geo, notes_node beside a full-text
+// index notes) is a later version's table like any other, and comes along
+// with its records; the virtual tables are named, and the tables of their
+// contents go with them.
+TEST_F(LaterTablesTest, OnlyTheTablesSQLiteKeepsAVirtualTablesContentsInGoWithIt)
+{
+    const std::string file = MakeDocument("virtual.klvn");
+    RunSql(file,
+           "UPDATE Document SET DocumentVersion = '14'; "
+           "CREATE VIRTUAL TABLE Geo USING rtree(id, x0, x1); INSERT INTO Geo VALUES (1, 0, 5); "
+           "CREATE TABLE Geo_data (pupil TEXT, mark INTEGER); INSERT INTO Geo_data VALUES ('Ann', 1), ('Ben', 2); "
+           "CREATE VIRTUAL TABLE notes USING fts5(body); INSERT INTO notes VALUES ('words'); "
+           "CREATE TABLE notes_node (n TEXT); INSERT INTO notes_node VALUES ('kept')");
+
+    EXPECT_EQ(SaveWithOneMoreItem(file), std::vector<std::string>{NotKept({"Geo", "notes"})});
+    EXPECT_EQ(LaterSchema(file),
+              (std::vector<std::string>{"table Geo_data on Geo_data: CREATE TABLE Geo_data (pupil TEXT, mark INTEGER)",
+                                        "table notes_node on notes_node: CREATE TABLE notes_node (n TEXT)"}));
+    SQLite::Database db(file);
+    EXPECT_EQ(db.execAndGet("SELECT group_concat(pupil || mark) FROM Geo_data").getString(), "Ann1,Ben2");
+    EXPECT_EQ(db.execAndGet("SELECT n FROM notes_node").getString(), "kept");
+}
+
+// Enters in file's schema an index made by statement, on the table named in
+// it, as another program may have left it: built over none of the table's
+// records (building it over them is what a save must not be made to do).
+void EnterIndex(const std::string& file, const std::string& name, const std::string& table,
+                const std::string& statement)
+{
+    SQLite::Database db(file, SQLite::OPEN_READWRITE);
+    const std::string columns = db.execAndGet("SELECT group_concat(name) FROM pragma_table_info('" + table + "')");
+    db.exec("CREATE TABLE Twin (" + columns + ")");
+    std::string onTwin = statement;
+    onTwin.replace(onTwin.find(" ON " + table + " "), table.size() + 5, " ON Twin ");
+    db.exec(onTwin);
+    db.exec("PRAGMA writable_schema = ON");
+    SQLite::Statement enter(db, "UPDATE sqlite_schema SET tbl_name = ?, sql = ? WHERE name = ?");
+    enter.bind(1, table);
+    enter.bind(2, statement);
+    enter.bind(3, name);
+    enter.exec();
+    db.exec("PRAGMA writable_schema = OFF");
+}
+
+// What an index costs is what SQLite's program for it does for each record
+// of its table: every value each instruction compares, converts or gives
+// to a function (each term of an IN list or a CASE, over values of
+// megabytes), and every value its keys hold (a long constant, a column
+// named a thousand times), against the one bound on work and the room the
+// new file may take. Such an index is left out and named, alone; a
+// conversion or short functions in one another come along.
+TEST_F(LaterTablesTest, WhatAnIndexCostsIsWhatSQLitesProgramForItDoes)
+{
+    const auto repeated = [](const std::string& part, int times, const std::string& separator) {
+        std::string text;
+        for (int i = 0; i < times; ++i) text += (i ? separator : "") + part;
+        return text;
+    };
+    std::string whens;
+    for (int i = 0; i < 10'000; ++i) whens += " WHEN b THEN " + std::to_string(i);
+    struct Case {
+        const char* name;
+        // The table and its records.
+        std::string table;
+        std::string index;
+        bool kept;
+    };
+    // Texts that differ only in their last byte: each comparison looks at
+    // all of them.
+    const std::string longTexts =
+        "CREATE TABLE T (a TEXT, b TEXT); INSERT INTO T VALUES (printf('%.*c', 4000000, "
+        "'x'), printf('%.*c', 3999999, 'x') || 'y')";
+    const Case cases[] = {
+        {"in", longTexts, "CREATE INDEX I ON T (a IN (" + repeated("b", 10'000, ", ") + "))", false},
+        {"case", longTexts, "CREATE INDEX I ON T (CASE a" + whens + " END)", false},
+        {"long constant", "CREATE TABLE T (id INTEGER PRIMARY KEY); INSERT INTO T SELECT x FROM " + Numbers(100'000),
+         "CREATE INDEX I ON T (id, coalesce(NULL, '" + std::string(100'000, 'c') + "'))", false},
+        {"repeated column",
+         "CREATE TABLE T (t TEXT); INSERT INTO T SELECT printf('%.*c', 4000, 't') FROM " + Numbers(1000),
+         "CREATE INDEX I ON T (" + repeated("t", 1000, ", ") + ")", false},
+        {"cast", "CREATE TABLE T (a TEXT); INSERT INTO T SELECT printf('%d', x) FROM " + Numbers(1000),
+         "CREATE INDEX I ON T (CAST(a AS VARCHAR(10)))", true},
+        {"nested short functions",
+         "CREATE TABLE T (v TEXT); INSERT INTO T SELECT printf('V%d', x) FROM " + Numbers(1000),
+         "CREATE INDEX I ON T (lower(substr(v, 1, 2)), upper(trim(v)))", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = MakeDocument(std::string(c.name) + ".klvn");
+        RunSql(file, "UPDATE Document SET DocumentVersion = '14'; " + c.table);
+        EnterIndex(file, "I", "T", c.index);
+        RunSql(file, "DROP TABLE Twin; CREATE TABLE After (n TEXT); INSERT INTO After VALUES ('after')");
+        const std::string records = TableAsGiven(file, "T");
+
+        EXPECT_EQ(SaveWithOneMoreItem(file),
+                  c.kept ? std::vector<std::string>{} : std::vector<std::string>{NotKept({"I"})});
+        SQLite::Database db(file);
+        EXPECT_EQ(db.execAndGet("SELECT count(*) FROM sqlite_schema WHERE name = 'I'").getInt(), c.kept ? 1 : 0);
+        EXPECT_EQ(db.execAndGet("SELECT n FROM After").getString(), "after");
+        EXPECT_EQ(TableAsGiven(file, "T"), records);
+        EXPECT_EQ(db.execAndGet("PRAGMA integrity_check").getString(), "ok");
+    }
+}
+
 }  // namespace
