@@ -68,12 +68,15 @@ constexpr std::uint64_t HeaderBytes = 9;
 // more is left out unread. Far more than an index of a hundred
 // expressions takes.
 constexpr int MostIndexInstructions = 100'000;
+// The memory SQLite takes to read a statement, at most, for a byte of it
+// (a term of a list of names, a name and a comma, takes about 130).
+constexpr std::uint64_t ParsedBytesPerByte = 128;
 // SQLite keeps the parse of the last few JSON texts a statement read (four,
 // and one it is making), each of up to this many bytes for a byte of text.
 constexpr std::uint64_t JsonParseBytesPerByte = 16;
 constexpr std::uint64_t KeptJsonParses = 5;
-// The memory that the JSON an index reads may take: as much as the new
-// file may grow by, and this much to spare.
+// The memory that reading an index's statement, or the JSON it reads, may
+// take: as much as the new file may grow by, and this much to spare.
 constexpr std::uint64_t MemorySpareBytes = std::uint64_t{16} << 20;
 // Bytes by which what is carried may grow the new file: twice the old
 // file's, and a megabyte to spare. Moved as stored into pages of the old
@@ -278,7 +281,8 @@ struct CarriedTable {
 // tables are made there, each by its own statement, as an index asks.
 class Scratch {
 public:
-    Scratch() : db_(":memory:", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE)
+    // Reads no statement that would take more memory than memoryBytes.
+    explicit Scratch(std::uint64_t memoryBytes) : db_(":memory:", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE)
     {
         sqlite3* handle = db_.getHandle();
         for (const auto& [option, value] :
@@ -286,6 +290,9 @@ public:
               std::pair{SQLITE_DBCONFIG_ENABLE_VIEW, 0}, std::pair{SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0}})
             sqlite3_db_config(handle, option, value, nullptr);
         sqlite3_limit(handle, SQLITE_LIMIT_VDBE_OP, MostIndexInstructions);
+        sqlite3_limit(handle, SQLITE_LIMIT_SQL_LENGTH,
+                      static_cast<int>(std::clamp<std::uint64_t>(memoryBytes / ParsedBytesPerByte, 1,
+                                                                 std::numeric_limits<int>::max())));
         sqlite3_limit(handle, SQLITE_LIMIT_ATTACHED, 0);
         // Nothing but a table and its index is made, and nothing is set.
         sqlite3_set_authorizer(handle, &Scratch::Authorize, nullptr);
@@ -362,7 +369,8 @@ public:
           db_(connection.Db()),
           oldBytes_(OldFileBytes(oldFile)),
           memoryBytes_(Sum(Product(CarriedBytesPerOldByte, oldBytes_), MemorySpareBytes)),
-          leftOut_(leftOut)
+          leftOut_(leftOut),
+          scratch_(memoryBytes_)
     {
     }
 
@@ -616,7 +624,8 @@ private:
     DocumentConnection& connection_;
     SQLite::Database& db_;
     const std::uint64_t oldBytes_;
-    // The memory that the JSON an index reads may take.
+    // The memory that reading an index's statement, and the JSON it reads,
+    // may take.
     const std::uint64_t memoryBytes_;
     LeftOut& leftOut_;
     Scratch scratch_;
