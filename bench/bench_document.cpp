@@ -2,16 +2,21 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <malloc.h>
+#include <spawn.h>
 #include <sqlite3.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <span>
@@ -598,5 +603,246 @@ void BM_SaveSchema(benchmark::State& state)
 }
 // Only the documents that open can be saved.
 BENCHMARK(BM_SaveSchema)->DenseRange(2, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Documents of up to 16 MB with an index of a later version whose cost
+// shows only in the program SQLite compiles for it (a comparison of
+// megabytes for each term of an IN list, a long constant in every key, a
+// column a thousand times in every key), beside the plain one: each opened
+// and then saved in place by the program started afresh, whose memory
+// during each step is that step's. The index is entered as another program
+// may leave it, built over none of the records (building it is what a save
+// must not be made to do). Run them with --benchmark_repetitions=5: each
+// repetition is one opening and one save.
+
+// Enters an index made by statement on table T in the document at file.
+bool EnterIndex(const std::string& file, const std::string& statement)
+{
+    try {
+        SQLite::Database db(file, SQLite::OPEN_READWRITE);
+        const std::string columns = db.execAndGet("SELECT group_concat(name) FROM pragma_table_info('T')");
+        db.exec("CREATE TABLE Twin (" + columns + ")");
+        std::string onTwin = statement;
+        onTwin.replace(onTwin.find(" ON T "), 6, " ON Twin ");
+        db.exec(onTwin);
+        db.exec("PRAGMA writable_schema = ON");
+        SQLite::Statement enter(db, "UPDATE sqlite_schema SET tbl_name = 'T', sql = ? WHERE type = 'index'");
+        enter.bind(1, statement);
+        enter.exec();
+        db.exec("PRAGMA writable_schema = OFF");
+        SQLite::Database again(file, SQLite::OPEN_READWRITE);
+        again.exec("DROP TABLE Twin; VACUUM");
+        return true;
+    } catch (const SQLite::Exception& e) {
+        fprintf(stderr, "%s\n", e.what());
+        return false;
+    }
+}
+
+// text, times times, separated by separator.
+std::string Repeated(const std::string& text, std::int64_t times, const std::string& separator)
+{
+    std::string repeated;
+    for (std::int64_t i = 0; i < times; ++i) repeated += (i ? separator : "") + text;
+    return repeated;
+}
+
+struct CostlyIndex {
+    const char* name;
+    // The table T and its records.
+    std::string table;
+    std::string index;
+};
+
+const std::vector<CostlyIndex>& CostlyIndexes()
+{
+    const std::string longValues =
+        "CREATE TABLE T (a TEXT, b TEXT); INSERT INTO T VALUES (printf('%.*c', 4000000, 'x'), "
+        "printf('%.*c', 3999999, 'x') || 'y')";
+    const std::string manyRecords = "CREATE TABLE T (id INTEGER PRIMARY KEY); INSERT INTO T SELECT x FROM " +
+                                    Numbers(1'000'000);
+    static const std::vector<CostlyIndex> documents = {
+        // Two texts of 4 MB that differ only in their last byte, and an IN
+        // list that names one of them: 300,000 times, and as many times as
+        // the rest of 16 MB holds.
+        {"IN list of 300,000 terms over 4 MB values", longValues,
+         "CREATE INDEX I ON T (a IN (" + Repeated("b", 300'000, ",") + "))"},
+        {"IN list of 3,000,000 terms over 4 MB values", longValues,
+         "CREATE INDEX I ON T (a IN (" + Repeated("b", 3'000'000, ",") + "))"},
+        // A million records and a constant of 4 MB in every key; and the
+        // same records without the index, the yardstick of their carrying.
+        {"long literal over many records", manyRecords,
+         "CREATE INDEX I ON T (id, coalesce(NULL, '" + std::string(4'000'000, 'c') + "'))"},
+        {"many records, no index", manyRecords, ""},
+        // 4,000 records of 4 KB, each named a thousand times in its key.
+        {"repeated column",
+         "CREATE TABLE T (t TEXT); INSERT INTO T SELECT printf('%.*c', 4000, 't') FROM " + Numbers(4000),
+         "CREATE INDEX I ON T (" + Repeated("t", 1000, ", ") + ")"},
+    };
+    return documents;
+}
+
+// What opening a document and then saving it in place took in a process of
+// its own: the time of each step, and the memory each took beyond what the
+// process held before it (for the save, or what SQLite took in it).
+struct OpenedAndSaved {
+    bool ok = false;
+    double openSeconds = 0;
+    double saveSeconds = 0;
+    double openMB = 0;
+    double saveMB = 0;
+    int messages = 0;
+};
+
+// A size in /proc/self/status, in kilobytes: "VmRSS:" now, "VmHWM:" at
+// most since the last ResetPeak.
+long StatusKB(const char* field)
+{
+    FILE* status = fopen("/proc/self/status", "r");
+    if (!status) return 0;
+    char line[256];
+    long kb = 0;
+    while (fgets(line, sizeof line, status))
+        if (strncmp(line, field, strlen(field)) == 0) kb = atol(line + strlen(field));
+    fclose(status);
+    return kb;
+}
+
+void ResetPeak()
+{
+    const int clear = open("/proc/self/clear_refs", O_WRONLY);
+    if (clear < 0) return;
+    if (write(clear, "5", 1) != 1) perror("clear_refs");
+    close(clear);
+}
+
+// Opens the document at file and saves it in place, in this process.
+OpenedAndSaved OpenAndSaveHere(const std::string& file)
+{
+    // Memory freed is kept, so that what the process holds after a step is
+    // the most it held during it, also where the system does not see the
+    // peak of memory given back.
+    mallopt(M_MMAP_MAX, 0);
+    mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
+    const auto peakKB = [] { return std::max(StatusKB("VmHWM:"), StatusKB("VmRSS:")); };
+    using Clock = std::chrono::steady_clock;
+    OpenedAndSaved measured;
+    ResetPeak();
+    long base = StatusKB("VmRSS:");
+    const auto start = Clock::now();
+    MainWindowModel window;
+    WorksheetDocument document;
+    const bool opened = document.WorksheetFile_Open(file, window).ok;
+    const auto openedAt = Clock::now();
+    measured.openMB = static_cast<double>(peakKB() - base) / 1024;
+    ResetPeak();
+    base = StatusKB("VmRSS:");
+    // What SQLite takes counts too where it reuses what the opening freed.
+    const sqlite3_int64 sqliteBase = sqlite3_memory_used();
+    sqlite3_memory_highwater(1);
+    window.ContentsChanged = true;
+    const DocumentResult saved = document.Save_WorksheetToFile(window);
+    const auto savedAt = Clock::now();
+    measured.saveMB = static_cast<double>(std::max<long>(
+                          peakKB() - base, static_cast<long>((sqlite3_memory_highwater(0) - sqliteBase) / 1024))) /
+                      1024;
+    measured.ok = opened && saved.ok;
+    measured.messages = static_cast<int>(saved.messages.size());
+    measured.openSeconds = std::chrono::duration<double>(openedAt - start).count();
+    measured.saveSeconds = std::chrono::duration<double>(savedAt - openedAt).count();
+    return measured;
+}
+
+// The program started again by OpenAndSaveInAChild: it opens and saves the
+// document named in the environment, writes what it measured into the
+// report file named there, and ends.
+constexpr const char* ChildDocument = "KALVON_BENCH_OPEN_AND_SAVE";
+constexpr const char* ChildReport = "KALVON_BENCH_REPORT";
+
+void OpenAndSaveChild(benchmark::State& state)
+{
+    for (auto _ : state) {
+    }
+    const OpenedAndSaved measured = OpenAndSaveHere(getenv(ChildDocument));
+    FILE* report = fopen(getenv(ChildReport), "wb");
+    const bool written = report && fwrite(&measured, sizeof measured, 1, report) == 1;
+    if (report) fclose(report);
+    _exit(written ? 0 : 1);
+}
+[[maybe_unused]] const benchmark::internal::Benchmark* const childRun = getenv(ChildDocument) && getenv(ChildReport)
+                                                                            ? benchmark::RegisterBenchmark(
+                                                                                  "OpenAndSaveChild", OpenAndSaveChild)
+                                                                            : nullptr;
+
+// Opens and saves the document at file in a process of its own, started
+// afresh: it holds nothing of this one's memory.
+OpenedAndSaved OpenAndSaveInAChild(const std::string& file, const std::string& report)
+{
+    const std::string document = std::string(ChildDocument) + "=" + file;
+    const std::string reportTo = std::string(ChildReport) + "=" + report;
+    char program[] = "/proc/self/exe";
+    char filter[] = "--benchmark_filter=^OpenAndSaveChild$";
+    char* arguments[] = {program, filter, nullptr};
+    std::vector<char*> environment;
+    for (char** variable = environ; *variable; ++variable) environment.push_back(*variable);
+    environment.push_back(const_cast<char*>(document.c_str()));
+    environment.push_back(const_cast<char*>(reportTo.c_str()));
+    environment.push_back(nullptr);
+    pid_t child = 0;
+    OpenedAndSaved measured;
+    if (posix_spawn(&child, program, nullptr, nullptr, arguments, environment.data()) != 0) return measured;
+    int status = 0;
+    waitpid(child, &status, 0);
+    FILE* read = fopen(report.c_str(), "rb");
+    if (!read) return measured;
+    if (fread(&measured, sizeof measured, 1, read) != 1) measured.ok = false;
+    fclose(read);
+    measured.ok = measured.ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return measured;
+}
+
+// Opens and saves, each time over a fresh copy of the document that make
+// writes, and reports the save's time (the opening's and the memory of
+// both as counters).
+void OpenAndSave(benchmark::State& state, const std::function<bool(const std::string&)>& make)
+{
+    Folder folder;
+    const std::string original = (folder.path / "Original.klvn").string();
+    const std::string file = (folder.path / "Worksheet.klvn").string();
+    if (!make(original)) {
+        state.SkipWithError("the document could not be made");
+        return;
+    }
+    OpenedAndSaved last;
+    for (auto _ : state) {
+        std::filesystem::copy_file(original, file, std::filesystem::copy_options::overwrite_existing);
+        last = OpenAndSaveInAChild(file, (folder.path / "report").string());
+        if (!last.ok) {
+            state.SkipWithError("the document did not open or save");
+            break;
+        }
+        state.SetIterationTime(last.saveSeconds);
+    }
+    state.counters["MB"] = static_cast<double>(std::filesystem::file_size(original)) / (1 << 20);
+    state.counters["open_ms"] = last.openSeconds * 1000;
+    state.counters["open_MB"] = last.openMB;
+    state.counters["save_MB"] = last.saveMB;
+    state.counters["messages"] = last.messages;
+}
+
+void BM_OpenAndSavePlain16MB(benchmark::State& state)
+{
+    OpenAndSave(state, SavePlainDocument);
+}
+BENCHMARK(BM_OpenAndSavePlain16MB)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+void BM_OpenAndSaveCostlyIndex(benchmark::State& state)
+{
+    const CostlyIndex& costly = CostlyIndexes().at(static_cast<std::size_t>(state.range(0)));
+    state.SetLabel(costly.name);
+    OpenAndSave(state, [&](const std::string& file) {
+        return MakeCrafted(file, 4096, costly.table) && (costly.index.empty() || EnterIndex(file, costly.index));
+    });
+}
+BENCHMARK(BM_OpenAndSaveCostlyIndex)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 }  // namespace

@@ -81,10 +81,16 @@ DocumentConnection::DocumentConnection(const std::string& path, Use use, int* di
 {
     sqlite3* db = db_.getHandle();
     // Nothing of the file's schema may run or change what SQLite does:
-    // triggers and views are off, functions named in the schema must be
-    // harmless, and the file cannot be damaged through SQL.
+    // triggers and views are off, and the file cannot be damaged through
+    // SQL. SQLite reads the schema whatever functions it names: a schema it
+    // does not trust, it refuses to read at all where it names a function
+    // not marked harmless, among them its own JSON functions. Reading is
+    // not evaluating: an opening reads stored values (a table that computes
+    // them is refused) and checks a file only where SQLite's program for the
+    // check calls no function; a save moves records whole and evaluates only
+    // the indexes LaterTables allows.
     Configure(db, SQLITE_DBCONFIG_DEFENSIVE, 1);
-    Configure(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0);
+    Configure(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 1);
     Configure(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0);
     Configure(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0);
     Configure(db, SQLITE_DBCONFIG_ENABLE_FKEY, 0);

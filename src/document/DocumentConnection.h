@@ -9,8 +9,9 @@
 #include <string_view>
 
 // A connection to a document file. Every connection is set up so that
-// nothing stored in a file runs (no trigger, no view, no function that the
-// file's schema names). A file from outside may come from anywhere, damaged
+// nothing stored in a file runs (no trigger, no view), and SQLite reads a
+// schema whatever functions it names; what the program evaluates of one is
+// its own choice (see the constructor). A file from outside may come from anywhere, damaged
 // or made to do harm: on a connection to one, each statement's work is
 // bounded by counting SQLite's steps, no value is read that is larger than
 // any the program writes, and a schema of more entries than a document
@@ -95,6 +96,8 @@ public:
     bool ChargeWork(std::uint64_t steps);
     // Whether the work of BoundWorkInAll is used up.
     bool WorkUsedUp() const { return steps_ >= maxWork_; }
+    // The steps of work that are left of the bound of BoundWorkInAll.
+    std::uint64_t WorkLeft() const { return steps_ >= maxWork_ ? 0 : maxWork_ - steps_; }
     // Whether a transaction is open on the connection.
     bool InTransaction();
     // Bounds the size of the connection's main file while each statement

@@ -1,6 +1,7 @@
 #include "document/DocumentTables.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <sqlite3.h>
 
 #include "document/DocumentFields.h"
 #include "platform/Text.h"
@@ -16,21 +17,23 @@ std::string NoSuchTable(std::string_view table)
     return "no such table: " + std::string(table);
 }
 
-// Whether the table name is one in which a virtual table of the file keeps
-// its contents: SQLite's modules that keep them (full-text indexes, R-trees)
-// name them after the virtual table, an underscore and one of these words.
-bool HoldsContentsOf(std::string_view name, const std::vector<std::string>& virtualTables)
+// Whether SQLite keeps the contents of one of the file's virtual tables in
+// its ordinary table name: the module of a virtual table names the tables
+// it keeps them in, and SQLite marks them as its (shadow tables). On a
+// connection that keeps a file from being damaged through SQL, as every
+// connection to a document does, SQLite refuses to change such a table: a
+// statement that would empty it does not even compile. Nothing is run, and
+// nothing but the table is looked at.
+bool HoldsContentsOfAVirtualTable(SQLite::Database& db, const std::string& name)
 {
-    static constexpr std::string_view Contents[] = {"config", "content", "data",   "docsize",  "idx", "node",
-                                                    "parent", "rowid",   "segdir", "segments", "stat"};
-    const std::size_t underscore = name.rfind('_');
-    if (underscore == std::string_view::npos) return false;
-    const std::string_view table = name.substr(0, underscore);
-    const std::string_view suffix = name.substr(underscore + 1);
-    return std::any_of(std::begin(Contents), std::end(Contents),
-                       [&](std::string_view word) { return Text::EqualsIgnoreCase(word, suffix); }) &&
-           std::any_of(virtualTables.begin(), virtualTables.end(),
-                       [&](const std::string& virtualTable) { return Text::EqualsIgnoreCase(virtualTable, table); });
+    const std::string emptying = "DELETE FROM main." + QuotedName(name);
+    sqlite3_stmt* statement = nullptr;
+    const int result = sqlite3_prepare_v2(db.getHandle(), emptying.c_str(), static_cast<int>(emptying.size()),
+                                          &statement, nullptr);
+    sqlite3_finalize(statement);
+    if (result == SQLITE_OK) return false;
+    if (result != SQLITE_ERROR) throw SQLite::Exception(db.getHandle(), result);
+    return true;
 }
 
 }  // namespace
@@ -68,9 +71,11 @@ std::string ReadTables(SQLite::Database& db, StoredTables& tables, int* code)
                 (isVirtual ? tables.virtualTables : ordinary).push_back(name);
             }
         }
+        list.reset();
         // The tables that hold a virtual table's contents go with it.
         for (std::string& name : ordinary)
-            if (!HoldsContentsOf(name, tables.virtualTables)) tables.others.push_back(std::move(name));
+            if (tables.virtualTables.empty() || !HoldsContentsOfAVirtualTable(db, name))
+                tables.others.push_back(std::move(name));
         const std::pair<const char*, const std::string*> kinds[] = {{"Document", &documentType}, {"Data", &dataType}};
         for (const auto& [table, type] : kinds) {
             // A view or a virtual table computes its rows, which could take

@@ -31,7 +31,8 @@ struct StoredTables {
     // its own things there, and a save carries them over.
     std::vector<std::string> others;
     // The file's virtual tables, by name: a save cannot carry them, nor the
-    // tables that hold their contents.
+    // tables that SQLite marks as holding their contents, which are in
+    // neither list.
     std::vector<std::string> virtualTables;
     // How many indexes, triggers and views the file holds that were made by
     // statements of their own: a save carries those on its other tables,
@@ -44,8 +45,8 @@ struct StoredTables {
 // generated columns), Document with its settings column. Otherwise the
 // message saying why not: the database's own (not a database, damaged) or
 // one in its words. Fills tables. Only reads the schema, and runs nothing
-// of it. When given, code takes SQLite's code of a failure that SQLite
-// reported (SQLITE_CORRUPT for a damaged file), else 0.
+// of it. db is a connection to a document (DocumentConnection). When given, code takes SQLite's code of a failure that
+// SQLite reported (SQLITE_CORRUPT for a damaged file), else 0.
 std::string ReadTables(SQLite::Database& db, StoredTables& tables, int* code = nullptr);
 
 // The columns of table as the file holds them; none for a table that does

@@ -18,7 +18,8 @@
 
 #include "document/DocumentConnection.h"
 #include "document/DocumentTables.h"
-#include "document/StoredExpressions.h"
+#include "document/IndexCost.h"
+#include "document/SqliteProgram.h"
 
 using DocumentTables::QuotedName;
 
@@ -51,11 +52,32 @@ constexpr std::uint64_t CarriedSpareSteps = 1'000'000;
 // more at every part it creates. Allowed besides, for as many parts as the
 // old file holds, up to MaxParts.
 constexpr std::uint64_t SchemaStepsPerPart = 8;
-// Bytes that a function or operator of an index's expressions looks at in a
-// step's time. Each may look at every value of its record, so building an
-// index on expressions costs, besides its steps, this share of its table's
-// bytes for each of them and for reading the record.
+// Bytes of a value that building an index reads in a step's time where it
+// reads them one by one (a function, a conversion), and where it compares
+// or copies them. SQLite counts each instruction as one step however long
+// the values it is given: what an index's instructions may look at on its
+// table's records counts as these steps besides (IndexCost).
 constexpr std::uint64_t EvaluatedBytesPerStep = 4;
+constexpr std::uint64_t ComparedBytesPerStep = 32;
+// The bytes of a number that an instruction gives, at most: its text, where
+// a conversion makes one.
+constexpr std::uint64_t NumberBytes = 32;
+// The bytes of a record's header, at most, besides a byte for a value.
+constexpr std::uint64_t HeaderBytes = 9;
+// The most instructions SQLite's program of an index may hold; one with
+// more is left out unread. Far more than an index of a hundred
+// expressions takes.
+constexpr int MostIndexInstructions = 100'000;
+// The memory SQLite takes to read a statement, at most, for a byte of it
+// (a term of a list of names, a name and a comma, takes about 130).
+constexpr std::uint64_t ParsedBytesPerByte = 128;
+// SQLite keeps the parse of the last few JSON texts a statement read (four,
+// and one it is making), each of up to this many bytes for a byte of text.
+constexpr std::uint64_t JsonParseBytesPerByte = 16;
+constexpr std::uint64_t KeptJsonParses = 5;
+// The memory that reading an index's statement, or the JSON it reads, may
+// take: as much as the new file may grow by, and this much to spare.
+constexpr std::uint64_t MemorySpareBytes = std::uint64_t{16} << 20;
 // Bytes by which what is carried may grow the new file: twice the old
 // file's, and a megabyte to spare. Moved as stored into pages of the old
 // file's size, a table takes in the new file the room it took in the old
@@ -74,6 +96,19 @@ std::uint64_t OldFileBytes(const std::string& file)
 {
     struct stat st {};
     return ::stat(file.c_str(), &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+}
+
+// a + b, or the largest number for a sum beyond it.
+std::uint64_t Sum(std::uint64_t a, std::uint64_t b)
+{
+    return a > std::numeric_limits<std::uint64_t>::max() - b ? std::numeric_limits<std::uint64_t>::max() : a + b;
+}
+
+// a * b, or the largest number for a product beyond it.
+std::uint64_t Product(std::uint64_t a, std::uint64_t b)
+{
+    return b != 0 && a > std::numeric_limits<std::uint64_t>::max() / b ? std::numeric_limits<std::uint64_t>::max()
+                                                                       : a * b;
 }
 
 // Whether a failure while something was carried ends the save: the disk
@@ -119,11 +154,11 @@ struct Creation {
 // While it lives, the statements prepared on a connection may do only what
 // creating the object creation names does: enter it in the schema and, for
 // a table, the indexes of its own constraints and the list of AUTOINCREMENT
-// keys; name functions, which are only stored, or for an index evaluated on
-// the table's records, which must then be short ones; read the table an
-// index is built from. An object of another kind, name or table, in another
-// schema or temporary, a table made by a query, or any other statement, is
-// refused (SQLITE_AUTH).
+// keys; name functions, which are only stored (those of an index, evaluated
+// on the table's records, are read in SQLite's program for it before it is
+// tried: IndexCost); read the table an index is built from. An object of
+// another kind, name or table, in another schema or temporary, a table made
+// by a query, or any other statement, is refused (SQLITE_AUTH).
 class OnlyCreating {
 public:
     OnlyCreating(DocumentConnection& connection, Creation creation)
@@ -153,9 +188,7 @@ private:
         constexpr std::string_view Schema = "sqlite_master";
         const bool table = creation_.action == SQLITE_CREATE_TABLE;
         const bool index = creation_.action == SQLITE_CREATE_INDEX;
-        // The expressions of an index are checked before it is tried
-        // (StoredExpressions); SQLite names the functions it finds there too.
-        if (action == SQLITE_FUNCTION) return !index || StoredExpressions::IsShortFunction(second);
+        if (action == SQLITE_FUNCTION) return true;
         if (schema != "main") return false;
         const bool onTable = index || creation_.action == SQLITE_CREATE_TRIGGER;
         if (action == creation_.action && first == creation_.name && (!onTable || second == creation_.table))
@@ -232,11 +265,99 @@ struct StoredObject {
 struct CarriedTable {
     std::string name;
     const std::string* statement = nullptr;
-    // The bytes it took in the new file.
+    // Its records.
+    std::uint64_t records = 0;
+    // The bytes it took in the new file, which its records take together
+    // at most.
     std::uint64_t bytes = 0;
-    // Its generated columns that no record stores, as StoredExpressions
-    // reads them, once an index asks.
-    std::optional<std::optional<std::map<std::string, std::optional<std::uint64_t>>>> virtualColumns;
+    // The bytes of its largest record, once an index asks.
+    std::optional<std::uint64_t> largestRecord;
+    // Whether it was made in the scratch database (Scratch).
+    bool inScratch = false;
+};
+
+// A database in memory in which SQLite compiles the program of an index,
+// which is read and never run, beside the table it is on: the carried
+// tables are made there, each by its own statement, as an index asks.
+class Scratch {
+public:
+    // Reads no statement that would take more memory than memoryBytes.
+    explicit Scratch(std::uint64_t memoryBytes) : db_(":memory:", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE)
+    {
+        sqlite3* handle = db_.getHandle();
+        for (const auto& [option, value] :
+             {std::pair{SQLITE_DBCONFIG_DEFENSIVE, 1}, std::pair{SQLITE_DBCONFIG_ENABLE_TRIGGER, 0},
+              std::pair{SQLITE_DBCONFIG_ENABLE_VIEW, 0}, std::pair{SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0}})
+            sqlite3_db_config(handle, option, value, nullptr);
+        sqlite3_limit(handle, SQLITE_LIMIT_VDBE_OP, MostIndexInstructions);
+        sqlite3_limit(handle, SQLITE_LIMIT_SQL_LENGTH,
+                      static_cast<int>(std::clamp<std::uint64_t>(memoryBytes / ParsedBytesPerByte, 1,
+                                                                 std::numeric_limits<int>::max())));
+        sqlite3_limit(handle, SQLITE_LIMIT_ATTACHED, 0);
+        // Nothing but a table and its index is made, and nothing is set.
+        sqlite3_set_authorizer(handle, &Scratch::Authorize, nullptr);
+        // SQLite's listing names a function by the number of arguments it
+        // was made for, and its own json_extract, min and max are made for
+        // any number. Made here for two too, these name a call of two
+        // arguments so, and one of more as before. They are never called.
+        for (const char* name : {"json_extract", "min", "max"})
+            sqlite3_create_function_v2(handle, name, 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                                       &Scratch::NeverCalled, nullptr, nullptr, nullptr);
+    }
+
+    // SQLite's program of the index that createIndex makes on table;
+    // nothing when SQLite refuses either statement.
+    std::optional<SqliteProgram::Program> ProgramOf(CarriedTable& table, const std::string& createIndex)
+    {
+        try {
+            if (!table.inScratch) {
+                if (!CreateOnly(*table.statement)) return std::nullopt;
+                table.inScratch = true;
+            }
+            return SqliteProgram::Compile(db_, createIndex);
+        } catch (const SQLite::Exception&) {
+            return std::nullopt;
+        }
+    }
+
+private:
+    // Runs the first statement of statement when nothing follows it.
+    bool CreateOnly(const std::string& statement)
+    {
+        if (statement.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return false;
+        sqlite3* handle = db_.getHandle();
+        sqlite3_stmt* raw = nullptr;
+        const char* tail = nullptr;
+        int result = sqlite3_prepare_v2(handle, statement.data(), static_cast<int>(statement.size()), &raw, &tail);
+        const PreparedStatement create(raw);
+        if (result != SQLITE_OK || !create) return false;
+        const std::string_view rest(tail, static_cast<std::size_t>(statement.data() + statement.size() - tail));
+        if (rest.find_first_not_of(" \t\n\f\r") != std::string_view::npos) return false;
+        do {
+            result = sqlite3_step(raw);
+        } while (result == SQLITE_ROW);
+        return result == SQLITE_DONE;
+    }
+
+    static int Authorize(void* /*data*/, int action, const char* /*first*/, const char* /*second*/,
+                         const char* /*schema*/, const char* /*trigger*/)
+    {
+        switch (action) {
+        case SQLITE_PRAGMA:
+        case SQLITE_ATTACH:
+        case SQLITE_DETACH:
+        case SQLITE_TRANSACTION:
+        case SQLITE_SAVEPOINT: return SQLITE_DENY;
+        default: return SQLITE_OK;
+        }
+    }
+
+    static void NeverCalled(sqlite3_context* context, int /*arguments*/, sqlite3_value** /*values*/)
+    {
+        sqlite3_result_null(context);
+    }
+
+    SQLite::Database db_;
 };
 
 // One save's carrying of the old document's parts, each in a transaction
@@ -244,7 +365,12 @@ struct CarriedTable {
 class Carrying {
 public:
     Carrying(DocumentConnection& connection, const std::string& oldFile, LeftOut& leftOut)
-        : connection_(connection), db_(connection.Db()), oldBytes_(OldFileBytes(oldFile)), leftOut_(leftOut)
+        : connection_(connection),
+          db_(connection.Db()),
+          oldBytes_(OldFileBytes(oldFile)),
+          memoryBytes_(Sum(Product(CarriedBytesPerOldByte, oldBytes_), MemorySpareBytes)),
+          leftOut_(leftOut),
+          scratch_(memoryBytes_)
     {
     }
 
@@ -279,10 +405,12 @@ public:
         const std::string& statement = *stored->second;
         const std::string name = QuotedName(table);
         const std::uint64_t before = connection_.FileBytes();
+        std::uint64_t records = 0;
         const bool carried = Part(statement, [&](bool& changed) {
             const std::string counting = "SELECT count(1) FROM (SELECT 1 FROM " + Old(name) + " NOT INDEXED LIMIT " +
                                          std::to_string(rows_ + 1) + ")";
-            if (static_cast<std::uint64_t>(db_.execAndGet(counting).getInt64()) > rows_) return false;
+            records = static_cast<std::uint64_t>(db_.execAndGet(counting).getInt64());
+            if (records > rows_) return false;
             if (!CreateAsStored(connection_, {SQLITE_CREATE_TABLE, table, table}, statement, changed)) return false;
             Growing([&] { db_.exec("INSERT INTO main." + name + " SELECT * FROM " + Old(name)); });
             CarryMark(table);
@@ -294,7 +422,8 @@ public:
         }
         taken_.insert(Folded(table));
         const std::uint64_t after = connection_.FileBytes();
-        carried_.emplace(Folded(table), CarriedTable{table, &statement, after > before ? after - before : 0, {}});
+        carried_.emplace(Folded(table),
+                         CarriedTable{table, &statement, records, after > before ? after - before : 0, {}, false});
     }
 
     // The indexes, triggers and views, after the records: an index is built
@@ -438,41 +567,68 @@ private:
                         table->second.name};
     }
 
-    // Whether the index object calls only short functions and joins no
-    // texts, directly or through the generated columns it uses, and the
-    // work its expressions may take on its table's records is left: counted
-    // as taken.
+    // Whether the index object may be built: SQLite's program for it calls
+    // only short functions and joins no texts, the work it takes on its
+    // table's records is left (and counted as taken), its keys fit in the
+    // room left to the new file, and the JSON it reads in the memory. One
+    // that does not is left out alone: nothing of it was tried.
     bool Affordable(const StoredObject& object)
     {
-        const std::optional<StoredExpressions::Evaluation> evaluation = StoredExpressions::OfIndex(object.statement);
-        if (!evaluation) return false;
         CarriedTable& table = carried_.at(Folded(object.table));
-        if (!table.virtualColumns) table.virtualColumns = StoredExpressions::VirtualColumns(*table.statement);
-        const auto& columns = *table.virtualColumns;
-        std::uint64_t operations = evaluation->operations;
-        for (const std::string& name : evaluation->names) {
-            if (!columns) return false;
-            const auto column = columns->find(name);
-            if (column == columns->end()) continue;
-            if (!column->second) return false;
-            operations += *column->second;
-        }
-        if (operations == 0) return true;
-        // Each record is read once more, for the expressions.
-        ++operations;
-        const std::uint64_t bytes = std::max<std::uint64_t>(table.bytes, 1);
-        const std::uint64_t most = std::numeric_limits<std::uint64_t>::max() / bytes;
-        if (operations > most || !connection_.ChargeWork(operations * bytes / EvaluatedBytesPerStep)) {
-            stopped_ = true;
+        const std::optional<SqliteProgram::Program> program = scratch_.ProgramOf(table, object.statement);
+        if (!program) return false;
+        const std::optional<IndexCost::Cost> cost = IndexCost::Of(*program, table.statement->size());
+        if (!cost) return false;
+        // Over all records, the values each instruction looks at take these
+        // bytes at most: each value is no longer than its record, the
+        // longest constant or a number.
+        const std::uint64_t perValue = Sum(cost->constantBytes, NumberBytes);
+        const std::uint64_t values = Sum(table.bytes, Product(table.records, perValue));
+        const std::uint64_t work = Sum(Product(cost->valuesRead, values) / EvaluatedBytesPerStep,
+                                       Product(cost->valuesCompared, values) / ComparedBytesPerStep);
+        // SQLite counts the instructions as they run; they must fit too.
+        if (Sum(work, Product(cost->instructions, table.records)) > connection_.WorkLeft()) return false;
+        // A key's values of the record take no more than the record's bytes
+        // for each time one column fills them, its header too; a constant
+        // or a number, its bytes and a byte of header each.
+        const std::uint64_t keyBytes = Sum(Sum(Product(cost->keyConstants, Sum(cost->constantBytes, HeaderBytes)),
+                                               Product(cost->keyNumbers, NumberBytes + 1)),
+                                           cost->keyRecords == 0 ? HeaderBytes : 0);
+        const std::uint64_t keys = Sum(Product(cost->keyRecords, table.bytes), Product(table.records, keyBytes));
+        const std::uint64_t size = connection_.FileBytes();
+        if (keys > (fileBytes_ > size ? fileBytes_ - size : 0)) return false;
+        if (cost->readsJson && Product(Product(JsonParseBytesPerByte, KeptJsonParses),
+                                       Sum(LargestRecord(table), cost->constantBytes)) > memoryBytes_)
             return false;
+        return connection_.ChargeWork(work);
+    }
+
+    // The bytes of table's largest record, as SQLite's account of its pages
+    // gives it; where SQLite gives none, the table's.
+    std::uint64_t LargestRecord(CarriedTable& table)
+    {
+        if (table.largestRecord) return *table.largestRecord;
+        table.largestRecord = table.bytes;
+        try {
+            SQLite::Statement largest(db_, "SELECT max(mx_payload) FROM dbstat('main', 1) WHERE name = ?");
+            largest.bind(1, table.name);
+            if (largest.executeStep() && largest.getColumn(0).isInteger())
+                table.largestRecord = static_cast<std::uint64_t>(
+                    std::max<std::int64_t>(largest.getColumn(0).getInt64(), 0));
+        } catch (const SQLite::Exception& e) {
+            if (EndsTheSave(e, connection_)) throw;
         }
-        return true;
+        return *table.largestRecord;
     }
 
     DocumentConnection& connection_;
     SQLite::Database& db_;
     const std::uint64_t oldBytes_;
+    // The memory that reading an index's statement, and the JSON it reads,
+    // may take.
+    const std::uint64_t memoryBytes_;
     LeftOut& leftOut_;
+    Scratch scratch_;
     // Records a table may give.
     std::uint64_t rows_ = 0;
     // The new file's size.

@@ -19,6 +19,7 @@
 #include "document/DocumentFormat.h"
 #include "document/DocumentSource.h"
 #include "document/DocumentTables.h"
+#include "document/SqliteProgram.h"
 #include "document/WorksheetDocument.h"
 #include "kinds/KindTable.h"
 #include "model/Debug.h"
@@ -256,6 +257,8 @@ struct StoredDocument {
     DocumentTables::StoredTables tables;
     // The file lacks columns of the current format.
     bool needsColumns = false;
+    // The file was checked throughout and found sound.
+    bool checked = false;
     bool hasSettings = false;
     SettingsRow settings;
     std::vector<StoredItem> items;
@@ -302,11 +305,17 @@ std::string ReadDocument(const std::string& file, StoredDocument& stored)
     if (::stat(source.Path().c_str(), &st) != 0 || pages * pageSize > static_cast<std::int64_t>(st.st_size))
         return sqlite3_errstr(SQLITE_CORRUPT);
     // A document that gains columns afterwards must be sound throughout:
-    // nothing is written into a damaged file. (On a read-only connection
-    // the check reads every page but evaluates no constraint of the file.)
+    // nothing is written into a damaged file. On a read-only connection the
+    // check reads every page but evaluates no constraint of the file; it
+    // does compute a generated column that must not be NULL. Where SQLite's
+    // program for the check calls a function, it is not run: the document
+    // gains its columns at its next save, which writes a new file.
     stored.needsColumns = LacksColumns(documentColumns, stored.tables.document) ||
                           LacksColumns(dataColumns, stored.tables.data);
-    if (stored.needsColumns && !PassesQuickCheck(db)) return sqlite3_errstr(SQLITE_CORRUPT);
+    if (stored.needsColumns) {
+        stored.checked = !SqliteProgram::CallsFunctions(SqliteProgram::Compile(db, "PRAGMA quick_check"));
+        if (stored.checked && !PassesQuickCheck(db)) return sqlite3_errstr(SQLITE_CORRUPT);
+    }
 
     const std::string settingsQuery = DocumentTables::SelectStatement("Document", documentColumns,
                                                                       stored.tables.document) +
@@ -391,7 +400,7 @@ DocumentResult WorksheetDocument::WorksheetFile_Open(const std::string& path, Ma
     // current format that it lacks. One whose name leaves no room for the
     // journal of that change gains them at its next save, which writes a
     // new file; until then they read as empty.
-    if (stored.needsColumns && DocumentFiles::JournalFits(file)) {
+    if (stored.needsColumns && stored.checked && DocumentFiles::JournalFits(file)) {
         try {
             DocumentConnection connection(file, DocumentConnection::Use::Changing);
             SQLite::Database& db = connection.Db();

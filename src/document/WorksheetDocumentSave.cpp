@@ -256,18 +256,15 @@ std::string Shown(std::string_view name)
     return shown;
 }
 
-// The message of a save that left out parts of the old document: the first
-// few by name, and how many more.
-std::string PartsNotKept(const LaterTables::LeftOut& leftOut)
+// The message of a save that left out parts of the old document: how many,
+// and the first few by name.
+std::string PartsLeftOut(const LaterTables::LeftOut& leftOut)
 {
-    using namespace String_Constants;
-    std::string text = LclString_PartsNotKept();
-    const std::vector<std::string>& named = leftOut.Named();
-    for (std::size_t i = 0; i < named.size(); ++i) text += (i == 0 ? " \"" : ", \"") + Shown(named[i]) + "\"";
-    if (leftOut.Count() > named.size())
-        text += " " + LclString_And() + " " + Text::FromInt(static_cast<std::int64_t>(leftOut.Count() - named.size())) +
-                " " + LclString_More();
-    return text + ".";
+    std::string names;
+    for (const std::string& name : leftOut.Named()) names += (names.empty() ? "\"" : ", \"") + Shown(name) + "\"";
+    if (leftOut.Count() > leftOut.Named().size()) names += ", \xE2\x80\xA6";
+    const std::string count = Text::FromInt(static_cast<std::int64_t>(leftOut.Count()));
+    return Text::Filled(String_Constants::LclString_PartsLeftOut(), {{"{count}", count}, {"{names}", names}});
 }
 
 // A failure of one row's values: the save reports it and goes on, so that
@@ -554,7 +551,7 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
         return result;
     }
     if (!file.PermissionsKept()) result.messages.push_back(String_Constants::LclString_PermissionsNotKept());
-    if (!leftOut.Empty()) result.messages.push_back(PartsNotKept(leftOut));
+    if (!leftOut.Empty()) result.messages.push_back(PartsLeftOut(leftOut));
     // Saves that were ended before completing left their files beside it.
     DocumentFiles::RemoveLeftoverSaveFiles(std::filesystem::path(target).parent_path().string());
 

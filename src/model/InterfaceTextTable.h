@@ -196,14 +196,13 @@ KALVON_INTERFACE_TEXT(AddToDictionary, "Add to Dictionary")
 KALVON_INTERFACE_TEXT(Ignore, "Ignore")
 // A save that met a damaged document, and one that completed without some
 // of the parts that this version does not use (a later version's, or another
-// program's): the text is followed by their names, the first few, and then
-// "and", how many more and "more".
+// program's): {count} is how many, {names} the names of the first few, in
+// quotes, separated by commas and followed by an ellipsis where there are
+// more.
 KALVON_INTERFACE_TEXT(DocumentIsDamaged, "The document is damaged.")
-KALVON_INTERFACE_TEXT(PartsNotKept,
-                      "The document was saved, but these parts of it, which this version of Kalvon does not use, "
-                      "could not be kept:")
-KALVON_INTERFACE_TEXT(And, "and")
-KALVON_INTERFACE_TEXT(More, "more")
+KALVON_INTERFACE_TEXT(PartsLeftOut,
+                      "The document was saved, but {count} of its parts, which this version of Kalvon does not use, "
+                      "could not be kept: {names}.")
 // A save that found another file in its document's place, or the document
 // emptied.
 KALVON_INTERFACE_TEXT(FileIsNoLongerAWorksheet, "The file is no longer a worksheet document.")

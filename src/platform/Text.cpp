@@ -1,5 +1,6 @@
 #include "platform/Text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -68,6 +69,24 @@ std::string_view Trimmed(std::string_view text)
 std::string Trim(std::string_view text)
 {
     return std::string(Trimmed(text));
+}
+
+std::string Filled(std::string_view text, std::initializer_list<std::pair<std::string_view, std::string_view>> places)
+{
+    std::string filled;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const auto place = std::find_if(places.begin(), places.end(), [&](const auto& p) {
+            return !p.first.empty() && text.substr(at).starts_with(p.first);
+        });
+        if (place == places.end()) {
+            filled += text[at++];
+            continue;
+        }
+        filled += place->second;
+        at += place->first.size();
+    }
+    return filled;
 }
 
 }  // namespace Text

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 // Text helpers shared by every layer. Texts are UTF-8; numbers are turned
 // into text and back without the locale.
@@ -33,6 +35,11 @@ std::string FromDouble(double value);
 // Whole text as an integer / a double; nothing when it is not one.
 std::optional<std::int64_t> ToInt(std::string_view text);
 std::optional<double> ToDouble(std::string_view text);
+
+// text with its places filled: each place ("{names}") that places name,
+// wherever it stands, by its filling. What is filled in is never read for
+// a place.
+std::string Filled(std::string_view text, std::initializer_list<std::pair<std::string_view, std::string_view>> places);
 
 // Leading and trailing blanks, tabs and line endings removed.
 std::string Trim(std::string_view text);

@@ -3,6 +3,7 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <stdlib.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -58,6 +59,22 @@ inline void RunSql(const std::string& path, const std::string& sql)
 {
     SQLite::Database db(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
     db.exec(sql);
+}
+
+// The numbers 1 to count, as a table to select from.
+inline std::string Numbers(int count)
+{
+    return "(WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < " + std::to_string(count) +
+           ") SELECT x FROM n)";
+}
+
+// Overwrites the start of a page of a database file (counted from 1) with
+// bytes.
+inline void WritePage(const std::string& file, std::int64_t page, std::int64_t pageSize, const std::string& bytes)
+{
+    std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+    out.seekp(static_cast<std::streamoff>((page - 1) * pageSize));
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 inline std::string ReadSqlScript(const std::string& name)

@@ -246,8 +246,9 @@ struct ReadFiles {
 
 // Whether a document of these files is sound as SQLite reads it (a journal
 // rolled back, a log taken in): its quick_check passes. Checked on a copy,
-// with nothing of the file's schema run and its constraints not evaluated,
-// as an opening checks it; a check that does not end counts as failed.
+// with no trigger or view of the file run and its constraints not
+// evaluated, its schema read whatever functions it names, as an opening
+// reads it; a check that does not end counts as failed.
 bool Sound(const ReadFiles& files)
 {
     static const std::string regular = "file ";
@@ -261,10 +262,10 @@ bool Sound(const ReadFiles& files)
     sqlite3* db = nullptr;
     bool sound = false;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-        for (const int option :
-             {SQLITE_DBCONFIG_ENABLE_TRIGGER, SQLITE_DBCONFIG_ENABLE_VIEW, SQLITE_DBCONFIG_TRUSTED_SCHEMA})
+        for (const int option : {SQLITE_DBCONFIG_ENABLE_TRIGGER, SQLITE_DBCONFIG_ENABLE_VIEW})
             sqlite3_db_config(db, option, 0, nullptr);
-        sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+        for (const int option : {SQLITE_DBCONFIG_DEFENSIVE, SQLITE_DBCONFIG_TRUSTED_SCHEMA})
+            sqlite3_db_config(db, option, 1, nullptr);
         // As much work as an opening allows itself.
         std::uint64_t calls = 0;
         sqlite3_progress_handler(

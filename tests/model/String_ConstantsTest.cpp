@@ -207,10 +207,9 @@ const ExpectedText kExpected[] = {
     {"AddToDictionary", &LclString_AddToDictionary, "Add to Dictionary"},
     {"Ignore", &LclString_Ignore, "Ignore"},
     {"DocumentIsDamaged", &LclString_DocumentIsDamaged, "The document is damaged."},
-    {"PartsNotKept", &LclString_PartsNotKept,
-     "The document was saved, but these parts of it, which this version of Kalvon does not use, could not be kept:"},
-    {"And", &LclString_And, "and"},
-    {"More", &LclString_More, "more"},
+    {"PartsLeftOut", &LclString_PartsLeftOut,
+     "The document was saved, but {count} of its parts, which this version of Kalvon does not use, could not be "
+     "kept: {names}."},
     {"FileIsNoLongerAWorksheet", &LclString_FileIsNoLongerAWorksheet, "The file is no longer a worksheet document."},
 };
 

@@ -30,3 +30,12 @@ TEST(Text, CountsCharactersNotBytes)
                               "b"),
               3u);
 }
+
+// A translation may put the places anywhere, in any order; what is filled in
+// is never read for a place.
+TEST(Text, PlacesAreFilledWhereverTheyStand)
+{
+    EXPECT_EQ(Text::Filled("{names}: {count} ({count})", {{"{count}", "2"}, {"{names}", "\"{count}\", \"b\""}}),
+              "\"{count}\", \"b\": 2 (2)");
+    EXPECT_EQ(Text::Filled("{other} {", {{"{count}", "2"}}), "{other} {");
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "document/SqliteProgram.h"
+
+// What building an index of a document file costs, as the program that
+// SQLite compiles for it says: the instructions that run for each record of
+// its table, the values they look at, and the keys it sorts and writes. A
+// function's program counts as one instruction however long the value it
+// builds or reads, so an index comes along only where it calls functions
+// whose result is no longer than their longest argument, which take time
+// in proportion to their arguments: which ones do is what SQLite cannot
+// tell, and is this program's list.
+namespace IndexCost {
+
+// Whether the function that SQLite's program names as name, made for that
+// many arguments (-1 for any number), is one of those short ones.
+bool IsShortFunction(std::string_view name, int arguments);
+
+// What building an index takes for each record of its table. Every value
+// an instruction looks at is at most as long as the record, or as the
+// longest constant of the program, or a number.
+struct Cost {
+    // The instructions that run, at most.
+    std::uint64_t instructions = 0;
+    // Values looked at a byte at a time: given to a function, converted.
+    std::uint64_t valuesRead = 0;
+    // Values compared or copied.
+    std::uint64_t valuesCompared = 0;
+    // How many values of one key one column of the record may fill, at
+    // most: these take no more than as many times the record's bytes.
+    std::uint64_t keyRecords = 0;
+    // The values of one key that may be a constant, and those that may be
+    // a number.
+    std::uint64_t keyConstants = 0;
+    std::uint64_t keyNumbers = 0;
+    // The bytes of the longest constant (a text, a blob, a column's
+    // default).
+    std::uint64_t constantBytes = 0;
+    // Whether it reads JSON: SQLite keeps the parse of a few JSON texts in
+    // memory, many times their size.
+    bool readsJson = false;
+};
+
+// The cost of the index that program builds, SQLite's program of the
+// statement that creates it; nothing when it calls a function that is not
+// short, joins texts, or runs anything else than this reading knows.
+// unshownConstantBytes bounds a constant that SQLite's listing does not
+// show (a blob that a column takes by default).
+std::optional<Cost> Of(const SqliteProgram::Program& program, std::uint64_t unshownConstantBytes);
+
+}  // namespace IndexCost
