@@ -219,7 +219,11 @@ protected:
         EXPECT_EQ(marks.front().word.toStdString(), "Naem");
         EXPECT_EQ(marks.back().word.toStdString(), "wrold");
         EXPECT_EQ(marks[marks.size() - 2].word.toStdString(), "chchildren");
-        EXPECT_NE(std::find(marks.begin(), marks.end(), Marked{inLongParagraph + 1, QStringLiteral("chidlren")}),
+        // Where the edit put it, the long paragraph now in pieces.
+        const QTextCursor typo = area->document()->find(QStringLiteral(" chidlren "));
+        ASSERT_FALSE(typo.isNull());
+        EXPECT_GE(typo.selectionStart(), inLongParagraph);
+        EXPECT_NE(std::find(marks.begin(), marks.end(), Marked{typo.selectionStart() + 1, QStringLiteral("chidlren")}),
                   marks.end());
     }
 
