@@ -54,14 +54,15 @@ bool CombinesWithTheOneBefore(QChar c)
 }
 
 // Where the piece that starts at `start` of a paragraph that runs on to
-// `end` ends: after a blank in its last quarter, so that words stay whole,
-// else at its most characters, but never within a character or before a
-// mark that belongs to the one before it.
-qsizetype PieceEnd(QStringView text, qsizetype start, qsizetype end)
+// `end` ends, when it holds at most `most` characters: after a blank in its
+// last quarter, so that words stay whole, else at its most characters, but
+// never within a character or before a mark that belongs to the one before
+// it.
+qsizetype PieceEnd(QStringView text, qsizetype start, qsizetype end, qsizetype most = PieceCharacters)
 {
-    qsizetype cut = start + PieceCharacters;
+    qsizetype cut = start + most;
     if (cut >= end) return end;
-    for (qsizetype at = cut; at > start + PieceCharacters * 3 / 4; --at)
+    for (qsizetype at = cut; at > start + most * 3 / 4; --at)
         if (text[at - 1] == u' ') return at;
     while (cut > start + 1 && CombinesWithTheOneBefore(text[cut])) --cut;
     return cut;
@@ -123,10 +124,15 @@ bool HasMark(const QTextBlock& block)
 // continuing the one before it.
 void CutInPieces(QTextDocument& document, const QTextBlock& block)
 {
+    // In pieces of at most three quarters of the most each, as even as the
+    // blanks allow: typing goes on a while before a piece is cut again.
     const QString text = block.text();
+    const qsizetype room = PieceCharacters * 3 / 4;
+    const qsizetype count = (text.size() + room - 1) / room;
+    const qsizetype most = (text.size() + count - 1) / count;
     std::vector<qsizetype> cuts;
-    for (qsizetype at = 0; text.size() - at > PieceCharacters;) {
-        at = PieceEnd(text, at, text.size());
+    for (qsizetype at = 0; text.size() - at > most;) {
+        at = PieceEnd(text, at, text.size(), most);
         cuts.push_back(at);
     }
     // From the last, so that the places before it stay where they are.
