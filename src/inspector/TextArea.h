@@ -49,8 +49,9 @@ private:
     // A character typed or erased with nothing selected, which Qt keeps as a
     // step of its own to undo (to which nothing can be joined), is made a
     // step of several parts when it may leave the pieces out of order: it
-    // makes a block too long, joins two blocks or empties a piece. Whether
-    // the key was taken so.
+    // makes a block too long, joins two blocks or empties a piece. Return is
+    // one such step too (Qt makes two of it in an empty paragraph, and more
+    // in place of a selection). Whether the key was taken so.
     bool EditsAsAStep(QKeyEvent* event);
     // The layout of the block with the cursor keeps its shaped text; the
     // block that had the cursor lets it go.
