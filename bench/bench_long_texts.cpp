@@ -3,7 +3,8 @@
 // check:
 //  - the palette shows a text of 16 MB: one word, or one paragraph of words;
 //  - a key typed into a paragraph of 2 MB of words is answered (the key, the
-//    check of the word and the paint);
+//    check of the word and the paint), and into one grown to 1 MB by pastes
+//    of 8,000 characters;
 //  - a document of six texts of 1 MB each opens and answers (the next turn
 //    of the event loop runs), without and with the palette open.
 // Each iteration is one such wait, in milliseconds; a text of 16 MB takes
@@ -13,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
@@ -155,13 +157,10 @@ void BM_PaletteShowsLongText(benchmark::State& state)
 }
 BENCHMARK(BM_PaletteShowsLongText)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// A key in the middle of a paragraph of 2 MB of words shown in the palette:
-// a letter and then Backspace, each answered.
-void BM_KeyInLongParagraph(benchmark::State& state)
+// A letter and then Backspace in the middle of the palette's text, each
+// answered.
+void KeysInTheMiddle(benchmark::State& state)
 {
-    if (!HasEnglish(state)) return;
-    const Worksheet sheet(Words(std::size_t(2) << 20, 11));
-    sheet.Select(0);
     QPlainTextEdit* area = Worksheet::Area();
     Globals::theInspectorWindow->activateWindow();
     area->setFocus();
@@ -183,7 +182,37 @@ void BM_KeyInLongParagraph(benchmark::State& state)
         letter = !letter;
     }
 }
+
+// A key in the middle of a paragraph of 2 MB of words shown in the palette.
+void BM_KeyInLongParagraph(benchmark::State& state)
+{
+    if (!HasEnglish(state)) return;
+    const Worksheet sheet(Words(std::size_t(2) << 20, 11));
+    sheet.Select(0);
+    KeysInTheMiddle(state);
+}
 BENCHMARK(BM_KeyInLongParagraph)->Unit(benchmark::kMillisecond);
+
+// A key in the middle of a paragraph grown to 1 MB in the palette by pastes
+// of 8,000 characters each, as a text put together from copied passages.
+void BM_KeyInPastedParagraph(benchmark::State& state)
+{
+    if (!HasEnglish(state)) return;
+    const Worksheet sheet("");
+    sheet.Select(0);
+    QPlainTextEdit* area = Worksheet::Area();
+    QClipboard* clipboard = QApplication::clipboard();
+    for (unsigned paste = 0; area->document()->characterCount() < (1 << 20); ++paste) {
+        std::string passage = Words(8000, 200 + paste);
+        passage.resize(8000);
+        clipboard->setText(QString::fromStdString(passage));
+        area->moveCursor(QTextCursor::End);
+        area->paste();
+    }
+    Settle();
+    KeysInTheMiddle(state);
+}
+BENCHMARK(BM_KeyInPastedParagraph)->Unit(benchmark::kMillisecond);
 
 // A document of six text items of 1 MB of words each, opened by a running
 // program as a double-click hands it over, until the program answers; the

@@ -195,17 +195,19 @@ void InspectorWindow::CreateControls()
     connect(BB_SolutionTextColor_, &QPushButton::clicked, this,
             [this] { BB_SolutionTextColor_Action(BB_SolutionTextColor_); });
     connect(PB_UpdateText_, &QPushButton::clicked, this, [this] { PB_UpdateText_Action(PB_UpdateText_); });
-    // What the user does to the text from now on is what a deactivation keeps.
-    const auto userChange = [this] {
-        if (!BlockUpdateTask) textArea_.UserChangedText();
-    };
-    connect(TextArea_Text_, &QPlainTextEdit::textChanged, this, [this, userChange] {
-        userChange();
+    // What the user does to the text from now on is what a deactivation
+    // keeps, and a change made while the palette is inactive what the next
+    // refresh keeps.
+    connect(TextArea_Text_, &QPlainTextEdit::textChanged, this, [this] {
+        if (BlockUpdateTask) return;
+        textArea_.UserChangedText();
         // The palette holds one text: typed for another worksheet's item, it
         // takes the place of the one kept.
-        if (!BlockUpdateTask && theInspectorsRecentMainWindow != theInspectorsCurrentMainWindow) DropKeptText();
+        if (theInspectorsRecentMainWindow != theInspectorsCurrentMainWindow) DropKeptText();
     });
-    connect(TextArea_Text_->verticalScrollBar(), &QScrollBar::valueChanged, this, userChange);
+    connect(TextArea_Text_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (!BlockUpdateTask) textArea_.UserScrolled();
+    });
 
     // The pages show their own controls only.
     connect(TabPanel_Preferences_, &QTabWidget::currentChanged, this, [this](int page) { ShowPage(page); });

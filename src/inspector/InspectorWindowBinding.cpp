@@ -89,6 +89,7 @@ void InspectorWindow::RememberCurrentVariables()
         textKept_ = true;
         textBuffer = TextAreaState::TypedUtf8(*TextArea_Text_);
         theTextAreasRecentScrollPosition = TextArea_Text_->verticalScrollBar()->value();
+        textArea_.TextKept();
     }
     CheckPendingText();
 }

@@ -90,6 +90,9 @@ void InspectorWindow::ResetControls()
     if (!keepsText) {
         TextArea_Text_->setEnabled(false);
         ShowText(QString());
+        // What the user changed has left the area (kept just before, if the
+        // refresh could keep it).
+        textArea_.TextKept();
     }
     QPalette area = TextArea_Text_->palette();
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})

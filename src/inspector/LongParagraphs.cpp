@@ -54,14 +54,15 @@ bool CombinesWithTheOneBefore(QChar c)
 }
 
 // Where the piece that starts at `start` of a paragraph that runs on to
-// `end` ends: after a blank in its last quarter, so that words stay whole,
-// else at its most characters, but never within a character or before a
-// mark that belongs to the one before it.
-qsizetype PieceEnd(QStringView text, qsizetype start, qsizetype end)
+// `end` ends, when it holds at most `most` characters: after a blank in its
+// last quarter, so that words stay whole, else at its most characters, but
+// never within a character or before a mark that belongs to the one before
+// it.
+qsizetype PieceEnd(QStringView text, qsizetype start, qsizetype end, qsizetype most = PieceCharacters)
 {
-    qsizetype cut = start + PieceCharacters;
+    qsizetype cut = start + most;
     if (cut >= end) return end;
-    for (qsizetype at = cut; at > start + PieceCharacters * 3 / 4; --at)
+    for (qsizetype at = cut; at > start + most * 3 / 4; --at)
         if (text[at - 1] == u' ') return at;
     while (cut > start + 1 && CombinesWithTheOneBefore(text[cut])) --cut;
     return cut;
@@ -101,13 +102,46 @@ Pieces Split(QStringView text)
     return pieces;
 }
 
-void MarkContinuing(QTextDocument& document, int firstBlock, const std::vector<int>& continuing)
+// Marks the block as continuing the paragraph of the block before it, or as
+// a paragraph of its own (no mark: that reads so whatever the block before
+// it holds).
+void SetContinues(const QTextBlock& block, bool continues)
 {
-    for (const int number : continuing) {
-        QTextCursor at(document.findBlockByNumber(firstBlock + number));
-        QTextBlockFormat format = at.blockFormat();
-        format.setProperty(PieceProperty, NextPieceNumber());
-        at.setBlockFormat(format);
+    QTextCursor at(block);
+    QTextBlockFormat format = at.blockFormat();
+    if (continues) format.setProperty(PieceProperty, NextPieceNumber());
+    else if (format.hasProperty(PieceProperty)) format.clearProperty(PieceProperty);
+    else return;
+    at.setBlockFormat(format);
+}
+
+bool HasMark(const QTextBlock& block)
+{
+    return block.blockFormat().hasProperty(PieceProperty);
+}
+
+// Cuts a block of more than PieceCharacters characters in pieces, each
+// continuing the one before it.
+void CutInPieces(QTextDocument& document, const QTextBlock& block)
+{
+    // In pieces of at most three quarters of the most each, as even as the
+    // blanks allow: typing goes on a while before a piece is cut again.
+    const QString text = block.text();
+    const qsizetype room = PieceCharacters * 3 / 4;
+    const qsizetype count = (text.size() + room - 1) / room;
+    const qsizetype most = (text.size() + count - 1) / count;
+    std::vector<qsizetype> cuts;
+    for (qsizetype at = 0; text.size() - at > most;) {
+        at = PieceEnd(text, at, text.size(), most);
+        cuts.push_back(at);
+    }
+    // From the last, so that the places before it stay where they are.
+    const int start = block.position();
+    QTextCursor edit(&document);
+    for (auto cut = cuts.rbegin(); cut != cuts.rend(); ++cut) {
+        edit.setPosition(start + int(*cut));
+        edit.insertBlock();
+        SetContinues(edit.block(), true);
     }
 }
 
@@ -176,7 +210,7 @@ void Show(QPlainTextEdit& area, const QString& text)
     QTextCursor change(&document);
     change.beginEditBlock();
     area.setPlainText(pieces.text);
-    MarkContinuing(document, 0, pieces.continuing);
+    for (const int number : pieces.continuing) SetContinues(document.findBlockByNumber(number), true);
     change.endEditBlock();
     document.setUndoRedoEnabled(undo);
 }
@@ -192,8 +226,91 @@ void Insert(QTextCursor& cursor, const QString& text)
     cursor.removeSelectedText();
     const int first = cursor.blockNumber();
     cursor.insertText(pieces.text);
-    MarkContinuing(*cursor.document(), first, pieces.continuing);
+    // Qt gives every new block the mark of the block the text went into:
+    // each is a paragraph of its own, but for the pieces.
+    auto piece = pieces.continuing.begin();
+    for (QTextBlock block = cursor.document()->findBlockByNumber(first + 1);
+         block.isValid() && block.blockNumber() <= cursor.blockNumber(); block = block.next()) {
+        const bool continues = piece != pieces.continuing.end() && *piece == block.blockNumber() - first;
+        if (continues) ++piece;
+        SetContinues(block, continues);
+    }
     cursor.endEditBlock();
+}
+
+void Tidy(QTextDocument& document, const Edit& edit)
+{
+    const int last = document.characterCount() - 1;
+    int from = edit.from;
+    for (const BlockStart& kept : edit.kept) from = std::min(from, kept.position);
+    QTextBlock first = document.findBlock(std::clamp(from, 0, last));
+    if (first.previous().isValid()) first = first.previous();
+    QTextBlock end = document.findBlock(std::clamp(edit.to, 0, last));
+    if (end.next().isValid()) end = end.next();
+    // How each block is to be read, found before anything changes.
+    struct Read {
+        QTextBlock block;
+        bool continues;
+    };
+    std::vector<Read> blocks;
+    bool outOfOrder = false;
+    for (QTextBlock block = first; block.isValid(); block = block.next()) {
+        bool continues = ContinuesParagraph(block);
+        const auto kept = std::find_if(edit.kept.begin(), edit.kept.end(),
+                                       [&](const BlockStart& start) { return start.position == block.position(); });
+        if (kept != edit.kept.end()) continues = kept->continues && block.previous().isValid();
+        else if (edit.lineEnds && block.position() > edit.from && block.position() <= edit.to) continues = false;
+        blocks.push_back({block, continues});
+        outOfOrder = outOfOrder || continues != ContinuesParagraph(block) || (!continues && HasMark(block)) ||
+                     block.length() - 1 > PieceCharacters ||
+                     (continues && (block.length() == 1 || block.previous().length() == 1));
+        if (block == end) break;
+    }
+    // A continuing block's mark is its own: two blocks that hold the same one
+    // read apart only while another stands between them.
+    std::vector<QVariant> marks;
+    for (const Read& read : blocks) {
+        if (!read.continues) continue;
+        const QVariant mark = read.block.blockFormat().property(PieceProperty);
+        outOfOrder = outOfOrder || std::find(marks.begin(), marks.end(), mark) != marks.end();
+        marks.push_back(mark);
+    }
+    if (!outOfOrder) return;
+
+    QTextCursor editing(&document);
+    editing.joinPreviousEditBlock();
+    marks.clear();
+    for (const Read& read : blocks) {
+        const QVariant mark = read.block.blockFormat().property(PieceProperty);
+        if (!read.continues) {
+            SetContinues(read.block, false);
+        } else if (!HasMark(read.block) || !ContinuesParagraph(read.block) ||
+                   std::find(marks.begin(), marks.end(), mark) != marks.end()) {
+            SetContinues(read.block, true);
+        }
+        marks.push_back(read.block.blockFormat().property(PieceProperty));
+    }
+    // From the last block back, each found again by its place: a block
+    // joined to the one before it is gone, and the one before too when it
+    // was empty (Qt keeps the later block's mark then).
+    const int stop = first.position();
+    for (int at = end.position();;) {
+        const QTextBlock block = document.findBlock(at);
+        const QTextBlock before = block.previous();
+        if (ContinuesParagraph(block) && (block.length() == 1 || before.length() == 1)) {
+            const bool continues = ContinuesParagraph(before);
+            at = before.position();
+            editing.setPosition(block.position() - 1);
+            editing.deleteChar();
+            const QTextBlock joined = document.findBlock(at);
+            if (!continues || !ContinuesParagraph(joined)) SetContinues(joined, continues);
+            continue;
+        }
+        if (block.length() - 1 > PieceCharacters) CutInPieces(document, block);
+        if (at <= stop || !before.isValid()) break;
+        at = before.position();
+    }
+    editing.endEditBlock();
 }
 
 bool ContinuesParagraph(const QTextBlock& block)

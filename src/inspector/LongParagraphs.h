@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <vector>
 
 class QPlainTextEdit;
 class QTextBlock;
@@ -21,6 +22,9 @@ class QTextDocument;
 //   marked as continuing the one before it, and every reading of the area's
 //   text (the text stored, copied, dragged) joins the pieces again. Only the
 //   pieces in sight are laid out, and an edit lays out its own piece.
+// - An edit of the user's is followed by Tidy, in the same step to undo:
+//   whatever the edit was, the pieces read as the text the same edit makes
+//   in a plain text, and no piece grows past PieceCharacters.
 // - A piece holding a run of more than LongestRun characters without a
 //   chance to break a line makes the area break its lines anywhere.
 namespace LongParagraphs {
@@ -35,6 +39,35 @@ void Show(QPlainTextEdit& area, const QString& text);
 // does, its long paragraphs in pieces; one step to undo within the
 // caller's edit block.
 void Insert(QTextCursor& cursor, const QString& text);
+
+// The start of a block and whether the block continues a paragraph.
+struct BlockStart {
+    int position = 0;
+    bool continues = false;
+};
+// An edit of the user's, as the document holds it after the edit.
+struct Edit {
+    // The text it put in, from `from` to `to` (none where they are equal).
+    int from = 0;
+    int to = 0;
+    // The blocks that begin after `from`, up to `to`, were split off by line
+    // ends of the text put in, which Qt marks as it likes; else they are
+    // marked as they are to be read (LongParagraphs::Insert).
+    bool lineEnds = true;
+    // Blocks that began at or before the edit's start, as they read before
+    // it: those that still begin there read so again (Qt may give a block
+    // the mark of a block after it when the edit emptied it).
+    std::vector<BlockStart> kept;
+};
+// Puts the blocks of an edit, and one on either side, in order after it,
+// joined to the edit's step to undo (which must be a step of several parts,
+// as Qt makes of every edit but a character typed or erased alone): each
+// reads as the text the same edit makes in a plain text, a piece left empty
+// (or after an empty one) joins the one before it, and a block of more than
+// PieceCharacters characters is cut in pieces. Blocks in order are left as
+// they are: an undo or redo, which brings back blocks in order, finds
+// nothing to do.
+void Tidy(QTextDocument& document, const Edit& edit);
 
 // Whether the block continues the paragraph of the block before it.
 bool ContinuesParagraph(const QTextBlock& block);

@@ -1,15 +1,20 @@
 #include "inspector/TextArea.h"
 
+#include <QDropEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMimeData>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTextOption>
+#include <QTimer>
 #include <algorithm>
+#include <utility>
 
 #include "inspector/LongParagraphs.h"
 
@@ -25,12 +30,31 @@ QTextOption::WrapMode WrapFor(bool longRun)
     return longRun ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
 }
 
+// What a key writes as Qt takes it: text typed, not a command.
+bool Writes(const QKeyEvent& key)
+{
+    const QString text = key.text();
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    if (text.isEmpty() || modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier))
+        return false;
+    const QChar first = text.front();
+    return first.isPrint() || first.category() == QChar::Other_Format || first.category() == QChar::Other_PrivateUse;
+}
+
 }  // namespace
 
 TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent)
 {
-    connect(document(), &QTextDocument::contentsChange, this, &TextArea::Changed);
+    QTextDocument* text = document();
+    connect(text, &QTextDocument::undoCommandAdded, this, [this] { stepAdded_ = true; });
+    connect(text, &QTextDocument::contentsChange, this, &TextArea::Changed);
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &TextArea::KeepLayout);
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &TextArea::NoteSelectionStart);
+    connect(this, &QPlainTextEdit::selectionChanged, this, &TextArea::NoteSelectionStart);
+    tidyLater_ = new QTimer(this);
+    tidyLater_->setSingleShot(true);
+    tidyLater_->setInterval(0);
+    connect(tidyLater_, &QTimer::timeout, this, [this] { TidyEdited(); });
 }
 
 bool TextArea::Brings(const QMimeData* source)
@@ -72,6 +96,7 @@ void TextArea::ScrollTo(int value)
 
 void TextArea::Changed(int position, int, int added)
 {
+    if (std::exchange(stepAdded_, false) && !tidying_) Edited(position);
     // The document tells of its change before Qt lays it out.
     QTextDocument& text = *document();
     const QTextBlock last = text.findBlock(std::min(position + added, text.characterCount() - 1));
@@ -110,6 +135,11 @@ void TextArea::paintEvent(QPaintEvent* event)
 
 void TextArea::keyPressEvent(QKeyEvent* event)
 {
+    // An undo or redo brings back pieces as they were.
+    if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) {
+        QPlainTextEdit::keyPressEvent(event);
+        return;
+    }
     // A break between pieces is no character: Backspace and Delete beside
     // one erase the character beyond it.
     QTextCursor cursor = textCursor();
@@ -124,7 +154,142 @@ void TextArea::keyPressEvent(QKeyEvent* event)
         }
         if (moved) setTextCursor(cursor);
     }
-    QPlainTextEdit::keyPressEvent(event);
+    // What the key puts in goes from the selection's start to where it
+    // leaves the cursor.
+    const int from = textCursor().selectionStart();
+    std::vector<LongParagraphs::BlockStart> kept = KeptBlocks();
+    if (!EditsAsAStep(event)) QPlainTextEdit::keyPressEvent(event);
+    TidyEdited(LongParagraphs::Edit{from, std::max(from, textCursor().position()), true, std::move(kept)});
+}
+
+bool TextArea::EditsAsAStep(QKeyEvent* event)
+{
+    QTextCursor cursor = textCursor();
+    if (isReadOnly()) return false;
+    // Qt ends a paragraph in place of a selection, or in an empty one, in
+    // several steps to undo, and gives the blocks of a selection the mark of
+    // the block at its end.
+    if (event->matches(QKeySequence::InsertParagraphSeparator)) {
+        cursor.beginEditBlock();
+        cursor.removeSelectedText();
+        cursor.insertBlock();
+        cursor.endEditBlock();
+        setTextCursor(cursor);
+        ensureCursorVisible();
+        event->accept();
+        return true;
+    }
+    if (cursor.hasSelection()) return false;
+    const QTextBlock block = cursor.block();
+    const qsizetype length = block.length() - 1;
+    const bool tooLong = length > LongParagraphs::PieceCharacters;
+    const bool inPieces = LongParagraphs::ContinuesParagraph(block) || LongParagraphs::ContinuesParagraph(block.next());
+    enum class Key { Write, Erase, EraseNext } key;
+    if (event->key() == Qt::Key_Backspace && !(event->modifiers() & ~Qt::ShiftModifier)) {
+        if (cursor.atStart() || !(tooLong || cursor.atBlockStart() || (length <= 1 && inPieces))) return false;
+        key = Key::Erase;
+    } else if (event->matches(QKeySequence::Delete)) {
+        if (cursor.atEnd() || !(tooLong || cursor.atBlockEnd() || (length <= 1 && inPieces))) return false;
+        key = Key::EraseNext;
+    } else if (Writes(*event) && !overwriteMode()) {
+        if (length + event->text().size() <= LongParagraphs::PieceCharacters) return false;
+        key = Key::Write;
+    } else {
+        return false;
+    }
+    cursor.beginEditBlock();
+    switch (key) {
+    case Key::Write: cursor.insertText(event->text()); break;
+    case Key::Erase: cursor.deletePreviousChar(); break;
+    case Key::EraseNext: cursor.deleteChar(); break;
+    }
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+    ensureCursorVisible();
+    event->accept();
+    return true;
+}
+
+void TextArea::inputMethodEvent(QInputMethodEvent* event)
+{
+    // Qt takes an input method's text in a step of several parts.
+    const int from = textCursor().selectionStart() + std::min(event->replacementStart(), 0);
+    std::vector<LongParagraphs::BlockStart> kept = KeptBlocks();
+    QPlainTextEdit::inputMethodEvent(event);
+    TidyEdited(LongParagraphs::Edit{from, std::max(from, textCursor().position()), true, std::move(kept)});
+}
+
+void TextArea::dropEvent(QDropEvent* event)
+{
+    // A move within the area takes its selection away and puts it in where
+    // it is dropped, in one change: each place is put in order on its own.
+    const bool moves = textCursor().hasSelection() && event->source() == viewport() &&
+                       event->dropAction() == Qt::MoveAction;
+    QTextCursor taken(document());
+    taken.setPosition(textCursor().selectionStart());
+    QTextCursor takenBlock(document());
+    takenBlock.setPosition(selectionStart_.position);
+    const bool continued = selectionStart_.continues;
+    {
+        const QScopedValueRollback<bool> dropping(dropping_, true);
+        QPlainTextEdit::dropEvent(event);
+    }
+    const std::optional<Dropped> dropped = std::exchange(dropped_, std::nullopt);
+    if (!edited_) return;
+    if (!dropped) {
+        TidyEdited();
+        return;
+    }
+    TidyEdited(LongParagraphs::Edit{dropped->from.position(), dropped->to.position(), dropped->lineEnds, {}});
+    if (!moves) return;
+    const QScopedValueRollback<bool> own(tidying_, true);
+    LongParagraphs::Tidy(*document(), {taken.position(), taken.position(), true, {{takenBlock.position(), continued}}});
+    NoteSelectionStart();
+}
+
+std::vector<LongParagraphs::BlockStart> TextArea::KeptBlocks() const
+{
+    std::vector<LongParagraphs::BlockStart> kept;
+    if (beforeSelectionStart_.position >= 0) kept.push_back(beforeSelectionStart_);
+    kept.push_back(selectionStart_);
+    return kept;
+}
+
+void TextArea::NoteSelectionStart()
+{
+    const QTextBlock block = document()->findBlock(textCursor().selectionStart());
+    selectionStart_ = {block.position(), LongParagraphs::ContinuesParagraph(block)};
+    const QTextBlock before = block.previous();
+    beforeSelectionStart_ = {before.isValid() ? before.position() : -1, LongParagraphs::ContinuesParagraph(before)};
+}
+
+void TextArea::Edited(int position)
+{
+    if (!edited_) {
+        edited_ = true;
+        editedAt_ = position;
+        // As they were before the edit: Qt tells of the cursor after the
+        // change.
+        kept_ = KeptBlocks();
+    }
+    editedAt_ = std::min(editedAt_, position);
+    // The area's own events put their edits in order as they end; another
+    // edit (a command of the area's menu) once it is done.
+    tidyLater_->start();
+}
+
+void TextArea::TidyEdited(std::optional<LongParagraphs::Edit> edit)
+{
+    tidyLater_->stop();
+    if (!edited_) return;
+    edited_ = false;
+    // An edit made elsewhere is read as Qt marked the blocks it put in.
+    if (!edit) edit = LongParagraphs::Edit{editedAt_, editedAt_, false, kept_};
+    {
+        const QScopedValueRollback<bool> own(tidying_, true);
+        LongParagraphs::Tidy(*document(), *edit);
+    }
+    NoteSelectionStart();
 }
 
 QMimeData* TextArea::createMimeDataFromSelection() const
@@ -146,15 +311,31 @@ void TextArea::insertFromMimeData(const QMimeData* source)
     // Ctrl+V, Shift+Insert and the middle button paste without asking
     // canInsertFromMimeData first.
     if (!Brings(source)) return;
-    if (source->hasText()) {
-        const QString text = source->text();
-        if (text.size() > LongParagraphs::PieceCharacters) {
-            QTextCursor cursor = textCursor();
-            LongParagraphs::Insert(cursor, text);
-            setTextCursor(cursor);
-            ensureCursorVisible();
-            return;
-        }
+    QTextCursor from(document());
+    from.setPosition(textCursor().selectionStart());
+    from.setKeepPositionOnInsert(true);
+    std::vector<LongParagraphs::BlockStart> kept = KeptBlocks();
+    const QString text = source->hasText() ? source->text() : QString();
+    const bool inPieces = text.size() > LongParagraphs::PieceCharacters;
+    if (dropping_) {
+        // Qt drops within a step to undo, before its layout is told of the
+        // change: what Qt shows of the cursor on the way (and Qt's own
+        // insertFromMimeData does) reads lines the layout no longer holds,
+        // which ends the program once the text dropped makes a paragraph a
+        // few lines longer. The drop's cursor is where the text goes, and
+        // goes after it; Qt shows it once the drop is done.
+        QTextCursor cursor = textCursor();
+        if (inPieces) LongParagraphs::Insert(cursor, text);
+        else if (source->hasText()) cursor.insertText(text);
+    } else if (inPieces) {
+        QTextCursor cursor = textCursor();
+        LongParagraphs::Insert(cursor, text);
+        setTextCursor(cursor);
+        ensureCursorVisible();
+    } else {
+        QPlainTextEdit::insertFromMimeData(source);
     }
-    QPlainTextEdit::insertFromMimeData(source);
+    // Within a drop, Qt tells of the change once the drop is done.
+    if (dropping_) dropped_ = Dropped{from, textCursor(), !inPieces};
+    else TidyEdited(LongParagraphs::Edit{from.position(), textCursor().position(), !inPieces, std::move(kept)});
 }

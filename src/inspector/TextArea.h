@@ -1,17 +1,24 @@
 #pragma once
 
 #include <QPlainTextEdit>
+#include <QTextCursor>
+#include <optional>
+#include <vector>
+
+#include "inspector/LongParagraphs.h"
 
 class QMimeData;
+class QTimer;
 
 // The palette's text area: a plain text area that takes a paste or a drop
 // only when it brings something, and stays quick with long paragraphs
 // (LongParagraphs). Qt's own text areas read the first format of what is
 // pasted without asking whether there is one, and end the program on a
 // clipboard that has none, as the desktop's clipboard is once the program
-// that copied has closed. It shows a text in pieces, breaks its lines
-// anywhere while a piece holds a long run without a chance to break, and
-// keeps the layout of the paragraph with the cursor between paints.
+// that copied has closed. It shows a text in pieces, keeps them in order
+// after every edit of the user's, breaks its lines anywhere while a piece
+// holds a long run without a chance to break, and keeps the layout of the
+// paragraph with the cursor between paints.
 class TextArea : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -27,6 +34,8 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     QMimeData* createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
@@ -37,10 +46,52 @@ private:
     // Keeps, for every block the change touched, whether it holds a long
     // run, and the wrapping that the blocks ask for.
     void Changed(int position, int removed, int added);
+    // A character typed or erased with nothing selected, which Qt keeps as a
+    // step of its own to undo (to which nothing can be joined), is made a
+    // step of several parts when it may leave the pieces out of order: it
+    // makes a block too long, joins two blocks or empties a piece. Return is
+    // one such step too (Qt makes two of it in an empty paragraph, and more
+    // in place of a selection). Whether the key was taken so.
+    bool EditsAsAStep(QKeyEvent* event);
     // The layout of the block with the cursor keeps its shaped text; the
     // block that had the cursor lets it go.
     void KeepLayout();
+    // Notes an edit of the user's, whose pieces are put in order once it is
+    // done (LongParagraphs::Tidy).
+    void Edited(int position);
+    // Puts the pieces of the edit noted in order, as the area's own event
+    // knows it put its text in, or as Qt marked it.
+    void TidyEdited(std::optional<LongParagraphs::Edit> edit = std::nullopt);
+    // Notes the blocks where the selection starts and the one before, as
+    // they are before an edit.
+    void NoteSelectionStart();
+    // The blocks where the selection starts and the one before (where an
+    // edit erases the line end before the cursor), as noted: an edit of the
+    // user's begins at or after their starts.
+    std::vector<LongParagraphs::BlockStart> KeptBlocks() const;
 
     // Where the block that keeps its layout starts.
     int keptAt_ = 0;
+    // Qt has just added a step to undo: the change it tells next is an edit,
+    // not an undo or redo, which bring back pieces in order.
+    bool stepAdded_ = false;
+    bool tidying_ = false;
+    // An edit was made since the pieces were last put in order, beginning
+    // at editedAt_ or after, and these blocks began before it.
+    bool edited_ = false;
+    int editedAt_ = 0;
+    std::vector<LongParagraphs::BlockStart> kept_;
+    LongParagraphs::BlockStart selectionStart_;
+    LongParagraphs::BlockStart beforeSelectionStart_{-1, false};
+    // Within a drop: where its text was put in.
+    bool dropping_ = false;
+    struct Dropped {
+        QTextCursor from;
+        QTextCursor to;
+        bool lineEnds;
+    };
+    std::optional<Dropped> dropped_;
+    // Puts in order an edit made outside the area's own events (a command
+    // of its menu) once it is done.
+    QTimer* tidyLater_ = nullptr;
 };

@@ -16,6 +16,9 @@ struct LB_WorksheetItems_Row;
 //   a refresh replaces it while the palette is still active (the window
 //   system may activate a worksheet window before it deactivates the
 //   palette); then the deactivation keeps nothing more;
+// - changed while the palette is inactive (a drop from another program, a
+//   paste with the middle button, an input method), is kept before the
+//   next refresh too, as that change was kept by no deactivation;
 // - is left in the area, cursor and undo steps and all, by a refresh that
 //   shows the same item's kept text again;
 // - is pending while it differs from its item's stored text, and the
@@ -45,12 +48,22 @@ public:
     // it does unless a refresh kept it already since the activation.
     bool PaletteDeactivated();
     // Whether a refresh must keep the text before it replaces it: the
-    // palette is active, so no deactivation has kept it.
-    bool KeepsBeforeRefresh() const { return active_; }
+    // palette is active, so no deactivation has kept it, or the text
+    // changed since it was last kept.
+    bool KeepsBeforeRefresh() const { return active_ || changedSinceKept_; }
     void KeptBeforeRefresh() { keptBeforeRefresh_ = true; }
-    // The user typed or scrolled: what the area shows now is what the
-    // deactivation keeps.
-    void UserChangedText() { keptBeforeRefresh_ = false; }
+    // The text was kept (RememberCurrentVariables), or left the area.
+    void TextKept() { changedSinceKept_ = false; }
+    // The user scrolled: what the area shows now is what the deactivation
+    // keeps.
+    void UserScrolled() { keptBeforeRefresh_ = false; }
+    // The user changed the text, whatever window was active: a refresh
+    // keeps it before it binds anew.
+    void UserChangedText()
+    {
+        keptBeforeRefresh_ = false;
+        changedSinceKept_ = true;
+    }
 
     // The palette was bound by a refresh, whose reset comes next.
     void BoundForRefresh() { refreshing_ = true; }
@@ -76,6 +89,8 @@ private:
     bool active_ = false;
     // Kept before a refresh since the activation, and not changed since.
     bool keptBeforeRefresh_ = false;
+    // The user changed the text since it was last kept.
+    bool changedSinceKept_ = false;
     // Bound by a refresh whose reset has not run yet.
     bool refreshing_ = false;
     // The stored content whose text as shown shown_ holds.

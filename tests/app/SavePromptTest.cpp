@@ -3,8 +3,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
+#include <QDropEvent>
 #include <QFile>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -641,4 +644,70 @@ TEST_F(PendingTextTest, DeletingTheItemOfAKeptTextBehindAnotherWorksheetDeletesO
     const std::size_t questions = asked.size();
     first.close();
     EXPECT_EQ(asked.size(), questions);
+}
+
+// A drop from another program lands while that program is active, so the
+// palette is inactive: the text dropped is kept as any other change, and a
+// click on the worksheet window (its activation refreshes the palette)
+// finds it in the area, with the title's mark, and Save stores it. Qt drops
+// within a step to undo before its layout is told of the change: a drop of
+// a few thousand characters into a paragraph laid out on many lines must
+// not read lines the layout no longer holds.
+TEST_F(PendingTextTest, ADropWhileThePaletteIsInactiveIsKeptAndSaved)
+{
+    MainWindow& window = WorksheetWithTypedText();
+    InspectorWindow& palette = *Globals::theInspectorWindow;
+    QPlainTextEdit* area = palette.TextArea_Text();
+    saveAnswer = folder_.filePath(QStringLiteral("t.klvn"));
+    const auto words = [](int characters) {
+        QString text;
+        while (text.size() < characters) text += QStringLiteral("Write the numbers into each field ");
+        return text;
+    };
+    struct Case {
+        const char* what;
+        QString pasted;  // after the typed text, before the drop
+        QString dropped;
+        bool inTheMiddle;
+    };
+    const Case cases[] = {
+        {"a word at the end", QString(), QStringLiteral(" and class"), false},
+        {"a long text within a long paragraph", words(2000), words(3000), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Type("Name and date");
+        QApplication::clipboard()->setText(c.pasted);
+        if (!c.pasted.isEmpty()) area->paste();
+        QString text = QStringLiteral("Name and date") + c.pasted;
+        // Another program comes to the front and drops its text.
+        QApplication::setActiveWindow(nullptr);
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(palette.isActiveWindow());
+        QTextCursor at = area->textCursor();
+        at.setPosition(c.inTheMiddle ? int(text.size()) / 2 : int(text.size()));
+        area->setTextCursor(at);
+        area->ensureCursorVisible();
+        area->viewport()->repaint();
+        const QPoint place = area->cursorRect().center();
+        text.insert(area->cursorForPosition(place).position(), c.dropped);
+        QMimeData data;
+        data.setText(c.dropped);
+        QDragEnterEvent enter(place, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(area->viewport(), &enter);
+        QDragMoveEvent move(place, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(area->viewport(), &move);
+        QDropEvent drop(place, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(area->viewport(), &drop);
+        ASSERT_EQ(area->toPlainText(), text);
+
+        QApplication::setActiveWindow(&window);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(area->toPlainText(), text);
+        EXPECT_TRUE(window.isWindowModified());
+        Press(&window, Qt::Key_S, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(SavedText(saveAnswer), "<text>" + text.toStdString() + "</text>");
+        EXPECT_FALSE(window.isWindowModified());
+    }
 }

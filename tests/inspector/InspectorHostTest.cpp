@@ -188,14 +188,22 @@ TEST_F(InspectorHostTest, ThePalettesPendingTextFollowsTheRule)
     const RowRecordPtr group = Bound();
     InspectorPalette::Toggle();
     auto& inspector = *Globals::theInspectorWindow;
-    for (const Case& c : cases) {
-        const QString typed = QString::fromUtf16(c.typed);
-        SCOPED_TRACE(std::string(c.stored) + " / " + typed.toStdString());
-        group->Item_1_Content = c.stored;
+    // As the worksheet window's selection handler: a row selected anew
+    // drops the text typed for the last case.
+    const auto select = [&](int row) {
+        list.SetListIndex(row);
         inspector.GetCurrentVariables();
         inspector.ResetControls();
         inspector.PrepareStaticControls();
         inspector.PrepareDynamicControls();
+        inspector.RememberCurrentVariables();
+    };
+    for (const Case& c : cases) {
+        const QString typed = QString::fromUtf16(c.typed);
+        SCOPED_TRACE(std::string(c.stored) + " / " + typed.toStdString());
+        select(0);
+        group->Item_1_Content = c.stored;
+        select(1);
         ASSERT_TRUE(inspector.TextArea_Text()->isEnabled());
         EXPECT_FALSE(inspector.HasPendingText(worksheet));
         inspector.TextArea_Text()->setPlainText(typed);

@@ -219,7 +219,11 @@ protected:
         EXPECT_EQ(marks.front().word.toStdString(), "Naem");
         EXPECT_EQ(marks.back().word.toStdString(), "wrold");
         EXPECT_EQ(marks[marks.size() - 2].word.toStdString(), "chchildren");
-        EXPECT_NE(std::find(marks.begin(), marks.end(), Marked{inLongParagraph + 1, QStringLiteral("chidlren")}),
+        // Where the edit put it, the long paragraph now in pieces.
+        const QTextCursor typo = area->document()->find(QStringLiteral(" chidlren "));
+        ASSERT_FALSE(typo.isNull());
+        EXPECT_GE(typo.selectionStart(), inLongParagraph);
+        EXPECT_NE(std::find(marks.begin(), marks.end(), Marked{typo.selectionStart() + 1, QStringLiteral("chidlren")}),
                   marks.end());
     }
 
@@ -632,7 +636,8 @@ TEST_F(TextAreaSpellingTest, AHeldWordGoesWithTheTextItWasTypedIn)
 
 // A word the check has not come to yet, as on a machine too busy to check
 // in the turn of an edit: its menu checks it on the spot, offers its
-// suggestions and marks it at once, typed or put in by the program.
+// suggestions and marks it at once, typed or put in by the program; a word
+// the dictionary knows stays as it is.
 TEST_F(TextAreaSpellingTest, TheMenuOfAWordNotYetCheckedOffersItsSuggestionsAtOnce)
 {
     InspectorWindow& inspector = OpenOnText(OpenWindow());
@@ -655,6 +660,11 @@ TEST_F(TextAreaSpellingTest, TheMenuOfAWordNotYetCheckedOffersItsSuggestionsAtOn
         road.putIn();
         ASSERT_TRUE(highlighter->Pending());
         ASSERT_TRUE(DrawnMarks(area).empty());
+
+        // A word the dictionary knows is neither marked nor offered as its
+        // own suggestion.
+        EXPECT_EQ(Captions(std::unique_ptr<QMenu>(Spelling(area)->MenuAt(8))->actions()), UsualMenu(area));
+        EXPECT_TRUE(DrawnMarks(area).empty());
 
         area->moveCursor(QTextCursor::End);
         const QPoint place = area->cursorRect().center();

@@ -17,6 +17,8 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QTextOption>
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -27,6 +29,7 @@
 #include "inspector/TextAreaState.h"
 #include "model/KindKeys.h"
 #include "model/RowTag.h"
+#include "platform/Random.h"
 
 using namespace MainWindowDriver;
 
@@ -462,6 +465,58 @@ TEST_F(TextAreaTest, ARefreshLeavesTheStoredTextShownAsItIs)
     EXPECT_EQ(area->textCursor().position(), 0);
 }
 
+// A paragraph grown past a piece by pastes each shorter than a piece, or by
+// typing, is in pieces once the edit that grows it is done: a key lays out
+// the piece it changes and the pieces in sight, not the paragraph.
+TEST_F(TextAreaTest, AParagraphGrownByAnyRoadIsInPiecesOnceTheEditIsDone)
+{
+    struct Road {
+        const char* how;
+        std::function<QString(QPlainTextEdit*)> grow;  // what it put in
+    };
+    const Road roads[] = {
+        {"pasted",
+         [](QPlainTextEdit* area) {
+             QString pasted;
+             for (int paste = 0; paste < 6; ++paste) {
+                 Paste(area, Words(8000));
+                 pasted += Words(8000);
+             }
+             return pasted;
+         }},
+        {"typed",
+         [](QPlainTextEdit* area) {
+             const QString typed = Words(8150) + QStringLiteral("and then some more words, typed one after another");
+             Paste(area, typed.left(8150));
+             QTest::keyClicks(area, typed.mid(8150));
+             return typed;
+         }},
+    };
+    QPlainTextEdit* area = OpenOn(QStringLiteral("Start: "));
+    area->setFocus();
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.how);
+        Add(*window_, KindKeys::Text);
+        area->moveCursor(QTextCursor::End);
+        const QString start = TextAreaState::Typed(*area);
+        const QString grown = road.grow(area);
+        ASSERT_EQ(TextAreaState::Typed(*area), start + grown);
+        EXPECT_GT(LongParagraphs::Continuations(*area->document()), 0);
+
+        // What a key in its middle lays out, and the paint after it.
+        QTextCursor cursor = area->textCursor();
+        cursor.setPosition(area->document()->characterCount() / 2);
+        area->setTextCursor(cursor);
+        area->viewport()->repaint();
+        for (QTextBlock block = area->document()->begin(); block.isValid(); block = block.next())
+            block.layout()->clearLayout();
+        QTest::keyClick(area, Qt::Key_X);
+        area->viewport()->repaint();
+        EXPECT_LE(LaidOut(area), 2 * LongParagraphs::PieceCharacters);
+        EXPECT_EQ(TextAreaState::Typed(*area).size(), start.size() + grown.size() + 1);
+    }
+}
+
 TEST(LongParagraphs, ALongRunIsOneWithNoChanceToBreakALine)
 {
     const qsizetype most = LongParagraphs::LongestRun;
@@ -549,5 +604,225 @@ TEST(LongParagraphs, ATextShownInPiecesReadsBackAsShown)
         area.selectAll();
         area.copy();
         EXPECT_EQ(QApplication::clipboard()->text(), QString(shown).replace(QChar::Nbsp, QLatin1Char(' ')));
+    }
+}
+
+namespace {
+
+// A text area fed random edits as the user makes them (keys typed over a
+// selection or not, Backspace, Delete, cuts, copies, pastes and drops with
+// and without line ends, undo and redo), beside a plain text given the same
+// edits: after each, the area's text as an item stores it, and what a copy
+// or cut takes, is the plain text's, whatever piece or edge between pieces
+// the edit lands on, and every edit is one step to undo and redo.
+class PlainTextTwin {
+public:
+    PlainTextTwin(std::uint64_t seed, const QString& text) : random_(seed)
+    {
+        area_.resize(320, 148);
+        area_.show();
+        area_.ShowText(text);
+        states_.push_back(text);
+    }
+
+    void Edit()
+    {
+        const std::int64_t kind = random_.InRange(0, 99);
+        if (kind < 10) return Undo();
+        if (kind < 16) return Redo();
+        const int anchor = Place();
+        int end = anchor;
+        if (kind >= 55) {
+            end = std::clamp(anchor + int(random_.InRange(-3000, 3000)), 0, Last());
+            if (random_.InRange(0, 3) == 0) end = Place();
+        }
+        QTextCursor cursor(area_.document());
+        cursor.setPosition(anchor);
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
+        area_.setTextCursor(cursor);
+        const int from = Plain(cursor.selectionStart());
+        const int to = Plain(cursor.selectionEnd());
+        const bool hadSelection = cursor.hasSelection();
+        steps_ = area_.document()->availableUndoSteps();
+        last_ = "edit " + std::to_string(kind) + " from " + std::to_string(anchor) + " to " + std::to_string(end) +
+                " (plain " + std::to_string(from) + " to " + std::to_string(to) + ")";
+        QString text = Now();
+        const QString selected = text.mid(from, to - from);
+        if (kind < 70) {
+            // A letter, a blank or a line end typed, in place of the selection.
+            static const struct {
+                Qt::Key key;
+                const char* text;
+            } keys[] = {{Qt::Key_A, "a"}, {Qt::Key_Z, "z"}, {Qt::Key_Space, " "}, {Qt::Key_Return, "\n"}};
+            const auto& key = keys[random_.InRange(0, 3)];
+            last_ += std::string(" typing ") + (key.key == Qt::Key_Return ? "Return" : key.text);
+            QTest::keyClick(&area_, key.key);
+            text.replace(from, to - from, QLatin1String(key.text));
+        } else if (kind < 78) {
+            const bool back = random_.InRange(0, 1) == 0;
+            QTest::keyClick(&area_, back ? Qt::Key_Backspace : Qt::Key_Delete);
+            if (hadSelection) text.remove(from, to - from);
+            else if (back && from > 0) text.remove(from - 1, 1);
+            else if (!back && from < text.size()) text.remove(from, 1);
+        } else if (kind < 84) {
+            QTest::keyClick(&area_, Qt::Key_X, Qt::ControlModifier);
+            if (from != to) EXPECT_EQ(QApplication::clipboard()->text(), selected) << "cut";
+            text.remove(from, to - from);
+        } else if (kind < 88) {
+            QTest::keyClick(&area_, Qt::Key_C, Qt::ControlModifier);
+            if (from != to) EXPECT_EQ(QApplication::clipboard()->text(), selected) << "copied";
+            return Check();
+        } else if (kind < 92) {
+            // Dropped from another program where the cursor shows (a drop
+            // takes no selection away).
+            const QString dropped = Pasted();
+            area_.ensureCursorVisible();
+            const QPoint place = area_.cursorRect().center();
+            const int at = area_.cursorForPosition(place).position();
+            last_ += " dropping " + std::to_string(dropped.size()) + " characters at " + std::to_string(at);
+            text.insert(Plain(at), dropped);
+            QMimeData data;
+            data.setText(dropped);
+            QDragEnterEvent enter(place, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(area_.viewport(), &enter);
+            QDropEvent drop(place, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(area_.viewport(), &drop);
+        } else {
+            const QString pasted = Pasted();
+            last_ += " pasting " + std::to_string(pasted.size()) + " characters";
+            QApplication::clipboard()->setText(pasted);
+            QTest::keyClick(&area_, Qt::Key_V, Qt::ControlModifier);
+            text.replace(from, to - from, pasted);
+        }
+        Done(text);
+    }
+
+    // What the area holds reads as the plain text, and no block is longer
+    // than a piece, so that a key lays out one piece at most.
+    void Check() const
+    {
+        const QString typed = TextAreaState::Typed(area_);
+        ASSERT_TRUE(typed == Now()) << Difference(typed, Now()) << " after " << last_;
+        for (QTextBlock block = area_.document()->begin(); block.isValid(); block = block.next())
+            ASSERT_LE(block.length() - 1, LongParagraphs::PieceCharacters) << "block " << block.blockNumber();
+    }
+
+private:
+    const QString& Now() const { return states_[at_]; }
+
+    // Where two texts part, with a few characters around.
+    static std::string Difference(const QString& area, const QString& plain)
+    {
+        qsizetype at = 0;
+        while (at < area.size() && at < plain.size() && area[at] == plain[at]) ++at;
+        const auto around = [&](const QString& text) {
+            return text.mid(std::max<qsizetype>(at - 20, 0), 40)
+                .replace(QLatin1Char('\n'), QLatin1Char('|'))
+                .toStdString();
+        };
+        return "the area reads \"" + around(area) + "\" (" + std::to_string(area.size()) +
+               " characters), the plain text \"" + around(plain) + "\" (" + std::to_string(plain.size()) +
+               " characters), apart from " + std::to_string(at);
+    }
+    int Last() const { return area_.document()->characterCount() - 1; }
+
+    // Anywhere, or at an edge between pieces or a character or two beside it.
+    int Place()
+    {
+        std::vector<int> edges;
+        for (QTextBlock block = area_.document()->begin(); block.isValid(); block = block.next())
+            if (LongParagraphs::ContinuesParagraph(block)) edges.push_back(block.position());
+        if (edges.empty() || random_.InRange(0, 1) == 0) return int(random_.InRange(0, Last()));
+        const int edge = edges[random_.InRange(0, std::int64_t(edges.size()) - 1)];
+        return std::clamp(edge + int(random_.InRange(-2, 2)), 0, Last());
+    }
+
+    // The place in the plain text of a place in the area: a break between
+    // pieces is no character.
+    int Plain(int position) const
+    {
+        int breaks = 0;
+        for (QTextBlock block = area_.document()->begin(); block.isValid() && block.position() <= position;
+             block = block.next())
+            breaks += LongParagraphs::ContinuesParagraph(block);
+        return position - breaks;
+    }
+
+    QString Pasted()
+    {
+        switch (random_.InRange(0, 9)) {
+        case 0: return QStringLiteral("\n");
+        case 1: return QStringLiteral("two\nlines ");
+        case 2: return Words(int(random_.InRange(100, 3000))) + QStringLiteral("\nand more ");
+        case 3: return Words(int(random_.InRange(7000, 8192)));
+        case 4: return Words(20000) + QStringLiteral("\nTAILMARK");
+        case 5: return QStringLiteral("\n") + Number(9000) + QStringLiteral("\n");
+        default: return Words(int(random_.InRange(1, 40)));
+        }
+    }
+
+    // The edit made one step to undo, or joined the last one as Qt joins
+    // characters typed one after another: undone and done again, the text
+    // is the one before that step and then the one after the edit.
+    void Done(const QString& text)
+    {
+        // A key that changed nothing (Delete at the end) leaves the steps
+        // to undo and redo as they were.
+        if (text == Now() && area_.document()->availableUndoSteps() == steps_) return Check();
+        states_.resize(at_ + 1);
+        area_.undo();
+        const QString undone = TextAreaState::Typed(area_);
+        area_.redo();
+        if (undone == states_[at_]) {
+            states_.push_back(text);
+            ++at_;
+        } else {
+            ASSERT_TRUE(at_ > 0 && undone == states_[at_ - 1])
+                << "undone, " << last_ << " leaves a text no edit made: " << Difference(undone, states_[at_]);
+            states_[at_] = text;
+        }
+        Check();
+    }
+
+    void Undo()
+    {
+        last_ = "undo";
+        QTest::keyClick(&area_, Qt::Key_Z, Qt::ControlModifier);
+        if (at_ > 0) --at_;
+        Check();
+    }
+
+    void Redo()
+    {
+        last_ = "redo";
+        QTest::keyClick(&area_, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        if (at_ + 1 < states_.size()) ++at_;
+        Check();
+    }
+
+    Random random_;
+    TextArea area_;
+    std::vector<QString> states_;
+    std::size_t at_ = 0;
+    int steps_ = 0;
+    std::string last_;
+};
+
+}  // namespace
+
+// A paragraph of words and a long number, each in pieces, between short
+// ones; each seed makes its own few hundred edits.
+TEST(LongParagraphs, EveryEditReadsAsInAPlainText)
+{
+    const QString text = QStringLiteral("Start\n") + Words(5 * int(LongParagraphs::PieceCharacters)) +
+                         QStringLiteral("\n") + Number(3 * int(LongParagraphs::PieceCharacters)) +
+                         QStringLiteral("\nend");
+    for (const std::uint64_t seed : {1u, 2u, 3u, 4u}) {
+        SCOPED_TRACE(seed);
+        PlainTextTwin twin(seed, text);
+        for (int edit = 0; edit < 300 && !::testing::Test::HasFatalFailure(); ++edit) {
+            SCOPED_TRACE(edit);
+            twin.Edit();
+        }
     }
 }
