@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <span>
 #include <unordered_map>
@@ -24,14 +26,15 @@ std::vector<std::string> SplitAtBlanks(const std::string& text)
     std::vector<std::string> words;
     if (text.empty()) return words;
     words.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), ' ')) + 1);
-    std::size_t start = 0;
+    const char* start = text.data();
+    const char* const end = start + text.size();
     for (;;) {
-        const auto blank = text.find(' ', start);
-        if (blank == std::string::npos) {
-            words.push_back(text.substr(start));
+        const auto* blank = static_cast<const char*>(std::memchr(start, ' ', static_cast<std::size_t>(end - start)));
+        if (!blank) {
+            words.emplace_back(start, end);
             return words;
         }
-        words.push_back(text.substr(start, blank - start));
+        words.emplace_back(start, blank);
         start = blank + 1;
     }
 }
@@ -143,6 +146,7 @@ public:
           limit_(limit),
           font_(font),
           metrics_(TextMetrics::Current()),
+          measured_(metrics_.MeasureWords(words, font)),
           blank_(metrics_.TextWidth(" ", font)),
           doubt_(font.Size > 0 ? font.Size / 4 : 0),
           plain_(plainText),
@@ -150,9 +154,9 @@ public:
     {
         wordWidths_.reserve(words.size());
         lineEnds_.reserve(words.size());
-        for (const auto& word : words) {
-            lineEnds_.push_back(HasMarker(word));
-            wordWidths_.push_back(lineEnds_.back() ? 0 : metrics_.TextWidth(word, font));
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            lineEnds_.push_back(HasMarker(words[i]));
+            wordWidths_.push_back(lineEnds_.back() ? 0 : measured_->Width(i));
         }
     }
 
@@ -187,10 +191,8 @@ public:
                             std::none_of(words_.begin() + static_cast<std::ptrdiff_t>(first),
                                          words_.begin() + static_cast<std::ptrdiff_t>(end),
                                          [](const std::string& word) { return word.empty() || HasMarker(word); });
-        if (joined) {
-            const std::span<const std::string> shown(words_.data() + first, end - first);
-            if (const std::optional<double> width = metrics_.JoinedWidth(shown, font_)) return *width;
-        }
+        if (joined)
+            if (const std::optional<double> width = measured_->JoinedWidth(first, end)) return *width;
         return metrics_.TextWidth(line, font_);
     }
 
@@ -280,6 +282,8 @@ private:
     const double limit_;
     const FontSpec& font_;
     const TextMetrics& metrics_;
+    // Each word of the text measured once.
+    const std::unique_ptr<TextMetrics::Words> measured_;
     const double blank_;
     const double doubt_;
     // No character that makes a line wider than its words and blanks.
@@ -337,8 +341,8 @@ public:
         // Enough for every text of a few full worksheets, or of a document
         // of texts of several megabytes: 64 MB in two halves. When the newer
         // half is full, the older one goes, so that the texts just wrapped
-        // stay for the drawing that follows their sizing.
-        if (size > HalfBytes) return;
+        // stay for the drawing that follows their sizing. A text larger than
+        // a half (one of the 16 MB a document holds) is a half of its own.
         if (recentBytes_ + size > HalfBytes) {
             std::erase_if(texts_, [this](const auto& text) { return text.second.generation != generation_; });
             ++generation_;

@@ -1,6 +1,7 @@
 #include "model/M_TextProcessing.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "model/Debug.h"
@@ -56,14 +57,24 @@ std::string ReplaceLineEndings(std::string_view source, std::string_view lineEnd
     Debug::Log("M_TextProcessing.ReplaceLineEndings");
     std::string result;
     result.reserve(source.size());
-    for (std::size_t i = 0; i < source.size();) {
-        if (const std::size_t end = LineEndAt(source, i)) {
-            result += lineEnding;
-            i += end;
-        } else {
-            result += source[i++];
-        }
+    // The bytes a line end can start with; the runs between them are
+    // copied whole.
+    static constexpr std::array<bool, 256> starts = [] {
+        std::array<bool, 256> table{};
+        for (const char32_t c : LineEndCharacters) table[c < 0x80 ? c : 0xE0 | (c >> 12)] = true;
+        return table;
+    }();
+    std::size_t copied = 0;
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        if (!starts[static_cast<unsigned char>(source[i])]) continue;
+        const std::size_t end = LineEndAt(source, i);
+        if (end == 0) continue;
+        result.append(source, copied, i - copied);
+        result += lineEnding;
+        i += end - 1;
+        copied = i + 1;
     }
+    result.append(source, copied);
     return result;
 }
 

@@ -32,6 +32,32 @@ std::optional<double> TextMetrics::JoinedWidth(std::span<const std::string>, con
     return std::nullopt;
 }
 
+namespace {
+class AskedEachTime : public TextMetrics::Words {
+public:
+    AskedEachTime(const TextMetrics& metrics, std::span<const std::string> words, const FontSpec& font)
+        : metrics_(metrics), words_(words), font_(font)
+    {
+    }
+    double Width(std::size_t i) override { return metrics_.TextWidth(words_[i], font_); }
+    std::optional<double> JoinedWidth(std::size_t first, std::size_t stop) override
+    {
+        return metrics_.JoinedWidth(words_.subspan(first, stop - first), font_);
+    }
+
+private:
+    const TextMetrics& metrics_;
+    std::span<const std::string> words_;
+    const FontSpec& font_;
+};
+}  // namespace
+
+std::unique_ptr<TextMetrics::Words> TextMetrics::MeasureWords(std::span<const std::string> words,
+                                                              const FontSpec& font) const
+{
+    return std::make_unique<AskedEachTime>(*this, words, font);
+}
+
 std::uint64_t TextMetrics::Revision()
 {
     return (Installs() << 32) | Current().FontsRevision();

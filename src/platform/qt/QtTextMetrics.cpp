@@ -3,8 +3,17 @@
 #include <QPaintDevice>
 
 #include <atomic>
+#include <climits>
 #include <cmath>
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace {
 std::atomic<int>& FontsGeneration()
@@ -134,6 +143,107 @@ struct QtTextMetrics::Measured {
         blankPairs.emplace(key, blank);
         return blank;
     }
+
+    // What a word gives a line: its advance and, when it is a word of plain
+    // Latin text, the characters a blank beside it meets.
+    struct Part {
+        double advance = 0;
+        char32_t first = 0;
+        char32_t last = 0;
+        bool plain = false;
+    };
+
+    Part PartOf(const std::string& word)
+    {
+        Part part;
+        part.plain = PlainLatinWord(word, part.first, part.last);
+        part.advance = KeptAdvance(word);
+        return part;
+    }
+
+    // The joined width of words whose parts `partOf` gives.
+    template <class PartOf>
+    std::optional<double> Joined(std::span<const std::string> words, PartOf&& partOf)
+    {
+        // A line's glyphs are its words' glyphs and its blanks', with the same
+        // advances as alone, but for kerning with the blanks: their sum, in
+        // Qt's exact units, is what measuring the line gives.
+        if (!adds || words.empty()) return std::nullopt;
+        double advance = 0;
+        char32_t previous = 0;
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            const Part& part = partOf(words[i]);
+            if (!part.plain) return std::nullopt;
+            if (i > 0) advance += BlankBetween(previous, part.first);
+            advance += part.advance;
+            previous = part.last;
+        }
+        // A font whose shaping joins more than neighbours (contextual forms
+        // across blanks) shows it in the first lines: it is measured from then on.
+        if (checksLeft > 0) {
+            --checksLeft;
+            std::string line = words.front();
+            for (std::size_t i = 1; i < words.size(); ++i) line += ' ' + words[i];
+            const double measured = Advance(line);
+            if (measured != advance) {
+                adds = false;
+                return measured * scale;
+            }
+        }
+        return advance * scale;
+    }
+};
+
+// The words of a text, each different word measured once, as it first
+// comes: a long text holds more different words than the widths kept for
+// the whole program.
+class QtTextMetrics::MeasuredWords : public TextMetrics::Words {
+public:
+    MeasuredWords(std::span<const std::string> words, std::shared_ptr<Measured> font)
+        : words_(words), font_(std::move(font)), ids_(words.size(), Unknown)
+    {
+    }
+
+    double Width(std::size_t i) override { return PartOf(i).advance * font_->scale; }
+
+    std::optional<double> JoinedWidth(std::size_t first, std::size_t stop) override
+    {
+        std::size_t i = first;
+        return font_->Joined(words_.subspan(first, stop - first),
+                             [&](const std::string&) -> const Measured::Part& { return PartOf(i++); });
+    }
+
+private:
+    static constexpr std::uint32_t Unknown = UINT32_MAX;
+    static constexpr std::uint32_t Long = UINT32_MAX - 1;
+    // Words longer than this are not kept: one such is seldom met twice.
+    static constexpr std::size_t MaxKeptLength = 256;
+
+    const Measured::Part& PartOf(std::size_t i)
+    {
+        std::uint32_t& id = ids_[i];
+        if (id == Unknown) {
+            const std::string& word = words_[i];
+            if (word.size() > MaxKeptLength || parts_.size() >= Long) {
+                id = Long;
+            } else {
+                const auto [known, added] = idOf_.try_emplace(word, static_cast<std::uint32_t>(parts_.size()));
+                if (added) parts_.push_back(font_->PartOf(word));
+                id = known->second;
+            }
+        }
+        if (id != Long) return parts_[id];
+        long_ = font_->PartOf(words_[i]);
+        return long_;
+    }
+
+    std::span<const std::string> words_;
+    std::shared_ptr<Measured> font_;
+    // Per word of the text, the index of its part.
+    std::vector<std::uint32_t> ids_;
+    std::unordered_map<std::string_view, std::uint32_t> idOf_;
+    std::vector<Measured::Part> parts_;
+    Measured::Part long_;
 };
 
 QtTextMetrics::QtTextMetrics() : generation_(FontsGeneration().load()) {}
@@ -164,9 +274,10 @@ QFont QtTextMetrics::ToQFont(const FontSpec& wanted, const QPaintDevice* device)
     return font;
 }
 
-QtTextMetrics::Measured* QtTextMetrics::Find(const FontSpec& wanted) const
+const std::shared_ptr<QtTextMetrics::Measured>& QtTextMetrics::Find(const FontSpec& wanted) const
 {
-    if (!(wanted.Size > 0)) return nullptr;
+    static const std::shared_ptr<Measured> none;
+    if (!(wanted.Size > 0)) return none;
     const int generation = FontsGeneration().load();
     if (generation != generation_) {
         fonts_.clear();
@@ -175,60 +286,49 @@ QtTextMetrics::Measured* QtTextMetrics::Find(const FontSpec& wanted) const
     for (const auto& font : fonts_) {
         const FontSpec& s = font->key;
         if (s.Size == wanted.Size && s.Bold == wanted.Bold && s.Italic == wanted.Italic && s.Family == wanted.Family)
-            return font.get();
+            return font;
     }
     if (fonts_.size() >= MaxFonts) fonts_.clear();
-    fonts_.push_back(std::make_unique<Measured>(wanted));
-    return fonts_.back().get();
+    fonts_.push_back(std::make_shared<Measured>(wanted));
+    return fonts_.back();
 }
 
 double QtTextMetrics::TextWidth(const std::string& text, const FontSpec& wanted) const
 {
-    Measured* font = Find(wanted);
+    Measured* font = Find(wanted).get();
     if (!font) return 0;
     return font->KeptAdvance(text) * font->scale;
 }
 
 std::optional<double> QtTextMetrics::JoinedWidth(std::span<const std::string> words, const FontSpec& wanted) const
 {
-    // A line's glyphs are its words' glyphs and its blanks', with the same
-    // advances as alone, but for kerning with the blanks: their sum, in
-    // Qt's exact units, is what measuring the line gives.
-    Measured* font = Find(wanted);
-    if (!font || !font->adds || words.empty()) return std::nullopt;
-    double advance = 0;
-    char32_t previous = 0;
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        char32_t first = 0;
-        char32_t last = 0;
-        if (!PlainLatinWord(words[i], first, last)) return std::nullopt;
-        if (i > 0) advance += font->BlankBetween(previous, first);
-        advance += font->KeptAdvance(words[i]);
-        previous = last;
-    }
-    // A font whose shaping joins more than neighbours (contextual forms
-    // across blanks) shows it in the first lines: it is measured from then on.
-    if (font->checksLeft > 0) {
-        --font->checksLeft;
-        std::string line = words.front();
-        for (std::size_t i = 1; i < words.size(); ++i) line += ' ' + words[i];
-        const double measured = font->Advance(line);
-        if (measured != advance) {
-            font->adds = false;
-            return measured * font->scale;
-        }
-    }
-    return advance * font->scale;
+    Measured* font = Find(wanted).get();
+    if (!font) return std::nullopt;
+    Measured::Part part;
+    return font->Joined(words, [&](const std::string& word) -> const Measured::Part& {
+        // The advance of a word that is no plain Latin text is not needed.
+        part.plain = PlainLatinWord(word, part.first, part.last);
+        part.advance = part.plain ? font->KeptAdvance(word) : 0;
+        return part;
+    });
+}
+
+std::unique_ptr<TextMetrics::Words> QtTextMetrics::MeasureWords(std::span<const std::string> words,
+                                                                const FontSpec& wanted) const
+{
+    const std::shared_ptr<Measured>& font = Find(wanted);
+    if (!font) return TextMetrics::MeasureWords(words, wanted);
+    return std::make_unique<MeasuredWords>(words, font);
 }
 
 int QtTextMetrics::Ascent(const FontSpec& wanted) const
 {
-    const Measured* font = Find(wanted);
+    const Measured* font = Find(wanted).get();
     return font ? font->ascent : 0;
 }
 
 int QtTextMetrics::LineHeight(const FontSpec& wanted) const
 {
-    const Measured* font = Find(wanted);
+    const Measured* font = Find(wanted).get();
     return font ? font->lineHeight : 0;
 }
