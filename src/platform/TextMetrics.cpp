@@ -1,5 +1,8 @@
 #include "platform/TextMetrics.h"
 
+#include <string>
+#include <vector>
+
 #include "platform/FixedTextMetrics.h"
 
 namespace {
@@ -35,25 +38,27 @@ std::optional<double> TextMetrics::JoinedWidth(std::span<const std::string>, con
 namespace {
 class AskedEachTime : public TextMetrics::Words {
 public:
-    AskedEachTime(const TextMetrics& metrics, std::span<const std::string> words, const FontSpec& font)
+    AskedEachTime(const TextMetrics& metrics, const TextWords& words, const FontSpec& font)
         : metrics_(metrics), words_(words), font_(font)
     {
     }
-    double Width(std::size_t i) override { return metrics_.TextWidth(words_[i], font_); }
+    double Width(std::size_t i) override { return metrics_.TextWidth(std::string(words_[i]), font_); }
     std::optional<double> JoinedWidth(std::size_t first, std::size_t stop) override
     {
-        return metrics_.JoinedWidth(words_.subspan(first, stop - first), font_);
+        std::vector<std::string> joined;
+        joined.reserve(stop - first);
+        for (std::size_t i = first; i < stop; ++i) joined.emplace_back(words_[i]);
+        return metrics_.JoinedWidth(joined, font_);
     }
 
 private:
     const TextMetrics& metrics_;
-    std::span<const std::string> words_;
+    const TextWords words_;
     const FontSpec& font_;
 };
 }  // namespace
 
-std::unique_ptr<TextMetrics::Words> TextMetrics::MeasureWords(std::span<const std::string> words,
-                                                              const FontSpec& font) const
+std::unique_ptr<TextMetrics::Words> TextMetrics::MeasureWords(const TextWords& words, const FontSpec& font) const
 {
     return std::make_unique<AskedEachTime>(*this, words, font);
 }

@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 
+#include "platform/TextWords.h"
+
 // What drawing needs to know of a font: a text's width (real) and the font's
 // ascent and line height (whole points). Sizes are points at 72 per inch.
 struct FontSpec {
@@ -40,8 +42,8 @@ public:
         virtual std::optional<double> JoinedWidth(std::size_t first, std::size_t stop) = 0;
     };
     // By default the answers of TextWidth and JoinedWidth, asked each time.
-    // The words and the font must outlive the result.
-    virtual std::unique_ptr<Words> MeasureWords(std::span<const std::string> words, const FontSpec& font) const;
+    // The font must outlive the result.
+    virtual std::unique_ptr<Words> MeasureWords(const TextWords& words, const FontSpec& font) const;
 
     // The metrics that drawing uses. Until the desktop installs its own, a
     // fixed set (FixedTextMetrics) answers.

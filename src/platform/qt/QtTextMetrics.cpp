@@ -37,7 +37,7 @@ constexpr int JoinedWidthChecks = 8;
 // punctuation take the script of its letters) alone as between blanks, and
 // none of its characters combines with a blank. Gives its first and last
 // code points.
-bool PlainLatinWord(const std::string& word, char32_t& first, char32_t& last)
+bool PlainLatinWord(std::string_view word, char32_t& first, char32_t& last)
 {
     bool letter = false;
     bool any = false;
@@ -83,7 +83,11 @@ struct QtTextMetrics::Measured {
     int ascent;
     int lineHeight;
     // Widths of short texts as Qt measures them, before scaling.
-    std::unordered_map<std::string, double> widths;
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+    };
+    std::unordered_map<std::string, double, TextHash, std::equal_to<>> widths;
     // What a blank between two characters adds to their widths and the
     // blank's own, before scaling; keyed by the two characters.
     std::unordered_map<std::uint64_t, double> blankPairs;
@@ -112,10 +116,13 @@ struct QtTextMetrics::Measured {
     // The width as Qt measures it, before scaling to 72 per inch: a sum of
     // glyph advances, each a whole number of 1/64 units, so that sums of
     // such widths are exact.
-    double Advance(const std::string& text) const { return metrics.horizontalAdvance(QString::fromStdString(text)); }
+    double Advance(std::string_view text) const
+    {
+        return metrics.horizontalAdvance(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    }
 
     // Advance, kept for short texts.
-    double KeptAdvance(const std::string& text)
+    double KeptAdvance(std::string_view text)
     {
         if (text.size() > MaxWidthTextLength) return Advance(text);
         if (const auto known = widths.find(text); known != widths.end()) return known->second;
@@ -153,7 +160,7 @@ struct QtTextMetrics::Measured {
         bool plain = false;
     };
 
-    Part PartOf(const std::string& word)
+    Part PartOf(std::string_view word)
     {
         Part part;
         part.plain = PlainLatinWord(word, part.first, part.last);
@@ -161,18 +168,18 @@ struct QtTextMetrics::Measured {
         return part;
     }
 
-    // The joined width of words whose parts `partOf` gives.
-    template <class PartOf>
-    std::optional<double> Joined(std::span<const std::string> words, PartOf&& partOf)
+    // The joined width of `count` words: word(i) is word i, partOf(i) its part.
+    template <class WordAt, class PartAt>
+    std::optional<double> Joined(std::size_t count, WordAt&& word, PartAt&& partOf)
     {
         // A line's glyphs are its words' glyphs and its blanks', with the same
         // advances as alone, but for kerning with the blanks: their sum, in
         // Qt's exact units, is what measuring the line gives.
-        if (!adds || words.empty()) return std::nullopt;
+        if (!adds || count == 0) return std::nullopt;
         double advance = 0;
         char32_t previous = 0;
-        for (std::size_t i = 0; i < words.size(); ++i) {
-            const Part& part = partOf(words[i]);
+        for (std::size_t i = 0; i < count; ++i) {
+            const Part& part = partOf(i);
             if (!part.plain) return std::nullopt;
             if (i > 0) advance += BlankBetween(previous, part.first);
             advance += part.advance;
@@ -182,8 +189,11 @@ struct QtTextMetrics::Measured {
         // across blanks) shows it in the first lines: it is measured from then on.
         if (checksLeft > 0) {
             --checksLeft;
-            std::string line = words.front();
-            for (std::size_t i = 1; i < words.size(); ++i) line += ' ' + words[i];
+            std::string line(word(0));
+            for (std::size_t i = 1; i < count; ++i) {
+                line += ' ';
+                line += word(i);
+            }
             const double measured = Advance(line);
             if (measured != advance) {
                 adds = false;
@@ -199,7 +209,7 @@ struct QtTextMetrics::Measured {
 // the whole program.
 class QtTextMetrics::MeasuredWords : public TextMetrics::Words {
 public:
-    MeasuredWords(std::span<const std::string> words, std::shared_ptr<Measured> font)
+    MeasuredWords(const TextWords& words, std::shared_ptr<Measured> font)
         : words_(words), font_(std::move(font)), ids_(words.size(), Unknown)
     {
     }
@@ -208,9 +218,10 @@ public:
 
     std::optional<double> JoinedWidth(std::size_t first, std::size_t stop) override
     {
-        std::size_t i = first;
-        return font_->Joined(words_.subspan(first, stop - first),
-                             [&](const std::string&) -> const Measured::Part& { return PartOf(i++); });
+        if (stop <= first) return std::nullopt;
+        return font_->Joined(
+            stop - first, [&](std::size_t k) { return words_[first + k]; },
+            [&](std::size_t k) -> const Measured::Part& { return PartOf(first + k); });
     }
 
 private:
@@ -223,7 +234,7 @@ private:
     {
         std::uint32_t& id = ids_[i];
         if (id == Unknown) {
-            const std::string& word = words_[i];
+            const std::string_view word = words_[i];
             if (word.size() > MaxKeptLength || parts_.size() >= Long) {
                 id = Long;
             } else {
@@ -237,7 +248,8 @@ private:
         return long_;
     }
 
-    std::span<const std::string> words_;
+    // Held, so that the views into its text stay valid.
+    const TextWords words_;
     std::shared_ptr<Measured> font_;
     // Per word of the text, the index of its part.
     std::vector<std::uint32_t> ids_;
@@ -305,16 +317,17 @@ std::optional<double> QtTextMetrics::JoinedWidth(std::span<const std::string> wo
     Measured* font = Find(wanted).get();
     if (!font) return std::nullopt;
     Measured::Part part;
-    return font->Joined(words, [&](const std::string& word) -> const Measured::Part& {
-        // The advance of a word that is no plain Latin text is not needed.
-        part.plain = PlainLatinWord(word, part.first, part.last);
-        part.advance = part.plain ? font->KeptAdvance(word) : 0;
-        return part;
-    });
+    return font->Joined(
+        words.size(), [&](std::size_t i) -> std::string_view { return words[i]; },
+        [&](std::size_t i) -> const Measured::Part& {
+            // The advance of a word that is no plain Latin text is not needed.
+            part.plain = PlainLatinWord(words[i], part.first, part.last);
+            part.advance = part.plain ? font->KeptAdvance(words[i]) : 0;
+            return part;
+        });
 }
 
-std::unique_ptr<TextMetrics::Words> QtTextMetrics::MeasureWords(std::span<const std::string> words,
-                                                                const FontSpec& wanted) const
+std::unique_ptr<TextMetrics::Words> QtTextMetrics::MeasureWords(const TextWords& words, const FontSpec& wanted) const
 {
     const std::shared_ptr<Measured>& font = Find(wanted);
     if (!font) return TextMetrics::MeasureWords(words, wanted);

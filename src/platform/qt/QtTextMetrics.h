@@ -27,7 +27,7 @@ public:
     // and start characters, for words of plain Latin text.
     std::optional<double> JoinedWidth(std::span<const std::string> words, const FontSpec& font) const override;
     // Measures each different word once, as it first comes.
-    std::unique_ptr<Words> MeasureWords(std::span<const std::string> words, const FontSpec& font) const override;
+    std::unique_ptr<Words> MeasureWords(const TextWords& words, const FontSpec& font) const override;
 
     // A font whose size is font.Size device units on `device` (72 per inch
     // when no device is given).

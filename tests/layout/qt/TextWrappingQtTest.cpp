@@ -30,7 +30,8 @@ TEST(TextWrappingWithQtMetrics, BreaksWhereMeasuringEveryLineWould)
             for (const int words : {1, 7, 60, 300})
                 for (const bool layoutCharacters : {false, true}) {
                     const std::string text = WrapSample(words, ++texts, layoutCharacters);
-                    std::vector<std::string> w, lines;
+                    TextWords w;
+                    std::vector<std::string> lines;
                     std::vector<double> widths;
                     TextWrapping::Wrap(text, limit, font, w, lines, widths);
                     const Wrapped expected = WrapWordByWord(text, limit, font);
@@ -88,7 +89,8 @@ TEST(TextWrappingWithQtMetrics, WrapsAnewWhenTheFontsChange)
         QFont::removeSubstitutions(family);
         QFont::insertSubstitution(family, substitute);
         QtTextMetrics::FontsChanged();
-        std::vector<std::string> words, lines;
+        TextWords words;
+        std::vector<std::string> lines;
         std::vector<double> widths;
         TextWrapping::Wrap(text, 300, font, words, lines, widths);
         EXPECT_EQ(lines, WrapWordByWord(text, 300, font).lines) << substitute.toStdString();
