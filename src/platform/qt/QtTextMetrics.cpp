@@ -2,10 +2,12 @@
 
 #include <QPaintDevice>
 
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -233,28 +235,58 @@ private:
     const Measured::Part& PartOf(std::size_t i)
     {
         std::uint32_t& id = ids_[i];
-        if (id == Unknown) {
-            const std::string_view word = words_[i];
-            if (word.size() > MaxKeptLength || parts_.size() >= Long) {
-                id = Long;
-            } else {
-                const auto [known, added] = idOf_.try_emplace(word, static_cast<std::uint32_t>(parts_.size()));
-                if (added) parts_.push_back(font_->PartOf(word));
-                id = known->second;
-            }
-        }
-        if (id != Long) return parts_[id];
+        if (id == Unknown) id = words_[i].size() > MaxKeptLength ? Long : IdOf(i);
+        if (id != Long) return parts_[id].part;
         long_ = font_->PartOf(words_[i]);
         return long_;
     }
+
+    // The index of the part of word i's text, made when the text first comes.
+    // An open table: a text of megabytes holds its 100,000 different words
+    // among millions.
+    std::uint32_t IdOf(std::size_t i)
+    {
+        const std::string_view word = words_[i];
+        const std::size_t hash = std::hash<std::string_view>()(word);
+        if (2 * (parts_.size() + 1) > slots_.size()) Grow();
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+            const std::uint32_t held = slots_[slot];
+            if (held == 0) {
+                slots_[slot] = static_cast<std::uint32_t>(parts_.size() + 1);
+                parts_.push_back({hash, i, font_->PartOf(word)});
+                return static_cast<std::uint32_t>(parts_.size() - 1);
+            }
+            const Entry& entry = parts_[held - 1];
+            if (entry.hash == hash && words_[entry.word] == word) return held - 1;
+        }
+    }
+
+    void Grow()
+    {
+        slots_.assign(std::max<std::size_t>(1024, 2 * slots_.size()), 0);
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t id = 0; id < parts_.size(); ++id) {
+            std::size_t slot = parts_[id].hash & mask;
+            while (slots_[slot] != 0) slot = (slot + 1) & mask;
+            slots_[slot] = static_cast<std::uint32_t>(id + 1);
+        }
+    }
+
+    struct Entry {
+        std::size_t hash;
+        std::size_t word;  // the first word of the text that reads so
+        Measured::Part part;
+    };
 
     // Held, so that the views into its text stay valid.
     const TextWords words_;
     std::shared_ptr<Measured> font_;
     // Per word of the text, the index of its part.
     std::vector<std::uint32_t> ids_;
-    std::unordered_map<std::string_view, std::uint32_t> idOf_;
-    std::vector<Measured::Part> parts_;
+    // The table: one more than the index of an entry, 0 where none is.
+    std::vector<std::uint32_t> slots_;
+    std::vector<Entry> parts_;
     Measured::Part long_;
 };
 
