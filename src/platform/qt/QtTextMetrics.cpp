@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -170,6 +171,11 @@ struct QtTextMetrics::Measured {
         return part;
     }
 
+    // The different words of the long texts measured in this font, kept for
+    // the next one: a long text is measured anew after each edit.
+    struct Vocabulary;
+    std::unique_ptr<Vocabulary> vocabulary;
+
     // The joined width of `count` words: word(i) is word i, partOf(i) its part.
     template <class WordAt, class PartAt>
     std::optional<double> Joined(std::size_t count, WordAt&& word, PartAt&& partOf)
@@ -206,15 +212,107 @@ struct QtTextMetrics::Measured {
     }
 };
 
+// The different words measured in one font: an open table of their parts,
+// each word found by its hash and its bytes. A short word's bytes are held
+// in its entry, a longer one's in one string for all: the words of a text
+// of megabytes are compared without reaching into the text.
+struct QtTextMetrics::Measured::Vocabulary {
+    struct Entry {
+        static constexpr std::size_t Inline = 20;
+        std::size_t hash = 0;
+        Part part;
+        std::uint32_t length = 0;
+        std::uint32_t at = 0;  // where a longer word's bytes are in `longer`
+        char bytes[Inline] = {};
+    };
+
+    // A slot holds an entry's index, plus one, in its low half and the high
+    // half of its word's hash in its high half, so that most other words are
+    // told apart without reading their entries; 0 where none is.
+    static constexpr std::uint64_t IdBits = 0xFFFFFFFFu;
+    static std::uint64_t Check(std::size_t hash) { return (static_cast<std::uint64_t>(hash) >> 32) << 32; }
+
+    std::vector<std::uint64_t> table;
+    std::vector<Entry> entries;
+    std::string longer;
+
+    std::string_view Word(const Entry& entry) const
+    {
+        if (entry.length <= Entry::Inline) return {entry.bytes, entry.length};
+        return std::string_view(longer).substr(entry.at, entry.length);
+    }
+
+    // The index of word's entry, made with the part `measure` gives when the
+    // word is new.
+    template <class Measure>
+    std::uint32_t IdOf(std::string_view word, Measure&& measure)
+    {
+        const std::size_t hash = std::hash<std::string_view>()(word);
+        if (2 * (entries.size() + 1) > table.size()) Grow();
+        const std::size_t mask = table.size() - 1;
+        const std::uint64_t check = Check(hash);
+        for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+            const std::uint64_t held = table[slot];
+            if (held == 0) {
+                const auto id = static_cast<std::uint32_t>(entries.size());
+                table[slot] = check | (id + 1);
+                Entry& entry = entries.emplace_back();
+                entry.hash = hash;
+                entry.part = measure(word);
+                entry.length = static_cast<std::uint32_t>(word.size());
+                if (word.size() <= Entry::Inline) {
+                    std::memcpy(entry.bytes, word.data(), word.size());
+                } else {
+                    entry.at = static_cast<std::uint32_t>(longer.size());
+                    longer += word;
+                }
+                return id;
+            }
+            if ((held & ~IdBits) != check) continue;
+            const auto id = static_cast<std::uint32_t>((held & IdBits) - 1);
+            if (Word(entries[id]) == word) return id;
+        }
+    }
+
+    void Grow()
+    {
+        table.assign(std::max<std::size_t>(1024, 2 * table.size()), 0);
+        const std::size_t mask = table.size() - 1;
+        for (std::size_t id = 0; id < entries.size(); ++id) {
+            std::size_t slot = entries[id].hash & mask;
+            while (table[slot] != 0) slot = (slot + 1) & mask;
+            table[slot] = Check(entries[id].hash) | (id + 1);
+        }
+    }
+};
+
 // The words of a text, each different word measured once, as it first
 // comes: a long text holds more different words than the widths kept for
 // the whole program.
 class QtTextMetrics::MeasuredWords : public TextMetrics::Words {
 public:
-    MeasuredWords(const TextWords& words, std::shared_ptr<Measured> font)
-        : words_(words), font_(std::move(font)), ids_(words.size(), Unknown)
+    using Vocabulary = Measured::Vocabulary;
+
+    MeasuredWords(const QtTextMetrics& metrics, const TextWords& words, std::shared_ptr<Measured> font)
+        : metrics_(metrics),
+          words_(words),
+          font_(std::move(font)),
+          vocabulary_(font_->vocabulary ? std::move(font_->vocabulary) : std::make_unique<Vocabulary>()),
+          ids_(words.size(), Unknown)
     {
     }
+
+    // The words of a long text stay with its font for the next text, and
+    // no other font keeps any: one font's words are kept at most.
+    ~MeasuredWords() override
+    {
+        const std::size_t different = vocabulary_->entries.size();
+        if (different <= MaxWidths || different > MaxKept) return;
+        for (const auto& font : metrics_.fonts_) font->vocabulary.reset();
+        font_->vocabulary = std::move(vocabulary_);
+    }
+    MeasuredWords(const MeasuredWords&) = delete;
+    MeasuredWords& operator=(const MeasuredWords&) = delete;
 
     double Width(std::size_t i) override { return PartOf(i).advance * font_->scale; }
 
@@ -231,62 +329,32 @@ private:
     static constexpr std::uint32_t Long = UINT32_MAX - 1;
     // Words longer than this are not kept: one such is seldom met twice.
     static constexpr std::size_t MaxKeptLength = 256;
+    // The different words kept at most: far more than a language has.
+    static constexpr std::size_t MaxKept = std::size_t(1) << 18;
 
     const Measured::Part& PartOf(std::size_t i)
     {
         std::uint32_t& id = ids_[i];
-        if (id == Unknown) id = words_[i].size() > MaxKeptLength ? Long : IdOf(i);
-        if (id != Long) return parts_[id].part;
+        if (id == Unknown) {
+            const std::string_view word = words_[i];
+            if (word.size() > MaxKeptLength || vocabulary_->entries.size() >= Long) {
+                id = Long;
+            } else {
+                id = vocabulary_->IdOf(word, [this](std::string_view w) { return font_->PartOf(w); });
+            }
+        }
+        if (id != Long) return vocabulary_->entries[id].part;
         long_ = font_->PartOf(words_[i]);
         return long_;
     }
 
-    // The index of the part of word i's text, made when the text first comes.
-    // An open table: a text of megabytes holds its 100,000 different words
-    // among millions.
-    std::uint32_t IdOf(std::size_t i)
-    {
-        const std::string_view word = words_[i];
-        const std::size_t hash = std::hash<std::string_view>()(word);
-        if (2 * (parts_.size() + 1) > slots_.size()) Grow();
-        const std::size_t mask = slots_.size() - 1;
-        for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-            const std::uint32_t held = slots_[slot];
-            if (held == 0) {
-                slots_[slot] = static_cast<std::uint32_t>(parts_.size() + 1);
-                parts_.push_back({hash, i, font_->PartOf(word)});
-                return static_cast<std::uint32_t>(parts_.size() - 1);
-            }
-            const Entry& entry = parts_[held - 1];
-            if (entry.hash == hash && words_[entry.word] == word) return held - 1;
-        }
-    }
-
-    void Grow()
-    {
-        slots_.assign(std::max<std::size_t>(1024, 2 * slots_.size()), 0);
-        const std::size_t mask = slots_.size() - 1;
-        for (std::size_t id = 0; id < parts_.size(); ++id) {
-            std::size_t slot = parts_[id].hash & mask;
-            while (slots_[slot] != 0) slot = (slot + 1) & mask;
-            slots_[slot] = static_cast<std::uint32_t>(id + 1);
-        }
-    }
-
-    struct Entry {
-        std::size_t hash;
-        std::size_t word;  // the first word of the text that reads so
-        Measured::Part part;
-    };
-
+    const QtTextMetrics& metrics_;
     // Held, so that the views into its text stay valid.
     const TextWords words_;
     std::shared_ptr<Measured> font_;
-    // Per word of the text, the index of its part.
+    std::unique_ptr<Vocabulary> vocabulary_;
+    // Per word of the text, the index of its entry.
     std::vector<std::uint32_t> ids_;
-    // The table: one more than the index of an entry, 0 where none is.
-    std::vector<std::uint32_t> slots_;
-    std::vector<Entry> parts_;
     Measured::Part long_;
 };
 
@@ -363,7 +431,7 @@ std::unique_ptr<TextMetrics::Words> QtTextMetrics::MeasureWords(const TextWords&
 {
     const std::shared_ptr<Measured>& font = Find(wanted);
     if (!font) return TextMetrics::MeasureWords(words, wanted);
-    return std::make_unique<MeasuredWords>(words, font);
+    return std::make_unique<MeasuredWords>(*this, words, font);
 }
 
 int QtTextMetrics::Ascent(const FontSpec& wanted) const
