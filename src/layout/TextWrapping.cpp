@@ -140,8 +140,7 @@ public:
             lineEnds_[word] = true;
         }
         wordWidths_.reserve(words.size());
-        for (std::size_t i = 0; i < words.size(); ++i)
-            wordWidths_.push_back(lineEnds_[i] ? 0 : measured_->Width(i));
+        for (std::size_t i = 0; i < words.size(); ++i) wordWidths_.push_back(lineEnds_[i] ? 0 : measured_->Width(i));
     }
 
     // Whether word i holds a line end's marker.

@@ -11,8 +11,7 @@ TextWords::TextWords(std::string text)
     if (text.empty()) return;
     // Offsets of 32 bits: ample for the 16 MB a document's value holds, with
     // every line end marked.
-    if (text.size() > std::numeric_limits<std::uint32_t>::max())
-        throw std::length_error("TextWords: text too long");
+    if (text.size() > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("TextWords: text too long");
     auto data = std::make_shared<Data>();
     data->text = std::move(text);
     const std::string& t = data->text;
