@@ -243,9 +243,10 @@ struct QtTextMetrics::Measured::Vocabulary {
     }
 
     // The index of word's entry, made with the part `measure` gives when the
-    // word is new.
+    // word is new and fewer than `most` words are held; nothing when it is
+    // not held.
     template <class Measure>
-    std::uint32_t IdOf(std::string_view word, Measure&& measure)
+    std::optional<std::uint32_t> IdOf(std::string_view word, Measure&& measure, std::size_t most)
     {
         const std::size_t hash = std::hash<std::string_view>()(word);
         if (2 * (entries.size() + 1) > table.size()) Grow();
@@ -254,6 +255,7 @@ struct QtTextMetrics::Measured::Vocabulary {
         for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
             const std::uint64_t held = table[slot];
             if (held == 0) {
+                if (entries.size() >= most) return std::nullopt;
                 const auto id = static_cast<std::uint32_t>(entries.size());
                 table[slot] = check | (id + 1);
                 Entry& entry = entries.emplace_back();
@@ -306,8 +308,7 @@ public:
     // no other font keeps any: one font's words are kept at most.
     ~MeasuredWords() override
     {
-        const std::size_t different = vocabulary_->entries.size();
-        if (different <= MaxWidths || different > MaxKept) return;
+        if (vocabulary_->entries.size() <= MaxWidths) return;
         for (const auto& font : metrics_.fonts_) font->vocabulary.reset();
         font_->vocabulary = std::move(vocabulary_);
     }
@@ -325,11 +326,14 @@ public:
     }
 
 private:
+    // A word not looked up yet, and one measured each time it is asked for.
     static constexpr std::uint32_t Unknown = UINT32_MAX;
-    static constexpr std::uint32_t Long = UINT32_MAX - 1;
+    static constexpr std::uint32_t Unkept = UINT32_MAX - 1;
     // Words longer than this are not kept: one such is seldom met twice.
     static constexpr std::size_t MaxKeptLength = 256;
-    // The different words kept at most: far more than a language has.
+    // The different words kept at most, far more than a language has: a
+    // text of as many different words as it has words is measured word by
+    // word past them.
     static constexpr std::size_t MaxKept = std::size_t(1) << 18;
 
     const Measured::Part& PartOf(std::size_t i)
@@ -337,13 +341,11 @@ private:
         std::uint32_t& id = ids_[i];
         if (id == Unknown) {
             const std::string_view word = words_[i];
-            if (word.size() > MaxKeptLength || vocabulary_->entries.size() >= Long) {
-                id = Long;
-            } else {
-                id = vocabulary_->IdOf(word, [this](std::string_view w) { return font_->PartOf(w); });
-            }
+            const auto measure = [this](std::string_view w) { return font_->PartOf(w); };
+            const auto kept = word.size() > MaxKeptLength ? std::nullopt : vocabulary_->IdOf(word, measure, MaxKept);
+            id = kept ? *kept : Unkept;
         }
-        if (id != Long) return vocabulary_->entries[id].part;
+        if (id != Unkept) return vocabulary_->entries[id].part;
         long_ = font_->PartOf(words_[i]);
         return long_;
     }
