@@ -7,7 +7,8 @@
 //  - a document of six texts of 1 MB each opens and answers (the next turn
 //    of the event loop runs), without and with the palette open;
 //  - a document of one paragraph of 16 MB of prose (40,000 different words,
-//    with commas and full stops) opens and answers, the same two ways;
+//    with commas and full stops), or of one word of 16 MB, opens and
+//    answers, the same two ways;
 //  - Ctrl+S of a worksheet whose text item holds such a paragraph, stored or
 //    just pasted in the palette, beside bench_document's save of a plain
 //    document of 16 MB (BM_SavePlain16MB).
@@ -341,19 +342,29 @@ void OpenUntilAnswered(benchmark::State& state, const std::string& file)
     state.SetLabel(state.range(0) == 1 ? "palette open" : "palette closed");
 }
 
-// A document of one text item, one paragraph of 16 MB of prose.
+// A document of one text item, one paragraph of 16 MB of prose; with the
+// second argument 1, one word of 16 MB (a pasted number) instead.
 void BM_OpenLongParagraphDocument(benchmark::State& state)
 {
     if (!HasEnglish(state)) return;
+    const bool word = state.range(1) == 1;
     QTemporaryDir folder;
     const std::string file = QFile::encodeName(folder.filePath(QStringLiteral("Long paragraph.klvn"))).toStdString();
-    if (!SaveTextsDocument(file, {ProseForOneItem(std::size_t(16) << 20, 17)})) {
+    const std::size_t bytes = std::size_t(16) << 20;
+    const std::string text = word ? Number(DocumentLimits::MaxValueBytes - 64) : ProseForOneItem(bytes, 17);
+    if (!SaveTextsDocument(file, {text})) {
         state.SkipWithError("the document could not be saved");
         return;
     }
     OpenUntilAnswered(state, file);
+    state.SetLabel(std::string(state.range(0) == 1 ? "palette open" : "palette closed") + (word ? ", one word" : ""));
 }
-BENCHMARK(BM_OpenLongParagraphDocument)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenLongParagraphDocument)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // Ctrl+S of a worksheet window whose text item holds a paragraph of 16 MB
 // of prose, until the program answers; the document is saved in place.
