@@ -6,18 +6,26 @@
 //    check of the word and the paint), and into one grown to 1 MB by pastes
 //    of 8,000 characters;
 //  - a document of six texts of 1 MB each opens and answers (the next turn
-//    of the event loop runs), without and with the palette open.
+//    of the event loop runs), without and with the palette open;
+//  - a document of one paragraph of 16 MB of prose (40,000 different words,
+//    with commas and full stops), or of one word of 16 MB, opens and
+//    answers, the same two ways;
+//  - Ctrl+S of a worksheet whose text item holds such a paragraph, stored or
+//    just pasted in the palette, beside bench_document's save of a plain
+//    document of 16 MB (BM_SavePlain16MB).
 // Each iteration is one such wait, in milliseconds; a text of 16 MB takes
 // a second or more, so ask for repetitions (--benchmark_repetitions=5)
 // rather than a longer time to get more than one.
 
 #include <benchmark/benchmark.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
@@ -29,9 +37,12 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/App.h"
 #include "app/ListBoxView.h"
+#include "app/MainMenuBar.h"
 #include "app/MainWindow.h"
 #include "document/AppFileTypes.h"
 #include "document/WorksheetDocument.h"
@@ -40,6 +51,7 @@
 #include "inspector/SpellChecker.h"
 #include "kinds/ItemDefaults.h"
 #include "kinds/KindTable.h"
+#include "model/DocumentLimits.h"
 #include "model/Globals.h"
 #include "model/KindKeys.h"
 #include "model/MainWindowModel.h"
@@ -65,6 +77,42 @@ std::string Words(std::size_t bytes, unsigned seed)
     text.reserve(bytes + 16);
     while (text.size() < bytes) {
         text += Vocabulary[random() % std::size(Vocabulary)];
+        text += ' ';
+    }
+    return text;
+}
+
+// About `bytes` of prose in one paragraph: words of a language's many,
+// 40,000 different ones drawn about as often as words come (the n-th most
+// frequent one about a n-th as often as the first), some followed by a
+// comma or a full stop, a capital after each stop.
+std::string Prose(std::size_t bytes, unsigned seed)
+{
+    static const char* const Syllables[] = {"ka", "lo", "mi", "ne", "tu",  "ra",  "se",  "di", "po", "vu", "he", "ga",
+                                            "ri", "zo", "be", "fa", "sch", "ter", "ung", "an", "el", "or", "is", "u"};
+    constexpr std::size_t Different = 40000;
+    std::vector<std::string> vocabulary;
+    std::vector<double> weights;
+    for (std::size_t n = 0; n < Different; ++n) {
+        std::string word;
+        for (std::size_t rest = n + 1; rest > 0; rest /= std::size(Syllables))
+            word += Syllables[rest % std::size(Syllables)];
+        vocabulary.push_back(word);
+        weights.push_back(1.0 / static_cast<double>(n + 1));
+    }
+    std::mt19937 random(seed);
+    std::discrete_distribution<std::size_t> draw(weights.begin(), weights.end());
+    std::string text;
+    text.reserve(bytes + 64);
+    bool capital = true;
+    while (text.size() < bytes) {
+        std::string word = vocabulary[draw(random)];
+        if (capital) word[0] = static_cast<char>(word[0] - 'a' + 'A');
+        const unsigned mark = random() % 100;
+        capital = mark < 6;
+        if (capital) word += '.';
+        else if (mark < 14) word += ',';
+        text += word;
         text += ' ';
     }
     return text;
@@ -263,6 +311,147 @@ void BM_OpenLongTextsDocument(benchmark::State& state)
     state.SetLabel(state.range(0) == 1 ? "palette open" : "palette closed");
 }
 BENCHMARK(BM_OpenLongTextsDocument)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// About `bytes` of prose in one paragraph that a document can hold in one
+// item: no larger than its values may be, ending with a word.
+std::string ProseForOneItem(std::size_t bytes, unsigned seed)
+{
+    const std::size_t tags = std::string_view("<text></text>").size();
+    std::string text = Prose(std::min(bytes, DocumentLimits::MaxValueBytes - tags - 64), seed);
+    while (text.size() + tags > DocumentLimits::MaxValueBytes || (!text.empty() && text.back() == ' '))
+        text.resize(text.find_last_of(' ', text.size() - 2));
+    return text;
+}
+
+// Text items holding `texts`, saved as a document at `file`.
+bool SaveTextsDocument(const std::string& file, const std::vector<std::string>& texts)
+{
+    MainWindowModel model;
+    model.SetDefaultPageValues();
+    ListBox& list = model.LB_WorksheetItems;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const auto row = static_cast<std::int64_t>(i);
+        list.AddRow("");
+        auto record = std::make_shared<LB_WorksheetItems_Row>();
+        record->Item = std::string(KindKeys::Text);
+        record->Nr = row + 1;
+        SetRowRecord(list, row, record);
+        ItemKinds::AddSettings(list, row, KindKeys::Text);
+        record->Item_1_Content = "<text>" + texts[i] + "</text>";
+    }
+    return WorksheetDocument().SaveAs_WorksheetToFile(model, file).ok;
+}
+
+// Opens the document at `file` in a running program, as a double-click hands
+// it over, until the program answers; the second argument 1 has the palette
+// open.
+void OpenUntilAnswered(benchmark::State& state, const std::string& file)
+{
+    Globals::RandomNumber = std::make_unique<Random>(2024);
+    App app;
+    app.Start({});
+    if (state.range(0) == 1) InspectorPalette::Toggle();
+    QtTextMetrics::FontsChanged();
+    Settle();
+    const QString path = QString::fromStdString(file);
+    for (auto _ : state) {
+        app.OpenHandedOver({path});
+        UntilAnswered();
+        state.PauseTiming();
+        if (MainWindow* opened = MainWindow::FromModel(Globals::theCurrentMainWindow)) opened->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // Measured anew, as by a program just started: nothing kept of the
+        // last opening's texts.
+        QtTextMetrics::FontsChanged();
+        Settle();
+        state.ResumeTiming();
+    }
+    delete Globals::theInspectorWindow;
+    state.SetLabel(state.range(0) == 1 ? "palette open" : "palette closed");
+}
+
+// A document of one text item, one paragraph of 16 MB of prose; with the
+// second argument 1, one word of 16 MB (a pasted number) instead.
+void BM_OpenLongParagraphDocument(benchmark::State& state)
+{
+    if (!HasEnglish(state)) return;
+    const bool word = state.range(1) == 1;
+    QTemporaryDir folder;
+    const std::string file = QFile::encodeName(folder.filePath(QStringLiteral("Long paragraph.klvn"))).toStdString();
+    const std::size_t bytes = std::size_t(16) << 20;
+    const std::string text = word ? Number(DocumentLimits::MaxValueBytes - 64) : ProseForOneItem(bytes, 17);
+    if (!SaveTextsDocument(file, {text})) {
+        state.SkipWithError("the document could not be saved");
+        return;
+    }
+    OpenUntilAnswered(state, file);
+    state.SetLabel(std::string(state.range(0) == 1 ? "palette open" : "palette closed") + (word ? ", one word" : ""));
+}
+BENCHMARK(BM_OpenLongParagraphDocument)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// Ctrl+S of a worksheet window whose text item holds a paragraph of 16 MB
+// of prose, until the program answers; the document is saved in place.
+// With the argument 0 the text is stored in the item already (the save
+// alone); with 1 it was just pasted over the item's text in the palette, so
+// that the save stores it into the item and the page lays it out first: the
+// same prose each time behind a new first word, as a text edited (its words
+// measured before, the text not). bench_document's BM_SavePlain16MB saves a
+// plain document of the same size.
+void BM_SaveLongText(benchmark::State& state)
+{
+    const bool pasted = state.range(0) == 1;
+    const std::string prose = ProseForOneItem(std::size_t(16) << 20, 19);
+    QTemporaryDir folder;
+    const std::string file = QFile::encodeName(folder.filePath(QStringLiteral("Long text.klvn"))).toStdString();
+    if (!SaveTextsDocument(file, {pasted ? std::string("Week 3") : prose})) {
+        state.SkipWithError("the document could not be saved");
+        return;
+    }
+    Globals::RandomNumber = std::make_unique<Random>(2024);
+    App app;
+    app.Start({QString::fromStdString(file)});
+    Settle();
+    MainWindow* window = MainWindow::FromModel(Globals::theCurrentMainWindow);
+    if (!window || !window->Document().HoldsFile(file)) {
+        state.SkipWithError("the document did not open");
+        return;
+    }
+    UntilAnswered();
+    if (pasted) InspectorPalette::Toggle();
+    Settle();
+    const QString text = QString::fromStdString(prose);
+    QAction* save = MainMenuBar::Instance().Item(QStringLiteral("MenuItem_File_Save"));
+    // A new text across repetitions too: one laid out before would be drawn
+    // from what the page keeps.
+    static int pastes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (pasted) {
+            QApplication::clipboard()->setText(QStringLiteral("Paste %1 ").arg(++pastes) + text);
+            Globals::theInspectorWindow->TextArea_Text()->selectAll();
+            Globals::theInspectorWindow->TextArea_Text()->paste();
+            Settle();
+        } else {
+            window->Model().ContentsChanged = true;
+        }
+        if (!window->isWindowModified()) state.SkipWithError("nothing to save");
+        state.ResumeTiming();
+        save->trigger();
+        UntilAnswered();
+        if (window->isWindowModified()) state.SkipWithError("the save did not complete");
+    }
+    delete Globals::theInspectorWindow;
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    state.SetLabel(pasted ? "just pasted" : "stored");
+    state.counters["MB"] = static_cast<double>(QFileInfo(QString::fromStdString(file)).size()) / (1 << 20);
+}
+BENCHMARK(BM_SaveLongText)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

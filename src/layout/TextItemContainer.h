@@ -6,6 +6,7 @@
 
 #include "model/TaskClass.h"
 #include "platform/StringShape.h"
+#include "platform/TextWords.h"
 
 // What the renderers of text items and of group titles share: the item's
 // text, wrapped into lines across the content width, drawn line under line
@@ -16,7 +17,8 @@ public:
     // tag: a "</text>" typed into the text stays in it.
     void getText();
 
-    std::vector<std::string> Words;
+    // The text with its line ends marked, split at every blank.
+    TextWords Words;
     std::vector<std::string> Lines;
     std::vector<double> LineWidths;
     double theTextHeight = 0;

@@ -1,10 +1,12 @@
 #include "layout/TextWrapping.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <optional>
-#include <span>
+#include <string_view>
 #include <unordered_map>
 
 #include "model/M_TextProcessing.h"
@@ -19,47 +21,19 @@ std::string TrimEnd(const std::string& text)
 }
 
 namespace {
-std::vector<std::string> SplitAtBlanks(const std::string& text)
-{
-    std::vector<std::string> words;
-    if (text.empty()) return words;
-    words.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), ' ')) + 1);
-    std::size_t start = 0;
-    for (;;) {
-        const auto blank = text.find(' ', start);
-        if (blank == std::string::npos) {
-            words.push_back(text.substr(start));
-            return words;
-        }
-        words.push_back(text.substr(start, blank - start));
-        start = blank + 1;
-    }
-}
-
 void RemoveMarkers(std::string& line)
 {
     const std::string marker = LineEndMarker;
     for (auto p = line.find(marker); p != std::string::npos; p = line.find(marker, p)) line.erase(p, marker.size());
 }
 
-bool HasMarker(const std::string& word)
-{
-    return word.find(LineEndMarker) != std::string::npos;
-}
-
 // The line of the words from `first` up to `stop`: each followed by a
 // blank, without the line end's marker (when `ended`, the last word holds
-// one) and trailing blanks.
-std::string LineOf(const std::vector<std::string>& words, std::size_t first, std::size_t stop, bool ended)
+// one) and trailing blanks. The words stand in their text one blank apart,
+// as in the line.
+std::string LineOf(const TextWords& words, std::size_t first, std::size_t stop, bool ended)
 {
-    std::size_t size = 0;
-    for (std::size_t i = first; i < stop; ++i) size += words[i].size() + 1;
-    std::string line;
-    line.reserve(size);
-    for (std::size_t i = first; i < stop; ++i) {
-        line += words[i];
-        line += ' ';
-    }
+    std::string line(words.Joined(first, stop));
     if (ended) RemoveMarkers(line);
     const auto end = line.find_last_not_of(" \t");
     line.resize(end == std::string::npos ? 0 : end + 1);
@@ -70,10 +44,18 @@ std::string LineOf(const std::vector<std::string>& words, std::size_t first, std
 // widths of its words and blanks: controls and tabs (tab stops), soft
 // hyphens, zero-width joiners, directional marks and embeddings, and the
 // like.
-bool HasLayoutControls(const std::string& text)
+bool HasLayoutControls(std::string_view text)
 {
+    // The bytes such a character starts with; every other byte is passed over.
+    static constexpr std::array<bool, 256> starts = [] {
+        std::array<bool, 256> table{};
+        for (unsigned c = 0; c < 0x20; ++c) table[c] = true;
+        for (const unsigned c : {0x7Fu, 0xC2u, 0xD8u, 0xE2u, 0xEFu}) table[c] = true;
+        return table;
+    }();
     const auto byte = [&](std::size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u; };
     for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!starts[static_cast<unsigned char>(text[i])]) continue;
         const unsigned c = byte(i);
         if (c < 0x20 || c == 0x7F) return true;
         if (c == 0xC2 && (byte(i + 1) < 0xA0 || byte(i + 1) == 0xAD)) return true;  // C1 controls, soft hyphen
@@ -99,7 +81,7 @@ bool PlainBesideBlank(char32_t c)
 }
 
 // The code point a word starts with, or 0 when it is not one of two bytes or fewer.
-char32_t FirstCodePoint(const std::string& word)
+char32_t FirstCodePoint(std::string_view word)
 {
     if (word.empty()) return 0;
     const auto b0 = static_cast<unsigned char>(word[0]);
@@ -110,7 +92,7 @@ char32_t FirstCodePoint(const std::string& word)
 }
 
 // The code point a word ends with, or 0 when it is not one of two bytes or fewer.
-char32_t LastCodePoint(const std::string& word)
+char32_t LastCodePoint(std::string_view word)
 {
     if (word.empty()) return 0;
     const auto last = static_cast<unsigned char>(word.back());
@@ -138,22 +120,27 @@ char32_t LastCodePoint(const std::string& word)
 // that is too wide without being measured. Every other line is measured.
 class LineBreaker {
 public:
-    LineBreaker(const std::vector<std::string>& words, double limit, const FontSpec& font, bool plainText)
+    LineBreaker(const TextWords& words, double limit, const FontSpec& font, bool plainText)
         : words_(words),
           limit_(limit),
           font_(font),
           metrics_(TextMetrics::Current()),
+          measured_(metrics_.MeasureWords(words, font)),
           blank_(metrics_.TextWidth(" ", font)),
           doubt_(font.Size > 0 ? font.Size / 4 : 0),
           plain_(plainText),
           trusted_(plainText)
     {
-        wordWidths_.reserve(words.size());
-        lineEnds_.reserve(words.size());
-        for (const auto& word : words) {
-            lineEnds_.push_back(HasMarker(word));
-            wordWidths_.push_back(lineEnds_.back() ? 0 : metrics_.TextWidth(word, font));
+        // The words that hold a line end's marker, found in their text.
+        lineEnds_.assign(words.size(), false);
+        const std::string_view text = words.Text();
+        for (std::size_t at = text.find(LineEndMarker), word = 0; at != std::string_view::npos;
+             at = text.find(LineEndMarker, at + 1)) {
+            while (words.End(word) <= at) ++word;
+            lineEnds_[word] = true;
         }
+        wordWidths_.reserve(words.size());
+        for (std::size_t i = 0; i < words.size(); ++i) wordWidths_.push_back(lineEnds_[i] ? 0 : measured_->Width(i));
     }
 
     // Whether word i holds a line end's marker.
@@ -183,14 +170,10 @@ public:
         // A word alone on its line (as one too wide for any line is) was
         // measured as a word already.
         if (end == first + 1 && !lineEnds_[first] && line == words_[first]) return wordWidths_[first];
-        const bool joined = plain_ && end > first &&
-                            std::none_of(words_.begin() + static_cast<std::ptrdiff_t>(first),
-                                         words_.begin() + static_cast<std::ptrdiff_t>(end),
-                                         [](const std::string& word) { return word.empty() || HasMarker(word); });
-        if (joined) {
-            const std::span<const std::string> shown(words_.data() + first, end - first);
-            if (const std::optional<double> width = metrics_.JoinedWidth(shown, font_)) return *width;
-        }
+        bool joined = plain_ && end > first;
+        for (std::size_t i = first; joined && i < end; ++i) joined = !words_[i].empty() && !lineEnds_[i];
+        if (joined)
+            if (const std::optional<double> width = measured_->JoinedWidth(first, end)) return *width;
         return metrics_.TextWidth(line, font_);
     }
 
@@ -227,8 +210,8 @@ private:
     bool SurelyTooWide(std::size_t first, std::size_t k, double fit) const
     {
         if (!trusted_ || k <= first) return false;
-        const std::string& before = words_[k - 1];
-        const std::string& word = words_[k];
+        const std::string_view before = words_[k - 1];
+        const std::string_view word = words_[k];
         if (before.empty() || word.empty() || !PlainBesideBlank(LastCodePoint(before)) ||
             !PlainBesideBlank(FirstCodePoint(word)))
             return false;
@@ -276,10 +259,12 @@ private:
     static constexpr std::size_t Unknown = static_cast<std::size_t>(-1);
     static constexpr std::size_t Recent = 4;
 
-    const std::vector<std::string>& words_;
+    const TextWords& words_;
     const double limit_;
     const FontSpec& font_;
     const TextMetrics& metrics_;
+    // Each word of the text measured once.
+    const std::unique_ptr<TextMetrics::Words> measured_;
     const double blank_;
     const double doubt_;
     // No character that makes a line wider than its words and blanks.
@@ -299,9 +284,8 @@ private:
 // the font or the metrics' answers changed.
 class WrappedTexts {
 public:
-    // The lines and their widths; the words are split again from the text,
-    // which takes far less than keeping them.
     struct Wrapped {
+        TextWords words;
         std::vector<std::string> lines;
         std::vector<double> widths;
     };
@@ -332,13 +316,13 @@ public:
 
     void Keep(std::string key, Wrapped wrapped)
     {
-        std::size_t size = key.size();
+        std::size_t size = key.size() + wrapped.words.Text().size() + wrapped.words.size() * sizeof(std::uint32_t);
         for (const auto& line : wrapped.lines) size += line.size() + sizeof(std::string) + sizeof(double);
         // Enough for every text of a few full worksheets, or of a document
         // of texts of several megabytes: 64 MB in two halves. When the newer
         // half is full, the older one goes, so that the texts just wrapped
-        // stay for the drawing that follows their sizing.
-        if (size > HalfBytes) return;
+        // stay for the drawing that follows their sizing. A text larger than
+        // a half (one of the 16 MB a document holds) is a half of its own.
         if (recentBytes_ + size > HalfBytes) {
             std::erase_if(texts_, [this](const auto& text) { return text.second.generation != generation_; });
             ++generation_;
@@ -372,13 +356,12 @@ std::string Marked(const std::string& text)
     return M_TextProcessing::ReplaceLineEndings(text, std::string(" ") + LineEndMarker + " ");
 }
 
-void WrapAnew(const std::string& text, double limit, const FontSpec& font, std::vector<std::string>& words,
+void WrapAnew(const std::string& text, double limit, const FontSpec& font, TextWords& words,
               std::vector<std::string>& lines, std::vector<double>& widths)
 {
-    const std::string marked = Marked(text);
-    words = SplitAtBlanks(marked);
+    words = TextWords(Marked(text));
 
-    LineBreaker breaker(words, limit, font, !HasLayoutControls(marked));
+    LineBreaker breaker(words, limit, font, !HasLayoutControls(words.Text()));
     const auto append = [&](std::size_t first, std::size_t stop) {
         const bool ended = stop > first && breaker.EndsLine(stop - 1);
         std::string line = LineOf(words, first, stop, ended);
@@ -406,18 +389,19 @@ void WrapAnew(const std::string& text, double limit, const FontSpec& font, std::
 
 }  // namespace
 
-void Wrap(const std::string& text, double limit, const FontSpec& font, std::vector<std::string>& words,
+void Wrap(const std::string& text, double limit, const FontSpec& font, TextWords& words,
           std::vector<std::string>& lines, std::vector<double>& widths)
 {
     std::string key = WrappedTexts::Key(text, limit, font);
     if (const auto* kept = Kept().Find(key)) {
-        words = SplitAtBlanks(Marked(text));
+        words = kept->words;
         lines = kept->lines;
         widths = kept->widths;
         return;
     }
     WrappedTexts::Wrapped wrapped;
-    WrapAnew(text, limit, font, words, wrapped.lines, wrapped.widths);
+    WrapAnew(text, limit, font, wrapped.words, wrapped.lines, wrapped.widths);
+    words = wrapped.words;
     lines = wrapped.lines;
     widths = wrapped.widths;
     Kept().Keep(std::move(key), std::move(wrapped));

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/TextMetrics.h"
+#include "platform/TextWords.h"
 
 class TaskClass;
 
@@ -18,7 +19,7 @@ inline constexpr const char* LineEndMarker = "<EOL>";
 // Refills words, lines and widths from text. A line breaks when its width
 // without trailing blanks is greater than limit; widths are measured with
 // font. An empty text has no words and gives no lines.
-void Wrap(const std::string& text, double limit, const FontSpec& font, std::vector<std::string>& words,
+void Wrap(const std::string& text, double limit, const FontSpec& font, TextWords& words,
           std::vector<std::string>& lines, std::vector<double>& widths);
 
 // The font a text or group item is measured in: its font, size and

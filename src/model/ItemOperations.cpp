@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "model/Debug.h"
-#include "model/Globals.h"
 #include "model/KindKeys.h"
 #include "model/MainWindowHooks.h"
 #include "model/MainWindowModel.h"
@@ -121,12 +120,10 @@ void ItemOperations::UpdateRowNumbers()
 
 void ItemOperations::LB_WorksheetItems_ChangeEvent()
 {
-    // The palette shows the current window's item: a selection changed in a
-    // window behind it (its Delete clicked while another is in front) leaves
-    // the palette alone.
-    if (window_.PauseLBWorksheetItemsChangeEvent || !hooks_.InspectorOpen() ||
-        Globals::theCurrentMainWindow != &window_)
-        return;
+    // Also a selection changed in a window behind the current one (its
+    // Delete clicked while another is in front) refreshes the palette, which
+    // binds to the current window's item.
+    if (window_.PauseLBWorksheetItemsChangeEvent || !hooks_.InspectorOpen()) return;
     Debug::Log("MainWindow.LB_WorksheetItems_ChangeEvent");
     hooks_.Inspector_GetCurrentVariables();
     hooks_.Inspector_ResetControls();

@@ -1,6 +1,7 @@
 #include "model/M_TextProcessing.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "model/Debug.h"
@@ -56,14 +57,24 @@ std::string ReplaceLineEndings(std::string_view source, std::string_view lineEnd
     Debug::Log("M_TextProcessing.ReplaceLineEndings");
     std::string result;
     result.reserve(source.size());
-    for (std::size_t i = 0; i < source.size();) {
-        if (const std::size_t end = LineEndAt(source, i)) {
-            result += lineEnding;
-            i += end;
-        } else {
-            result += source[i++];
-        }
+    // The bytes a line end can start with; the runs between them are
+    // copied whole.
+    static constexpr std::array<bool, 256> starts = [] {
+        std::array<bool, 256> table{};
+        for (const char32_t c : LineEndCharacters) table[c < 0x80 ? c : 0xE0 | (c >> 12)] = true;
+        return table;
+    }();
+    std::size_t copied = 0;
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        if (!starts[static_cast<unsigned char>(source[i])]) continue;
+        const std::size_t end = LineEndAt(source, i);
+        if (end == 0) continue;
+        result.append(source, copied, i - copied);
+        result += lineEnding;
+        i += end - 1;
+        copied = i + 1;
     }
+    result.append(source, copied);
     return result;
 }
 
@@ -131,6 +142,8 @@ std::size_t NextMarker(std::string_view text, std::size_t from)
 
 std::string SQLize(std::string_view source)
 {
+    // Most texts hold none of the three characters: copied whole.
+    if (SQLizedLength(source) == source.size()) return std::string(source);
     std::string result = ReplaceAll(source, '\'', "<sq>");
     result = ReplaceAll(result, '"', "<qm>");
     return ReplaceAll(result, '\\', "<bs>");
@@ -138,11 +151,23 @@ std::string SQLize(std::string_view source)
 
 std::size_t SQLizedLength(std::string_view source)
 {
-    std::size_t length = source.size();
-    // Each marker is three bytes longer than its character.
-    for (char c : source)
-        if (c == '\'' || c == '"' || c == '\\') length += 3;
-    return length;
+    // Each marker is three bytes longer than its character. The characters
+    // are counted in blocks of a fixed size, which the compiler turns into
+    // vector instructions: a text of megabytes is counted at every save.
+    constexpr int Block = 64;
+    const auto* const p = reinterpret_cast<const unsigned char*>(source.data());
+    const std::size_t size = source.size();
+    std::size_t markers = 0;
+    std::size_t i = 0;
+    for (; i + Block <= size; i += Block) {
+        const unsigned char* const block = p + i;
+        unsigned char found = 0;  // at most one a byte
+        for (int k = 0; k < Block; ++k)
+            found = static_cast<unsigned char>(found + (block[k] == '\'') + (block[k] == '"') + (block[k] == '\\'));
+        markers += found;
+    }
+    for (; i < size; ++i) markers += static_cast<std::size_t>((p[i] == '\'') + (p[i] == '"') + (p[i] == '\\'));
+    return size + 3 * markers;
 }
 
 std::string Stringize(std::string_view source)

@@ -565,8 +565,20 @@ void SaveTextWorksheet(const QString& path)
     ASSERT_TRUE(document.SaveAs_WorksheetToFile(model, path.toStdString()).ok);
 }
 
-// Which of the palette's colour buttons is pushed.
-class ColourDialogHandoverTest : public LaterStartTest, public testing::WithParamInterface<bool> {};
+// Which of the palette's colour buttons is pushed, and whether the dialog is
+// a Qt window or a stand-in that is none (as a dialog of the desktop may
+// be, which Qt does not see as a modal window).
+struct ColourDialog {
+    bool solution;
+    bool qtWindow;
+};
+
+void PrintTo(const ColourDialog& dialog, std::ostream* out)
+{
+    *out << (dialog.solution ? "solution colour" : "text colour") << (dialog.qtWindow ? "" : ", a stand-in");
+}
+
+class ColourDialogHandoverTest : public LaterStartTest, public testing::WithParamInterface<ColourDialog> {};
 
 }  // namespace
 
@@ -577,7 +589,8 @@ class ColourDialogHandoverTest : public LaterStartTest, public testing::WithPara
 // picked for, not to the document that came meanwhile.
 TEST_P(ColourDialogHandoverTest, ADocumentHandedOverDuringTheDialogOpensAfterItAndTakesNoColour)
 {
-    const bool solution = GetParam();
+    const bool solution = GetParam().solution;
+    const bool qtWindow = GetParam().qtWindow;
     const QString picking = documents_.filePath(QStringLiteral("Picking.klvn"));
     const QString arriving = documents_.filePath(QStringLiteral("Arriving.klvn"));
     ASSERT_NO_FATAL_FAILURE(SaveTextWorksheet(picking));
@@ -606,6 +619,22 @@ TEST_P(ColourDialogHandoverTest, ADocumentHandedOverDuringTheDialogOpensAfterItA
     int startExit = -2;
     std::size_t windowsWhileUp = 0;
     const ColorPicker::Replacement::Guard picker([&](QWidget* parent, Color start, const QString& prompt) {
+        if (!qtWindow) {
+            // The stand-in runs the events while the user picks, as a
+            // dialog of the desktop does, and picks once the start has
+            // ended and its document has reached the program.
+            QProcess later;
+            starts.Begin(later, {arriving});
+            SpinUntil([&] { return later.state() == QProcess::NotRunning && handovers > 0; }, 60000);
+            if (later.state() == QProcess::NotRunning && later.exitStatus() == QProcess::NormalExit)
+                startExit = later.exitCode();
+            windowsWhileUp = Windows().size();
+            if (later.state() != QProcess::NotRunning) {
+                later.kill();
+                later.waitForFinished();
+            }
+            return std::optional<Color>(picked);
+        }
         QColorDialog dialog(QColor(Colors::Red(start), Colors::Green(start), Colors::Blue(start)), parent);
         dialog.setWindowTitle(prompt);
         dialog.setOption(QColorDialog::DontUseNativeDialog);
@@ -663,9 +692,12 @@ TEST_P(ColourDialogHandoverTest, ADocumentHandedOverDuringTheDialogOpensAfterItA
     for (MainWindow* window : Windows()) window->Model().ContentsChanged = false;
 }
 
-INSTANTIATE_TEST_SUITE_P(Colours, ColourDialogHandoverTest, testing::Values(false, true),
-                         [](const testing::TestParamInfo<bool>& info) {
-                             return info.param ? "SolutionColour" : "TextColour";
+INSTANTIATE_TEST_SUITE_P(Colours, ColourDialogHandoverTest,
+                         testing::Values(ColourDialog{false, true}, ColourDialog{true, true},
+                                         ColourDialog{false, false}),
+                         [](const testing::TestParamInfo<ColourDialog>& info) {
+                             return std::string(info.param.solution ? "SolutionColour" : "TextColour") +
+                                    (info.param.qtWindow ? "" : "StandIn");
                          });
 
 TEST(ProgramStartTest, ASecondStartHandsOverAndEndsAndADeadProgramIsReplaced)

@@ -231,8 +231,9 @@ TEST_F(KeyboardTest, TabMovesThroughTheControlsInOrderAndKeepsTheSelections)
 // The palette's keyboard stays where the user left it while the worksheet
 // window changes what the palette shows: the window's activation alone (the
 // refresh empties the popups and fills them again), the row deleted (the
-// next one takes its place), several rows selected and then one again. Back
-// in the palette the keys go there.
+// next one takes its place), several rows selected and then one again, two
+// other items after the keyboard was moved away from a control that the
+// item before had not. Back in the palette the keys go there.
 TEST_F(KeyboardTest, ThePalettesKeyboardStaysWhereItWasWhileTheWorksheetChangesItsItem)
 {
     app().Start({});
@@ -243,17 +244,35 @@ TEST_F(KeyboardTest, ThePalettesKeyboardStaysWhereItWasWhileTheWorksheetChangesI
     struct Case {
         const char* what;
         QWidget* focus;
+        int row;  // selected when the focus is moved
         std::function<void()> change;
+        const char* shown;  // the text area's text after the change
+        std::function<void()> before = [] {};
     };
     const Case cases[] = {
-        {"activation", palette.PopupMenu_FontSize(), [] {}},
-        {"Delete", area, [&] { QTest::mouseClick(window.PB_Delete(), Qt::LeftButton); }},
-        {"several rows and then one", area,
+        {"activation", palette.PopupMenu_FontSize(), 1, [] {}, "Week 3"},
+        {"Delete", area, 0, [&] { QTest::mouseClick(window.PB_Delete(), Qt::LeftButton); }, "Week 3"},
+        {"several rows and then one", area, 0,
          [&] {
              MainWindowDriver::SelectRows(window, {0, 1});
              EXPECT_FALSE(area->isEnabled());
              QCoreApplication::processEvents();
              MainWindowDriver::SelectRows(window, {1});
+         },
+         "Week 3"},
+        {"from the text area of a text item to an exercise's Type, then two exercises", palette.PopupMenu_Type(), 2,
+         [&] {
+             MainWindowDriver::SelectRows(window, {3});
+             QCoreApplication::processEvents();
+             MainWindowDriver::SelectRows(window, {2});
+         },
+         "",
+         [&] {
+             MainWindowDriver::SelectRows(window, {0});
+             QApplication::setActiveWindow(&palette);
+             area->setFocus();
+             QApplication::setActiveWindow(&window);
+             QCoreApplication::processEvents();
          }},
     };
     for (const Case& c : cases) {
@@ -261,8 +280,11 @@ TEST_F(KeyboardTest, ThePalettesKeyboardStaysWhereItWasWhileTheWorksheetChangesI
         window.Model().LB_WorksheetItems.DeleteAllRows();
         MainWindowDriver::Add(window, KindKeys::Text);
         MainWindowDriver::Add(window, KindKeys::Text);
+        MainWindowDriver::Add(window, KindKeys::AdditionsN);
+        MainWindowDriver::Add(window, KindKeys::AdditionsN);
         RowRecordAt(window.Model().LB_WorksheetItems, 1)->Item_1_Content = "<text>Week 3</text>";
-        MainWindowDriver::SelectRows(window, {c.focus == area ? 0 : 1});
+        c.before();
+        MainWindowDriver::SelectRows(window, {c.row});
         QApplication::setActiveWindow(&palette);
         palette.TabPanel_Preferences()->setCurrentIndex(palette.PageOf(c.focus));
         c.focus->setFocus();
@@ -272,7 +294,7 @@ TEST_F(KeyboardTest, ThePalettesKeyboardStaysWhereItWasWhileTheWorksheetChangesI
         QCoreApplication::processEvents();
         c.change();
         QCoreApplication::processEvents();
-        ASSERT_EQ(area->toPlainText(), "Week 3");
+        ASSERT_EQ(area->toPlainText(), c.shown);
 
         QApplication::setActiveWindow(&palette);
         QCoreApplication::processEvents();

@@ -901,6 +901,40 @@ TEST_F(InspectorWindowTest, TheMainWindowRefreshesAnOpenInspector)
     EXPECT_FALSE(inspector.PopupMenu_Mode()->isEnabled());
 }
 
+// A selection changed in a worksheet window behind the current one (a click
+// in its list) refreshes the palette as any selection change does: for the
+// current window and its selected item, which it shows as it now is.
+TEST_F(InspectorWindowTest, ASelectionChangedBehindRefreshesThePaletteForTheCurrentWindowsItem)
+{
+    MainWindow& behind = OpenWindow();
+    Add(behind, KindKeys::Text);
+    Add(behind, KindKeys::AdditionsN);
+    MainWindow& front = OpenWindow();
+    Add(front, KindKeys::Text);
+    InspectorWindow& inspector = OpenInspector();
+    ASSERT_EQ(Globals::theCurrentMainWindow, &front.Model());
+    ASSERT_EQ(inspector.tempRow, Record(front, 0));
+    ASSERT_FALSE(inspector.CheckBox_TextBold()->isChecked());
+
+    // The item changed since the palette was last filled.
+    Record(front, 0)->TextBold = true;
+    Record(front, 0)->FontSize = 18;
+    behind.Model().ContentsChanged = false;
+    front.Model().ContentsChanged = false;
+    SelectRows(behind, {0});
+    ASSERT_EQ(behind.Model().LB_WorksheetItems.ListIndex(), 0);
+    ASSERT_EQ(Globals::theCurrentMainWindow, &front.Model());
+
+    EXPECT_EQ(inspector.theInspectorsCurrentMainWindow, &front.Model());
+    EXPECT_EQ(inspector.tempRow, Record(front, 0));
+    EXPECT_EQ(inspector.theInspectorsCurrentTask, "Text");
+    EXPECT_TRUE(inspector.CheckBox_TextBold()->isChecked());
+    EXPECT_EQ(inspector.PopupMenu_FontSize()->currentText(), QStringLiteral("18"));
+    // Refreshing writes nothing.
+    EXPECT_FALSE(front.Model().ContentsChanged);
+    EXPECT_FALSE(behind.Model().ContentsChanged);
+}
+
 TEST_F(InspectorWindowTest, ThePaletteFollowsTheFocusAndItsMinimiseLeavesTheWorksheetWindowsAlone)
 {
     MainWindow& first = OpenWindow();

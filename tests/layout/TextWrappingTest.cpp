@@ -116,7 +116,8 @@ TEST(TextWrapping, BreaksWhereMeasuringEveryLineWould)
                 for (const bool layoutCharacters : {false, true}) {
                     const std::string text = WrapSample(words, ++texts, layoutCharacters);
                     const FontSpec font{"Lucida Grande", texts % 3 == 0 ? 9.0 : 12.0, texts % 2 == 0, false};
-                    std::vector<std::string> w, lines;
+                    TextWords w;
+                    std::vector<std::string> lines;
                     std::vector<double> widths;
                     TextWrapping::Wrap(text, limit, font, w, lines, widths);
                     const Wrapped expected = WrapWordByWord(text, limit, font);
@@ -157,7 +158,8 @@ TEST(TextWrapping, BreaksWhereTheWordsWidthsMislead)
     MetricsScope scope(kerned);
     const FontSpec font{"Lucida Grande", 12, false, false};
     for (const auto& c : cases) {
-        std::vector<std::string> words, lines;
+        TextWords words;
+        std::vector<std::string> lines;
         std::vector<double> widths;
         TextWrapping::Wrap(c.text, c.limit, font, words, lines, widths);
         EXPECT_EQ(lines, c.lines) << c.text << " at " << c.limit;
@@ -175,7 +177,8 @@ TEST(TextWrapping, TextsSizedAreKeptForTheirDrawing)
     const auto metrics = std::make_shared<CountingMetrics>();
     MetricsScope scope(metrics);
     const FontSpec font{"Lucida Grande", 12, false, false};
-    std::vector<std::string> words, lines;
+    TextWords words;
+    std::vector<std::string> lines;
     std::vector<double> widths;
     // A redraw of some 3 MB of texts, seven times with new texts.
     for (int redraw = 0; redraw < 7; ++redraw) {
@@ -190,7 +193,8 @@ TEST(TextWrapping, TextsSizedAreKeptForTheirDrawing)
     std::vector<std::string> texts;
     for (int i = 0; i < 6; ++i) texts.push_back(WrapSample(200000, 7001 + i));
     ASSERT_GT(texts.back().size(), std::size_t(1000000));
-    std::vector<std::vector<std::string>> sizedWords, sizedLines;
+    std::vector<TextWords> sizedWords;
+    std::vector<std::vector<std::string>> sizedLines;
     for (const auto& text : texts) {
         TextWrapping::Wrap(text, 300, font, words, lines, widths);
         sizedWords.push_back(words);

@@ -341,8 +341,9 @@ TEST_F(ItemOperationsTest, RenumberingWritesEveryRowAndTheRecordsItHolds)
     EXPECT_TRUE(hooks.calls.empty());
 }
 
-// The inspector shows the current window's item: a window behind it leaves
-// it alone.
+// Only a pause or a closed inspector keeps the handler from refreshing it,
+// also in a window behind the current one (the inspector binds itself to
+// the current window's item).
 TEST_F(ItemOperationsTest, SelectionHandlerRefreshesTheOpenInspectorUnlessPaused)
 {
     AddTextRows("ABC");
@@ -360,8 +361,10 @@ TEST_F(ItemOperationsTest, SelectionHandlerRefreshesTheOpenInspectorUnlessPaused
         {true, false, true, {1}, InspectorForOneRow},
         {true, false, true, {0, 2}, {"get", "reset", "static"}},
         {true, false, true, {}, {"get", "reset", "static"}},
-        {true, false, false, {1}, {}},
-        {true, false, false, {}, {}},
+        {true, false, false, {1}, InspectorForOneRow},
+        {true, false, false, {}, {"get", "reset", "static"}},
+        {false, false, false, {1}, {}},
+        {true, true, false, {1}, {}},
     };
     for (const Case& c : cases) {
         hooks.inspectorOpen = c.open;

@@ -65,3 +65,25 @@ TEST(SQLize, StringizeFindsAMarkerAnywhereInALongTaskText)
         }
     }
 }
+
+TEST(SQLize, TheStoredLengthOfALongTextCountsEveryCharacterToEscape)
+{
+    // Long texts are counted in blocks: a character to escape at any place,
+    // across the blocks' edges and at the very end, alone or with others.
+    const std::string base(150, 'x');
+    for (std::size_t length = 0; length <= base.size(); ++length) {
+        const std::string text = base.substr(0, length);
+        EXPECT_EQ(M_TextProcessing::SQLizedLength(text), length);
+        for (std::size_t at = 0; at < length; ++at) {
+            for (const char c : {'\'', '"', '\\'}) {
+                std::string escaped = text;
+                escaped[at] = c;
+                ASSERT_EQ(M_TextProcessing::SQLizedLength(escaped), length + 3) << length << " " << at;
+                ASSERT_EQ(SQLize(escaped).size(), length + 3) << length << " " << at;
+            }
+        }
+    }
+    const std::string many(1000, '\'');
+    EXPECT_EQ(M_TextProcessing::SQLizedLength(many), 4000u);
+    EXPECT_EQ(SQLize(many).size(), 4000u);
+}

@@ -26,6 +26,8 @@ public:
     // From the kept widths of the words and of a blank between their end
     // and start characters, for words of plain Latin text.
     std::optional<double> JoinedWidth(std::span<const std::string> words, const FontSpec& font) const override;
+    // Measures each different word once, as it first comes.
+    std::unique_ptr<Words> MeasureWords(const TextWords& words, const FontSpec& font) const override;
 
     // A font whose size is font.Size device units on `device` (72 per inch
     // when no device is given).
@@ -40,9 +42,10 @@ protected:
 
 private:
     struct Measured;
+    class MeasuredWords;
     // The entry of the wanted font; null for a size that measures nothing.
-    Measured* Find(const FontSpec& wanted) const;
+    const std::shared_ptr<Measured>& Find(const FontSpec& wanted) const;
 
-    mutable std::vector<std::unique_ptr<Measured>> fonts_;
+    mutable std::vector<std::shared_ptr<Measured>> fonts_;
     mutable int generation_ = 0;
 };

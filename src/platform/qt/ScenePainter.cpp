@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTransform>
 
 #include "platform/CurveShape.h"
 #include "platform/FigureShape.h"
@@ -63,13 +64,30 @@ bool OutOfSight(const QPainter& painter, double size, const QRectF& visible)
     return std::max(above, below) < visible.top() || std::min(above, below) > visible.bottom();
 }
 
+// OutOfSight for a line of text of a group painted with `transform`, told
+// before it is placed: a text block of megabytes holds hundreds of
+// thousands of lines, of which a page shows a few dozen.
+bool TextOutOfSight(const QTransform& transform, const StringShape& text, const QRectF& visible)
+{
+    if (visible.isNull() || transform.type() > QTransform::TxScale || text.Rotation != 0) return false;
+    const double reach = 2 * text.TextSize * text.Scale;
+    const double above = transform.map(QPointF(text.X, text.Y - reach)).y();
+    const double below = transform.map(QPointF(text.X, text.Y + reach)).y();
+    return std::max(above, below) < visible.top() || std::min(above, below) > visible.bottom();
+}
+
 void PaintShape(QPainter& painter, const Object2D& object, const QRectF& visible)
 {
     painter.save();
     if (auto group = dynamic_cast<const Group2D*>(&object)) {
         Place(painter, *group);
-        for (const auto& item : group->Items())
-            if (item) PaintShape(painter, *item, visible);
+        const QTransform transform = visible.isNull() ? QTransform() : painter.combinedTransform();
+        for (const auto& item : group->Items()) {
+            if (!item) continue;
+            const auto* text = dynamic_cast<const StringShape*>(item.get());
+            if (text && TextOutOfSight(transform, *text, visible)) continue;
+            PaintShape(painter, *item, visible);
+        }
     } else if (auto rect = dynamic_cast<const RectShape*>(&object)) {
         Place(painter, *rect);
         ApplyStyle(painter, *rect, true);

@@ -30,7 +30,8 @@ TEST(TextWrappingWithQtMetrics, BreaksWhereMeasuringEveryLineWould)
             for (const int words : {1, 7, 60, 300})
                 for (const bool layoutCharacters : {false, true}) {
                     const std::string text = WrapSample(words, ++texts, layoutCharacters);
-                    std::vector<std::string> w, lines;
+                    TextWords w;
+                    std::vector<std::string> lines;
                     std::vector<double> widths;
                     TextWrapping::Wrap(text, limit, font, w, lines, widths);
                     const Wrapped expected = WrapWordByWord(text, limit, font);
@@ -75,6 +76,40 @@ TEST(TextWrappingWithQtMetrics, LinesOfPlainWordsAreAsWideAsMeasured)
     }
 }
 
+// The different words of a long text stay measured for the next text in
+// its font (a long text edited is wrapped anew): a text of those words and
+// new ones, in that font and in another, breaks exactly where measuring
+// every line would.
+TEST(TextWrappingWithQtMetrics, WordsKeptFromALongTextMeasureAsMeasuringTheLines)
+{
+    InstalledFonts::InstallSubstitutions();
+    TextMetrics::SetCurrent(std::make_shared<QtTextMetrics>());
+    // Syllables that kern with each other and with blanks.
+    const char* const syllables[] = {"AV", "To", "fi", "y.", "Wa", "Äq", "ff", "LT", "r,", "ve", "ß", "(7", "e)"};
+    const auto word = [&](int n) {
+        std::string text;
+        for (int rest = n + 1; rest > 0; rest /= static_cast<int>(std::size(syllables)))
+            text += syllables[rest % std::size(syllables)];
+        return text;
+    };
+    std::string longText;
+    for (int n = 0; n < 6000; ++n) longText += word(n) + (n % 40 == 39 ? "\n" : " ");
+    std::string next;
+    for (int n = 0; n < 1500; ++n) next += word((n * 7919) % 9000) + " ";
+    const FontSpec fonts[] = {{"DejaVu Sans", 12, false, false}, {"Palatino", 17, true, true}};
+    TextWords words;
+    std::vector<std::string> lines;
+    std::vector<double> widths;
+    TextWrapping::Wrap(longText, 300, fonts[0], words, lines, widths);
+    for (const FontSpec& font : fonts) {
+        TextWrapping::Wrap(next, 300, font, words, lines, widths);
+        const Wrapped expected = WrapWordByWord(next, 300, font);
+        EXPECT_EQ(lines, expected.lines) << font.Family;
+        EXPECT_EQ(widths, expected.widths) << font.Family;
+    }
+    TextMetrics::SetCurrent(nullptr);
+}
+
 // Wrapped texts are kept between redraws; a text wraps anew once the fonts
 // its family stands for changed.
 TEST(TextWrappingWithQtMetrics, WrapsAnewWhenTheFontsChange)
@@ -88,7 +123,8 @@ TEST(TextWrappingWithQtMetrics, WrapsAnewWhenTheFontsChange)
         QFont::removeSubstitutions(family);
         QFont::insertSubstitution(family, substitute);
         QtTextMetrics::FontsChanged();
-        std::vector<std::string> words, lines;
+        TextWords words;
+        std::vector<std::string> lines;
         std::vector<double> widths;
         TextWrapping::Wrap(text, 300, font, words, lines, widths);
         EXPECT_EQ(lines, WrapWordByWord(text, 300, font).lines) << substitute.toStdString();
