@@ -6,10 +6,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "document/WorksheetDocument.h"
 #include "model/LB_WorksheetItems_Row.h"
 #include "model/MainWindowModel.h"
 #include "model/RowTag.h"
@@ -95,4 +98,26 @@ inline void AddRecord(MainWindowModel& window, const LB_WorksheetItems_Row& reco
     ListBox& list = window.LB_WorksheetItems;
     list.AddRow("");
     SetRowRecord(list, list.LastIndex(), std::make_shared<LB_WorksheetItems_Row>(record));
+}
+
+// The kind keys of the window's worksheet list, in its order.
+inline std::vector<std::string> ItemsOf(const MainWindowModel& window)
+{
+    std::vector<std::string> items;
+    for (std::int64_t row = 0; row < window.LB_WorksheetItems.ListCount(); ++row)
+        items.push_back(RowRecordAt(window.LB_WorksheetItems, row)->Item);
+    return items;
+}
+
+// Saves a document holding one item of each kind given as name in folder:
+// its path, or the empty text when the save failed.
+inline std::string SavedDocument(const TempFolder& folder, const std::string& name,
+                                 std::initializer_list<const char*> keys)
+{
+    MainWindowModel window;
+    window.SetDefaultPageValues();
+    for (const char* key : keys) AddRecord(window, ItemOf(key));
+    WorksheetDocument document;
+    if (!document.SaveAs_WorksheetToFile(window, folder.File(name)).ok) return {};
+    return document.theWorksheetDBFilePath;
 }

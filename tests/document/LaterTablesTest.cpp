@@ -48,14 +48,6 @@ std::string NotKept(const std::vector<std::string>& names, int more = 0)
            " of its parts, which this version of Kalvon does not use, could not be kept: " + named + ".";
 }
 
-std::vector<std::string> ItemsOf(const MainWindowModel& window)
-{
-    std::vector<std::string> items;
-    for (std::int64_t row = 0; row < window.LB_WorksheetItems.ListCount(); ++row)
-        items.push_back(RowRecordAt(window.LB_WorksheetItems, row)->Item);
-    return items;
-}
-
 // What the folder holds, by name.
 std::vector<std::string> Names(const std::string& folder)
 {
@@ -70,12 +62,9 @@ protected:
     // A document holding one item of each kind given.
     std::string MakeDocument(const std::string& name, std::initializer_list<const char*> keys = {"Text", "Group"})
     {
-        MainWindowModel window;
-        window.SetDefaultPageValues();
-        for (const char* key : keys) AddRecord(window, ItemOf(key));
-        WorksheetDocument document;
-        EXPECT_TRUE(document.SaveAs_WorksheetToFile(window, folder.File(name)).ok);
-        return document.theWorksheetDBFilePath;
+        std::string file = SavedDocument(folder, name, keys);
+        EXPECT_FALSE(file.empty()) << name;
+        return file;
     }
 
     TempFolder folder;

@@ -49,14 +49,6 @@ const std::string ValueTooLarge = "The document cannot be opened: it holds a val
 // How a save refuses to replace a file that is no worksheet document.
 const std::string NoLongerAWorksheet = "Error: Unable to save file. The file is no longer a worksheet document.";
 
-std::vector<std::string> ItemsOf(const MainWindowModel& window)
-{
-    std::vector<std::string> items;
-    for (std::int64_t row = 0; row < window.LB_WorksheetItems.ListCount(); ++row)
-        items.push_back(RowRecordAt(window.LB_WorksheetItems, row)->Item);
-    return items;
-}
-
 void CopyFile(const std::string& from, const std::string& to)
 {
     fs::copy_file(from, to, fs::copy_options::overwrite_existing);
@@ -67,12 +59,9 @@ protected:
     // A document holding one item of each kind given.
     std::string MakeDocument(const std::string& name, std::initializer_list<const char*> keys = {"Text", "Group"})
     {
-        MainWindowModel window;
-        window.SetDefaultPageValues();
-        for (const char* key : keys) AddRecord(window, ItemOf(key));
-        WorksheetDocument document;
-        EXPECT_TRUE(document.SaveAs_WorksheetToFile(window, folder.File(name)).ok);
-        return document.theWorksheetDBFilePath;
+        std::string file = SavedDocument(folder, name, keys);
+        EXPECT_FALSE(file.empty()) << name;
+        return file;
     }
 
     // Opening file is refused with one message and changes neither the
