@@ -46,8 +46,9 @@ public:
     static QString AsShown(std::string_view stored);
 
     // Typed and TypedUtf8 of the palette's own area, read once for each
-    // change of its text: a refresh, a save and the check for a pending text
-    // ask for a text of megabytes several times over.
+    // change of its text (TextArea::Changes): a refresh, a save and the check
+    // for a pending text ask for a text of megabytes several times over. What
+    // they return holds until they are asked again after a change.
     const QString& AreaTyped(const TextArea& area) const;
     const std::string& AreaTypedUtf8(const TextArea& area) const;
     // A text that TypedUtf8 read, as FromTyped gives it back. Keeps the last
@@ -129,7 +130,6 @@ private:
     // The kept text whose text as typed kept_ holds.
     mutable std::string keptFrom_;
     mutable QString kept_;
-    mutable bool keptRead_ = false;
     // The worksheets last told that the palette holds a text pending for them.
     std::vector<const MainWindowModel*> pendingTold_;
 };
