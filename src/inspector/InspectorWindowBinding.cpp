@@ -61,7 +61,7 @@ bool InspectorWindow::BoundToKeptText() const
 bool InspectorWindow::ShowsKeptText() const
 {
     return theRowindex >= 0 && BoundToKeptText() &&
-           TextAreaState::Typed(*TextArea_Text_) == TextAreaState::FromTyped(textBuffer);
+           textArea_.AreaTyped(*TextArea_Text_) == textArea_.KeptAsTyped(textBuffer);
 }
 
 bool InspectorWindow::ShowsStoredText() const
@@ -87,7 +87,7 @@ void InspectorWindow::RememberCurrentVariables()
     if (TextArea_Text_->isEnabled()) {
         // Kept also when empty: the user deleted the text.
         textKept_ = true;
-        textBuffer = TextAreaState::TypedUtf8(*TextArea_Text_);
+        textBuffer = textArea_.AreaTypedUtf8(*TextArea_Text_);
         theTextAreasRecentScrollPosition = TextArea_Text_->verticalScrollBar()->value();
         textArea_.TextKept();
     }

@@ -160,8 +160,8 @@ InspectorRules::ControlValues InspectorWindow::ReadControls() const
     values.TextUnderline = CheckBox_TextUnderline_->isChecked();
     values.TextColor = theTextColor;
     if (TextArea_Text_->isEnabled() && tempRow)
-        values.Text = InspectorRules::AreaText(TextAreaState::TypedUtf8(*TextArea_Text_),
-                                               textArea_.StoredAsShown(*tempRow).toStdString());
+        values.Text = InspectorRules::AreaText(textArea_.AreaTypedUtf8(*TextArea_Text_),
+                                               textArea_.StoredAsShownUtf8(*tempRow));
     return values;
 }
 

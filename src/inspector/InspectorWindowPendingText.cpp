@@ -57,7 +57,7 @@ bool InspectorWindow::KeptTextPendingFor(const MainWindowModel& worksheet) const
     if (kept == tempRow && theInspectorsCurrentMainWindow == &worksheet && theRowindex >= 0 &&
         TextArea_Text_->isEnabled())
         return false;
-    return InspectorRules::TextPending(*kept, textBuffer, textArea_.StoredAsShown(*kept).toStdString());
+    return InspectorRules::TextPending(*kept, textBuffer, textArea_.StoredAsShownUtf8(*kept));
 }
 
 bool InspectorWindow::HasPendingText(const MainWindowModel& worksheet) const
@@ -77,7 +77,8 @@ bool InspectorWindow::StorePendingText(MainWindowModel& worksheet)
             // exactly what the button does.
             PB_UpdateText_Action(PB_UpdateText_);
         } else {
-            const std::string typed = TextAreaState::TypedUtf8(*TextArea_Text_);
+            // A copy: the text shown after the store may be another.
+            const std::string typed = textArea_.AreaTypedUtf8(*TextArea_Text_);
             if (const auto shown = StoreTextInto(worksheet, *tempRow, typed); shown && *shown != typed) {
                 ShowText(TextAreaState::FromTyped(*shown));
                 RememberCurrentVariables();
@@ -96,7 +97,8 @@ std::optional<std::string> InspectorWindow::StoreTextInto(MainWindowModel& works
 {
     InspectorHost* window = InspectorHost::Of(&worksheet);
     if (!window) return std::nullopt;
-    const std::string shown = textArea_.StoredAsShown(record).toStdString();
+    // Kept until the record's text is asked for again, after the store.
+    const std::string& shown = textArea_.StoredAsShownUtf8(record);
     if (InspectorRules::TextRefused(record, typed, shown)) {
         RefuseLongText(*window);
         return std::nullopt;

@@ -48,6 +48,7 @@ TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent)
     QTextDocument* text = document();
     connect(text, &QTextDocument::undoCommandAdded, this, [this] { stepAdded_ = true; });
     connect(text, &QTextDocument::contentsChange, this, &TextArea::Changed);
+    connect(text, &QTextDocument::contentsChanged, this, [this] { ++changes_; });
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &TextArea::KeepLayout);
     connect(this, &QPlainTextEdit::cursorPositionChanged, this, &TextArea::NoteSelectionStart);
     connect(this, &QPlainTextEdit::selectionChanged, this, &TextArea::NoteSelectionStart);
@@ -96,6 +97,7 @@ void TextArea::ScrollTo(int value)
 
 void TextArea::Changed(int position, int, int added)
 {
+    ++changes_;
     if (std::exchange(stepAdded_, false) && !tidying_) Edited(position);
     // The document tells of its change before Qt lays it out.
     QTextDocument& text = *document();

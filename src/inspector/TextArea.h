@@ -2,6 +2,7 @@
 
 #include <QPlainTextEdit>
 #include <QTextCursor>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -30,6 +31,11 @@ public:
     // counts the lines of the blocks above, as far as they were laid out:
     // the blocks above the line it names are laid out first.
     void ScrollTo(int value);
+    // Counts the changes of the area's text (its characters and formats), as
+    // its document tells of them once each edit is done: every change, also
+    // one made while the document tells of another (which Qt tells only as
+    // contentsChanged) or one that empties it (only contentsChange).
+    std::uint64_t Changes() const { return changes_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -70,6 +76,7 @@ private:
     // user's begins at or after their starts.
     std::vector<LongParagraphs::BlockStart> KeptBlocks() const;
 
+    std::uint64_t changes_ = 0;
     // Where the block that keeps its layout starts.
     int keptAt_ = 0;
     // Qt has just added a step to undo: the change it tells next is an edit,

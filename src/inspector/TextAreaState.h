@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class MainWindowModel;
 class QPlainTextEdit;
+class QTextDocument;
+class TextArea;
 struct LB_WorksheetItems_Row;
 
 // What the palette knows of the text in its text area, beside the widget
@@ -42,6 +45,16 @@ public:
     // characters) one LF.
     static QString AsShown(std::string_view stored);
 
+    // Typed and TypedUtf8 of the palette's own area, read once for each
+    // change of its text (TextArea::Changes): a refresh, a save and the check
+    // for a pending text ask for a text of megabytes several times over. What
+    // they return holds until they are asked again after a change.
+    const QString& AreaTyped(const TextArea& area) const;
+    const std::string& AreaTypedUtf8(const TextArea& area) const;
+    // A text that TypedUtf8 read, as FromTyped gives it back. Keeps the last
+    // one between calls.
+    const QString& KeptAsTyped(const std::string& kept) const;
+
     // The palette's own Activate event has run.
     void PaletteActivated();
     // The palette's own Deactivate event: whether it keeps the text, which
@@ -76,8 +89,10 @@ public:
     // The record's stored text as the area shows it (AsShown). Keeps the
     // last one between calls, as this runs at every keystroke.
     const QString& StoredAsShown(const LB_WorksheetItems_Row& record) const;
+    // The same in UTF-8, as the item's rules compare it with a typed text.
+    const std::string& StoredAsShownUtf8(const LB_WorksheetItems_Row& record) const;
     // Whether the area shows the record's stored text, left alone.
-    bool ShowsStoredText(const LB_WorksheetItems_Row& record, const QPlainTextEdit& area) const;
+    bool ShowsStoredText(const LB_WorksheetItems_Row& record, const TextArea& area) const;
     // The worksheets that hold a pending text now; returns those whose
     // windows must be told, as theirs came or went since the last call.
     std::vector<const MainWindowModel*> PendingNow(std::vector<const MainWindowModel*> pending);
@@ -93,9 +108,28 @@ private:
     bool changedSinceKept_ = false;
     // Bound by a refresh whose reset has not run yet.
     bool refreshing_ = false;
-    // The stored content whose text as shown shown_ holds.
+    // A state of the area's text: its document, and the changes the area
+    // has counted of it.
+    struct AreaState {
+        const QTextDocument* document = nullptr;
+        std::uint64_t changes = 0;
+        bool operator==(const AreaState&) const = default;
+    };
+    static AreaState StateOf(const TextArea& area);
+    // The area's text as read in the state typedIn_, and in UTF-8 once asked.
+    mutable AreaState typedIn_;
+    mutable QString typed_;
+    mutable bool typedUtf8Read_ = false;
+    mutable std::string typedUtf8_;
+    // The stored content whose text as shown shown_ holds, and in UTF-8 once
+    // asked.
     mutable std::string shownFrom_;
     mutable QString shown_;
+    mutable bool shownUtf8Read_ = false;
+    mutable std::string shownUtf8_;
+    // The kept text whose text as typed kept_ holds.
+    mutable std::string keptFrom_;
+    mutable QString kept_;
     // The worksheets last told that the palette holds a text pending for them.
     std::vector<const MainWindowModel*> pendingTold_;
 };

@@ -150,11 +150,17 @@ std::optional<std::string> InspectorRules::ApplyText(LB_WorksheetItems_Row& reco
     std::optional<std::string> placeholder = Placeholder(record);
     if (!placeholder || TextRefused(record, typed, shown)) return std::nullopt;
     if (!Blank(typed)) placeholder.reset();
-    // The item's text shown and left alone keeps its bytes.
-    std::string text = placeholder      ? *placeholder
-                       : typed == shown ? M_TextProcessing::ParseTextKey(record.Item_1_Content)
-                                        : std::string(typed);
-    record.Item_1_Content = "<text>" + text + "</text>";
+    // The item's text shown and left alone keeps its bytes. Copied once, as
+    // it may be of megabytes.
+    const std::string_view text = placeholder      ? std::string_view(*placeholder)
+                                  : typed == shown ? M_TextProcessing::TextKeyIn(record.Item_1_Content)
+                                                   : typed;
+    constexpr std::string_view Open = "<text>";
+    constexpr std::string_view Close = "</text>";
+    std::string content;
+    content.reserve(Open.size() + text.size() + Close.size());
+    content.append(Open).append(text).append(Close);
+    record.Item_1_Content = std::move(content);
     record.Item_1_ContentVisible = "<text_contentvisible>TRUE</text_contentvisible>";
     return placeholder;
 }

@@ -12,13 +12,13 @@ namespace M_TextProcessing {
 namespace {
 // The text between the first `open` and the closing tag found at `close`;
 // empty when either is missing or the closing tag comes first.
-std::string Enclosed(std::string_view source, std::string_view open, std::string_view::size_type close)
+std::string_view Enclosed(std::string_view source, std::string_view open, std::string_view::size_type close)
 {
     const auto p = source.find(open);
     if (p == std::string_view::npos || close == std::string_view::npos) return {};
     const auto start = p + open.size();
     if (close < start) return {};
-    return std::string(source.substr(start, close - start));
+    return source.substr(start, close - start);
 }
 }  // namespace
 
@@ -26,10 +26,15 @@ std::string ParseXMLKey(std::string_view key, std::string_view source)
 {
     const std::string open = "<" + std::string(key) + ">";
     const std::string close = "</" + std::string(key) + ">";
-    return Enclosed(source, open, source.find(close));
+    return std::string(Enclosed(source, open, source.find(close)));
 }
 
 std::string ParseTextKey(std::string_view source)
+{
+    return std::string(TextKeyIn(source));
+}
+
+std::string_view TextKeyIn(std::string_view source)
 {
     return Enclosed(source, "<text>", source.rfind("</text>"));
 }

@@ -16,6 +16,8 @@ std::string ParseXMLKey(std::string_view key, std::string_view source);
 // The text of a text or group item: from the first "<text>" to the last
 // "</text>", so that a "</text>" typed by the user stays part of the text.
 std::string ParseTextKey(std::string_view source);
+// The same text without a copy: a view into source.
+std::string_view TextKeyIn(std::string_view source);
 
 // The characters that end a line of a text or group item, on the page as in
 // the palette's text area, which shows each of them as a line end: LF, CR (a

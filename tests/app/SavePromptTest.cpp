@@ -594,6 +594,55 @@ TEST_F(PendingTextTest, ANoBreakSpaceIsStoredAsTyped)
     EXPECT_FALSE(window.isWindowModified());
 }
 
+// An edit that leaves the text as long as it was is a change, however often
+// the palette read the text and the item's stored one before: the title
+// shows it, Update text stores it, and a text put back as the item held it
+// before that is stored again.
+TEST_F(PendingTextTest, AnEditThatKeepsTheLengthIsAChange)
+{
+    app().Start({});
+    MainWindow& window = *Current();
+    MainWindowDriver::Add(window, KindKeys::Text);
+    Item(window)->Item_1_Content = "<text>Week 3</text>";
+    Choose("MenuItem_View_ShowInspector");
+    QCoreApplication::processEvents();
+    InspectorWindow& palette = *Globals::theInspectorWindow;
+    QPlainTextEdit* area = palette.TextArea_Text();
+    ASSERT_EQ(area->toPlainText(), "Week 3");
+    // An edit of the look reads the text as typed and the stored one.
+    PopupMenu* sizes = palette.PopupMenu_FontSize();
+    ASSERT_GE(sizes->findText(QStringLiteral("18")), 0);
+    sizes->setCurrentIndex(sizes->findText(QStringLiteral("18")));
+    ASSERT_EQ(Item(window)->FontSize, 18);
+    saveAnswer = folder_.filePath(QStringLiteral("t.klvn"));
+    Press(&palette, Qt::Key_S, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(SavedText(saveAnswer), "<text>Week 3</text>");
+    ASSERT_FALSE(window.isWindowModified());
+
+    const auto replaceLast = [area](const QString& with) {
+        QTextCursor last = area->textCursor();
+        last.movePosition(QTextCursor::End);
+        last.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor);
+        area->setTextCursor(last);
+        QTest::keyClicks(area, with);
+        QCoreApplication::processEvents();
+    };
+    replaceLast(QStringLiteral("4"));
+    EXPECT_TRUE(palette.HasPendingText(window.Model()));
+    EXPECT_TRUE(window.isWindowModified());
+    palette.PB_UpdateText()->click();
+    EXPECT_EQ(Item(window)->Item_1_Content, "<text>Week 4</text>");
+
+    replaceLast(QStringLiteral("3"));
+    EXPECT_TRUE(palette.HasPendingText(window.Model()));
+    Press(&palette, Qt::Key_S, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Item(window)->Item_1_Content, "<text>Week 3</text>");
+    EXPECT_EQ(SavedText(saveAnswer), "<text>Week 3</text>");
+    EXPECT_FALSE(window.isWindowModified());
+}
+
 // The palette keeps the text typed for an item of worksheet A while B is in
 // front. A's Delete, pressed with B still in front, deletes that item and
 // does nothing else: the text goes with its item, and the palette goes on
