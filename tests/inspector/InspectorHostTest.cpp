@@ -64,6 +64,10 @@ protected:
         worksheet.LB_WorksheetItems.SetListIndex(1);
         worksheet.ContentsChanged = false;
         Globals::theCurrentMainWindow = &worksheet;
+        // No place remembered from a palette another test closed.
+        Globals::theInspectorWindowX = 0;
+        Globals::theInspectorWindowY = 0;
+        Globals::theInspectorWindowActiveTab = 0;
     }
     ~InspectorHostTest() override
     {
