@@ -262,56 +262,6 @@ void BM_KeyInPastedParagraph(benchmark::State& state)
 }
 BENCHMARK(BM_KeyInPastedParagraph)->Unit(benchmark::kMillisecond);
 
-// A document of six text items of 1 MB of words each, opened by a running
-// program as a double-click hands it over, until the program answers; the
-// second argument 1 has the palette open.
-void BM_OpenLongTextsDocument(benchmark::State& state)
-{
-    if (!HasEnglish(state)) return;
-    QTemporaryDir folder;
-    const std::string file = QFile::encodeName(folder.filePath(QStringLiteral("Long texts.klvn"))).toStdString();
-    {
-        MainWindowModel model;
-        model.SetDefaultPageValues();
-        ListBox& list = model.LB_WorksheetItems;
-        for (int i = 0; i < 6; ++i) {
-            list.AddRow("");
-            auto record = std::make_shared<LB_WorksheetItems_Row>();
-            record->Item = std::string(KindKeys::Text);
-            record->Nr = i + 1;
-            SetRowRecord(list, i, record);
-            ItemKinds::AddSettings(list, i, KindKeys::Text);
-            record->Item_1_Content = "<text>" + Words(std::size_t(1) << 20, 100 + i) + "</text>";
-        }
-        if (!WorksheetDocument().SaveAs_WorksheetToFile(model, file).ok) {
-            state.SkipWithError("the document could not be saved");
-            return;
-        }
-    }
-    Globals::RandomNumber = std::make_unique<Random>(2024);
-    App app;
-    app.Start({});
-    if (state.range(0) == 1) InspectorPalette::Toggle();
-    QtTextMetrics::FontsChanged();
-    Settle();
-    const QString path = QString::fromStdString(file);
-    for (auto _ : state) {
-        app.OpenHandedOver({path});
-        UntilAnswered();
-        state.PauseTiming();
-        if (MainWindow* opened = MainWindow::FromModel(Globals::theCurrentMainWindow)) opened->close();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        // Measured anew, as by a program just started: nothing kept of the
-        // last opening's texts.
-        QtTextMetrics::FontsChanged();
-        Settle();
-        state.ResumeTiming();
-    }
-    delete Globals::theInspectorWindow;
-    state.SetLabel(state.range(0) == 1 ? "palette open" : "palette closed");
-}
-BENCHMARK(BM_OpenLongTextsDocument)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-
 // About `bytes` of prose in one paragraph that a document can hold in one
 // item: no larger than its values may be, ending with a word.
 std::string ProseForOneItem(std::size_t bytes, unsigned seed)
@@ -369,6 +319,24 @@ void OpenUntilAnswered(benchmark::State& state, const std::string& file)
     delete Globals::theInspectorWindow;
     state.SetLabel(state.range(0) == 1 ? "palette open" : "palette closed");
 }
+
+// A document of six text items of 1 MB of words each, opened by a running
+// program as a double-click hands it over, until the program answers; the
+// second argument 1 has the palette open.
+void BM_OpenLongTextsDocument(benchmark::State& state)
+{
+    if (!HasEnglish(state)) return;
+    QTemporaryDir folder;
+    const std::string file = QFile::encodeName(folder.filePath(QStringLiteral("Long texts.klvn"))).toStdString();
+    std::vector<std::string> texts;
+    for (unsigned i = 0; i < 6; ++i) texts.push_back(Words(std::size_t(1) << 20, 100 + i));
+    if (!SaveTextsDocument(file, texts)) {
+        state.SkipWithError("the document could not be saved");
+        return;
+    }
+    OpenUntilAnswered(state, file);
+}
+BENCHMARK(BM_OpenLongTextsDocument)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // A document of one text item, one paragraph of 16 MB of prose; with the
 // second argument 1, one word of 16 MB (a pasted number) instead.
