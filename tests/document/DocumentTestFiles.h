@@ -1,6 +1,7 @@
 #pragma once
 
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <cstdint>
@@ -121,3 +122,17 @@ inline std::string SavedDocument(const TempFolder& folder, const std::string& na
     if (!document.SaveAs_WorksheetToFile(window, folder.File(name)).ok) return {};
     return document.theWorksheetDBFilePath;
 }
+
+// Tests of documents made in a fresh folder of their own.
+class DocumentFileTest : public ::testing::Test {
+protected:
+    // A document holding one item of each kind given.
+    std::string MakeDocument(const std::string& name, std::initializer_list<const char*> keys = {"Text", "Group"})
+    {
+        std::string file = SavedDocument(folder, name, keys);
+        EXPECT_FALSE(file.empty()) << name;
+        return file;
+    }
+
+    TempFolder folder;
+};

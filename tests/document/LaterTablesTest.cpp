@@ -57,18 +57,7 @@ std::vector<std::string> Names(const std::string& folder)
     return names;
 }
 
-class LaterTablesTest : public ::testing::Test {
-protected:
-    // A document holding one item of each kind given.
-    std::string MakeDocument(const std::string& name, std::initializer_list<const char*> keys = {"Text", "Group"})
-    {
-        std::string file = SavedDocument(folder, name, keys);
-        EXPECT_FALSE(file.empty()) << name;
-        return file;
-    }
-
-    TempFolder folder;
-};
+class LaterTablesTest : public DocumentFileTest {};
 
 // A later version may keep values of any size in tables of its own, which
 // this version never reads: a save carries them over as they are, whatever

@@ -54,16 +54,8 @@ void CopyFile(const std::string& from, const std::string& to)
     fs::copy_file(from, to, fs::copy_options::overwrite_existing);
 }
 
-class UntrustedDocumentTest : public ::testing::Test {
+class UntrustedDocumentTest : public DocumentFileTest {
 protected:
-    // A document holding one item of each kind given.
-    std::string MakeDocument(const std::string& name, std::initializer_list<const char*> keys = {"Text", "Group"})
-    {
-        std::string file = SavedDocument(folder, name, keys);
-        EXPECT_FALSE(file.empty()) << name;
-        return file;
-    }
-
     // Opening file is refused with one message and changes neither the
     // file nor the window.
     void ExpectOpenRefused(const std::string& file, const std::string& message)
@@ -97,8 +89,6 @@ protected:
         EXPECT_TRUE(ReadBytes(file) == before) << file;
         EXPECT_TRUE(window.ContentsChanged);
     }
-
-    TempFolder folder;
 };
 
 // Views, virtual tables and generated columns compute what they give, which
