@@ -186,7 +186,17 @@ void WorksheetLayout::DetermineGraphicsSize()
 void WorksheetLayout::SetScrollBarMaximumValue()
 {
     if (!CheckVariables()) return;
-    const std::int64_t m = Trunc::ToInt64(bufferTotalHeight - bufferWidth * thePreviewAspectRatio);
+    std::int64_t m = Trunc::ToInt64(bufferTotalHeight - bufferWidth * thePreviewAspectRatio);
+    // The range above takes the numbering strip's pixels for points, which
+    // is more than the canvas shows once the scale is above one: on a small
+    // paper the bottom of the last page's printable area would stay out of
+    // reach. The range always reaches it.
+    if (bufferTotalHeight > 0) {
+        const double shown = static_cast<double>(preview_.CanvasHeight()) / window_.ScalingFactor;
+        const double bottomMargin = std::max(
+            0.0, window_.realPageHeight + window_.realContentMarginTop - window_.realContentHeight);
+        m = std::max(m, static_cast<std::int64_t>(std::ceil(bufferTotalHeight - bottomMargin - shown)));
+    }
     preview_.SetScrollMaximum(m > 0 ? m : 0);
 }
 

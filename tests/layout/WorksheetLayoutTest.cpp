@@ -138,6 +138,44 @@ TEST(WorksheetLayout, ScrollPositionFollowsTheScaleAfterAResize)
     EXPECT_EQ(sheet.preview.value, 121);
 }
 
+// However small the paper and wide the canvas, the scroll range reaches
+// the bottom of the last page's printable area; on A4 at the design size and
+// larger it is the range above.
+TEST(WorksheetLayout, TheScrollRangeReachesTheLastPagesPrintableArea)
+{
+    struct Case {
+        const char* what;
+        double pageWidth, pageHeight, margin;
+        int canvasWidth, canvasHeight;
+    };
+    const Case cases[] = {
+        {"A6", 298, 420, 10, 590, 698},
+        {"A7", 210, 298, 10, 590, 698},
+        {"A10 with the desktop's margins", 74, 105, 10, 890, 1148},
+        {"A4 on a wide canvas", 595, 842, 5, 1600, 900},
+    };
+    for (const auto& c : cases) {
+        LayoutSheet sheet;
+        sheet.window.realPageWidth = c.pageWidth;
+        sheet.window.realPageHeight = c.pageHeight;
+        sheet.window.realContentWidth = c.pageWidth - 2 * c.margin;
+        sheet.window.realContentHeight = c.pageHeight - 2 * c.margin;
+        sheet.window.realContentMarginLeft = -c.margin;
+        sheet.window.realContentMarginTop = -c.margin;
+        sheet.preview.width = c.canvasWidth;
+        sheet.preview.height = c.canvasHeight;
+        sheet.Add("Empty row");
+        sheet.Add("Page break");
+        sheet.Add("Empty row");
+        sheet.layout.UpdateWorksheet();
+        ASSERT_EQ(sheet.window.PagesArray.size(), 2u) << c.what;
+        const double shown = c.canvasHeight / sheet.window.ScalingFactor;
+        const double lastContentBottom = sheet.window.PagesArray[1]->PageTop + c.pageHeight - c.margin;
+        EXPECT_GE(static_cast<double>(sheet.preview.maximum) + shown, lastContentBottom) << c.what;
+        EXPECT_LE(static_cast<double>(sheet.preview.maximum) + shown, lastContentBottom + c.margin + 1) << c.what;
+    }
+}
+
 TEST(WorksheetLayout, RestoredScrollValueIsCappedAtTheMaximum)
 {
     LayoutSheet sheet;
