@@ -30,6 +30,10 @@ void MainWindow::PageSetup()
     else setup->SetLandscape(model_.wsPagesetupLandscape);
     // A cancel keeps the last confirmed setup, so that Print still has one.
     if (!ModalDialogs::PageSetup(this, setup->Printer())) return;
+    // The dialog takes margins that together exceed the paper. Such a paper
+    // could not be laid out, and the preview would keep the old paper while
+    // Print used the new one: it counts as a cancel.
+    if (setup->Width() <= 0 || setup->Height() <= 0) return;
 
     thePrinterSettings = setup->SetupString();
     model_.AspectRatio = static_cast<double>(setup->PageWidth()) / setup->PageHeight();

@@ -218,6 +218,43 @@ TEST_F(PrintTest, CancellingTheFirstPageSetupCancelsPrintingAndChangesNothing)
     EXPECT_FALSE(QFile::exists(pdf));
 }
 
+TEST_F(PrintTest, APaperWhoseMarginsLeaveNoPrintableAreaIsNotTaken)
+{
+    // Qt's page-setup dialog accepts margins that together exceed the paper:
+    // taking them would leave the preview on the old paper while printing
+    // on the new one.
+    MainWindow& window = ThreePageWorksheet();
+    MainWindowModel& model = window.Model();
+    model.ContentsChanged = false;
+    for (const auto& margins : {QMarginsF(57, 57, 57, 57), QMarginsF(10, 40, 10, 40), QMarginsF(60, 5, 50, 5)}) {
+        changePaper = [margins](QPrinter& printer) {
+            printer.setPageLayout(
+                QPageLayout(QPageSize(QPageSize::A10), QPageLayout::Landscape, margins, QPageLayout::Point));
+        };
+        window.PageSetup();
+        EXPECT_EQ(model.realPageWidth, 595);
+        EXPECT_EQ(model.realContentWidth, 559);
+        EXPECT_EQ(model.realContentHeight, 783);
+        EXPECT_FALSE(model.ContentsChanged);
+        EXPECT_TRUE(window.thePrinterSettings.empty());
+    }
+
+    // A first Print with such a paper prints nothing, as a cancel does.
+    ClickPrint(window);
+    EXPECT_TRUE(offeredPageCounts.empty());
+    EXPECT_FALSE(QFile::exists(pdf));
+
+    // A small paper that leaves some room is taken.
+    changePaper = [](QPrinter& printer) {
+        printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A10), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
+                                          QPageLayout::Point));
+    };
+    window.PageSetup();
+    EXPECT_EQ(model.realPageWidth, 105);
+    EXPECT_EQ(model.realContentWidth, 85);
+    EXPECT_TRUE(model.ContentsChanged);
+}
+
 TEST_F(PrintTest, ALandscapePageSetupLaysOutAgainAndLaterPrintsKeepIt)
 {
     MainWindow& window = ThreePageWorksheet();
