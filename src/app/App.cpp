@@ -347,6 +347,7 @@ bool App::CheckIfFileAlreadyOpenOnOpen(const std::string& path)
     Debug::Log("App.CheckIfFileAlreadyOpenOnOpen");
     for (MainWindow* window : MainWindow::OpenWindows()) {
         if (window->Document().HoldsFile(path)) {
+            window->FollowRenamedFile(path);
             ShowWindow(*window);
             return true;
         }

@@ -46,6 +46,10 @@ public:
     ItemOperations& Operations() { return *operations_; }
     WorksheetLayout& PageLayout() { return *layout_; }
     WorksheetDocument& Document() { return document_; }
+    // The worksheet's file, renamed or moved while open, was opened by path:
+    // from now on it is saved there, and the title and the window-menu entry
+    // name it (WorksheetDocument::FollowRenamedFile).
+    void FollowRenamedFile(const std::string& path);
     // The item library's rows: the kinds' shown names, the kind keys as cell tags.
     const ListBox& AvailableItems() const { return availableItems_; }
 
@@ -221,6 +225,8 @@ private:
     // Shows the outcome's messages; after a save into a new file, titles the
     // window and its window-menu entry after the file.
     void SaveFinished(const DocumentResult& result, bool newFile);
+    // Titles the window and its window-menu entry after the document's file.
+    void ShowFileName();
     // The title's change mark.
     void ShowChangeMark();
     // Stores the palette's pending text; false when it was refused.

@@ -86,7 +86,16 @@ bool MainWindow::CheckIfFileAlreadyOpenOnSave(const std::string& path) const
 void MainWindow::SaveFinished(const DocumentResult& result, bool newFile)
 {
     for (const std::string& message : result.messages) ShowMessage(message);
-    if (!result.ok || !newFile) return;
+    if (result.ok && newFile) ShowFileName();
+}
+
+void MainWindow::FollowRenamedFile(const std::string& path)
+{
+    if (document_.FollowRenamedFile(path)) ShowFileName();
+}
+
+void MainWindow::ShowFileName()
+{
     SetTitle(Qs(document_.theWorksheetDBFileName));
     MainMenuBar& bar = MainMenuBar::Instance();
     M_WindowMenu::UpdateMenuItemTextInMenu(bar, QStringLiteral("WindowMenu"), this);

@@ -66,6 +66,14 @@ bool WorksheetDocument::HoldsFile(const std::string& path) const
     return identity_ && identity_ == DocumentFiles::IdentityOf(path);
 }
 
+bool WorksheetDocument::FollowRenamedFile(const std::string& path)
+{
+    if (!HoldsFile(path) || DocumentFiles::SameFile(theWorksheetDBFilePath, path)) return false;
+    theWorksheetDBFilePath = DocumentFiles::Canonical(path);
+    theWorksheetDBFileName = DocumentFiles::FileName(theWorksheetDBFilePath);
+    return true;
+}
+
 bool WorksheetDocument::CheckIfFileAlreadyOpenOnSave(const std::string& path,
                                                      const std::vector<const WorksheetDocument*>& openDocuments) const
 {

@@ -45,6 +45,12 @@ public:
     // by whatever name it has now (renamed or moved in the file manager
     // meanwhile).
     bool HoldsFile(const std::string& path) const;
+    // Takes path for this worksheet's file when the file there is this
+    // document's (HoldsFile) and the document's own path no longer leads to
+    // it: renamed or moved while open and opened by its new name, the
+    // document is saved under that name from now on. Whether the path
+    // changed; a path that still leads to the file (a hard link) is kept.
+    bool FollowRenamedFile(const std::string& path);
     // Whether another window's worksheet holds the file at path. A window
     // that holds the same file as this one is passed over, so saving to this
     // worksheet's own file is never refused.

@@ -296,6 +296,44 @@ TEST_F(AppTest, FileOpenReadsTheDocumentIntoANewWindowOnce)
     EXPECT_EQ(EntryTexts().size(), 2u);
 }
 
+// A document renamed in the file manager while it is open, then opened by
+// its new name: its window comes forward named so, and saves go to the new
+// name, not back to the old one. Another path that still leads to the file
+// (a hard link) changes nothing.
+TEST_F(AppTest, ADocumentRenamedWhileOpenAndOpenedByItsNewNameIsSavedThere)
+{
+    const QString old = File("Week 1.klvn");
+    MakeDocument(old, {KindKeys::AdditionsN, KindKeys::SubtractionsN});
+    app().Start({old});
+    ASSERT_EQ(Windows().size(), 1u);
+    MainWindow& window = *Windows()[0];
+    const QString renamed = File("Week 2.klvn");
+    ASSERT_TRUE(QFile::rename(old, renamed));
+
+    window.Model().LB_WorksheetItems.AddRow("");
+    SetRowRecord(window.Model().LB_WorksheetItems, 2, std::make_shared<LB_WorksheetItems_Row>());
+    window.Model().ContentsChanged = true;
+    // The new name first, then a hard link made to it: the second path still
+    // leads to the file by the first, and the name stays.
+    const QString link = File("Linked.klvn");
+    for (const QString& path : {renamed, link}) {
+        if (path == link)
+            ASSERT_EQ(::link(QFile::encodeName(renamed).constData(), QFile::encodeName(link).constData()), 0);
+        app().Event_OpenDocument(path);
+        ASSERT_EQ(Windows().size(), 1u);
+        EXPECT_EQ(Current(), &window);
+    }
+    EXPECT_EQ(window.Title(), "Week 2.klvn");
+    EXPECT_EQ(EntryTexts(), std::vector<std::string>{"Week 2.klvn"});
+
+    Choose("MenuItem_File_Save");
+    EXPECT_TRUE(messages.empty());
+    EXPECT_FALSE(QFile::exists(old));
+    MainWindowModel reopened;
+    ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(renamed.toStdString(), reopened).ok);
+    EXPECT_EQ(reopened.LB_WorksheetItems.ListCount(), 3);
+}
+
 TEST_F(AppTest, ADocumentThatCannotBeReadLeavesNoWindowBehind)
 {
     const QString path = File("notes.klvn");
