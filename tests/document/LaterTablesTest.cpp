@@ -59,6 +59,20 @@ std::vector<std::string> Names(const std::string& folder)
 
 class LaterTablesTest : public DocumentFileTest {};
 
+// Opens file, adds an item and saves it in place; the messages of the save.
+std::vector<std::string> SaveWithOneMoreItem(const std::string& file)
+{
+    MainWindowModel window;
+    WorksheetDocument document;
+    EXPECT_TRUE(document.WorksheetFile_Open(file, window).ok);
+    AddRecord(window, ItemOf("Houses"));
+    window.ContentsChanged = true;
+    const auto saved = document.Save_WorksheetToFile(window);
+    EXPECT_TRUE(saved.ok) << ::testing::PrintToString(saved.messages);
+    EXPECT_FALSE(window.ContentsChanged);
+    return saved.messages;
+}
+
 // A later version may keep values of any size in tables of its own, which
 // this version never reads: a save carries them over as they are, whatever
 // their size, in place and again and again.
@@ -168,14 +182,7 @@ TEST_F(LaterTablesTest, ATableOfALaterVersionTakesTheRoomItTookWhateverColumnsWe
         fs::create_hard_link(file, link);
         const std::string linked = ReadBytes(link);
 
-        MainWindowModel window;
-        WorksheetDocument document;
-        ASSERT_TRUE(document.WorksheetFile_Open(file, window).ok);
-        AddRecord(window, ItemOf("Houses"));
-        window.ContentsChanged = true;
-        const auto saved = document.Save_WorksheetToFile(window);
-        ASSERT_TRUE(saved.ok) << ::testing::PrintToString(saved.messages);
-        EXPECT_TRUE(saved.messages.empty()) << ::testing::PrintToString(saved.messages);
+        EXPECT_EQ(SaveWithOneMoreItem(file), std::vector<std::string>{});
 
         const auto newBytes = static_cast<std::int64_t>(fs::file_size(file));
         EXPECT_LT(std::abs(newBytes - oldBytes), 1 << 20)
@@ -397,20 +404,6 @@ std::vector<std::string> LaterSchema(const std::string& file)
     std::vector<std::string> objects;
     while (schema.executeStep()) objects.push_back(schema.getColumn(0).getString());
     return objects;
-}
-
-// Opens file, adds an item and saves it in place; the messages of the save.
-std::vector<std::string> SaveWithOneMoreItem(const std::string& file)
-{
-    MainWindowModel window;
-    WorksheetDocument document;
-    EXPECT_TRUE(document.WorksheetFile_Open(file, window).ok);
-    AddRecord(window, ItemOf("Houses"));
-    window.ContentsChanged = true;
-    const auto saved = document.Save_WorksheetToFile(window);
-    EXPECT_TRUE(saved.ok) << ::testing::PrintToString(saved.messages);
-    EXPECT_FALSE(window.ContentsChanged);
-    return saved.messages;
 }
 
 // The tables of a later version with its rules: an AUTOINCREMENT table
