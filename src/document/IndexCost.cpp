@@ -21,6 +21,36 @@ namespace {
 // for any number of them may look at this many values.
 constexpr std::uint64_t MostArguments = 127;
 
+// Bytes of a value that building an index reads in a step's time where it
+// reads them one by one (a function, a conversion), and where it compares or
+// copies them. SQLite counts each instruction as one step however long the
+// values it is given: what an index's instructions may look at on its
+// table's records counts as these steps besides.
+constexpr std::uint64_t EvaluatedBytesPerStep = 4;
+constexpr std::uint64_t ComparedBytesPerStep = 32;
+// The bytes of a number that an instruction gives, at most: its text, where
+// a conversion makes one.
+constexpr std::uint64_t NumberBytes = 32;
+// The bytes of a record's header, at most, besides a byte for a value.
+constexpr std::uint64_t HeaderBytes = 9;
+// SQLite keeps the parse of the last few JSON texts a statement read (four,
+// and one it is making), each of up to this many bytes for a byte of text.
+constexpr std::uint64_t JsonParseBytesPerByte = 16;
+constexpr std::uint64_t KeptJsonParses = 5;
+
+// a + b, or the largest number for a sum beyond it.
+std::uint64_t Sum(std::uint64_t a, std::uint64_t b)
+{
+    return a > std::numeric_limits<std::uint64_t>::max() - b ? std::numeric_limits<std::uint64_t>::max() : a + b;
+}
+
+// a * b, or the largest number for a product beyond it.
+std::uint64_t Product(std::uint64_t a, std::uint64_t b)
+{
+    return b != 0 && a > std::numeric_limits<std::uint64_t>::max() / b ? std::numeric_limits<std::uint64_t>::max()
+                                                                       : a * b;
+}
+
 // What an instruction does with the values it is given.
 enum class Looks {
     // Nothing, or no more than a few bytes of them (their type, a number).
@@ -422,6 +452,32 @@ std::optional<Cost> Of(const SqliteProgram::Program& program, std::uint64_t unsh
         if (held->number) ++cost.keyNumbers;
     }
     return cost;
+}
+
+std::optional<std::uint64_t> Fit(const Cost& cost, const Table& table, const Room& room,
+                                 const std::function<std::uint64_t()>& largestRecord)
+{
+    // Over all records, the values each instruction looks at take these
+    // bytes at most: each value is no longer than its record, the longest
+    // constant or a number.
+    const std::uint64_t perValue = Sum(cost.constantBytes, NumberBytes);
+    const std::uint64_t values = Sum(table.bytes, Product(table.records, perValue));
+    const std::uint64_t work = Sum(Product(cost.valuesRead, values) / EvaluatedBytesPerStep,
+                                   Product(cost.valuesCompared, values) / ComparedBytesPerStep);
+    // SQLite counts the instructions as they run; they must fit too.
+    if (Sum(work, Product(cost.instructions, table.records)) > room.work) return std::nullopt;
+    // A key's values of the record take no more than the record's bytes for
+    // each time one column fills them, its header too; a constant or a
+    // number, its bytes and a byte of header each.
+    const std::uint64_t keyBytes = Sum(Sum(Product(cost.keyConstants, Sum(cost.constantBytes, HeaderBytes)),
+                                           Product(cost.keyNumbers, NumberBytes + 1)),
+                                       cost.keyRecords == 0 ? HeaderBytes : 0);
+    const std::uint64_t keys = Sum(Product(cost.keyRecords, table.bytes), Product(table.records, keyBytes));
+    if (keys > room.bytes) return std::nullopt;
+    if (cost.readsJson &&
+        Product(Product(JsonParseBytesPerByte, KeptJsonParses), Sum(largestRecord(), cost.constantBytes)) > room.memory)
+        return std::nullopt;
+    return work;
 }
 
 }  // namespace IndexCost

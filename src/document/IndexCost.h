@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -51,5 +52,32 @@ struct Cost {
 // unshownConstantBytes bounds a constant that SQLite's listing does not
 // show (a blob that a column takes by default).
 std::optional<Cost> Of(const SqliteProgram::Program& program, std::uint64_t unshownConstantBytes);
+
+// The table an index is built on.
+struct Table {
+    std::uint64_t records = 0;
+    // The bytes its records take together, at most.
+    std::uint64_t bytes = 0;
+};
+
+// What building an index may take.
+struct Room {
+    // Steps of SQLite's machine.
+    std::uint64_t work = 0;
+    // Bytes its keys may take in the file.
+    std::uint64_t bytes = 0;
+    // Memory for the JSON it reads.
+    std::uint64_t memory = 0;
+};
+
+// Whether an index of that cost, built on table, fits room: the work its
+// instructions do on the table's records (SQLite counts them as one step
+// each) and the values they look at, the bytes of its keys, and the memory
+// of the JSON it reads. largestRecord gives the bytes of the table's
+// largest record, and is asked only of an index that reads JSON. The work
+// SQLite does not count, the values looked at, when it fits; nothing when
+// it does not.
+std::optional<std::uint64_t> Fit(const Cost& cost, const Table& table, const Room& room,
+                                 const std::function<std::uint64_t()>& largestRecord);
 
 }  // namespace IndexCost

@@ -52,29 +52,6 @@ constexpr std::uint64_t CarriedSpareSteps = 1'000'000;
 // more at every part it creates. Allowed besides, for as many parts as the
 // old file holds, up to MaxParts.
 constexpr std::uint64_t SchemaStepsPerPart = 8;
-// Bytes of a value that building an index reads in a step's time where it
-// reads them one by one (a function, a conversion), and where it compares
-// or copies them. SQLite counts each instruction as one step however long
-// the values it is given: what an index's instructions may look at on its
-// table's records counts as these steps besides (IndexCost).
-constexpr std::uint64_t EvaluatedBytesPerStep = 4;
-constexpr std::uint64_t ComparedBytesPerStep = 32;
-// The bytes of a number that an instruction gives, at most: its text, where
-// a conversion makes one.
-constexpr std::uint64_t NumberBytes = 32;
-// The bytes of a record's header, at most, besides a byte for a value.
-constexpr std::uint64_t HeaderBytes = 9;
-// The most instructions SQLite's program of an index may hold; one with
-// more is left out unread. Far more than an index of a hundred
-// expressions takes.
-constexpr int MostIndexInstructions = 100'000;
-// The memory SQLite takes to read a statement, at most, for a byte of it
-// (a term of a list of names, a name and a comma, takes about 130).
-constexpr std::uint64_t ParsedBytesPerByte = 128;
-// SQLite keeps the parse of the last few JSON texts a statement read (four,
-// and one it is making), each of up to this many bytes for a byte of text.
-constexpr std::uint64_t JsonParseBytesPerByte = 16;
-constexpr std::uint64_t KeptJsonParses = 5;
 // The memory that reading an index's statement, or the JSON it reads, may
 // take: as much as the new file may grow by, and this much to spare.
 constexpr std::uint64_t MemorySpareBytes = std::uint64_t{16} << 20;
@@ -272,92 +249,6 @@ struct CarriedTable {
     std::uint64_t bytes = 0;
     // The bytes of its largest record, once an index asks.
     std::optional<std::uint64_t> largestRecord;
-    // Whether it was made in the scratch database (Scratch).
-    bool inScratch = false;
-};
-
-// A database in memory in which SQLite compiles the program of an index,
-// which is read and never run, beside the table it is on: the carried
-// tables are made there, each by its own statement, as an index asks.
-class Scratch {
-public:
-    // Reads no statement that would take more memory than memoryBytes.
-    explicit Scratch(std::uint64_t memoryBytes) : db_(":memory:", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE)
-    {
-        sqlite3* handle = db_.getHandle();
-        for (const auto& [option, value] :
-             {std::pair{SQLITE_DBCONFIG_DEFENSIVE, 1}, std::pair{SQLITE_DBCONFIG_ENABLE_TRIGGER, 0},
-              std::pair{SQLITE_DBCONFIG_ENABLE_VIEW, 0}, std::pair{SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0}})
-            sqlite3_db_config(handle, option, value, nullptr);
-        sqlite3_limit(handle, SQLITE_LIMIT_VDBE_OP, MostIndexInstructions);
-        sqlite3_limit(handle, SQLITE_LIMIT_SQL_LENGTH,
-                      static_cast<int>(std::clamp<std::uint64_t>(memoryBytes / ParsedBytesPerByte, 1,
-                                                                 std::numeric_limits<int>::max())));
-        sqlite3_limit(handle, SQLITE_LIMIT_ATTACHED, 0);
-        // Nothing but a table and its index is made, and nothing is set.
-        sqlite3_set_authorizer(handle, &Scratch::Authorize, nullptr);
-        // SQLite's listing names a function by the number of arguments it
-        // was made for, and its own json_extract, min and max are made for
-        // any number. Made here for two too, these name a call of two
-        // arguments so, and one of more as before. They are never called.
-        for (const char* name : {"json_extract", "min", "max"})
-            sqlite3_create_function_v2(handle, name, 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
-                                       &Scratch::NeverCalled, nullptr, nullptr, nullptr);
-    }
-
-    // SQLite's program of the index that createIndex makes on table;
-    // nothing when SQLite refuses either statement.
-    std::optional<SqliteProgram::Program> ProgramOf(CarriedTable& table, const std::string& createIndex)
-    {
-        try {
-            if (!table.inScratch) {
-                if (!CreateOnly(*table.statement)) return std::nullopt;
-                table.inScratch = true;
-            }
-            return SqliteProgram::Compile(db_, createIndex);
-        } catch (const SQLite::Exception&) {
-            return std::nullopt;
-        }
-    }
-
-private:
-    // Runs the first statement of statement when nothing follows it.
-    bool CreateOnly(const std::string& statement)
-    {
-        if (statement.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return false;
-        sqlite3* handle = db_.getHandle();
-        sqlite3_stmt* raw = nullptr;
-        const char* tail = nullptr;
-        int result = sqlite3_prepare_v2(handle, statement.data(), static_cast<int>(statement.size()), &raw, &tail);
-        const PreparedStatement create(raw);
-        if (result != SQLITE_OK || !create) return false;
-        const std::string_view rest(tail, static_cast<std::size_t>(statement.data() + statement.size() - tail));
-        if (rest.find_first_not_of(" \t\n\f\r") != std::string_view::npos) return false;
-        do {
-            result = sqlite3_step(raw);
-        } while (result == SQLITE_ROW);
-        return result == SQLITE_DONE;
-    }
-
-    static int Authorize(void* /*data*/, int action, const char* /*first*/, const char* /*second*/,
-                         const char* /*schema*/, const char* /*trigger*/)
-    {
-        switch (action) {
-        case SQLITE_PRAGMA:
-        case SQLITE_ATTACH:
-        case SQLITE_DETACH:
-        case SQLITE_TRANSACTION:
-        case SQLITE_SAVEPOINT: return SQLITE_DENY;
-        default: return SQLITE_OK;
-        }
-    }
-
-    static void NeverCalled(sqlite3_context* context, int /*arguments*/, sqlite3_value** /*values*/)
-    {
-        sqlite3_result_null(context);
-    }
-
-    SQLite::Database db_;
 };
 
 // One save's carrying of the old document's parts, each in a transaction
@@ -423,7 +314,7 @@ public:
         taken_.insert(Folded(table));
         const std::uint64_t after = connection_.FileBytes();
         carried_.emplace(Folded(table),
-                         CarriedTable{table, &statement, records, after > before ? after - before : 0, {}, false});
+                         CarriedTable{table, &statement, records, after > before ? after - before : 0, {}});
     }
 
     // The indexes, triggers and views, after the records: an index is built
@@ -575,32 +466,17 @@ private:
     bool Affordable(const StoredObject& object)
     {
         CarriedTable& table = carried_.at(Folded(object.table));
-        const std::optional<SqliteProgram::Program> program = scratch_.ProgramOf(table, object.statement);
+        const std::optional<SqliteProgram::Program> program = scratch_.ProgramBeside(table.name, *table.statement,
+                                                                                     object.statement);
         if (!program) return false;
         const std::optional<IndexCost::Cost> cost = IndexCost::Of(*program, table.statement->size());
         if (!cost) return false;
-        // Over all records, the values each instruction looks at take these
-        // bytes at most: each value is no longer than its record, the
-        // longest constant or a number.
-        const std::uint64_t perValue = Sum(cost->constantBytes, NumberBytes);
-        const std::uint64_t values = Sum(table.bytes, Product(table.records, perValue));
-        const std::uint64_t work = Sum(Product(cost->valuesRead, values) / EvaluatedBytesPerStep,
-                                       Product(cost->valuesCompared, values) / ComparedBytesPerStep);
-        // SQLite counts the instructions as they run; they must fit too.
-        if (Sum(work, Product(cost->instructions, table.records)) > connection_.WorkLeft()) return false;
-        // A key's values of the record take no more than the record's bytes
-        // for each time one column fills them, its header too; a constant
-        // or a number, its bytes and a byte of header each.
-        const std::uint64_t keyBytes = Sum(Sum(Product(cost->keyConstants, Sum(cost->constantBytes, HeaderBytes)),
-                                               Product(cost->keyNumbers, NumberBytes + 1)),
-                                           cost->keyRecords == 0 ? HeaderBytes : 0);
-        const std::uint64_t keys = Sum(Product(cost->keyRecords, table.bytes), Product(table.records, keyBytes));
         const std::uint64_t size = connection_.FileBytes();
-        if (keys > (fileBytes_ > size ? fileBytes_ - size : 0)) return false;
-        if (cost->readsJson && Product(Product(JsonParseBytesPerByte, KeptJsonParses),
-                                       Sum(LargestRecord(table), cost->constantBytes)) > memoryBytes_)
-            return false;
-        return connection_.ChargeWork(work);
+        const std::optional<std::uint64_t> work = IndexCost::Fit(
+            *cost, {table.records, table.bytes},
+            {connection_.WorkLeft(), fileBytes_ > size ? fileBytes_ - size : 0, memoryBytes_},
+            [&] { return LargestRecord(table); });
+        return work && connection_.ChargeWork(*work);
     }
 
     // The bytes of table's largest record, as SQLite's account of its pages
@@ -628,7 +504,7 @@ private:
     // may take.
     const std::uint64_t memoryBytes_;
     LeftOut& leftOut_;
-    Scratch scratch_;
+    SqliteProgram::Scratch scratch_;
     // Records a table may give.
     std::uint64_t rows_ = 0;
     // The new file's size.

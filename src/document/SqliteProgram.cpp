@@ -1,10 +1,69 @@
 #include "document/SqliteProgram.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <sqlite3.h>
 
 #include <algorithm>
+#include <limits>
+#include <memory>
+#include <utility>
 
 namespace SqliteProgram {
+
+namespace {
+
+// The most instructions SQLite's program of a statement may hold; one with
+// more is refused unread. Far more than an index of a hundred expressions
+// takes.
+constexpr int MostInstructions = 100'000;
+// The memory SQLite takes to read a statement, at most, for a byte of it
+// (a term of a list of names, a name and a comma, takes about 130).
+constexpr std::uint64_t ParsedBytesPerByte = 128;
+
+// Finalizes a statement of the C interface.
+struct Finalize {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using PreparedStatement = std::unique_ptr<sqlite3_stmt, Finalize>;
+
+// Nothing but a table and what is compiled on it is made, and nothing is
+// set.
+int Authorize(void* /*data*/, int action, const char* /*first*/, const char* /*second*/, const char* /*schema*/,
+              const char* /*trigger*/)
+{
+    switch (action) {
+    case SQLITE_PRAGMA:
+    case SQLITE_ATTACH:
+    case SQLITE_DETACH:
+    case SQLITE_TRANSACTION:
+    case SQLITE_SAVEPOINT: return SQLITE_DENY;
+    default: return SQLITE_OK;
+    }
+}
+
+void NeverCalled(sqlite3_context* context, int /*arguments*/, sqlite3_value** /*values*/)
+{
+    sqlite3_result_null(context);
+}
+
+// Runs the first statement of statement on handle when nothing follows it.
+bool CreateOnly(sqlite3* handle, const std::string& statement)
+{
+    if (statement.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return false;
+    sqlite3_stmt* raw = nullptr;
+    const char* tail = nullptr;
+    int result = sqlite3_prepare_v2(handle, statement.data(), static_cast<int>(statement.size()), &raw, &tail);
+    const PreparedStatement create(raw);
+    if (result != SQLITE_OK || !create) return false;
+    const std::string_view rest(tail, static_cast<std::size_t>(statement.data() + statement.size() - tail));
+    if (rest.find_first_not_of(" \t\n\f\r") != std::string_view::npos) return false;
+    do {
+        result = sqlite3_step(raw);
+    } while (result == SQLITE_ROW);
+    return result == SQLITE_DONE;
+}
+
+}  // namespace
 
 Program Compile(SQLite::Database& db, std::string_view statement)
 {
@@ -31,6 +90,42 @@ bool CallsFunctions(const Program& program)
         return opcode == "Function" || opcode == "PureFunc" || opcode.starts_with("Agg") ||
                (opcode.starts_with("V") && opcode != "Variable");
     });
+}
+
+Scratch::Scratch(std::uint64_t memoryBytes) : db_(":memory:", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE)
+{
+    sqlite3* handle = db_.getHandle();
+    for (const auto& [option, value] :
+         {std::pair{SQLITE_DBCONFIG_DEFENSIVE, 1}, std::pair{SQLITE_DBCONFIG_ENABLE_TRIGGER, 0},
+          std::pair{SQLITE_DBCONFIG_ENABLE_VIEW, 0}, std::pair{SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0}})
+        sqlite3_db_config(handle, option, value, nullptr);
+    sqlite3_limit(handle, SQLITE_LIMIT_VDBE_OP, MostInstructions);
+    sqlite3_limit(handle, SQLITE_LIMIT_SQL_LENGTH,
+                  static_cast<int>(
+                      std::clamp<std::uint64_t>(memoryBytes / ParsedBytesPerByte, 1, std::numeric_limits<int>::max())));
+    sqlite3_limit(handle, SQLITE_LIMIT_ATTACHED, 0);
+    sqlite3_set_authorizer(handle, &Authorize, nullptr);
+    // SQLite's listing names a function by the number of arguments it was
+    // made for, and its own json_extract, min and max are made for any
+    // number. Made here for two too, these name a call of two arguments so,
+    // and one of more as before. They are never called.
+    for (const char* name : {"json_extract", "min", "max"})
+        sqlite3_create_function_v2(handle, name, 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                                   &NeverCalled, nullptr, nullptr, nullptr);
+}
+
+std::optional<Program> Scratch::ProgramBeside(const std::string& table, const std::string& createTable,
+                                              const std::string& statement)
+{
+    try {
+        if (!made_.contains(table)) {
+            if (!CreateOnly(db_.getHandle(), createTable)) return std::nullopt;
+            made_.insert(table);
+        }
+        return Compile(db_, statement);
+    } catch (const SQLite::Exception&) {
+        return std::nullopt;
+    }
 }
 
 }  // namespace SqliteProgram

@@ -1,13 +1,13 @@
 #pragma once
 
+#include <SQLiteCpp/Database.h>
+
 #include <cstdint>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace SQLite {
-class Database;
-}  // namespace SQLite
 
 // The program that SQLite compiles for a statement, as EXPLAIN lists it:
 // what running the statement would do, read without running it.
@@ -34,5 +34,24 @@ Program Compile(SQLite::Database& db, std::string_view statement);
 // Whether running program would call a function: of SQL's, or of the
 // expressions in a file's schema (generated columns, constraints, indexes).
 bool CallsFunctions(const Program& program);
+
+// A database in memory in which SQLite compiles the program of a statement
+// on a table, which is read and never run, beside a copy of the table: made
+// there by its own statement, once, as a statement on it asks.
+class Scratch {
+public:
+    // Reads no statement that would take more memory than memoryBytes.
+    explicit Scratch(std::uint64_t memoryBytes);
+
+    // SQLite's program of statement, compiled beside the table named table
+    // that createTable makes; nothing when SQLite refuses either statement.
+    std::optional<Program> ProgramBeside(const std::string& table, const std::string& createTable,
+                                         const std::string& statement);
+
+private:
+    SQLite::Database db_;
+    // The tables made, by name.
+    std::set<std::string> made_;
+};
 
 }  // namespace SqliteProgram
