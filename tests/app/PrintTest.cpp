@@ -220,13 +220,16 @@ TEST_F(PrintTest, CancellingTheFirstPageSetupCancelsPrintingAndChangesNothing)
 
 TEST_F(PrintTest, APaperWhoseMarginsLeaveNoPrintableAreaIsNotTaken)
 {
-    // Qt's page-setup dialog accepts margins that together exceed the paper:
-    // taking them would leave the preview on the old paper while printing
-    // on the new one.
+    // Qt's page-setup dialog accepts margins that together exceed or exactly
+    // fill the paper (105 x 73 points): taking them would leave the preview
+    // on the old paper while printing on the new one.
     MainWindow& window = ThreePageWorksheet();
     MainWindowModel& model = window.Model();
     model.ContentsChanged = false;
-    for (const auto& margins : {QMarginsF(57, 57, 57, 57), QMarginsF(10, 40, 10, 40), QMarginsF(60, 5, 50, 5)}) {
+    for (const auto& margins : {QMarginsF(57, 57, 57, 57), QMarginsF(10, 40, 10, 40), QMarginsF(60, 5, 50, 5),
+                                QMarginsF(50, 5, 55, 5), QMarginsF(10, 30, 10, 43)}) {
+        SCOPED_TRACE(testing::Message() << "margins " << margins.left() << ", " << margins.top() << ", "
+                                        << margins.right() << ", " << margins.bottom());
         changePaper = [margins](QPrinter& printer) {
             printer.setPageLayout(
                 QPageLayout(QPageSize(QPageSize::A10), QPageLayout::Landscape, margins, QPageLayout::Point));
