@@ -184,6 +184,7 @@ public:
     void PendingTextChanged() override;
     bool ShowSolutionChecked() const override;
     void Beep() override;
+    bool StorePendingText() override;
     bool InspectorOpen() const override;
     void Inspector_GetCurrentVariables() override;
     void Inspector_ResetControls() override;
@@ -229,8 +230,6 @@ private:
     void ShowFileName();
     // The title's change mark.
     void ShowChangeMark();
-    // Stores the palette's pending text; false when it was refused.
-    bool StorePendingText();
     // The steps of WorksheetFile_Open and Print inside their action guard.
     bool OpenAndShow(const std::string& path, std::vector<std::string>* failures);
     void PrintPages();

@@ -168,6 +168,9 @@ void ItemOperations::Duplicate_SelectedItem()
         hooks_.ShowMessage(String_Constants::LclString_MaximumNumberOfItems());
         return;
     }
+    // The copy is made of what the palette shows, and selecting it would
+    // drop a text still pending.
+    if (!hooks_.StorePendingText()) return;
 
     window_.PauseLBWorksheetItemsChangeEvent = true;
     const std::int64_t last = selected.back();

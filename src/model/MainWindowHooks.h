@@ -4,8 +4,8 @@
 
 // What the item operations need from the desktop around a worksheet window:
 // the redraw, the reorder timer, modal messages, the "Show solution" check
-// box, the beep and the inspector palette. The Qt main window implements it; tests
-// fake it.
+// box, the beep, the palette's pending text and the inspector palette. The
+// Qt main window implements it; tests fake it.
 class MainWindowHooks {
 public:
     virtual ~MainWindowHooks() = default;
@@ -20,6 +20,10 @@ public:
     virtual bool ShowSolutionChecked() const = 0;
     // The desktop's beep: what the user asked for could not be done.
     virtual void Beep() = 0;
+    // Stores the text typed in the palette for this worksheet and not yet
+    // stored, as a save does; false when it was refused (too long, with its
+    // message) and stays pending.
+    virtual bool StorePendingText() = 0;
 
     // The inspector palette; the calls below are made only while it is open.
     virtual bool InspectorOpen() const = 0;

@@ -32,6 +32,7 @@ public:
     void ShowMessage(const std::string&) override {}
     bool ShowSolutionChecked() const override { return false; }
     void Beep() override {}
+    bool StorePendingText() override { return true; }
     bool InspectorOpen() const override { return true; }
     void Inspector_GetCurrentVariables() override { ++refreshes; }
     void Inspector_ResetControls() override {}

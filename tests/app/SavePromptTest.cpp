@@ -643,6 +643,44 @@ TEST_F(PendingTextTest, AnEditThatKeepsTheLengthIsAChange)
     EXPECT_FALSE(window.isWindowModified());
 }
 
+// Duplicate pressed while a text typed for the item is pending copies what
+// the palette shows: the text is stored into the item first, the copy
+// carries it, the palette shows the copy with it, and Save keeps it in both.
+TEST_F(PendingTextTest, DuplicateCopiesTheTextTypedForTheItem)
+{
+    MainWindow& window = WorksheetWithTypedText();
+    InspectorWindow& palette = *Globals::theInspectorWindow;
+    QPlainTextEdit* area = palette.TextArea_Text();
+    area->moveCursor(QTextCursor::End);
+    QTest::keyClicks(area, QStringLiteral(" PENDING"));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window.isWindowModified());
+
+    QApplication::setActiveWindow(&window);
+    QCoreApplication::processEvents();
+    QTest::mouseClick(window.PB_Duplicate(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    const ListBox& list = window.Model().LB_WorksheetItems;
+    ASSERT_EQ(list.ListCount(), 2);
+    EXPECT_EQ(list.ListIndex(), 1);
+    const std::string typed = "<text>Name and date PENDING</text>";
+    EXPECT_EQ(RowRecordAt(list, 0)->Item_1_Content, typed);
+    EXPECT_EQ(RowRecordAt(list, 1)->Item_1_Content, typed);
+    EXPECT_EQ(palette.tempRow, RowRecordAt(list, 1));
+    EXPECT_EQ(area->toPlainText(), "Name and date PENDING");
+    EXPECT_TRUE(window.isWindowModified());
+
+    saveAnswer = folder_.filePath(QStringLiteral("t.klvn"));
+    Press(&window, Qt::Key_S, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    SQLite::Database db(QFile::encodeName(saveAnswer).toStdString(), SQLite::OPEN_READONLY);
+    SQLite::Statement rows(db, "SELECT Item_1_Content FROM Data");
+    std::vector<std::string> saved;
+    while (rows.executeStep()) saved.push_back(rows.getColumn(0).getString());
+    EXPECT_EQ(saved, (std::vector<std::string>{typed, typed}));
+    EXPECT_FALSE(window.isWindowModified());
+}
+
 // The palette keeps the text typed for an item of worksheet A while B is in
 // front. A's Delete, pressed with B still in front, deletes that item and
 // does nothing else: the text goes with its item, and the palette goes on

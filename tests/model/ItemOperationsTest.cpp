@@ -51,6 +51,11 @@ public:
     }
     bool ShowSolutionChecked() const override { return showSolutionBox; }
     void Beep() override { calls.push_back("beep"); }
+    bool StorePendingText() override
+    {
+        calls.push_back("store");
+        return storesPendingText;
+    }
     bool InspectorOpen() const override { return inspectorOpen; }
     void Inspector_GetCurrentVariables() override
     {
@@ -69,6 +74,7 @@ public:
     std::vector<std::string> messages;
     bool inspectorOpen = false;
     bool showSolutionBox = false;
+    bool storesPendingText = true;
     RowRecordPtr boundRecord;
 
 private:
@@ -438,7 +444,7 @@ TEST_F(ItemOperationsTest, DuplicatePlacesCopiesAfterTheLastSelectedRowAndSelect
         EXPECT_EQ(list().ListIndex(), c.selectedAfter);
         EXPECT_EQ(list().SelCount(), 1);
         // Only the final selection reaches the inspector, through the handler.
-        EXPECT_EQ(hooks.calls, (Calls{"get", "reset", "static", "dynamic", "remember", "redraw"}));
+        EXPECT_EQ(hooks.calls, (Calls{"store", "get", "reset", "static", "dynamic", "remember", "redraw"}));
         EXPECT_FALSE(hooks.redraws.back().pauseChangeEvent);
         EXPECT_TRUE(window.ContentsChanged);
 
@@ -485,7 +491,10 @@ TEST_F(ItemOperationsTest, DuplicateGivesAnExerciseCopyNewTasksAndKeepsTheItemsO
               before.Item_1_Content + before.Item_2_Content + before.Item_3_Content + before.Item_4_Content);
 }
 
-TEST_F(ItemOperationsTest, DuplicateRefusesWithNothingSelectedOrBeyondTheLimit)
+// A refusal asks nothing of the palette; a pending text the palette refuses
+// to store (too long, said by the palette) stops the copy, so that selecting
+// it does not drop that text.
+TEST_F(ItemOperationsTest, DuplicateRefusesWithNothingSelectedBeyondTheLimitOrARefusedText)
 {
     const std::string nothing = "Nothing is selected.";
     const std::string limit = "You can not add more than 250 items to a worksheet.";
@@ -493,9 +502,10 @@ TEST_F(ItemOperationsTest, DuplicateRefusesWithNothingSelectedOrBeyondTheLimit)
         std::int64_t rows;
         std::int64_t selected;
         std::string message;
+        bool textRefused = false;
     };
     const Case cases[] = {
-        {0, 0, nothing}, {5, 0, nothing}, {126, 125, limit}, {260, 1, limit}, {125, 125, ""},
+        {0, 0, nothing}, {5, 0, nothing}, {126, 125, limit}, {260, 1, limit}, {125, 125, ""}, {5, 1, "", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.rows) + "/" + std::to_string(c.selected));
@@ -505,17 +515,18 @@ TEST_F(ItemOperationsTest, DuplicateRefusesWithNothingSelectedOrBeyondTheLimit)
         for (std::int64_t i = 0; i < c.selected; ++i) selection.push_back(i);
         Select(selection);
         hooks.messages.clear();
+        hooks.storesPendingText = !c.textRefused;
         window.ContentsChanged = false;
 
         ops.Duplicate_SelectedItem();
 
-        if (c.message.empty()) {
+        if (c.message.empty() && !c.textRefused) {
             EXPECT_EQ(list().ListCount(), 250);
             EXPECT_TRUE(hooks.messages.empty());
             continue;
         }
-        EXPECT_EQ(hooks.calls, (Calls{"message"}));
-        EXPECT_EQ(hooks.messages, (std::vector<std::string>{c.message}));
+        EXPECT_EQ(hooks.calls, c.textRefused ? Calls{"store"} : Calls{"message"});
+        EXPECT_EQ(hooks.messages, c.textRefused ? std::vector<std::string>{} : std::vector<std::string>{c.message});
         EXPECT_EQ(list().ListCount(), c.rows);
         EXPECT_EQ(list().SelCount(), c.selected);
         EXPECT_FALSE(window.ContentsChanged);
