@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -167,7 +168,8 @@ TEST(ScenePainter, DrawsFieldsLabelsAndSolutionsAsThePreviewAndPaperShowThem)
 
 // A page may hold a text item of thousands of lines, far past the page's
 // end; a window shows a few of them. Only the lines in sight are drawn, and
-// the window shows what it showed when every line was drawn.
+// at every scroll position the window shows what it showed when every line
+// was drawn.
 TEST(ScenePainter, DrawsOnlyTheLinesOfTextInSight)
 {
     QtMetricsScope metrics;
@@ -185,16 +187,26 @@ TEST(ScenePainter, DrawsOnlyTheLinesOfTextInSight)
     EXPECT_GE(device.engine.texts, 28);
     EXPECT_LE(device.engine.texts, 34);
 
-    QImage all(300, 200, QImage::Format_ARGB32);
-    QImage inSight = all;
-    for (QImage* image : {&all, &inSight}) {
-        image->fill(Qt::white);
-        QPainter onImage(image);
+    // Scrolled by half a point at a time across one line's height, a line
+    // whose glyphs reach into the window at its top or bottom edge is drawn.
+    auto shorter = std::make_shared<Group2D>();
+    shorter->Append(LongText(100));
+    const auto paint = [&](const QRectF& visible) {
+        QImage image(300, 200, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter onImage(&image);
         onImage.scale(0.5, 0.5);
-        ScenePainter::Paint(onImage, *page, image == &inSight ? QRectF(image->rect()) : QRectF());
+        ScenePainter::Paint(onImage, *shorter, visible);
+        onImage.end();
+        return image;
+    };
+    for (int halfPoints = 0; halfPoints < 28; ++halfPoints) {
+        shorter->Y = -700 - halfPoints / 2.0;
+        SCOPED_TRACE(testing::Message() << "scrolled to " << -shorter->Y);
+        const QImage inSight = paint(QRectF(0, 0, 300, 200));
+        EXPECT_GT(CountPixels(inSight, inSight.rect(), Dark), 100);
+        EXPECT_EQ(inSight, paint(QRectF()));
     }
-    EXPECT_GT(CountPixels(inSight, inSight.rect(), Dark), 100);
-    EXPECT_EQ(inSight, all);
 }
 
 TEST(QtTextMetrics, MeasuresAtSeventyTwoPointsPerInch)
