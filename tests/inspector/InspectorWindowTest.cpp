@@ -633,7 +633,8 @@ TEST_F(InspectorWindowTest, TypedTextComesBackForItsOwnItemOnly)
 // Away to the worksheet window and back, in either order of the two
 // activations, the text being typed is the same text still: the keyboard
 // focus is in it, the next key goes where the cursor was, and undo takes back
-// what was typed before.
+// what was typed before. So it is after a second round, whose correction
+// keeps the text's length.
 TEST_F(InspectorWindowTest, TypingGoesOnWhereItStoppedAfterASwitchToTheWorksheetWindow)
 {
     for (bool activateFirst : {true, false}) {
@@ -643,23 +644,31 @@ TEST_F(InspectorWindowTest, TypingGoesOnWhereItStoppedAfterASwitchToTheWorksheet
         InspectorWindow& inspector = OpenInspector();
         Send(&inspector, QEvent::WindowActivate);
         QPlainTextEdit* area = inspector.TextArea_Text();
+        const auto awayAndBack = [&] {
+            if (activateFirst) {
+                Send(&window, QEvent::WindowActivate);
+                Send(&inspector, QEvent::WindowDeactivate);
+            } else {
+                Send(&inspector, QEvent::WindowDeactivate);
+                Send(&window, QEvent::WindowActivate);
+            }
+            Send(&inspector, QEvent::WindowActivate);
+        };
         area->setFocus();
         area->selectAll();
-        QTest::keyClicks(area, QStringLiteral("Name and da"));
+        QTest::keyClicks(area, QStringLiteral("Week 3"));
         ASSERT_TRUE(area->document()->isUndoAvailable());
 
-        if (activateFirst) {
-            Send(&window, QEvent::WindowActivate);
-            Send(&inspector, QEvent::WindowDeactivate);
-        } else {
-            Send(&inspector, QEvent::WindowDeactivate);
-            Send(&window, QEvent::WindowActivate);
-        }
-        Send(&inspector, QEvent::WindowActivate);
-
+        awayAndBack();
         EXPECT_EQ(inspector.focusWidget(), area);
-        QTest::keyClicks(area, QStringLiteral("te"));
-        EXPECT_EQ(area->toPlainText().toStdString(), "Name and date");
+        QTest::keyClick(area, Qt::Key_Backspace);
+        QTest::keyClicks(area, QStringLiteral("4"));
+        EXPECT_EQ(area->toPlainText().toStdString(), "Week 4");
+
+        awayAndBack();
+        EXPECT_EQ(inspector.focusWidget(), area);
+        QTest::keyClicks(area, QStringLiteral("5"));
+        EXPECT_EQ(area->toPlainText().toStdString(), "Week 45");
         while (area->document()->isUndoAvailable()) area->undo();
         EXPECT_EQ(area->toPlainText().toStdString(), "Enter text here");
 
