@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 
 #include "document/DocumentTables.h"
@@ -26,6 +27,8 @@ constexpr int BusyTimeoutMs = 2000;
 constexpr std::uint64_t SchemaStepsPerEntry = 8;
 // The steps of the statement that has SQLite read the schema.
 constexpr std::uint64_t SchemaSpareSteps = 1000;
+
+std::atomic<std::uint64_t> stepsRun{0};
 
 void Configure(sqlite3* db, int option, int value)
 {
@@ -86,8 +89,8 @@ DocumentConnection::DocumentConnection(const std::string& path, Use use, int* di
     // does not trust, it refuses to read at all where it names a function
     // not marked harmless, among them its own JSON functions. Reading is
     // not evaluating: an opening reads stored values (a table that computes
-    // them is refused) and checks a file only where SQLite's program for the
-    // check calls no function; a save moves records whole and evaluates only
+    // them is refused) and checks a file only where no table has a
+    // generated column; a save moves records whole and evaluates only
     // the indexes LaterTables allows.
     Configure(db, SQLITE_DBCONFIG_DEFENSIVE, 1);
     Configure(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 1);
@@ -281,6 +284,11 @@ void DocumentConnection::Sync()
     if (result != SQLITE_OK) throw SQLite::Exception(sqlite3_errstr(result), result & 0xFF);
 }
 
+std::uint64_t DocumentConnection::StepsRun()
+{
+    return stepsRun.load(std::memory_order_relaxed);
+}
+
 int DocumentConnection::DiskError()
 {
     if (attachError_ != 0) return attachError_;
@@ -298,6 +306,7 @@ int DocumentConnection::Progress(void* connection)
 {
     auto& self = *static_cast<DocumentConnection*>(connection);
     self.steps_ += static_cast<std::uint64_t>(self.stepsPerCall_);
+    stepsRun.fetch_add(static_cast<std::uint64_t>(self.stepsPerCall_), std::memory_order_relaxed);
     // Non-zero ends the running statement with SQLITE_INTERRUPT.
     if (self.steps_ > self.maxWork_ || (self.workInAll_ && self.steps_ >= self.maxWork_)) {
         if (self.readingSchema_) self.schemaReadEnded_ = true;

@@ -118,6 +118,11 @@ public:
     // other write of it. Throws SQLite::Exception.
     void Sync();
 
+    // The steps of SQLite's machine that statements on all document
+    // connections ran together, counted as their bounds on work count them
+    // (in steps of a hundred or a thousand).
+    static std::uint64_t StepsRun();
+
     // The system's error (errno) of the last read or write of one of the
     // connection's files that failed, or of SQLite's last I/O error; 0 when
     // there was none. SQLite reports a read that the disk refused as a

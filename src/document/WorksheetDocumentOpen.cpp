@@ -9,6 +9,7 @@
 #include <new>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -19,7 +20,6 @@
 #include "document/DocumentFormat.h"
 #include "document/DocumentSource.h"
 #include "document/DocumentTables.h"
-#include "document/SqliteProgram.h"
 #include "document/WorksheetDocument.h"
 #include "kinds/KindTable.h"
 #include "model/Debug.h"
@@ -273,6 +273,22 @@ bool LacksColumns(std::span<const ColumnDefinition> format, const std::vector<Do
     });
 }
 
+// Whether a table of the file has a generated column, as SQLite lists the
+// columns of each ordinary table (a virtual table is not asked: its module
+// would run). SQLite's check of a file computes the generated columns that
+// must not be NULL or of a type, whatever that takes.
+bool HasGeneratedColumns(SQLite::Database& db)
+{
+    std::vector<std::string> tables;
+    SQLite::Statement list(db, "SELECT name FROM main.sqlite_schema WHERE type = 'table' AND rootpage <> 0");
+    while (list.executeStep()) tables.push_back(list.getColumn(0).getString());
+    return std::any_of(tables.begin(), tables.end(), [&](const std::string& table) {
+        bool generated = false;
+        DocumentTables::TableColumns(db, table, generated);
+        return generated;
+    });
+}
+
 bool PassesQuickCheck(SQLite::Database& db)
 {
     SQLite::Statement check(db, "PRAGMA quick_check");
@@ -305,15 +321,15 @@ std::string ReadDocument(const std::string& file, StoredDocument& stored)
     if (::stat(source.Path().c_str(), &st) != 0 || pages * pageSize > static_cast<std::int64_t>(st.st_size))
         return sqlite3_errstr(SQLITE_CORRUPT);
     // A document that gains columns afterwards must be sound throughout:
-    // nothing is written into a damaged file. On a read-only connection the
-    // check reads every page but evaluates no constraint of the file; it
-    // does compute a generated column that must not be NULL. Where SQLite's
-    // program for the check calls a function, it is not run: the document
-    // gains its columns at its next save, which writes a new file.
+    // nothing is written into a damaged file. The check reads every page and
+    // evaluates no CHECK constraint (the connection ignores them), but it
+    // computes generated columns, at any cost. Where a table has one, the
+    // check is not run: the document gains its columns at its next save,
+    // which writes a new file.
     stored.needsColumns = LacksColumns(documentColumns, stored.tables.document) ||
                           LacksColumns(dataColumns, stored.tables.data);
     if (stored.needsColumns) {
-        stored.checked = !SqliteProgram::CallsFunctions(SqliteProgram::Compile(db, "PRAGMA quick_check"));
+        stored.checked = !HasGeneratedColumns(db);
         if (stored.checked && !PassesQuickCheck(db)) return sqlite3_errstr(SQLITE_CORRUPT);
     }
 
