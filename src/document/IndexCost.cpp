@@ -17,10 +17,6 @@ namespace IndexCost {
 
 namespace {
 
-// The most arguments a function is given (SQLite's bound): a function made
-// for any number of them may look at this many values.
-constexpr std::uint64_t MostArguments = 127;
-
 // Bytes of a value that building an index reads in a step's time where it
 // reads them one by one (a function, a conversion), and where it compares or
 // copies them. SQLite counts each instruction as one step however long the
@@ -93,8 +89,9 @@ struct Opcode {
 };
 
 // The instructions that SQLite's program of an index may hold for each
-// record and among its constants. Anything else is refused: joining texts
-// (Concat), virtual tables, subprograms.
+// record and among its constants, as SQLite CheckedAgainstSqlite runs them.
+// Anything else is refused: joining texts (Concat), virtual tables,
+// subprograms.
 constexpr std::array<Opcode, 52> Known = {{
     {"Add", Looks::Reading, 2, false, Gives::NumberToP3},
     {"AddImm", Looks::Reading, 1, false, Gives::NumberInP1},
@@ -318,7 +315,8 @@ private:
 
 }  // namespace
 
-std::optional<Cost> Of(const SqliteProgram::Program& program, std::uint64_t unshownConstantBytes)
+std::optional<Cost> Of(const SqliteProgram::Program& program, std::uint64_t unshownConstantBytes,
+                       std::uint64_t mostArguments)
 {
     using SqliteProgram::Instruction;
     // The loop over the table's records: from where its one Next goes back
@@ -358,7 +356,7 @@ std::optional<Cost> Of(const SqliteProgram::Program& program, std::uint64_t unsh
             const std::string_view name = called->first;
             if (name.starts_with("json") || name.starts_with("->")) cost.readsJson = true;
             if (inLoop)
-                cost.valuesRead += called->second < 0 ? MostArguments : static_cast<std::uint64_t>(called->second);
+                cost.valuesRead += called->second < 0 ? mostArguments : static_cast<std::uint64_t>(called->second);
             if (inLoop || constant)
                 registers.Set(instruction.p3, {Setting::Kind::ResultOf, {}, instruction.p2, called->second});
             continue;

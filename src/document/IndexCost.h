@@ -46,12 +46,20 @@ struct Cost {
     bool readsJson = false;
 };
 
+// The SQLite whose programs the reading below was checked against,
+// instruction by instruction: SQLite may change what its instructions do
+// between releases. One it does not know leaves the index out.
+inline constexpr std::string_view CheckedAgainstSqlite = "3.40.1";
+
 // The cost of the index that program builds, SQLite's program of the
 // statement that creates it; nothing when it calls a function that is not
 // short, joins texts, or runs anything else than this reading knows.
 // unshownConstantBytes bounds a constant that SQLite's listing does not
-// show (a blob that a column takes by default).
-std::optional<Cost> Of(const SqliteProgram::Program& program, std::uint64_t unshownConstantBytes);
+// show (a blob that a column takes by default); mostArguments is the most
+// arguments a call may have on the connection that compiled it (a function
+// made for any number of them may look at that many values).
+std::optional<Cost> Of(const SqliteProgram::Program& program, std::uint64_t unshownConstantBytes,
+                       std::uint64_t mostArguments);
 
 // The table an index is built on.
 struct Table {

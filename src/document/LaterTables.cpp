@@ -469,7 +469,8 @@ private:
         const std::optional<SqliteProgram::Program> program = scratch_.ProgramBeside(table.name, *table.statement,
                                                                                      object.statement);
         if (!program) return false;
-        const std::optional<IndexCost::Cost> cost = IndexCost::Of(*program, table.statement->size());
+        const std::optional<IndexCost::Cost> cost = IndexCost::Of(*program, table.statement->size(),
+                                                                  scratch_.MostArguments());
         if (!cost) return false;
         const std::uint64_t size = connection_.FileBytes();
         const std::optional<std::uint64_t> work = IndexCost::Fit(

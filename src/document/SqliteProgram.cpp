@@ -128,4 +128,9 @@ std::optional<Program> Scratch::ProgramBeside(const std::string& table, const st
     }
 }
 
+std::uint64_t Scratch::MostArguments() const
+{
+    return static_cast<std::uint64_t>(std::max(sqlite3_limit(db_.getHandle(), SQLITE_LIMIT_FUNCTION_ARG, -1), 0));
+}
+
 }  // namespace SqliteProgram

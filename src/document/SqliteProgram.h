@@ -48,6 +48,10 @@ public:
     std::optional<Program> ProgramBeside(const std::string& table, const std::string& createTable,
                                          const std::string& statement);
 
+    // The most arguments a function call may have in a program compiled
+    // here.
+    std::uint64_t MostArguments() const;
+
 private:
     SQLite::Database db_;
     // The tables made, by name.
