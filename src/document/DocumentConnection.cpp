@@ -30,6 +30,28 @@ constexpr std::uint64_t SchemaSpareSteps = 1000;
 
 std::atomic<std::uint64_t> stepsRun{0};
 
+// The functions of db that a statement compiled from a document could call
+// to do harm: SQLite's list names for each how it was made, and a function
+// that is neither deterministic nor harmless (SQLite's words: innocuous),
+// or one only for statements of their own (direct only: load_extension,
+// the two-argument fts3_tokenizer), is one. A name is taken whole: SQLite
+// tells the authorizer no number of arguments.
+std::vector<std::string> UnsafeFunctions(SQLite::Database& db)
+{
+    std::vector<std::string> names;
+    SQLite::Statement list(db, "PRAGMA function_list");
+    const int name = list.getColumnIndex("name");
+    const int flags = list.getColumnIndex("flags");
+    while (list.executeStep()) {
+        const std::int64_t made = list.getColumn(flags).getInt64();
+        const bool unsafe = (made & SQLITE_DIRECTONLY) != 0 || (made & (SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS)) == 0;
+        if (!unsafe) continue;
+        std::string function = list.getColumn(name).getString();
+        if (std::find(names.begin(), names.end(), function) == names.end()) names.push_back(std::move(function));
+    }
+    return names;
+}
+
 void Configure(sqlite3* db, int option, int value)
 {
     sqlite3_db_config(db, option, value, nullptr);
@@ -84,14 +106,17 @@ DocumentConnection::DocumentConnection(const std::string& path, Use use, int* di
 {
     sqlite3* db = db_.getHandle();
     // Nothing of the file's schema may run or change what SQLite does:
-    // triggers and views are off, and the file cannot be damaged through
-    // SQL. SQLite reads the schema whatever functions it names: a schema it
-    // does not trust, it refuses to read at all where it names a function
-    // not marked harmless, among them its own JSON functions. Reading is
-    // not evaluating: an opening reads stored values (a table that computes
-    // them is refused) and checks a file only where no table has a
-    // generated column; a save moves records whole and evaluates only
-    // the indexes LaterTables allows.
+    // triggers, views and CHECK constraints are off, and the file cannot be
+    // damaged through SQL. SQLite reads the schema whatever functions it
+    // names: a schema it does not trust, it refuses to read at all where it
+    // names a function not marked harmless, among them its own JSON
+    // functions. So the functions are guarded where SQLite compiles a call
+    // (Authorize): in a statement of the program, and in a CHECK, a
+    // generated column or an index that a save creates. Reading is not
+    // evaluating: an opening reads stored values (a table that computes them
+    // is refused) and checks a file only where no table has a generated
+    // column; a save moves records whole and evaluates only the indexes
+    // LaterTables allows.
     Configure(db, SQLITE_DBCONFIG_DEFENSIVE, 1);
     Configure(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 1);
     Configure(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0);
@@ -110,6 +135,9 @@ DocumentConnection::DocumentConnection(const std::string& path, Use use, int* di
     ownMaxValue_ = sqlite3_limit(db, SQLITE_LIMIT_LENGTH, -1);
     // A damaged page is found when it is read, not used.
     db_.exec("PRAGMA cell_size_check=ON");
+    db_.exec("PRAGMA ignore_check_constraints=ON");
+    unsafeFunctions_ = UnsafeFunctions(db_);
+    sqlite3_set_authorizer(db, &DocumentConnection::Authorize, this);
     // SQLite reads the whole schema before the first statement that needs
     // it: here, where its work is counted.
     if (use != Use::Writing) {
@@ -140,7 +168,6 @@ void DocumentConnection::AttachToCopyFrom(const std::string& file, std::string_v
             [&] {
                 attach.exec();
                 attached_ = std::string(schema);
-                sqlite3_set_authorizer(db_.getHandle(), &DocumentConnection::Authorize, this);
             },
             std::string(schema));
     } catch (const TooManyObjects&) {
@@ -209,8 +236,6 @@ void DocumentConnection::SetRule(Rule rule, void* data)
 {
     rule_ = rule;
     ruleData_ = data;
-    const bool rules = rule_ != nullptr || !attached_.empty();
-    sqlite3_set_authorizer(db_.getHandle(), rules ? &DocumentConnection::Authorize : nullptr, this);
 }
 
 void DocumentConnection::BoundWork(std::uint64_t steps)
@@ -319,6 +344,10 @@ int DocumentConnection::Authorize(void* connection, int action, const char* firs
                                   const char* schema, const char* trigger)
 {
     const auto& self = *static_cast<DocumentConnection*>(connection);
+    if (action == SQLITE_FUNCTION && second != nullptr &&
+        std::any_of(self.unsafeFunctions_.begin(), self.unsafeFunctions_.end(),
+                    [&](const std::string& unsafe) { return sqlite3_stricmp(unsafe.c_str(), second) == 0; }))
+        return SQLITE_DENY;
     // The attached file is only read. A pragma that names no schema acts on
     // every file (journal_mode=WAL would rewrite the old one), and VACUUM
     // rewrites a file through a file it attaches: once a file is attached,

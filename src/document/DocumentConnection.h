@@ -7,11 +7,14 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // A connection to a document file. Every connection is set up so that
-// nothing stored in a file runs (no trigger, no view), and SQLite reads a
-// schema whatever functions it names; what the program evaluates of one is
-// its own choice (see the constructor). A file from outside may come from anywhere, damaged
+// nothing stored in a file runs (no trigger, no view, no CHECK constraint),
+// and SQLite reads a schema whatever functions it names; no statement
+// compiled on it may call a function that SQLite deems neither
+// deterministic nor harmless, or only for statements of their own (see the
+// constructor). A file from outside may come from anywhere, damaged
 // or made to do harm: on a connection to one, each statement's work is
 // bounded by counting SQLite's steps, no value is read that is larger than
 // any the program writes, and a schema of more entries than a document
@@ -167,5 +170,7 @@ private:
     std::string attached_;
     Rule rule_ = nullptr;
     void* ruleData_ = nullptr;
+    // The functions that no statement may call, by name.
+    std::vector<std::string> unsafeFunctions_;
     SQLite::Database db_;
 };

@@ -303,7 +303,9 @@ public:
             records = static_cast<std::uint64_t>(db_.execAndGet(counting).getInt64());
             if (records > rows_) return false;
             if (!CreateAsStored(connection_, {SQLITE_CREATE_TABLE, table, table}, statement, changed)) return false;
-            Growing([&] { db_.exec("INSERT INTO main." + name + " SELECT * FROM " + Old(name)); });
+            // OR ABORT: a conflict clause of the table's own could REPLACE a
+            // NULL by the column's DEFAULT, which SQLite would compile.
+            Growing([&] { db_.exec("INSERT OR ABORT INTO main." + name + " SELECT * FROM " + Old(name)); });
             CarryMark(table);
             return true;
         });

@@ -1,5 +1,6 @@
 // What a document's schema names to compute (generated columns, CHECK
-// constraints, defaults) is never computed by an opening or a save.
+// constraints, defaults) is never computed by an opening or a save, and no
+// function that could do harm is compiled from it.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,27 @@
 namespace {
 
 class SchemaExpressionsTest : public DocumentFileTest {};
+
+// Gives file's table the statement statement, as another program could
+// write it; a statement that begins with a comma is added at the end of the
+// one the table has.
+void EditSchema(const std::string& file, const std::string& table, std::string statement)
+{
+    SQLite::Database db(file, SQLite::OPEN_READWRITE);
+    if (statement.starts_with(",")) {
+        SQLite::Statement stored(db, "SELECT sql FROM sqlite_schema WHERE name = ?");
+        stored.bind(1, table);
+        if (stored.executeStep()) {
+            std::string whole = stored.getColumn(0).getString();
+            statement = whole.insert(whole.rfind(')'), statement);
+        }
+    }
+    db.exec("PRAGMA writable_schema = ON");
+    SQLite::Statement edit(db, "UPDATE sqlite_schema SET sql = ? WHERE name = ?");
+    edit.bind(1, statement);
+    edit.bind(2, table);
+    edit.exec();
+}
 
 bool HasColumn(const std::string& file, const std::string& table, const std::string& column)
 {
@@ -59,6 +81,115 @@ TEST_F(SchemaExpressionsTest, AnOlderDocumentOpensWithoutComputingAGeneratedColu
     ASSERT_TRUE(saved.ok) << ::testing::PrintToString(saved.messages);
     EXPECT_TRUE(HasColumn(file, "Data", "Height"));
     EXPECT_EQ(SQLite::Database(file).execAndGet("SELECT length(a) + length(b) FROM G").getInt(), 2 * 1048576);
+}
+
+// A CHECK or a DEFAULT naming a function that does harm or runs code of its
+// own (fts3_tokenizer of two arguments, run, fails its statement with
+// "fts3tokenize disabled"; rtreenode reads a node of any bytes) never runs,
+// on Data or on a later version's table, through an opening, two saves
+// and the opening between them. An older document is checked and gains its
+// columns in place, its CHECK not evaluated. A later table whose CHECK names
+// one is not created: it is left out and named. A DEFAULT is not compiled
+// when a table is created, nor by the moving of its records, so its table
+// comes along. The worksheet's items and the other tables stay as they were.
+TEST_F(SchemaExpressionsTest, ACheckOrADefaultNamingAnUnsafeFunctionNeverRuns)
+{
+    const std::string tokenizer = "fts3_tokenizer('simple', x'0000000000000000')";
+    struct Case {
+        const char* name;
+        bool older;
+        // Data, or the later table L (k TEXT UNIQUE, v TEXT), as its
+        // statement in the file has it.
+        const char* table;
+        std::string statement;
+        // What the first save leaves out, by its message.
+        std::vector<std::string> leftOut;
+    };
+    const std::string notKept =
+        "The document was saved, but 1 of its parts, which this version of Kalvon does "
+        "not use, could not be kept: \"L\".";
+    const Case cases[] = {
+        {"check-on-data", true, "Data", ", CHECK (" + tokenizer + " IS NOT NULL)", {}},
+        {"default-on-data", true, "Data", ", Later TEXT DEFAULT (" + tokenizer + ")", {}},
+        {"check-on-later",
+         false,
+         "L",
+         "CREATE TABLE L (k TEXT UNIQUE, v TEXT, CHECK (fts3_tokenizer('simple', k) IS NOT NULL))",
+         {notKept}},
+        {"rtreenode-check-on-later",
+         false,
+         "L",
+         "CREATE TABLE L (k TEXT UNIQUE, v TEXT, CHECK (rtreenode(2, k) IS NOT NULL))",
+         {notKept}},
+        // Records whose v is NULL: moved one by one, a NULL would be
+        // replaced by the DEFAULT.
+        {"default-on-later",
+         false,
+         "L",
+         "CREATE TABLE L (k TEXT UNIQUE, v TEXT NOT NULL ON CONFLICT REPLACE DEFAULT (" + tokenizer + "))",
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = MakeDocument(std::string(c.name) + ".klvn");
+        RunSql(file, std::string(c.older ? "ALTER TABLE Data DROP COLUMN Height; " : "") +
+                         "CREATE TABLE Kept (v TEXT); INSERT INTO Kept VALUES ('kept'); "
+                         "CREATE TABLE L (k TEXT UNIQUE, v TEXT); INSERT INTO L (k) VALUES ('a'), ('b')");
+        EditSchema(file, c.table, c.statement);
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round == 0 ? "first opening and save" : "second opening and save");
+            MainWindowModel window;
+            WorksheetDocument document;
+            const auto opened = document.WorksheetFile_Open(file, window);
+            ASSERT_TRUE(opened.ok) << ::testing::PrintToString(opened.messages);
+            EXPECT_TRUE(opened.messages.empty()) << ::testing::PrintToString(opened.messages);
+            // Checked, and its columns added, by the opening.
+            EXPECT_TRUE(HasColumn(file, "Data", "Height"));
+            AddRecord(window, ItemOf("Houses"));
+            window.ContentsChanged = true;
+            const auto saved = document.Save_WorksheetToFile(window);
+            ASSERT_TRUE(saved.ok) << ::testing::PrintToString(saved.messages);
+            EXPECT_EQ(saved.messages, round == 0 ? c.leftOut : std::vector<std::string>{});
+            SQLite::Database db(file);
+            EXPECT_EQ(db.execAndGet("SELECT v FROM Kept").getString(), "kept");
+            const bool kept = c.leftOut.empty();
+            EXPECT_EQ(db.execAndGet("SELECT count(*) FROM sqlite_schema WHERE name = 'L'").getInt(), kept ? 1 : 0);
+            if (kept) {
+                EXPECT_EQ(db.execAndGet("SELECT group_concat(k || ':' || typeof(v)) FROM L").getString(),
+                          "a:null,b:null");
+            }
+        }
+        MainWindowModel window;
+        ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(file, window).ok);
+        EXPECT_EQ(ItemsOf(window), (std::vector<std::string>{"Text", "Group", "Houses", "Houses"}));
+    }
+}
+
+// Whatever a statement on a connection to a document is, no CHECK of the
+// file is evaluated, and a function SQLite deems neither deterministic nor
+// harmless, or only for statements of their own, is refused as SQLite
+// compiles its call; SQLite's JSON functions, deterministic, and harmless
+// ones are not.
+TEST_F(SchemaExpressionsTest, NoConnectionToADocumentEvaluatesACheckOrCallsAnUnsafeFunction)
+{
+    const std::string file = MakeDocument("connection.klvn");
+    RunSql(file, "CREATE TABLE C (v INTEGER CHECK (v < 0))");
+    DocumentConnection connection(file, DocumentConnection::Use::Changing);
+    SQLite::Database& db = connection.Db();
+    db.exec("INSERT INTO C VALUES (1)");
+    EXPECT_EQ(db.execAndGet("SELECT v FROM C").getInt(), 1);
+
+    for (const char* call :
+         {"load_extension('x')", "fts3_tokenizer('simple')", "rtreenode(2, x'00')", "highlight(1, 2, 3, 4)"}) {
+        SCOPED_TRACE(call);
+        try {
+            db.exec(std::string("SELECT ") + call);
+            ADD_FAILURE() << "called";
+        } catch (const SQLite::Exception& e) {
+            EXPECT_TRUE(std::string(e.what()).starts_with("not authorized to use function: ")) << e.what();
+        }
+    }
+    EXPECT_EQ(db.execAndGet("SELECT json_valid('{}') + length(random()) + abs(-1) > 2").getInt(), 1);
 }
 
 }  // namespace
