@@ -27,6 +27,12 @@ constexpr int BusyTimeoutMs = 2000;
 constexpr std::uint64_t SchemaStepsPerEntry = 8;
 // The steps of the statement that has SQLite read the schema.
 constexpr std::uint64_t SchemaSpareSteps = 1000;
+// A first look at a schema parses no statement of it past this many bytes:
+// SQLite's own statements fit (it parses the schema's table from one of 72
+// bytes, and can be built with no higher bound on a statement than 100).
+constexpr int LookStatementBytes = 100;
+// The steps in which the look sums up each entry's statement (12 in 3.40).
+constexpr std::uint64_t LookStepsPerEntry = 24;
 
 std::atomic<std::uint64_t> stepsRun{0};
 
@@ -94,10 +100,84 @@ std::string ExistingFileUri(const std::string& path)
     return uri + "?mode=rw";
 }
 
+// The steps of a look at a schema, bounded as a statement's work is.
+struct LookSteps {
+    std::uint64_t steps = 0;
+    std::uint64_t most = 0;
+    bool ended = false;
+};
+
+int LookProgress(void* data)
+{
+    auto& look = *static_cast<LookSteps*>(data);
+    look.steps += StepsPerCall;
+    look.ended = look.steps > look.most;
+    return look.ended ? 1 : 0;
+}
+
+// Looks at the schema of the file at path, opened through the file system
+// vfs (nullptr for SQLite's default) as the connection that reads it opens
+// it, before SQLite parses it there: throws TooManyObjects or SchemaTooLong
+// for one that is more than a document holds. On the connection of the
+// look SQLite reads the schema, but stops parsing each statement after its
+// first bytes and passes over those it could not parse (as it does with a
+// writable schema); so it parses no long statement, and the look sums up
+// what it stored of each.
+void LookAtSchema(const std::string& path, bool readOnly, const char* vfs)
+{
+    SQLite::Database look(path.c_str(),
+                          (readOnly ? SQLite::OPEN_READONLY : SQLite::OPEN_READWRITE) | SQLite::OPEN_NOMUTEX,
+                          BusyTimeoutMs, vfs);
+    sqlite3* db = look.getHandle();
+    Configure(db, SQLITE_DBCONFIG_DEFENSIVE, 1);
+    Configure(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0);
+    Configure(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0);
+    Configure(db, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1);
+    sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 0);
+    sqlite3_limit(db, SQLITE_LIMIT_LENGTH, static_cast<int>(DocumentLimits::MaxValueBytes));
+    sqlite3_limit(db, SQLITE_LIMIT_SQL_LENGTH, LookStatementBytes);
+    const auto entries = static_cast<std::uint64_t>(DocumentLimits::MaxObjects);
+    LookSteps steps;
+    steps.most = SchemaStepsPerEntry * entries + SchemaSpareSteps;
+    sqlite3_progress_handler(db, StepsPerCall, &LookProgress, &steps);
+    std::int64_t count = 0;
+    std::int64_t bytes = 0;
+    std::int64_t longest = 0;
+    try {
+        // Short enough for the look's bound: SQLite reads the schema.
+        look.exec("SELECT 1 FROM sqlite_schema LIMIT 0");
+        if (steps.ended) throw DocumentConnection::TooManyObjects();
+        sqlite3_limit(db, SQLITE_LIMIT_SQL_LENGTH, 1000);
+        steps = LookSteps{0, LookStepsPerEntry * entries + SchemaSpareSteps, false};
+        SQLite::Statement size(look,
+                               "SELECT count(*), sum(length(CAST(sql AS BLOB))), "
+                               "max(length(CAST(sql AS BLOB))) FROM sqlite_schema");
+        if (size.executeStep()) {
+            count = size.getColumn(0).getInt64();
+            bytes = size.getColumn(1).getInt64();
+            longest = size.getColumn(2).getInt64();
+        }
+    } catch (const SQLite::Exception& e) {
+        if (steps.ended) throw DocumentConnection::TooManyObjects();
+        // A statement longer than a value.
+        if (e.getErrorCode() == SQLITE_TOOBIG) throw DocumentConnection::SchemaTooLong();
+        throw;
+    }
+    if (count > DocumentLimits::MaxObjects) throw DocumentConnection::TooManyObjects();
+    if (longest > static_cast<std::int64_t>(DocumentLimits::MaxSchemaStatementBytes) ||
+        bytes > static_cast<std::int64_t>(DocumentLimits::MaxSchemaBytes))
+        throw DocumentConnection::SchemaTooLong();
+}
+
 }  // namespace
 
 DocumentConnection::TooManyObjects::TooManyObjects()
-    : SQLite::Exception(String_Constants::LclString_DocumentHasTooManyObjects(), SQLITE_ERROR)
+    : SchemaRefused(String_Constants::LclString_DocumentHasTooManyObjects(), SQLITE_ERROR)
+{
+}
+
+DocumentConnection::SchemaTooLong::SchemaTooLong()
+    : SchemaRefused(String_Constants::LclString_DocumentSchemaTooLong(), SQLITE_ERROR)
 {
 }
 
@@ -142,8 +222,8 @@ DocumentConnection::DocumentConnection(const std::string& path, Use use, int* di
     // it: here, where its work is counted.
     if (use != Use::Writing) {
         try {
-            ReadSchema([] {}, "main");
-        } catch (const TooManyObjects&) {
+            ReadSchema([] {}, "main", path, use == Use::Reading);
+        } catch (const SchemaRefused&) {
             throw;
         } catch (const SQLite::Exception&) {
             // A file that is no database, damaged or held by another
@@ -169,8 +249,8 @@ void DocumentConnection::AttachToCopyFrom(const std::string& file, std::string_v
                 attach.exec();
                 attached_ = std::string(schema);
             },
-            std::string(schema));
-    } catch (const TooManyObjects&) {
+            std::string(schema), file, false);
+    } catch (const SchemaRefused&) {
         throw;
     } catch (const SQLite::Exception& e) {
         const int code = e.getErrorCode();
@@ -189,14 +269,23 @@ void DocumentConnection::AttachToCopyFrom(const std::string& file, std::string_v
     }
 }
 
-void DocumentConnection::ReadSchema(const std::function<void()>& read, const std::string& schema)
+void DocumentConnection::ReadSchema(const std::function<void()>& read, const std::string& schema,
+                                    const std::string& path, bool readOnly)
 {
+    // The file is opened as the connection opens it: its file system may
+    // keep SQLite from acting on what lies beside the file.
+    sqlite3_vfs* vfs = nullptr;
+    if (sqlite3_file_control(db_.getHandle(), "main", SQLITE_FCNTL_VFS_POINTER, &vfs) != SQLITE_OK) vfs = nullptr;
+    LookAtSchema(path, readOnly, vfs ? vfs->zName : nullptr);
+
     // The bounds set before, given back afterwards.
+    const int statement = sqlite3_limit(db_.getHandle(), SQLITE_LIMIT_SQL_LENGTH, -1);
     const std::uint64_t work = maxWork_;
     const bool inAll = workInAll_;
     const std::uint64_t steps = steps_;
     const bool watched = stepsPerCall_ != 0;
     const auto giveBack = [&] {
+        sqlite3_limit(db_.getHandle(), SQLITE_LIMIT_SQL_LENGTH, statement);
         readingSchema_ = false;
         maxWork_ = work;
         workInAll_ = inAll;
@@ -209,6 +298,9 @@ void DocumentConnection::ReadSchema(const std::function<void()>& read, const std
             sqlite3_trace_v2(db_.getHandle(), 0, nullptr, nullptr);
         }
     };
+    // SQLite refuses a statement of the schema longer than a document's
+    // before it parses it, should the file have changed since the look.
+    sqlite3_limit(db_.getHandle(), SQLITE_LIMIT_SQL_LENGTH, static_cast<int>(DocumentLimits::MaxSchemaStatementBytes));
     maxWork_ = SchemaStepsPerEntry * static_cast<std::uint64_t>(DocumentLimits::MaxObjects) + SchemaSpareSteps;
     workInAll_ = false;
     steps_ = 0;

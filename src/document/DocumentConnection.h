@@ -17,11 +17,11 @@
 // constructor). A file from outside may come from anywhere, damaged
 // or made to do harm: on a connection to one, each statement's work is
 // bounded by counting SQLite's steps, no value is read that is larger than
-// any the program writes, and a schema of more entries than a document
-// holds is refused as SQLite reads it (TooManyObjects). A save writes its
-// new file from the program's own rows, which may take as long as the disk
-// takes and hold together more than one value may. A connection serves one
-// operation and is closed after it.
+// any the program writes, and a schema of more entries or longer statements
+// than a document holds is refused before SQLite reads it (SchemaRefused).
+// A save writes its new file from the program's own rows, which may take as
+// long as the disk takes and hold together more than one value may. A
+// connection serves one operation and is closed after it.
 class DocumentConnection {
 public:
     enum class Use {
@@ -39,17 +39,28 @@ public:
     // document that opens needs.
     static constexpr std::uint64_t MaxWork = 100'000'000;
 
-    // A file from outside whose schema holds more entries (tables, indexes,
-    // triggers, views) than a document may (DocumentLimits::MaxObjects),
-    // in the program's words.
-    class TooManyObjects : public SQLite::Exception {
+    // A file from outside whose schema is more than a document holds, in
+    // the program's words.
+    class SchemaRefused : public SQLite::Exception {
+    public:
+        using SQLite::Exception::Exception;
+    };
+    // More entries (tables, indexes, triggers, views) than a document may
+    // hold (DocumentLimits::MaxObjects).
+    class TooManyObjects : public SchemaRefused {
     public:
         TooManyObjects();
     };
+    // Statements of the entries longer, each or in all, than a document's
+    // may be (DocumentLimits::MaxSchemaStatementBytes, MaxSchemaBytes).
+    class SchemaTooLong : public SchemaRefused {
+    public:
+        SchemaTooLong();
+    };
 
     // Opens the file at path, which must exist. Throws SQLite::Exception;
-    // TooManyObjects for a file from outside whose schema holds more
-    // entries than a document may. When diskError is given, the connection leaves there, as it closes,
+    // SchemaRefused for a file from outside whose schema is more than a
+    // document holds. When diskError is given, the connection leaves there, as it closes,
     // the system's error of the last read or write of its files that
     // failed (DiskError), for a failure that is reported only once the
     // connection is gone.
@@ -77,8 +88,8 @@ public:
     // may write; the save itself completes a log or journal left there
     // before it replaces the file. Either keeps the file's last complete
     // content, the one the save read. Outside a transaction. Throws
-    // SQLite::Exception; TooManyObjects for a file whose schema holds more
-    // entries than a document may.
+    // SQLite::Exception; SchemaRefused for a file whose schema is more than
+    // a document holds.
     void AttachToCopyFrom(const std::string& file, std::string_view schema);
     // A rule that each statement prepared on the connection from now on
     // must pass besides the connection's own, in the form of SQLite's
@@ -133,13 +144,19 @@ public:
     int DiskError();
 
 private:
-    // Runs read, in which SQLite reads the schema of a file from outside,
-    // then counts the entries of that schema (named as in SQL), and throws
-    // TooManyObjects when they are more than a document holds. SQLite
-    // takes time that grows with the square of the entries to read them;
-    // its work on them is counted, and a read that goes on past what the
-    // entries of a document take ends early, before it grows long.
-    void ReadSchema(const std::function<void()>& read, const std::string& schema);
+    // Runs read, in which SQLite reads the schema of the file at path, a
+    // file from outside, as schema (named as in SQL), and throws
+    // SchemaRefused when that schema is more than a document holds. SQLite
+    // takes time that grows with the square of the entries to read them,
+    // and memory that grows with the length of each statement to parse it:
+    // a first look at the file, which parses no long statement, counts
+    // the entries and the length of their statements before SQLite reads
+    // them, and SQLite then refuses any statement longer than a document's
+    // may be. Its work on them is counted, and a read that goes on past
+    // what the entries of a document take ends early, before it grows
+    // long.
+    void ReadSchema(const std::function<void()>& read, const std::string& schema, const std::string& path,
+                    bool readOnly);
     // Installs the progress handler that bounds work and size, called as
     // often as the bounds set need.
     void WatchProgress();

@@ -316,7 +316,7 @@ public:
             return true;
         } catch (const std::bad_alloc&) {
             End(sqlite3_errstr(SQLITE_NOMEM));
-        } catch (const DocumentConnection::TooManyObjects& e) {
+        } catch (const DocumentConnection::SchemaRefused& e) {
             // The old document, put in place since it was opened.
             End(CannotSave(e.what()));
         } catch (const SQLite::Exception& e) {

@@ -23,4 +23,14 @@ inline constexpr std::int64_t MaxItems = 10'000;
 // fraction of a second.
 inline constexpr std::int64_t MaxObjects = 20'000;
 
+// Bytes of one statement of a document's schema (the CREATE of a table,
+// index, trigger or view), and of all of them together. SQLite parses each
+// statement whole when it reads the schema, in memory that grows with its
+// terms, up to some 240 times its length (a list of a million short terms
+// holds a million parts). This version's statements take a few kilobytes;
+// these bounds are far above what any version writes, and keep that memory
+// to a few hundred megabytes.
+inline constexpr std::size_t MaxSchemaStatementBytes = 256 * 1024;
+inline constexpr std::size_t MaxSchemaBytes = 2 * 1024 * 1024;
+
 }  // namespace DocumentLimits

@@ -153,7 +153,8 @@ TEST_F(LaterTablesTest, ATableOfALaterVersionTakesTheRoomItTookWhateverColumnsWe
                "; ALTER TABLE Later ADD COLUMN Extra TEXT DEFAULT '" + std::string(bytes, 'd') + "'";
     };
     const std::pair<const char*, std::string> cases[] = {
-        {"megabyte-default.klvn", withDefault(100, 1 << 20)},
+        // About the longest a statement of a document's schema may be.
+        {"long-default.klvn", withDefault(100, DocumentLimits::MaxSchemaStatementBytes - 1000)},
         {"short-default.klvn", withDefault(50'000, 100)},
         {"added-columns.klvn", addedColumns + " COMMIT"},
         {"generated.klvn",

@@ -46,6 +46,69 @@ const std::string Endless =
 // The refusal of a value larger than a document holds.
 const std::string ValueTooLarge = "The document cannot be opened: it holds a value larger than 16 MB.";
 
+// The refusal of a schema of more entries than a document holds.
+const std::string TooManyObjects =
+    "The document cannot be opened: it holds more than 20,000 tables, indexes, triggers and views.";
+
+// Enters count entries of kind into a document's schema as SQLite would
+// enter them, each made by the SQL expression sql of its number x, without
+// SQLite's reading the schema at each.
+std::string SchemaEntries(std::int64_t count, const std::string& kind, const std::string& sql)
+{
+    return "PRAGMA writable_schema=ON; INSERT INTO sqlite_schema (type, name, tbl_name, rootpage, sql) SELECT '" +
+           kind + "', 'e' || x, " + (kind == "trigger" ? "'Data'" : "'e' || x") + ", 0, " + sql + " FROM " +
+           Numbers(static_cast<int>(count)) + "; PRAGMA writable_schema=OFF";
+}
+
+std::string ViewEntries(std::int64_t count)
+{
+    return SchemaEntries(count, "view", "'CREATE VIEW e' || x || ' AS SELECT 1'");
+}
+
+// Enters count views into a document's schema, each of a statement of
+// bytes bytes.
+std::string LongViews(std::int64_t count, std::size_t bytes)
+{
+    const std::string start = "'CREATE VIEW e' || x || ' AS SELECT '";
+    return SchemaEntries(count, "view",
+                         start + " || printf('%.*c', " + std::to_string(bytes) + " - length(" + start + "), '1')");
+}
+
+// The first page of the statement of the last view that EnterFarMore enters.
+struct FarMorePage {
+    std::int64_t page = 0;
+    std::int64_t pageSize = 0;
+};
+
+// Enters into the document at file far more entries than a document holds
+// (triggers on Data), and after them a view whose statement goes on over
+// pages of its own.
+FarMorePage EnterFarMore(const std::string& file)
+{
+    SQLite::Database db(file, SQLite::OPEN_READWRITE);
+    db.exec(SchemaEntries(2 * DocumentLimits::MaxObjects, "trigger",
+                          "'CREATE TRIGGER e' || x || ' AFTER INSERT ON Data BEGIN SELECT 1; END'"));
+    const FarMorePage first{db.execAndGet("PRAGMA page_count").getInt64() + 1,
+                            db.execAndGet("PRAGMA page_size").getInt64()};
+    db.exec(
+        "PRAGMA writable_schema=ON; INSERT INTO sqlite_schema VALUES ('view', 'last', 'last', 0, "
+        "'CREATE VIEW last AS SELECT ' || printf('%.*c', 20000, '1'))");
+    return first;
+}
+
+// Points that page of a copy of the document at file to a page beyond the
+// file: a reading of the schema meets the damage only when it goes on past
+// what a document's entries take.
+void DamageFarMore(const std::string& file, const FarMorePage& first)
+{
+    WritePage(file, first.page, first.pageSize, std::string(4, '\xff'));
+}
+
+// The refusal of a schema whose statements are longer than a document's.
+const std::string SchemaTooLong =
+    "The document cannot be opened: the definitions of its tables, indexes, triggers and views are longer than "
+    "256 KB each or 2 MB in all.";
+
 // How a save refuses to replace a file that is no worksheet document.
 const std::string NoLongerAWorksheet = "Error: Unable to save file. The file is no longer a worksheet document.";
 
@@ -264,24 +327,10 @@ TEST_F(UntrustedDocumentTest, TenThousandItemsOpenAndSaveAgainAndOneMoreIsRefuse
 // early: before the damaged entry this one holds after them.
 TEST_F(UntrustedDocumentTest, ASchemaOfMoreEntriesThanADocumentHoldsIsRefusedBeforeSQLiteReadsItLong)
 {
-    const std::string tooMany =
-        "The document cannot be opened: it holds more than 20,000 tables, indexes, triggers and views.";
-    // Entered in the schema as SQLite would enter them, without SQLite's
-    // reading the schema at each.
-    const auto enter = [](const std::string& file, std::int64_t count, const std::string& kind,
-                          const std::string& sql) {
-        RunSql(file,
-               "PRAGMA writable_schema=ON; INSERT INTO sqlite_schema (type, name, tbl_name, rootpage, sql) "
-               "SELECT '" +
-                   kind + "', 'e' || x, " + (kind == "trigger" ? "'Data'" : "'e' || x") + ", 0, " + sql +
-                   " FROM (WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < " +
-                   std::to_string(count) + ") SELECT x FROM n)");
-    };
-    const std::string view = "'CREATE VIEW e' || x || ' AS SELECT 1'";
     const std::int64_t most = DocumentLimits::MaxObjects;
     // Document and Data are two of them.
     const std::string full = MakeDocument("full.klvn");
-    enter(full, most - 2, "view", view);
+    RunSql(full, ViewEntries(most - 2));
     MainWindowModel window;
     WorksheetDocument document;
     const auto opened = document.WorksheetFile_Open(full, window);
@@ -293,15 +342,63 @@ TEST_F(UntrustedDocumentTest, ASchemaOfMoreEntriesThanADocumentHoldsIsRefusedBef
     EXPECT_EQ(ItemsOf(reopened), (std::vector<std::string>{"Text", "Group"}));
 
     const std::string oneMore = MakeDocument("one-more.klvn");
-    enter(oneMore, most - 1, "view", view);
-    ExpectRefused(oneMore, tooMany, "Error: Unable to save file. " + tooMany);
+    RunSql(oneMore, ViewEntries(most - 1));
+    ExpectRefused(oneMore, TooManyObjects, "Error: Unable to save file. " + TooManyObjects);
 
     const std::string farMore = MakeDocument("far-more.klvn");
-    enter(farMore, 2 * most, "trigger", "'CREATE TRIGGER e' || x || ' AFTER INSERT ON Data BEGIN SELECT 1; END'");
-    RunSql(farMore,
-           "PRAGMA writable_schema=ON; INSERT INTO sqlite_schema VALUES ('view', 'last', 'last', 0, "
-           "'CREATE VIEW last AS SELEC')");
-    ExpectRefused(farMore, tooMany, "Error: Unable to save file. " + tooMany);
+    DamageFarMore(farMore, EnterFarMore(farMore));
+    ExpectRefused(farMore, TooManyObjects, "Error: Unable to save file. " + TooManyObjects);
+}
+
+// SQLite parses each statement of a schema whole, in memory that grows with
+// its terms. A document whose statements are longer than a document's may
+// be, each or together, is refused in the program's words before SQLite
+// parses them, at the opening and at the save's attaching of the old file;
+// so is one longer than a value. The longest open and save.
+TEST_F(UntrustedDocumentTest, ASchemaOfLongerStatementsThanADocumentHoldsIsRefusedBeforeSQLiteParsesIt)
+{
+    const std::size_t longest = DocumentLimits::MaxSchemaStatementBytes;
+    const std::pair<const char*, std::string> tooLong[] = {
+        {"long-view.klvn", LongViews(1, longest + 1)},
+        {"long-trigger.klvn", SchemaEntries(1, "trigger",
+                                            "'CREATE TRIGGER e' || x || ' AFTER INSERT ON Data BEGIN SELECT ' || "
+                                            "printf('%.*c', " +
+                                                std::to_string(longest) + ", '1') || '; END'")},
+        {"long-in-all.klvn", LongViews(9, DocumentLimits::MaxSchemaBytes / 9 + 1)},
+        {"longer-than-a-value.klvn", LongViews(1, DocumentLimits::MaxValueBytes + 1)},
+    };
+    const std::string newFile = folder.File("new.klvn");
+    WriteBytes(newFile, "");
+    for (const auto& [name, sql] : tooLong) {
+        const std::string file = MakeDocument(name);
+        RunSql(file, sql);
+        ExpectRefused(file, SchemaTooLong, "Error: Unable to save file. " + SchemaTooLong);
+        DocumentConnection writing(newFile, DocumentConnection::Use::Writing);
+        try {
+            writing.AttachToCopyFrom(file, "old");
+            ADD_FAILURE() << name << " was attached";
+        } catch (const DocumentConnection::SchemaTooLong& e) {
+            EXPECT_EQ(e.what(), SchemaTooLong) << name;
+        }
+    }
+
+    const std::string ownLength = "SELECT sum(length(CAST(sql AS BLOB))) FROM sqlite_schema";
+    const std::string inAll = MakeDocument("longest-in-all.klvn");
+    const auto own = static_cast<std::size_t>(SQLite::Database(inAll).execAndGet(ownLength).getInt64());
+    for (const auto& [file, sql] : {std::pair{MakeDocument("longest.klvn"), LongViews(1, longest)},
+                                    std::pair{inAll, LongViews(8, (DocumentLimits::MaxSchemaBytes - own) / 8)}}) {
+        RunSql(file, sql);
+        MainWindowModel window;
+        WorksheetDocument document;
+        const auto opened = document.WorksheetFile_Open(file, window);
+        ASSERT_TRUE(opened.ok) << ::testing::PrintToString(opened.messages);
+        window.ContentsChanged = true;
+        EXPECT_TRUE(document.Save_WorksheetToFile(window).ok);
+        MainWindowModel reopened;
+        ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(file, reopened).ok);
+        EXPECT_EQ(SQLite::Database(file).execAndGet("SELECT max(length(sql)) FROM sqlite_schema").getInt64(),
+                  static_cast<std::int64_t>(file == inAll ? (DocumentLimits::MaxSchemaBytes - own) / 8 : longest));
+    }
 }
 
 // Each value within the bound, together above it, as another program may
@@ -446,6 +543,27 @@ std::string MakeLargeDocument(const std::string& file)
     WorksheetDocument document;
     EXPECT_TRUE(document.SaveAs_WorksheetToFile(window, file).ok);
     return document.theWorksheetDBFilePath;
+}
+
+// A document that SQLite first completes, from a journal a writer left or
+// from a write-ahead log, on a copy: its schema is bounded there as well,
+// before SQLite reads it long.
+TEST_F(UntrustedDocumentTest, TheSchemaOfADocumentCutOffOrInAWriteAheadLogIsBoundedAsItIsCompleted)
+{
+    const std::string farMore = MakeLargeDocument(folder.File("far-more.klvn"));
+    const FarMorePage damaged = EnterFarMore(farMore);
+    const std::string longView = MakeLargeDocument(folder.File("long-view.klvn"));
+    RunSql(longView, LongViews(1, DocumentLimits::MaxSchemaStatementBytes + 1));
+    for (const auto& [original, message] : {std::pair{farMore, TooManyObjects}, std::pair{longView, SchemaTooLong}}) {
+        const std::string cut = original + "-cut.klvn";
+        MakeCutOffCopy(original, cut);
+        const std::string logged = original + "-logged.klvn";
+        MakeLoggedCopy(original, "UPDATE Data SET Item = 'Houses' WHERE ID = 2", logged);
+        for (const std::string& file : {cut, logged}) {
+            if (original == farMore) DamageFarMore(file, damaged);
+            ExpectRefused(file, message, "Error: Unable to save file. " + message);
+        }
+    }
 }
 
 TEST_F(UntrustedDocumentTest, ADocumentCutOffInARollbackJournalOpensWithItsLastContentAndSavesSound)
