@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 
+#include "document/DocumentFileSystem.h"
 #include "document/DocumentTables.h"
 #include "model/DocumentLimits.h"
 #include "model/String_Constants.h"
@@ -65,6 +66,9 @@ void Configure(sqlite3* db, int option, int value)
 
 int OpenFlags(DocumentConnection::Use use)
 {
+    // Taken as the file is opened, which goes through the program's file
+    // system: whatever journal lies beside the file, no other is touched.
+    DocumentFileSystem::Install();
     // A connection serves one operation on one thread and needs no lock of
     // its own.
     switch (use) {

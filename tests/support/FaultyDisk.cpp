@@ -8,6 +8,8 @@
 #include <thread>
 #include <utility>
 
+#include "document/DocumentFileSystem.h"
+
 namespace {
 
 struct Disk {
@@ -269,6 +271,9 @@ int CurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* now)
 FaultyDisk::FaultyDisk()
 {
     if (disk) throw std::logic_error("one faulty disk at a time");
+    // Below it lies the program's own, never the other way round: it
+    // outlives every faulty disk.
+    DocumentFileSystem::Install();
     disk = new Disk;
     disk->real = sqlite3_vfs_find(nullptr);
     sqlite3_vfs& vfs = disk->vfs;

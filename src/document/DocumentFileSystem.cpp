@@ -1,0 +1,153 @@
+#include "document/DocumentFileSystem.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+namespace {
+
+// The number that ends a super-journal record, and begins every journal
+// header.
+constexpr unsigned char JournalMagic[] = {0xD9, 0xD5, 0x05, 0xF9, 0x20, 0xA1, 0x63, 0xD7};
+
+sqlite3_vfs* underlying = nullptr;
+sqlite3_vfs fileSystem{};
+
+// The methods of an open journal: the underlying file system's, but for
+// reading. They follow the underlying file in the memory SQLite gives for
+// one, which the underlying methods alone use.
+struct JournalMethods {
+    sqlite3_io_methods methods;
+    int (*read)(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset);
+};
+
+std::size_t MethodsOffset()
+{
+    const auto size = static_cast<std::size_t>(underlying->szOsFile);
+    return (size + alignof(JournalMethods) - 1) / alignof(JournalMethods) * alignof(JournalMethods);
+}
+
+JournalMethods* MethodsOf(sqlite3_file* file)
+{
+    return reinterpret_cast<JournalMethods*>(reinterpret_cast<char*>(file) + MethodsOffset());
+}
+
+// SQLite reads a super-journal record's magic number on its own, as the
+// last eight bytes of the journal, and takes the record for absent when
+// they differ. A journal header, the only other place of the number, is
+// longer than eight bytes: it never ends the journal where it is read.
+int ReadJournal(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset)
+{
+    const int result = MethodsOf(file)->read(file, buffer, amount, offset);
+    sqlite3_int64 size = 0;
+    if (result == SQLITE_OK && amount == sizeof JournalMagic && std::memcmp(buffer, JournalMagic, amount) == 0 &&
+        file->pMethods->xFileSize(file, &size) == SQLITE_OK && offset + amount == size)
+        std::memset(buffer, 0, sizeof JournalMagic);
+    return result;
+}
+
+int Open(sqlite3_vfs* /*self*/, const char* name, sqlite3_file* file, int flags, int* outFlags)
+{
+    const int result = underlying->xOpen(underlying, name, file, flags, outFlags);
+    if (result != SQLITE_OK || file->pMethods == nullptr || (flags & SQLITE_OPEN_MAIN_JOURNAL) == 0) return result;
+    JournalMethods* own = MethodsOf(file);
+    own->methods = *file->pMethods;
+    own->read = own->methods.xRead;
+    own->methods.xRead = ReadJournal;
+    file->pMethods = &own->methods;
+    return result;
+}
+
+int Delete(sqlite3_vfs*, const char* name, int syncFolder)
+{
+    return underlying->xDelete(underlying, name, syncFolder);
+}
+
+int Access(sqlite3_vfs*, const char* name, int flags, int* result)
+{
+    return underlying->xAccess(underlying, name, flags, result);
+}
+
+int FullPathname(sqlite3_vfs*, const char* name, int size, char* out)
+{
+    return underlying->xFullPathname(underlying, name, size, out);
+}
+
+void* DlOpen(sqlite3_vfs*, const char* name)
+{
+    return underlying->xDlOpen(underlying, name);
+}
+
+void DlError(sqlite3_vfs*, int size, char* out)
+{
+    underlying->xDlError(underlying, size, out);
+}
+
+void (*DlSym(sqlite3_vfs*, void* library, const char* symbol))()
+{
+    return underlying->xDlSym(underlying, library, symbol);
+}
+
+void DlClose(sqlite3_vfs*, void* library)
+{
+    underlying->xDlClose(underlying, library);
+}
+
+int Randomness(sqlite3_vfs*, int size, char* out)
+{
+    return underlying->xRandomness(underlying, size, out);
+}
+
+int Sleep(sqlite3_vfs*, int microseconds)
+{
+    return underlying->xSleep(underlying, microseconds);
+}
+
+int CurrentTime(sqlite3_vfs*, double* now)
+{
+    return underlying->xCurrentTime(underlying, now);
+}
+
+int GetLastError(sqlite3_vfs*, int size, char* out)
+{
+    return underlying->xGetLastError(underlying, size, out);
+}
+
+int CurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* now)
+{
+    return underlying->xCurrentTimeInt64(underlying, now);
+}
+
+bool Register()
+{
+    underlying = sqlite3_vfs_find(nullptr);
+    if (underlying == nullptr) return false;
+    sqlite3_vfs& vfs = fileSystem;
+    vfs.iVersion = std::min(underlying->iVersion, 2);
+    vfs.szOsFile = static_cast<int>(MethodsOffset() + sizeof(JournalMethods));
+    vfs.mxPathname = underlying->mxPathname;
+    vfs.zName = "kalvon";
+    vfs.xOpen = Open;
+    vfs.xDelete = Delete;
+    vfs.xAccess = Access;
+    vfs.xFullPathname = FullPathname;
+    vfs.xDlOpen = DlOpen;
+    vfs.xDlError = DlError;
+    vfs.xDlSym = DlSym;
+    vfs.xDlClose = DlClose;
+    vfs.xRandomness = Randomness;
+    vfs.xSleep = Sleep;
+    vfs.xCurrentTime = CurrentTime;
+    vfs.xGetLastError = GetLastError;
+    if (vfs.iVersion >= 2) vfs.xCurrentTimeInt64 = CurrentTimeInt64;
+    return sqlite3_vfs_register(&vfs, 1) == SQLITE_OK;
+}
+
+}  // namespace
+
+void DocumentFileSystem::Install()
+{
+    [[maybe_unused]] static const bool installed = Register();
+}
