@@ -26,6 +26,7 @@
 #include <cstddef>
 #endif
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
@@ -298,6 +299,29 @@ TEST_F(SaveTroubleTest, ADiskThatRefusesToFlushTheNewFileFailsTheSaveAndKeepsThe
     const auto saved = document.Save_WorksheetToFile(window);
     EXPECT_GT(disk.FailedSyncs(), 0);
     ExpectRefused(saved, file, before, 1, UnableToSave + " " + DiskError);
+}
+
+// The save file's first page, SQLite's header, is on disk before anything
+// else of it is written: a save killed at any moment leaves a file that is
+// empty or begins as an SQLite database, which the next save knows for one
+// of its own and removes.
+TEST_F(SaveTroubleTest, TheSaveFilesHeaderReachesTheDiskBeforeAnythingElseIsWritten)
+{
+    const std::string file = folder.File("Ordered.klvn");
+    MakeDocument(file, 20, 10'000);
+    AddRecord(window, ItemOf("Group"));
+
+    FaultyDisk disk;
+    ASSERT_TRUE(document.Save_WorksheetToFile(window).ok);
+    std::vector<FaultyDisk::Event> events;
+    for (const FaultyDisk::Event& event : disk.Events())
+        if (DocumentFiles::SaveFile::IsSaveFileName(DocumentFiles::FileName(event.file))) events.push_back(event);
+    const auto firstFlush = std::find_if(events.begin(), events.end(), [](const auto& e) { return !e.write; });
+    ASSERT_NE(firstFlush, events.end());
+    ASSERT_NE(firstFlush, events.begin()) << "flushed before the header was written";
+    EXPECT_EQ(std::count_if(events.begin(), firstFlush, [](const auto& e) { return e.offset != 0; }), 0)
+        << "written before the header reached the disk";
+    EXPECT_GT(std::count_if(firstFlush, events.end(), [](const auto& e) { return e.write; }), 20);
 }
 
 // A file or folder that may not be written, or a folder where the file

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "document/DocumentFileSystem.h"
 
@@ -34,6 +35,7 @@ struct Disk {
     int syncFailCode = SQLITE_OK;
     int syncSystemError = 0;
     int failedSyncs = 0;
+    std::vector<FaultyDisk::Event> events;
 };
 
 Disk* disk = nullptr;
@@ -50,6 +52,11 @@ struct File {
     int lastError;
     sqlite3_file* Real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
 };
+
+void Note(const File* file, bool write, sqlite3_int64 offset)
+{
+    if (file->database) disk->events.push_back({file->name ? file->name : "", write, offset});
+}
 
 sqlite3_file* RealOf(sqlite3_file* f)
 {
@@ -81,6 +88,7 @@ int Read(sqlite3_file* f, void* buffer, int amount, sqlite3_int64 offset)
 
 int Write(sqlite3_file* f, const void* buffer, int amount, sqlite3_int64 offset)
 {
+    Note(reinterpret_cast<File*>(f), true, offset);
     if (reinterpret_cast<File*>(f)->database && disk->writesAllowed >= 0) {
         if (disk->writesAllowed == 0) {
             ++disk->failedWrites;
@@ -102,6 +110,7 @@ int Truncate(sqlite3_file* f, sqlite3_int64 size)
 int Sync(sqlite3_file* f, int flags)
 {
     auto* file = reinterpret_cast<File*>(f);
+    Note(file, false, 0);
     if (file->database && disk->syncsFail) {
         ++disk->failedSyncs;
         file->lastError = errno = disk->syncSystemError;
@@ -365,6 +374,11 @@ void FaultyDisk::FailSyncs(int sqliteCode, int systemError)
     disk->syncFailCode = sqliteCode;
     disk->syncSystemError = systemError;
     disk->failedSyncs = 0;
+}
+
+const std::vector<FaultyDisk::Event>& FaultyDisk::Events() const
+{
+    return disk->events;
 }
 
 int FaultyDisk::Pauses() const

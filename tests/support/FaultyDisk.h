@@ -1,8 +1,10 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 // A disk that stalls or fails under SQLite, as a network share, a slow
 // stick, a laptop put to sleep or a full disk do: SQLite's default file
@@ -36,6 +38,18 @@ public:
     // Every flush of a database file to disk (xSync) fails the same way.
     // Only a file being written is flushed: a save's new file.
     void FailSyncs(int sqliteCode, int systemError);
+
+    // A write to a database file or a flush of one, as SQLite asked for it.
+    struct Event {
+        // The file as SQLite names it.
+        std::string file;
+        // A write at offset; else a flush.
+        bool write = false;
+        std::int64_t offset = 0;
+    };
+    // The writes and flushes of database files since the disk was made, in
+    // their order, those that failed too.
+    const std::vector<Event>& Events() const;
 
     // How many locks paused, and how many writes, reads and flushes failed.
     int Pauses() const;
