@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "document/DocumentFields.h"
+#include "document/DocumentFiles.h"
 #include "document/DocumentFormat.h"
 #include "document/DocumentTestFiles.h"
 #include "document/PageValues.h"
@@ -700,6 +701,36 @@ TEST_F(WorksheetDocumentTest, AFileReachedByAnotherPathIsTheSameDocument)
     EXPECT_FALSE(holder.HoldsFile(newLink));
     EXPECT_TRUE(holder.HoldsFile(folder.File("Held.klvn")));
     EXPECT_TRUE(other.CheckIfFileAlreadyOpenOnSave(folder.File("Held.klvn"), open));
+}
+
+// A file system gives the inode of a removed file to a file made later: that
+// file is another document, though it has the removed document's inode.
+TEST_F(WorksheetDocumentTest, ANewFileGivenTheInodeOfTheRemovedDocumentIsAnotherDocument)
+{
+    MainWindowModel window;
+    window.SetDefaultPageValues();
+    auto record = ItemOf("Text");
+    // Larger than the new documents below, whatever the clock's steps.
+    record.Item_1_Content = "<text>" + std::string(20000, 'r') + "</text>";
+    AddRecord(window, record);
+    WorksheetDocument holder, other;
+    ASSERT_TRUE(holder.SaveAs_WorksheetToFile(window, folder.File("Removed.klvn")).ok);
+    const auto removed = DocumentFiles::IdentityOf(holder.theWorksheetDBFilePath);
+    ASSERT_TRUE(removed);
+    ASSERT_EQ(::unlink(holder.theWorksheetDBFilePath.c_str()), 0);
+
+    std::string reusing;
+    for (int i = 0; i < 1000 && reusing.empty(); ++i) {
+        const std::string file = SavedDocument(folder, "New " + std::to_string(i) + ".klvn", {});
+        ASSERT_FALSE(file.empty());
+        const auto identity = DocumentFiles::IdentityOf(file);
+        if (identity && identity->device == removed->device && identity->inode == removed->inode) reusing = file;
+    }
+    if (reusing.empty()) GTEST_SKIP() << "the file system gave no new file the removed file's inode";
+    EXPECT_FALSE(holder.HoldsFile(reusing));
+    EXPECT_FALSE(other.CheckIfFileAlreadyOpenOnSave(reusing, {&holder, &other}));
+    EXPECT_FALSE(holder.FollowRenamedFile(reusing));
+    EXPECT_EQ(holder.theWorksheetDBFilePath, folder.File("Removed.klvn"));
 }
 
 // A document renamed while it is open (in the file manager, say) is still
