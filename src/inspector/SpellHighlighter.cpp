@@ -57,7 +57,8 @@ public:
         return balance_ > 0 && now < limit_;
     }
     qint64 Balance() const { return balance_; }
-    qint64 Spent() const { return last_; }
+    // The time from the start to the last look (Left), not to now.
+    qint64 ElapsedAtLastLook() const { return last_; }
 
 private:
     QElapsedTimer clock_;
@@ -177,7 +178,7 @@ bool SpellHighlighter::CheckInTurn(BlockSpelling& spelling)
     if (limit <= 0) return false;
     CheckingTime time(start, longParagraph ? NanosecondsPerCharacter : 0, TurnNanoseconds, limit);
     const bool done = CheckSome(spelling, time);
-    if (longParagraph) longParagraphNanoseconds_ += time.Spent();
+    if (longParagraph) longParagraphNanoseconds_ += time.ElapsedAtLastLook();
     // What a long paragraph earned went on its own words.
     turnNanoseconds_ = std::min(time.Balance(), left);
     return done;
