@@ -12,7 +12,8 @@
 //    answers, the same two ways;
 //  - Ctrl+S of a worksheet whose text item holds such a paragraph, stored or
 //    just pasted in the palette, beside bench_document's save of a plain
-//    document of 16 MB (BM_SavePlain16MB).
+//    document of 16 MB (BM_SavePlain16MB);
+//  - the answer after Ctrl+S refused a text pasted too long for a document.
 // Each iteration is one such wait, in milliseconds; a text of 16 MB takes
 // a second or more, so ask for repetitions (--benchmark_repetitions=5)
 // rather than a longer time to get more than one.
@@ -33,6 +34,7 @@
 #include <QTextCursor>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <random>
@@ -420,6 +422,70 @@ void BM_SaveLongText(benchmark::State& state)
     state.counters["MB"] = static_cast<double>(QFileInfo(QString::fromStdString(file)).size()) / (1 << 20);
 }
 BENCHMARK(BM_SaveLongText)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Ctrl+S of a worksheet window whose short text had 17,000,000 characters of
+// words pasted at its end in the palette: the save refuses the text as too
+// long for a document in a message box, closed as soon as it shows. Each
+// iteration is the wait from the box's closing until the program answers.
+void BM_RefuseTooLongText(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    const std::string file = QFile::encodeName(folder.filePath(QStringLiteral("Short text.klvn"))).toStdString();
+    if (!SaveTextsDocument(file, {"Week 3"})) {
+        state.SkipWithError("the document could not be saved");
+        return;
+    }
+    Globals::RandomNumber = std::make_unique<Random>(2024);
+    App app;
+    app.Start({QString::fromStdString(file)});
+    Settle();
+    MainWindow* window = MainWindow::FromModel(Globals::theCurrentMainWindow);
+    if (!window) {
+        state.SkipWithError("the document did not open");
+        return;
+    }
+    UntilAnswered();
+    InspectorPalette::Toggle();
+    Settle();
+    QPlainTextEdit* area = Globals::theInspectorWindow->TextArea_Text();
+    const QString pasted = QString::fromStdString(Words(17000000, 23));
+    QAction* save = MainMenuBar::Instance().Item(QStringLiteral("MenuItem_File_Save"));
+    for (auto _ : state) {
+        area->setPlainText(QStringLiteral("Week 3"));
+        QApplication::clipboard()->setText(pasted);
+        Globals::theInspectorWindow->activateWindow();
+        area->setFocus();
+        area->moveCursor(QTextCursor::End);
+        area->paste();
+        Settle();
+        if (area->document()->characterCount() < 17000000) state.SkipWithError("the paste did not land");
+        // The box is closed as soon as it shows, whatever turns run first.
+        std::chrono::steady_clock::time_point closed;
+        bool shown = false;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                shown = true;
+                closer.stop();
+                closed = std::chrono::steady_clock::now();
+                box->close();
+            }
+        });
+        closer.start(1);
+        save->trigger();
+        UntilAnswered();
+        const auto answered = std::chrono::steady_clock::now();
+        if (!shown) state.SkipWithError("no message box");
+        if (!window->isWindowModified()) state.SkipWithError("the text was not kept");
+        state.SetIterationTime(std::chrono::duration<double>(answered - closed).count());
+    }
+    delete Globals::theInspectorWindow;
+    // Closed without asking: the refused text is no change to keep.
+    window->Model().ContentsChanged = false;
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+BENCHMARK(BM_RefuseTooLongText)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 }  // namespace
 
