@@ -18,10 +18,12 @@
 #include <string>
 #include <vector>
 
+#include "document/DocumentFiles.h"
 #include "document/DocumentTestFiles.h"
 #include "document/WorksheetDocument.h"
 #include "model/MainWindowModel.h"
 #include "model/RowTag.h"
+#include "support/FaultyDisk.h"
 
 namespace fs = std::filesystem;
 
@@ -176,6 +178,41 @@ TEST_F(DocumentFileSystemTest, AJournalNamingAnotherFileIsRolledBackAloneAtTheSa
         EXPECT_EQ(Contents(reopened), Contents(window));
         EXPECT_EQ(Contents(reopened).size(), opened.size() + 1);
     }
+}
+
+// The journal appears while the save writes its new file: SQLite meets it
+// as the save attaches the old file to carry what a later version added.
+TEST_F(DocumentFileSystemTest, AJournalNamingAnotherFileIsRolledBackAloneAtTheSavesAttach)
+{
+    const std::string file = MakeLongDocument("later.klvn");
+    RunSql(file, "CREATE TABLE Later (Value TEXT); INSERT INTO Later VALUES ('kept')");
+    MainWindowModel window;
+    WorksheetDocument document;
+    ASSERT_TRUE(document.WorksheetFile_Open(file, window).ok);
+    const std::string victim = folder.File("victim.txt");
+    WriteBytes(victim, Letter);
+    // What the killed writer leaves, made on a copy and put in place then.
+    const std::string cut = folder.File("cut.klvn");
+    std::filesystem::copy_file(file, cut);
+    KillWriterInsideTransaction(cut);
+    NameSuperJournal(cut, victim);
+
+    bool placed = false;
+    FaultyDisk disk;
+    disk.RunAtNextOpen(
+        [](const std::string& path) { return DocumentFiles::SaveFile::IsSaveFileName(DocumentFiles::FileName(path)); },
+        [&] {
+            WriteBytes(file, ReadBytes(cut));
+            WriteBytes(file + "-journal", ReadBytes(cut + "-journal"));
+            placed = true;
+        });
+    const auto saved = document.Save_WorksheetToFile(window);
+    ASSERT_TRUE(placed);
+    ASSERT_TRUE(saved.ok) << ::testing::PrintToString(saved.messages);
+    EXPECT_EQ(ReadBytes(victim), Letter);
+    EXPECT_FALSE(fs::exists(file + "-journal"));
+    SQLite::Database db(file);
+    EXPECT_EQ(db.execAndGet("SELECT Value FROM Later").getString(), "kept");
 }
 
 }  // namespace
