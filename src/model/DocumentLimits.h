@@ -28,9 +28,10 @@ inline constexpr std::int64_t MaxObjects = 20'000;
 // statement whole when it reads the schema, in memory that grows with its
 // terms, up to some 240 times its length (a list of a million short terms
 // holds a million parts). This version's statements take a few kilobytes;
-// these bounds are far above what any version writes, and keep that memory
-// to a few hundred megabytes.
+// these bounds are far above what any version writes (the most entries a
+// document holds fit, each of a short statement), and keep that memory to
+// some 250 megabytes.
 inline constexpr std::size_t MaxSchemaStatementBytes = 256 * 1024;
-inline constexpr std::size_t MaxSchemaBytes = 2 * 1024 * 1024;
+inline constexpr std::size_t MaxSchemaBytes = 1024 * 1024;
 
 }  // namespace DocumentLimits

@@ -107,7 +107,7 @@ void DamageFarMore(const std::string& file, const FarMorePage& first)
 // The refusal of a schema whose statements are longer than a document's.
 const std::string SchemaTooLong =
     "The document cannot be opened: the definitions of its tables, indexes, triggers and views are longer than "
-    "256 KB each or 2 MB in all.";
+    "256 KB each or 1 MB in all.";
 
 // How a save refuses to replace a file that is no worksheet document.
 const std::string NoLongerAWorksheet = "Error: Unable to save file. The file is no longer a worksheet document.";
