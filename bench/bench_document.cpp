@@ -421,11 +421,11 @@ const std::vector<CraftedDocument>& CraftedDocuments()
                  return sql;
              }() +
              "COMMIT; VACUUM"},
-        // 16 MB of views of a kilobyte each. (The views of "SELECT 1" that
-        // fill 16 MB, 256,000 of them, are not saved here: SQLite takes
-        // minutes to read a schema of so many objects, as an opening of the
-        // document does before any save.)
-        {"views", 4096, Entered(CapBytes / 1100, "view", "v%d", "", "CREATE VIEW v%d AS SELECT " + columns)},
+        // As many views of a kilobyte each as a document's schema holds: 2
+        // MB of them. (More are refused at the opening, as are the views of
+        // "SELECT 1" that fill 16 MB, 256,000 of them.)
+        {"views", 4096,
+         Entered(DocumentLimits::MaxSchemaBytes / 1100, "view", "v%d", "", "CREATE VIEW v%d AS SELECT " + columns)},
         // A table of 8 MB, and indexes of which two fill the new file up to
         // its bound; their trees in the old file are any pages.
         {"indexes past the growth bound", 4096,
@@ -544,7 +544,9 @@ const std::vector<SchemaDocument>& SchemaDocuments()
         {"triggers filling 16 MB", CapBytes / 98, "trigger", "t%d",
          "CREATE TRIGGER t%d AFTER INSERT ON Later BEGIN SELECT 1; END", false},
         {"the most views", most - 2, "view", "v%d", "CREATE VIEW v%d AS SELECT 1", true},
-        {"the most triggers", most - 3, "trigger", "t%d",
+        // As many as a schema's statements may take in all, at 62 bytes
+        // each.
+        {"the most triggers", static_cast<std::int64_t>(DocumentLimits::MaxSchemaBytes - 8192) / 62, "trigger", "t%d",
          "CREATE TRIGGER t%d AFTER INSERT ON Later BEGIN SELECT 1; END", true},
     };
     return documents;
@@ -691,6 +693,9 @@ struct OpenedAndSaved {
     double openMB = 0;
     double saveMB = 0;
     int messages = 0;
+    // Whether the opening, and the save, completed.
+    bool opened = false;
+    bool saved = false;
 };
 
 // A size in /proc/self/status, in kilobytes: "VmRSS:" now, "VmHWM:" at
@@ -732,6 +737,9 @@ OpenedAndSaved OpenAndSaveHere(const std::string& file)
     MainWindowModel window;
     WorksheetDocument document;
     const bool opened = document.WorksheetFile_Open(file, window).ok;
+    // A document that did not open is saved as one whose file was replaced
+    // by it since it was opened.
+    if (!opened) document.theWorksheetDBFilePath = file;
     const auto openedAt = Clock::now();
     measured.openMB = static_cast<double>(peakKB() - base) / 1024;
     ResetPeak();
@@ -745,7 +753,9 @@ OpenedAndSaved OpenAndSaveHere(const std::string& file)
     measured.saveMB = static_cast<double>(std::max<long>(
                           peakKB() - base, static_cast<long>((sqlite3_memory_highwater(0) - sqliteBase) / 1024))) /
                       1024;
-    measured.ok = opened && saved.ok;
+    measured.ok = true;
+    measured.opened = opened;
+    measured.saved = saved.ok;
     measured.messages = static_cast<int>(saved.messages.size());
     measured.openSeconds = std::chrono::duration<double>(openedAt - start).count();
     measured.saveSeconds = std::chrono::duration<double>(savedAt - openedAt).count();
@@ -802,8 +812,9 @@ OpenedAndSaved OpenAndSaveInAChild(const std::string& file, const std::string& r
 
 // Opens and saves, each time over a fresh copy of the document that make
 // writes, and reports the save's time (the opening's and the memory of
-// both as counters).
-void OpenAndSave(benchmark::State& state, const std::function<bool(const std::string&)>& make)
+// both as counters). A document that opens must save; one that does not,
+// when refused is true, is refused by the save too.
+void OpenAndSave(benchmark::State& state, const std::function<bool(const std::string&)>& make, bool refused = false)
 {
     Folder folder;
     const std::string original = (folder.path / "Original.klvn").string();
@@ -816,7 +827,7 @@ void OpenAndSave(benchmark::State& state, const std::function<bool(const std::st
     for (auto _ : state) {
         std::filesystem::copy_file(original, file, std::filesystem::copy_options::overwrite_existing);
         last = OpenAndSaveInAChild(file, (folder.path / "report").string());
-        if (!last.ok) {
+        if (!last.ok || last.opened == refused || last.saved == refused) {
             state.SkipWithError("the document did not open or save");
             break;
         }
@@ -827,6 +838,7 @@ void OpenAndSave(benchmark::State& state, const std::function<bool(const std::st
     state.counters["open_MB"] = last.openMB;
     state.counters["save_MB"] = last.saveMB;
     state.counters["messages"] = last.messages;
+    state.counters["opened"] = last.opened ? 1 : 0;
 }
 
 void BM_OpenAndSavePlain16MB(benchmark::State& state)
@@ -838,11 +850,77 @@ BENCHMARK(BM_OpenAndSavePlain16MB)->Unit(benchmark::kMillisecond)->UseManualTime
 void BM_OpenAndSaveCostlyIndex(benchmark::State& state)
 {
     const CostlyIndex& costly = CostlyIndexes().at(static_cast<std::size_t>(state.range(0)));
-    state.SetLabel(costly.name);
-    OpenAndSave(state, [&](const std::string& file) {
-        return MakeCrafted(file, 4096, costly.table) && (costly.index.empty() || EnterIndex(file, costly.index));
-    });
+    // An index of a longer statement is refused with its document.
+    const bool refused = costly.index.size() > DocumentLimits::MaxSchemaStatementBytes;
+    state.SetLabel(std::string(costly.name) + (refused ? ", refused" : ""));
+    OpenAndSave(
+        state,
+        [&](const std::string& file) {
+            return MakeCrafted(file, 4096, costly.table) && (costly.index.empty() || EnterIndex(file, costly.index));
+        },
+        refused);
 }
 BENCHMARK(BM_OpenAndSaveCostlyIndex)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+// Documents whose opening SQLite's own reading of the schema, or its check
+// of an older document, could make long: an older document (Data without a
+// column of this version) with a generated column that compares a megabyte
+// 20,000 times, and documents at the 16 MB bound of statements that SQLite
+// parses whole (an IN list of 7.5 million terms in a view, in a trigger,
+// and 64 views of 125,000 terms each), and the costliest that the bounds on
+// statements let through: each opened, or refused, and saved.
+struct LongSchema {
+    const char* name;
+    std::string sql;
+    bool refused;
+};
+
+// A statement of the schema entered as another program may leave it:
+// "IN (1,1,...)" with terms terms, between start and end.
+std::string InList(const std::string& start, std::int64_t terms, const std::string& end)
+{
+    return "'" + start + " IN (1' || replace(printf('%.*c', " + std::to_string(terms - 1) + ", 'x'), 'x', ',1') || ')" +
+           end + "'";
+}
+
+const std::vector<LongSchema>& LongSchemas()
+{
+    const std::string enter = "PRAGMA writable_schema = ON; INSERT INTO sqlite_schema ";
+    static const std::vector<LongSchema> documents = {
+        {"older document computing 20,000 comparisons of 1 MB",
+         "ALTER TABLE Data DROP COLUMN Height; CREATE TABLE G (a, b, g AS (a IN (" + Repeated("b", 20'000, ", ") +
+             ")) NOT NULL); INSERT INTO G (a, b) VALUES (printf('%.*c', 1048575, 'x') || '1', "
+             "printf('%.*c', 1048575, 'x') || '2')",
+         false},
+        {"one view of 7.5 million terms (15 MB)",
+         enter + "VALUES ('view', 'V', 'V', 0, " + InList("CREATE VIEW V AS SELECT 1", 7'500'000, "") + ")", true},
+        {"one trigger of 7.5 million terms (15 MB)",
+         enter + "VALUES ('trigger', 'T', 'Data', 0, " +
+             InList("CREATE TRIGGER T AFTER INSERT ON Data BEGIN SELECT 1", 7'500'000, "; END") + ")",
+         true},
+        {"64 views of 125,000 terms (16 MB)",
+         enter + "SELECT 'view', 'V' || x, 'V' || x, 0, replace(" + InList("CREATE VIEW V AS SELECT 1", 125'000, "") +
+             ", 'V AS', 'V' || x || ' AS') FROM " + Numbers(64),
+         true},
+        // What SQLite takes most memory for as it parses, within the bounds:
+        // VALUES of one term each, in 8 views of 127 KB.
+        {"8 views of VALUES of 31,500 rows (1 MB), opened",
+         enter +
+             "SELECT 'view', 'V' || x, 'V' || x, 0, 'CREATE VIEW V' || x || ' AS VALUES (1)' || "
+             "replace(printf('%.*c', 31500, 'x'), 'x', ',(1)') FROM " +
+             Numbers(8),
+         false},
+    };
+    return documents;
+}
+
+void BM_OpenAndSaveLongSchema(benchmark::State& state)
+{
+    const LongSchema& document = LongSchemas().at(static_cast<std::size_t>(state.range(0)));
+    state.SetLabel(std::string(document.name) + (document.refused ? ", refused" : ""));
+    OpenAndSave(
+        state, [&](const std::string& file) { return MakeCrafted(file, 4096, document.sql); }, document.refused);
+}
+BENCHMARK(BM_OpenAndSaveLongSchema)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 }  // namespace
