@@ -21,6 +21,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "InspectorFixture.h"
@@ -630,11 +632,13 @@ public:
         const std::int64_t kind = random_.InRange(0, 99);
         if (kind < 10) return Undo();
         if (kind < 16) return Redo();
-        const int anchor = Place();
+        int anchor = Place();
         int end = anchor;
         if (kind >= 55) {
             end = std::clamp(anchor + int(random_.InRange(-3000, 3000)), 0, Last());
-            if (random_.InRange(0, 3) == 0) end = Place();
+            const std::int64_t how = random_.InRange(0, 7);
+            if (how < 2) end = Place();
+            else if (how == 2) std::tie(anchor, end) = WholePiece();
         }
         QTextCursor cursor(area_.document());
         cursor.setPosition(anchor);
@@ -697,14 +701,21 @@ public:
         Done(text);
     }
 
-    // What the area holds reads as the plain text, and no block is longer
-    // than a piece, so that a key lays out one piece at most.
+    // What the area holds reads as the plain text, and the lines shown are
+    // its lines: no piece is empty or follows an empty line, which would
+    // show a line the text does not have; and no block is longer than a
+    // piece, so that a key lays out one piece at most.
     void Check() const
     {
         const QString typed = TextAreaState::Typed(area_);
         ASSERT_TRUE(typed == Now()) << Difference(typed, Now()) << " after " << last_;
-        for (QTextBlock block = area_.document()->begin(); block.isValid(); block = block.next())
-            ASSERT_LE(block.length() - 1, LongParagraphs::PieceCharacters) << "block " << block.blockNumber();
+        for (QTextBlock block = area_.document()->begin(); block.isValid(); block = block.next()) {
+            const std::string which = "block " + std::to_string(block.blockNumber()) + " after " + last_;
+            ASSERT_LE(block.length() - 1, LongParagraphs::PieceCharacters) << which;
+            if (!LongParagraphs::ContinuesParagraph(block)) continue;
+            ASSERT_GT(block.length(), 1) << "an empty piece: " << which;
+            ASSERT_GT(block.previous().length(), 1) << "a piece after an empty line: " << which;
+        }
     }
 
 private:
@@ -735,6 +746,20 @@ private:
         if (edges.empty() || random_.InRange(0, 1) == 0) return int(random_.InRange(0, Last()));
         const int edge = edges[random_.InRange(0, std::int64_t(edges.size()) - 1)];
         return std::clamp(edge + int(random_.InRange(-2, 2)), 0, Last());
+    }
+
+    // A whole piece, with the break after it or not, selected either way.
+    std::pair<int, int> WholePiece()
+    {
+        std::vector<QTextBlock> pieces;
+        for (QTextBlock block = area_.document()->begin(); block.isValid(); block = block.next())
+            if (LongParagraphs::ContinuesParagraph(block) || LongParagraphs::ContinuesParagraph(block.next()))
+                pieces.push_back(block);
+        if (pieces.empty()) return {Place(), Place()};
+        const QTextBlock piece = pieces[random_.InRange(0, std::int64_t(pieces.size()) - 1)];
+        const int end = std::min(piece.position() + piece.length() - 1 + int(random_.InRange(0, 1)), Last());
+        if (random_.InRange(0, 1) == 0) return {piece.position(), end};
+        return {end, piece.position()};
     }
 
     // The place in the plain text of a place in the area: a break between
