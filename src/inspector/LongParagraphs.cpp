@@ -6,6 +6,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFormat>
+#include <QTextLayout>
 #include <QVariant>
 #include <algorithm>
 #include <limits>
@@ -191,6 +192,18 @@ bool BreaksAround(QChar c)
     if (u < 0x1680) return false;
     return u == 0x1680 || u == 0x3000 || (u >= 0x2000 && u <= 0x200B && u != 0x2007) || u == 0x205F ||
            (u >= 0x4E00 && u <= 0x9FFF) || (u >= 0x3400 && u <= 0x4DBF);
+}
+
+// Whether a move by a word that has passed `before` goes on past `after`
+// in a plain text, when it moves forward, or one that has passed `after`
+// goes on past `before`: as Qt moves over the two alone, where its move
+// depends on the characters it passes only.
+bool WordGoesOn(QChar before, QChar after, bool forward)
+{
+    const QChar characters[] = {before, after};
+    const QTextLayout pair(QString(characters, 2));
+    return forward ? pair.nextCursorPosition(0, QTextLayout::SkipWords) == 2
+                   : pair.previousCursorPosition(2, QTextLayout::SkipWords) == 0;
 }
 
 }  // namespace
@@ -383,6 +396,23 @@ QString SelectedPlainText(const QTextCursor& selection)
         else if (c == QChar::Nbsp) c = u' ';
     }
     return text;
+}
+
+bool MoveGoesOn(const QTextCursor& cursor, int from, bool byWord)
+{
+    const QTextDocument& document = *cursor.document();
+    const int at = cursor.position();
+    const QTextBlock block = cursor.block();
+    if (at > from) {
+        if (cursor.atBlockStart() && from == at - 1 && ContinuesParagraph(block)) return true;
+        // At the end of a piece: the characters on either side of the break.
+        return byWord && cursor.atBlockEnd() && !cursor.atBlockStart() && ContinuesParagraph(block.next()) &&
+               WordGoesOn(document.characterAt(at - 1), document.characterAt(at + 1), true);
+    }
+    if (at == from) return false;
+    if (cursor.atBlockEnd() && from == at + 1 && ContinuesParagraph(block.next())) return true;
+    return byWord && cursor.atBlockStart() && !cursor.atBlockEnd() && ContinuesParagraph(block) &&
+           WordGoesOn(document.characterAt(at - 2), document.characterAt(at), false);
 }
 
 bool HasLongRun(QStringView text)

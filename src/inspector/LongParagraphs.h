@@ -81,6 +81,13 @@ QString RawText(const QTextDocument& document);
 bool SelectsContinuation(const QTextCursor& selection);
 QString SelectedPlainText(const QTextCursor& selection);
 
+// Whether a move by a character or a word (QTextCursor's Left, Right,
+// WordLeft, WordRight) that took a cursor from `from` to where it is goes on
+// in a plain text: it passed only a break between pieces, or a move by a
+// word stopped at one (Qt stops it at every block's end) where the text has
+// no place to stop.
+bool MoveGoesOn(const QTextCursor& cursor, int from, bool byWord);
+
 // Whether a paragraph's text holds a run of more than LongestRun
 // characters with no chance to break a line within it.
 bool HasLongRun(QStringView text);

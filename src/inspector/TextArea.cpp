@@ -14,6 +14,7 @@
 #include <QTextOption>
 #include <QTimer>
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "inspector/LongParagraphs.h"
@@ -39,6 +40,38 @@ bool Writes(const QKeyEvent& key)
         return false;
     const QChar first = text.front();
     return first.isPrint() || first.category() == QChar::Other_Format || first.category() == QChar::Other_PrivateUse;
+}
+
+// A move of the cursor by a character or a word, as Qt makes it of a key.
+struct Move {
+    QTextCursor::MoveOperation operation;
+    QTextCursor::MoveMode mode;
+    bool byWord;
+};
+
+std::optional<Move> MoveOf(const QKeyEvent& key)
+{
+    static const std::pair<QKeySequence::StandardKey, Move> moves[] = {
+        {QKeySequence::MoveToPreviousChar, {QTextCursor::Left, QTextCursor::MoveAnchor, false}},
+        {QKeySequence::MoveToNextChar, {QTextCursor::Right, QTextCursor::MoveAnchor, false}},
+        {QKeySequence::SelectPreviousChar, {QTextCursor::Left, QTextCursor::KeepAnchor, false}},
+        {QKeySequence::SelectNextChar, {QTextCursor::Right, QTextCursor::KeepAnchor, false}},
+        {QKeySequence::MoveToPreviousWord, {QTextCursor::WordLeft, QTextCursor::MoveAnchor, true}},
+        {QKeySequence::MoveToNextWord, {QTextCursor::WordRight, QTextCursor::MoveAnchor, true}},
+        {QKeySequence::SelectPreviousWord, {QTextCursor::WordLeft, QTextCursor::KeepAnchor, true}},
+        {QKeySequence::SelectNextWord, {QTextCursor::WordRight, QTextCursor::KeepAnchor, true}},
+    };
+    for (const auto& [sequence, move] : moves)
+        if (key.matches(sequence)) return move;
+    return std::nullopt;
+}
+
+// Whether a selection holds a break between pieces and nothing else.
+bool SelectsABreakOnly(const QTextCursor& selection)
+{
+    if (selection.selectionEnd() != selection.selectionStart() + 1) return false;
+    const QTextBlock after = selection.document()->findBlock(selection.selectionEnd());
+    return after.position() == selection.selectionEnd() && LongParagraphs::ContinuesParagraph(after);
 }
 
 }  // namespace
@@ -142,8 +175,13 @@ void TextArea::keyPressEvent(QKeyEvent* event)
         QPlainTextEdit::keyPressEvent(event);
         return;
     }
-    // A break between pieces is no character: Backspace and Delete beside
-    // one erase the character beyond it.
+    // A break between pieces is no character: a key that moves by a
+    // character or a word passes it as a plain text would, and Backspace
+    // and Delete beside one erase the character beyond it.
+    if (const std::optional<Move> move = MoveOf(*event)) {
+        MovePastBreaks(event, move->operation, move->mode, move->byWord);
+        return;
+    }
     QTextCursor cursor = textCursor();
     if (!cursor.hasSelection()) {
         bool moved = false;
@@ -162,6 +200,29 @@ void TextArea::keyPressEvent(QKeyEvent* event)
     std::vector<LongParagraphs::BlockStart> kept = KeptBlocks();
     if (!EditsAsAStep(event)) QPlainTextEdit::keyPressEvent(event);
     TidyEdited(LongParagraphs::Edit{from, std::max(from, textCursor().position()), true, std::move(kept)});
+}
+
+void TextArea::MovePastBreaks(QKeyEvent* event, QTextCursor::MoveOperation operation, QTextCursor::MoveMode mode,
+                              bool byWord)
+{
+    QTextCursor cursor = textCursor();
+    if (mode == QTextCursor::MoveAnchor && SelectsABreakOnly(cursor)) {
+        cursor.clearSelection();
+        setTextCursor(cursor);
+    }
+    const int from = cursor.position();
+    QPlainTextEdit::keyPressEvent(event);
+    cursor = textCursor();
+    // On in the same direction, as Qt moves for a key.
+    const bool forward = cursor.position() > from;
+    const bool visual = cursor.visualNavigation();
+    cursor.setVisualNavigation(true);
+    for (int at = from; (cursor.position() > at) == forward && LongParagraphs::MoveGoesOn(cursor, at, byWord);) {
+        at = cursor.position();
+        cursor.movePosition(operation, mode);
+    }
+    cursor.setVisualNavigation(visual);
+    if (cursor.position() != textCursor().position()) setTextCursor(cursor);
 }
 
 bool TextArea::EditsAsAStep(QKeyEvent* event)

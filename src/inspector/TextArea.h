@@ -59,6 +59,11 @@ private:
     // one such step too (Qt makes two of it in an empty paragraph, and more
     // in place of a selection). Whether the key was taken so.
     bool EditsAsAStep(QKeyEvent* event);
+    // Moves the cursor as the key does (by a character or a word, with or
+    // without Shift), then on past the breaks between pieces that a plain
+    // text does not have.
+    void MovePastBreaks(QKeyEvent* event, QTextCursor::MoveOperation operation, QTextCursor::MoveMode mode,
+                        bool byWord);
     // The layout of the block with the cursor keeps its shaped text; the
     // block that had the cursor lets it go.
     void KeepLayout();

@@ -5,6 +5,7 @@
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -613,10 +614,12 @@ namespace {
 
 // A text area fed random edits as the user makes them (keys typed over a
 // selection or not, Backspace, Delete, cuts, copies, pastes and drops with
-// and without line ends, undo and redo), beside a plain text given the same
-// edits: after each, the area's text as an item stores it, and what a copy
-// or cut takes, is the plain text's, whatever piece or edge between pieces
-// the edit lands on, and every edit is one step to undo and redo.
+// and without line ends, undo and redo, arrow keys), beside a plain text
+// given the same edits: after each, the area's text as an item stores it,
+// and what a copy or cut takes, is the plain text's, whatever piece or edge
+// between pieces the edit lands on, and every edit is one step to undo and
+// redo. The arrow keys leave the cursor and the selection where a plain text
+// area fed the same keys leaves them.
 class PlainTextTwin {
 public:
     PlainTextTwin(std::uint64_t seed, const QString& text) : random_(seed)
@@ -629,9 +632,10 @@ public:
 
     void Edit()
     {
-        const std::int64_t kind = random_.InRange(0, 99);
+        const std::int64_t kind = random_.InRange(0, 119);
         if (kind < 10) return Undo();
         if (kind < 16) return Redo();
+        if (kind >= 100) return Move();
         int anchor = Place();
         int end = anchor;
         if (kind >= 55) {
@@ -738,12 +742,15 @@ private:
     int Last() const { return area_.document()->characterCount() - 1; }
 
     // Anywhere, or at an edge between pieces or a character or two beside it.
-    int Place()
+    int Place() { return random_.InRange(0, 1) == 0 ? int(random_.InRange(0, Last())) : NearAnEdge(); }
+
+    // At an edge between pieces or a character or two beside it, if there is one.
+    int NearAnEdge()
     {
         std::vector<int> edges;
         for (QTextBlock block = area_.document()->begin(); block.isValid(); block = block.next())
             if (LongParagraphs::ContinuesParagraph(block)) edges.push_back(block.position());
-        if (edges.empty() || random_.InRange(0, 1) == 0) return int(random_.InRange(0, Last()));
+        if (edges.empty()) return int(random_.InRange(0, Last()));
         const int edge = edges[random_.InRange(0, std::int64_t(edges.size()) - 1)];
         return std::clamp(edge + int(random_.InRange(-2, 2)), 0, Last());
     }
@@ -760,6 +767,103 @@ private:
         const int end = std::min(piece.position() + piece.length() - 1 + int(random_.InRange(0, 1)), Last());
         if (random_.InRange(0, 1) == 0) return {piece.position(), end};
         return {end, piece.position()};
+    }
+
+    // Left or Right pressed a few times, or held across pieces, with Shift,
+    // Ctrl, both or neither, from a place with a selection or without; then
+    // a letter typed or a cut, which takes what the keys selected.
+    void Move()
+    {
+        const int anchor = random_.InRange(0, 3) == 0 ? Place() : NearAnEdge();
+        const std::int64_t selecting = random_.InRange(0, 4);
+        int end = anchor;
+        if (selecting == 0) end = Place();
+        else if (selecting < 3) end = BeyondABreak(anchor);
+        QTextCursor cursor(area_.document());
+        cursor.setPosition(anchor);
+        cursor.setPosition(end, QTextCursor::KeepAnchor);
+        area_.setTextCursor(cursor);
+        if (plainShows_ != Now()) {
+            plain_.setPlainText(Now());
+            plainShows_ = Now();
+        }
+        QTextCursor plain(plain_.document());
+        plain.setPosition(Plain(anchor));
+        plain.setPosition(Plain(end), QTextCursor::KeepAnchor);
+        plain_.setTextCursor(plain);
+
+        const Qt::Key key = random_.InRange(0, 1) == 0 ? Qt::Key_Left : Qt::Key_Right;
+        Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+        if (random_.InRange(0, 1) == 0) modifiers |= Qt::ShiftModifier;
+        if (random_.InRange(0, 3) == 0) modifiers |= Qt::ControlModifier;
+        // Or, once, Left held long enough to pass two pieces' edges.
+        const int toPassTwo = ToPassTwoEdges(Plain(end), false);
+        const bool held = key == Qt::Key_Left && !(modifiers & Qt::ControlModifier) && toPassTwo > 0 && holds_ > 0;
+        holds_ -= held;
+        const int presses = held ? toPassTwo + int(random_.InRange(0, 2)) : int(random_.InRange(1, 6));
+        last_ = std::string(presses == 1 ? "one press" : std::to_string(presses) + " presses") + " of " +
+                QKeySequence(QKeyCombination(modifiers, key)).toString().toStdString() + " from " +
+                std::to_string(anchor) + " to " + std::to_string(end) + " (plain " + std::to_string(Plain(anchor)) +
+                " to " + std::to_string(Plain(end)) + ")";
+        for (int press = 0; press < presses; ++press) {
+            QTest::keyClick(&area_, key, modifiers);
+            if (press == 0 || !held) QTest::keyClick(&plain_, key, modifiers);
+        }
+        // The plain area takes the rest of a held key as one move: it takes
+        // a while for each key in a long paragraph.
+        if (held) {
+            QTextCursor rest = plain_.textCursor();
+            rest.movePosition(QTextCursor::Left,
+                              modifiers & Qt::ShiftModifier ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor,
+                              presses - 1);
+            plain_.setTextCursor(rest);
+        }
+        const QTextCursor moved = area_.textCursor();
+        const QTextCursor expected = plain_.textCursor();
+        ASSERT_EQ(Plain(moved.anchor()), expected.anchor()) << "the selection's anchor after " << last_;
+        ASSERT_EQ(Plain(moved.position()), expected.position()) << "the cursor after " << last_;
+
+        const int from = expected.selectionStart();
+        const int to = expected.selectionEnd();
+        steps_ = area_.document()->availableUndoSteps();
+        QString text = Now();
+        if (random_.InRange(0, 1) == 0) {
+            last_ += " then a cut";
+            QTest::keyClick(&area_, Qt::Key_X, Qt::ControlModifier);
+            if (from != to) EXPECT_EQ(QApplication::clipboard()->text(), text.mid(from, to - from)) << "cut";
+            text.remove(from, to - from);
+        } else {
+            last_ += " then typing #";
+            QTest::keyClick(&area_, '#');
+            text.replace(from, to - from, QStringLiteral("#"));
+        }
+        Done(text);
+    }
+
+    // The other side of the break between pieces a place is beside, which
+    // selects nothing of the text; else the place itself.
+    int BeyondABreak(int position) const
+    {
+        const QTextBlock block = area_.document()->findBlock(position);
+        if (position == block.position() && LongParagraphs::ContinuesParagraph(block)) return position - 1;
+        if (position == block.position() + block.length() - 1 && LongParagraphs::ContinuesParagraph(block.next()))
+            return position + 1;
+        return position;
+    }
+
+    // How many characters from a place in the plain text it takes to pass
+    // the second edge between pieces on the right or the left, if there are
+    // two.
+    int ToPassTwoEdges(int from, bool right) const
+    {
+        std::vector<int> edges;
+        for (QTextBlock block = area_.document()->begin(); block.isValid(); block = block.next()) {
+            if (!LongParagraphs::ContinuesParagraph(block)) continue;
+            const int edge = Plain(block.position());
+            if (right ? edge >= from : edge <= from) edges.push_back(edge);
+        }
+        if (edges.size() < 2) return 0;
+        return right ? edges[1] - from + 1 : from - edges[edges.size() - 2] + 1;
     }
 
     // The place in the plain text of a place in the area: a break between
@@ -827,6 +931,11 @@ private:
 
     Random random_;
     TextArea area_;
+    // A plain text area, fed the same arrow keys, and the text it holds.
+    QPlainTextEdit plain_;
+    QString plainShows_;
+    // How many more times Left is held.
+    int holds_ = 1;
     std::vector<QString> states_;
     std::size_t at_ = 0;
     int steps_ = 0;
