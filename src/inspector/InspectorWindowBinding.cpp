@@ -60,8 +60,7 @@ bool InspectorWindow::BoundToKeptText() const
 
 bool InspectorWindow::ShowsKeptText() const
 {
-    return theRowindex >= 0 && BoundToKeptText() &&
-           textArea_.AreaTyped(*TextArea_Text_) == textArea_.KeptAsTyped(textBuffer);
+    return theRowindex >= 0 && BoundToKeptText() && textArea_.AreaHoldsKept(*TextArea_Text_, textBuffer);
 }
 
 bool InspectorWindow::ShowsStoredText() const

@@ -239,12 +239,14 @@ void InspectorWindow::UpdateTask(bool regenerate)
 
     // tempRow is the selected row's own record (GetCurrentVariables just
     // bound it), so the edit reaches that item wherever it stands now.
-    const InspectorRules::ControlValues values = ReadControls();
+    InspectorRules::ControlValues values = ReadControls();
     // A text longer than a document holds is not taken: the worksheet could
     // never be opened again once saved with it. It stays in the text area to
     // be shortened.
-    if (values.Text && InspectorRules::TextRefused(*tempRow, values.Text->Typed, values.Text->Shown))
+    if (values.Text && InspectorRules::TextRefused(*tempRow, values.Text->Typed, values.Text->Shown)) {
         RefuseLongText(*window);
+        values.Text.reset();
+    }
     if (const auto placeholder = InspectorRules::ApplyToRecord(*tempRow, values)) ShowText(Qs(*placeholder));
     // The stored text is the one a later refresh of this item brings back.
     if (TextArea_Text_->isEnabled()) RememberCurrentVariables();

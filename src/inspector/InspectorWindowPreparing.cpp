@@ -285,10 +285,14 @@ void InspectorWindow::PrepareTextAndStyle()
             area.setColor(group, QPalette::Base, ToQColor(TextAreaOn));
         TextArea_Text_->setPalette(area);
         // Text typed and not yet stored comes back for its own item only.
+        // An area that shows it still is left where it is: scrolling lays
+        // out every line above the place, all of a long text.
         if (BoundToKeptText()) {
-            if (!ShowsKeptText()) ShowText(TextAreaState::FromTyped(textBuffer));
-            TextArea_Text_->ScrollTo(
-                static_cast<int>(std::clamp<std::int64_t>(theTextAreasRecentScrollPosition, INT_MIN, INT_MAX)));
+            if (!ShowsKeptText()) {
+                ShowText(TextAreaState::FromTyped(textBuffer));
+                TextArea_Text_->ScrollTo(
+                    static_cast<int>(std::clamp<std::int64_t>(theTextAreasRecentScrollPosition, INT_MIN, INT_MAX)));
+            }
         } else if (!ShowsStoredText()) {
             ShowText(Qs(M_TextProcessing::ParseTextKey(row.Item_1_Content)));
         }

@@ -14,26 +14,48 @@
 
 namespace {
 
-// The first place at or after `from` whose character may end a line: every
-// line end lies outside the characters between CR and the line separator,
-// where most of a text lies. Looked for in blocks of a fixed size, which the
-// compiler turns into vector instructions: a text of megabytes is read at
-// every save.
-qsizetype MayEndLineFrom(const char16_t* c, qsizetype from, qsizetype size)
+// The first place at or after `from` whose character is outside [first,
+// first + count) when `outside`, else inside it. Looked for in blocks of a
+// fixed size, which the compiler turns into vector instructions: a text of
+// megabytes is read at every save.
+template <char16_t First, char16_t Count, bool Outside>
+qsizetype FirstFrom(const char16_t* c, qsizetype from, qsizetype size)
 {
     constexpr qsizetype Block = 32;
-    constexpr char16_t First = u'\r' + 1;
-    constexpr char16_t Between = QChar::LineSeparator - First;
+    const auto found = [](char16_t ch) { return (static_cast<char16_t>(ch - First) >= Count) == Outside; };
     qsizetype i = from;
     for (; i + Block <= size; i += Block) {
-        char16_t found = 0;
-        for (qsizetype k = 0; k < Block; ++k)
-            found |= static_cast<char16_t>(c[i + k] - First) >= Between ? char16_t(0xFFFF) : char16_t(0);
-        if (found) break;
+        char16_t any = 0;
+        for (qsizetype k = 0; k < Block; ++k) any |= found(c[i + k]) ? char16_t(0xFFFF) : char16_t(0);
+        if (any) break;
     }
     for (; i < size; ++i)
-        if (static_cast<char16_t>(c[i] - First) >= Between) return i;
+        if (found(c[i])) return i;
     return size;
+}
+
+// The first place at or after `from` whose character may end a line: every
+// line end lies outside the characters between CR and the line separator,
+// where most of a text lies.
+qsizetype MayEndLineFrom(const char16_t* c, qsizetype from, qsizetype size)
+{
+    return FirstFrom<u'\r' + 1, QChar::LineSeparator - (u'\r' + 1), true>(c, from, size);
+}
+
+qsizetype SurrogateFrom(const char16_t* c, qsizetype from, qsizetype size)
+{
+    return FirstFrom<0xD800, 0x800, false>(c, from, size);
+}
+
+// Whether every surrogate of text is one of a pair, so that its UTF-8 reads
+// back as the same text.
+bool PairsEverySurrogate(const QString& text)
+{
+    const auto* const c = reinterpret_cast<const char16_t*>(text.constData());
+    const qsizetype size = text.size();
+    for (qsizetype i = SurrogateFrom(c, 0, size); i < size; i = SurrogateFrom(c, i + 2, size))
+        if (!QChar::isHighSurrogate(c[i]) || i + 1 == size || !QChar::isLowSurrogate(c[i + 1])) return false;
+    return true;
 }
 
 // text with every line end made one LF, a CR LF pair too.
@@ -141,19 +163,21 @@ const std::string& TextAreaState::AreaTypedUtf8(const TextArea& area) const
     const QString& typed = AreaTyped(area);
     if (!typedUtf8Read_) {
         typedUtf8_ = typed.toStdString();
+        typedRoundTrips_ = PairsEverySurrogate(typed);
         typedUtf8Read_ = true;
     }
     return typedUtf8_;
 }
 
-const QString& TextAreaState::KeptAsTyped(const std::string& kept) const
+bool TextAreaState::AreaHoldsKept(const TextArea& area, const std::string& kept) const
 {
-    if (keptFrom_ != kept) {
-        keptFrom_ = kept;
-        kept_ = FromTyped(kept);
-        ShareWith(kept_, typed_);
+    const std::string& typed = AreaTypedUtf8(area);
+    if (typedRoundTrips_) {
+        if (typed == kept) return true;
+        // Valid UTF-8 is one text's only: the kept text is another.
+        if (QByteArrayView(kept.data(), static_cast<qsizetype>(kept.size())).isValidUtf8()) return false;
     }
-    return kept_;
+    return AreaTyped(area) == FromTyped(kept);
 }
 
 const QString& TextAreaState::StoredAsShown(const LB_WorksheetItems_Row& record) const

@@ -51,9 +51,10 @@ public:
     // they return holds until they are asked again after a change.
     const QString& AreaTyped(const TextArea& area) const;
     const std::string& AreaTypedUtf8(const TextArea& area) const;
-    // A text that TypedUtf8 read, as FromTyped gives it back. Keeps the last
-    // one between calls.
-    const QString& KeptAsTyped(const std::string& kept) const;
+    // Whether the area holds, as typed, the text that TypedUtf8 read as kept
+    // (as FromTyped gives it back). Compared as UTF-8 wherever that decides,
+    // without decoding the kept text: a refresh asks this of megabytes.
+    bool AreaHoldsKept(const TextArea& area, const std::string& kept) const;
 
     // The palette's own Activate event has run.
     void PaletteActivated();
@@ -121,15 +122,14 @@ private:
     mutable QString typed_;
     mutable bool typedUtf8Read_ = false;
     mutable std::string typedUtf8_;
+    // typedUtf8_ reads back as typed_: typed_ holds no lone surrogate.
+    mutable bool typedRoundTrips_ = false;
     // The stored content whose text as shown shown_ holds, and in UTF-8 once
     // asked.
     mutable std::string shownFrom_;
     mutable QString shown_;
     mutable bool shownUtf8Read_ = false;
     mutable std::string shownUtf8_;
-    // The kept text whose text as typed kept_ holds.
-    mutable std::string keptFrom_;
-    mutable QString kept_;
     // The worksheets last told that the palette holds a text pending for them.
     std::vector<const MainWindowModel*> pendingTold_;
 };

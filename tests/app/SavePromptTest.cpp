@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
@@ -492,6 +493,81 @@ TEST_F(PendingTextTest, TheRefusalOfATextTooLongPutsTheKeyboardInTheText)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
     EXPECT_EQ(area->textCursor().position(), 4);
     EXPECT_EQ(area->document()->characterCount() - 1, tooLong.size() - 1);
+}
+
+// After Save refused it, the text stays as the user leaves it through a
+// click on the worksheet window and back: its cursor, its undo step, and
+// where the user scrolled it while the worksheet window was active.
+TEST_F(PendingTextTest, ARefusedTextStaysAsLeftThroughAClickOnTheWorksheetAndBack)
+{
+    MainWindow& window = WorksheetWithTypedText();
+    InspectorWindow& palette = *Globals::theInspectorWindow;
+    QPlainTextEdit* area = palette.TextArea_Text();
+    const auto refusals = RefusalsClosed();
+    saveAnswer = folder_.filePath(QStringLiteral("t.klvn"));
+    area->moveCursor(QTextCursor::End);
+    area->insertPlainText(TooLongOnceStored());
+    const QString typed = TextAreaState::Typed(*area);
+    QTextCursor cursor = area->textCursor();
+    cursor.setPosition(4);
+    area->setTextCursor(cursor);
+    Press(&palette, Qt::Key_S, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(messages, std::vector<std::string>{String_Constants::LclString_TextTooLong()});
+    ASSERT_FALSE(QFile::exists(saveAnswer));
+
+    QApplication::setActiveWindow(&window);
+    QCoreApplication::processEvents();
+    QScrollBar* scroll = area->verticalScrollBar();
+    ASSERT_GT(scroll->maximum(), 1000);
+    scroll->setValue(1000);
+    // Qt counts the lines above anew as it lays them out: the top line is
+    // what stays.
+    const int top = area->cursorForPosition(QPoint(0, 0)).blockNumber();
+    for (QWidget* active : {static_cast<QWidget*>(&window), static_cast<QWidget*>(&palette)}) {
+        QApplication::setActiveWindow(nullptr);
+        QApplication::setActiveWindow(active);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(TextAreaState::Typed(*area), typed);
+        EXPECT_EQ(area->textCursor().position(), 4);
+        EXPECT_TRUE(area->document()->isUndoAvailable());
+        EXPECT_EQ(area->cursorForPosition(QPoint(0, 0)).blockNumber(), top);
+        EXPECT_TRUE(window.isWindowModified());
+    }
+    EXPECT_EQ(Item(window)->Item_1_Content, "<text>Enter text here</text>");
+}
+
+// A click on the worksheet window and back leaves a typed text as it is
+// where what is kept of it reads back as typed; a lone surrogate, which the
+// kept UTF-8 cannot hold, comes back as the question mark a save stores.
+TEST_F(PendingTextTest, AClickOnTheWorksheetAndBackShowsTheTypedTextAsKept)
+{
+    const struct {
+        const char* name;
+        QString typed;
+        QString shown;
+    } cases[] = {
+        {"a pair", QStringLiteral("Week \U0001F600 3"), QStringLiteral("Week \U0001F600 3")},
+        {"a lone high surrogate", QStringLiteral("Week ") + QChar(0xD83D) + QStringLiteral(" 3"),
+         QStringLiteral("Week ? 3")},
+        {"a lone low surrogate last", QStringLiteral("Week 3") + QChar(0xDE00), QStringLiteral("Week 3?")},
+    };
+    MainWindow& window = WorksheetWithTypedText();
+    InspectorWindow& palette = *Globals::theInspectorWindow;
+    QPlainTextEdit* area = palette.TextArea_Text();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QApplication::setActiveWindow(&palette);
+        area->selectAll();
+        area->insertPlainText(c.typed);
+        for (QWidget* active : {static_cast<QWidget*>(&window), static_cast<QWidget*>(&palette)}) {
+            QApplication::setActiveWindow(active);
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(TextAreaState::Typed(*area), c.shown);
+        EXPECT_EQ(area->document()->isUndoAvailable(), c.typed == c.shown);
+        EXPECT_TRUE(window.isWindowModified());
+    }
 }
 
 // Only a text that would be stored is refused: an edit of the look of an
