@@ -112,21 +112,7 @@ const Victim Victims[] = {
 
 class DocumentFileSystemTest : public DocumentFileTest {
 protected:
-    // A document of many long texts: a change of all of them overwrites
-    // pages the file already has.
-    std::string MakeLongDocument(const std::string& name)
-    {
-        MainWindowModel window;
-        window.SetDefaultPageValues();
-        for (int i = 0; i < 40; ++i) {
-            auto record = ItemOf("Text");
-            record.Item_1_Content = "<text>" + std::string(3000, static_cast<char>('a' + i % 26)) + "</text>";
-            AddRecord(window, record);
-        }
-        WorksheetDocument document;
-        EXPECT_TRUE(document.SaveAs_WorksheetToFile(window, folder.File(name)).ok);
-        return document.theWorksheetDBFilePath;
-    }
+    std::string MakeLongDocument(const std::string& name) { return MakeLargeDocument(folder.File(name)); }
 
     // Runs body with the victim in place, and then finds it as it was.
     static void WithVictim(const Victim& victim, const std::string& path, const std::function<void()>& body)

@@ -110,6 +110,22 @@ inline std::vector<std::string> ItemsOf(const MainWindowModel& window)
     return items;
 }
 
+// Saves a document of 40 texts of 3,000 letters at file: a change of all of
+// them spans many pages the file already has. Its path.
+inline std::string MakeLargeDocument(const std::string& file)
+{
+    MainWindowModel window;
+    window.SetDefaultPageValues();
+    for (int i = 0; i < 40; ++i) {
+        auto record = ItemOf("Text");
+        record.Item_1_Content = "<text>" + std::string(3000, static_cast<char>('a' + i % 26)) + "</text>";
+        AddRecord(window, record);
+    }
+    WorksheetDocument document;
+    EXPECT_TRUE(document.SaveAs_WorksheetToFile(window, file).ok);
+    return document.theWorksheetDBFilePath;
+}
+
 // Saves a document holding one item of each kind given as name in folder:
 // its path, or the empty text when the save failed.
 inline std::string SavedDocument(const TempFolder& folder, const std::string& name,

@@ -530,21 +530,6 @@ void MakeLoggedCopy(const std::string& file, const std::string& sql, const std::
     CopyFile(file + "-wal", logged + "-wal");
 }
 
-// A document with many items, so that a change spans many pages.
-std::string MakeLargeDocument(const std::string& file)
-{
-    MainWindowModel window;
-    window.SetDefaultPageValues();
-    for (int i = 0; i < 40; ++i) {
-        auto record = ItemOf("Text");
-        record.Item_1_Content = "<text>" + std::string(3000, static_cast<char>('a' + i % 26)) + "</text>";
-        AddRecord(window, record);
-    }
-    WorksheetDocument document;
-    EXPECT_TRUE(document.SaveAs_WorksheetToFile(window, file).ok);
-    return document.theWorksheetDBFilePath;
-}
-
 // A document that SQLite first completes, from a journal a writer left or
 // from a write-ahead log, on a copy: its schema is bounded there as well,
 // before SQLite reads it long.
