@@ -81,17 +81,6 @@ Program Compile(SQLite::Database& db, std::string_view statement)
     return program;
 }
 
-bool CallsFunctions(const Program& program)
-{
-    return std::any_of(program.begin(), program.end(), [](const Instruction& instruction) {
-        const std::string_view opcode = instruction.opcode;
-        // Scalar and aggregate functions, and virtual tables, whose modules
-        // are code too.
-        return opcode == "Function" || opcode == "PureFunc" || opcode.starts_with("Agg") ||
-               (opcode.starts_with("V") && opcode != "Variable");
-    });
-}
-
 Scratch::Scratch(std::uint64_t memoryBytes) : db_(":memory:", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE)
 {
     sqlite3* handle = db_.getHandle();

@@ -31,10 +31,6 @@ using Program = std::vector<Instruction>;
 // nothing of it runs. Throws SQLite::Exception when SQLite refuses it.
 Program Compile(SQLite::Database& db, std::string_view statement);
 
-// Whether running program would call a function: of SQL's, or of the
-// expressions in a file's schema (generated columns, constraints, indexes).
-bool CallsFunctions(const Program& program);
-
 // A database in memory in which SQLite compiles the program of a statement
 // on a table, which is read and never run, beside a copy of the table: made
 // there by its own statement, once, as a statement on it asks.
