@@ -37,26 +37,32 @@ constexpr std::uint64_t LookStepsPerEntry = 24;
 
 std::atomic<std::uint64_t> stepsRun{0};
 
-// The functions of db that a statement compiled from a document could call
-// to do harm: SQLite's list names for each how it was made, and a function
-// that is neither deterministic nor harmless (SQLite's words: innocuous),
-// or one only for statements of their own (direct only: load_extension,
-// the two-argument fts3_tokenizer), is one. A name is taken whole: SQLite
-// tells the authorizer no number of arguments.
-std::vector<std::string> UnsafeFunctions(SQLite::Database& db)
+// The functions that a statement compiled from a document could call to do
+// harm: SQLite's list names for each how it was made, and a function that
+// is neither deterministic nor harmless (SQLite's words: innocuous), or one
+// only for statements of their own (direct only: load_extension, the
+// two-argument fts3_tokenizer), is one. A name is taken whole: SQLite tells
+// the authorizer no number of arguments. Every connection has the same
+// functions (the program makes none on them): the list is read once, of the
+// first.
+const std::vector<std::string>& UnsafeFunctions(SQLite::Database& db)
 {
-    std::vector<std::string> names;
-    SQLite::Statement list(db, "PRAGMA function_list");
-    const int name = list.getColumnIndex("name");
-    const int flags = list.getColumnIndex("flags");
-    while (list.executeStep()) {
-        const std::int64_t made = list.getColumn(flags).getInt64();
-        const bool unsafe = (made & SQLITE_DIRECTONLY) != 0 || (made & (SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS)) == 0;
-        if (!unsafe) continue;
-        std::string function = list.getColumn(name).getString();
-        if (std::find(names.begin(), names.end(), function) == names.end()) names.push_back(std::move(function));
-    }
-    return names;
+    static const std::vector<std::string> unsafe = [&] {
+        std::vector<std::string> names;
+        SQLite::Statement list(db, "PRAGMA function_list");
+        const int name = list.getColumnIndex("name");
+        const int flags = list.getColumnIndex("flags");
+        while (list.executeStep()) {
+            const std::int64_t made = list.getColumn(flags).getInt64();
+            const bool harmful = (made & SQLITE_DIRECTONLY) != 0 ||
+                                 (made & (SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS)) == 0;
+            if (!harmful) continue;
+            std::string function = list.getColumn(name).getString();
+            if (std::find(names.begin(), names.end(), function) == names.end()) names.push_back(std::move(function));
+        }
+        return names;
+    }();
+    return unsafe;
 }
 
 void Configure(sqlite3* db, int option, int value)
@@ -220,7 +226,7 @@ DocumentConnection::DocumentConnection(const std::string& path, Use use, int* di
     // A damaged page is found when it is read, not used.
     db_.exec("PRAGMA cell_size_check=ON");
     db_.exec("PRAGMA ignore_check_constraints=ON");
-    unsafeFunctions_ = UnsafeFunctions(db_);
+    unsafeFunctions_ = &UnsafeFunctions(db_);
     sqlite3_set_authorizer(db, &DocumentConnection::Authorize, this);
     // SQLite reads the whole schema before the first statement that needs
     // it: here, where its work is counted.
@@ -441,7 +447,7 @@ int DocumentConnection::Authorize(void* connection, int action, const char* firs
 {
     const auto& self = *static_cast<DocumentConnection*>(connection);
     if (action == SQLITE_FUNCTION && second != nullptr &&
-        std::any_of(self.unsafeFunctions_.begin(), self.unsafeFunctions_.end(),
+        std::any_of(self.unsafeFunctions_->begin(), self.unsafeFunctions_->end(),
                     [&](const std::string& unsafe) { return sqlite3_stricmp(unsafe.c_str(), second) == 0; }))
         return SQLITE_DENY;
     // The attached file is only read. A pragma that names no schema acts on

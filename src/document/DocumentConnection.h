@@ -188,6 +188,6 @@ private:
     Rule rule_ = nullptr;
     void* ruleData_ = nullptr;
     // The functions that no statement may call, by name.
-    std::vector<std::string> unsafeFunctions_;
+    const std::vector<std::string>* unsafeFunctions_ = nullptr;
     SQLite::Database db_;
 };

@@ -137,6 +137,22 @@ protected:
         EXPECT_FALSE(document.HasFile());
     }
 
+    // Opening file, saving it in place and opening it again all succeed, with
+    // the items MakeDocument gives.
+    static void ExpectOpensSavesAndOpensAgain(const std::string& file)
+    {
+        SCOPED_TRACE(file);
+        MainWindowModel window;
+        WorksheetDocument document;
+        const auto opened = document.WorksheetFile_Open(file, window);
+        ASSERT_TRUE(opened.ok) << ::testing::PrintToString(opened.messages);
+        window.ContentsChanged = true;
+        EXPECT_TRUE(document.Save_WorksheetToFile(window).ok);
+        MainWindowModel reopened;
+        ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(file, reopened).ok);
+        EXPECT_EQ(ItemsOf(reopened), (std::vector<std::string>{"Text", "Group"}));
+    }
+
     // Neither opening file nor saving over it as the window's own document
     // changes it: it is no worksheet document. The save says so in
     // saveMessage.
@@ -331,15 +347,7 @@ TEST_F(UntrustedDocumentTest, ASchemaOfMoreEntriesThanADocumentHoldsIsRefusedBef
     // Document and Data are two of them.
     const std::string full = MakeDocument("full.klvn");
     RunSql(full, ViewEntries(most - 2));
-    MainWindowModel window;
-    WorksheetDocument document;
-    const auto opened = document.WorksheetFile_Open(full, window);
-    ASSERT_TRUE(opened.ok) << ::testing::PrintToString(opened.messages);
-    window.ContentsChanged = true;
-    EXPECT_TRUE(document.Save_WorksheetToFile(window).ok);
-    MainWindowModel reopened;
-    ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(full, reopened).ok);
-    EXPECT_EQ(ItemsOf(reopened), (std::vector<std::string>{"Text", "Group"}));
+    ExpectOpensSavesAndOpensAgain(full);
 
     const std::string oneMore = MakeDocument("one-more.klvn");
     RunSql(oneMore, ViewEntries(most - 1));
@@ -388,14 +396,7 @@ TEST_F(UntrustedDocumentTest, ASchemaOfLongerStatementsThanADocumentHoldsIsRefus
     for (const auto& [file, sql] : {std::pair{MakeDocument("longest.klvn"), LongViews(1, longest)},
                                     std::pair{inAll, LongViews(8, (DocumentLimits::MaxSchemaBytes - own) / 8)}}) {
         RunSql(file, sql);
-        MainWindowModel window;
-        WorksheetDocument document;
-        const auto opened = document.WorksheetFile_Open(file, window);
-        ASSERT_TRUE(opened.ok) << ::testing::PrintToString(opened.messages);
-        window.ContentsChanged = true;
-        EXPECT_TRUE(document.Save_WorksheetToFile(window).ok);
-        MainWindowModel reopened;
-        ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(file, reopened).ok);
+        ExpectOpensSavesAndOpensAgain(file);
         EXPECT_EQ(SQLite::Database(file).execAndGet("SELECT max(length(sql)) FROM sqlite_schema").getInt64(),
                   static_cast<std::int64_t>(file == inAll ? (DocumentLimits::MaxSchemaBytes - own) / 8 : longest));
     }
