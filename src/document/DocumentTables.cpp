@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include "document/DocumentFields.h"
+#include "document/SqliteStatement.h"
 #include "platform/Text.h"
 
 namespace DocumentTables {
@@ -26,14 +27,13 @@ std::string NoSuchTable(std::string_view table)
 // nothing but the table is looked at.
 bool HoldsContentsOfAVirtualTable(SQLite::Database& db, const std::string& name)
 {
-    const std::string emptying = "DELETE FROM main." + QuotedName(name);
-    sqlite3_stmt* statement = nullptr;
-    const int result = sqlite3_prepare_v2(db.getHandle(), emptying.c_str(), static_cast<int>(emptying.size()),
-                                          &statement, nullptr);
-    sqlite3_finalize(statement);
-    if (result == SQLITE_OK) return false;
-    if (result != SQLITE_ERROR) throw SQLite::Exception(db.getHandle(), result);
-    return true;
+    try {
+        SqliteStatement::Prepare(db.getHandle(), "DELETE FROM main." + QuotedName(name));
+        return false;
+    } catch (const SQLite::Exception& e) {
+        if (e.getErrorCode() != SQLITE_ERROR) throw;
+        return true;
+    }
 }
 
 }  // namespace

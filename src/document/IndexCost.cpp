@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "document/Saturating.h"
 #include "platform/Text.h"
 
 namespace IndexCost {
@@ -34,18 +35,8 @@ constexpr std::uint64_t HeaderBytes = 9;
 constexpr std::uint64_t JsonParseBytesPerByte = 16;
 constexpr std::uint64_t KeptJsonParses = 5;
 
-// a + b, or the largest number for a sum beyond it.
-std::uint64_t Sum(std::uint64_t a, std::uint64_t b)
-{
-    return a > std::numeric_limits<std::uint64_t>::max() - b ? std::numeric_limits<std::uint64_t>::max() : a + b;
-}
-
-// a * b, or the largest number for a product beyond it.
-std::uint64_t Product(std::uint64_t a, std::uint64_t b)
-{
-    return b != 0 && a > std::numeric_limits<std::uint64_t>::max() / b ? std::numeric_limits<std::uint64_t>::max()
-                                                                       : a * b;
-}
+using Saturating::Product;
+using Saturating::Sum;
 
 // What an instruction does with the values it is given.
 enum class Looks {

@@ -9,9 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <iterator>
-#include <limits>
 #include <map>
-#include <memory>
 #include <optional>
 #include <set>
 #include <utility>
@@ -19,7 +17,10 @@
 #include "document/DocumentConnection.h"
 #include "document/DocumentTables.h"
 #include "document/IndexCost.h"
+#include "document/Saturating.h"
 #include "document/SqliteProgram.h"
+#include "document/SqliteStatement.h"
+#include "platform/Text.h"
 
 using DocumentTables::QuotedName;
 
@@ -75,18 +76,8 @@ std::uint64_t OldFileBytes(const std::string& file)
     return ::stat(file.c_str(), &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
 }
 
-// a + b, or the largest number for a sum beyond it.
-std::uint64_t Sum(std::uint64_t a, std::uint64_t b)
-{
-    return a > std::numeric_limits<std::uint64_t>::max() - b ? std::numeric_limits<std::uint64_t>::max() : a + b;
-}
-
-// a * b, or the largest number for a product beyond it.
-std::uint64_t Product(std::uint64_t a, std::uint64_t b)
-{
-    return b != 0 && a > std::numeric_limits<std::uint64_t>::max() / b ? std::numeric_limits<std::uint64_t>::max()
-                                                                       : a * b;
-}
+using Saturating::Product;
+using Saturating::Sum;
 
 // Whether a failure while something was carried ends the save: the disk
 // failed (full, an error, read-only, a read it refused), or another program
@@ -112,10 +103,7 @@ bool EndsTheSave(const SQLite::Exception& e, DocumentConnection& connection)
 // A name as SQLite compares names: ASCII letters in any case alike.
 std::string Folded(std::string_view name)
 {
-    std::string folded(name);
-    for (char& c : folded)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return folded;
+    return Text::FoldedCase(name);
 }
 
 // The one object that a stored statement must create in main: its kind (as
@@ -162,7 +150,8 @@ private:
 
     bool Allows(int action, std::string_view first, std::string_view second, std::string_view schema)
     {
-        constexpr std::string_view Schema = "sqlite_master";
+        // The table SQLite keeps the schema in, as its authorizer names it.
+        constexpr std::string_view SchemaTable = "sqlite_master";
         const bool table = creation_.action == SQLITE_CREATE_TABLE;
         const bool index = creation_.action == SQLITE_CREATE_INDEX;
         if (action == SQLITE_FUNCTION) return true;
@@ -176,9 +165,9 @@ private:
         // Filling the index built.
         case SQLITE_REINDEX: return index && first == creation_.name;
         case SQLITE_INSERT:
-        case SQLITE_UPDATE: return first == Schema;
+        case SQLITE_UPDATE: return first == SchemaTable;
         case SQLITE_READ:
-            return first == Schema || (table && first == creation_.name) || (index && first == creation_.table);
+            return first == SchemaTable || (table && first == creation_.name) || (index && first == creation_.table);
         default: return false;
         }
     }
@@ -187,12 +176,6 @@ private:
     Creation creation_;
     bool created_ = false;
 };
-
-// Finalizes a statement of the C interface.
-struct Finalize {
-    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using PreparedStatement = std::unique_ptr<sqlite3_stmt, Finalize>;
 
 // The old file's schema, as a name in a statement.
 std::string Old(std::string_view table)
@@ -208,25 +191,14 @@ std::string Old(std::string_view table)
 bool CreateAsStored(DocumentConnection& connection, const Creation& creation, const std::string& statement,
                     bool& changed)
 {
-    if (statement.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return false;
     sqlite3* handle = connection.Db().getHandle();
     // Until the statement is finalized: SQLite prepares it anew when the
     // schema changed meanwhile.
     const OnlyCreating creating(connection, creation);
-    sqlite3_stmt* raw = nullptr;
-    const char* tail = nullptr;
-    int result = sqlite3_prepare_v2(handle, statement.data(), static_cast<int>(statement.size()), &raw, &tail);
-    const PreparedStatement create(raw);
-    if (result != SQLITE_OK) throw SQLite::Exception(handle, result);
-    const std::string_view rest(tail, static_cast<std::size_t>(statement.data() + statement.size() - tail));
-    if (!create || !creating.Created() || sqlite3_stmt_isexplain(raw) != 0 ||
-        rest.find_first_not_of(" \t\n\f\r") != std::string_view::npos)
-        return false;
+    const SqliteStatement::Prepared create = SqliteStatement::PrepareOnly(handle, statement);
+    if (!create || !creating.Created()) return false;
     changed = true;
-    do {
-        result = sqlite3_step(raw);
-    } while (result == SQLITE_ROW);
-    if (result != SQLITE_DONE) throw SQLite::Exception(handle, result);
+    SqliteStatement::RunToEnd(handle, create.get());
     return true;
 }
 

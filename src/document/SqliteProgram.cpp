@@ -5,8 +5,9 @@
 
 #include <algorithm>
 #include <limits>
-#include <memory>
 #include <utility>
+
+#include "document/SqliteStatement.h"
 
 namespace SqliteProgram {
 
@@ -19,12 +20,6 @@ constexpr int MostInstructions = 100'000;
 // The memory SQLite takes to read a statement, at most, for a byte of it
 // (a term of a list of names, a name and a comma, takes about 130).
 constexpr std::uint64_t ParsedBytesPerByte = 128;
-
-// Finalizes a statement of the C interface.
-struct Finalize {
-    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using PreparedStatement = std::unique_ptr<sqlite3_stmt, Finalize>;
 
 // Nothing but a table and what is compiled on it is made, and nothing is
 // set.
@@ -44,23 +39,6 @@ int Authorize(void* /*data*/, int action, const char* /*first*/, const char* /*s
 void NeverCalled(sqlite3_context* context, int /*arguments*/, sqlite3_value** /*values*/)
 {
     sqlite3_result_null(context);
-}
-
-// Runs the first statement of statement on handle when nothing follows it.
-bool CreateOnly(sqlite3* handle, const std::string& statement)
-{
-    if (statement.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return false;
-    sqlite3_stmt* raw = nullptr;
-    const char* tail = nullptr;
-    int result = sqlite3_prepare_v2(handle, statement.data(), static_cast<int>(statement.size()), &raw, &tail);
-    const PreparedStatement create(raw);
-    if (result != SQLITE_OK || !create) return false;
-    const std::string_view rest(tail, static_cast<std::size_t>(statement.data() + statement.size() - tail));
-    if (rest.find_first_not_of(" \t\n\f\r") != std::string_view::npos) return false;
-    do {
-        result = sqlite3_step(raw);
-    } while (result == SQLITE_ROW);
-    return result == SQLITE_DONE;
 }
 
 }  // namespace
@@ -108,7 +86,10 @@ std::optional<Program> Scratch::ProgramBeside(const std::string& table, const st
 {
     try {
         if (!made_.contains(table)) {
-            if (!CreateOnly(db_.getHandle(), createTable)) return std::nullopt;
+            sqlite3* handle = db_.getHandle();
+            const SqliteStatement::Prepared create = SqliteStatement::PrepareOnly(handle, createTable);
+            if (!create) return std::nullopt;
+            SqliteStatement::RunToEnd(handle, create.get());
             made_.insert(table);
         }
         return Compile(db_, statement);

@@ -20,6 +20,7 @@
 #include "document/DocumentFormat.h"
 #include "document/DocumentSource.h"
 #include "document/DocumentTables.h"
+#include "document/SqliteStatement.h"
 #include "document/WorksheetDocument.h"
 #include "kinds/KindTable.h"
 #include "model/Debug.h"
@@ -46,17 +47,10 @@ constexpr std::int64_t FirstVersionWithMissingOperatorTypes = 8;
 class Query {
 public:
     // Throws SQLite::Exception.
-    Query(SQLite::Database& db, const std::string& sql) : db_(db.getHandle())
+    Query(SQLite::Database& db, const std::string& sql)
+        : db_(db.getHandle()), prepared_(SqliteStatement::Prepare(db_, sql)), statement_(prepared_.get())
     {
-        const int prepared = sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &statement_, nullptr);
-        if (prepared != SQLITE_OK) {
-            sqlite3_finalize(statement_);
-            throw SQLite::Exception(db_, prepared);
-        }
     }
-    Query(const Query&) = delete;
-    Query& operator=(const Query&) = delete;
-    ~Query() { sqlite3_finalize(statement_); }
 
     // Binds a text to parameter 1 and on. Throws SQLite::Exception.
     void Bind(int parameter, std::string_view text)
@@ -104,7 +98,9 @@ public:
 
 private:
     sqlite3* db_;
-    sqlite3_stmt* statement_ = nullptr;
+    SqliteStatement::Prepared prepared_;
+    // The statement prepared_ holds.
+    sqlite3_stmt* statement_;
 };
 
 // The settings row as read, column by column: a column that the table

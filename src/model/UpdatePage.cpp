@@ -1,6 +1,5 @@
 #include "model/UpdatePage.h"
 
-#include <cctype>
 #include <cmath>
 
 #include "model/String_Constants.h"
@@ -9,13 +8,6 @@
 namespace UpdatePage {
 
 namespace {
-
-std::string Lower(std::string_view text)
-{
-    std::string lower(text);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
-}
 
 bool StartsWithIgnoreCase(std::string_view text, std::string_view prefix)
 {
@@ -35,9 +27,9 @@ bool IsPlainHttp(std::string_view server)
 std::string ParseKey(std::string_view key, std::string_view page)
 {
     // Folding only ASCII letters keeps every byte where it was.
-    const std::string lowerPage = Lower(page);
-    const std::string open = "<" + Lower(key) + ">";
-    const std::string close = "</" + Lower(key) + ">";
+    const std::string lowerPage = Text::FoldedCase(page);
+    const std::string open = "<" + Text::FoldedCase(key) + ">";
+    const std::string close = "</" + Text::FoldedCase(key) + ">";
     const auto p = lowerPage.find(open);
     const auto q = lowerPage.find(close);
     if (p == std::string::npos || q == std::string::npos) return {};

@@ -11,15 +11,30 @@
 // into text and back without the locale.
 namespace Text {
 
-// Comparison without regard to case. Only ASCII letters are folded; every
-// other byte must match exactly (so an em dash never equals a hyphen).
-// Inline, as drawing asks it of every cell.
-inline bool EqualsIgnoreCase(std::string_view a, std::string_view b)
+// Case is folded one way everywhere, whatever the process's locale: only
+// ASCII letters, to lower case; every other byte stays as it is (so an em
+// dash never equals a hyphen, and no capital I becomes a dotless i). Never
+// through the C library's tolower, which follows the locale. Inline, as
+// drawing asks it of every cell.
+constexpr char FoldedCase(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// text with its case folded.
+constexpr std::string FoldedCase(std::string_view text)
+{
+    std::string folded(text);
+    for (char& c : folded) c = FoldedCase(c);
+    return folded;
+}
+
+// Comparison without regard to case.
+constexpr bool EqualsIgnoreCase(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size()) return false;
-    const auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (fold(a[i]) != fold(b[i])) return false;
+        if (FoldedCase(a[i]) != FoldedCase(b[i])) return false;
     return true;
 }
 

@@ -4,6 +4,10 @@
 #include <QSslSocket>
 #include <QTcpSocket>
 #include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "platform/Text.h"
 
 namespace {
 
@@ -19,7 +23,8 @@ bool IsHexDigit(char c)
 
 bool SameName(QByteArrayView a, QByteArrayView b)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    return Text::EqualsIgnoreCase(std::string_view(a.data(), static_cast<std::size_t>(a.size())),
+                                  std::string_view(b.data(), static_cast<std::size_t>(b.size())));
 }
 
 // "HTTP/1.x 200 reason": the status, or 0 for any other line.
@@ -40,8 +45,8 @@ int StatusOf(const QByteArray& line)
 
 HttpGet::HttpGet(const QUrl& url, std::int64_t readBufferBytes, QObject* parent) : QObject(parent), url_(url)
 {
-    const QString scheme = url.scheme().toLower();
-    const bool secure = scheme == QLatin1String("https");
+    const std::string scheme = Text::FoldedCase(url.scheme().toStdString());
+    const bool secure = scheme == "https";
     if (secure) {
         auto* socket = new QSslSocket(this);
         // Certificates are checked as the system trusts them; an error ends the
@@ -58,8 +63,7 @@ HttpGet::HttpGet(const QUrl& url, std::int64_t readBufferBytes, QObject* parent)
     connect(socket_, &QAbstractSocket::readyRead, this, &HttpGet::SocketReadable);
     connect(socket_, &QAbstractSocket::disconnected, this, &HttpGet::SocketClosed);
     connect(socket_, &QAbstractSocket::errorOccurred, this, &HttpGet::SocketFailed);
-    if ((!secure && scheme != QLatin1String("http")) || url.host().isEmpty())
-        End(Stage::Failed, QNetworkReply::ProtocolUnknownError);
+    if ((!secure && scheme != "http") || url.host().isEmpty()) End(Stage::Failed, QNetworkReply::ProtocolUnknownError);
     // From the event loop, so that whoever made the request hears every signal.
     QMetaObject::invokeMethod(this, &HttpGet::Start, Qt::QueuedConnection);
 }

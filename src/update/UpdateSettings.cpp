@@ -5,9 +5,11 @@
 #include <QUrl>
 #include <algorithm>
 #include <limits>
+#include <string>
 
 #include "model/String_Constants.h"
 #include "model/UpdatePage.h"
+#include "platform/Text.h"
 
 namespace {
 
@@ -47,7 +49,11 @@ QStringList UpdateSettings::ArchiveHosts()
 bool UpdateSettings::IsArchiveHost(const QUrl& url)
 {
     const QString host = url.host();
-    return !host.isEmpty() && ArchiveHosts().contains(host, Qt::CaseInsensitive);
+    const std::string name = host.toStdString();
+    const QStringList hosts = ArchiveHosts();
+    return !name.empty() && std::any_of(hosts.begin(), hosts.end(), [&](const QString& archiveHost) {
+        return Text::EqualsIgnoreCase(archiveHost.toStdString(), name);
+    });
 }
 
 std::int64_t UpdateSettings::MaxArchiveBytes()

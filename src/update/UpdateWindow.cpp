@@ -15,10 +15,12 @@
 #include <QUrl>
 #include <algorithm>
 #include <climits>
+#include <string>
 
 #include "model/Debug.h"
 #include "model/String_Constants.h"
 #include "model/UpdatePage.h"
+#include "platform/Text.h"
 #include "platform/qt/ExternalUrl.h"
 #include "platform/qt/ModalDialogs.h"
 #include "platform/qt/SmallWindow.h"
@@ -100,11 +102,10 @@ QUrl RedirectTarget(const HttpGet& reply)
 // A redirect stays on the web and never goes from HTTPS down to plain HTTP.
 bool IsSafeRedirect(const QUrl& from, const QUrl& to)
 {
-    const QString fromScheme = from.scheme().toLower();
-    const QString toScheme = to.scheme().toLower();
+    const std::string fromScheme = Text::FoldedCase(from.scheme().toStdString());
+    const std::string toScheme = Text::FoldedCase(to.scheme().toStdString());
     if (to.host().isEmpty()) return false;
-    return toScheme == QLatin1String("https") ||
-           (toScheme == QLatin1String("http") && fromScheme == QLatin1String("http"));
+    return toScheme == "https" || (toScheme == "http" && fromScheme == "http");
 }
 
 // Ends a request without its events.

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <string>
+
 #include "model/UpdatePage.h"
+#include "platform/Text.h"
 
 using UpdatePage::Outcome;
 
@@ -29,6 +33,24 @@ TEST(UpdatePage, ParseKeyReadsTheFirstElementWhateverTheCase)
         {"UpdateURL", "", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(UpdatePage::ParseKey(c.key, c.page), c.expected) << c.page;
+}
+
+// A Turkish locale folds I to a dotless i, or not at all where a letter
+// takes one byte: the page's keys read the same in every locale.
+TEST(UpdatePage, KeysAreFoldedAlikeInATurkishLocale)
+{
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    const char* turkish = nullptr;
+    for (const char* name : {"tr_TR.UTF-8", "tr_TR.utf8", "tr_TR.ISO-8859-9", "tr_TR"})
+        if (!turkish && std::setlocale(LC_ALL, name)) turkish = name;
+    if (!turkish) GTEST_SKIP() << "no Turkish locale on this machine";
+    const std::string version = UpdatePage::ParseKey("UpdateVersionInfo", "<updateversioninfo>18</updateversioninfo>");
+    const std::string url = UpdatePage::ParseKey("updateurl", "<UPDATEURL>https://kalvon.test/k.zip</UPDATEURL>");
+    const bool folded = Text::EqualsIgnoreCase("INFO", "info") && Text::FoldedCase("INFO") == "info";
+    std::setlocale(LC_ALL, before.c_str());
+    EXPECT_EQ(version, "18") << turkish;
+    EXPECT_EQ(url, "https://kalvon.test/k.zip") << turkish;
+    EXPECT_TRUE(folded) << turkish;
 }
 
 TEST(UpdatePage, OnlyAReleaseAboveSeventeenIsOffered)

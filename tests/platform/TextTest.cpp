@@ -10,6 +10,12 @@ TEST(Text, CaseInsensitiveComparisonFoldsOnlyAsciiLetters)
     EXPECT_FALSE(Text::EqualsIgnoreCase("Text", "Texts"));
 }
 
+// Folded as the compiler folds them, the helpers cannot have asked the
+// locale (the C library's tolower turns a capital I into a dotless i in a
+// Turkish one, or leaves it as it is).
+static_assert(Text::EqualsIgnoreCase("UpdateVersionInfo", "UPDATEVERSIONINFO"));
+static_assert(Text::FoldedCase("IMAGE \xC4\xB0") == "image \xC4\xB0");
+
 TEST(Text, NumbersWithoutLocale)
 {
     EXPECT_EQ(Text::FromDouble(595), "595");
