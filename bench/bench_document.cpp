@@ -13,9 +13,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -767,10 +769,17 @@ OpenedAndSaved OpenAndSaveHere(const std::string& file)
 // report file named there, and ends.
 constexpr const char* ChildDocument = "KALVON_BENCH_OPEN_AND_SAVE";
 constexpr const char* ChildReport = "KALVON_BENCH_REPORT";
+// The most memory the program may take there, in megabytes, where it is
+// named: a document that would take the machine's is stopped so.
+constexpr const char* ChildMemoryMB = "KALVON_BENCH_MEMORY_MB";
 
 void OpenAndSaveChild(benchmark::State& state)
 {
     for (auto _ : state) {
+    }
+    if (const char* mb = getenv(ChildMemoryMB)) {
+        const rlimit limit{static_cast<rlim_t>(atoll(mb)) << 20, static_cast<rlim_t>(atoll(mb)) << 20};
+        setrlimit(RLIMIT_AS, &limit);
     }
     const OpenedAndSaved measured = OpenAndSaveHere(getenv(ChildDocument));
     FILE* report = fopen(getenv(ChildReport), "wb");
@@ -785,10 +794,11 @@ void OpenAndSaveChild(benchmark::State& state)
 
 // Opens and saves the document at file in a process of its own, started
 // afresh: it holds nothing of this one's memory.
-OpenedAndSaved OpenAndSaveInAChild(const std::string& file, const std::string& report)
+OpenedAndSaved OpenAndSaveInAChild(const std::string& file, const std::string& report, std::int64_t memoryMB)
 {
     const std::string document = std::string(ChildDocument) + "=" + file;
     const std::string reportTo = std::string(ChildReport) + "=" + report;
+    const std::string memory = std::string(ChildMemoryMB) + "=" + std::to_string(memoryMB);
     char program[] = "/proc/self/exe";
     char filter[] = "--benchmark_filter=^OpenAndSaveChild$";
     char* arguments[] = {program, filter, nullptr};
@@ -796,6 +806,7 @@ OpenedAndSaved OpenAndSaveInAChild(const std::string& file, const std::string& r
     for (char** variable = environ; *variable; ++variable) environment.push_back(*variable);
     environment.push_back(const_cast<char*>(document.c_str()));
     environment.push_back(const_cast<char*>(reportTo.c_str()));
+    if (memoryMB > 0) environment.push_back(const_cast<char*>(memory.c_str()));
     environment.push_back(nullptr);
     pid_t child = 0;
     OpenedAndSaved measured;
@@ -810,11 +821,18 @@ OpenedAndSaved OpenAndSaveInAChild(const std::string& file, const std::string& r
     return measured;
 }
 
+// What the opening and the save of a document must come to: both complete,
+// both are refused, or either (a damaged file that a version may read as
+// it reads, or refuse).
+enum class Expected { Saved, Refused, Either };
+
 // Opens and saves, each time over a fresh copy of the document that make
 // writes, and reports the save's time (the opening's and the memory of
 // both as counters). A document that opens must save; one that does not,
-// when refused is true, is refused by the save too.
-void OpenAndSave(benchmark::State& state, const std::function<bool(const std::string&)>& make, bool refused = false)
+// where expected says so, is refused by the save too. Where memoryMB is
+// given, the program may take no more memory than that.
+void OpenAndSave(benchmark::State& state, const std::function<bool(const std::string&)>& make,
+                 Expected expected = Expected::Saved, std::int64_t memoryMB = 0)
 {
     Folder folder;
     const std::string original = (folder.path / "Original.klvn").string();
@@ -826,8 +844,9 @@ void OpenAndSave(benchmark::State& state, const std::function<bool(const std::st
     OpenedAndSaved last;
     for (auto _ : state) {
         std::filesystem::copy_file(original, file, std::filesystem::copy_options::overwrite_existing);
-        last = OpenAndSaveInAChild(file, (folder.path / "report").string());
-        if (!last.ok || last.opened == refused || last.saved == refused) {
+        last = OpenAndSaveInAChild(file, (folder.path / "report").string(), memoryMB);
+        const bool refused = expected == Expected::Refused;
+        if (!last.ok || (expected != Expected::Either && (last.opened == refused || last.saved == refused))) {
             state.SkipWithError("the document did not open or save");
             break;
         }
@@ -858,7 +877,7 @@ void BM_OpenAndSaveCostlyIndex(benchmark::State& state)
         [&](const std::string& file) {
             return MakeCrafted(file, 4096, costly.table) && (costly.index.empty() || EnterIndex(file, costly.index));
         },
-        refused);
+        refused ? Expected::Refused : Expected::Saved);
 }
 BENCHMARK(BM_OpenAndSaveCostlyIndex)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
@@ -919,8 +938,240 @@ void BM_OpenAndSaveLongSchema(benchmark::State& state)
     const LongSchema& document = LongSchemas().at(static_cast<std::size_t>(state.range(0)));
     state.SetLabel(std::string(document.name) + (document.refused ? ", refused" : ""));
     OpenAndSave(
-        state, [&](const std::string& file) { return MakeCrafted(file, 4096, document.sql); }, document.refused);
+        state, [&](const std::string& file) { return MakeCrafted(file, 4096, document.sql); },
+        document.refused ? Expected::Refused : Expected::Saved);
 }
 BENCHMARK(BM_OpenAndSaveLongSchema)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+// Documents whose schema SQLite takes long to parse, or much memory, within
+// the bounds on statements (about 250 KB each, a megabyte in all): four
+// views of 11,900 common table expressions, four triggers of VALUES lists
+// of 64,000 rows, and an older document (Data without a column of this
+// version) with the four views, whose opening adds the missing columns.
+// Where the bounds on statements are lower, each is refused at once.
+struct SchemaEntry {
+    std::string type;
+    std::string name;
+    std::string table;
+    std::string statement;
+};
+
+struct LongParse {
+    const char* name;
+    // Run on the document before its entries are entered.
+    std::string sql;
+    std::vector<SchemaEntry> entries;
+};
+
+// The four views, each of ctes common table expressions "cN AS (SELECT 1)".
+std::vector<SchemaEntry> ViewsOfCtes(int ctes)
+{
+    std::vector<SchemaEntry> views;
+    for (int view = 1; view <= 4; ++view) {
+        const std::string name = "V" + std::to_string(view);
+        std::string statement = "CREATE VIEW " + name + " AS WITH ";
+        for (int i = 1; i <= ctes; ++i) statement += (i > 1 ? ", c" : "c") + std::to_string(i) + " AS (SELECT 1)";
+        views.push_back({"view", name, name, statement + " SELECT 1"});
+    }
+    return views;
+}
+
+// The four triggers on T, each inserting rows rows of one value.
+std::vector<SchemaEntry> TriggersOfValues(int rows)
+{
+    std::vector<SchemaEntry> triggers;
+    for (int trigger = 1; trigger <= 4; ++trigger) {
+        const std::string name = "T" + std::to_string(trigger);
+        std::string statement = "CREATE TRIGGER " + name + " AFTER INSERT ON T BEGIN INSERT INTO T VALUES (1)";
+        for (int i = 1; i < rows; ++i) statement += ",(1)";
+        triggers.push_back({"trigger", name, "T", statement + "; END"});
+    }
+    return triggers;
+}
+
+// Drops the last count columns of Data, as an older version lacks them.
+std::string WithoutLastDataColumns(std::size_t count)
+{
+    const auto columns = DocumentFields::DataTableColumnDefinitions();
+    std::string sql;
+    for (std::size_t i = columns.size() - count; i < columns.size(); ++i)
+        sql += "ALTER TABLE Data DROP COLUMN " + std::string(columns[i].name) + "; ";
+    return sql;
+}
+
+const std::vector<LongParse>& LongParses()
+{
+    static const std::vector<LongParse> documents = {
+        {"4 views of 11,900 common table expressions", "", ViewsOfCtes(11'900)},
+        {"4 triggers of VALUES of 64,000 rows", "CREATE TABLE T (a INTEGER)", TriggersOfValues(64'000)},
+        {"older document lacking 20 columns, 4 views of 11,900 common table expressions", WithoutLastDataColumns(20),
+         ViewsOfCtes(11'900)},
+    };
+    return documents;
+}
+
+// Whether the bounds on a schema's statements refuse document's entries.
+bool Refused(const LongParse& document)
+{
+    std::size_t bytes = 0;
+    for (const SchemaEntry& entry : document.entries) {
+        if (entry.statement.size() > DocumentLimits::MaxSchemaStatementBytes) return true;
+        bytes += entry.statement.size();
+    }
+    return bytes > DocumentLimits::MaxSchemaBytes;
+}
+
+bool MakeLongParse(const std::string& file, const LongParse& document)
+{
+    if (!MakeCrafted(file, 4096, document.sql)) return false;
+    try {
+        SQLite::Database db(file, SQLite::OPEN_READWRITE);
+        db.exec("PRAGMA writable_schema = ON");
+        SQLite::Statement enter(db, "INSERT INTO sqlite_schema VALUES (?, ?, ?, 0, ?)");
+        for (const SchemaEntry& entry : document.entries) {
+            enter.bind(1, entry.type);
+            enter.bind(2, entry.name);
+            enter.bind(3, entry.table);
+            enter.bind(4, entry.statement);
+            enter.exec();
+            enter.reset();
+        }
+        db.exec("PRAGMA writable_schema = OFF; PRAGMA schema_version = 1000");
+        return true;
+    } catch (const SQLite::Exception& e) {
+        fprintf(stderr, "%s\n", e.what());
+        return false;
+    }
+}
+
+void BM_OpenAndSaveLongParse(benchmark::State& state)
+{
+    const LongParse& document = LongParses().at(static_cast<std::size_t>(state.range(0)));
+    const bool refused = Refused(document);
+    state.SetLabel(std::string(document.name) + (refused ? ", refused" : ""));
+    OpenAndSave(
+        state, [&](const std::string& file) { return MakeLongParse(file, document); },
+        refused ? Expected::Refused : Expected::Saved);
+}
+BENCHMARK(BM_OpenAndSaveLongParse)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+// Documents of two items, in pages of 64 KB, whose table Data's root page
+// is rewritten as a damaged disk or a crafted file may leave it: each of
+// its cells, and its right child, points to the one leaf that holds both
+// records, which a reading that takes the tree as it stands gives again and
+// again. Whether one opens is a matter of the version (a damaged file may
+// be read as it stands, or refused); the program may take no more than 2
+// GB of memory with it.
+struct RepeatedLeaf {
+    const char* name;
+    std::int64_t itemBytes;
+    int pointers;
+};
+
+const std::vector<RepeatedLeaf>& RepeatedLeaves()
+{
+    static const std::vector<RepeatedLeaf> documents = {
+        {"2 items of 1 MB, 41 pointers to their leaf", 1 << 20, 41},
+        {"2 items of 7 MB, 3,000 pointers to their leaf", 7 << 20, 3000},
+    };
+    return documents;
+}
+
+constexpr std::size_t LargePageBytes = 65536;
+
+std::uint32_t BigEndian32(const unsigned char* bytes)
+{
+    return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 | std::uint32_t{bytes[2]} << 8 | bytes[3];
+}
+
+void PutBigEndian(unsigned char* bytes, std::uint32_t value, int count)
+{
+    for (int i = count - 1; i >= 0; --i, value >>= 8) bytes[i] = static_cast<unsigned char>(value & 0xFF);
+}
+
+// Rewrites the root page root of a table in the file, of pages of 64 KB,
+// as an interior page whose pointers cells and right child all point to
+// the leaf that holds its records (a root that is itself the leaf is
+// copied to a page added at the end of the file first). A table's interior
+// page: a header of 12 bytes (its kind 5, its number of cells at offset 3,
+// where its cells start at 5, its right child at 8), the offsets of its
+// cells, and each cell a child's page number and a row id as a varint.
+bool PointRootAtOneLeaf(const std::string& file, std::uint32_t root, int pointers)
+{
+    std::vector<unsigned char> bytes;
+    {
+        std::ifstream in(file, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::size_t pages = bytes.size() / LargePageBytes;
+    if (root < 2 || root > pages) return false;
+    const std::size_t at = (root - 1) * LargePageBytes;
+    std::uint32_t leaf = 0;
+    if (bytes[at] == 0x0D) {
+        bytes.insert(bytes.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                     bytes.begin() + static_cast<std::ptrdiff_t>(at + LargePageBytes));
+        leaf = static_cast<std::uint32_t>(pages + 1);
+        // The file's size in pages, in its header.
+        PutBigEndian(&bytes[28], leaf, 4);
+    } else if (bytes[at] == 0x05) {
+        const std::size_t firstCell = std::size_t{bytes[at + 12]} << 8 | bytes[at + 13];
+        leaf = BigEndian32(&bytes[at + firstCell]);
+    } else {
+        return false;
+    }
+    unsigned char* page = &bytes[at];
+    std::fill(page, page + LargePageBytes, 0);
+    page[0] = 0x05;
+    PutBigEndian(page + 3, static_cast<std::uint32_t>(pointers), 2);
+    PutBigEndian(page + 8, leaf, 4);
+    std::size_t content = LargePageBytes;
+    for (int i = 0; i < pointers; ++i) {
+        // Row ids that rise, below 16,384: two bytes of varint.
+        const auto rowid = static_cast<std::uint32_t>(i + 2);
+        content -= 6;
+        PutBigEndian(page + content, leaf, 4);
+        page[content + 4] = static_cast<unsigned char>(0x80 | (rowid >> 7));
+        page[content + 5] = static_cast<unsigned char>(rowid & 0x7F);
+        PutBigEndian(page + 12 + 2 * i, static_cast<std::uint32_t>(content), 2);
+    }
+    PutBigEndian(page + 5, static_cast<std::uint32_t>(content), 2);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+bool MakeRepeatedLeaf(const std::string& file, const RepeatedLeaf& damaged)
+{
+    MainWindowModel window;
+    window.SetDefaultPageValues();
+    ListBox& list = window.LB_WorksheetItems;
+    for (int i = 0; i < 2; ++i) {
+        list.AddRow("");
+        auto record = std::make_shared<LB_WorksheetItems_Row>();
+        record->Item = std::string(KindKeys::Text);
+        record->Item_1_Content = "<text>" + std::string(static_cast<std::size_t>(damaged.itemBytes), 'a') + "</text>";
+        SetRowRecord(list, list.LastIndex(), record);
+    }
+    if (!WorksheetDocument().SaveAs_WorksheetToFile(window, file).ok) return false;
+    std::int64_t root = 0;
+    try {
+        SQLite::Database db(file, SQLite::OPEN_READWRITE);
+        db.exec("PRAGMA journal_mode = DELETE; PRAGMA page_size = " + std::to_string(LargePageBytes) + "; VACUUM");
+        root = db.execAndGet("SELECT rootpage FROM sqlite_schema WHERE name = 'Data'").getInt64();
+    } catch (const SQLite::Exception& e) {
+        fprintf(stderr, "%s\n", e.what());
+        return false;
+    }
+    return PointRootAtOneLeaf(file, static_cast<std::uint32_t>(root), damaged.pointers);
+}
+
+void BM_OpenAndSaveRepeatedLeaf(benchmark::State& state)
+{
+    const RepeatedLeaf& damaged = RepeatedLeaves().at(static_cast<std::size_t>(state.range(0)));
+    state.SetLabel(damaged.name);
+    OpenAndSave(
+        state, [&](const std::string& file) { return MakeRepeatedLeaf(file, damaged); }, Expected::Either, 2048);
+}
+BENCHMARK(BM_OpenAndSaveRepeatedLeaf)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 }  // namespace

@@ -22,7 +22,7 @@ constexpr char FoldedCase(char c)
 }
 
 // text with its case folded.
-constexpr std::string FoldedCase(std::string_view text)
+inline std::string FoldedCase(std::string_view text)
 {
     std::string folded(text);
     for (char& c : folded) c = FoldedCase(c);

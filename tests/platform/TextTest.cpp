@@ -14,7 +14,7 @@ TEST(Text, CaseInsensitiveComparisonFoldsOnlyAsciiLetters)
 // locale (the C library's tolower turns a capital I into a dotless i in a
 // Turkish one, or leaves it as it is).
 static_assert(Text::EqualsIgnoreCase("UpdateVersionInfo", "UPDATEVERSIONINFO"));
-static_assert(Text::FoldedCase("IMAGE \xC4\xB0") == "image \xC4\xB0");
+static_assert(Text::FoldedCase('I') == 'i' && Text::FoldedCase('\xC4') == '\xC4');
 
 TEST(Text, NumbersWithoutLocale)
 {
