@@ -922,12 +922,12 @@ const std::vector<LongSchema>& LongSchemas()
              ", 'V AS', 'V' || x || ' AS') FROM " + Numbers(64),
          true},
         // What SQLite takes most memory for as it parses, within the bounds:
-        // VALUES of one term each, in 8 views of 127 KB.
-        {"8 views of VALUES of 31,500 rows (1 MB), opened",
+        // VALUES of one term each, in 16 views of 64 KB.
+        {"16 views of VALUES of 15,900 rows (1 MB), opened",
          enter +
              "SELECT 'view', 'V' || x, 'V' || x, 0, 'CREATE VIEW V' || x || ' AS VALUES (1)' || "
-             "replace(printf('%.*c', 31500, 'x'), 'x', ',(1)') FROM " +
-             Numbers(8),
+             "replace(printf('%.*c', 15900, 'x'), 'x', ',(1)') FROM " +
+             Numbers(16),
          false},
     };
     return documents;

@@ -38,6 +38,13 @@ bool HoldsContentsOfAVirtualTable(SQLite::Database& db, const std::string& name)
 
 }  // namespace
 
+std::string Kind(std::string_view type)
+{
+    for (const char* kind : {"table", "index", "trigger", "view"})
+        if (Text::EqualsIgnoreCase(type, kind)) return kind;
+    return {};
+}
+
 std::string ReadTables(SQLite::Database& db, StoredTables& tables, int* code)
 {
     tables = {};
@@ -53,14 +60,13 @@ std::string ReadTables(SQLite::Database& db, StoredTables& tables, int* code)
         SQLite::Statement list(db,
                                "SELECT type, name, rootpage, sql IS NOT NULL FROM main.sqlite_schema ORDER BY rowid");
         while (list.executeStep()) {
-            const std::string type = list.getColumn(0).getString();
+            const std::string type = Kind(list.getColumn(0).getString());
             const std::string name = list.getColumn(1).getString();
             // A table without pages of its own is a virtual one.
             const bool isVirtual = type == "table" && list.getColumn(2).getInt64() == 0;
             const std::string kind = isVirtual ? "virtual" : type;
             if (type != "table") {
-                if (list.getColumn(3).getInt() != 0 && (type == "index" || type == "trigger" || type == "view"))
-                    ++tables.objects;
+                if (list.getColumn(3).getInt() != 0 && !type.empty()) ++tables.objects;
                 if (type != "view") continue;
             }
             if (Text::EqualsIgnoreCase(name, "Document")) {

@@ -40,6 +40,12 @@ struct StoredTables {
     std::int64_t objects = 0;
 };
 
+// The kind of an entry of a file's schema ("table", "index", "trigger" or
+// "view") from the type it is stored with; empty for another type. SQLite
+// takes the type in any letter case (it reads a schema only where each
+// entry's type so names the kind of its statement), and so does this.
+std::string Kind(std::string_view type);
+
 // Empty when db holds the tables of a worksheet document: Document and
 // Data, each an ordinary table (not a view, not a virtual table, without
 // generated columns), Document with its settings column. Otherwise the

@@ -204,6 +204,7 @@ bool CreateAsStored(DocumentConnection& connection, const Creation& creation, co
 
 // An object of the old file's schema.
 struct StoredObject {
+    // Its kind (DocumentTables::Kind).
     std::string type;
     std::string name;
     std::string table;
@@ -275,8 +276,14 @@ public:
             records = static_cast<std::uint64_t>(db_.execAndGet(counting).getInt64());
             if (records > rows_) return false;
             if (!CreateAsStored(connection_, {SQLITE_CREATE_TABLE, table, table}, statement, changed)) return false;
-            // OR ABORT: a conflict clause of the table's own could REPLACE a
-            // NULL by the column's DEFAULT, which SQLite would compile.
+            // The records are moved whole: SQLite's transfer copies each as
+            // stored into the table made by the same statement, so no column
+            // is left to its DEFAULT and none is evaluated. A DEFAULT's
+            // function is resolved when SQLite reads the schema, unseen by
+            // the guard on functions: an insert that named fewer columns, or
+            // that SQLite made row by row, would run it. OR ABORT: a conflict
+            // clause of the table's own could REPLACE a NULL by the column's
+            // DEFAULT, which SQLite would compile.
             Growing([&] { db_.exec("INSERT OR ABORT INTO main." + name + " SELECT * FROM " + Old(name)); });
             CarryMark(table);
             return true;
@@ -325,12 +332,13 @@ private:
         std::vector<StoredObject> views;
         bool marks = false;
         while (list.executeStep()) {
-            StoredObject object{list.getColumn(0).getString(), list.getColumn(1).getString(),
+            // Its kind as SQLite takes it, whatever the letter case of its type.
+            StoredObject object{DocumentTables::Kind(list.getColumn(0).getString()), list.getColumn(1).getString(),
                                 list.getColumn(2).getString(), list.getColumn(3).getString()};
             const bool statement = list.getColumn(3).isText();
             oldSchemaBytes_ += object.statement.size() + object.name.size();
             if (object.type == "table") {
-                if (object.name == "sqlite_sequence") marks = true;
+                if (Text::EqualsIgnoreCase(object.name, "sqlite_sequence")) marks = true;
                 // A statement that is none, or one of two tables of one
                 // name, makes no table.
                 auto [entry, added] = tableStatements_.try_emplace(object.name);

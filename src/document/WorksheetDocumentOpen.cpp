@@ -272,17 +272,38 @@ bool LacksColumns(std::span<const ColumnDefinition> format, const std::vector<Do
 // Whether a table of the file has a generated column, as SQLite lists the
 // columns of each ordinary table (a virtual table is not asked: its module
 // would run). SQLite's check of a file computes the generated columns that
-// must not be NULL or of a type, whatever that takes.
+// must not be NULL or of a type, whatever that takes. An entry is a table
+// whatever the letter case of its type, as for SQLite (DocumentTables::Kind).
 bool HasGeneratedColumns(SQLite::Database& db)
 {
     std::vector<std::string> tables;
-    SQLite::Statement list(db, "SELECT name FROM main.sqlite_schema WHERE type = 'table' AND rootpage <> 0");
-    while (list.executeStep()) tables.push_back(list.getColumn(0).getString());
+    SQLite::Statement list(db, "SELECT type, name FROM main.sqlite_schema WHERE rootpage <> 0");
+    while (list.executeStep())
+        if (DocumentTables::Kind(list.getColumn(0).getString()) == "table")
+            tables.push_back(list.getColumn(1).getString());
     return std::any_of(tables.begin(), tables.end(), [&](const std::string& table) {
         bool generated = false;
         DocumentTables::TableColumns(db, table, generated);
         return generated;
     });
+}
+
+// Whether an older document's schema is small enough to gain its columns in
+// place: SQLite reads and parses the whole schema again after each column it
+// adds, up to once for each column an older document can lack (54), which
+// together take no more than one reading of the largest schema a document
+// holds. What this version writes takes two entries of about 1 KB together.
+bool SchemaIsSmall(SQLite::Database& db)
+{
+    constexpr std::int64_t MostEntries = 100;
+    constexpr std::int64_t MostStatementBytes = 16 * 1024;
+    // Only as many entries as a small schema holds, and one more, are looked at.
+    SQLite::Statement size(db,
+                           "SELECT count(*), total(length(CAST(sql AS BLOB))) FROM (SELECT sql FROM "
+                           "main.sqlite_schema LIMIT " +
+                               std::to_string(MostEntries + 1) + ")");
+    return size.executeStep() && size.getColumn(0).getInt64() <= MostEntries &&
+           size.getColumn(1).getDouble() <= static_cast<double>(MostStatementBytes);
 }
 
 bool PassesQuickCheck(SQLite::Database& db)
@@ -319,13 +340,14 @@ std::string ReadDocument(const std::string& file, StoredDocument& stored)
     // A document that gains columns afterwards must be sound throughout:
     // nothing is written into a damaged file. The check reads every page and
     // evaluates no CHECK constraint (the connection ignores them), but it
-    // computes generated columns, at any cost. Where a table has one, the
-    // check is not run: the document gains its columns at its next save,
-    // which writes a new file.
+    // computes generated columns, at any cost. Where a table has one, or
+    // where the schema is too large to be read again for every column
+    // added, the check is not run: the document gains its columns at its
+    // next save, which writes a new file.
     stored.needsColumns = LacksColumns(documentColumns, stored.tables.document) ||
                           LacksColumns(dataColumns, stored.tables.data);
     if (stored.needsColumns) {
-        stored.checked = !HasGeneratedColumns(db);
+        stored.checked = SchemaIsSmall(db) && !HasGeneratedColumns(db);
         if (stored.checked && !PassesQuickCheck(db)) return sqlite3_errstr(SQLITE_CORRUPT);
     }
 

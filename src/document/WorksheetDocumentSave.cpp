@@ -113,6 +113,10 @@ std::string TypeAfterName(const std::string& type)
 // The statement that creates a table with the columns of the current
 // format and, after them, the columns of the old file's table that this
 // version does not know: names and types only, no constraint, no default.
+// The rows are written with the format's columns only: the others take
+// NULL (ID the row's key), and no DEFAULT of the old file, whose function
+// SQLite would resolve unseen by the guard on functions, is ever compiled or
+// run.
 std::string CreateTable(std::string_view table, std::span<const ColumnDefinition> format,
                         const std::vector<DocumentTables::StoredColumn>& old)
 {

@@ -27,11 +27,14 @@ inline constexpr std::int64_t MaxObjects = 20'000;
 // index, trigger or view), and of all of them together. SQLite parses each
 // statement whole when it reads the schema, in memory that grows with its
 // terms, up to some 240 times its length (a list of a million short terms
-// holds a million parts). This version's statements take a few kilobytes;
-// these bounds are far above what any version writes (the most entries a
-// document holds fit, each of a short statement), and keep that memory to
-// some 250 megabytes.
-inline constexpr std::size_t MaxSchemaStatementBytes = 256 * 1024;
+// holds a million parts), and in work that grows faster than its length
+// with some of them (common table expressions of one WITH). This version's
+// statements take a few kilobytes (the longest, Data's, under 1 KB); these
+// bounds are far above what any version writes (the most entries a
+// document holds fit, each of a short statement), keep that memory to some
+// 250 megabytes, and the work of parsing one statement to a small part of
+// reading a schema.
+inline constexpr std::size_t MaxSchemaStatementBytes = 64 * 1024;
 inline constexpr std::size_t MaxSchemaBytes = 1024 * 1024;
 
 }  // namespace DocumentLimits

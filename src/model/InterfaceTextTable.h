@@ -98,7 +98,7 @@ KALVON_INTERFACE_TEXT(DocumentHasTooManyObjects,
                       "The document cannot be opened: it holds more than 20,000 tables, indexes, triggers and views.")
 KALVON_INTERFACE_TEXT(DocumentSchemaTooLong,
                       "The document cannot be opened: the definitions of its tables, indexes, triggers and views are "
-                      "longer than 256 KB each or 1 MB in all.")
+                      "longer than 64 KB each or 1 MB in all.")
 // Why the palette did not take a text.
 KALVON_INTERFACE_TEXT(TextTooLong, "The text is too long for a document. Please shorten it.")
 KALVON_INTERFACE_TEXT(PrintPPP, "Print...")

@@ -429,19 +429,11 @@ const std::string LaterRules =
     "CREATE VIEW UKeys AS SELECT k, v, n FROM U ORDER BY k; "
     "ANALYZE";
 
-// What a later version made on its own tables comes along with them, by
-// its own statements: its AUTOINCREMENT marks (a key deleted at the top,
-// or with all the others, is never given again), its indexes (a UNIQUE
-// rule still holds, and an upsert keyed on it works), its triggers and
-// views, at every save, with no message. SQLite's statistics are not
-// carried: SQLite gathers them anew.
-TEST_F(LaterTablesTest, ALaterVersionsRulesComeAlongWithItsTables)
+// Saves file, which holds LaterRules, twice, and expects its later
+// version's schema as before and what it holds, each time; then goes on
+// with it as the later version would.
+void ExpectRulesCarried(const std::string& file, const std::vector<std::string>& before)
 {
-    const std::string file = MakeDocument("rules.klvn");
-    RunSql(file, LaterRules);
-    const std::vector<std::string> before = LaterSchema(file);
-    ASSERT_EQ(before.size(), 9u) << ::testing::PrintToString(before);
-
     for (int save = 1; save <= 2; ++save) {
         SCOPED_TRACE(save);
         EXPECT_TRUE(SaveWithOneMoreItem(file).empty());
@@ -468,6 +460,29 @@ TEST_F(LaterTablesTest, ALaterVersionsRulesComeAlongWithItsTables)
     EXPECT_THROW(db.exec("INSERT INTO U (k) VALUES ('b')"), SQLite::Exception);
     EXPECT_EQ(
         db.execAndGet("SELECT count(*) FROM U INDEXED BY ULower WHERE lower(v) = 'y' AND v IS NOT NULL").getInt64(), 2);
+}
+
+// What a later version made on its own tables comes along with them, by
+// its own statements: its AUTOINCREMENT marks (a key deleted at the top,
+// or with all the others, is never given again), its indexes (a UNIQUE
+// rule still holds, and an upsert keyed on it works), its triggers and
+// views, at every save, with no message. SQLite's statistics are not
+// carried: SQLite gathers them anew. So also where the schema gives the
+// types of its entries in other letter case, which SQLite takes.
+TEST_F(LaterTablesTest, ALaterVersionsRulesComeAlongWithItsTables)
+{
+    for (const bool spelled : {false, true}) {
+        SCOPED_TRACE(spelled ? "types in other letter case" : "types as SQLite writes them");
+        const std::string file = MakeDocument(spelled ? "rules-spelled.klvn" : "rules.klvn");
+        RunSql(file, LaterRules);
+        const std::vector<std::string> before = LaterSchema(file);
+        ASSERT_EQ(before.size(), 9u) << ::testing::PrintToString(before);
+        if (spelled)
+            RunSql(file,
+                   "PRAGMA writable_schema = ON; UPDATE sqlite_schema SET type = upper(type) WHERE name NOT IN "
+                   "('Document', 'Data', 'U'); UPDATE sqlite_schema SET type = 'Table' WHERE name = 'U'");
+        ExpectRulesCarried(file, before);
+    }
 }
 
 // What cannot come along with a later version's tables (an object on this
@@ -1032,8 +1047,9 @@ TEST_F(LaterTablesTest, WhatAnIndexCostsIsWhatSQLitesProgramForItDoes)
         for (int i = 0; i < times; ++i) text += (i ? separator : "") + part;
         return text;
     };
+    // Each statement within the bound on one of a document's schema.
     std::string whens;
-    for (int i = 0; i < 10'000; ++i) whens += " WHEN b THEN " + std::to_string(i);
+    for (int i = 0; i < 4'000; ++i) whens += " WHEN b THEN " + std::to_string(i % 10);
     struct Case {
         const char* name;
         // The table and its records.
@@ -1050,7 +1066,7 @@ TEST_F(LaterTablesTest, WhatAnIndexCostsIsWhatSQLitesProgramForItDoes)
         {"in", longTexts, "CREATE INDEX I ON T (a IN (" + repeated("b", 10'000, ", ") + "))", false},
         {"case", longTexts, "CREATE INDEX I ON T (CASE a" + whens + " END)", false},
         {"long constant", "CREATE TABLE T (id INTEGER PRIMARY KEY); INSERT INTO T SELECT x FROM " + Numbers(100'000),
-         "CREATE INDEX I ON T (id, coalesce(NULL, '" + std::string(100'000, 'c') + "'))", false},
+         "CREATE INDEX I ON T (id, coalesce(NULL, '" + std::string(50'000, 'c') + "'))", false},
         {"repeated column",
          "CREATE TABLE T (t TEXT); INSERT INTO T SELECT printf('%.*c', 4000, 't') FROM " + Numbers(1000),
          "CREATE INDEX I ON T (" + repeated("t", 1000, ", ") + ")", false},

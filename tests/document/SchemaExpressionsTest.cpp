@@ -40,6 +40,18 @@ void EditSchema(const std::string& file, const std::string& table, std::string s
     edit.exec();
 }
 
+// Gives the entry name of file's schema the type type, as another program
+// could write it.
+void RetypeSchema(const std::string& file, const std::string& name, const std::string& type)
+{
+    SQLite::Database db(file, SQLite::OPEN_READWRITE);
+    db.exec("PRAGMA writable_schema = ON");
+    SQLite::Statement retype(db, "UPDATE sqlite_schema SET type = ? WHERE name = ?");
+    retype.bind(1, type);
+    retype.bind(2, name);
+    retype.exec();
+}
+
 bool HasColumn(const std::string& file, const std::string& table, const std::string& column)
 {
     SQLite::Database db(file);
@@ -49,49 +61,59 @@ bool HasColumn(const std::string& file, const std::string& table, const std::str
     return info.executeStep() && info.getColumn(0).getInt() == 1;
 }
 
-// An older document (it lacks a column of this version) beside a table whose
-// generated column compares two values of a megabyte 20,000 times: SQLite's
-// check of the file would compute it, so the check is not run. The opening
-// takes a few steps of SQLite's, the document opens unchanged with its
-// items, and it gains its columns at its next save.
+// An older document (it lacks a column of this version), of a small schema,
+// beside a table whose generated column compares a value to another 4,000
+// times in each of its 20 rows: SQLite's check of the file would compute it,
+// so the check is not run. The table is an ordinary one whatever the letter
+// case of its type in the schema, as SQLite takes it. The opening takes a
+// few steps of SQLite's, the document opens unchanged with its items, and it
+// gains its columns at its next save, which carries the table.
 TEST_F(SchemaExpressionsTest, AnOlderDocumentOpensWithoutComputingAGeneratedColumn)
 {
-    constexpr int Terms = 20'000;
-    const std::string file = MakeDocument("older.klvn");
+    constexpr int Terms = 4'000;
+    constexpr int Rows = 20;
     std::string terms = "b";
-    for (int i = 1; i < Terms; ++i) terms += ", b";
-    RunSql(file, "ALTER TABLE Data DROP COLUMN Height; CREATE TABLE G (a, b, g AS (a IN (" + terms +
-                     ")) NOT NULL); INSERT INTO G (a, b) VALUES (printf('%.*c', 1048575, 'x') || '1', "
-                     "printf('%.*c', 1048575, 'x') || '2')");
-    const std::string before = ReadBytes(file);
+    for (int i = 1; i < Terms; ++i) terms += ",b";
+    for (const char* type : {"table", "TABLE", "Table"}) {
+        SCOPED_TRACE(type);
+        const std::string file = MakeDocument(std::string("older-") + type + ".klvn");
+        RunSql(file, "ALTER TABLE Data DROP COLUMN Height; CREATE TABLE G (a, b, g AS (a IN (" + terms +
+                         ")) NOT NULL); INSERT INTO G (a, b) SELECT x, -x FROM " + Numbers(Rows));
+        RetypeSchema(file, "G", type);
+        const std::string before = ReadBytes(file);
 
-    MainWindowModel window;
-    WorksheetDocument document;
-    const std::uint64_t steps = DocumentConnection::StepsRun();
-    const auto opened = document.WorksheetFile_Open(file, window);
-    // Computing the column takes a step for each term at least.
-    EXPECT_LT(DocumentConnection::StepsRun() - steps, static_cast<std::uint64_t>(Terms));
-    ASSERT_TRUE(opened.ok) << ::testing::PrintToString(opened.messages);
-    EXPECT_TRUE(opened.messages.empty()) << ::testing::PrintToString(opened.messages);
-    EXPECT_EQ(ItemsOf(window), (std::vector<std::string>{"Text", "Group"}));
-    EXPECT_TRUE(ReadBytes(file) == before);
+        MainWindowModel window;
+        WorksheetDocument document;
+        const std::uint64_t steps = DocumentConnection::StepsRun();
+        const auto opened = document.WorksheetFile_Open(file, window);
+        // Computing the column takes a step for each term at least.
+        EXPECT_LT(DocumentConnection::StepsRun() - steps, static_cast<std::uint64_t>(Terms * Rows / 4));
+        ASSERT_TRUE(opened.ok) << ::testing::PrintToString(opened.messages);
+        EXPECT_TRUE(opened.messages.empty()) << ::testing::PrintToString(opened.messages);
+        EXPECT_EQ(ItemsOf(window), (std::vector<std::string>{"Text", "Group"}));
+        EXPECT_TRUE(ReadBytes(file) == before);
 
-    window.ContentsChanged = true;
-    const auto saved = document.Save_WorksheetToFile(window);
-    ASSERT_TRUE(saved.ok) << ::testing::PrintToString(saved.messages);
-    EXPECT_TRUE(HasColumn(file, "Data", "Height"));
-    EXPECT_EQ(SQLite::Database(file).execAndGet("SELECT length(a) + length(b) FROM G").getInt(), 2 * 1048576);
+        window.ContentsChanged = true;
+        const auto saved = document.Save_WorksheetToFile(window);
+        ASSERT_TRUE(saved.ok) << ::testing::PrintToString(saved.messages);
+        EXPECT_TRUE(saved.messages.empty()) << ::testing::PrintToString(saved.messages);
+        EXPECT_TRUE(HasColumn(file, "Data", "Height"));
+        EXPECT_EQ(SQLite::Database(file).execAndGet("SELECT sum(a) + sum(b) + count(*) FROM G").getInt(), Rows);
+    }
 }
 
 // A CHECK or a DEFAULT naming a function that does harm or runs code of its
 // own (fts3_tokenizer of two arguments, run, fails its statement with
 // "fts3tokenize disabled"; rtreenode reads a node of any bytes) never runs,
-// on Data or on a later version's table, through an opening, two saves
-// and the opening between them. An older document is checked and gains its
-// columns in place, its CHECK not evaluated. A later table whose CHECK names
-// one is not created: it is left out and named. A DEFAULT is not compiled
-// when a table is created, nor by the moving of its records, so its table
-// comes along. The worksheet's items and the other tables stay as they were.
+// on Data, on Document or on a later version's table, through an opening,
+// two saves, a Save As onto the document's own file and the openings between
+// them. An older document is checked and gains its columns in place, its
+// CHECK not evaluated. A later table whose CHECK names one is not created:
+// it is left out and named. A DEFAULT is not compiled when a table is
+// created, nor by the moving of its records, so its table comes along; no
+// row is ever written with its column left to the DEFAULT (a later
+// version's column of Data or Document holds no value in the rows written).
+// The worksheet's items and the other tables stay as they were.
 TEST_F(SchemaExpressionsTest, ACheckOrADefaultNamingAnUnsafeFunctionNeverRuns)
 {
     const std::string tokenizer = "fts3_tokenizer('simple', x'0000000000000000')";
@@ -111,6 +133,7 @@ TEST_F(SchemaExpressionsTest, ACheckOrADefaultNamingAnUnsafeFunctionNeverRuns)
     const Case cases[] = {
         {"check-on-data", true, "Data", ", CHECK (" + tokenizer + " IS NOT NULL)", {}},
         {"default-on-data", true, "Data", ", Later TEXT DEFAULT (" + tokenizer + ")", {}},
+        {"default-on-document", true, "Document", ", Later TEXT DEFAULT (" + tokenizer + ")", {}},
         {"check-on-later",
          false,
          "L",
@@ -136,8 +159,9 @@ TEST_F(SchemaExpressionsTest, ACheckOrADefaultNamingAnUnsafeFunctionNeverRuns)
                          "CREATE TABLE Kept (v TEXT); INSERT INTO Kept VALUES ('kept'); "
                          "CREATE TABLE L (k TEXT UNIQUE, v TEXT); INSERT INTO L (k) VALUES ('a'), ('b')");
         EditSchema(file, c.table, c.statement);
-        for (int round = 0; round < 2; ++round) {
-            SCOPED_TRACE(round == 0 ? "first opening and save" : "second opening and save");
+        const char* const rounds[] = {"first opening and save", "second opening and save", "Save As onto itself"};
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(rounds[round]);
             MainWindowModel window;
             WorksheetDocument document;
             const auto opened = document.WorksheetFile_Open(file, window);
@@ -147,11 +171,17 @@ TEST_F(SchemaExpressionsTest, ACheckOrADefaultNamingAnUnsafeFunctionNeverRuns)
             EXPECT_TRUE(HasColumn(file, "Data", "Height"));
             AddRecord(window, ItemOf("Houses"));
             window.ContentsChanged = true;
-            const auto saved = document.Save_WorksheetToFile(window);
+            const auto saved = round < 2 ? document.Save_WorksheetToFile(window)
+                                         : document.SaveAs_WorksheetToFile(window, file);
             ASSERT_TRUE(saved.ok) << ::testing::PrintToString(saved.messages);
             EXPECT_EQ(saved.messages, round == 0 ? c.leftOut : std::vector<std::string>{});
             SQLite::Database db(file);
             EXPECT_EQ(db.execAndGet("SELECT v FROM Kept").getString(), "kept");
+            if (c.statement.find("Later") != std::string::npos) {
+                EXPECT_EQ(
+                    db.execAndGet(std::string("SELECT count(*) FROM ") + c.table + " WHERE Later IS NOT NULL").getInt(),
+                    0);
+            }
             const bool kept = c.leftOut.empty();
             EXPECT_EQ(db.execAndGet("SELECT count(*) FROM sqlite_schema WHERE name = 'L'").getInt(), kept ? 1 : 0);
             if (kept) {
@@ -161,7 +191,7 @@ TEST_F(SchemaExpressionsTest, ACheckOrADefaultNamingAnUnsafeFunctionNeverRuns)
         }
         MainWindowModel window;
         ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(file, window).ok);
-        EXPECT_EQ(ItemsOf(window), (std::vector<std::string>{"Text", "Group", "Houses", "Houses"}));
+        EXPECT_EQ(ItemsOf(window), (std::vector<std::string>{"Text", "Group", "Houses", "Houses", "Houses"}));
     }
 }
 

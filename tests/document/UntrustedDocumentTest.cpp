@@ -107,7 +107,7 @@ void DamageFarMore(const std::string& file, const FarMorePage& first)
 // The refusal of a schema whose statements are longer than a document's.
 const std::string SchemaTooLong =
     "The document cannot be opened: the definitions of its tables, indexes, triggers and views are longer than "
-    "256 KB each or 1 MB in all.";
+    "64 KB each or 1 MB in all.";
 
 // How a save refuses to replace a file that is no worksheet document.
 const std::string NoLongerAWorksheet = "Error: Unable to save file. The file is no longer a worksheet document.";
@@ -366,13 +366,16 @@ TEST_F(UntrustedDocumentTest, ASchemaOfMoreEntriesThanADocumentHoldsIsRefusedBef
 TEST_F(UntrustedDocumentTest, ASchemaOfLongerStatementsThanADocumentHoldsIsRefusedBeforeSQLiteParsesIt)
 {
     const std::size_t longest = DocumentLimits::MaxSchemaStatementBytes;
+    // As many views as a document's schema takes of the longest statements.
+    constexpr auto views = static_cast<std::int64_t>(DocumentLimits::MaxSchemaBytes /
+                                                     DocumentLimits::MaxSchemaStatementBytes);
     const std::pair<const char*, std::string> tooLong[] = {
         {"long-view.klvn", LongViews(1, longest + 1)},
         {"long-trigger.klvn", SchemaEntries(1, "trigger",
                                             "'CREATE TRIGGER e' || x || ' AFTER INSERT ON Data BEGIN SELECT ' || "
                                             "printf('%.*c', " +
                                                 std::to_string(longest) + ", '1') || '; END'")},
-        {"long-in-all.klvn", LongViews(9, DocumentLimits::MaxSchemaBytes / 9 + 1)},
+        {"long-in-all.klvn", LongViews(views + 1, DocumentLimits::MaxSchemaBytes / (views + 1) + 1)},
         {"longer-than-a-value.klvn", LongViews(1, DocumentLimits::MaxValueBytes + 1)},
     };
     const std::string newFile = folder.File("new.klvn");
@@ -393,12 +396,47 @@ TEST_F(UntrustedDocumentTest, ASchemaOfLongerStatementsThanADocumentHoldsIsRefus
     const std::string ownLength = "SELECT sum(length(CAST(sql AS BLOB))) FROM sqlite_schema";
     const std::string inAll = MakeDocument("longest-in-all.klvn");
     const auto own = static_cast<std::size_t>(SQLite::Database(inAll).execAndGet(ownLength).getInt64());
-    for (const auto& [file, sql] : {std::pair{MakeDocument("longest.klvn"), LongViews(1, longest)},
-                                    std::pair{inAll, LongViews(8, (DocumentLimits::MaxSchemaBytes - own) / 8)}}) {
+    for (const auto& [file, sql] :
+         {std::pair{MakeDocument("longest.klvn"), LongViews(1, longest)},
+          std::pair{inAll, LongViews(views, (DocumentLimits::MaxSchemaBytes - own) / views)}}) {
         RunSql(file, sql);
         ExpectOpensSavesAndOpensAgain(file);
         EXPECT_EQ(SQLite::Database(file).execAndGet("SELECT max(length(sql)) FROM sqlite_schema").getInt64(),
-                  static_cast<std::int64_t>(file == inAll ? (DocumentLimits::MaxSchemaBytes - own) / 8 : longest));
+                  static_cast<std::int64_t>(file == inAll ? (DocumentLimits::MaxSchemaBytes - own) / views : longest));
+    }
+}
+
+// The first look at a schema parses no long statement of it: a view of a
+// list of terms, which SQLite parses into parts of a hundred bytes and more
+// each, is refused in memory of a few times its length, not of a hundred.
+// (A long constant would cost nothing to parse.)
+TEST_F(UntrustedDocumentTest, TheLookAtASchemaRefusesALongStatementUnparsed)
+{
+    for (const std::size_t bytes : {std::size_t{1} << 20, std::size_t{4} << 20}) {
+        SCOPED_TRACE(bytes);
+        const std::string file = MakeDocument("long-list-" + std::to_string(bytes) + ".klvn");
+        std::string view = "CREATE VIEW v AS SELECT 1 WHERE 1 IN (1";
+        view.reserve(bytes);
+        while (view.size() + 3 < bytes) view += ",1";
+        view += ")";
+        {
+            // Entered as written, without SQLite's parsing it here.
+            SQLite::Database db(file, SQLite::OPEN_READWRITE);
+            db.exec("CREATE VIEW v AS SELECT 1; PRAGMA writable_schema = ON");
+            SQLite::Statement edit(db, "UPDATE sqlite_schema SET sql = ? WHERE name = 'v'");
+            edit.bind(1, view);
+            edit.exec();
+        }
+        sqlite3_int64 held = 0;
+        sqlite3_int64 peak = 0;
+        sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &held, &peak, 1);
+        MainWindowModel window;
+        const auto opened = WorksheetDocument().WorksheetFile_Open(file, window);
+        sqlite3_int64 now = 0;
+        sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &now, &peak, 0);
+        EXPECT_FALSE(opened.ok);
+        EXPECT_EQ(opened.messages, std::vector<std::string>{SchemaTooLong});
+        EXPECT_LT(peak - held, static_cast<sqlite3_int64>(4 * bytes));
     }
 }
 
@@ -445,6 +483,68 @@ TEST_F(UntrustedDocumentTest, AnOlderDocumentIsUpgradedOnlyOnceReadWhole)
     ExpectOpenRefused(file, ValueTooLarge);
     SQLite::Database db(file);
     EXPECT_FALSE(db.execAndGet("SELECT count(*) FROM pragma_table_info('Data') WHERE name = 'Width'").getInt());
+}
+
+// An older document (it lacks columns of this version) whose schema is
+// large: views of common table expressions, each as long as a document's
+// statements may be, and 1,000 short views. SQLite reads and parses the
+// whole schema again at each column it adds, which for so large a schema is
+// done at none. The opening reads the schema as often as that of a current
+// document of the same schema: its SQLite's steps, counted, are fewer than
+// those of one more reading (7 for each entry in 3.40). It leaves the file
+// as it is; the next save gains its columns and keeps the views.
+TEST_F(UntrustedDocumentTest, AnOlderDocumentOfALargeSchemaIsReadOnceAndGainsItsColumnsAtItsSave)
+{
+    constexpr std::uint64_t ShortViews = 1'000;
+    constexpr std::uint64_t StepsPerEntry = 7;
+    std::string views;
+    for (int view = 0; view < 4; ++view) {
+        std::string statement = "CREATE VIEW v" + std::to_string(view) + " AS WITH c0 AS (SELECT 1)";
+        for (int i = 1; statement.size() + 40 < DocumentLimits::MaxSchemaStatementBytes; ++i)
+            statement += ", c" + std::to_string(i) + " AS (SELECT 1)";
+        views += statement + " SELECT 1; ";
+    }
+    views += ViewEntries(ShortViews);
+    const std::string current = MakeDocument("current-views.klvn");
+    RunSql(current, views);
+    const std::string file = MakeDocument("older-views.klvn");
+    RunSql(file,
+           "ALTER TABLE Data DROP COLUMN Height; ALTER TABLE Data DROP COLUMN Width; "
+           "ALTER TABLE Document DROP COLUMN ShowTaskSolution; " +
+               views);
+    const std::string before = ReadBytes(file);
+
+    std::uint64_t steps = DocumentConnection::StepsRun();
+    MainWindowModel currentWindow;
+    ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(current, currentWindow).ok);
+    const std::uint64_t currentSteps = DocumentConnection::StepsRun() - steps;
+    // The count sees SQLite read the schema.
+    EXPECT_GE(currentSteps, StepsPerEntry * ShortViews);
+
+    MainWindowModel window;
+    WorksheetDocument document;
+    steps = DocumentConnection::StepsRun();
+    const auto opened = document.WorksheetFile_Open(file, window);
+    EXPECT_LT(DocumentConnection::StepsRun() - steps, currentSteps + StepsPerEntry * ShortViews);
+    ASSERT_TRUE(opened.ok) << ::testing::PrintToString(opened.messages);
+    EXPECT_TRUE(opened.messages.empty()) << ::testing::PrintToString(opened.messages);
+    EXPECT_EQ(ItemsOf(window), (std::vector<std::string>{"Text", "Group"}));
+    EXPECT_TRUE(ReadBytes(file) == before);
+
+    window.ContentsChanged = true;
+    const auto saved = document.Save_WorksheetToFile(window);
+    ASSERT_TRUE(saved.ok) << ::testing::PrintToString(saved.messages);
+    EXPECT_TRUE(saved.messages.empty()) << ::testing::PrintToString(saved.messages);
+    SQLite::Database db(file);
+    EXPECT_EQ(
+        db.execAndGet("SELECT count(*) FROM pragma_table_info('Data') WHERE name IN ('Height', 'Width')").getInt(), 2);
+    EXPECT_EQ(
+        db.execAndGet("SELECT count(*) FROM pragma_table_info('Document') WHERE name = 'ShowTaskSolution'").getInt(),
+        1);
+    EXPECT_EQ(db.execAndGet("SELECT count(*) FROM sqlite_schema WHERE type = 'view'").getInt(), 4 + ShortViews);
+    MainWindowModel reopened;
+    ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(file, reopened).ok);
+    EXPECT_EQ(ItemsOf(reopened), (std::vector<std::string>{"Text", "Group"}));
 }
 
 // An older document damaged where its items are not (a failing disk garbles

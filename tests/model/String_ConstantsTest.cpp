@@ -110,7 +110,7 @@ const ExpectedText kExpected[] = {
      "The document cannot be opened: it holds more than 20,000 tables, indexes, triggers and views."},
     {"DocumentSchemaTooLong", &LclString_DocumentSchemaTooLong,
      "The document cannot be opened: the definitions of its tables, indexes, triggers and views are longer than "
-     "256 KB each or 1 MB in all."},
+     "64 KB each or 1 MB in all."},
     {"TextTooLong", &LclString_TextTooLong, "The text is too long for a document. Please shorten it."},
     {"PrintPPP", &LclString_PrintPPP, "Print..."},
     {"Copy", &LclString_Copy, "Copy"},
