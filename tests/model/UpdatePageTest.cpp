@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <clocale>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "model/UpdatePage.h"
@@ -43,11 +47,27 @@ TEST(UpdatePage, KeysAreFoldedAlikeInATurkishLocale)
     const char* turkish = nullptr;
     for (const char* name : {"tr_TR.UTF-8", "tr_TR.utf8", "tr_TR.ISO-8859-9", "tr_TR"})
         if (!turkish && std::setlocale(LC_ALL, name)) turkish = name;
-    if (!turkish) GTEST_SKIP() << "no Turkish locale on this machine";
+    // Few machines have one installed; glibc's own sources make one in a
+    // folder of the test's, which setlocale reads through LOCPATH.
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("kalvon-locale-" + std::to_string(::getpid()));
+    if (!turkish && std::filesystem::exists("/usr/share/i18n/locales/tr_TR")) {
+        std::filesystem::create_directories(folder);
+        const std::string make = "localedef -i tr_TR -f UTF-8 '" + (folder / "tr_TR.UTF-8").string() + "' 2>/dev/null";
+        if (std::system(make.c_str()) == 0 && ::setenv("LOCPATH", folder.c_str(), 1) == 0 &&
+            std::setlocale(LC_ALL, "tr_TR.UTF-8"))
+            turkish = "tr_TR.UTF-8";
+    }
+    if (!turkish) {
+        std::filesystem::remove_all(folder);
+        GTEST_SKIP() << "no Turkish locale on this machine, and none could be made";
+    }
     const std::string version = UpdatePage::ParseKey("UpdateVersionInfo", "<updateversioninfo>18</updateversioninfo>");
     const std::string url = UpdatePage::ParseKey("updateurl", "<UPDATEURL>https://kalvon.test/k.zip</UPDATEURL>");
     const bool folded = Text::EqualsIgnoreCase("INFO", "info") && Text::FoldedCase("INFO") == "info";
     std::setlocale(LC_ALL, before.c_str());
+    ::unsetenv("LOCPATH");
+    std::filesystem::remove_all(folder);
     EXPECT_EQ(version, "18") << turkish;
     EXPECT_EQ(url, "https://kalvon.test/k.zip") << turkish;
     EXPECT_TRUE(folded) << turkish;
