@@ -10,7 +10,7 @@ packages=(
   libenchant-2-dev hunspell-en-us
   libgtest-dev libbenchmark-dev
   fonts-dejavu-core fonts-comic-neue fonts-urw-base35 tex-gyre
-  xdg-utils xvfb
+  xdg-utils xvfb locales
   clang-format clang-tidy valgrind
 )
 if [ $# -gt 0 ]; then packages=("$@"); fi
