@@ -63,6 +63,13 @@ public:
         if (fd_ < 0 || ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
         return st.st_size;
     }
+    // The bytes it takes on disk.
+    std::int64_t Allocated() const
+    {
+        struct stat st {};
+        if (fd_ < 0 || ::fstat(fd_, &st) != 0) return 0;
+        return static_cast<std::int64_t>(st.st_blocks) * 512;
+    }
 
 private:
     int fd_;
@@ -602,11 +609,12 @@ RecoveryCopy::RecoveryCopy(const std::string& file)
         sides.push_back({std::move(opened), journal ? JournalOf(copy) : LogOf(copy), extent.bytes});
     }
 
-    // SQLite writes into the copy of the document at most what the journal
-    // or log holds.
-    struct statvfs room {};
-    if (::statvfs(folder_.c_str(), &room) == 0 &&
-        static_cast<std::int64_t>(room.f_bavail * room.f_frsize) < documentCopied + 2 * sideBytes) {
+    // The copies take what the originals hold of the parts copied (a hole
+    // takes nothing), and SQLite then writes into the copy of the document
+    // at most what the journal or log holds.
+    std::int64_t needed = std::min(documentCopied, document.Allocated()) + sideBytes;
+    for (const Side& side : sides) needed += std::min(side.bytes, side.original->Allocated());
+    if (const std::int64_t room = Room(folder_); room >= 0 && room < needed) {
         why_ = Failure::NoRoom;
         return;
     }
@@ -619,6 +627,14 @@ RecoveryCopy::RecoveryCopy(const std::string& file)
     }
     why_ = Failure::None;
     path_ = copy;
+}
+
+std::int64_t RecoveryCopy::Room(const std::string& folder)
+{
+    if (const Measuring::Handler& standIn = Measuring::Current()) return standIn(folder);
+    struct statvfs room {};
+    if (::statvfs(folder.c_str(), &room) != 0) return -1;
+    return static_cast<std::int64_t>(room.f_bavail) * static_cast<std::int64_t>(room.f_frsize);
 }
 
 std::string SideFileHoldingChanges(const std::string& file)

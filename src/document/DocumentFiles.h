@@ -94,6 +94,11 @@ public:
     // Why there is no copy.
     Failure Why() const { return why_; }
 
+    // The room left to this process in folder, in bytes; -1 when the
+    // system does not tell. A test puts a stand-in in its place.
+    static std::int64_t Room(const std::string& folder);
+    using Measuring = Replaceable<RecoveryCopy, std::int64_t(const std::string& folder)>;
+
 private:
     std::string folder_;
     std::string path_;

@@ -33,6 +33,7 @@
 #include "model/DocumentLimits.h"
 #include "model/MainWindowModel.h"
 #include "model/RowTag.h"
+#include "support/FaultyDisk.h"
 
 namespace fs = std::filesystem;
 
@@ -755,6 +756,35 @@ TEST_F(UntrustedDocumentTest, AJournalOrLogFarLargerThanTheDocumentIsRefused)
     const std::string fewer = folder.File("fewer.klvn");
     MakeLoggedCopy(MakeDocument("few.klvn", {"Text", "Group"}), updates(500), fewer);
     EXPECT_EQ(OpenedItems(fewer)[1], "Houses");
+}
+
+// A cut-off document whose copy, with what SQLite writes as it completes
+// it, finds no room in the temporary folder is refused in the program's
+// words: the room is looked at before copying, and a disk that fills up
+// meanwhile is named the same.
+TEST_F(UntrustedDocumentTest, ACutOffDocumentWithoutRoomForItsCopyIsRefusedInTheProgramsWords)
+{
+    const std::string noRoom =
+        "The document cannot be opened: its last changes are completed in a copy, and the temporary folder has no "
+        "room for it.";
+    const std::string cut = folder.File("cut.klvn");
+    MakeCutOffCopy(MakeLargeDocument(folder.File("original.klvn")), cut);
+    {
+        // Less than the document's first pages.
+        const DocumentFiles::RecoveryCopy::Measuring::Guard little(
+            [](const std::string&) { return std::int64_t{4096}; });
+        ExpectOpenRefused(cut, noRoom);
+    }
+    {
+        FaultyDisk disk;
+        disk.FailWritesAfter(0, SQLITE_FULL, ENOSPC);
+        ExpectOpenRefused(cut, noRoom);
+        EXPECT_GT(disk.FailedWrites(), 0);
+    }
+    // Room for the copy and for what SQLite writes into it.
+    const auto needed = static_cast<std::int64_t>(2 * (fs::file_size(cut) + fs::file_size(cut + "-journal")));
+    const DocumentFiles::RecoveryCopy::Measuring::Guard enough([&](const std::string&) { return needed; });
+    EXPECT_EQ(OpenedItems(cut).size(), 80U);
 }
 
 // A save that cannot remove a file SQLite keeps beside the document (here a
