@@ -640,7 +640,7 @@ std::int64_t RecoveryCopy::Room(const std::string& folder)
 std::string SideFileHoldingChanges(const std::string& file)
 {
     for (const bool journal : {true, false}) {
-        const std::string path = journal ? JournalOf(file) : LogOf(file);
+        std::string path = journal ? JournalOf(file) : LogOf(file);
         const OpenFile side(path);
         const std::int64_t size = side.RegularSize();
         if (size <= 0) continue;
