@@ -66,7 +66,10 @@ FileState StateOf(const std::string& file);
 // A private copy of a cut-off database file together with its journal or
 // log, in a folder of its own that is removed with the object. Reading the
 // copy lets SQLite recover the last complete content without touching the
-// original.
+// original. Each file is copied only as far as SQLite reads it (the
+// database by its page count, a journal by its headers' record counts, a
+// log up to its last complete transaction among its valid frames), its
+// holes left holes: a file padded to any length costs what it holds.
 class RecoveryCopy {
 public:
     explicit RecoveryCopy(const std::string& file);
@@ -77,10 +80,57 @@ public:
     // The copy of the database file; empty when copying failed.
     const std::string& Path() const { return path_; }
 
+    enum class Failure {
+        None,
+        // The part of the journal or log that SQLite would read is larger
+        // than a document of that size can have made (four times the
+        // document, and a thousand of its pages): refused uncopied.
+        SideFileTooLarge,
+        // The temporary folder has no room for the copies and for what
+        // SQLite writes as it completes them.
+        NoRoom,
+        Failed,
+    };
+    // Why there is no copy.
+    Failure Why() const { return why_; }
+
+    // The room left to this process in folder, in bytes; -1 when the
+    // system does not tell. A test puts a stand-in in its place.
+    static std::int64_t Room(const std::string& folder);
+    using Measuring = Replaceable<RecoveryCopy, std::int64_t(const std::string& folder)>;
+
 private:
     std::string folder_;
     std::string path_;
+    Failure why_ = Failure::None;
 };
+
+// The journal or log beside file that holds changes SQLite would take into
+// a database file of that name (a rollback journal it would roll back, a
+// log holding a complete transaction); empty when neither does. Such a
+// file may not go, nor stay beside another file put in file's place.
+std::string SideFileHoldingChanges(const std::string& file);
+
+// What keeps a save from removing a journal, log or log index beside a
+// document: each must be missing, or a regular file that this process may
+// remove from the folder.
+struct SideFileInTheWay {
+    enum class Why {
+        Folder,
+        NotAFile,
+        // The system's error of writing into the folder is in error.
+        FolderNotWritable,
+        FileOfAnotherUser,
+        FileProtected,
+        FolderProtected,
+    };
+    std::string path;
+    Why why = Why::NotAFile;
+    int error = 0;
+};
+// The first of the files beside file that a save could not remove; none
+// when all can be. Looks without changing anything.
+std::optional<SideFileInTheWay> SideFileInTheWayOf(const std::string& file);
 
 // Why a save may not replace the file at path: 0 when it may, or when there
 // is none (whether one can be made there is the folder's affair); otherwise

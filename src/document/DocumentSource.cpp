@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "document/DocumentConnection.h"
+#include "model/String_Constants.h"
 
 DocumentSource::DocumentSource(const std::string& file)
 {
@@ -13,16 +14,23 @@ DocumentSource::DocumentSource(const std::string& file)
     case DocumentFiles::FileState::CutOff: break;
     }
     copy_ = std::make_unique<DocumentFiles::RecoveryCopy>(file);
-    if (copy_->Path().empty()) {
-        refusal_ = sqlite3_errstr(SQLITE_CANTOPEN);
-        return;
+    using Failure = DocumentFiles::RecoveryCopy::Failure;
+    switch (copy_->Why()) {
+    case Failure::None: break;
+    case Failure::SideFileTooLarge: refusal_ = String_Constants::LclString_DocumentSideFileTooLarge(); return;
+    case Failure::NoRoom: refusal_ = String_Constants::LclString_NoRoomToCompleteDocument(); return;
+    case Failure::Failed: refusal_ = sqlite3_errstr(SQLITE_CANTOPEN); return;
     }
-    {
+    try {
         // SQLite completes the copy when it first reads it (rolling back a
         // journal, or taking in a log) and keeps it in one file from then
         // on, which a read-only connection reads without anything beside.
         DocumentConnection completing(copy_->Path(), DocumentConnection::Use::Changing);
         completing.Db().exec("PRAGMA journal_mode=DELETE");
+    } catch (const SQLite::Exception& e) {
+        if ((e.getErrorCode() & 0xFF) != SQLITE_FULL) throw;
+        refusal_ = String_Constants::LclString_NoRoomToCompleteDocument();
+        return;
     }
     path_ = copy_->Path();
 }

@@ -16,8 +16,10 @@ public:
 
     // The file to read; empty when there is none to read.
     const std::string& Path() const { return path_; }
-    // Why there is none: the message for a missing file, or for one that is
-    // not a regular file and would not be opened.
+    // Why there is none: the message for a missing file, for one that is
+    // not a regular file and would not be opened, and for a cut-off one
+    // whose journal or log is far larger than the document or whose copy
+    // the temporary folder has no room for.
     const std::string& Refusal() const { return refusal_; }
 
 private:

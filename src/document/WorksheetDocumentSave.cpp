@@ -186,6 +186,36 @@ std::string CannotReplace(DocumentFiles::Replacing why)
     return CannotSave(LclString_FileOfAnotherUserOrProtected());
 }
 
+// A file beside the document that SQLite kept there, named as the folder
+// shows it, with no control character.
+std::string SideFileName(const std::string& path)
+{
+    std::string name = DocumentFiles::FileName(path);
+    for (char& c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+    return name;
+}
+
+// Why a save may not remove a file beside the document, naming it.
+std::string CannotRemove(const DocumentFiles::SideFileInTheWay& inTheWay)
+{
+    using namespace String_Constants;
+    using Why = DocumentFiles::SideFileInTheWay::Why;
+    std::string cause;
+    switch (inTheWay.why) {
+    case Why::Folder: cause = LclString_FolderHasThatName(); break;
+    case Why::NotAFile: cause = LclString_NotAFileHasThatName(); break;
+    case Why::FolderNotWritable:
+        cause = Cause(inTheWay.error, false).value_or(std::system_category().message(inTheWay.error) + ".");
+        break;
+    case Why::FileOfAnotherUser: cause = LclString_FileOfAnotherUser(); break;
+    case Why::FileProtected: cause = LclString_FileIsProtected(); break;
+    case Why::FolderProtected: cause = LclString_FolderIsProtected(); break;
+    }
+    return CannotSave(Text::Filled(LclString_SideFileInTheWay(), {{"{name}", SideFileName(inTheWay.path)}}) + " " +
+                      cause);
+}
+
 // Why the worksheet cannot be written as a document that opens again, in
 // the program's words; nothing when it can. An opening refuses a document
 // with more items, or a value longer in its stored form, than a document
@@ -402,6 +432,12 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
         result.messages.push_back(CannotWrite(error, true));
         return result;
     }
+    // What SQLite kept beside the file goes before the new file takes its
+    // place: each one is looked at before any is removed.
+    if (const auto inTheWay = DocumentFiles::SideFileInTheWayOf(target)) {
+        result.messages.push_back(CannotRemove(*inTheWay));
+        return result;
+    }
 
     // The tables of the old document, for the columns, tables and other
     // parts this version does not know.
@@ -530,15 +566,28 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
     // A journal or log that SQLite kept beside the old file would be applied
     // to the new one once it has the old one's name. SQLite first completes
     // what they hold (so that the old file stays sound until it is
-    // replaced), then whatever is left of them goes.
+    // replaced), then whatever is left of them goes: only once nothing in
+    // them is still to be taken into the old file, and none is in the way,
+    // so that a save that stops here, or a crash at any step, leaves the
+    // old document with all its content, or the new one.
+    if (const auto inTheWay = DocumentFiles::SideFileInTheWayOf(target)) {
+        result.messages.push_back(CannotRemove(*inTheWay));
+        return result;
+    }
     if (DocumentFiles::StateOf(target) == DocumentFiles::FileState::CutOff) {
         try {
             DocumentConnection connection(target, DocumentConnection::Use::Changing);
             connection.Db().exec("PRAGMA schema_version");
             connection.Db().exec("PRAGMA wal_checkpoint(TRUNCATE)");
         } catch (const std::exception&) {
-            // Not a database SQLite can complete: it is replaced anyway.
+            // Not a database SQLite can complete: it is replaced anyway, once
+            // nothing beside it would be applied to the new file.
         }
+    }
+    if (const std::string holding = DocumentFiles::SideFileHoldingChanges(target); !holding.empty()) {
+        result.messages.push_back(CannotSave(
+            Text::Filled(String_Constants::LclString_SideFileHoldsChanges(), {{"{name}", SideFileName(holding)}})));
+        return result;
     }
     if (const int error = DocumentFiles::RemoveJournals(target)) {
         result.messages.push_back(CannotWrite(error));

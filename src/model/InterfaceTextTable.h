@@ -99,6 +99,21 @@ KALVON_INTERFACE_TEXT(DocumentHasTooManyObjects,
 KALVON_INTERFACE_TEXT(DocumentSchemaTooLong,
                       "The document cannot be opened: the definitions of its tables, indexes, triggers and views are "
                       "longer than 64 KB each or 1 MB in all.")
+// Why a document whose last changes SQLite completes in a copy could not
+// be opened.
+KALVON_INTERFACE_TEXT(DocumentSideFileTooLarge,
+                      "The document cannot be opened: the journal or log beside it, which holds its last changes, is "
+                      "far larger than the document.")
+KALVON_INTERFACE_TEXT(NoRoomToCompleteDocument,
+                      "The document cannot be opened: its last changes are completed in a copy, and the temporary "
+                      "folder has no room for it.")
+// What kept a save from removing a file beside the document: the file's
+// name, then why.
+KALVON_INTERFACE_TEXT(SideFileInTheWay, "\"{name}\" beside the document cannot be removed.")
+KALVON_INTERFACE_TEXT(NotAFileHasThatName, "A named pipe, a device or a socket has that name.")
+KALVON_INTERFACE_TEXT(SideFileHoldsChanges,
+                      "\"{name}\" beside the document holds changes that could not be taken into it. Another program "
+                      "may be using the document.")
 // Why the palette did not take a text.
 KALVON_INTERFACE_TEXT(TextTooLong, "The text is too long for a document. Please shorten it.")
 KALVON_INTERFACE_TEXT(PrintPPP, "Print...")

@@ -33,6 +33,7 @@
 #include "model/DocumentLimits.h"
 #include "model/MainWindowModel.h"
 #include "model/RowTag.h"
+#include "support/FaultyDisk.h"
 
 namespace fs = std::filesystem;
 
@@ -222,8 +223,13 @@ TEST_F(UntrustedDocumentTest, WhatIsNoRegularFileIsRefusedWithoutBlocking)
         EXPECT_FALSE(result.ok) << file;
         EXPECT_EQ(result.messages, std::vector<std::string>{"unable to open database file"}) << file;
     }
-    ExpectRefused(besidePipe, "unable to open database file", "unable to open database file");
-    ExpectRefused(besideLog, "unable to open database file", "unable to open database file");
+    // A save names the file beside the document that it could not remove.
+    ExpectRefused(besidePipe, "unable to open database file",
+                  "Error: Unable to save file. \"journal-pipe.klvn-journal\" beside the document cannot be removed. "
+                  "A named pipe, a device or a socket has that name.");
+    ExpectRefused(besideLog, "unable to open database file",
+                  "Error: Unable to save file. \"log-folder.klvn-wal\" beside the document cannot be removed. A "
+                  "folder has that name.");
     EXPECT_TRUE(fs::is_fifo(besidePipe + "-journal"));
 }
 
@@ -605,10 +611,12 @@ TEST_F(UntrustedDocumentTest, TheWorkOnADocumentIsBounded)
 }
 
 // Copies file and the journal of a write to it that is cut off half way
-// (the file itself already partly written) to cut.
-void MakeCutOffCopy(const std::string& file, const std::string& cut)
+// (the file itself already partly written) to cut. pragmas set how SQLite
+// writes.
+void MakeCutOffCopy(const std::string& file, const std::string& cut, const std::string& pragmas = {})
 {
     SQLite::Database db(file, SQLite::OPEN_READWRITE);
+    if (!pragmas.empty()) db.exec(pragmas);
     // A small cache makes SQLite write changed pages into the file before
     // the transaction ends, as it does with any large change.
     db.exec("PRAGMA cache_size = 10");
@@ -729,6 +737,209 @@ TEST_F(UntrustedDocumentTest, SaveAsOverAFileWithAJournalOrLogBesideItOpensAsSav
         ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(target, reopened).ok) << target;
         EXPECT_EQ(ItemsOf(reopened), std::vector<std::string>{"Pyramids"}) << target;
     }
+}
+
+// The bytes the files in folder take on disk.
+std::int64_t BytesOnDisk(const std::string& folder)
+{
+    std::int64_t bytes = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        struct stat st {};
+        if (::stat(entry.path().c_str(), &st) == 0) bytes += static_cast<std::int64_t>(st.st_blocks) * 512;
+    }
+    return bytes;
+}
+
+// The items of the document at file as it opens, each with its text.
+std::vector<std::string> OpenedItems(const std::string& file)
+{
+    MainWindowModel window;
+    const auto opened = WorksheetDocument().WorksheetFile_Open(file, window);
+    EXPECT_TRUE(opened.ok) << file << ": " << ::testing::PrintToString(opened.messages);
+    std::vector<std::string> items = ItemsOf(window);
+    for (std::int64_t row = 0; row < window.LB_WorksheetItems.ListCount(); ++row)
+        items.push_back(RowRecordAt(window.LB_WorksheetItems, row)->Item_1_Content);
+    return items;
+}
+
+// A journal, a log or the document itself padded with a hole to any
+// length (a few bytes on disk, and in an archive) is copied only as far
+// as SQLite reads it, and the document opens as it does unpadded.
+TEST_F(UntrustedDocumentTest, AJournalLogOrDocumentPaddedWithAHoleIsCopiedOnlyAsFarAsSQLiteReadsIt)
+{
+    constexpr std::int64_t Padded = std::int64_t{1} << 30;
+    const std::string rolledBack = MakeLargeDocument(folder.File("rolled-back.klvn"));
+    const std::string logged = MakeLargeDocument(folder.File("logged.klvn"));
+    struct Case {
+        std::string name;
+        std::string pragmas;
+        bool log;
+        // The file padded: "" the document, or its journal's or log's ending.
+        std::string padded;
+    };
+    for (const Case& c : {Case{"journal", "", false, "-journal"},
+                          // A journal written without syncs counts no
+                          // records: they run to the first that ends them.
+                          Case{"unsynced-journal", "PRAGMA synchronous = OFF", false, "-journal"},
+                          Case{"journaled-document", "", false, ""}, Case{"log", "", true, "-wal"},
+                          Case{"logged-document", "", true, ""}}) {
+        SCOPED_TRACE(c.name);
+        const std::string plain = folder.File(c.name + ".klvn");
+        if (c.log) MakeLoggedCopy(logged, "UPDATE Data SET Item = 'Houses' WHERE ID = 2", plain);
+        else MakeCutOffCopy(rolledBack, plain, c.pragmas);
+        const std::string padded = folder.File(c.name + "-padded.klvn");
+        const std::string side = c.log ? "-wal" : "-journal";
+        CopyFile(plain, padded);
+        CopyFile(plain + side, padded + side);
+        ASSERT_EQ(::truncate((padded + c.padded).c_str(), Padded), 0);
+
+        std::int64_t plainBytes = 0;
+        {
+            const DocumentFiles::RecoveryCopy copy(padded);
+            ASSERT_FALSE(copy.Path().empty());
+            for (const std::string& ending : {std::string(), side}) {
+                // SQLite reads the pages the document's header and the
+                // journal count, which the writer may not have written yet.
+                const auto unpadded = static_cast<std::int64_t>(fs::file_size(plain + ending));
+                EXPECT_LE(static_cast<std::int64_t>(fs::file_size(copy.Path() + ending)), unpadded + 1048576) << ending;
+                plainBytes += unpadded;
+            }
+            EXPECT_LE(BytesOnDisk(fs::path(copy.Path()).parent_path()), plainBytes + 1048576);
+        }
+        EXPECT_EQ(OpenedItems(padded), OpenedItems(plain));
+    }
+}
+
+// A journal or log that would have SQLite read far more than the document
+// (records or transactions repeated) is refused in the program's words,
+// uncopied.
+TEST_F(UntrustedDocumentTest, AJournalOrLogFarLargerThanTheDocumentIsRefused)
+{
+    const std::string tooLarge =
+        "The document cannot be opened: the journal or log beside it, which holds its last changes, is far larger "
+        "than the document.";
+    // Records that hold, repeated: written without syncs, the journal's
+    // records run to the end of the file.
+    const std::string cut = folder.File("cut.klvn");
+    MakeCutOffCopy(MakeLargeDocument(folder.File("original.klvn")), cut, "PRAGMA synchronous = OFF");
+    std::string journal = ReadBytes(cut + "-journal");
+    const auto number = [&](std::size_t at) {
+        std::uint32_t value = 0;
+        for (std::size_t i = at; i < at + 4; ++i) value = value << 8 | static_cast<unsigned char>(journal[i]);
+        return value;
+    };
+    ASSERT_EQ(number(8), 0xFFFFFFFFu);
+    const std::uint32_t sector = number(20);
+    const std::uint32_t pageSize = number(24);
+    const std::string records = journal.substr(sector, (journal.size() - sector) / (pageSize + 8) * (pageSize + 8));
+    ASSERT_FALSE(records.empty());
+    while (journal.size() < 4 * fs::file_size(cut) + 1000 * (pageSize + 8)) journal += records;
+    WriteBytes(cut + "-journal", journal);
+
+    // A thousand transactions more than the document's pages, kept in the
+    // log: SQLite takes a log in once it holds a thousand pages, unless a
+    // program told it not to.
+    const std::string logged = folder.File("logged.klvn");
+    const auto updates = [](int count) {
+        std::string sql = "PRAGMA synchronous = OFF;";
+        for (int i = 0; i < count; ++i) {
+            sql += "UPDATE Data SET Item = '";
+            sql += i % 2 ? "Houses" : "Chains";
+            sql += "';";
+        }
+        return sql;
+    };
+    MakeLoggedCopy(MakeDocument("small.klvn", {"Text", "Group"}), updates(2000), logged);
+
+    for (const std::string& file : {cut, logged}) ExpectOpenRefused(file, tooLarge);
+    // Within the bound, the same log opens.
+    const std::string fewer = folder.File("fewer.klvn");
+    MakeLoggedCopy(MakeDocument("few.klvn", {"Text", "Group"}), updates(500), fewer);
+    EXPECT_EQ(OpenedItems(fewer)[1], "Houses");
+}
+
+// A cut-off document whose copy, with what SQLite writes as it completes
+// it, finds no room in the temporary folder is refused in the program's
+// words: the room is looked at before copying, and a disk that fills up
+// meanwhile is named the same.
+TEST_F(UntrustedDocumentTest, ACutOffDocumentWithoutRoomForItsCopyIsRefusedInTheProgramsWords)
+{
+    const std::string noRoom =
+        "The document cannot be opened: its last changes are completed in a copy, and the temporary folder has no "
+        "room for it.";
+    const std::string cut = folder.File("cut.klvn");
+    MakeCutOffCopy(MakeLargeDocument(folder.File("original.klvn")), cut);
+    {
+        // Less than the document's first pages.
+        const DocumentFiles::RecoveryCopy::Measuring::Guard little(
+            [](const std::string&) { return std::int64_t{4096}; });
+        ExpectOpenRefused(cut, noRoom);
+    }
+    {
+        FaultyDisk disk;
+        disk.FailWritesAfter(0, SQLITE_FULL, ENOSPC);
+        ExpectOpenRefused(cut, noRoom);
+        EXPECT_GT(disk.FailedWrites(), 0);
+    }
+    // Room for the copy and for what SQLite writes into it.
+    const auto needed = static_cast<std::int64_t>(2 * (fs::file_size(cut) + fs::file_size(cut + "-journal")));
+    const DocumentFiles::RecoveryCopy::Measuring::Guard enough([&](const std::string&) { return needed; });
+    EXPECT_EQ(OpenedItems(cut).size(), 80U);
+}
+
+// A save that cannot remove a file SQLite keeps beside the document (here a
+// folder with the log index's name), or whose log still holds changes for
+// the old file (another program reads it), changes nothing: the log keeps
+// the document's last transaction.
+TEST_F(UntrustedDocumentTest, ASaveThatCannotRemoveAFileBesideTheDocumentChangesNothing)
+{
+    const std::string logged = folder.File("logged.klvn");
+    MakeLoggedCopy(MakeDocument("original.klvn", {"Text", "Group"}), "UPDATE Data SET Item = 'Houses' WHERE ID = 2",
+                   logged);
+    const std::string log = ReadBytes(logged + "-wal");
+    const std::string bytes = ReadBytes(logged);
+    fs::create_directory(logged + "-shm");
+
+    // The opening reads a copy: the folder is no obstacle to it.
+    MainWindowModel window;
+    WorksheetDocument document;
+    ASSERT_TRUE(document.WorksheetFile_Open(logged, window).ok);
+    EXPECT_EQ(ItemsOf(window), (std::vector<std::string>{"Text", "Houses"}));
+    AddRecord(window, ItemOf("Chains"));
+    window.ContentsChanged = true;
+    const auto refused = document.Save_WorksheetToFile(window);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.messages, std::vector<std::string>{"Error: Unable to save file. \"logged.klvn-shm\" beside the "
+                                                         "document cannot be removed. A folder has that name."});
+    EXPECT_TRUE(window.ContentsChanged);
+    EXPECT_TRUE(ReadBytes(logged + "-wal") == log);
+    EXPECT_TRUE(ReadBytes(logged) == bytes);
+    fs::remove(logged + "-shm");
+    EXPECT_EQ(ItemsOf(window), (std::vector<std::string>{"Text", "Houses", "Chains"}));
+    MainWindowModel reopened;
+    ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(logged, reopened).ok);
+    EXPECT_EQ(ItemsOf(reopened), (std::vector<std::string>{"Text", "Houses"}));
+
+    {
+        // Another program reading the document keeps SQLite from taking the
+        // log in: the log stays, and so does the document.
+        SQLite::Database other(logged, SQLite::OPEN_READONLY);
+        SQLite::Transaction reading(other);
+        EXPECT_EQ(other.execAndGet("SELECT Item FROM Data WHERE ID = 2").getString(), "Houses");
+        const auto held = document.Save_WorksheetToFile(window);
+        EXPECT_FALSE(held.ok);
+        EXPECT_EQ(held.messages,
+                  std::vector<std::string>{"Error: Unable to save file. \"logged.klvn-wal\" beside the document holds "
+                                           "changes that could not be taken into it. Another program may be using "
+                                           "the document."});
+        EXPECT_TRUE(fs::exists(logged + "-wal"));
+    }
+    MainWindowModel again;
+    ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(logged, again).ok);
+    EXPECT_EQ(ItemsOf(again), (std::vector<std::string>{"Text", "Houses"}));
+    // Once nothing is in the way, the save completes.
+    ASSERT_TRUE(document.Save_WorksheetToFile(window).ok);
+    EXPECT_EQ(OpenedItems(logged)[2], "Chains");
 }
 
 // Every name the folder takes can be saved: the save's own file has a short

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -704,7 +706,8 @@ TEST_F(WorksheetDocumentTest, AFileReachedByAnotherPathIsTheSameDocument)
 }
 
 // A file system gives the inode of a removed file to a file made later: that
-// file is another document, though it has the removed document's inode.
+// file is another document, though it has the removed document's inode,
+// even with its size and within the same second.
 TEST_F(WorksheetDocumentTest, ANewFileGivenTheInodeOfTheRemovedDocumentIsAnotherDocument)
 {
     MainWindowModel window;
@@ -713,24 +716,42 @@ TEST_F(WorksheetDocumentTest, ANewFileGivenTheInodeOfTheRemovedDocumentIsAnother
     // Larger than the new documents below, whatever the clock's steps.
     record.Item_1_Content = "<text>" + std::string(20000, 'r') + "</text>";
     AddRecord(window, record);
-    WorksheetDocument holder, other;
-    ASSERT_TRUE(holder.SaveAs_WorksheetToFile(window, folder.File("Removed.klvn")).ok);
-    const auto removed = DocumentFiles::IdentityOf(holder.theWorksheetDBFilePath);
-    ASSERT_TRUE(removed);
-    ASSERT_EQ(::unlink(holder.theWorksheetDBFilePath.c_str()), 0);
+    for (const bool alike : {false, true}) {
+        SCOPED_TRACE(alike ? "the same size and second" : "smaller");
+        const std::string name = alike ? "Removed alike.klvn" : "Removed.klvn";
+        WorksheetDocument holder, other;
+        ASSERT_TRUE(holder.SaveAs_WorksheetToFile(window, folder.File(name)).ok);
+        const auto removed = DocumentFiles::IdentityOf(holder.theWorksheetDBFilePath);
+        ASSERT_TRUE(removed);
+        ASSERT_EQ(::unlink(holder.theWorksheetDBFilePath.c_str()), 0);
 
-    std::string reusing;
-    for (int i = 0; i < 1000 && reusing.empty(); ++i) {
-        const std::string file = SavedDocument(folder, "New " + std::to_string(i) + ".klvn", {});
-        ASSERT_FALSE(file.empty());
-        const auto identity = DocumentFiles::IdentityOf(file);
-        if (identity && identity->device == removed->device && identity->inode == removed->inode) reusing = file;
+        std::string reusing;
+        for (int i = 0; i < 1000 && reusing.empty(); ++i) {
+            const std::string file = folder.File((alike ? "Alike " : "New ") + std::to_string(i) + ".klvn");
+            if (alike) ASSERT_TRUE(WorksheetDocument().SaveAs_WorksheetToFile(window, file).ok);
+            else ASSERT_FALSE(SavedDocument(folder, DocumentFiles::FileName(file), {}).empty());
+            const auto identity = DocumentFiles::IdentityOf(file);
+            if (identity && identity->device == removed->device && identity->inode == removed->inode) reusing = file;
+        }
+        if (reusing.empty()) GTEST_SKIP() << "the file system gave no new file the removed file's inode";
+        if (alike) {
+            // Written within the same second as the removed document: only
+            // the nanoseconds tell them apart.
+            const timespec times[2] = {{0, UTIME_OMIT},
+                                       {static_cast<time_t>(removed->modifiedSeconds),
+                                        static_cast<long>((removed->modifiedNanoseconds + 1) % 1000000000)}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, reusing.c_str(), times, 0), 0);
+            const auto identity = DocumentFiles::IdentityOf(reusing);
+            ASSERT_EQ(identity->size, removed->size);
+            ASSERT_EQ(identity->modifiedSeconds, removed->modifiedSeconds);
+            if (identity->modifiedNanoseconds == removed->modifiedNanoseconds)
+                GTEST_SKIP() << "the file system keeps no nanoseconds";
+        }
+        EXPECT_FALSE(holder.HoldsFile(reusing));
+        EXPECT_FALSE(other.CheckIfFileAlreadyOpenOnSave(reusing, {&holder, &other}));
+        EXPECT_FALSE(holder.FollowRenamedFile(reusing));
+        EXPECT_EQ(holder.theWorksheetDBFilePath, folder.File(name));
     }
-    if (reusing.empty()) GTEST_SKIP() << "the file system gave no new file the removed file's inode";
-    EXPECT_FALSE(holder.HoldsFile(reusing));
-    EXPECT_FALSE(other.CheckIfFileAlreadyOpenOnSave(reusing, {&holder, &other}));
-    EXPECT_FALSE(holder.FollowRenamedFile(reusing));
-    EXPECT_EQ(holder.theWorksheetDBFilePath, folder.File("Removed.klvn"));
 }
 
 // A document renamed while it is open (in the file manager, say) is still
