@@ -451,13 +451,16 @@ Stretch::Stretch(const QTextBlock& block) : first_(block), last_(block)
 
 int Stretch::FromDocument(int position) const
 {
-    // The breaks between the stretch's start and the place.
-    int breaks = 0;
-    for (QTextBlock block = first_.next(); block.isValid() && block.position() <= position; block = block.next()) {
-        if (!ContinuesParagraph(block)) break;
-        ++breaks;
+    // Less the breaks between the stretch's start and the place.
+    int offset = position - first_.position();
+    if (offset >= 0) {
+        for (QTextBlock block = first_.next(); block.isValid() && block.position() <= position; block = block.next())
+            offset -= ContinuesParagraph(block);
+    } else {
+        for (QTextBlock block = first_; block.isValid() && block.position() > position; block = block.previous())
+            offset += ContinuesParagraph(block);
     }
-    return position - first_.position() - breaks;
+    return offset;
 }
 
 int Stretch::ToDocument(int offset) const

@@ -342,8 +342,10 @@ bool TextArea::SelectAsThePlainText()
             anchor = word_.anchor();
             position = word_.position();
         } else if (AtABreak(*document(), position)) {
+            // Qt stopped within a word its piece cuts: at its end or start.
             const QTextCursor word = LongParagraphs::WordAt(*document(), position);
-            position = forward ? std::max(position, word.selectionEnd()) : std::min(position, word.selectionStart());
+            if (word.selectionStart() < position && position < word.selectionEnd())
+                position = forward ? word.selectionEnd() : word.selectionStart();
         }
         cursor.setPosition(anchor);
         cursor.setPosition(position, QTextCursor::KeepAnchor);
