@@ -415,6 +415,108 @@ bool MoveGoesOn(const QTextCursor& cursor, int from, bool byWord)
            WordGoesOn(document.characterAt(at - 2), document.characterAt(at), false);
 }
 
+void SelectWholeParagraphs(QTextCursor& selection)
+{
+    const QTextDocument& document = *selection.document();
+    const bool forward = selection.position() >= selection.anchor();
+    QTextBlock first = document.findBlock(selection.selectionStart());
+    while (ContinuesParagraph(first)) first = first.previous();
+    int end = selection.selectionEnd();
+    const QTextBlock last = document.findBlock(end);
+    // A selection of whole blocks ends after a block's separator, or at the
+    // document's end: it ends within a paragraph at a break between pieces.
+    if (end != last.position() || ContinuesParagraph(last))
+        end = std::min(ParagraphEnd(last) + 1, document.characterCount() - 1);
+    const int start = first.position();
+    selection.setPosition(forward ? start : end);
+    selection.setPosition(forward ? end : start, QTextCursor::KeepAnchor);
+}
+
+int ParagraphEnd(const QTextBlock& block)
+{
+    QTextBlock last = block;
+    while (ContinuesParagraph(last.next())) last = last.next();
+    return last.position() + last.length() - 1;
+}
+
+Stretch::Stretch(const QTextBlock& block) : first_(block), last_(block)
+{
+    if (ContinuesParagraph(first_)) first_ = first_.previous();
+    if (ContinuesParagraph(last_.next())) last_ = last_.next();
+    for (QTextBlock piece = first_;; piece = piece.next()) {
+        text_ += piece.text();
+        if (piece == last_) break;
+    }
+}
+
+int Stretch::FromDocument(int position) const
+{
+    // Less the breaks between the stretch's start and the place.
+    int offset = position - first_.position();
+    if (offset >= 0) {
+        for (QTextBlock block = first_.next(); block.isValid() && block.position() <= position; block = block.next())
+            offset -= ContinuesParagraph(block);
+    } else {
+        for (QTextBlock block = first_; block.isValid() && block.position() > position; block = block.previous())
+            offset += ContinuesParagraph(block);
+    }
+    return offset;
+}
+
+int Stretch::ToDocument(int offset) const
+{
+    const int last = first_.document()->characterCount() - 1;
+    if (offset <= 0) return std::max(first_.position() + offset, 0);
+    for (QTextBlock piece = first_;; piece = piece.next()) {
+        const int length = piece.length() - 1;
+        if (offset < length || piece == last_) return std::min(piece.position() + offset, last);
+        offset -= length;
+    }
+}
+
+QTextCursor WordAt(QTextDocument& document, int position)
+{
+    // Found in a plain text of the pieces around the place, as many more
+    // as the word reaches to.
+    QTextBlock first = document.findBlock(position);
+    QTextBlock last = first;
+    for (int more = 1;; more *= 2) {
+        QString text;
+        for (int piece = 0; piece < more && ContinuesParagraph(first); ++piece) first = first.previous();
+        for (int piece = 0; piece < more && ContinuesParagraph(last.next()); ++piece) last = last.next();
+        std::vector<int> starts;
+        for (QTextBlock block = first;; block = block.next()) {
+            starts.push_back(int(text.size()));
+            text += block.text();
+            if (block == last) break;
+        }
+        const auto toPlain = [&](int at) {
+            const QTextBlock block = document.findBlock(at);
+            return starts[std::size_t(block.blockNumber() - first.blockNumber())] + at - block.position();
+        };
+        // A place at a break is the start of the piece after it, or the end
+        // of the one before it where it ends the word.
+        const auto toDocument = [&](int at, bool end) {
+            auto piece = std::upper_bound(starts.begin(), starts.end(), at) - 1;
+            if (end && at == *piece && piece != starts.begin()) --piece;
+            const QTextBlock block = document.findBlockByNumber(first.blockNumber() + int(piece - starts.begin()));
+            return block.position() + at - *piece;
+        };
+        QTextDocument plain;
+        plain.setPlainText(text);
+        QTextCursor word(&plain);
+        word.setPosition(toPlain(position));
+        word.select(QTextCursor::WordUnderCursor);
+        const bool reachesBefore = word.selectionStart() == 0 && ContinuesParagraph(first);
+        const bool reachesAfter = word.selectionEnd() == text.size() && ContinuesParagraph(last.next());
+        if (reachesBefore || reachesAfter) continue;
+        QTextCursor selection(&document);
+        selection.setPosition(toDocument(word.anchor(), word.anchor() > word.position()));
+        selection.setPosition(toDocument(word.position(), word.position() > word.anchor()), QTextCursor::KeepAnchor);
+        return selection;
+    }
+}
+
 bool HasLongRun(QStringView text)
 {
     qsizetype run = 0;

@@ -2,10 +2,10 @@
 
 #include <QString>
 #include <QStringView>
+#include <QTextBlock>
 #include <vector>
 
 class QPlainTextEdit;
-class QTextBlock;
 class QTextCursor;
 class QTextDocument;
 
@@ -87,6 +87,37 @@ QString SelectedPlainText(const QTextCursor& selection);
 // word stopped at one (Qt stops it at every block's end) where the text has
 // no place to stop.
 bool MoveGoesOn(const QTextCursor& cursor, int from, bool byWord);
+
+// Selects whole paragraphs where a selection of whole blocks (a triple
+// click's, and its extension by the mouse) ends within one: from the start of
+// the paragraph at its start to after the end of the one at its end, as in a
+// plain text. The anchor stays on its side.
+void SelectWholeParagraphs(QTextCursor& selection);
+// The word at a place (QTextCursor::select(WordUnderCursor), as a double
+// click selects it), wherever the pieces of its paragraph cut it.
+QTextCursor WordAt(QTextDocument& document, int position);
+// The end of the paragraph of a block: the end of its last piece.
+int ParagraphEnd(const QTextBlock& block);
+
+// A stretch of a paragraph around a place, as input methods read the text
+// around the cursor: the piece the place is in and the ones on either side,
+// without the breaks between them. Places in it count the text as typed.
+class Stretch {
+public:
+    explicit Stretch(const QTextBlock& block);
+    const QString& Text() const { return text_; }
+    // The place in the stretch of a place of the document, which may lie
+    // before or after it (counting characters of the text as typed).
+    int FromDocument(int position) const;
+    // The place in the document of a place in the stretch; a place at a
+    // break between pieces is the start of the later piece.
+    int ToDocument(int offset) const;
+
+private:
+    QTextBlock first_;
+    QTextBlock last_;
+    QString text_;
+};
 
 // Whether a paragraph's text holds a run of more than LongestRun
 // characters with no chance to break a line within it.

@@ -1,10 +1,13 @@
 #include "inspector/TextArea.h"
 
+#include <QClipboard>
 #include <QDropEvent>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -64,6 +67,45 @@ std::optional<Move> MoveOf(const QKeyEvent& key)
     for (const auto& [sequence, move] : moves)
         if (key.matches(sequence)) return move;
     return std::nullopt;
+}
+
+// Moves a cursor on from where a move (by a character or a word) left it,
+// past the breaks between pieces that a plain text does not have, in the
+// direction it went from `from`.
+void GoOnPastBreaks(QTextCursor& cursor, int from, QTextCursor::MoveOperation operation, QTextCursor::MoveMode mode,
+                    bool byWord)
+{
+    const bool forward = cursor.position() > from;
+    const bool visual = cursor.visualNavigation();
+    cursor.setVisualNavigation(true);
+    for (int at = from; (cursor.position() > at) == forward && LongParagraphs::MoveGoesOn(cursor, at, byWord);) {
+        at = cursor.position();
+        cursor.movePosition(operation, mode);
+    }
+    cursor.setVisualNavigation(visual);
+}
+
+// Whether a place is beside a break between pieces.
+bool AtABreak(const QTextDocument& document, int position)
+{
+    const QTextBlock block = document.findBlock(position);
+    return (position == block.position() && LongParagraphs::ContinuesParagraph(block)) ||
+           (position == block.position() + block.length() - 1 && LongParagraphs::ContinuesParagraph(block.next()));
+}
+
+bool InPieces(const QTextBlock& block)
+{
+    return LongParagraphs::ContinuesParagraph(block) || LongParagraphs::ContinuesParagraph(block.next());
+}
+
+// Whether a selection is a block and the separator after it, as Qt selects
+// one at a triple click.
+bool SelectsABlock(const QTextCursor& selection)
+{
+    const QTextBlock block = selection.document()->findBlock(selection.selectionStart());
+    const int end = block.position() + block.length();
+    return selection.selectionStart() == block.position() &&
+           (selection.selectionEnd() == end || (selection.selectionEnd() == end - 1 && !block.next().isValid()));
 }
 
 // Whether a selection holds a break between pieces and nothing else.
@@ -182,6 +224,7 @@ void TextArea::keyPressEvent(QKeyEvent* event)
         MovePastBreaks(event, move->operation, move->mode, move->byWord);
         return;
     }
+    if (!isReadOnly()) SelectWhatTheKeyDeletes(event);
     QTextCursor cursor = textCursor();
     if (!cursor.hasSelection()) {
         bool moved = false;
@@ -214,15 +257,122 @@ void TextArea::MovePastBreaks(QKeyEvent* event, QTextCursor::MoveOperation opera
     QPlainTextEdit::keyPressEvent(event);
     cursor = textCursor();
     // On in the same direction, as Qt moves for a key.
-    const bool forward = cursor.position() > from;
-    const bool visual = cursor.visualNavigation();
-    cursor.setVisualNavigation(true);
-    for (int at = from; (cursor.position() > at) == forward && LongParagraphs::MoveGoesOn(cursor, at, byWord);) {
-        at = cursor.position();
-        cursor.movePosition(operation, mode);
-    }
-    cursor.setVisualNavigation(visual);
+    GoOnPastBreaks(cursor, from, operation, mode, byWord);
     if (cursor.position() != textCursor().position()) setTextCursor(cursor);
+}
+
+void TextArea::SelectWhatTheKeyDeletes(QKeyEvent* event)
+{
+    QTextCursor cursor = textCursor();
+    if (event->matches(QKeySequence::DeleteEndOfLine)) {
+        // Qt deletes to the end of the block, a plain text to the end of the
+        // paragraph.
+        if (!LongParagraphs::ContinuesParagraph(cursor.block().next())) return;
+        cursor.setPosition(LongParagraphs::ParagraphEnd(cursor.block()), QTextCursor::KeepAnchor);
+    } else {
+        // Qt deletes to where the cursor moves by a word, from a selection's
+        // start or end if there is one.
+        const bool back = event->matches(QKeySequence::DeleteStartOfWord);
+        if ((!back && !event->matches(QKeySequence::DeleteEndOfWord)) || cursor.hasSelection()) return;
+        const QTextCursor::MoveOperation operation = back ? QTextCursor::PreviousWord : QTextCursor::NextWord;
+        const int from = cursor.position();
+        cursor.movePosition(operation, QTextCursor::KeepAnchor);
+        GoOnPastBreaks(cursor, from, operation, QTextCursor::KeepAnchor, true);
+    }
+    setTextCursor(cursor);
+}
+
+void TextArea::mousePressEvent(QMouseEvent* event)
+{
+    const QTextCursor before = textCursor();
+    QPlainTextEdit::mousePressEvent(event);
+    if (event->button() != Qt::LeftButton) return;
+    // Shift extends a selection by paragraphs or words as the one before it;
+    // a triple click selects a block, as no other press does.
+    if (!(event->modifiers() & Qt::ShiftModifier)) {
+        const QTextCursor after = textCursor();
+        const bool changed = after.anchor() != before.anchor() || after.position() != before.position();
+        byParagraphs_ = changed && after.hasSelection() && SelectsABlock(after);
+        if (!byParagraphs_) qtWord_ = word_ = QTextCursor();
+    }
+    // Qt shows the cursor where a press leaves it.
+    if (SelectAsThePlainText()) ensureCursorVisible();
+}
+
+void TextArea::mouseMoveEvent(QMouseEvent* event)
+{
+    QPlainTextEdit::mouseMoveEvent(event);
+    if (event->buttons() & Qt::LeftButton) SelectAsThePlainText();
+}
+
+void TextArea::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QPlainTextEdit::mouseDoubleClickEvent(event);
+    byParagraphs_ = false;
+    qtWord_ = word_ = QTextCursor();
+    const QTextCursor selected = textCursor();
+    if (event->button() != Qt::LeftButton || !selected.hasSelection()) return;
+    qtWord_ = word_ = selected;
+    // Qt selects the word within its piece.
+    const QTextDocument& text = *document();
+    const int at = cursorForPosition(event->position().toPoint()).position();
+    if (!AtABreak(text, at) && !AtABreak(text, selected.selectionStart()) && !AtABreak(text, selected.selectionEnd()))
+        return;
+    word_ = LongParagraphs::WordAt(*document(), at);
+    if (word_.anchor() == selected.anchor() && word_.position() == selected.position()) return;
+    SelectInPlace(word_);
+    OfferSelection();
+}
+
+bool TextArea::SelectAsThePlainText()
+{
+    QTextCursor cursor = textCursor();
+    if (byParagraphs_) {
+        LongParagraphs::SelectWholeParagraphs(cursor);
+    } else if (!word_.isNull() && cursor.hasSelection()) {
+        // Qt keeps its word while the mouse is over it, and extends the
+        // selection from that word's other end to the edge of a word within
+        // its piece.
+        const bool forward = cursor.position() > cursor.anchor();
+        int anchor = cursor.anchor();
+        int position = cursor.position();
+        if (anchor == qtWord_.selectionStart()) anchor = word_.selectionStart();
+        else if (anchor == qtWord_.selectionEnd()) anchor = word_.selectionEnd();
+        if (cursor.selectionStart() == qtWord_.selectionStart() && cursor.selectionEnd() == qtWord_.selectionEnd()) {
+            anchor = word_.anchor();
+            position = word_.position();
+        } else if (AtABreak(*document(), position)) {
+            // Qt stopped within a word its piece cuts: at its end or start.
+            const QTextCursor word = LongParagraphs::WordAt(*document(), position);
+            if (word.selectionStart() < position && position < word.selectionEnd())
+                position = forward ? word.selectionEnd() : word.selectionStart();
+        }
+        cursor.setPosition(anchor);
+        cursor.setPosition(position, QTextCursor::KeepAnchor);
+    } else {
+        return false;
+    }
+    const QTextCursor now = textCursor();
+    if (cursor.anchor() == now.anchor() && cursor.position() == now.position()) return false;
+    SelectInPlace(cursor);
+    return true;
+}
+
+void TextArea::SelectInPlace(const QTextCursor& selection)
+{
+    // As Qt selects with the mouse, without scrolling to the cursor.
+    const int down = verticalScrollBar()->value();
+    const int across = horizontalScrollBar()->value();
+    setTextCursor(selection);
+    verticalScrollBar()->setValue(down);
+    horizontalScrollBar()->setValue(across);
+}
+
+void TextArea::OfferSelection()
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!textCursor().hasSelection() || !clipboard->supportsSelection()) return;
+    clipboard->setMimeData(createMimeDataFromSelection(), QClipboard::Selection);
 }
 
 bool TextArea::EditsAsAStep(QKeyEvent* event)
@@ -275,11 +425,71 @@ bool TextArea::EditsAsAStep(QKeyEvent* event)
 
 void TextArea::inputMethodEvent(QInputMethodEvent* event)
 {
+    // An input method counts places in the text around the cursor it was
+    // given (inputMethodQuery), Qt in the block of the cursor.
+    QInputMethodEvent* taken = event;
+    std::optional<QInputMethodEvent> translated;
+    const QTextCursor cursor = textCursor();
+    if (InPieces(cursor.block()) && !cursor.hasSelection()) {
+        const LongParagraphs::Stretch stretch(cursor.block());
+        const int at = cursor.position();
+        const int offset = stretch.FromDocument(at);
+        const int from = stretch.ToDocument(offset + event->replacementStart());
+        const int to = event->replacementLength() > 0
+                           ? stretch.ToDocument(offset + event->replacementStart() + event->replacementLength())
+                           : from;
+        QList<QInputMethodEvent::Attribute> attributes = event->attributes();
+        // Qt places a selection once the text is in, from the start of the
+        // cursor's block.
+        if (event->commitString().isEmpty() && event->replacementLength() == 0)
+            for (QInputMethodEvent::Attribute& attribute : attributes) {
+                if (attribute.type != QInputMethodEvent::Selection) continue;
+                const int start = stretch.ToDocument(attribute.start);
+                attribute.length = stretch.ToDocument(attribute.start + attribute.length) - start;
+                attribute.start = start - cursor.block().position();
+            }
+        translated.emplace(event->preeditString(), attributes);
+        translated->setCommitString(event->commitString(), from - at, to - from);
+        taken = &*translated;
+    }
     // Qt takes an input method's text in a step of several parts.
-    const int from = textCursor().selectionStart() + std::min(event->replacementStart(), 0);
+    const int from = textCursor().selectionStart() + std::min(taken->replacementStart(), 0);
     std::vector<LongParagraphs::BlockStart> kept = KeptBlocks();
-    QPlainTextEdit::inputMethodEvent(event);
+    QPlainTextEdit::inputMethodEvent(taken);
+    event->setAccepted(taken->isAccepted());
     TidyEdited(LongParagraphs::Edit{from, std::max(from, textCursor().position()), true, std::move(kept)});
+}
+
+QVariant TextArea::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    // The text around the cursor as typed: Qt gives the cursor's block.
+    const QTextCursor cursor = textCursor();
+    const QTextBlock block = cursor.block();
+    const bool around = query == Qt::ImSurroundingText || query == Qt::ImCursorPosition ||
+                        query == Qt::ImAnchorPosition || query == Qt::ImTextBeforeCursor ||
+                        query == Qt::ImTextAfterCursor;
+    if (around && InPieces(block)) {
+        const LongParagraphs::Stretch stretch(block);
+        const int at = stretch.FromDocument(cursor.position());
+        switch (query) {
+        case Qt::ImSurroundingText: return stretch.Text();
+        case Qt::ImCursorPosition: return at;
+        case Qt::ImAnchorPosition: return stretch.FromDocument(cursor.anchor());
+        case Qt::ImTextBeforeCursor: return stretch.Text().first(at);
+        default: return stretch.Text().sliced(at);
+        }
+    }
+    if (query == Qt::ImCurrentSelection && LongParagraphs::SelectsContinuation(cursor)) {
+        // Qt's selected text, a paragraph separator for every break, less
+        // those between pieces.
+        QString text = cursor.selectedText();
+        const int start = cursor.selectionStart();
+        QTextBlock block = document()->findBlock(cursor.selectionEnd());
+        for (; block.isValid() && block.position() > start; block = block.previous())
+            if (LongParagraphs::ContinuesParagraph(block)) text.remove(block.position() - 1 - start, 1);
+        return text;
+    }
+    return QPlainTextEdit::inputMethodQuery(query);
 }
 
 void TextArea::dropEvent(QDropEvent* event)

@@ -41,6 +41,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     QMimeData* createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
@@ -59,6 +63,19 @@ private:
     // one such step too (Qt makes two of it in an empty paragraph, and more
     // in place of a selection). Whether the key was taken so.
     bool EditsAsAStep(QKeyEvent* event);
+    // Selects what a key that deletes a word or the rest of a line deletes
+    // in a plain text, where Qt would stop at a break between pieces: the key
+    // then takes the selection.
+    void SelectWhatTheKeyDeletes(QKeyEvent* event);
+    // Puts right what the mouse selected by words or by paragraphs after a
+    // double or triple click, as Qt selects them within a piece.
+    // Whether it changed the selection.
+    bool SelectAsThePlainText();
+    // Selects as the mouse does, leaving the area scrolled as it is.
+    void SelectInPlace(const QTextCursor& selection);
+    // Gives a selection the mouse made to the selection of the desktop (on
+    // X11), as Qt does.
+    void OfferSelection();
     // Moves the cursor as the key does (by a character or a word, with or
     // without Shift), then on past the breaks between pieces that a plain
     // text does not have.
@@ -82,6 +99,12 @@ private:
     std::vector<LongParagraphs::BlockStart> KeptBlocks() const;
 
     std::uint64_t changes_ = 0;
+    // The mouse selects by paragraphs (after a triple click), or by words
+    // from a word a double click selected, as Qt selected it in its piece
+    // and as a plain text selects it.
+    bool byParagraphs_ = false;
+    QTextCursor qtWord_;
+    QTextCursor word_;
     // Where the block that keeps its layout starts.
     int keptAt_ = 0;
     // Qt has just added a step to undo: the change it tells next is an edit,

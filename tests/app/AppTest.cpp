@@ -317,8 +317,9 @@ TEST_F(AppTest, ADocumentRenamedWhileOpenAndOpenedByItsNewNameIsSavedThere)
     // leads to the file by the first, and the name stays.
     const QString link = File("Linked.klvn");
     for (const QString& path : {renamed, link}) {
-        if (path == link)
+        if (path == link) {
             ASSERT_EQ(::link(QFile::encodeName(renamed).constData(), QFile::encodeName(link).constData()), 0);
+        }
         app().Event_OpenDocument(path);
         ASSERT_EQ(Windows().size(), 1u);
         EXPECT_EQ(Current(), &window);

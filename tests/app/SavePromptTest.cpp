@@ -579,10 +579,12 @@ TEST_F(PendingTextTest, AStyleEditKeepsAStoredTextTooLongOnlyAsShown)
     app().Start({});
     MainWindow& window = *Current();
     MainWindowDriver::Add(window, KindKeys::Text);
-    const std::string line = std::string(63, '\xE9') + "\n";
     const std::size_t lines = DocumentLimits::MaxValueBytes / (3 * 63 + 1) + 1;
     std::string stored = "<text>";
-    for (std::size_t i = 0; i < lines; ++i) stored += line;
+    for (std::size_t i = 0; i < lines; ++i) {
+        stored.append(63, '\xE9');
+        stored += '\n';
+    }
     stored += "</text>";
     ASSERT_LE(stored.size(), DocumentLimits::MaxValueBytes);
     Item(window)->Item_1_Content = stored;

@@ -4,9 +4,11 @@
 #include <QClipboard>
 #include <QDropEvent>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -145,40 +147,12 @@ TEST_F(TextAreaPasteTest, EveryEditingKeyWorksWithAClipboardThatBringsNothing)
     CutAndPasteBack(area);
 }
 
-// On X11 a clipboard whose owner has closed (no clipboard manager keeping
-// it) has no owner and no format; the middle button pastes the selection,
-// which nothing holds either. The test starts itself under a private X
-// server to walk that road with the desktop's own clipboard.
-TEST_F(TextAreaPasteTest, APasteFromAnX11ClipboardThatNobodyOwnsKeepsTheProgramAndTheText)
-{
-    if (qEnvironmentVariableIsSet("KALVON_TEXT_AREA_ON_X11")) {
-        // The started program's part.
-        ASSERT_EQ(QGuiApplication::platformName(), "xcb");
-        QPlainTextEdit* area = OpenTextArea(QStringLiteral("Write the numbers"));
-        QClipboard* clipboard = QApplication::clipboard();
-        ASSERT_TRUE(clipboard->supportsSelection());
-        // Owned by the program, then given up: nobody owns it.
-        const auto giveUp = [&](QClipboard::Mode mode) {
-            clipboard->setText(QStringLiteral("gone"), mode);
-            clipboard->clear(mode);
-            ASSERT_NE(clipboard->mimeData(mode), nullptr);
-            ASSERT_TRUE(clipboard->mimeData(mode)->formats().isEmpty());
-        };
-        giveUp(QClipboard::Clipboard);
-        PressEach(area);
-        // Ctrl+A made the text the selection.
-        giveUp(QClipboard::Selection);
-        area->moveCursor(QTextCursor::End);
-        QTest::mouseClick(area->viewport(), Qt::MiddleButton, Qt::NoModifier, area->cursorRect().center());
-        EXPECT_EQ(area->toPlainText(), "write the number");
+namespace {
 
-        CutAndPasteBack(area);
-        clipboard->setText(QStringLiteral(" and more"), QClipboard::Selection);
-        area->moveCursor(QTextCursor::End);
-        QTest::mouseClick(area->viewport(), Qt::MiddleButton, Qt::NoModifier, area->cursorRect().center());
-        EXPECT_EQ(area->toPlainText(), "write the numberwrite the number and more");
-        return;
-    }
+// Runs the test that calls it again in a program of its own, under a private
+// X server, with KALVON_TEXT_AREA_ON_X11 set, and passes if it passes there.
+void RunUnderX11()
+{
     // A private X server, on the first free display it finds, which it
     // names on its output once it takes connections.
     QProcess server;
@@ -217,6 +191,45 @@ TEST_F(TextAreaPasteTest, APasteFromAnX11ClipboardThatNobodyOwnsKeepsTheProgramA
     ASSERT_TRUE(finished) << output;
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << output;
     EXPECT_EQ(program.exitCode(), 0) << output;
+}
+
+}  // namespace
+
+// On X11 a clipboard whose owner has closed (no clipboard manager keeping
+// it) has no owner and no format; the middle button pastes the selection,
+// which nothing holds either. The test starts itself under a private X
+// server to walk that road with the desktop's own clipboard.
+TEST_F(TextAreaPasteTest, APasteFromAnX11ClipboardThatNobodyOwnsKeepsTheProgramAndTheText)
+{
+    if (qEnvironmentVariableIsSet("KALVON_TEXT_AREA_ON_X11")) {
+        // The started program's part.
+        ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+        QPlainTextEdit* area = OpenTextArea(QStringLiteral("Write the numbers"));
+        QClipboard* clipboard = QApplication::clipboard();
+        ASSERT_TRUE(clipboard->supportsSelection());
+        // Owned by the program, then given up: nobody owns it.
+        const auto giveUp = [&](QClipboard::Mode mode) {
+            clipboard->setText(QStringLiteral("gone"), mode);
+            clipboard->clear(mode);
+            ASSERT_NE(clipboard->mimeData(mode), nullptr);
+            ASSERT_TRUE(clipboard->mimeData(mode)->formats().isEmpty());
+        };
+        giveUp(QClipboard::Clipboard);
+        PressEach(area);
+        // Ctrl+A made the text the selection.
+        giveUp(QClipboard::Selection);
+        area->moveCursor(QTextCursor::End);
+        QTest::mouseClick(area->viewport(), Qt::MiddleButton, Qt::NoModifier, area->cursorRect().center());
+        EXPECT_EQ(area->toPlainText(), "write the number");
+
+        CutAndPasteBack(area);
+        clipboard->setText(QStringLiteral(" and more"), QClipboard::Selection);
+        area->moveCursor(QTextCursor::End);
+        QTest::mouseClick(area->viewport(), Qt::MiddleButton, Qt::NoModifier, area->cursorRect().center());
+        EXPECT_EQ(area->toPlainText(), "write the numberwrite the number and more");
+        return;
+    }
+    RunUnderX11();
 }
 
 namespace {
@@ -674,11 +687,15 @@ public:
             else if (!back && from < text.size()) text.remove(from, 1);
         } else if (kind < 84) {
             QTest::keyClick(&area_, Qt::Key_X, Qt::ControlModifier);
-            if (from != to) EXPECT_EQ(QApplication::clipboard()->text(), selected) << "cut";
+            if (from != to) {
+                EXPECT_EQ(QApplication::clipboard()->text(), selected) << "cut";
+            }
             text.remove(from, to - from);
         } else if (kind < 88) {
             QTest::keyClick(&area_, Qt::Key_C, Qt::ControlModifier);
-            if (from != to) EXPECT_EQ(QApplication::clipboard()->text(), selected) << "copied";
+            if (from != to) {
+                EXPECT_EQ(QApplication::clipboard()->text(), selected) << "copied";
+            }
             return Check();
         } else if (kind < 92) {
             // Dropped from another program where the cursor shows (a drop
@@ -830,7 +847,9 @@ private:
         if (random_.InRange(0, 1) == 0) {
             last_ += " then a cut";
             QTest::keyClick(&area_, Qt::Key_X, Qt::ControlModifier);
-            if (from != to) EXPECT_EQ(QApplication::clipboard()->text(), text.mid(from, to - from)) << "cut";
+            if (from != to) {
+                EXPECT_EQ(QApplication::clipboard()->text(), text.mid(from, to - from)) << "cut";
+            }
             text.remove(from, to - from);
         } else {
             last_ += " then typing #";
@@ -959,4 +978,200 @@ TEST(LongParagraphs, EveryEditReadsAsInAPlainText)
             twin.Edit();
         }
     }
+}
+
+namespace {
+
+// The place in the text as typed of a place in a document that may hold
+// pieces: a break between pieces is no character.
+int PlainPlace(const QTextDocument& document, int position)
+{
+    int breaks = 0;
+    for (QTextBlock block = document.begin(); block.isValid() && block.position() <= position; block = block.next())
+        breaks += LongParagraphs::ContinuesParagraph(block);
+    return position - breaks;
+}
+
+// Within the character after a place, which the area shows.
+QPoint PointAt(QPlainTextEdit& area, int position)
+{
+    QTextCursor cursor(area.document());
+    cursor.setPosition(position);
+    area.setTextCursor(cursor);
+    area.ensureCursorVisible();
+    return area.cursorRect(cursor).center() + QPoint(2, 0);
+}
+
+void Mouse(QPlainTextEdit& area, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
+{
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, at, area.viewport()->mapToGlobal(at), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(area.viewport(), &event);
+}
+
+// A double click, its second press held (Qt gives it as the double click).
+void DoubleClickHeld(QPlainTextEdit& area, QPoint at)
+{
+    Mouse(area, QEvent::MouseButtonPress, at, Qt::LeftButton);
+    Mouse(area, QEvent::MouseButtonRelease, at, Qt::NoButton);
+    Mouse(area, QEvent::MouseButtonDblClick, at, Qt::LeftButton);
+}
+
+void DoubleClick(QPlainTextEdit& area, QPoint at)
+{
+    DoubleClickHeld(area, at);
+    Mouse(area, QEvent::MouseButtonRelease, at, Qt::NoButton);
+}
+
+// A triple click, its last press held.
+void TripleClickHeld(QPlainTextEdit& area, QPoint at)
+{
+    DoubleClick(area, at);
+    Mouse(area, QEvent::MouseButtonPress, at, Qt::LeftButton);
+}
+
+// A key or a click made beside a break between pieces, or where a plain text
+// has the same place: what it answers, if anything.
+struct AtAnEdge {
+    const char* name;
+    int edge;    // which break between pieces, from the text's start
+    bool after;  // in the area, on the later piece's side of it
+    int shift;   // then this many characters on
+    std::function<QString(QPlainTextEdit&, int)> act;
+};
+
+std::function<QString(QPlainTextEdit&, int)> Key(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    return [=](QPlainTextEdit& area, int) {
+        QTest::keyClick(&area, key, modifiers);
+        return QString();
+    };
+}
+
+std::function<QString(QPlainTextEdit&, int)> Triple(bool thenMove)
+{
+    return [=](QPlainTextEdit& area, int place) {
+        const QPoint at = PointAt(area, place);
+        TripleClickHeld(area, at);
+        if (thenMove) Mouse(area, QEvent::MouseMove, at + QPoint(3, 0), Qt::LeftButton);
+        Mouse(area, QEvent::MouseButtonRelease, at, Qt::NoButton);
+        return QString();
+    };
+}
+
+std::function<QString(QPlainTextEdit&, int)> Double(bool thenMove)
+{
+    return [=](QPlainTextEdit& area, int place) {
+        const QPoint at = PointAt(area, place);
+        DoubleClickHeld(area, at);
+        if (thenMove) Mouse(area, QEvent::MouseMove, at + QPoint(1, 0), Qt::LeftButton);
+        Mouse(area, QEvent::MouseButtonRelease, at, Qt::NoButton);
+        return QString();
+    };
+}
+
+// The text an input method is given around the cursor, as far as twenty
+// characters on either side.
+QString AroundTheCursor(const QPlainTextEdit& area)
+{
+    const QString text = area.inputMethodQuery(Qt::ImSurroundingText).toString();
+    const int at = area.inputMethodQuery(Qt::ImCursorPosition).toInt();
+    const int anchor = area.inputMethodQuery(Qt::ImAnchorPosition).toInt();
+    return text.mid(at - 20, 40) + QStringLiteral(" | ") + QString::number(anchor - at) + QStringLiteral(" | ") +
+           area.inputMethodQuery(Qt::ImTextBeforeCursor).toString().right(20) + QStringLiteral(" | ") +
+           area.inputMethodQuery(Qt::ImTextAfterCursor).toString().left(20);
+}
+
+}  // namespace
+
+// A paragraph of 22,890 characters of words and one of a number of 24,576
+// digits, each in three pieces (the number's cut within its one word); at
+// each place a key or a click leaves the text stored and the selection as a
+// plain text given the same text, place and key or click leaves them. The
+// keys Qt binds on X11 alone are pressed there.
+TEST(LongParagraphs, EveryKeyAndClickBesideAnEdgeActsAsInAPlainText)
+{
+    const bool onX11 = qEnvironmentVariableIsSet("KALVON_TEXT_AREA_ON_X11");
+    const QString text = QStringLiteral("Start\n") + Words(22890) + QStringLiteral("\n") +
+                         Number(3 * int(LongParagraphs::PieceCharacters)) + QStringLiteral("\nend");
+    const auto standard = [](QKeySequence::StandardKey key) -> std::function<QString(QPlainTextEdit&, int)> {
+        const QList<QKeySequence> bindings = QKeySequence::keyBindings(key);
+        if (bindings.isEmpty()) return nullptr;
+        const QKeyCombination combination = bindings.front()[0];
+        return Key(combination.key(), combination.keyboardModifiers());
+    };
+    const AtAnEdge rows[] = {
+        {"Ctrl+Backspace at a piece's start", 0, true, 0, Key(Qt::Key_Backspace, Qt::ControlModifier)},
+        {"Ctrl+Delete at a piece's end", 1, false, 0, Key(Qt::Key_Delete, Qt::ControlModifier)},
+        {"Ctrl+Backspace within a number's piece", 2, true, 0, Key(Qt::Key_Backspace, Qt::ControlModifier)},
+        {"Ctrl+Delete at a number's piece end", 3, false, 0, Key(Qt::Key_Delete, Qt::ControlModifier)},
+        {"the key that deletes the rest of the line", 0, false, -5, standard(QKeySequence::DeleteEndOfLine)},
+        {"the key that deletes the rest of the line at a piece's end", 0, false, 0,
+         standard(QKeySequence::DeleteEndOfLine)},
+        {"a triple click", 1, true, 40, Triple(false)},
+        {"a triple click in a number", 2, true, 3, Triple(false)},
+        {"a triple click held and moved", 0, false, -40, Triple(true)},
+        {"a double click on a number's start of a piece", 2, true, 0, Double(false)},
+        {"a double click on a number's end of a piece", 3, false, -1, Double(false)},
+        {"a double click held and moved on a number", 2, true, 0, Double(true)},
+        {"an input method reading around the cursor", 0, true, -3,
+         [](QPlainTextEdit& area, int) { return AroundTheCursor(area); }},
+        {"an input method reading a selection", 0, true, 0,
+         [](QPlainTextEdit& area, int place) {
+             QTextCursor cursor = area.textCursor();
+             cursor.setPosition(place - 10 - (place > 0 && LongParagraphs::ContinuesParagraph(cursor.block())));
+             cursor.setPosition(place + 10, QTextCursor::KeepAnchor);
+             area.setTextCursor(cursor);
+             return area.inputMethodQuery(Qt::ImCurrentSelection).toString() + QStringLiteral(" | ") +
+                    AroundTheCursor(area);
+         }},
+        {"an input method replacing the text around the cursor", 1, true, -2,
+         [](QPlainTextEdit& area, int) {
+             QInputMethodEvent replace;
+             replace.setCommitString(QStringLiteral("~"), -3, 6);
+             QApplication::sendEvent(&area, &replace);
+             return QString();
+         }},
+        {"an input method selecting around the cursor", 1, false, 0,
+         [](QPlainTextEdit& area, int) {
+             const int at = area.inputMethodQuery(Qt::ImCursorPosition).toInt();
+             QInputMethodEvent select(QString(), {{QInputMethodEvent::Selection, at - 4, 9, QVariant()}});
+             QApplication::sendEvent(&area, &select);
+             return QString();
+         }},
+    };
+    TextArea area;
+    QPlainTextEdit plain;
+    for (QPlainTextEdit* shown : {static_cast<QPlainTextEdit*>(&area), &plain}) {
+        shown->resize(320, 148);
+        shown->show();
+    }
+    for (const AtAnEdge& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (!row.act) {
+            EXPECT_FALSE(onX11) << "a key X11 binds";
+            continue;
+        }
+        area.ShowText(text);
+        plain.setPlainText(text);
+        std::vector<int> edges;
+        for (QTextBlock block = area.document()->begin(); block.isValid(); block = block.next())
+            if (LongParagraphs::ContinuesParagraph(block)) edges.push_back(block.position());
+        ASSERT_EQ(edges.size(), 4u);
+        const int place = edges[std::size_t(row.edge)] - (row.after ? 0 : 1) + row.shift;
+        const int plainPlace = PlainPlace(*area.document(), place);
+        for (QPlainTextEdit* shown : {static_cast<QPlainTextEdit*>(&area), &plain}) {
+            QTextCursor cursor(shown->document());
+            cursor.setPosition(shown == &area ? place : plainPlace);
+            shown->setTextCursor(cursor);
+        }
+        const QString answered = row.act(area, place);
+        EXPECT_EQ(answered, row.act(plain, plainPlace));
+        const QString typed = TextAreaState::Typed(area);
+        EXPECT_EQ(typed.size(), plain.toPlainText().size());
+        EXPECT_TRUE(typed == plain.toPlainText());
+        EXPECT_EQ(PlainPlace(*area.document(), area.textCursor().anchor()), plain.textCursor().anchor());
+        EXPECT_EQ(PlainPlace(*area.document(), area.textCursor().position()), plain.textCursor().position());
+    }
+    if (!onX11) RunUnderX11();
 }
