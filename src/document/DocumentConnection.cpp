@@ -227,7 +227,7 @@ DocumentConnection::DocumentConnection(const std::string& path, Use use, int* di
     : diskError_(diskError), db_(path, OpenFlags(use), BusyTimeoutMs)
 {
     sqlite3* db = db_.getHandle();
-    // Nothing has been read yet: the file was only opened.
+    // Bounded before SQLite reads anything: the file was only opened.
     if (use != Use::Writing) {
         BoundReading(db, "main");
         memory_.emplace(MemoryFor(FileBytes()));

@@ -102,9 +102,9 @@ public:
     }
 
     // The current row's text of a column, where SQLite holds it until the
-    // next step; empty without a value.
-    // Throws SQLite::Exception: as SQLite fails for want of memory, and for a
-    // damaged file, one whose values together are more than it holds.
+    // next step; empty without a value. Throws SQLite::Exception as SQLite
+    // fails for want of memory, and for a damaged file: one whose values
+    // come to more than the opening may take of it.
     std::string_view Text(int column) const
     {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));

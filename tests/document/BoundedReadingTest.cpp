@@ -328,4 +328,41 @@ TEST_F(BoundedReadingTest, AConnectionReadsAFileFromOutsideNoMoreThanAFewTimesIt
     }
 }
 
+// The bound on SQLite's memory leaves room for what a document may hold: a
+// schema as costly to parse as the bounds on its length allow (triggers of
+// long lists of VALUES, which SQLite takes some 130 times their length to
+// read) opens, saves with what a later version added, and opens again.
+TEST_F(BoundedReadingTest, ASchemaAsCostlyToParseAsADocumentMayHoldOpensAndSaves)
+{
+    const std::string file = MakeDocument("costly-schema.klvn");
+    const int triggers = 16;
+    const std::size_t statementBytes = 60'000;
+    std::string sql = "CREATE TABLE Later (Value INTEGER);";
+    for (int t = 0; t < triggers; ++t) {
+        std::string trigger = "CREATE TRIGGER t" + std::to_string(t) +
+                              " AFTER INSERT ON Later BEGIN INSERT INTO Later VALUES (1)";
+        while (trigger.size() < statementBytes - 10) trigger += ",(1)";
+        sql += trigger + "; END;";
+    }
+    RunSql(file, sql);
+    const std::int64_t schemaBytes =
+        SQLite::Database(file).execAndGet("SELECT sum(length(sql)) FROM sqlite_schema").getInt64();
+    ASSERT_GT(schemaBytes, 950'000);
+    ASSERT_LT(schemaBytes, static_cast<std::int64_t>(DocumentLimits::MaxSchemaBytes));
+
+    MainWindowModel window;
+    WorksheetDocument document;
+    const auto opened = document.WorksheetFile_Open(file, window);
+    ASSERT_TRUE(opened.ok) << ::testing::PrintToString(opened.messages);
+    window.ContentsChanged = true;
+    const auto saved = document.Save_WorksheetToFile(window);
+    ASSERT_TRUE(saved.ok) << ::testing::PrintToString(saved.messages);
+    EXPECT_EQ(saved.messages, std::vector<std::string>{});
+    MainWindowModel reopened;
+    ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(file, reopened).ok);
+    EXPECT_EQ(ItemsOf(reopened), (std::vector<std::string>{"Text", "Group"}));
+    EXPECT_EQ(SQLite::Database(file).execAndGet("SELECT count(*) FROM sqlite_schema WHERE type = 'trigger'").getInt(),
+              triggers);
+}
+
 }  // namespace
