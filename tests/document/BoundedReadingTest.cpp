@@ -1,9 +1,9 @@
 // What a document makes the program read and hold is bounded by the file:
-// a table whose tree leads back to a page it has been through, values that
-// share their pages, a record larger than the file, all found damaged at
-// once; a connection that reads a file over and over stopped by a bound on
-// the bytes read; SQLite's memory bounded by the file's size. Documents as
-// large as a document may be still open and save.
+// a table whose tree leads back to a page it has been through, and rows
+// whose values share their pages, are found damaged at once; a connection
+// that reads a file over and over is stopped by a bound on the bytes read;
+// SQLite's memory is bounded by the file's size. Documents as costly as a
+// document may be still open and save.
 
 #include <gtest/gtest.h>
 
@@ -137,8 +137,9 @@ std::string LeafPage(std::int64_t pageSize, const std::vector<std::string>& cell
     return page;
 }
 
-// The bytes of a record SQLite keeps on a leaf page of pageSize bytes, of
-// payload bytes that begin with start: SQLite's own rule.
+// The bytes of a record of payload bytes that SQLite keeps on a leaf page of
+// a table of pageSize bytes, the rest going to pages of their own: SQLite's
+// own rule.
 std::size_t LocalBytes(std::uint64_t payload, std::int64_t pageSize)
 {
     const auto usable = static_cast<std::uint64_t>(pageSize);
