@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -34,6 +36,14 @@ constexpr std::uint64_t SchemaSpareSteps = 1000;
 constexpr int LookStatementBytes = 100;
 // The steps in which the look sums up each entry's statement (12 in 3.40).
 constexpr std::uint64_t LookStepsPerEntry = 24;
+// The memory SQLite takes while it reads a file from outside, beyond a
+// schema: per byte of the file, and a base.
+constexpr std::uint64_t MemoryPerFileByte = 4;
+constexpr std::uint64_t MemoryBaseBytes = std::uint64_t{32} << 20;
+// The memory SQLite takes at the most per byte of a schema it parses (3.40:
+// 126 for triggers of lists of VALUES, 35 for lists of IN terms, 30 for
+// common table expressions), with room to spare.
+constexpr std::uint64_t MemoryPerSchemaByte = 256;
 
 std::atomic<std::uint64_t> stepsRun{0};
 
@@ -110,6 +120,27 @@ std::string ExistingFileUri(const std::string& path)
     return uri + "?mode=rw";
 }
 
+// The size in bytes of the main file of the database schema on db; 0 when
+// there is none.
+std::uint64_t FileBytesOf(sqlite3* db, const char* schema)
+{
+    sqlite3_file* file = nullptr;
+    sqlite3_int64 size = 0;
+    if (sqlite3_file_control(db, schema, SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods ||
+        file->pMethods->xFileSize(file, &size) != SQLITE_OK || size < 0)
+        return 0;
+    return static_cast<std::uint64_t>(size);
+}
+
+// Bounds what SQLite reads of the main file of the database schema on db, a
+// file from outside, by its size.
+void BoundReading(sqlite3* db, const char* schema)
+{
+    DocumentFileSystem::BoundReading(
+        db, schema,
+        DocumentConnection::ReadsPerFileByte * FileBytesOf(db, schema) + DocumentConnection::ReadSpareBytes);
+}
+
 // The steps of a look at a schema, bounded as a statement's work is.
 struct LookSteps {
     std::uint64_t steps = 0;
@@ -139,6 +170,7 @@ void LookAtSchema(const std::string& path, bool readOnly, const char* vfs)
                           (readOnly ? SQLite::OPEN_READONLY : SQLite::OPEN_READWRITE) | SQLite::OPEN_NOMUTEX,
                           BusyTimeoutMs, vfs);
     sqlite3* db = look.getHandle();
+    BoundReading(db, "main");
     Configure(db, SQLITE_DBCONFIG_DEFENSIVE, 1);
     Configure(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0);
     Configure(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0);
@@ -195,6 +227,11 @@ DocumentConnection::DocumentConnection(const std::string& path, Use use, int* di
     : diskError_(diskError), db_(path, OpenFlags(use), BusyTimeoutMs)
 {
     sqlite3* db = db_.getHandle();
+    // Bounded before SQLite reads anything: the file was only opened.
+    if (use != Use::Writing) {
+        BoundReading(db, "main");
+        memory_.emplace(MemoryFor(FileBytes()));
+    }
     // Nothing of the file's schema may run or change what SQLite does:
     // triggers, views and CHECK constraints are off, and the file cannot be
     // damaged through SQL. SQLite reads the schema whatever functions it
@@ -252,12 +289,18 @@ void DocumentConnection::AttachToCopyFrom(const std::string& file, std::string_v
 {
     SQLite::Statement attach(db_, "ATTACH DATABASE ? AS " + DocumentTables::QuotedName(schema));
     attach.bind(1, ExistingFileUri(file));
+    struct stat st {};
+    const std::uint64_t fileBytes = ::stat(file.c_str(), &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+    memory_.emplace(2 * MemoryFor(fileBytes));
     try {
-        // SQLite reads the file's schema as it attaches it.
+        // SQLite reads the file's schema as it attaches it, which the look
+        // at it and the bound on the work of reading it bound; what is read
+        // of it from then on is bounded by its size.
         ReadSchema(
             [&] {
                 attach.exec();
                 attached_ = std::string(schema);
+                BoundReading(db_.getHandle(), attached_.c_str());
             },
             std::string(schema), file, false);
     } catch (const SchemaRefused&) {
@@ -394,12 +437,13 @@ void DocumentConnection::WatchProgress()
 
 std::uint64_t DocumentConnection::FileBytes()
 {
-    sqlite3_file* file = nullptr;
-    sqlite3_int64 size = 0;
-    if (sqlite3_file_control(db_.getHandle(), "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
-        !file->pMethods || file->pMethods->xFileSize(file, &size) != SQLITE_OK || size < 0)
-        return 0;
-    return static_cast<std::uint64_t>(size);
+    return FileBytesOf(db_.getHandle(), "main");
+}
+
+std::uint64_t DocumentConnection::MemoryFor(std::uint64_t fileBytes)
+{
+    const std::uint64_t schemaBytes = std::min<std::uint64_t>(fileBytes, DocumentLimits::MaxSchemaBytes);
+    return MemoryBaseBytes + MemoryPerFileByte * fileBytes + MemoryPerSchemaByte * schemaBytes;
 }
 
 void DocumentConnection::Sync()

@@ -5,9 +5,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "document/SqliteHeapBound.h"
 
 // A connection to a document file. Every connection is set up so that
 // nothing stored in a file runs (no trigger, no view, no CHECK constraint),
@@ -18,7 +21,9 @@
 // or made to do harm: on a connection to one, each statement's work is
 // bounded by counting SQLite's steps, no value is read that is larger than
 // any the program writes, and a schema of more entries or longer statements
-// than a document holds is refused before SQLite reads it (SchemaRefused).
+// than a document holds is refused before SQLite reads it (SchemaRefused);
+// what SQLite reads of the file, and the memory it takes meanwhile, are
+// bounded by the file's size (ReadsPerFileByte, MemoryFor).
 // A save writes its new file from the program's own rows, which may take as
 // long as the disk takes and hold together more than one value may. A
 // connection serves one operation and is closed after it.
@@ -38,6 +43,28 @@ public:
     // SQLite's virtual machine: a hundred times what reading the largest
     // document that opens needs.
     static constexpr std::uint64_t MaxWork = 100'000'000;
+
+    // The bytes SQLite may read of a file from outside, on a connection to
+    // it and on the first look at its schema each: this many times the
+    // file's size, and the spare bytes besides (a schema read anew many
+    // times over). An opening reads a sound document about twice (a check
+    // of every page, then the rows), its schema a few times; past the bound
+    // a read fails as one of a damaged file (DocumentFileSystem).
+    static constexpr std::uint64_t ReadsPerFileByte = 4;
+    static constexpr std::uint64_t ReadSpareBytes = 16 * 1024 * 1024;
+
+    // The memory SQLite may take, in the whole program, while a connection
+    // reads a file of fileBytes bytes from outside (SqliteHeapBound): a
+    // few times the file (a row of its values, the pages in the cache, the
+    // check of every page), what parsing a schema as large as the file, up
+    // to the largest a document holds, takes at the most (some 130 times
+    // its length, for a list of VALUES), and a base. Every document that
+    // opens fits; past it a statement fails as out of memory, which the
+    // program reports as a document that needs more memory than its size
+    // allows. A save that carries parts of the old document takes twice
+    // what reading that document does: its schema is parsed again in the
+    // new file, which holds as much again.
+    static std::uint64_t MemoryFor(std::uint64_t fileBytes);
 
     // A file from outside whose schema is more than a document holds, in
     // the program's words.
@@ -126,6 +153,9 @@ public:
     // takes into memory from now on: a larger one ends the statement
     // (SQLITE_TOOBIG). 0 gives back the connection's own bound.
     void BoundRecord(std::uint64_t bytes);
+    // Whether SQLite's memory is bounded while the connection lives, as it
+    // is while it reads a file from outside (MemoryFor).
+    bool MemoryBounded() const { return memory_.has_value(); }
     // The size in bytes of the connection's main file as it stands on disk.
     std::uint64_t FileBytes();
     // Flushes the file to disk, through SQLite's file system like every
@@ -166,6 +196,9 @@ private:
     static int StatementStarts(unsigned type, void* connection, void* statement, void* sql);
 
     // Declared before the connection, which reports to them until closed.
+    // The bound on SQLite's memory while the connection reads a file from
+    // outside, which ends after the connection is closed.
+    std::optional<SqliteHeapBound> memory_;
     std::uint64_t steps_ = 0;
     std::uint64_t maxWork_ = MaxWork;
     // Whether maxWork_ bounds all statements together (BoundWorkInAll).

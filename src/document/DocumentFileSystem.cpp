@@ -3,7 +3,9 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -23,15 +25,37 @@ struct JournalMethods {
     int (*read)(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset);
 };
 
+// The methods of an open main database file, in the same place: the
+// underlying file system's, but for reading, mapping and file controls; and
+// the bytes read of the file, and the most it may read (0 for no bound).
+struct MainFileMethods {
+    sqlite3_io_methods methods;
+    const sqlite3_io_methods* underlying;
+    std::uint64_t bytesRead;
+    std::uint64_t mostBytes;
+};
+
+// The file control by which BoundReading sets a file's bound; a number no
+// file system of SQLite's uses.
+constexpr int BoundReadingControl = 0x4B4C5642;
+
+std::atomic<std::uint64_t> bytesRead{0};
+
 std::size_t MethodsOffset()
 {
+    constexpr std::size_t align = std::max(alignof(JournalMethods), alignof(MainFileMethods));
     const auto size = static_cast<std::size_t>(underlying->szOsFile);
-    return (size + alignof(JournalMethods) - 1) / alignof(JournalMethods) * alignof(JournalMethods);
+    return (size + align - 1) / align * align;
 }
 
 JournalMethods* MethodsOf(sqlite3_file* file)
 {
     return reinterpret_cast<JournalMethods*>(reinterpret_cast<char*>(file) + MethodsOffset());
+}
+
+MainFileMethods* MainMethodsOf(sqlite3_file* file)
+{
+    return reinterpret_cast<MainFileMethods*>(reinterpret_cast<char*>(file) + MethodsOffset());
 }
 
 // SQLite reads a super-journal record's magic number on its own, as the
@@ -48,10 +72,57 @@ int ReadJournal(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offs
     return result;
 }
 
+// A read of a main database file, counted; past the file's bound it fails
+// as a read of a damaged file, which SQLite reports as such.
+int ReadMain(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset)
+{
+    MainFileMethods* own = MainMethodsOf(file);
+    const auto bytes = static_cast<std::uint64_t>(std::max(amount, 0));
+    if (own->mostBytes != 0 && bytes > own->mostBytes - std::min(own->bytesRead, own->mostBytes)) {
+        own->bytesRead = own->mostBytes;
+        return SQLITE_CORRUPT;
+    }
+    own->bytesRead += bytes;
+    bytesRead.fetch_add(bytes, std::memory_order_relaxed);
+    return own->underlying->xRead(file, buffer, amount, offset);
+}
+
+// A page of a bounded file is never mapped: it is read, and counted.
+int FetchMain(sqlite3_file* file, sqlite3_int64 offset, int amount, void** page)
+{
+    const MainFileMethods* own = MainMethodsOf(file);
+    if (own->mostBytes != 0) {
+        *page = nullptr;
+        return SQLITE_OK;
+    }
+    return own->underlying->xFetch(file, offset, amount, page);
+}
+
+int FileControlMain(sqlite3_file* file, int op, void* argument)
+{
+    MainFileMethods* own = MainMethodsOf(file);
+    if (op != BoundReadingControl) return own->underlying->xFileControl(file, op, argument);
+    own->mostBytes = *static_cast<const std::uint64_t*>(argument);
+    return SQLITE_OK;
+}
+
 int Open(sqlite3_vfs* /*self*/, const char* name, sqlite3_file* file, int flags, int* outFlags)
 {
     const int result = underlying->xOpen(underlying, name, file, flags, outFlags);
-    if (result != SQLITE_OK || file->pMethods == nullptr || (flags & SQLITE_OPEN_MAIN_JOURNAL) == 0) return result;
+    if (result != SQLITE_OK || file->pMethods == nullptr) return result;
+    if ((flags & SQLITE_OPEN_MAIN_DB) != 0) {
+        MainFileMethods* own = MainMethodsOf(file);
+        own->underlying = file->pMethods;
+        own->methods = *file->pMethods;
+        own->methods.xRead = ReadMain;
+        own->methods.xFileControl = FileControlMain;
+        if (own->methods.iVersion >= 3 && own->methods.xFetch != nullptr) own->methods.xFetch = FetchMain;
+        own->bytesRead = 0;
+        own->mostBytes = 0;
+        file->pMethods = &own->methods;
+        return result;
+    }
+    if ((flags & SQLITE_OPEN_MAIN_JOURNAL) == 0) return result;
     JournalMethods* own = MethodsOf(file);
     own->methods = *file->pMethods;
     own->read = own->methods.xRead;
@@ -126,7 +197,7 @@ bool Register()
     if (underlying == nullptr) return false;
     sqlite3_vfs& vfs = fileSystem;
     vfs.iVersion = std::min(underlying->iVersion, 2);
-    vfs.szOsFile = static_cast<int>(MethodsOffset() + sizeof(JournalMethods));
+    vfs.szOsFile = static_cast<int>(MethodsOffset() + std::max(sizeof(JournalMethods), sizeof(MainFileMethods)));
     vfs.mxPathname = underlying->mxPathname;
     vfs.zName = "kalvon";
     vfs.xOpen = Open;
@@ -150,4 +221,17 @@ bool Register()
 void DocumentFileSystem::Install()
 {
     [[maybe_unused]] static const bool installed = Register();
+}
+
+bool DocumentFileSystem::BoundReading(sqlite3* db, const char* schema, std::uint64_t bytes)
+{
+    // Only a file of this file system's knows the control, also beneath
+    // another file system that passes it on: any other answers that it
+    // does not.
+    return sqlite3_file_control(db, schema, BoundReadingControl, &bytes) == SQLITE_OK;
+}
+
+std::uint64_t DocumentFileSystem::BytesRead()
+{
+    return bytesRead.load(std::memory_order_relaxed);
 }

@@ -1,12 +1,17 @@
 #pragma once
 
+#include <cstdint>
+
+struct sqlite3;
+
 // The file system through which SQLite reaches every file of the program:
 // the system's own, but a rollback journal is only ever read as the journal
-// of its own database. SQLite marks a journal of a transaction over several
-// files with a record at its end naming a super-journal, which a rollback
-// acts on: it takes the journal for committed when no file has that name,
-// and else reads the named file whole and deletes it. The program never
-// writes such a transaction, so a journal that carries the record was
+// of its own database, and a database file from outside is read no further
+// than a bound set on it. SQLite marks a journal of a transaction over
+// several files with a record at its end naming a super-journal, which a
+// rollback acts on: it takes the journal for committed when no file has that
+// name, and else reads the named file whole and deletes it. The program
+// never writes such a transaction, so a journal that carries the record was
 // written by someone else, and may name any file of the user's: the record
 // is never seen, and the journal is rolled back as any other.
 namespace DocumentFileSystem {
@@ -14,5 +19,22 @@ namespace DocumentFileSystem {
 // Makes it SQLite's default, over the default until then; once, whoever
 // calls first. Every document connection is opened after it.
 void Install();
+
+// Bounds the bytes that SQLite reads of the main file of the database
+// schema (named as in SQL) on the connection db to bytes, counted since
+// SQLite opened the file: a read past them fails as one of a damaged file
+// (SQLITE_CORRUPT), and so does every read after it. SQLite keeps the
+// pages it read in a cache, so a sound file is read about once by each
+// statement that reads all of it; a damaged one whose pages list a page
+// more than once (a table whose tree leads back to a page it has been
+// through) makes SQLite read that page again as often, past any bound on
+// the file's size. The file is then never mapped into memory, where reads
+// would not be counted. False when the file is not one of this file
+// system's, or not open.
+bool BoundReading(sqlite3* db, const char* schema, std::uint64_t bytes);
+
+// The bytes SQLite read of the main files of databases, through every
+// connection together, since the program started.
+std::uint64_t BytesRead();
 
 }  // namespace DocumentFileSystem

@@ -121,9 +121,9 @@ std::vector<StoredColumn> TableColumns(SQLite::Database& db, std::string_view ta
 }
 
 std::string SelectStatement(std::string_view table, std::span<const ColumnDefinition> wanted,
-                            const std::vector<StoredColumn>& present)
+                            const std::vector<StoredColumn>& present, std::string_view rowid)
 {
-    std::string names;
+    std::string names(rowid);
     for (const auto& column : wanted) {
         if (!HasColumn(present, column.name)) continue;
         if (!names.empty()) names += ", ";
@@ -132,6 +132,22 @@ std::string SelectStatement(std::string_view table, std::span<const ColumnDefini
     // A table with none of the columns still gives its rows.
     if (names.empty()) names = "NULL";
     return "SELECT " + names + " FROM " + std::string(table) + " NOT INDEXED";
+}
+
+std::optional<std::string> RowidName(SQLite::Database& db, std::string_view table,
+                                     const std::vector<StoredColumn>& present)
+{
+    const std::string name(table);
+    for (const char* rowid : {"rowid", "_rowid_", "oid"}) {
+        if (HasColumn(present, rowid)) continue;
+        // SQLite gives the row id by the name only of a table that has one.
+        const int result = sqlite3_table_column_metadata(db.getHandle(), "main", name.c_str(), rowid, nullptr, nullptr,
+                                                         nullptr, nullptr, nullptr);
+        if (result == SQLITE_OK) return std::string(rowid);
+        if (result != SQLITE_ERROR) throw SQLite::Exception(db.getHandle(), result);
+        return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 std::string QuotedName(std::string_view name)

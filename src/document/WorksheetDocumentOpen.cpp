@@ -42,13 +42,32 @@ namespace {
 // in its Mode, in an older numbering.
 constexpr std::int64_t FirstVersionWithMissingOperatorTypes = 8;
 
+// The bytes of the file's values that an opening takes, counted, and the
+// most it may take. A sound file holds every byte of them: each value once,
+// read as text no more than a few times as long as it is stored (a number,
+// stored in a few bytes, reads as up to 24 digits). Records of a damaged
+// file may share their pages, or a value's pages lead back to one another,
+// so that the file seems to hold far more than its size.
+struct Taking {
+    std::uint64_t bytes = 0;
+    std::uint64_t most = 0;
+};
+// The most an opening takes: this many times the file's size, and the
+// spare bytes besides.
+constexpr std::uint64_t TakenPerFileByte = 4;
+constexpr std::uint64_t TakenSpareBytes = std::uint64_t{1} << 20;
+
 // A query read through SQLite's C interface: each cell is looked at where
 // SQLite holds it, and only what the opening keeps is copied.
 class Query {
 public:
-    // Throws SQLite::Exception.
-    Query(SQLite::Database& db, const std::string& sql)
-        : db_(db.getHandle()), prepared_(SqliteStatement::Prepare(db_, sql)), statement_(prepared_.get())
+    // Throws SQLite::Exception. The texts read of its cells count against
+    // taking, when given.
+    Query(SQLite::Database& db, const std::string& sql, Taking* taking = nullptr)
+        : db_(db.getHandle()),
+          prepared_(SqliteStatement::Prepare(db_, sql)),
+          statement_(prepared_.get()),
+          taking_(taking)
     {
     }
 
@@ -80,16 +99,25 @@ public:
     }
 
     // The current row's text of a column, where SQLite holds it until the
-    // next step; empty without a value.
+    // next step; empty without a value. Throws SQLite::Exception as SQLite
+    // fails for want of memory, and for a damaged file: one whose values
+    // come to more than the opening may take of it.
     std::string_view Text(int column) const
     {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
         if (!text) {
             // SQLite gives no text for a value it could not convert for want of memory.
-            if (sqlite3_column_type(statement_, column) != SQLITE_NULL) throw std::bad_alloc();
+            if (sqlite3_column_type(statement_, column) != SQLITE_NULL)
+                throw SQLite::Exception(sqlite3_errstr(SQLITE_NOMEM), SQLITE_NOMEM);
             return {};
         }
-        return {text, static_cast<std::size_t>(sqlite3_column_bytes(statement_, column))};
+        const auto bytes = static_cast<std::size_t>(sqlite3_column_bytes(statement_, column));
+        if (taking_) {
+            if (bytes > taking_->most - std::min(taking_->bytes, taking_->most))
+                throw SQLite::Exception(sqlite3_errstr(SQLITE_CORRUPT), SQLITE_CORRUPT);
+            taking_->bytes += bytes;
+        }
+        return {text, bytes};
     }
 
     // SQLite's own conversion: a number's text gives the number, NULL 0, and
@@ -101,6 +129,23 @@ private:
     SqliteStatement::Prepared prepared_;
     // The statement prepared_ holds.
     sqlite3_stmt* statement_;
+    Taking* taking_;
+};
+
+// Whether the row ids of a table read in storage order rise, one after
+// another (DocumentTables::RowidName).
+class RisingRowids {
+public:
+    // false when id is no higher than the one before.
+    bool Next(std::int64_t id)
+    {
+        const bool rises = !last_ || id > *last_;
+        last_ = id;
+        return rises;
+    }
+
+private:
+    std::optional<std::int64_t> last_;
 };
 
 // The settings row as read, column by column: a column that the table
@@ -325,7 +370,9 @@ std::string ReadDocument(const std::string& file, StoredDocument& stored)
     SQLite::Database& db = connection.Db();
     // One read transaction: the rows come from one state of the file.
     SQLite::Transaction transaction(db);
-    std::string refusal = DocumentTables::ReadTables(db, stored.tables);
+    int code = 0;
+    std::string refusal = DocumentTables::ReadTables(db, stored.tables, &code);
+    if (code == SQLITE_NOMEM) return String_Constants::LclString_DocumentNeedsTooMuchMemory();
     if (!refusal.empty()) return refusal;
     // The rows are read once, in storage order: a few pages in memory do,
     // and an opening does not take and give back memory for the whole file.
@@ -337,6 +384,7 @@ std::string ReadDocument(const std::string& file, StoredDocument& stored)
     const std::int64_t pageSize = db.execAndGet("PRAGMA page_size").getInt64();
     if (::stat(source.Path().c_str(), &st) != 0 || pages * pageSize > static_cast<std::int64_t>(st.st_size))
         return sqlite3_errstr(SQLITE_CORRUPT);
+    Taking taking{0, TakenPerFileByte * static_cast<std::uint64_t>(st.st_size) + TakenSpareBytes};
     // A document that gains columns afterwards must be sound throughout:
     // nothing is written into a damaged file. The check reads every page and
     // evaluates no CHECK constraint (the connection ignores them), but it
@@ -351,11 +399,19 @@ std::string ReadDocument(const std::string& file, StoredDocument& stored)
         if (stored.checked && !PassesQuickCheck(db)) return sqlite3_errstr(SQLITE_CORRUPT);
     }
 
+    // The settings are the first row of their key, which SQLite looks for
+    // through rows the opening never sees: their row ids are read first.
+    if (const auto rowid = DocumentTables::RowidName(db, "Document", stored.tables.document)) {
+        Query rows(db, "SELECT " + *rowid + " FROM Document NOT INDEXED");
+        RisingRowids rising;
+        while (rows.Step())
+            if (!rising.Next(rows.Integer(0))) return sqlite3_errstr(SQLITE_CORRUPT);
+    }
     const std::string settingsQuery = DocumentTables::SelectStatement("Document", documentColumns,
                                                                       stored.tables.document) +
                                       " WHERE " + std::string(DocumentFields::SettingsKeyColumn) + " = ? LIMIT 1";
     Debug::Log(settingsQuery);
-    Query settings(db, settingsQuery);
+    Query settings(db, settingsQuery, &taking);
     settings.Bind(1, SettingsKey);
     if (settings.Step()) {
         stored.hasSettings = true;
@@ -371,11 +427,16 @@ std::string ReadDocument(const std::string& file, StoredDocument& stored)
     std::int64_t version = 1;
     if (stored.hasSettings) version = ReadVersion(stored.settings.Text(DocumentFields::VersionColumn).value_or(""));
 
-    const std::string itemsQuery = DocumentTables::SelectStatement("Data", dataColumns, stored.tables.data);
+    // Rows given again are refused at once, before they fill the memory.
+    const auto rowid = DocumentTables::RowidName(db, "Data", stored.tables.data);
+    const std::string itemsQuery = DocumentTables::SelectStatement("Data", dataColumns, stored.tables.data,
+                                                                   rowid.value_or(""));
     Debug::Log(itemsQuery);
-    Query data(db, itemsQuery);
+    Query data(db, itemsQuery, &taking);
     const ItemColumns columns = ColumnsOfItems(data);
+    RisingRowids rising;
     while (data.Step()) {
+        if (rowid && !rising.Next(data.Integer(0))) return sqlite3_errstr(SQLITE_CORRUPT);
         // More items than any version writes: refused before they fill the memory.
         if (static_cast<std::int64_t>(stored.items.size()) >= DocumentLimits::MaxItems)
             return String_Constants::LclString_DocumentHasTooManyItems();
@@ -393,6 +454,8 @@ std::string ReadFailure(const SQLite::Exception& e, int diskError)
     switch (e.getErrorCode()) {
     // The connection reads no value larger than a document holds.
     case SQLITE_TOOBIG: return String_Constants::LclString_DocumentValueTooLarge();
+    // SQLite's memory is bounded by the file's size (DocumentConnection).
+    case SQLITE_NOMEM: return String_Constants::LclString_DocumentNeedsTooMuchMemory();
     case SQLITE_IOERR: return String_Constants::LclString_DiskError();
     // A read that the disk refused, not a damaged document.
     case SQLITE_CORRUPT:

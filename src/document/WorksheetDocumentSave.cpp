@@ -260,6 +260,7 @@ std::string NoLongerAWorksheet(const std::string& refusal, int code, int diskErr
     if (diskError != 0) return DiskFailure(diskError);
     switch (code) {
     case SQLITE_CORRUPT: return CannotSave(String_Constants::LclString_DocumentIsDamaged());
+    case SQLITE_NOMEM: return CannotSave(String_Constants::LclString_DocumentNeedsTooMuchMemory());
     case SQLITE_NOTADB:
     case 0: return CannotSave(String_Constants::LclString_FileIsNoLongerAWorksheet());
     default: return refusal;
@@ -327,6 +328,11 @@ std::string Obstacle(const SQLite::Exception& e, DocumentConnection* connection)
         return systemError != 0 ? DiskFailure(systemError)
                                 : CannotSave(String_Constants::LclString_DocumentIsDamaged());
     case SQLITE_READONLY: return CannotWrite(EACCES, true);
+    // SQLite's memory is bounded while it reads the old document.
+    case SQLITE_NOMEM:
+        if (connection && connection->MemoryBounded())
+            return CannotSave(String_Constants::LclString_DocumentNeedsTooMuchMemory());
+        break;
     case SQLITE_CANTOPEN:
         if (systemError != 0) return CannotWrite(systemError);
         break;

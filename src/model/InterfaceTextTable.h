@@ -224,3 +224,7 @@ KALVON_INTERFACE_TEXT(PartsLeftOut,
 // A save that found another file in its document's place, or the document
 // emptied.
 KALVON_INTERFACE_TEXT(FileIsNoLongerAWorksheet, "The file is no longer a worksheet document.")
+// An opening or a save whose reading of the document took more memory than
+// one of its size takes.
+KALVON_INTERFACE_TEXT(DocumentNeedsTooMuchMemory,
+                      "The document needs more memory than a document of its size: it may be damaged.")

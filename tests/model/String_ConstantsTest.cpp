@@ -225,6 +225,8 @@ const ExpectedText kExpected[] = {
      "The document was saved, but {count} of its parts, which this version of Kalvon does not use, could not be "
      "kept: {names}."},
     {"FileIsNoLongerAWorksheet", &LclString_FileIsNoLongerAWorksheet, "The file is no longer a worksheet document."},
+    {"DocumentNeedsTooMuchMemory", &LclString_DocumentNeedsTooMuchMemory,
+     "The document needs more memory than a document of its size: it may be damaged."},
 };
 
 // Leaves no translation and the usual language behind.

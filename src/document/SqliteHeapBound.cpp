@@ -1,0 +1,25 @@
+#include "document/SqliteHeapBound.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <limits>
+
+SqliteHeapBound::SqliteHeapBound(std::uint64_t bytes)
+    : hard_(sqlite3_hard_heap_limit64(-1)), soft_(sqlite3_soft_heap_limit64(-1))
+{
+    constexpr auto most = static_cast<std::uint64_t>(std::numeric_limits<sqlite3_int64>::max());
+    const auto used = static_cast<std::uint64_t>(sqlite3_memory_used());
+    std::uint64_t limit = bytes > most - used ? most : used + bytes;
+    if (hard_ > 0) limit = std::min(limit, static_cast<std::uint64_t>(hard_));
+    // Setting the hard bound lowers the soft one to it, where SQLite gives
+    // back the memory of cached pages before it takes more.
+    sqlite3_hard_heap_limit64(static_cast<sqlite3_int64>(limit));
+}
+
+SqliteHeapBound::~SqliteHeapBound()
+{
+    // The hard bound first: the soft one is never set above it.
+    sqlite3_hard_heap_limit64(hard_);
+    sqlite3_soft_heap_limit64(soft_);
+}

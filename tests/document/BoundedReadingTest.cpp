@@ -1,0 +1,369 @@
+// What a document makes the program read and hold is bounded by the file:
+// a table whose tree leads back to a page it has been through, and rows
+// whose values share their pages, are found damaged at once; a connection
+// that reads a file over and over is stopped by a bound on the bytes read;
+// SQLite's memory is bounded by the file's size. Documents as costly as a
+// document may be still open and save.
+
+#include <gtest/gtest.h>
+
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "document/DocumentConnection.h"
+#include "document/DocumentFileSystem.h"
+#include "document/DocumentTestFiles.h"
+#include "document/WorksheetDocument.h"
+#include "model/DocumentLimits.h"
+#include "model/MainWindowModel.h"
+#include "model/RowTag.h"
+
+namespace {
+
+// How an opening refuses a damaged document, in SQLite's words.
+const std::string Damaged = "database disk image is malformed";
+
+// How it refuses one whose reading takes more memory than its size allows.
+const std::string NeedsTooMuchMemory = "The document needs more memory than a document of its size: it may be damaged.";
+
+std::uint32_t Get(const std::string& bytes, std::size_t at, int size)
+{
+    std::uint32_t value = 0;
+    for (int i = 0; i < size; ++i) value = value << 8 | static_cast<unsigned char>(bytes.at(at + i));
+    return value;
+}
+
+void Put(std::string& bytes, std::size_t at, std::uint64_t value, int size)
+{
+    for (int i = 0; i < size; ++i) bytes.at(at + i) = static_cast<char>(value >> (8 * (size - 1 - i)));
+}
+
+// SQLite's variable-length number.
+std::string Varint(std::uint64_t value)
+{
+    std::string bytes;
+    do {
+        bytes.insert(bytes.begin(), static_cast<char>((value & 0x7F) | (bytes.empty() ? 0 : 0x80)));
+        value >>= 7;
+    } while (value != 0);
+    return bytes;
+}
+
+// A varint at bytes[at]: its value, and at moves past it.
+std::uint64_t ReadVarint(const std::string& bytes, std::size_t& at)
+{
+    std::uint64_t value = 0;
+    for (int i = 0; i < 8; ++i) {
+        const auto byte = static_cast<unsigned char>(bytes.at(at++));
+        value = value << 7 | (byte & 0x7F);
+        if ((byte & 0x80) == 0) return value;
+    }
+    return value << 8 | static_cast<unsigned char>(bytes.at(at++));
+}
+
+// A table's root page in a database file, and the file's page size.
+struct Tree {
+    std::int64_t root = 0;
+    std::int64_t pageSize = 0;
+    // Where the root page starts in the file.
+    std::size_t Start() const { return static_cast<std::size_t>((root - 1) * pageSize); }
+};
+
+Tree TreeOf(const std::string& file, const std::string& table)
+{
+    SQLite::Database db(file);
+    SQLite::Statement root(db, "SELECT rootpage FROM sqlite_schema WHERE name = ?");
+    root.bind(1, table);
+    EXPECT_TRUE(root.executeStep());
+    return {root.getColumn(0).getInt64(), db.execAndGet("PRAGMA page_size").getInt64()};
+}
+
+// Saves a document of items texts of textBytes letters each, and puts it
+// in pages of pageSize bytes. Its path.
+std::string SaveTexts(const std::string& file, int items, std::size_t textBytes, int pageSize)
+{
+    MainWindowModel window;
+    window.SetDefaultPageValues();
+    for (int i = 0; i < items; ++i) {
+        auto record = ItemOf("Text");
+        record.Item_1_Content = std::string(textBytes, static_cast<char>('a' + i % 26));
+        AddRecord(window, record);
+    }
+    WorksheetDocument document;
+    EXPECT_TRUE(document.SaveAs_WorksheetToFile(window, file).ok);
+    RunSql(document.theWorksheetDBFilePath, "PRAGMA page_size=" + std::to_string(pageSize) + "; VACUUM");
+    return document.theWorksheetDBFilePath;
+}
+
+// Rewrites the interior root page of table so that its right-most branch
+// leads to the page that right gives (of the root's page and its first
+// branch's), and, when each is given, each other branch to the page that
+// each gives.
+void Rebranch(const std::string& file, const std::string& table,
+              const std::function<std::uint32_t(std::uint32_t root, std::uint32_t first)>& each,
+              const std::function<std::uint32_t(std::uint32_t root, std::uint32_t first)>& right)
+{
+    const Tree tree = TreeOf(file, table);
+    std::string bytes = ReadBytes(file);
+    const std::size_t page = tree.Start();
+    ASSERT_EQ(bytes.at(page), 0x05) << "the root of " << table << " is no interior page";
+    const std::uint32_t cells = Get(bytes, page + 3, 2);
+    const auto root = static_cast<std::uint32_t>(tree.root);
+    const std::uint32_t first = Get(bytes, page + Get(bytes, page + 12, 2), 4);
+    for (std::uint32_t i = 0; each && i < cells; ++i)
+        Put(bytes, page + Get(bytes, page + 12 + 2 * i, 2), each(root, first), 4);
+    Put(bytes, page + 8, right(root, first), 4);
+    WriteBytes(file, bytes);
+}
+
+// A leaf page of a table's tree holding cells, each whole.
+std::string LeafPage(std::int64_t pageSize, const std::vector<std::string>& cells)
+{
+    std::string page(static_cast<std::size_t>(pageSize), '\0');
+    page[0] = 0x0D;
+    Put(page, 3, cells.size(), 2);
+    std::size_t end = page.size();
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        end -= cells[i].size();
+        page.replace(end, cells[i].size(), cells[i]);
+        Put(page, 8 + 2 * i, end, 2);
+    }
+    Put(page, 5, end, 2);
+    return page;
+}
+
+// The bytes of a record of payload bytes that SQLite keeps on a leaf page of
+// a table of pageSize bytes, the rest going to pages of their own: SQLite's
+// own rule.
+std::size_t LocalBytes(std::uint64_t payload, std::int64_t pageSize)
+{
+    const auto usable = static_cast<std::uint64_t>(pageSize);
+    const std::uint64_t most = usable - 35;
+    if (payload <= most) return payload;
+    const std::uint64_t least = (usable - 12) * 32 / 255 - 23;
+    const std::uint64_t local = least + (payload - least) % (usable - 4);
+    return local <= most ? local : least;
+}
+
+class BoundedReadingTest : public DocumentFileTest {
+protected:
+    // Opening file is refused with the one message, and shows nothing.
+    static void ExpectOpenRefused(const std::string& file, const std::string& message)
+    {
+        SCOPED_TRACE(file);
+        MainWindowModel window;
+        WorksheetDocument document;
+        const auto result = document.WorksheetFile_Open(file, window);
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.messages, std::vector<std::string>{message});
+        EXPECT_EQ(window.LB_WorksheetItems.ListCount(), 0);
+        EXPECT_FALSE(document.HasFile());
+    }
+};
+
+// A damaged tree that leads to one leaf many times gives its rows again and
+// again; read in storage order their row ids no longer rise, and the file
+// is refused at once, never shown as more items than it holds. One whose
+// root is its own right-most branch is refused as soon, after reading the
+// file about once (a damaged file was read over and over until SQLite
+// found its tree too deep).
+TEST_F(BoundedReadingTest, ATableWhoseTreeLeadsBackToAPageIsRefusedAtOnce)
+{
+    const int items = 40;
+    using Branch = std::function<std::uint32_t(std::uint32_t root, std::uint32_t first)>;
+    struct Case {
+        const char* name;
+        // The items' texts: a few rows to a leaf, or each text on pages of
+        // its own, more than SQLite keeps in memory while it reads the
+        // rows, so that every visit of a leaf reads them anew.
+        std::size_t textBytes;
+        Branch each;
+        Branch right;
+    };
+    const Case cases[] = {
+        {"one-leaf-many-times.klvn", 150, [](std::uint32_t, std::uint32_t first) { return first; },
+         [](std::uint32_t, std::uint32_t first) { return first; }},
+        {"its-own-branch.klvn", 20'000, nullptr, [](std::uint32_t root, std::uint32_t) { return root; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = SaveTexts(folder.File(c.name), items, c.textBytes, 1024);
+        {
+            MainWindowModel sound;
+            ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(file, sound).ok);
+            ASSERT_EQ(sound.LB_WorksheetItems.ListCount(), items);
+        }
+        Rebranch(file, "Data", c.each, c.right);
+        const std::uint64_t before = DocumentFileSystem::BytesRead();
+        ExpectOpenRefused(file, Damaged);
+        EXPECT_LE(DocumentFileSystem::BytesRead() - before, 2 * ReadBytes(file).size());
+    }
+}
+
+// The one cell of the leaf that is the root of table: its payload's size,
+// and what follows its row id (the bytes kept on the page and the number of
+// the first page of the rest).
+struct OnlyCell {
+    std::uint64_t payload = 0;
+    std::string rest;
+};
+
+OnlyCell OnlyCellOf(const std::string& file, const std::string& table)
+{
+    const Tree tree = TreeOf(file, table);
+    const std::string bytes = ReadBytes(file);
+    const std::size_t page = tree.Start();
+    EXPECT_EQ(bytes.at(page), 0x0D);
+    EXPECT_EQ(Get(bytes, page + 3, 2), 1u);
+    std::size_t at = page + Get(bytes, page + 8, 2);
+    OnlyCell cell;
+    cell.payload = ReadVarint(bytes, at);
+    ReadVarint(bytes, at);
+    const std::size_t local = LocalBytes(cell.payload, tree.pageSize);
+    cell.rest = bytes.substr(at, local + (local < cell.payload ? 4 : 0));
+    return cell;
+}
+
+// Records of a damaged file may share the pages that hold their values:
+// the file then seems to hold far more than its size. What an opening
+// takes of the values is bounded by the file: such a file is refused as
+// damaged, never shown as more text than it holds.
+TEST_F(BoundedReadingTest, RowsWhoseValuesShareTheirPagesAreRefusedBeforeTheyTakeMoreThanTheFile)
+{
+    const std::size_t textBytes = 1 << 20;
+    const std::string file = SaveTexts(folder.File("shared.klvn"), 1, textBytes, 65536);
+    // Seven rows of the one record, each leading to its pages.
+    const OnlyCell cell = OnlyCellOf(file, "Data");
+    std::vector<std::string> cells;
+    for (std::uint64_t rowid = 1; rowid <= 7; ++rowid)
+        cells.push_back(Varint(cell.payload) + Varint(rowid) + cell.rest);
+    const Tree tree = TreeOf(file, "Data");
+    WritePage(file, tree.root, tree.pageSize, LeafPage(tree.pageSize, cells));
+    ASSERT_LT(ReadBytes(file).size(), 2 * textBytes);
+
+    ExpectOpenRefused(file, Damaged);
+}
+
+// SQLite's memory, while a connection reads a file from outside, is bounded
+// by the file's size: a statement that takes more fails for want of memory,
+// and the bound SQLite had before holds again once the connection is
+// closed. SQLite takes no record larger than the file, and parses a schema
+// of the largest a document holds within the bound; a lower bound set
+// before holds, and an opening that needs more memory than it allows is
+// refused in the program's words.
+TEST_F(BoundedReadingTest, SQLitesMemoryWhileItReadsADocumentIsBoundedByTheFilesSize)
+{
+    const std::string file = MakeDocument("small.klvn");
+    const sqlite3_int64 hard = sqlite3_hard_heap_limit64(-1);
+    const sqlite3_int64 soft = sqlite3_soft_heap_limit64(-1);
+    const std::uint64_t bound = DocumentConnection::MemoryFor(ReadBytes(file).size());
+    ASSERT_LT(bound, std::uint64_t{48} << 20);
+    const std::string value = "randomblob(" + std::to_string(bound / 3) + ")";
+    {
+        DocumentConnection connection(file, DocumentConnection::Use::Reading);
+        EXPECT_GT(sqlite3_hard_heap_limit64(-1), 0);
+        connection.Db().execAndGet("SELECT length(" + value + ")");
+        try {
+            connection.Db().execAndGet("SELECT " + value + ", " + value + ", " + value + ", " + value);
+            ADD_FAILURE() << "took more than the bound";
+        } catch (const SQLite::Exception& e) {
+            EXPECT_EQ(e.getErrorCode(), SQLITE_NOMEM);
+        }
+    }
+    EXPECT_EQ(sqlite3_hard_heap_limit64(-1), hard);
+    EXPECT_EQ(sqlite3_soft_heap_limit64(-1), soft);
+
+    // A row of two values of 9 MB each, read where SQLite may take 8 MB.
+    const std::string large = MakeDocument("large.klvn");
+    RunSql(large,
+           "UPDATE Data SET Item_1_Content = printf('%.*c', 9000000, 'a'), Item_2_Content = "
+           "printf('%.*c', 9000000, 'b') WHERE ID = 1");
+    const sqlite3_int64 lower = sqlite3_memory_used() + (std::int64_t{8} << 20);
+    sqlite3_hard_heap_limit64(lower);
+    ExpectOpenRefused(large, NeedsTooMuchMemory);
+    EXPECT_EQ(sqlite3_hard_heap_limit64(hard), lower);
+    sqlite3_soft_heap_limit64(soft);
+    MainWindowModel window;
+    EXPECT_TRUE(WorksheetDocument().WorksheetFile_Open(large, window).ok);
+}
+
+// Whatever a statement on a connection to a file from outside does, SQLite
+// reads no more of the file than a few times its size: past that, a read
+// fails as one of a damaged file. So for the document a save attaches to
+// carry what a later version added.
+TEST_F(BoundedReadingTest, AConnectionReadsAFileFromOutsideNoMoreThanAFewTimesItsSize)
+{
+    // A text larger than the pages SQLite keeps in memory: each read of it
+    // reads the file again.
+    const std::string file = SaveTexts(folder.File("read-often.klvn"), 1, 3'000'000, 4096);
+    const auto size = static_cast<std::uint64_t>(ReadBytes(file).size());
+    const std::uint64_t bound = DocumentConnection::ReadsPerFileByte * size + DocumentConnection::ReadSpareBytes;
+    const std::string newFile = folder.File("new.klvn");
+    WriteBytes(newFile, "");
+    struct Case {
+        const char* name;
+        DocumentConnection::Use use;
+        const char* table;
+    };
+    for (const Case& c : {Case{"reading", DocumentConnection::Use::Reading, "main.Data"},
+                          Case{"attached", DocumentConnection::Use::Writing, "old.Data"}}) {
+        SCOPED_TRACE(c.name);
+        DocumentConnection connection(c.use == DocumentConnection::Use::Reading ? file : newFile, c.use);
+        if (c.use == DocumentConnection::Use::Writing) connection.AttachToCopyFrom(file, "old");
+        const std::uint64_t before = DocumentFileSystem::BytesRead();
+        int reads = 0;
+        try {
+            for (; reads < 200; ++reads)
+                connection.Db().execAndGet(std::string("SELECT length(CAST(Item_1_Content AS BLOB)) FROM ") + c.table);
+            ADD_FAILURE() << "read " << reads << " times";
+        } catch (const SQLite::Exception& e) {
+            EXPECT_EQ(e.getErrorCode(), SQLITE_CORRUPT) << e.what();
+        }
+        EXPECT_GT(reads, 5);
+        EXPECT_LE(DocumentFileSystem::BytesRead() - before, bound);
+    }
+}
+
+// The bound on SQLite's memory leaves room for what a document may hold: a
+// schema as costly to parse as the bounds on its length allow (triggers of
+// long lists of VALUES, which SQLite takes some 130 times their length to
+// read) opens, saves with what a later version added, and opens again.
+TEST_F(BoundedReadingTest, ASchemaAsCostlyToParseAsADocumentMayHoldOpensAndSaves)
+{
+    const std::string file = MakeDocument("costly-schema.klvn");
+    const int triggers = 16;
+    const std::size_t statementBytes = 60'000;
+    std::string sql = "CREATE TABLE Later (Value INTEGER);";
+    for (int t = 0; t < triggers; ++t) {
+        std::string trigger = "CREATE TRIGGER t" + std::to_string(t) +
+                              " AFTER INSERT ON Later BEGIN INSERT INTO Later VALUES (1)";
+        while (trigger.size() < statementBytes - 10) trigger += ",(1)";
+        sql += trigger + "; END;";
+    }
+    RunSql(file, sql);
+    const std::int64_t schemaBytes =
+        SQLite::Database(file).execAndGet("SELECT sum(length(sql)) FROM sqlite_schema").getInt64();
+    ASSERT_GT(schemaBytes, 950'000);
+    ASSERT_LT(schemaBytes, static_cast<std::int64_t>(DocumentLimits::MaxSchemaBytes));
+
+    MainWindowModel window;
+    WorksheetDocument document;
+    const auto opened = document.WorksheetFile_Open(file, window);
+    ASSERT_TRUE(opened.ok) << ::testing::PrintToString(opened.messages);
+    window.ContentsChanged = true;
+    const auto saved = document.Save_WorksheetToFile(window);
+    ASSERT_TRUE(saved.ok) << ::testing::PrintToString(saved.messages);
+    EXPECT_EQ(saved.messages, std::vector<std::string>{});
+    MainWindowModel reopened;
+    ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(file, reopened).ok);
+    EXPECT_EQ(ItemsOf(reopened), (std::vector<std::string>{"Text", "Group"}));
+    EXPECT_EQ(SQLite::Database(file).execAndGet("SELECT count(*) FROM sqlite_schema WHERE type = 'trigger'").getInt(),
+              triggers);
+}
+
+}  // namespace
