@@ -65,6 +65,19 @@ inline void RunSql(const std::string& path, const std::string& sql)
     db.exec(sql);
 }
 
+// Sets a column of the entry name of file's schema (its statement, "sql",
+// or its type, "type") to value, as another program could write it.
+inline void RewriteSchemaEntry(const std::string& file, const std::string& name, const std::string& column,
+                               const std::string& value)
+{
+    SQLite::Database db(file, SQLite::OPEN_READWRITE);
+    db.exec("PRAGMA writable_schema = ON");
+    SQLite::Statement edit(db, "UPDATE sqlite_schema SET " + column + " = ? WHERE name = ?");
+    edit.bind(1, value);
+    edit.bind(2, name);
+    edit.exec();
+}
+
 // The numbers 1 to count, as a table to select from.
 inline std::string Numbers(int count)
 {

@@ -243,12 +243,7 @@ private:
 // another program could write it.
 void EditSchema(const std::string& file, const std::string& table, const std::string& statement)
 {
-    SQLite::Database db(file, SQLite::OPEN_READWRITE);
-    db.exec("PRAGMA writable_schema = ON");
-    SQLite::Statement edit(db, "UPDATE sqlite_schema SET sql = ? WHERE name = ?");
-    edit.bind(1, statement);
-    edit.bind(2, table);
-    edit.exec();
+    RewriteSchemaEntry(file, table, "sql", statement);
 }
 
 // A table of a later version that cannot be carried for what the old file

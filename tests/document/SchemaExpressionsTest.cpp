@@ -24,8 +24,8 @@ class SchemaExpressionsTest : public DocumentFileTest {};
 // one the table has.
 void EditSchema(const std::string& file, const std::string& table, std::string statement)
 {
-    SQLite::Database db(file, SQLite::OPEN_READWRITE);
     if (statement.starts_with(",")) {
+        SQLite::Database db(file);
         SQLite::Statement stored(db, "SELECT sql FROM sqlite_schema WHERE name = ?");
         stored.bind(1, table);
         if (stored.executeStep()) {
@@ -33,23 +33,7 @@ void EditSchema(const std::string& file, const std::string& table, std::string s
             statement = whole.insert(whole.rfind(')'), statement);
         }
     }
-    db.exec("PRAGMA writable_schema = ON");
-    SQLite::Statement edit(db, "UPDATE sqlite_schema SET sql = ? WHERE name = ?");
-    edit.bind(1, statement);
-    edit.bind(2, table);
-    edit.exec();
-}
-
-// Gives the entry name of file's schema the type type, as another program
-// could write it.
-void RetypeSchema(const std::string& file, const std::string& name, const std::string& type)
-{
-    SQLite::Database db(file, SQLite::OPEN_READWRITE);
-    db.exec("PRAGMA writable_schema = ON");
-    SQLite::Statement retype(db, "UPDATE sqlite_schema SET type = ? WHERE name = ?");
-    retype.bind(1, type);
-    retype.bind(2, name);
-    retype.exec();
+    RewriteSchemaEntry(file, table, "sql", statement);
 }
 
 bool HasColumn(const std::string& file, const std::string& table, const std::string& column)
@@ -79,7 +63,7 @@ TEST_F(SchemaExpressionsTest, AnOlderDocumentOpensWithoutComputingAGeneratedColu
         const std::string file = MakeDocument(std::string("older-") + type + ".klvn");
         RunSql(file, "ALTER TABLE Data DROP COLUMN Height; CREATE TABLE G (a, b, g AS (a IN (" + terms +
                          ")) NOT NULL); INSERT INTO G (a, b) SELECT x, -x FROM " + Numbers(Rows));
-        RetypeSchema(file, "G", type);
+        RewriteSchemaEntry(file, "G", "type", type);
         const std::string before = ReadBytes(file);
 
         MainWindowModel window;
