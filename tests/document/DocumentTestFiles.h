@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "document/DocumentConnection.h"
 #include "document/WorksheetDocument.h"
 #include "model/LB_WorksheetItems_Row.h"
 #include "model/MainWindowModel.h"
@@ -121,6 +122,30 @@ inline std::vector<std::string> ItemsOf(const MainWindowModel& window)
     for (std::int64_t row = 0; row < window.LB_WorksheetItems.ListCount(); ++row)
         items.push_back(RowRecordAt(window.LB_WorksheetItems, row)->Item);
     return items;
+}
+
+// Opens the older document at file, which holds a text and a group, into
+// window, then saves it in place: it reads whole and without a word, the
+// opening leaves the file as it was, and the save completes without a
+// word. The steps SQLite took to open it.
+inline std::uint64_t OpenUnchangedThenSave(const std::string& file, MainWindowModel& window)
+{
+    const std::string before = ReadBytes(file);
+    WorksheetDocument document;
+    const std::uint64_t steps = DocumentConnection::StepsRun();
+    const auto opened = document.WorksheetFile_Open(file, window);
+    const std::uint64_t taken = DocumentConnection::StepsRun() - steps;
+    EXPECT_TRUE(opened.ok) << ::testing::PrintToString(opened.messages);
+    EXPECT_TRUE(opened.messages.empty()) << ::testing::PrintToString(opened.messages);
+    EXPECT_EQ(ItemsOf(window), (std::vector<std::string>{"Text", "Group"}));
+    EXPECT_TRUE(ReadBytes(file) == before);
+    if (!opened.ok) return taken;
+
+    window.ContentsChanged = true;
+    const auto saved = document.Save_WorksheetToFile(window);
+    EXPECT_TRUE(saved.ok) << ::testing::PrintToString(saved.messages);
+    EXPECT_TRUE(saved.messages.empty()) << ::testing::PrintToString(saved.messages);
+    return taken;
 }
 
 // Saves a document of 40 texts of 3,000 letters at file: a change of all of

@@ -965,18 +965,8 @@ TEST_F(LaterTablesTest, AnOlderDocumentWhoseCheckWouldComputeAColumnOpensUnchang
            "ALTER TABLE Data DROP COLUMN Height; "
            "CREATE TABLE J (j TEXT); INSERT INTO J (j) VALUES ('not JSON')");
     EditSchema(file, "J", "CREATE TABLE J (j TEXT, a AS (json_extract(j, '$.a')) NOT NULL)");
-    const std::string before = ReadBytes(file);
     MainWindowModel window;
-    WorksheetDocument document;
-    const auto opened = document.WorksheetFile_Open(file, window);
-    ASSERT_TRUE(opened.ok) << ::testing::PrintToString(opened.messages);
-    EXPECT_TRUE(opened.messages.empty()) << ::testing::PrintToString(opened.messages);
-    EXPECT_EQ(ItemsOf(window), (std::vector<std::string>{"Text", "Group"}));
-    EXPECT_TRUE(ReadBytes(file) == before);
-
-    window.ContentsChanged = true;
-    const auto saved = document.Save_WorksheetToFile(window);
-    ASSERT_TRUE(saved.ok) << ::testing::PrintToString(saved.messages);
+    OpenUnchangedThenSave(file, window);
     SQLite::Database db(file);
     EXPECT_EQ(db.execAndGet("SELECT count(*) FROM pragma_table_info('Data') WHERE name = 'Height'").getInt(), 1);
     EXPECT_EQ(db.execAndGet("SELECT j FROM J").getString(), "not JSON");

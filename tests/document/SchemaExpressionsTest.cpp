@@ -64,23 +64,10 @@ TEST_F(SchemaExpressionsTest, AnOlderDocumentOpensWithoutComputingAGeneratedColu
         RunSql(file, "ALTER TABLE Data DROP COLUMN Height; CREATE TABLE G (a, b, g AS (a IN (" + terms +
                          ")) NOT NULL); INSERT INTO G (a, b) SELECT x, -x FROM " + Numbers(Rows));
         RewriteSchemaEntry(file, "G", "type", type);
-        const std::string before = ReadBytes(file);
 
         MainWindowModel window;
-        WorksheetDocument document;
-        const std::uint64_t steps = DocumentConnection::StepsRun();
-        const auto opened = document.WorksheetFile_Open(file, window);
         // Computing the column takes a step for each term at least.
-        EXPECT_LT(DocumentConnection::StepsRun() - steps, static_cast<std::uint64_t>(Terms * Rows / 4));
-        ASSERT_TRUE(opened.ok) << ::testing::PrintToString(opened.messages);
-        EXPECT_TRUE(opened.messages.empty()) << ::testing::PrintToString(opened.messages);
-        EXPECT_EQ(ItemsOf(window), (std::vector<std::string>{"Text", "Group"}));
-        EXPECT_TRUE(ReadBytes(file) == before);
-
-        window.ContentsChanged = true;
-        const auto saved = document.Save_WorksheetToFile(window);
-        ASSERT_TRUE(saved.ok) << ::testing::PrintToString(saved.messages);
-        EXPECT_TRUE(saved.messages.empty()) << ::testing::PrintToString(saved.messages);
+        EXPECT_LT(OpenUnchangedThenSave(file, window), static_cast<std::uint64_t>(Terms * Rows / 4));
         EXPECT_TRUE(HasColumn(file, "Data", "Height"));
         EXPECT_EQ(SQLite::Database(file).execAndGet("SELECT sum(a) + sum(b) + count(*) FROM G").getInt(), Rows);
     }

@@ -518,9 +518,7 @@ TEST_F(UntrustedDocumentTest, AnOlderDocumentOfALargeSchemaIsReadOnceAndGainsIts
            "ALTER TABLE Data DROP COLUMN Height; ALTER TABLE Data DROP COLUMN Width; "
            "ALTER TABLE Document DROP COLUMN ShowTaskSolution; " +
                views);
-    const std::string before = ReadBytes(file);
-
-    std::uint64_t steps = DocumentConnection::StepsRun();
+    const std::uint64_t steps = DocumentConnection::StepsRun();
     MainWindowModel currentWindow;
     ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(current, currentWindow).ok);
     const std::uint64_t currentSteps = DocumentConnection::StepsRun() - steps;
@@ -528,19 +526,7 @@ TEST_F(UntrustedDocumentTest, AnOlderDocumentOfALargeSchemaIsReadOnceAndGainsIts
     EXPECT_GE(currentSteps, StepsPerEntry * ShortViews);
 
     MainWindowModel window;
-    WorksheetDocument document;
-    steps = DocumentConnection::StepsRun();
-    const auto opened = document.WorksheetFile_Open(file, window);
-    EXPECT_LT(DocumentConnection::StepsRun() - steps, currentSteps + StepsPerEntry * ShortViews);
-    ASSERT_TRUE(opened.ok) << ::testing::PrintToString(opened.messages);
-    EXPECT_TRUE(opened.messages.empty()) << ::testing::PrintToString(opened.messages);
-    EXPECT_EQ(ItemsOf(window), (std::vector<std::string>{"Text", "Group"}));
-    EXPECT_TRUE(ReadBytes(file) == before);
-
-    window.ContentsChanged = true;
-    const auto saved = document.Save_WorksheetToFile(window);
-    ASSERT_TRUE(saved.ok) << ::testing::PrintToString(saved.messages);
-    EXPECT_TRUE(saved.messages.empty()) << ::testing::PrintToString(saved.messages);
+    EXPECT_LT(OpenUnchangedThenSave(file, window), currentSteps + StepsPerEntry * ShortViews);
     SQLite::Database db(file);
     EXPECT_EQ(
         db.execAndGet("SELECT count(*) FROM pragma_table_info('Data') WHERE name IN ('Height', 'Width')").getInt(), 2);
