@@ -159,15 +159,36 @@ Kind KindOf(const std::string& path, struct stat& st)
     return S_ISREG(st.st_mode) ? Kind::Regular : Kind::Other;
 }
 
+// Reads size bytes at offset: false when the file holds fewer there.
+bool ReadAt(int fd, void* buffer, std::size_t size, std::int64_t offset)
+{
+    auto* into = static_cast<char*>(buffer);
+    while (size > 0) {
+        const ssize_t got = ::pread(fd, into, size, static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        into += got;
+        offset += got;
+        size -= static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+// Reads the first size bytes of the file open as fd into header: false
+// unless the file holds them and they begin as every SQLite database file
+// does (its text, with the closing zero byte).
+bool ReadDatabaseStart(int fd, unsigned char* header, std::size_t size)
+{
+    static constexpr char magic[] = "SQLite format 3";
+    return size >= sizeof magic && ReadAt(fd, header, size, 0) && std::memcmp(header, magic, sizeof magic) == 0;
+}
+
 bool InWriteAheadLogMode(int fd)
 {
-    // The header of every SQLite file; bytes 18 and 19 are 2 in a file that
-    // keeps its latest content in a write-ahead log.
-    static constexpr char magic[] = "SQLite format 3";
+    // Bytes 18 and 19 of the header are 2 in a file that keeps its latest
+    // content in a write-ahead log.
     std::array<unsigned char, 20> header{};
-    if (::pread(fd, header.data(), header.size(), 0) != static_cast<ssize_t>(header.size())) return false;
-    if (std::memcmp(header.data(), magic, sizeof magic) != 0) return false;
-    return header[18] == 2 || header[19] == 2;
+    return ReadDatabaseStart(fd, header.data(), header.size()) && (header[18] == 2 || header[19] == 2);
 }
 
 // How much of a journal or log beside a document SQLite may be given to
@@ -193,21 +214,6 @@ std::uint32_t LittleEndian32(const unsigned char* p)
     return (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[1]} << 8) | p[0];
 }
 
-// Reads size bytes at offset: false when the file holds fewer there.
-bool ReadAt(int fd, void* buffer, std::size_t size, std::int64_t offset)
-{
-    auto* into = static_cast<char*>(buffer);
-    while (size > 0) {
-        const ssize_t got = ::pread(fd, into, size, static_cast<off_t>(offset));
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
-        into += got;
-        offset += got;
-        size -= static_cast<std::size_t>(got);
-    }
-    return true;
-}
-
 bool IsPowerOfTwoWithin(std::uint32_t value, std::uint32_t least, std::uint32_t most)
 {
     return value >= least && value <= most && (value & (value - 1)) == 0;
@@ -224,11 +230,9 @@ struct DatabaseHeader {
 
 DatabaseHeader ReadDatabaseHeader(int fd)
 {
-    static constexpr char magic[] = "SQLite format 3";
     std::array<unsigned char, 100> header{};
     DatabaseHeader read;
-    if (!ReadAt(fd, header.data(), header.size(), 0) || std::memcmp(header.data(), magic, sizeof magic) != 0)
-        return read;
+    if (!ReadDatabaseStart(fd, header.data(), header.size())) return read;
     const std::uint32_t size = (std::uint32_t{header[16]} << 8) | header[17];
     read.pageSize = size == 1 ? 65536 : IsPowerOfTwoWithin(size, 512, 32768) ? size : 0;
     if (read.pageSize != 0 && std::memcmp(&header[24], &header[92], 4) == 0) read.pages = BigEndian32(&header[28]);
@@ -447,12 +451,8 @@ bool LeftByAnEndedSave(int fd, const struct stat& opened)
     if (!S_ISREG(opened.st_mode) || opened.st_uid != ::geteuid()) return false;
     if (opened.st_size != 0) {
         if ((opened.st_mode & 07777) != (S_IRUSR | S_IWUSR)) return false;
-        // The header of every SQLite file, with its closing zero byte.
-        static constexpr char magic[] = "SQLite format 3";
-        std::array<char, sizeof magic> header{};
-        if (::pread(fd, header.data(), header.size(), 0) != static_cast<ssize_t>(header.size()) ||
-            std::memcmp(header.data(), magic, sizeof magic) != 0)
-            return false;
+        std::array<unsigned char, 16> header{};
+        if (!ReadDatabaseStart(fd, header.data(), header.size())) return false;
     }
     return SaveFile::Lock(fd) == SaveFile::Locked::Taken;
 }

@@ -64,17 +64,14 @@ public:
     // Throws SQLite::Exception. The texts read of its cells count against
     // taking, when given.
     Query(SQLite::Database& db, const std::string& sql, Taking* taking = nullptr)
-        : db_(db.getHandle()),
-          prepared_(SqliteStatement::Prepare(db_, sql)),
-          statement_(prepared_.get()),
-          taking_(taking)
+        : db_(db.getHandle()), statement_(SqliteStatement::Prepare(db_, sql)), taking_(taking)
     {
     }
 
     // Binds a text to parameter 1 and on. Throws SQLite::Exception.
     void Bind(int parameter, std::string_view text)
     {
-        const int bound = sqlite3_bind_text(statement_, parameter, text.data(), static_cast<int>(text.size()),
+        const int bound = sqlite3_bind_text(statement_.get(), parameter, text.data(), static_cast<int>(text.size()),
                                             SQLITE_TRANSIENT);
         if (bound != SQLITE_OK) throw SQLite::Exception(db_, bound);
     }
@@ -82,7 +79,7 @@ public:
     // Steps to the next row; false after the last. Throws SQLite::Exception.
     bool Step()
     {
-        const int stepped = sqlite3_step(statement_);
+        const int stepped = sqlite3_step(statement_.get());
         if (stepped == SQLITE_ROW) return true;
         if (stepped == SQLITE_DONE) return false;
         throw SQLite::Exception(db_, stepped);
@@ -91,9 +88,10 @@ public:
     // The result's column of that name in any letter case, or -1.
     int Column(std::string_view name) const
     {
-        const int count = sqlite3_column_count(statement_);
+        const int count = sqlite3_column_count(statement_.get());
         for (int i = 0; i < count; ++i)
-            if (const char* column = sqlite3_column_name(statement_, i); column && Text::EqualsIgnoreCase(column, name))
+            if (const char* column = sqlite3_column_name(statement_.get(), i);
+                column && Text::EqualsIgnoreCase(column, name))
                 return i;
         return -1;
     }
@@ -104,14 +102,14 @@ public:
     // come to more than the opening may take of it.
     std::string_view Text(int column) const
     {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_.get(), column));
         if (!text) {
             // SQLite gives no text for a value it could not convert for want of memory.
-            if (sqlite3_column_type(statement_, column) != SQLITE_NULL)
+            if (sqlite3_column_type(statement_.get(), column) != SQLITE_NULL)
                 throw SQLite::Exception(sqlite3_errstr(SQLITE_NOMEM), SQLITE_NOMEM);
             return {};
         }
-        const auto bytes = static_cast<std::size_t>(sqlite3_column_bytes(statement_, column));
+        const auto bytes = static_cast<std::size_t>(sqlite3_column_bytes(statement_.get(), column));
         if (taking_) {
             if (bytes > taking_->most - std::min(taking_->bytes, taking_->most))
                 throw SQLite::Exception(sqlite3_errstr(SQLITE_CORRUPT), SQLITE_CORRUPT);
@@ -122,13 +120,11 @@ public:
 
     // SQLite's own conversion: a number's text gives the number, NULL 0, and
     // a value beyond 64 bits the nearest end.
-    std::int64_t Integer(int column) const { return sqlite3_column_int64(statement_, column); }
+    std::int64_t Integer(int column) const { return sqlite3_column_int64(statement_.get(), column); }
 
 private:
     sqlite3* db_;
-    SqliteStatement::Prepared prepared_;
-    // The statement prepared_ holds.
-    sqlite3_stmt* statement_;
+    SqliteStatement::Prepared statement_;
     Taking* taking_;
 };
 
