@@ -830,9 +830,10 @@ enum class Expected { Saved, Refused, Either };
 // writes, and reports the save's time (the opening's and the memory of
 // both as counters). A document that opens must save; one that does not,
 // where expected says so, is refused by the save too. Where memoryMB is
-// given, the program may take no more memory than that.
+// given, the program may take no more memory than that. Each copy is given a
+// sparse tail of tailBytes (which costs neither room nor time to copy).
 void OpenAndSave(benchmark::State& state, const std::function<bool(const std::string&)>& make,
-                 Expected expected = Expected::Saved, std::int64_t memoryMB = 0)
+                 Expected expected = Expected::Saved, std::int64_t memoryMB = 0, std::uint64_t tailBytes = 0)
 {
     Folder folder;
     const std::string original = (folder.path / "Original.klvn").string();
@@ -844,6 +845,7 @@ void OpenAndSave(benchmark::State& state, const std::function<bool(const std::st
     OpenedAndSaved last;
     for (auto _ : state) {
         std::filesystem::copy_file(original, file, std::filesystem::copy_options::overwrite_existing);
+        if (tailBytes != 0) std::filesystem::resize_file(file, std::filesystem::file_size(file) + tailBytes);
         last = OpenAndSaveInAChild(file, (folder.path / "report").string(), memoryMB);
         const bool refused = expected == Expected::Refused;
         if (!last.ok || (expected != Expected::Either && (last.opened == refused || last.saved == refused))) {
@@ -1055,29 +1057,44 @@ void BM_OpenAndSaveLongParse(benchmark::State& state)
 }
 BENCHMARK(BM_OpenAndSaveLongParse)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
-// Documents of two items, in pages of 64 KB, whose table Data's root page
-// is rewritten as a damaged disk or a crafted file may leave it: each of
-// its cells, and its right child, points to the one leaf that holds both
-// records, which a reading that takes the tree as it stands gives again and
-// again. Whether one opens is a matter of the version (a damaged file may
-// be read as it stands, or refused); the program may take no more than 2
-// GB of memory with it.
+// Documents whose table Data is damaged as a damaged disk or a crafted file
+// may leave it: its root page rewritten so that each of its cells, and its
+// right child, points to one leaf, which a reading that takes the tree as it
+// stands gives again and again; or its rows rewritten so that all share the
+// pages of one value. Some with later columns that take SQLite's names for a
+// row id (rowid, _rowid_, oid), or rebuilt without row ids, some with a
+// sparse tail of gigabytes (which costs nothing on a disk or in an archive).
+// Whether one opens is a matter of the version (a damaged file may be read as
+// it stands, or refused); the program may take no more than 2 GB of memory
+// with it.
 struct RepeatedLeaf {
     const char* name;
+    int items;
     std::int64_t itemBytes;
+    std::size_t pageBytes;
+    // Pointers to the one leaf; or, where sharedRows is given, rows that all
+    // share the first item's value.
     int pointers;
+    int sharedRows = 0;
+    enum class Later { None, RowidColumns, WithoutRowids } later = Later::None;
+    std::uint64_t tailBytes = 0;
 };
 
 const std::vector<RepeatedLeaf>& RepeatedLeaves()
 {
+    using Later = RepeatedLeaf::Later;
+    constexpr std::uint64_t GiB = std::uint64_t{1} << 30;
     static const std::vector<RepeatedLeaf> documents = {
-        {"2 items of 1 MB, 41 pointers to their leaf", 1 << 20, 41},
-        {"2 items of 7 MB, 3,000 pointers to their leaf", 7 << 20, 3000},
+        {"2 items of 1 MB, 41 pointers to their leaf", 2, 1 << 20, 65536, 41},
+        {"2 items of 7 MB, 3,000 pointers to their leaf", 2, 7 << 20, 65536, 3000},
+        {"10 items, row id columns, 400 pointers to their leaf", 10, 150, 4096, 400, 0, Later::RowidColumns},
+        {"10 items, no row ids, 400 pointers to their leaf", 10, 150, 4096, 400, 0, Later::WithoutRowids},
+        {"2 items of 7 MB, row id columns, 3,000 pointers, 8 GB tail", 2, 7 << 20, 65536, 3000, 0, Later::RowidColumns,
+         8 * GiB},
+        {"400 rows sharing one value of 7 MB, 64 GB tail", 1, 7 << 20, 65536, 0, 400, Later::None, 64 * GiB},
     };
     return documents;
 }
-
-constexpr std::size_t LargePageBytes = 65536;
 
 std::uint32_t BigEndian32(const unsigned char* bytes)
 {
@@ -1089,52 +1106,118 @@ void PutBigEndian(unsigned char* bytes, std::uint32_t value, int count)
     for (int i = count - 1; i >= 0; --i, value >>= 8) bytes[i] = static_cast<unsigned char>(value & 0xFF);
 }
 
-// Rewrites the root page root of a table in the file, of pages of 64 KB,
-// as an interior page whose pointers cells and right child all point to
-// the leaf that holds its records (a root that is itself the leaf is
-// copied to a page added at the end of the file first). A table's interior
-// page: a header of 12 bytes (its kind 5, its number of cells at offset 3,
-// where its cells start at 5, its right child at 8), the offsets of its
-// cells, and each cell a child's page number and a row id as a varint.
-bool PointRootAtOneLeaf(const std::string& file, std::uint32_t root, int pointers)
+// SQLite's variable-length number, for values below 2^28.
+std::vector<unsigned char> Varint(std::uint32_t value)
+{
+    std::vector<unsigned char> bytes;
+    do {
+        bytes.insert(bytes.begin(), static_cast<unsigned char>((value & 0x7F) | (bytes.empty() ? 0 : 0x80)));
+        value >>= 7;
+    } while (value != 0);
+    return bytes;
+}
+
+// An interior page of a tree (kind 5 for a table's, 2 for one without row
+// ids) of pageBytes bytes: a header of 12 bytes (its kind, its number of
+// cells at offset 3, where its cells start at 5, its right child at 8), the
+// offsets of its cells, and each cell a child's page number and its key (a
+// row id, or a record of the integer 1).
+std::vector<unsigned char> InteriorPage(std::size_t pageBytes, bool rows, const std::vector<std::uint32_t>& children,
+                                        std::uint32_t right)
+{
+    std::vector<unsigned char> page(pageBytes, 0);
+    page[0] = rows ? 0x05 : 0x02;
+    PutBigEndian(&page[3], static_cast<std::uint32_t>(children.size()), 2);
+    PutBigEndian(&page[8], right, 4);
+    std::size_t content = pageBytes;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        std::vector<unsigned char> cell(4);
+        PutBigEndian(cell.data(), children[i], 4);
+        const std::vector<unsigned char> key = rows ? Varint(static_cast<std::uint32_t>(i + 2))
+                                                    : std::vector<unsigned char>{3, 2, 1, 1};
+        cell.insert(cell.end(), key.begin(), key.end());
+        content -= cell.size();
+        std::copy(cell.begin(), cell.end(), page.begin() + static_cast<std::ptrdiff_t>(content));
+        PutBigEndian(&page[12 + 2 * i], static_cast<std::uint32_t>(content), 2);
+    }
+    PutBigEndian(&page[5], static_cast<std::uint32_t>(content), 2);
+    return page;
+}
+
+// Rewrites the root page root of a table in the file as an interior page
+// whose pointers cells and right child all point to one leaf: the root's
+// first child, or, where the root is itself the leaf, a copy of it added at
+// the end of the file. Or, where sharedRows is given, makes the table's
+// rows that many records of its first row's value, each on a leaf of its
+// own (a value of megabytes leaves room for no other), all pointing to
+// that value's pages, under a root that points to each leaf.
+bool RewriteTree(const std::string& file, std::uint32_t root, std::size_t pageBytes, int pointers, int sharedRows)
 {
     std::vector<unsigned char> bytes;
     {
         std::ifstream in(file, std::ios::binary);
         bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    const std::size_t pages = bytes.size() / LargePageBytes;
+    const std::size_t pages = bytes.size() / pageBytes;
     if (root < 2 || root > pages) return false;
-    const std::size_t at = (root - 1) * LargePageBytes;
-    std::uint32_t leaf = 0;
-    if (bytes[at] == 0x0D) {
-        bytes.insert(bytes.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at),
-                     bytes.begin() + static_cast<std::ptrdiff_t>(at + LargePageBytes));
-        leaf = static_cast<std::uint32_t>(pages + 1);
-        // The file's size in pages, in its header.
-        PutBigEndian(&bytes[28], leaf, 4);
-    } else if (bytes[at] == 0x05) {
-        const std::size_t firstCell = std::size_t{bytes[at + 12]} << 8 | bytes[at + 13];
-        leaf = BigEndian32(&bytes[at + firstCell]);
+    const std::size_t at = (root - 1) * pageBytes;
+    const unsigned char kind = bytes[at];
+    const bool rows = kind == 0x0D || kind == 0x05;
+    std::vector<std::uint32_t> children;
+    if (sharedRows > 0) {
+        if (kind != 0x0D) return false;
+        // The root's first cell: its payload's size, its row id, then what of
+        // it the page holds and the number of the first page of the rest.
+        const std::size_t cell = at + (std::size_t{bytes[at + 8]} << 8 | bytes[at + 9]);
+        std::size_t after = cell;
+        while (bytes[after] & 0x80) ++after;
+        ++after;
+        const std::vector<unsigned char> payload(bytes.begin() + static_cast<std::ptrdiff_t>(cell),
+                                                 bytes.begin() + static_cast<std::ptrdiff_t>(after));
+        std::size_t rest = after;
+        while (bytes[rest] & 0x80) ++rest;
+        ++rest;
+        const std::size_t end = at + pageBytes;
+        const std::vector<unsigned char> local(bytes.begin() + static_cast<std::ptrdiff_t>(rest),
+                                               bytes.begin() + static_cast<std::ptrdiff_t>(end));
+        for (int row = 0; row < sharedRows; ++row) {
+            std::vector<unsigned char> leaf(pageBytes, 0);
+            std::vector<unsigned char> record = payload;
+            const std::vector<unsigned char> rowid = Varint(static_cast<std::uint32_t>(row + 1));
+            record.insert(record.end(), rowid.begin(), rowid.end());
+            record.insert(record.end(), local.begin(), local.end());
+            const std::size_t start = pageBytes - record.size();
+            if (start < 12) return false;
+            leaf[0] = 0x0D;
+            PutBigEndian(&leaf[3], 1, 2);
+            PutBigEndian(&leaf[5], static_cast<std::uint32_t>(start), 2);
+            PutBigEndian(&leaf[8], static_cast<std::uint32_t>(start), 2);
+            std::copy(record.begin(), record.end(), leaf.begin() + static_cast<std::ptrdiff_t>(start));
+            children.push_back(static_cast<std::uint32_t>(bytes.size() / pageBytes + 1));
+            bytes.insert(bytes.end(), leaf.begin(), leaf.end());
+        }
+        const std::uint32_t right = children.back();
+        children.pop_back();
+        const std::vector<unsigned char> page = InteriorPage(pageBytes, true, children, right);
+        std::copy(page.begin(), page.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
     } else {
-        return false;
+        std::uint32_t leaf = 0;
+        if (kind == 0x0D || kind == 0x0A) {
+            bytes.insert(bytes.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                         bytes.begin() + static_cast<std::ptrdiff_t>(at + pageBytes));
+            leaf = static_cast<std::uint32_t>(pages + 1);
+        } else if (kind == 0x05 || kind == 0x02) {
+            const std::size_t firstCell = std::size_t{bytes[at + 12]} << 8 | bytes[at + 13];
+            leaf = BigEndian32(&bytes[at + firstCell]);
+        } else {
+            return false;
+        }
+        const std::vector<unsigned char> page = InteriorPage(
+            pageBytes, rows, std::vector<std::uint32_t>(static_cast<std::size_t>(pointers), leaf), leaf);
+        std::copy(page.begin(), page.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
     }
-    unsigned char* page = &bytes[at];
-    std::fill(page, page + LargePageBytes, 0);
-    page[0] = 0x05;
-    PutBigEndian(page + 3, static_cast<std::uint32_t>(pointers), 2);
-    PutBigEndian(page + 8, leaf, 4);
-    std::size_t content = LargePageBytes;
-    for (int i = 0; i < pointers; ++i) {
-        // Row ids that rise, below 16,384: two bytes of varint.
-        const auto rowid = static_cast<std::uint32_t>(i + 2);
-        content -= 6;
-        PutBigEndian(page + content, leaf, 4);
-        page[content + 4] = static_cast<unsigned char>(0x80 | (rowid >> 7));
-        page[content + 5] = static_cast<unsigned char>(rowid & 0x7F);
-        PutBigEndian(page + 12 + 2 * i, static_cast<std::uint32_t>(content), 2);
-    }
-    PutBigEndian(page + 5, static_cast<std::uint32_t>(content), 2);
+    // The file's size in pages, in its header.
+    PutBigEndian(&bytes[28], static_cast<std::uint32_t>(bytes.size() / pageBytes), 4);
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);
@@ -1145,7 +1228,7 @@ bool MakeRepeatedLeaf(const std::string& file, const RepeatedLeaf& damaged)
     MainWindowModel window;
     window.SetDefaultPageValues();
     ListBox& list = window.LB_WorksheetItems;
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < damaged.items; ++i) {
         list.AddRow("");
         auto record = std::make_shared<LB_WorksheetItems_Row>();
         record->Item = std::string(KindKeys::Text);
@@ -1156,13 +1239,28 @@ bool MakeRepeatedLeaf(const std::string& file, const RepeatedLeaf& damaged)
     std::int64_t root = 0;
     try {
         SQLite::Database db(file, SQLite::OPEN_READWRITE);
-        db.exec("PRAGMA journal_mode = DELETE; PRAGMA page_size = " + std::to_string(LargePageBytes) + "; VACUUM");
+        switch (damaged.later) {
+        case RepeatedLeaf::Later::None: break;
+        case RepeatedLeaf::Later::RowidColumns:
+            db.exec(
+                "ALTER TABLE Data ADD COLUMN rowid TEXT; ALTER TABLE Data ADD COLUMN _rowid_ TEXT; "
+                "ALTER TABLE Data ADD COLUMN oid TEXT");
+            break;
+        case RepeatedLeaf::Later::WithoutRowids: {
+            const std::string statement =
+                db.execAndGet("SELECT sql FROM sqlite_schema WHERE name = 'Data'").getString();
+            db.exec("CREATE TABLE Copy AS SELECT * FROM Data; DROP TABLE Data; " + statement +
+                    " WITHOUT ROWID; INSERT INTO Data SELECT * FROM Copy; DROP TABLE Copy");
+            break;
+        }
+        }
+        db.exec("PRAGMA journal_mode = DELETE; PRAGMA page_size = " + std::to_string(damaged.pageBytes) + "; VACUUM");
         root = db.execAndGet("SELECT rootpage FROM sqlite_schema WHERE name = 'Data'").getInt64();
     } catch (const SQLite::Exception& e) {
         fprintf(stderr, "%s\n", e.what());
         return false;
     }
-    return PointRootAtOneLeaf(file, static_cast<std::uint32_t>(root), damaged.pointers);
+    return RewriteTree(file, static_cast<std::uint32_t>(root), damaged.pageBytes, damaged.pointers, damaged.sharedRows);
 }
 
 void BM_OpenAndSaveRepeatedLeaf(benchmark::State& state)
@@ -1170,8 +1268,9 @@ void BM_OpenAndSaveRepeatedLeaf(benchmark::State& state)
     const RepeatedLeaf& damaged = RepeatedLeaves().at(static_cast<std::size_t>(state.range(0)));
     state.SetLabel(damaged.name);
     OpenAndSave(
-        state, [&](const std::string& file) { return MakeRepeatedLeaf(file, damaged); }, Expected::Either, 2048);
+        state, [&](const std::string& file) { return MakeRepeatedLeaf(file, damaged); }, Expected::Either, 2048,
+        damaged.tailBytes);
 }
-BENCHMARK(BM_OpenAndSaveRepeatedLeaf)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_OpenAndSaveRepeatedLeaf)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 }  // namespace

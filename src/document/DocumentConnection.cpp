@@ -2,13 +2,12 @@
 
 #include <sqlite3.h>
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 
 #include "document/DocumentFileSystem.h"
+#include "document/DocumentFiles.h"
 #include "document/DocumentTables.h"
 #include "model/DocumentLimits.h"
 #include "model/String_Constants.h"
@@ -24,26 +23,11 @@ constexpr int StepsPerCall = 1000;
 constexpr int SizeStepsPerCall = 100;
 // Another process writing the same file gets this long to finish.
 constexpr int BusyTimeoutMs = 2000;
-// SQLite reads each entry of a schema in 7 steps (3.40), so the read ends
-// soon after the most entries a document holds. A test holds a document of
-// that many to opening, should another version of SQLite take more.
-constexpr std::uint64_t SchemaStepsPerEntry = 8;
-// The steps of the statement that has SQLite read the schema.
-constexpr std::uint64_t SchemaSpareSteps = 1000;
-// A first look at a schema parses no statement of it past this many bytes:
-// SQLite's own statements fit (it parses the schema's table from one of 72
-// bytes, and can be built with no higher bound on a statement than 100).
-constexpr int LookStatementBytes = 100;
-// The steps in which the look sums up each entry's statement (12 in 3.40).
-constexpr std::uint64_t LookStepsPerEntry = 24;
-// The memory SQLite takes while it reads a file from outside, beyond a
-// schema: per byte of the file, and a base.
-constexpr std::uint64_t MemoryPerFileByte = 4;
-constexpr std::uint64_t MemoryBaseBytes = std::uint64_t{32} << 20;
-// The memory SQLite takes at the most per byte of a schema it parses (3.40:
-// 126 for triggers of lists of VALUES, 35 for lists of IN terms, 30 for
-// common table expressions), with room to spare.
-constexpr std::uint64_t MemoryPerSchemaByte = 256;
+
+using DocumentBounds::LookStatementBytes;
+using DocumentBounds::LookStepsPerEntry;
+using DocumentBounds::SchemaSpareSteps;
+using DocumentBounds::SchemaStepsPerEntry;
 
 std::atomic<std::uint64_t> stepsRun{0};
 
@@ -82,9 +66,10 @@ void Configure(sqlite3* db, int option, int value)
 
 int OpenFlags(DocumentConnection::Use use)
 {
-    // Taken as the file is opened, which goes through the program's file
-    // system: whatever journal lies beside the file, no other is touched.
-    DocumentFileSystem::Install();
+    // Every file is opened through the program's file system: whatever
+    // journal lies beside the file, no other is touched, and what SQLite
+    // reads of a file from outside is bounded.
+    if (!DocumentFileSystem::Install()) throw DocumentConnection::FileSystemMissing();
     // A connection serves one operation on one thread and needs no lock of
     // its own.
     switch (use) {
@@ -120,8 +105,8 @@ std::string ExistingFileUri(const std::string& path)
     return uri + "?mode=rw";
 }
 
-// The size in bytes of the main file of the database schema on db; 0 when
-// there is none.
+// The size in bytes of the main file of the database schema on db as it
+// stands on disk; 0 when there is none.
 std::uint64_t FileBytesOf(sqlite3* db, const char* schema)
 {
     sqlite3_file* file = nullptr;
@@ -133,12 +118,13 @@ std::uint64_t FileBytesOf(sqlite3* db, const char* schema)
 }
 
 // Bounds what SQLite reads of the main file of the database schema on db, a
-// file from outside, by its size.
+// file from outside, by the bytes of its pages. Throws FileSystemMissing
+// when the file is not the program's file system's.
 void BoundReading(sqlite3* db, const char* schema)
 {
-    DocumentFileSystem::BoundReading(
-        db, schema,
-        DocumentConnection::ReadsPerFileByte * FileBytesOf(db, schema) + DocumentConnection::ReadSpareBytes);
+    if (!DocumentFileSystem::BoundReading(db, schema,
+                                          DocumentBounds::BytesRead.For(DocumentFileSystem::CountedBytes(db, schema))))
+        throw DocumentConnection::FileSystemMissing();
 }
 
 // The steps of a look at a schema, bounded as a statement's work is.
@@ -223,14 +209,19 @@ DocumentConnection::SchemaTooLong::SchemaTooLong()
 {
 }
 
+DocumentConnection::FileSystemMissing::FileSystemMissing()
+    : SQLite::Exception(String_Constants::LclString_FileSystemMissing(), SQLITE_ERROR)
+{
+}
+
 DocumentConnection::DocumentConnection(const std::string& path, Use use, int* diskError)
     : diskError_(diskError), db_(path, OpenFlags(use), BusyTimeoutMs)
 {
     sqlite3* db = db_.getHandle();
-    // Bounded before SQLite reads anything: the file was only opened.
+    // Bounded before SQLite reads anything but the file's header.
     if (use != Use::Writing) {
         BoundReading(db, "main");
-        memory_.emplace(MemoryFor(FileBytes()));
+        memory_.emplace(DocumentBounds::MemoryFor(DocumentFileSystem::CountedBytes(db, "main")));
     }
     // Nothing of the file's schema may run or change what SQLite does:
     // triggers, views and CHECK constraints are off, and the file cannot be
@@ -257,7 +248,7 @@ DocumentConnection::DocumentConnection(const std::string& path, Use use, int* di
         // A larger value is refused before it is in memory. A row may hold
         // more: its values are read one by one.
         sqlite3_limit(db, SQLITE_LIMIT_LENGTH, static_cast<int>(DocumentLimits::MaxValueBytes));
-        BoundWork(MaxWork);
+        BoundWork(DocumentBounds::MaxWork);
     }
     ownMaxValue_ = sqlite3_limit(db, SQLITE_LIMIT_LENGTH, -1);
     // A damaged page is found when it is read, not used.
@@ -289,9 +280,7 @@ void DocumentConnection::AttachToCopyFrom(const std::string& file, std::string_v
 {
     SQLite::Statement attach(db_, "ATTACH DATABASE ? AS " + DocumentTables::QuotedName(schema));
     attach.bind(1, ExistingFileUri(file));
-    struct stat st {};
-    const std::uint64_t fileBytes = ::stat(file.c_str(), &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
-    memory_.emplace(2 * MemoryFor(fileBytes));
+    memory_.emplace(2 * DocumentBounds::MemoryFor(DocumentFiles::CountedBytes(file)));
     try {
         // SQLite reads the file's schema as it attaches it, which the look
         // at it and the bound on the work of reading it bound; what is read
@@ -440,12 +429,6 @@ std::uint64_t DocumentConnection::FileBytes()
     return FileBytesOf(db_.getHandle(), "main");
 }
 
-std::uint64_t DocumentConnection::MemoryFor(std::uint64_t fileBytes)
-{
-    const std::uint64_t schemaBytes = std::min<std::uint64_t>(fileBytes, DocumentLimits::MaxSchemaBytes);
-    return MemoryBaseBytes + MemoryPerFileByte * fileBytes + MemoryPerSchemaByte * schemaBytes;
-}
-
 void DocumentConnection::Sync()
 {
     sqlite3_file* file = nullptr;
@@ -497,9 +480,13 @@ int DocumentConnection::Authorize(void* connection, int action, const char* firs
     // The attached file is only read. A pragma that names no schema acts on
     // every file (journal_mode=WAL would rewrite the old one), and VACUUM
     // rewrites a file through a file it attaches: once a file is attached,
-    // no pragma runs, nothing more is attached or detached, and nothing is
-    // done to that file but reading it.
+    // no pragma runs but the checks that read that file, nothing more is
+    // attached or detached, and nothing is done to that file but reading
+    // it.
     if (!self.attached_.empty()) {
+        if (action == SQLITE_PRAGMA && first != nullptr && schema != nullptr && self.attached_ == schema &&
+            (sqlite3_stricmp(first, "quick_check") == 0 || sqlite3_stricmp(first, "table_xinfo") == 0))
+            return self.rule_ ? self.rule_(self.ruleData_, action, first, second, schema, trigger) : SQLITE_OK;
         if (action == SQLITE_PRAGMA || action == SQLITE_ATTACH || action == SQLITE_DETACH) return SQLITE_DENY;
         if (schema != nullptr && self.attached_ == schema && action != SQLITE_READ) return SQLITE_DENY;
     }

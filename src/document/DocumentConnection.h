@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "document/DocumentBounds.h"
 #include "document/SqliteHeapBound.h"
 
 // A connection to a document file. Every connection is set up so that
@@ -23,7 +24,7 @@
 // any the program writes, and a schema of more entries or longer statements
 // than a document holds is refused before SQLite reads it (SchemaRefused);
 // what SQLite reads of the file, and the memory it takes meanwhile, are
-// bounded by the file's size (ReadsPerFileByte, MemoryFor).
+// bounded by the bytes of its pages (DocumentBounds::BytesRead, MemoryFor).
 // A save writes its new file from the program's own rows, which may take as
 // long as the disk takes and hold together more than one value may. A
 // connection serves one operation and is closed after it.
@@ -39,32 +40,13 @@ public:
         Writing,
     };
 
-    // The work one statement may do on a file from outside, in steps of
-    // SQLite's virtual machine: a hundred times what reading the largest
-    // document that opens needs.
-    static constexpr std::uint64_t MaxWork = 100'000'000;
-
-    // The bytes SQLite may read of a file from outside, on a connection to
-    // it and on the first look at its schema each: this many times the
-    // file's size, and the spare bytes besides (a schema read anew many
-    // times over). An opening reads a sound document about twice (a check
-    // of every page, then the rows), its schema a few times; past the bound
-    // a read fails as one of a damaged file (DocumentFileSystem).
-    static constexpr std::uint64_t ReadsPerFileByte = 4;
-    static constexpr std::uint64_t ReadSpareBytes = 16 * 1024 * 1024;
-
-    // The memory SQLite may take, in the whole program, while a connection
-    // reads a file of fileBytes bytes from outside (SqliteHeapBound): a
-    // few times the file (a row of its values, the pages in the cache, the
-    // check of every page), what parsing a schema as large as the file, up
-    // to the largest a document holds, takes at the most (some 130 times
-    // its length, for a list of VALUES), and a base. Every document that
-    // opens fits; past it a statement fails as out of memory, which the
-    // program reports as a document that needs more memory than its size
-    // allows. A save that carries parts of the old document takes twice
-    // what reading that document does: its schema is parsed again in the
-    // new file, which holds as much again.
-    static std::uint64_t MemoryFor(std::uint64_t fileBytes);
+    // A connection is never opened where SQLite would not take the
+    // program's file system, nor one whose reading could not be bounded:
+    // in the program's words.
+    class FileSystemMissing : public SQLite::Exception {
+    public:
+        FileSystemMissing();
+    };
 
     // A file from outside whose schema is more than a document holds, in
     // the program's words.
@@ -87,7 +69,7 @@ public:
 
     // Opens the file at path, which must exist. Throws SQLite::Exception;
     // SchemaRefused for a file from outside whose schema is more than a
-    // document holds. When diskError is given, the connection leaves there, as it closes,
+    // document holds; FileSystemMissing. When diskError is given, the connection leaves there, as it closes,
     // the system's error of the last read or write of its files that
     // failed (DiskError), for a failure that is reported only once the
     // connection is gone.
@@ -107,7 +89,11 @@ public:
     // constraints, and a table that has them would not be moved as
     // stored); yet no statement writes to it: from then on, every statement
     // prepared on the connection is refused whatever it would do to that
-    // schema but read it, and so is every pragma. One road to the file
+    // schema but read it, and so is every pragma but its checks that only
+    // read it (quick_check and table_xinfo of that schema). A save that
+    // carries parts of the old document takes twice the memory reading it
+    // does: its schema is parsed again in the new file, which holds as much
+    // again. One road to the file
     // stays open below the statements: when SQLite first reads it, it
     // rolls back a journal that a writer killed after the save looked at
     // the file left beside it (a file found cut off is read from a
@@ -124,7 +110,8 @@ public:
     using Rule = int (*)(void* data, int action, const char* first, const char* second, const char* schema,
                          const char* trigger);
     void SetRule(Rule rule, void* data);
-    // Bounds the work of each statement from now on to steps (see MaxWork).
+    // Bounds the work of each statement from now on to steps
+    // (DocumentBounds::MaxWork).
     void BoundWork(std::uint64_t steps);
     // Bounds the work of all statements from now on together to steps: no
     // statement starts the count again. Once they are used up, every
@@ -147,14 +134,15 @@ public:
     // steps, and pages wait in SQLite's cache before they reach the file,
     // so the file may pass the bound by the cache's size and the few
     // records written since the last look. Its work is then bounded too
-    // (MaxWork unless BoundWork says otherwise). 0 takes the bound away.
+    // (DocumentBounds::MaxWork unless BoundWork says otherwise). 0 takes the
+    // bound away.
     void BoundSize(std::uint64_t bytes);
     // Bounds the size of a value, or of a record moved whole, that SQLite
     // takes into memory from now on: a larger one ends the statement
     // (SQLITE_TOOBIG). 0 gives back the connection's own bound.
     void BoundRecord(std::uint64_t bytes);
     // Whether SQLite's memory is bounded while the connection lives, as it
-    // is while it reads a file from outside (MemoryFor).
+    // is while it reads a file from outside (DocumentBounds::MemoryFor).
     bool MemoryBounded() const { return memory_.has_value(); }
     // The size in bytes of the connection's main file as it stands on disk.
     std::uint64_t FileBytes();
@@ -200,7 +188,7 @@ private:
     // outside, which ends after the connection is closed.
     std::optional<SqliteHeapBound> memory_;
     std::uint64_t steps_ = 0;
-    std::uint64_t maxWork_ = MaxWork;
+    std::uint64_t maxWork_ = DocumentBounds::MaxWork;
     // Whether maxWork_ bounds all statements together (BoundWorkInAll).
     bool workInAll_ = false;
     // Whether SQLite reads a schema under the bound of ReadSchema, and

@@ -3,16 +3,17 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
+#include "document/SqliteFileFormats.h"
+
 namespace {
 
-// The number that ends a super-journal record, and begins every journal
-// header.
-constexpr unsigned char JournalMagic[] = {0xD9, 0xD5, 0x05, 0xF9, 0x20, 0xA1, 0x63, 0xD7};
+using SqliteFileFormats::JournalMagic;
 
 sqlite3_vfs* underlying = nullptr;
 sqlite3_vfs fileSystem{};
@@ -193,13 +194,15 @@ int CurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* now)
 
 bool Register()
 {
+    if (const DocumentFileSystem::Registering::Handler& standIn = DocumentFileSystem::Registering::Current())
+        return standIn();
     underlying = sqlite3_vfs_find(nullptr);
-    if (underlying == nullptr) return false;
+    if (underlying == nullptr || underlying == &fileSystem) return false;
     sqlite3_vfs& vfs = fileSystem;
     vfs.iVersion = std::min(underlying->iVersion, 2);
     vfs.szOsFile = static_cast<int>(MethodsOffset() + std::max(sizeof(JournalMethods), sizeof(MainFileMethods)));
     vfs.mxPathname = underlying->mxPathname;
-    vfs.zName = "kalvon";
+    vfs.zName = DocumentFileSystem::Name;
     vfs.xOpen = Open;
     vfs.xDelete = Delete;
     vfs.xAccess = Access;
@@ -218,9 +221,9 @@ bool Register()
 
 }  // namespace
 
-void DocumentFileSystem::Install()
+bool DocumentFileSystem::Install()
 {
-    [[maybe_unused]] static const bool installed = Register();
+    return sqlite3_vfs_find(Name) == &fileSystem || Register();
 }
 
 bool DocumentFileSystem::BoundReading(sqlite3* db, const char* schema, std::uint64_t bytes)
@@ -229,6 +232,18 @@ bool DocumentFileSystem::BoundReading(sqlite3* db, const char* schema, std::uint
     // another file system that passes it on: any other answers that it
     // does not.
     return sqlite3_file_control(db, schema, BoundReadingControl, &bytes) == SQLITE_OK;
+}
+
+std::uint64_t DocumentFileSystem::CountedBytes(sqlite3* db, const char* schema)
+{
+    sqlite3_file* file = nullptr;
+    sqlite3_int64 size = 0;
+    std::array<unsigned char, SqliteFileFormats::HeaderBytes> header{};
+    if (sqlite3_file_control(db, schema, SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods ||
+        file->pMethods->xFileSize(file, &size) != SQLITE_OK || size < static_cast<sqlite3_int64>(header.size()) ||
+        file->pMethods->xRead(file, header.data(), static_cast<int>(header.size()), 0) != SQLITE_OK)
+        return 0;
+    return SqliteFileFormats::CountedBytes(SqliteFileFormats::HeaderOf(header.data()), size);
 }
 
 std::uint64_t DocumentFileSystem::BytesRead()

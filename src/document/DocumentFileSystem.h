@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/Replaceable.h"
+
 struct sqlite3;
 
 // The file system through which SQLite reaches every file of the program:
@@ -16,9 +18,17 @@ struct sqlite3;
 // is never seen, and the journal is rolled back as any other.
 namespace DocumentFileSystem {
 
-// Makes it SQLite's default, over the default until then; once, whoever
-// calls first. Every document connection is opened after it.
-void Install();
+// Its name among SQLite's file systems.
+inline constexpr const char* Name = "kalvon";
+
+// Makes it SQLite's default, over the default until then, unless it is
+// registered already. Every document connection is opened through it.
+// False when SQLite would not register it: no document may then be read,
+// since nothing would bound what SQLite reads of it.
+bool Install();
+// Registering the file system with SQLite, which a test makes fail.
+struct RegisteringStep;
+using Registering = Replaceable<RegisteringStep, bool()>;
 
 // Bounds the bytes that SQLite reads of the main file of the database
 // schema (named as in SQL) on the connection db to bytes, counted since
@@ -32,6 +42,14 @@ void Install();
 // would not be counted. False when the file is not one of this file
 // system's, or not open.
 bool BoundReading(sqlite3* db, const char* schema, std::uint64_t bytes);
+
+// The bytes of the main file of the database schema on db that SQLite
+// counts as its pages (SqliteFileFormats::CountedBytes), read from the
+// file's header and size as SQLite reads them; 0 when there is no such file
+// or it is no database. Every bound by a file's size takes its size from
+// here (or, for a file no connection has open, from
+// DocumentFiles::CountedBytes, by the same rule).
+std::uint64_t CountedBytes(sqlite3* db, const char* schema);
 
 // The bytes SQLite read of the main files of databases, through every
 // connection together, since the program started.

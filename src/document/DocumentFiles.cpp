@@ -25,6 +25,9 @@
 #include <system_error>
 #include <vector>
 
+#include "document/DocumentBounds.h"
+#include "document/SqliteFileFormats.h"
+
 namespace fs = std::filesystem;
 
 namespace DocumentFiles {
@@ -36,10 +39,11 @@ constexpr std::size_t SaveFileRandomLength = 12;
 constexpr std::string_view SaveFileAlphabet = "abcdefghijklmnopqrstuvwxyz0123456789";
 
 // Opening never blocks: a named pipe or a device put in place of a file
-// opens at once and is then found out by fstat.
+// opens at once and is then found out by fstat. A symbolic link is not
+// followed, as SQLite follows none beside a database.
 int OpenForReading(const std::string& path)
 {
-    return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
 }
 
 // A file opened for reading as OpenForReading opens it, closed with the
@@ -150,258 +154,14 @@ int CopyPart(int in, const std::string& to, std::int64_t length)
     return error;
 }
 
-// Missing, a regular file, or something else.
+// Missing, a regular file, or something else (a symbolic link, whatever it
+// leads to, among them).
 enum class Kind { Missing, Regular, Other };
 
 Kind KindOf(const std::string& path, struct stat& st)
 {
-    if (::stat(path.c_str(), &st) != 0) return Kind::Missing;
+    if (::lstat(path.c_str(), &st) != 0) return Kind::Missing;
     return S_ISREG(st.st_mode) ? Kind::Regular : Kind::Other;
-}
-
-// Reads size bytes at offset: false when the file holds fewer there.
-bool ReadAt(int fd, void* buffer, std::size_t size, std::int64_t offset)
-{
-    auto* into = static_cast<char*>(buffer);
-    while (size > 0) {
-        const ssize_t got = ::pread(fd, into, size, static_cast<off_t>(offset));
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) return false;
-        into += got;
-        offset += got;
-        size -= static_cast<std::size_t>(got);
-    }
-    return true;
-}
-
-// Reads the first size bytes of the file open as fd into header: false
-// unless the file holds them and they begin as every SQLite database file
-// does (its text, with the closing zero byte).
-bool ReadDatabaseStart(int fd, unsigned char* header, std::size_t size)
-{
-    static constexpr char magic[] = "SQLite format 3";
-    return size >= sizeof magic && ReadAt(fd, header, size, 0) && std::memcmp(header, magic, sizeof magic) == 0;
-}
-
-bool InWriteAheadLogMode(int fd)
-{
-    // Bytes 18 and 19 of the header are 2 in a file that keeps its latest
-    // content in a write-ahead log.
-    std::array<unsigned char, 20> header{};
-    return ReadDatabaseStart(fd, header.data(), header.size()) && (header[18] == 2 || header[19] == 2);
-}
-
-// How much of a journal or log beside a document SQLite may be given to
-// read: four times the document, and a thousand of its records. A journal
-// holds each page of the document at most once, with 8 bytes and a header
-// for each time it was flushed; a log holds the pages its transactions
-// changed since SQLite last took it into the document, which SQLite does by
-// default once it holds a thousand pages. Four times the document leaves
-// room for transactions that changed all of it a few times over.
-std::int64_t AllowedSidePart(std::int64_t documentBytes, std::int64_t recordBytes)
-{
-    return 4 * documentBytes + 1000 * recordBytes;
-}
-
-// Big-endian 32-bit number at p, as SQLite writes the numbers of its files.
-std::uint32_t BigEndian32(const unsigned char* p)
-{
-    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
-}
-
-std::uint32_t LittleEndian32(const unsigned char* p)
-{
-    return (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[1]} << 8) | p[0];
-}
-
-bool IsPowerOfTwoWithin(std::uint32_t value, std::uint32_t least, std::uint32_t most)
-{
-    return value >= least && value <= most && (value & (value - 1)) == 0;
-}
-
-// What a database file's header says of it: its page size (0 when the file
-// is none SQLite reads), and its number of pages where the header's count
-// holds (SQLite takes it only when the change counter matches the version
-// it was written for), else 0.
-struct DatabaseHeader {
-    std::int64_t pageSize = 0;
-    std::int64_t pages = 0;
-};
-
-DatabaseHeader ReadDatabaseHeader(int fd)
-{
-    std::array<unsigned char, 100> header{};
-    DatabaseHeader read;
-    if (!ReadDatabaseStart(fd, header.data(), header.size())) return read;
-    const std::uint32_t size = (std::uint32_t{header[16]} << 8) | header[17];
-    read.pageSize = size == 1 ? 65536 : IsPowerOfTwoWithin(size, 512, 32768) ? size : 0;
-    if (read.pageSize != 0 && std::memcmp(&header[24], &header[92], 4) == 0) read.pages = BigEndian32(&header[28]);
-    return read;
-}
-
-// How far SQLite reads a journal or log beside a database file, and the
-// largest number of pages it gives the database.
-struct SideExtent {
-    std::int64_t bytes = 0;
-    std::int64_t pageSize = 0;
-    std::int64_t pages = 0;
-    // Whether SQLite takes anything of it into the database: a journal
-    // whose first header it reads (which alone sets the database's size), a
-    // log with a complete transaction.
-    bool live = false;
-    // How far it may reach (AllowedSidePart), once SQLite reads more than
-    // its first header.
-    std::int64_t allowed = std::numeric_limits<std::int64_t>::max();
-};
-
-// The part of a rollback journal that SQLite reads as it rolls back the
-// transaction it holds: its headers, each at a sector's start, and the
-// records each header counts (a page number, the page and a checksum); a
-// header that counts none (0xFFFFFFFF) is followed by records up to the
-// first that SQLite takes for the end: page number 0 or the one page that
-// a super-journal record starts with, or a checksum that does not hold.
-// SQLite stops at the first header that is not one, and reads nothing of a
-// record cut off by the end of the file. pageSize is the database's, which
-// a header written by a very old SQLite leaves to it. The super-journal
-// record SQLite would read at the end is hidden from it (see
-// DocumentFileSystem). Reading stops where the part grows beyond what a
-// document of documentBytes may have read.
-SideExtent ReadableJournal(int fd, std::int64_t size, std::int64_t databasePageSize, std::int64_t documentBytes)
-{
-    static constexpr unsigned char magic[] = {0xD9, 0xD5, 0x05, 0xF9, 0x20, 0xA1, 0x63, 0xD7};
-    constexpr std::int64_t HeaderBytes = 28;
-    // SQLite reads the first header only where a sector of the smallest
-    // size it assumes fits in the file.
-    constexpr std::int64_t LeastSector = 512;
-    SideExtent extent;
-    std::array<unsigned char, HeaderBytes> header{};
-    extent.bytes = std::min(size, HeaderBytes);
-    if (size < LeastSector || !ReadAt(fd, header.data(), header.size(), 0) ||
-        std::memcmp(header.data(), magic, sizeof magic) != 0)
-        return extent;
-    const std::uint32_t sector = BigEndian32(&header[20]);
-    std::uint32_t pageSize = BigEndian32(&header[24]);
-    if (pageSize == 0) pageSize = static_cast<std::uint32_t>(databasePageSize > 0 ? databasePageSize : 65536);
-    if (!IsPowerOfTwoWithin(pageSize, 512, 65536) || !IsPowerOfTwoWithin(sector, 32, 65536)) return extent;
-    // The first header sets the database's size before the transaction:
-    // SQLite cuts the file to it and puts back only pages within it.
-    extent.live = true;
-    extent.pageSize = pageSize;
-    const std::uint32_t pages = BigEndian32(&header[16]);
-    extent.pages = pages;
-    const std::int64_t limit = AllowedSidePart(documentBytes, std::int64_t{pageSize} + 8);
-    extent.allowed = limit;
-    const std::int64_t record = 4 + std::int64_t{pageSize} + 4;
-    // The page a super-journal record starts with: the one holding the
-    // byte SQLite locks at 1 GiB.
-    const std::uint32_t superJournalPage = 0x40000000u / pageSize + 1;
-    std::vector<unsigned char> page(pageSize);
-    std::int64_t at = 0;
-    while (extent.bytes <= limit) {
-        if (at > 0) {
-            if (at + sector > size) break;
-            if (!ReadAt(fd, header.data(), header.size(), at) || std::memcmp(header.data(), magic, sizeof magic) != 0) {
-                extent.bytes = std::max(extent.bytes, std::min(size, at + HeaderBytes));
-                break;
-            }
-        }
-        const std::uint32_t count = BigEndian32(&header[8]);
-        const std::uint32_t checksumStart = BigEndian32(&header[12]);
-        at += sector;
-        extent.bytes = std::min(size, at);
-        bool ended = false;
-        for (std::uint32_t i = 0; (count == 0xFFFFFFFFu || i < count) && extent.bytes <= limit; ++i) {
-            std::array<unsigned char, 4> number{};
-            if (at + record > size || !ReadAt(fd, number.data(), number.size(), at)) {
-                // SQLite stops at a record cut off by the end of the file.
-                extent.bytes = size;
-                return extent;
-            }
-            const std::uint32_t pageNumber = BigEndian32(number.data());
-            at += record;
-            extent.bytes = at;
-            if (pageNumber == 0 || pageNumber == superJournalPage) {
-                ended = true;
-                break;
-            }
-            if (pageNumber > pages) continue;
-            std::array<unsigned char, 4> stored{};
-            if (!ReadAt(fd, page.data(), page.size(), at - record + 4) ||
-                !ReadAt(fd, stored.data(), stored.size(), at - 4))
-                return extent;
-            std::uint32_t checksum = checksumStart;
-            for (std::int64_t j = std::int64_t{pageSize} - 200; j > 0; j -= 200)
-                checksum += page[static_cast<std::size_t>(j)];
-            if (checksum != BigEndian32(stored.data())) {
-                ended = true;
-                break;
-            }
-        }
-        // After a record taken for the end, or after records counted from
-        // the file's size, SQLite reads no further header.
-        if (ended || count == 0xFFFFFFFFu) break;
-        at = (at + sector - 1) / sector * sector;
-    }
-    return extent;
-}
-
-// The checksum of a log: over pairs of 32-bit numbers, in the byte order
-// its magic number names, continuing from sum.
-void LogChecksum(bool bigEndian, const unsigned char* data, std::size_t size, std::array<std::uint32_t, 2>& sum)
-{
-    for (std::size_t i = 0; i + 8 <= size; i += 8) {
-        const std::uint32_t first = bigEndian ? BigEndian32(data + i) : LittleEndian32(data + i);
-        const std::uint32_t second = bigEndian ? BigEndian32(data + i + 4) : LittleEndian32(data + i + 4);
-        sum[0] += first + sum[1];
-        sum[1] += second + sum[0];
-    }
-}
-
-// The part of a write-ahead log that SQLite takes in: its header and its
-// frames up to the last that ends a transaction, among those SQLite reads
-// as valid (the header's salts, a page number, and a checksum running over
-// every frame before it). SQLite stops reading at the first that is not.
-// Reading stops where the part grows beyond what a document of
-// documentBytes may have read.
-SideExtent ReadableLog(int fd, std::int64_t size, std::int64_t documentBytes)
-{
-    constexpr std::int64_t HeaderBytes = 32;
-    constexpr std::int64_t FrameHeaderBytes = 24;
-    constexpr std::uint32_t Version = 3007000;
-    SideExtent extent;
-    std::array<unsigned char, HeaderBytes> header{};
-    extent.bytes = std::min(size, HeaderBytes);
-    if (!ReadAt(fd, header.data(), header.size(), 0)) return extent;
-    const std::uint32_t magic = BigEndian32(&header[0]);
-    const std::uint32_t pageSize = BigEndian32(&header[8]);
-    if ((magic & 0xFFFFFFFEu) != 0x377F0682u || !IsPowerOfTwoWithin(pageSize, 512, 65536)) return extent;
-    const bool bigEndian = (magic & 1) != 0;
-    std::array<std::uint32_t, 2> sum{};
-    LogChecksum(bigEndian, header.data(), 24, sum);
-    if (sum[0] != BigEndian32(&header[24]) || sum[1] != BigEndian32(&header[28]) || BigEndian32(&header[4]) != Version)
-        return extent;
-    extent.pageSize = pageSize;
-    const std::int64_t frame = FrameHeaderBytes + pageSize;
-    const std::int64_t limit = AllowedSidePart(documentBytes, frame);
-    extent.allowed = limit;
-    std::vector<unsigned char> read(static_cast<std::size_t>(frame));
-    for (std::int64_t at = HeaderBytes; at + frame <= size && at <= limit; at += frame) {
-        if (!ReadAt(fd, read.data(), read.size(), at)) break;
-        if (std::memcmp(&read[8], &header[16], 8) != 0 || BigEndian32(&read[0]) == 0) break;
-        LogChecksum(bigEndian, read.data(), 8, sum);
-        LogChecksum(bigEndian, read.data() + FrameHeaderBytes, pageSize, sum);
-        if (sum[0] != BigEndian32(&read[16]) || sum[1] != BigEndian32(&read[20])) break;
-        if (const std::uint32_t pages = BigEndian32(&read[4]); pages != 0) {
-            extent.bytes = at + frame;
-            extent.pages = std::max<std::int64_t>(extent.pages, pages);
-            extent.live = true;
-        } else if (at + frame > limit) {
-            // Whether a transaction ends further on is not looked for: the
-            // frames up to here are beyond what is copied already.
-            extent.bytes = at + frame;
-        }
-    }
-    return extent;
 }
 
 // Whether the file or folder at path carries the append-only or the
@@ -451,8 +211,7 @@ bool LeftByAnEndedSave(int fd, const struct stat& opened)
     if (!S_ISREG(opened.st_mode) || opened.st_uid != ::geteuid()) return false;
     if (opened.st_size != 0) {
         if ((opened.st_mode & 07777) != (S_IRUSR | S_IWUSR)) return false;
-        std::array<unsigned char, 16> header{};
-        if (!ReadDatabaseStart(fd, header.data(), header.size())) return false;
+        if (!SqliteFileFormats::StartsAsDatabase(fd)) return false;
     }
     return SaveFile::Lock(fd) == SaveFile::Locked::Taken;
 }
@@ -505,6 +264,14 @@ std::optional<FileIdentity> IdentityOf(const std::string& path)
     return IdentityFrom(st);
 }
 
+std::uint64_t CountedBytes(const std::string& path)
+{
+    const OpenFile file(path);
+    const std::int64_t size = file.RegularSize();
+    if (size < 0) return 0;
+    return SqliteFileFormats::CountedBytes(SqliteFileFormats::ReadDatabaseHeader(file.Fd()), size);
+}
+
 std::string FileName(const std::string& path)
 {
     return fs::path(path).filename().string();
@@ -545,22 +312,30 @@ FileState StateOf(const std::string& file)
     if (fd >= 0) {
         // The file may have been replaced since stat.
         const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-        cutOff = regular && InWriteAheadLogMode(fd);
+        cutOff = regular && SqliteFileFormats::ReadDatabaseHeader(fd).writeAheadLog;
         ::close(fd);
         if (!regular) return FileState::NotAFile;
     }
+    if (SideFileThatIsNoFile(file)) return FileState::NotAFile;
     struct stat side {};
-    switch (KindOf(JournalOf(file), side)) {
-    case Kind::Missing: break;
-    case Kind::Other: return FileState::NotAFile;
-    case Kind::Regular: cutOff = cutOff || side.st_size > 0; break;
-    }
-    switch (KindOf(LogOf(file), side)) {
-    case Kind::Missing: break;
-    case Kind::Other: return FileState::NotAFile;
-    case Kind::Regular: cutOff = true; break;
-    }
+    if (KindOf(JournalOf(file), side) == Kind::Regular && side.st_size > 0) cutOff = true;
+    if (KindOf(LogOf(file), side) == Kind::Regular) cutOff = true;
     return cutOff ? FileState::CutOff : FileState::Complete;
+}
+
+std::optional<SideFileInTheWay> SideFileThatIsNoFile(const std::string& file)
+{
+    using Why = SideFileInTheWay::Why;
+    for (const std::string& side : {JournalOf(file), LogOf(file), LogIndexOf(file)}) {
+        struct stat st {};
+        if (::lstat(side.c_str(), &st) != 0 || S_ISREG(st.st_mode)) continue;
+        return SideFileInTheWay{side,
+                                S_ISLNK(st.st_mode)   ? Why::Link
+                                : S_ISDIR(st.st_mode) ? Why::Folder
+                                                      : Why::NotAFile,
+                                0};
+    }
+    return std::nullopt;
 }
 
 RecoveryCopy::RecoveryCopy(const std::string& file)
@@ -576,8 +351,9 @@ RecoveryCopy::RecoveryCopy(const std::string& file)
     const OpenFile document(file);
     const std::int64_t size = document.RegularSize();
     if (size < 0) return;
-    const DatabaseHeader header = ReadDatabaseHeader(document.Fd());
-    const std::int64_t documentBytes = header.pages > 0 ? std::min(size, header.pages * header.pageSize) : size;
+    const SqliteFileFormats::DatabaseHeader header = SqliteFileFormats::ReadDatabaseHeader(document.Fd());
+    const auto documentBytes = static_cast<std::int64_t>(
+        std::min(SqliteFileFormats::CountedBytes(header, size), DocumentBounds::LargestFileBytes));
     // A journal gives back pages up to the size it names, a log up to the
     // size its last transaction names: SQLite reads the file's own pages
     // as far as either reaches.
@@ -596,8 +372,9 @@ RecoveryCopy::RecoveryCopy(const std::string& file)
         auto opened = std::make_unique<OpenFile>(original);
         const std::int64_t sideSize = opened->RegularSize();
         if (sideSize < 0) return;
-        const SideExtent extent = journal ? ReadableJournal(opened->Fd(), sideSize, header.pageSize, documentBytes)
-                                          : ReadableLog(opened->Fd(), sideSize, documentBytes);
+        const SqliteFileFormats::SideExtent extent =
+            journal ? SqliteFileFormats::ReadableJournal(opened->Fd(), sideSize, header.pageSize, documentBytes)
+                    : SqliteFileFormats::ReadableLog(opened->Fd(), sideSize, documentBytes);
         if (extent.bytes > extent.allowed) {
             why_ = Failure::SideFileTooLarge;
             return;
@@ -646,7 +423,8 @@ std::string SideFileHoldingChanges(const std::string& file)
         if (size <= 0) continue;
         // Read no further than a small document would be: a log that holds
         // more before its first complete transaction holds changes as well.
-        const SideExtent extent = journal ? ReadableJournal(side.Fd(), size, 0, 0) : ReadableLog(side.Fd(), size, 0);
+        const SqliteFileFormats::SideExtent extent = journal ? SqliteFileFormats::ReadableJournal(side.Fd(), size, 0, 0)
+                                                             : SqliteFileFormats::ReadableLog(side.Fd(), size, 0);
         if (extent.live || extent.bytes > extent.allowed) return path;
     }
     return {};
@@ -655,16 +433,12 @@ std::string SideFileHoldingChanges(const std::string& file)
 std::optional<SideFileInTheWay> SideFileInTheWayOf(const std::string& file)
 {
     using Why = SideFileInTheWay::Why;
+    if (auto noFile = SideFileThatIsNoFile(file)) return noFile;
     const fs::path parent = fs::path(file).parent_path();
     const std::string folder = parent.empty() ? std::string(".") : parent.string();
     for (const std::string& side : {JournalOf(file), LogOf(file), LogIndexOf(file)}) {
         struct stat st {};
         if (::lstat(side.c_str(), &st) != 0) continue;
-        // What SQLite opens under the name, a symbolic link followed; the
-        // link itself is what goes.
-        struct stat followed {};
-        if (::stat(side.c_str(), &followed) == 0 && !S_ISREG(followed.st_mode))
-            return SideFileInTheWay{side, S_ISDIR(followed.st_mode) ? Why::Folder : Why::NotAFile, 0};
         if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
             return SideFileInTheWay{side, Why::FolderNotWritable, errno};
         switch (MayReplace(side)) {

@@ -35,6 +35,11 @@ struct FileIdentity {
 // there is no file.
 std::optional<FileIdentity> IdentityOf(const std::string& path);
 
+// The bytes of the database file at path that SQLite counts as its pages
+// (SqliteFileFormats::CountedBytes), as the file's header and size give
+// them, for a file no connection has open yet; 0 when it is no database.
+std::uint64_t CountedBytes(const std::string& path);
+
 // The last component of path, as the window's title shows it.
 std::string FileName(const std::string& path);
 
@@ -51,8 +56,9 @@ bool JournalFits(const std::string& file);
 enum class FileState {
     Missing,
     // Not a regular file (a folder, a named pipe, a device), or one of the
-    // files SQLite would read beside it is none: never opened, since
-    // opening it could block or read without end.
+    // files SQLite would open beside it is none (SideFileThatIsNoFile):
+    // never opened, since opening it could block or read without end, and
+    // SQLite opens nothing beside it through a symbolic link.
     NotAFile,
     Complete,
     // Its last write may not have completed: a rollback journal with
@@ -69,7 +75,8 @@ FileState StateOf(const std::string& file);
 // original. Each file is copied only as far as SQLite reads it (the
 // database by its page count, a journal by its headers' record counts, a
 // log up to its last complete transaction among its valid frames), its
-// holes left holes: a file padded to any length costs what it holds.
+// holes left holes: a file padded to any length costs what it holds. None
+// is read through a symbolic link.
 class RecoveryCopy {
 public:
     explicit RecoveryCopy(const std::string& file);
@@ -111,11 +118,15 @@ private:
 // file may not go, nor stay beside another file put in file's place.
 std::string SideFileHoldingChanges(const std::string& file);
 
-// What keeps a save from removing a journal, log or log index beside a
-// document: each must be missing, or a regular file that this process may
-// remove from the folder.
+// What keeps a document from being opened or saved with a journal, log or
+// log index beside it: each must be missing, or a regular file (and for a
+// save one that this process may remove from the folder).
 struct SideFileInTheWay {
     enum class Why {
+        // A symbolic link, whatever it leads to: SQLite opens none beside a
+        // database, and would not take the file it leads to for the
+        // document's.
+        Link,
         Folder,
         NotAFile,
         // The system's error of writing into the folder is in error.
@@ -128,6 +139,11 @@ struct SideFileInTheWay {
     Why why = Why::NotAFile;
     int error = 0;
 };
+// The first of the files beside file that is no regular file of its own (a
+// symbolic link, a folder, a named pipe, a device, a socket); none when
+// each is missing or one. Looks without following a link.
+std::optional<SideFileInTheWay> SideFileThatIsNoFile(const std::string& file);
+
 // The first of the files beside file that a save could not remove; none
 // when all can be. Looks without changing anything.
 std::optional<SideFileInTheWay> SideFileInTheWayOf(const std::string& file);

@@ -4,9 +4,16 @@
 
 #include "document/DocumentConnection.h"
 #include "model/String_Constants.h"
+#include "platform/Text.h"
 
 DocumentSource::DocumentSource(const std::string& file)
 {
+    if (const auto noFile = DocumentFiles::SideFileThatIsNoFile(file)) {
+        refusal_ = Text::Filled(String_Constants::LclString_DocumentSideFileInTheWay(),
+                                {{"{name}", ShownName(noFile->path)}}) +
+                   " " + WhyNoFile(noFile->why);
+        return;
+    }
     switch (DocumentFiles::StateOf(file)) {
     case DocumentFiles::FileState::Missing:
     case DocumentFiles::FileState::NotAFile: refusal_ = sqlite3_errstr(SQLITE_CANTOPEN); return;
@@ -33,4 +40,22 @@ DocumentSource::DocumentSource(const std::string& file)
         return;
     }
     path_ = copy_->Path();
+}
+
+std::string DocumentSource::ShownName(const std::string& path)
+{
+    std::string name = DocumentFiles::FileName(path);
+    for (char& c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+    return name;
+}
+
+std::string DocumentSource::WhyNoFile(DocumentFiles::SideFileInTheWay::Why why)
+{
+    using Why = DocumentFiles::SideFileInTheWay::Why;
+    switch (why) {
+    case Why::Link: return String_Constants::LclString_LinkHasThatName();
+    case Why::Folder: return String_Constants::LclString_FolderHasThatName();
+    default: return String_Constants::LclString_NotAFileHasThatName();
+    }
 }

@@ -17,10 +17,18 @@ public:
     // The file to read; empty when there is none to read.
     const std::string& Path() const { return path_; }
     // Why there is none: the message for a missing file, for one that is
-    // not a regular file and would not be opened, and for a cut-off one
+    // not a regular file or has beside it, in the place of its journal, log
+    // or log index, what is none (named), and for a cut-off one
     // whose journal or log is far larger than the document or whose copy
     // the temporary folder has no room for.
     const std::string& Refusal() const { return refusal_; }
+
+    // A file beside a document, named as the folder shows it, with no
+    // control character.
+    static std::string ShownName(const std::string& path);
+    // Why a file beside a document is no file of its own (Link, Folder,
+    // NotAFile), in the program's words.
+    static std::string WhyNoFile(DocumentFiles::SideFileInTheWay::Why why);
 
 private:
     std::unique_ptr<DocumentFiles::RecoveryCopy> copy_;

@@ -31,9 +31,10 @@ struct StoredTables {
     // The file's other ordinary tables, by name: a later version may keep
     // its own things there, and a save carries them over.
     std::vector<std::string> others;
-    // The file's virtual tables, by name: a save cannot carry them, nor the
-    // tables that SQLite marks as holding their contents, which are in
-    // neither list.
+    // The file's virtual tables, by name, as SQLite takes them (by their
+    // statements, whatever root page their entries give): a save cannot
+    // carry them, nor the tables that SQLite marks as holding their
+    // contents, which are in neither list.
     std::vector<std::string> virtualTables;
     // How many indexes, triggers and views the file holds that were made by
     // statements of their own: a save carries those on its other tables,
@@ -47,19 +48,63 @@ struct StoredTables {
 // entry's type so names the kind of its statement), and so does this.
 std::string Kind(std::string_view type);
 
+// An entry of a file's schema as SQLite reads it when it loads the schema:
+// each column as text up to its first NUL byte, whatever follows it.
+struct SchemaEntry {
+    // Kind of its type.
+    std::string kind;
+    std::string name;
+    // The table an index or trigger is on.
+    std::string table;
+    // The statement that made it; empty for an index SQLite made for a
+    // table's constraint, which has none.
+    std::string statement;
+};
+// The entries of the schema schema (named as in SQL) on db, in SQLite's
+// order. Throws SQLite::Exception.
+std::vector<SchemaEntry> SchemaEntries(SQLite::Database& db, std::string_view schema);
+
+// Whether SQLite holds table in schema as a table (ordinary or virtual), not
+// a view, whatever its entry says.
+bool IsTable(SQLite::Database& db, std::string_view schema, const std::string& table);
+// Whether the table table of schema is a virtual one: SQLite reads its rows
+// through a module, as its statement says, whatever root page its entry
+// gives. Asked of SQLite without connecting the module. Throws
+// SQLite::Exception.
+bool IsVirtual(SQLite::Database& db, std::string_view schema, const std::string& table);
+
+// Whether an ordinary table is a tree SQLite reads once: every page of it is
+// reached once (a damaged one may lead to a page it has been through, and
+// give its rows again and again), or unknown.
+enum class Tree { Sound, Damaged, Unknown };
+// Tells it by SQLite's own check of table (quick_check), or by a reading of
+// its row ids in storage order, each higher than the one before, by a name
+// its columns leave to the row id: that reading where rowidsFirst asks for
+// it (it reads no record's values, where SQLite's check looks at every
+// column of every record, however many a later version added), or where
+// the table has a generated column, which SQLite's check would compute;
+// unknown where neither can be done (a table without row ids, or whose
+// columns take all three names, with a generated column). Reads the table
+// about once. Throws SQLite::Exception as SQLite fails (SQLITE_CORRUPT for
+// a damaged page).
+Tree CheckTree(SQLite::Database& db, std::string_view schema, const std::string& table, bool rowidsFirst = false);
+
 // Empty when db holds the tables of a worksheet document: Document and
 // Data, each an ordinary table (not a view, not a virtual table, without
 // generated columns), Document with its settings column. Otherwise the
 // message saying why not: the database's own (not a database, damaged) or
 // one in its words. Fills tables. Only reads the schema, and runs nothing
-// of it. db is a connection to a document (DocumentConnection). When given, code takes SQLite's code of a failure that
-// SQLite reported (SQLITE_CORRUPT for a damaged file), else 0.
+// of it. db is a connection to a document (DocumentConnection). When
+// given, code takes SQLite's code of a failure that SQLite reported
+// (SQLITE_CORRUPT for a damaged file), else 0.
 std::string ReadTables(SQLite::Database& db, StoredTables& tables, int* code = nullptr);
 
-// The columns of table as the file holds them; none for a table that does
-// not exist. computed tells whether one of them is a generated column.
+// The columns of table in schema as the file holds them; none for a table
+// that does not exist. computed tells whether one of them is a generated
+// column. Never asked of a virtual table, whose module it would connect.
 // Throws SQLite::Exception.
-std::vector<StoredColumn> TableColumns(SQLite::Database& db, std::string_view table, bool& computed);
+std::vector<StoredColumn> TableColumns(SQLite::Database& db, std::string_view table, bool& computed,
+                                       std::string_view schema = "main");
 
 // Whether columns (a file's or the format's) hold one named name, in any
 // letter case (as SQLite names columns).
@@ -71,20 +116,10 @@ bool HasColumn(const Columns& columns, std::string_view name)
 }
 
 // "SELECT <columns> FROM <table> NOT INDEXED": the columns of wanted that
-// present holds, in wanted's order, read in the table's storage order;
-// before them the row id, when rowid names it (RowidName). Names and table
-// are the program's own, never outside text.
+// present holds, in wanted's order, read in the table's storage order.
+// Names and table are the program's own, never outside text.
 std::string SelectStatement(std::string_view table, std::span<const ColumnDefinition> wanted,
-                            const std::vector<StoredColumn>& present, std::string_view rowid = {});
-
-// The name by which table, whose columns are present, gives its row id: one
-// of SQLite's names for it that is no column's. Nothing for a table without
-// row ids (WITHOUT ROWID), or one whose columns take all the names. Read in
-// storage order, a sound table gives rising row ids: a damaged one whose
-// tree leads back to a page it has been through gives rows again, which a
-// row id no higher than the one before tells. Throws SQLite::Exception.
-std::optional<std::string> RowidName(SQLite::Database& db, std::string_view table,
-                                     const std::vector<StoredColumn>& present);
+                            const std::vector<StoredColumn>& present);
 
 // A name as an SQL identifier, in double quotes: a table or column of the
 // file's own may be named anything, and its name is never read as SQL.

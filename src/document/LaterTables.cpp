@@ -3,8 +3,6 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <sqlite3.h>
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -14,10 +12,11 @@
 #include <set>
 #include <utility>
 
+#include "document/DocumentBounds.h"
 #include "document/DocumentConnection.h"
+#include "document/DocumentFiles.h"
 #include "document/DocumentTables.h"
 #include "document/IndexCost.h"
-#include "document/Saturating.h"
 #include "document/SqliteProgram.h"
 #include "document/SqliteStatement.h"
 #include "platform/Text.h"
@@ -37,47 +36,12 @@ namespace {
 // The schema under which the old document is attached.
 constexpr std::string_view OldSchema = "old";
 
-// Bytes that a row takes in a file at least, with room to spare: SQLite
-// stores no cell in less than four bytes, and points at each with two more.
-constexpr std::uint64_t MinRowBytes = 4;
-// Steps of SQLite's machine that carrying may take per byte of the old file,
-// and beyond them, in all. Counting or moving a record, or an entry of an
-// index, takes a few steps, however many columns it holds, and a sound file
-// holds no more of them than MinRowBytes allow, so this moves whatever a
-// sound file holds; a tree whose pages repeat its entries without end is
-// stopped after work of the file's size.
-constexpr std::uint64_t StepsPerOldByte = 4;
-constexpr std::uint64_t CarriedSpareSteps = 1'000'000;
-// Steps that creating a part takes for each part the new file's schema
-// holds already, with room to spare: SQLite reads the whole schema once
-// more at every part it creates. Allowed besides, for as many parts as the
-// old file holds, up to MaxParts.
-constexpr std::uint64_t SchemaStepsPerPart = 8;
-// The memory that reading an index's statement, or the JSON it reads, may
-// take: as much as the new file may grow by, and this much to spare.
-constexpr std::uint64_t MemorySpareBytes = std::uint64_t{16} << 20;
-// Bytes by which what is carried may grow the new file: twice the old
-// file's, and a megabyte to spare. Moved as stored into pages of the old
-// file's size, a table takes in the new file the room it took in the old
-// one, whatever columns were added to it later, and an index built anew no
-// more than it took; a tree whose pages repeat its records grows it far
-// more, and is stopped so.
-constexpr std::uint64_t CarriedBytesPerOldByte = 2;
-constexpr std::uint64_t CarriedSpareBytes = std::uint64_t{1} << 20;
 // The memory SQLite keeps a file's pages in by default, and at most while
 // it carries parts.
 constexpr std::uint64_t DefaultCacheKilobytes = 2000;
 constexpr std::uint64_t MostCacheKilobytes = 64 * 1024;
 
-// The size in bytes of the old document at file.
-std::uint64_t OldFileBytes(const std::string& file)
-{
-    struct stat st {};
-    return ::stat(file.c_str(), &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
-}
-
-using Saturating::Product;
-using Saturating::Sum;
+using DocumentBounds::SchemaStepsPerPart;
 
 // Whether a failure while something was carried ends the save: the disk
 // failed (full, an error, read-only, a read it refused), or another program
@@ -228,11 +192,12 @@ struct CarriedTable {
 // of its own, within the bounds of the old file.
 class Carrying {
 public:
-    Carrying(DocumentConnection& connection, const std::string& oldFile, LeftOut& leftOut)
+    // oldBytes are the bytes of the old file's pages.
+    Carrying(DocumentConnection& connection, std::uint64_t oldBytes, LeftOut& leftOut)
         : connection_(connection),
           db_(connection.Db()),
-          oldBytes_(OldFileBytes(oldFile)),
-          memoryBytes_(Sum(Product(CarriedBytesPerOldByte, oldBytes_), MemorySpareBytes)),
+          oldBytes_(oldBytes),
+          memoryBytes_(DocumentBounds::CarriedMemory.For(oldBytes_)),
           leftOut_(leftOut),
           scratch_(memoryBytes_)
     {
@@ -243,10 +208,10 @@ public:
     void Start(std::uint64_t parts)
     {
         const std::uint64_t allowed = std::min<std::uint64_t>(parts, MaxParts) + 2;
-        connection_.BoundWorkInAll(CarriedSpareSteps + StepsPerOldByte * oldBytes_ +
+        connection_.BoundWorkInAll(DocumentBounds::CarriedSteps.For(oldBytes_) +
                                    SchemaStepsPerPart * allowed * allowed / 2);
-        rows_ = oldBytes_ / MinRowBytes;
-        fileBytes_ = connection_.FileBytes() + CarriedBytesPerOldByte * oldBytes_ + CarriedSpareBytes;
+        rows_ = std::min(oldBytes_, DocumentBounds::LargestFileBytes) / DocumentBounds::MinRowBytes;
+        fileBytes_ = connection_.FileBytes() + DocumentBounds::CarriedGrowth.For(oldBytes_);
         // No sound record is larger than the file that holds it.
         connection_.BoundRecord(oldBytes_);
         try {
@@ -271,6 +236,10 @@ public:
         const std::uint64_t before = connection_.FileBytes();
         std::uint64_t records = 0;
         const bool carried = Part(statement, [&](bool& changed) {
+            // Read once, as a tree: a damaged one that leads back to a page
+            // it has been through would be carried with its records
+            // repeated, and the damage made whole in the new file.
+            if (DocumentTables::CheckTree(db_, OldSchema, table, true) != DocumentTables::Tree::Sound) return false;
             const std::string counting = "SELECT count(1) FROM (SELECT 1 FROM " + Old(name) + " NOT INDEXED LIMIT " +
                                          std::to_string(rows_ + 1) + ")";
             records = static_cast<std::uint64_t>(db_.execAndGet(counting).getInt64());
@@ -327,15 +296,15 @@ private:
     // marks. Read once: each look into a schema reads all of it.
     void ReadSchema()
     {
-        SQLite::Statement list(db_, "SELECT type, name, tbl_name, sql FROM " + Old("sqlite_schema"));
         std::vector<StoredObject> triggers;
         std::vector<StoredObject> views;
         bool marks = false;
-        while (list.executeStep()) {
-            // Its kind as SQLite takes it, whatever the letter case of its type.
-            StoredObject object{DocumentTables::Kind(list.getColumn(0).getString()), list.getColumn(1).getString(),
-                                list.getColumn(2).getString(), list.getColumn(3).getString()};
-            const bool statement = list.getColumn(3).isText();
+        // Each entry as SQLite reads it: its kind whatever the letter case
+        // of its type, its texts up to a NUL byte.
+        for (DocumentTables::SchemaEntry& entry : DocumentTables::SchemaEntries(db_, OldSchema)) {
+            StoredObject object{std::move(entry.kind), std::move(entry.name), std::move(entry.table),
+                                std::move(entry.statement)};
+            const bool statement = !object.statement.empty();
             oldSchemaBytes_ += object.statement.size() + object.name.size();
             if (object.type == "table") {
                 if (Text::EqualsIgnoreCase(object.name, "sqlite_sequence")) marks = true;
@@ -518,13 +487,14 @@ LeftOut Carry(DocumentConnection& connection, const std::string& oldFile, const 
     // its pages are kept in memory, up to the old file's size, while every
     // page written reaches the file as soon as before, for the bound on its
     // size.
-    const std::uint64_t cacheKilobytes = std::clamp<std::uint64_t>(OldFileBytes(oldFile) / 1024, DefaultCacheKilobytes,
+    const std::uint64_t oldBytes = DocumentFiles::CountedBytes(oldFile);
+    const std::uint64_t cacheKilobytes = std::clamp<std::uint64_t>(oldBytes / 1024, DefaultCacheKilobytes,
                                                                    MostCacheKilobytes);
     SQLite::Database& db = connection.Db();
     db.exec("PRAGMA main.cache_size = -" + std::to_string(cacheKilobytes));
     db.exec("PRAGMA main.cache_spill = -" + std::to_string(DefaultCacheKilobytes));
     connection.AttachToCopyFrom(oldFile, OldSchema);
-    Carrying carrying(connection, oldFile, leftOut);
+    Carrying carrying(connection, oldBytes, leftOut);
     carrying.Start(tables.others.size() + static_cast<std::uint64_t>(std::max<std::int64_t>(tables.objects, 0)));
     for (const std::string& table : tables.others) carrying.CarryTable(table);
     carrying.CarryObjects();

@@ -1,7 +1,6 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <sqlite3.h>
 
-#include <sys/stat.h>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -14,8 +13,10 @@
 #include <variant>
 #include <vector>
 
+#include "document/DocumentBounds.h"
 #include "document/DocumentConnection.h"
 #include "document/DocumentFields.h"
+#include "document/DocumentFileSystem.h"
 #include "document/DocumentFiles.h"
 #include "document/DocumentFormat.h"
 #include "document/DocumentSource.h"
@@ -43,19 +44,13 @@ namespace {
 constexpr std::int64_t FirstVersionWithMissingOperatorTypes = 8;
 
 // The bytes of the file's values that an opening takes, counted, and the
-// most it may take. A sound file holds every byte of them: each value once,
-// read as text no more than a few times as long as it is stored (a number,
-// stored in a few bytes, reads as up to 24 digits). Records of a damaged
-// file may share their pages, or a value's pages lead back to one another,
-// so that the file seems to hold far more than its size.
+// most it may take (DocumentBounds::ValuesTaken). Records of a damaged file
+// may share their pages, or a value's pages lead back to one another, so
+// that the file seems to hold far more than its size.
 struct Taking {
     std::uint64_t bytes = 0;
     std::uint64_t most = 0;
 };
-// The most an opening takes: this many times the file's size, and the
-// spare bytes besides.
-constexpr std::uint64_t TakenPerFileByte = 4;
-constexpr std::uint64_t TakenSpareBytes = std::uint64_t{1} << 20;
 
 // A query read through SQLite's C interface: each cell is looked at where
 // SQLite holds it, and only what the opening keeps is copied.
@@ -126,22 +121,6 @@ private:
     sqlite3* db_;
     SqliteStatement::Prepared statement_;
     Taking* taking_;
-};
-
-// Whether the row ids of a table read in storage order rise, one after
-// another (DocumentTables::RowidName).
-class RisingRowids {
-public:
-    // false when id is no higher than the one before.
-    bool Next(std::int64_t id)
-    {
-        const bool rises = !last_ || id > *last_;
-        last_ = id;
-        return rises;
-    }
-
-private:
-    std::optional<std::int64_t> last_;
 };
 
 // The settings row as read, column by column: a column that the table
@@ -310,25 +289,6 @@ bool LacksColumns(std::span<const ColumnDefinition> format, const std::vector<Do
     });
 }
 
-// Whether a table of the file has a generated column, as SQLite lists the
-// columns of each ordinary table (a virtual table is not asked: its module
-// would run). SQLite's check of a file computes the generated columns that
-// must not be NULL or of a type, whatever that takes. An entry is a table
-// whatever the letter case of its type, as for SQLite (DocumentTables::Kind).
-bool HasGeneratedColumns(SQLite::Database& db)
-{
-    std::vector<std::string> tables;
-    SQLite::Statement list(db, "SELECT type, name FROM main.sqlite_schema WHERE rootpage <> 0");
-    while (list.executeStep())
-        if (DocumentTables::Kind(list.getColumn(0).getString()) == "table")
-            tables.push_back(list.getColumn(1).getString());
-    return std::any_of(tables.begin(), tables.end(), [&](const std::string& table) {
-        bool generated = false;
-        DocumentTables::TableColumns(db, table, generated);
-        return generated;
-    });
-}
-
 // Whether an older document's schema is small enough to gain its columns in
 // place: SQLite reads and parses the whole schema again after each column it
 // adds, up to once for each column an older document can lack (54), which
@@ -347,9 +307,26 @@ bool SchemaIsSmall(SQLite::Database& db)
            size.getColumn(1).getDouble() <= static_cast<double>(MostStatementBytes);
 }
 
+// Whether an ordinary table of the file, as SQLite takes its tables (a
+// virtual one is not asked: its module would run), has a generated column.
+// SQLite's check of a file computes the generated columns of every record,
+// whatever that takes.
+bool HasGeneratedColumns(SQLite::Database& db)
+{
+    for (const DocumentTables::SchemaEntry& entry : DocumentTables::SchemaEntries(db, "main")) {
+        if (entry.kind != "table" || !DocumentTables::IsTable(db, "main", entry.name) ||
+            DocumentTables::IsVirtual(db, "main", entry.name))
+            continue;
+        bool generated = false;
+        DocumentTables::TableColumns(db, entry.name, generated);
+        if (generated) return true;
+    }
+    return false;
+}
+
 bool PassesQuickCheck(SQLite::Database& db)
 {
-    SQLite::Statement check(db, "PRAGMA quick_check");
+    SQLite::Statement check(db, "PRAGMA main.quick_check");
     return check.executeStep() && check.getColumn(0).getString() == "ok";
 }
 
@@ -374,35 +351,26 @@ std::string ReadDocument(const std::string& file, StoredDocument& stored)
     // and an opening does not take and give back memory for the whole file.
     db.exec("PRAGMA cache_size=16");
 
-    // A file cut short after its header ends in pages that are not there.
-    struct stat st {};
-    const std::int64_t pages = db.execAndGet("PRAGMA page_count").getInt64();
-    const std::int64_t pageSize = db.execAndGet("PRAGMA page_size").getInt64();
-    if (::stat(source.Path().c_str(), &st) != 0 || pages * pageSize > static_cast<std::int64_t>(st.st_size))
-        return sqlite3_errstr(SQLITE_CORRUPT);
-    Taking taking{0, TakenPerFileByte * static_cast<std::uint64_t>(st.st_size) + TakenSpareBytes};
+    Taking taking{0, DocumentBounds::ValuesTaken.For(DocumentFileSystem::CountedBytes(db.getHandle(), "main"))};
     // A document that gains columns afterwards must be sound throughout:
     // nothing is written into a damaged file. The check reads every page and
-    // evaluates no CHECK constraint (the connection ignores them), but it
-    // computes generated columns, at any cost. Where a table has one, or
-    // where the schema is too large to be read again for every column
-    // added, the check is not run: the document gains its columns at its
-    // next save, which writes a new file.
+    // evaluates no CHECK constraint (the connection ignores them). Where it
+    // would compute something of the file, or where the schema is too large
+    // to be read again for every column added, it is not run: the document
+    // gains its columns at its next save, which writes a new file.
     stored.needsColumns = LacksColumns(documentColumns, stored.tables.document) ||
                           LacksColumns(dataColumns, stored.tables.data);
     if (stored.needsColumns) {
         stored.checked = SchemaIsSmall(db) && !HasGeneratedColumns(db);
         if (stored.checked && !PassesQuickCheck(db)) return sqlite3_errstr(SQLITE_CORRUPT);
     }
-
-    // The settings are the first row of their key, which SQLite looks for
-    // through rows the opening never sees: their row ids are read first.
-    if (const auto rowid = DocumentTables::RowidName(db, "Document", stored.tables.document)) {
-        Query rows(db, "SELECT " + *rowid + " FROM Document NOT INDEXED");
-        RisingRowids rising;
-        while (rows.Step())
-            if (!rising.Next(rows.Integer(0))) return sqlite3_errstr(SQLITE_CORRUPT);
-    }
+    // Each table is read once, as a tree: a damaged one that leads back to a
+    // page it has been through would give its rows again and again (and
+    // SQLite looks for the settings through rows the opening never sees).
+    if (!stored.checked)
+        for (const char* table : {"Document", "Data"})
+            if (DocumentTables::CheckTree(db, "main", table) != DocumentTables::Tree::Sound)
+                return sqlite3_errstr(SQLITE_CORRUPT);
     const std::string settingsQuery = DocumentTables::SelectStatement("Document", documentColumns,
                                                                       stored.tables.document) +
                                       " WHERE " + std::string(DocumentFields::SettingsKeyColumn) + " = ? LIMIT 1";
@@ -423,16 +391,11 @@ std::string ReadDocument(const std::string& file, StoredDocument& stored)
     std::int64_t version = 1;
     if (stored.hasSettings) version = ReadVersion(stored.settings.Text(DocumentFields::VersionColumn).value_or(""));
 
-    // Rows given again are refused at once, before they fill the memory.
-    const auto rowid = DocumentTables::RowidName(db, "Data", stored.tables.data);
-    const std::string itemsQuery = DocumentTables::SelectStatement("Data", dataColumns, stored.tables.data,
-                                                                   rowid.value_or(""));
+    const std::string itemsQuery = DocumentTables::SelectStatement("Data", dataColumns, stored.tables.data);
     Debug::Log(itemsQuery);
     Query data(db, itemsQuery, &taking);
     const ItemColumns columns = ColumnsOfItems(data);
-    RisingRowids rising;
     while (data.Step()) {
-        if (rowid && !rising.Next(data.Integer(0))) return sqlite3_errstr(SQLITE_CORRUPT);
         // More items than any version writes: refused before they fill the memory.
         if (static_cast<std::int64_t>(stored.items.size()) >= DocumentLimits::MaxItems)
             return String_Constants::LclString_DocumentHasTooManyItems();

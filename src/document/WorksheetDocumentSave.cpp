@@ -186,16 +186,6 @@ std::string CannotReplace(DocumentFiles::Replacing why)
     return CannotSave(LclString_FileOfAnotherUserOrProtected());
 }
 
-// A file beside the document that SQLite kept there, named as the folder
-// shows it, with no control character.
-std::string SideFileName(const std::string& path)
-{
-    std::string name = DocumentFiles::FileName(path);
-    for (char& c : name)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
-    return name;
-}
-
 // Why a save may not remove a file beside the document, naming it.
 std::string CannotRemove(const DocumentFiles::SideFileInTheWay& inTheWay)
 {
@@ -203,8 +193,9 @@ std::string CannotRemove(const DocumentFiles::SideFileInTheWay& inTheWay)
     using Why = DocumentFiles::SideFileInTheWay::Why;
     std::string cause;
     switch (inTheWay.why) {
-    case Why::Folder: cause = LclString_FolderHasThatName(); break;
-    case Why::NotAFile: cause = LclString_NotAFileHasThatName(); break;
+    case Why::Link:
+    case Why::Folder:
+    case Why::NotAFile: cause = DocumentSource::WhyNoFile(inTheWay.why); break;
     case Why::FolderNotWritable:
         cause = Cause(inTheWay.error, false).value_or(std::system_category().message(inTheWay.error) + ".");
         break;
@@ -212,8 +203,9 @@ std::string CannotRemove(const DocumentFiles::SideFileInTheWay& inTheWay)
     case Why::FileProtected: cause = LclString_FileIsProtected(); break;
     case Why::FolderProtected: cause = LclString_FolderIsProtected(); break;
     }
-    return CannotSave(Text::Filled(LclString_SideFileInTheWay(), {{"{name}", SideFileName(inTheWay.path)}}) + " " +
-                      cause);
+    return CannotSave(
+        Text::Filled(LclString_SideFileInTheWay(), {{"{name}", DocumentSource::ShownName(inTheWay.path)}}) + " " +
+        cause);
 }
 
 // Why the worksheet cannot be written as a document that opens again, in
@@ -591,8 +583,8 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
         }
     }
     if (const std::string holding = DocumentFiles::SideFileHoldingChanges(target); !holding.empty()) {
-        result.messages.push_back(CannotSave(
-            Text::Filled(String_Constants::LclString_SideFileHoldsChanges(), {{"{name}", SideFileName(holding)}})));
+        result.messages.push_back(CannotSave(Text::Filled(String_Constants::LclString_SideFileHoldsChanges(),
+                                                          {{"{name}", DocumentSource::ShownName(holding)}})));
         return result;
     }
     if (const int error = DocumentFiles::RemoveJournals(target)) {

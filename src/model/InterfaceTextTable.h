@@ -99,11 +99,19 @@ KALVON_INTERFACE_TEXT(DocumentHasTooManyObjects,
 KALVON_INTERFACE_TEXT(DocumentSchemaTooLong,
                       "The document cannot be opened: the definitions of its tables, indexes, triggers and views are "
                       "longer than 64 KB each or 1 MB in all.")
+// Why no document can be opened or saved: SQLite did not take the
+// program's access to files, which bounds what a document makes it read.
+KALVON_INTERFACE_TEXT(FileSystemMissing,
+                      "Documents cannot be opened or saved: the program could not set up its access to files.")
 // Why a document whose last changes SQLite completes in a copy could not
 // be opened.
 KALVON_INTERFACE_TEXT(DocumentSideFileTooLarge,
                       "The document cannot be opened: the journal or log beside it, which holds its last changes, is "
                       "far larger than the document.")
+// Why a document with what is no file beside it could not be opened: the
+// file's name, then why (FolderHasThatName, NotAFileHasThatName,
+// LinkHasThatName).
+KALVON_INTERFACE_TEXT(DocumentSideFileInTheWay, "The document cannot be opened: \"{name}\" beside it is in the way.")
 KALVON_INTERFACE_TEXT(NoRoomToCompleteDocument,
                       "The document cannot be opened: its last changes are completed in a copy, and the temporary "
                       "folder has no room for it.")
@@ -111,6 +119,7 @@ KALVON_INTERFACE_TEXT(NoRoomToCompleteDocument,
 // name, then why.
 KALVON_INTERFACE_TEXT(SideFileInTheWay, "\"{name}\" beside the document cannot be removed.")
 KALVON_INTERFACE_TEXT(NotAFileHasThatName, "A named pipe, a device or a socket has that name.")
+KALVON_INTERFACE_TEXT(LinkHasThatName, "A symbolic link has that name.")
 KALVON_INTERFACE_TEXT(SideFileHoldsChanges,
                       "\"{name}\" beside the document holds changes that could not be taken into it. Another program "
                       "may be using the document.")

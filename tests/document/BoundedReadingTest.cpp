@@ -11,12 +11,15 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "document/DocumentBounds.h"
 #include "document/DocumentConnection.h"
 #include "document/DocumentFileSystem.h"
+#include "document/DocumentFiles.h"
 #include "document/DocumentTestFiles.h"
 #include "document/WorksheetDocument.h"
 #include "model/DocumentLimits.h"
@@ -121,6 +124,73 @@ void Rebranch(const std::string& file, const std::string& table,
     WriteBytes(file, bytes);
 }
 
+// Rewrites the root page of table as an interior page of times branches
+// that, with its right-most one, all lead to one leaf of the table: its
+// first, or, where the root is the table's only leaf, a copy of it added at
+// the end of the file. A tree of rows or of keys (WITHOUT ROWID) alike.
+void RepeatLeaf(const std::string& file, const std::string& table, int times)
+{
+    const Tree tree = TreeOf(file, table);
+    std::string bytes = ReadBytes(file);
+    const auto pageSize = static_cast<std::size_t>(tree.pageSize);
+    const std::size_t root = tree.Start();
+    const auto type = static_cast<unsigned char>(bytes.at(root));
+    const bool rows = type == 0x0D || type == 0x05;
+    std::uint32_t leaf = 0;
+    if (type == 0x0D || type == 0x0A) {
+        ASSERT_EQ(bytes.size() % pageSize, 0u);
+        leaf = static_cast<std::uint32_t>(bytes.size() / pageSize + 1);
+        bytes += bytes.substr(root, pageSize);
+        // The header counts the page added.
+        Put(bytes, 28, leaf, 4);
+    } else {
+        leaf = Get(bytes, root + Get(bytes, root + 12, 2), 4);
+    }
+    std::string page(pageSize, '\0');
+    page[0] = static_cast<char>(rows ? 0x05 : 0x02);
+    Put(page, 3, static_cast<std::uint64_t>(times), 2);
+    std::size_t end = pageSize;
+    for (int i = 0; i < times; ++i) {
+        // The branch, and its key: a row id, or a record of the integer 1.
+        std::string cell(4, '\0');
+        Put(cell, 0, leaf, 4);
+        cell += rows ? Varint(static_cast<std::uint64_t>(i) + 1) : std::string("\x03\x02\x01\x01", 4);
+        ASSERT_GT(end, 12 + 2 * static_cast<std::size_t>(times) + cell.size());
+        end -= cell.size();
+        page.replace(end, cell.size(), cell);
+        Put(page, 12 + 2 * static_cast<std::size_t>(i), end, 2);
+    }
+    Put(page, 5, end, 2);
+    Put(page, 8, leaf, 4);
+    bytes.replace(root, pageSize, page);
+    WriteBytes(file, bytes);
+}
+
+// The statements that rebuild table of the document at file, with its
+// columns and rows, as a table without row ids (a later version may).
+std::string WithoutRowids(const std::string& file, const std::string& table)
+{
+    SQLite::Database db(file);
+    SQLite::Statement statement(db, "SELECT sql FROM sqlite_schema WHERE name = ?");
+    statement.bind(1, table);
+    EXPECT_TRUE(statement.executeStep());
+    return "CREATE TABLE Copy AS SELECT * FROM " + table + "; DROP TABLE " + table + "; " +
+           statement.getColumn(0).getString() + " WITHOUT ROWID; INSERT INTO " + table +
+           " SELECT * FROM Copy; DROP TABLE Copy; VACUUM";
+}
+
+// Later columns that take all three of SQLite's names for a row id.
+const std::string RowidColumns =
+    "ALTER TABLE Data ADD COLUMN rowid TEXT; ALTER TABLE Data ADD COLUMN _rowid_ TEXT; "
+    "ALTER TABLE Data ADD COLUMN oid TEXT";
+
+// Grows file by bytes of nothing: a sparse tail, which takes no room on the
+// disk nor in an archive, and is no page SQLite counts.
+void AddSparseTail(const std::string& file, std::uint64_t bytes)
+{
+    std::filesystem::resize_file(file, std::filesystem::file_size(file) + bytes);
+}
+
 // A leaf page of a table's tree holding cells, each whole.
 std::string LeafPage(std::int64_t pageSize, const std::vector<std::string>& cells)
 {
@@ -167,41 +237,61 @@ protected:
 };
 
 // A damaged tree that leads to one leaf many times gives its rows again and
-// again; read in storage order their row ids no longer rise, and the file
-// is refused at once, never shown as more items than it holds. One whose
-// root is its own right-most branch is refused as soon, after reading the
-// file about once (a damaged file was read over and over until SQLite
-// found its tree too deep).
+// again; SQLite's check of the table finds a page reached twice, and the
+// file is refused at once, never shown as more items than it holds: whatever
+// names its row ids go by (later columns may take all three) or where it has
+// none (WITHOUT ROWID), and whatever sparse tail the file has, which
+// neither SQLite nor the bounds count. One whose root is its own right-most
+// branch is refused as soon, after reading the file about once (a damaged
+// file was read over and over until SQLite found its tree too deep).
 TEST_F(BoundedReadingTest, ATableWhoseTreeLeadsBackToAPageIsRefusedAtOnce)
 {
-    const int items = 40;
     using Branch = std::function<std::uint32_t(std::uint32_t root, std::uint32_t first)>;
+    const auto rebranch = [](Branch each, Branch right) {
+        return [=](const std::string& file) { Rebranch(file, "Data", each, right); };
+    };
+    const auto repeat = [](int times) { return [=](const std::string& file) { RepeatLeaf(file, "Data", times); }; };
+    const Branch first = [](std::uint32_t, std::uint32_t leaf) { return leaf; };
     struct Case {
         const char* name;
+        int items;
         // The items' texts: a few rows to a leaf, or each text on pages of
         // its own, more than SQLite keeps in memory while it reads the
         // rows, so that every visit of a leaf reads them anew.
         std::size_t textBytes;
-        Branch each;
-        Branch right;
+        int pageSize;
+        // What a later version made of Data, as statements; or made of the
+        // file, as its statements.
+        std::function<std::string(const std::string& file)> later;
+        std::function<void(const std::string& file)> damage;
+        std::uint64_t tail = 0;
     };
+    const auto none = [](const std::string&) { return std::string(); };
+    const auto rowidColumns = [](const std::string&) { return RowidColumns; };
+    const auto withoutRowids = [](const std::string& file) { return WithoutRowids(file, "Data"); };
     const Case cases[] = {
-        {"one-leaf-many-times.klvn", 150, [](std::uint32_t, std::uint32_t first) { return first; },
-         [](std::uint32_t, std::uint32_t first) { return first; }},
-        {"its-own-branch.klvn", 20'000, nullptr, [](std::uint32_t root, std::uint32_t) { return root; }},
+        {"one-leaf-many-times.klvn", 40, 150, 1024, none, rebranch(first, first)},
+        {"its-own-branch.klvn", 40, 20'000, 1024, none,
+         rebranch(nullptr, [](std::uint32_t root, std::uint32_t) { return root; })},
+        {"leaf-400-times-rowid-columns.klvn", 10, 150, 4096, rowidColumns, repeat(400)},
+        {"leaf-400-times-without-rowids.klvn", 10, 150, 4096, withoutRowids, repeat(400)},
+        {"leaf-of-large-texts-sparse-tail.klvn", 2, 1'100'000, 65536, rowidColumns, repeat(20), std::uint64_t{1} << 30},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string file = SaveTexts(folder.File(c.name), items, c.textBytes, 1024);
+        const std::string file = SaveTexts(folder.File(c.name), c.items, c.textBytes, c.pageSize);
+        if (const std::string sql = c.later(file); !sql.empty()) RunSql(file, sql);
         {
             MainWindowModel sound;
             ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(file, sound).ok);
-            ASSERT_EQ(sound.LB_WorksheetItems.ListCount(), items);
+            ASSERT_EQ(sound.LB_WorksheetItems.ListCount(), c.items);
         }
-        Rebranch(file, "Data", c.each, c.right);
+        c.damage(file);
+        const std::uint64_t untailed = std::filesystem::file_size(file);
+        AddSparseTail(file, c.tail);
         const std::uint64_t before = DocumentFileSystem::BytesRead();
         ExpectOpenRefused(file, Damaged);
-        EXPECT_LE(DocumentFileSystem::BytesRead() - before, 2 * ReadBytes(file).size());
+        EXPECT_LE(DocumentFileSystem::BytesRead() - before, 2 * untailed);
     }
 }
 
@@ -250,7 +340,8 @@ TEST_F(BoundedReadingTest, RowsWhoseValuesShareTheirPagesAreRefusedBeforeTheyTak
 }
 
 // SQLite's memory, while a connection reads a file from outside, is bounded
-// by the file's size: a statement that takes more fails for want of memory,
+// by the bytes of the file's pages, whatever sparse tail it has: a statement
+// that takes more fails for want of memory,
 // and the bound SQLite had before holds again once the connection is
 // closed. SQLite takes no record larger than the file, and parses a schema
 // of the largest a document holds within the bound; a lower bound set
@@ -261,11 +352,16 @@ TEST_F(BoundedReadingTest, SQLitesMemoryWhileItReadsADocumentIsBoundedByTheFiles
     const std::string file = MakeDocument("small.klvn");
     const sqlite3_int64 hard = sqlite3_hard_heap_limit64(-1);
     const sqlite3_int64 soft = sqlite3_soft_heap_limit64(-1);
-    const std::uint64_t bound = DocumentConnection::MemoryFor(ReadBytes(file).size());
+    const std::uint64_t bound = DocumentBounds::MemoryFor(ReadBytes(file).size());
     ASSERT_LT(bound, std::uint64_t{48} << 20);
     const std::string value = "randomblob(" + std::to_string(bound / 3) + ")";
-    {
-        DocumentConnection connection(file, DocumentConnection::Use::Reading);
+    // A sparse tail, which SQLite does not count, lifts no bound.
+    const std::string tailed = folder.File("small-tailed.klvn");
+    std::filesystem::copy_file(file, tailed);
+    AddSparseTail(tailed, std::uint64_t{8} << 30);
+    for (const std::string& read : {file, tailed}) {
+        SCOPED_TRACE(read);
+        DocumentConnection connection(read, DocumentConnection::Use::Reading);
         EXPECT_GT(sqlite3_hard_heap_limit64(-1), 0);
         connection.Db().execAndGet("SELECT length(" + value + ")");
         try {
@@ -293,28 +389,35 @@ TEST_F(BoundedReadingTest, SQLitesMemoryWhileItReadsADocumentIsBoundedByTheFiles
 }
 
 // Whatever a statement on a connection to a file from outside does, SQLite
-// reads no more of the file than a few times its size: past that, a read
-// fails as one of a damaged file. So for the document a save attaches to
-// carry what a later version added.
+// reads no more of the file than a few times the bytes of its pages: past
+// that, a read fails as one of a damaged file. So for the document a save
+// attaches to carry what a later version added, and so whatever sparse tail
+// the file has, which SQLite does not count.
 TEST_F(BoundedReadingTest, AConnectionReadsAFileFromOutsideNoMoreThanAFewTimesItsSize)
 {
     // A text larger than the pages SQLite keeps in memory: each read of it
     // reads the file again.
     const std::string file = SaveTexts(folder.File("read-often.klvn"), 1, 3'000'000, 4096);
     const auto size = static_cast<std::uint64_t>(ReadBytes(file).size());
-    const std::uint64_t bound = DocumentConnection::ReadsPerFileByte * size + DocumentConnection::ReadSpareBytes;
+    const std::uint64_t bound = DocumentBounds::BytesRead.For(size);
+    const std::string tailed = folder.File("read-often-tailed.klvn");
+    std::filesystem::copy_file(file, tailed);
+    AddSparseTail(tailed, std::uint64_t{8} << 30);
     const std::string newFile = folder.File("new.klvn");
     WriteBytes(newFile, "");
     struct Case {
         const char* name;
         DocumentConnection::Use use;
         const char* table;
+        const std::string& file;
     };
-    for (const Case& c : {Case{"reading", DocumentConnection::Use::Reading, "main.Data"},
-                          Case{"attached", DocumentConnection::Use::Writing, "old.Data"}}) {
+    for (const Case& c : {Case{"reading", DocumentConnection::Use::Reading, "main.Data", file},
+                          Case{"attached", DocumentConnection::Use::Writing, "old.Data", file},
+                          Case{"reading, tailed", DocumentConnection::Use::Reading, "main.Data", tailed},
+                          Case{"attached, tailed", DocumentConnection::Use::Writing, "old.Data", tailed}}) {
         SCOPED_TRACE(c.name);
-        DocumentConnection connection(c.use == DocumentConnection::Use::Reading ? file : newFile, c.use);
-        if (c.use == DocumentConnection::Use::Writing) connection.AttachToCopyFrom(file, "old");
+        DocumentConnection connection(c.use == DocumentConnection::Use::Reading ? c.file : newFile, c.use);
+        if (c.use == DocumentConnection::Use::Writing) connection.AttachToCopyFrom(c.file, "old");
         const std::uint64_t before = DocumentFileSystem::BytesRead();
         int reads = 0;
         try {
@@ -364,6 +467,104 @@ TEST_F(BoundedReadingTest, ASchemaAsCostlyToParseAsADocumentMayHoldOpensAndSaves
     EXPECT_EQ(ItemsOf(reopened), (std::vector<std::string>{"Text", "Group"}));
     EXPECT_EQ(SQLite::Database(file).execAndGet("SELECT count(*) FROM sqlite_schema WHERE type = 'trigger'").getInt(),
               triggers);
+}
+
+// Every bound by a file's size counts the bytes of its pages as SQLite does:
+// the header's count where SQLite takes it (whatever tail follows), else the
+// file's size in whole pages; never what SQLite takes for more pages than the
+// file holds. Asked of SQLite for each file.
+TEST_F(BoundedReadingTest, TheBoundsCountTheBytesOfAFilesPagesAsSQLiteCountsThem)
+{
+    const std::string sound = SaveTexts(folder.File("sound.klvn"), 3, 5000, 4096);
+    const std::uint64_t soundBytes = std::filesystem::file_size(sound);
+    constexpr std::uint64_t Page = 4096;
+    // The header's count, its change counter and the version it was written for.
+    const auto header = [](std::uint32_t pages, bool counterMatches) {
+        return [=](std::string& bytes) {
+            Put(bytes, 28, pages, 4);
+            Put(bytes, 92, Get(bytes, 24, 4) + (counterMatches ? 0 : 1), 4);
+        };
+    };
+    struct Case {
+        const char* name;
+        std::function<void(std::string& bytes)> edit;
+        std::uint64_t tail;
+        // What SQLite counts; 0 where it refuses the file as damaged.
+        std::uint64_t counted;
+    };
+    const auto pages = static_cast<std::uint32_t>(soundBytes / Page);
+    const Case cases[] = {
+        {"sound.klvn", [](std::string&) {}, 0, soundBytes},
+        {"tail.klvn", [](std::string&) {}, 100 * Page, soundBytes},
+        {"tail-count-of-another-version.klvn", header(pages, false), 100 * Page, soundBytes + 100 * Page},
+        {"tail-no-count.klvn", header(0, true), 100 * Page, soundBytes + 100 * Page},
+        {"part-of-a-page-count-of-another-version.klvn", header(pages, false), 100, soundBytes + Page},
+        {"count-beyond-the-file.klvn", header(pages + 50, true), 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = folder.File(c.name);
+        std::string bytes = ReadBytes(sound);
+        c.edit(bytes);
+        WriteBytes(file, bytes);
+        AddSparseTail(file, c.tail);
+        std::uint64_t sqlites = 0;
+        try {
+            SQLite::Database db(file);
+            sqlites = static_cast<std::uint64_t>(db.execAndGet("PRAGMA page_count").getInt64()) * Page;
+        } catch (const SQLite::Exception& e) {
+            EXPECT_EQ(e.getErrorCode(), SQLITE_CORRUPT) << e.what();
+        }
+        EXPECT_EQ(sqlites, c.counted);
+        // Where SQLite refuses the file, every page the file holds.
+        const std::uint64_t expected = c.counted != 0 ? c.counted : soundBytes;
+        EXPECT_EQ(DocumentFiles::CountedBytes(file), expected);
+        DocumentConnection connection(file, DocumentConnection::Use::Reading);
+        EXPECT_EQ(DocumentFileSystem::CountedBytes(connection.Db().getHandle(), "main"), expected);
+    }
+}
+
+// A file from outside is never mapped into memory, where SQLite would read
+// it unseen by the bound on the bytes read: every byte read is counted, even
+// where a statement asks SQLite to map the file.
+TEST_F(BoundedReadingTest, AFileFromOutsideIsNeverMappedSoEveryByteReadIsCounted)
+{
+    const std::size_t textBytes = 3'000'000;
+    const std::string file = SaveTexts(folder.File("mapped.klvn"), 1, textBytes, 4096);
+    DocumentConnection connection(file, DocumentConnection::Use::Reading);
+    connection.Db().exec("PRAGMA mmap_size = 268435456");
+    ASSERT_GT(connection.Db().execAndGet("PRAGMA mmap_size").getInt64(), 0);
+    const std::uint64_t before = DocumentFileSystem::BytesRead();
+    EXPECT_EQ(connection.Db().execAndGet("SELECT length(CAST(Item_1_Content AS BLOB)) FROM Data").getInt64(),
+              static_cast<std::int64_t>(textBytes));
+    EXPECT_GE(DocumentFileSystem::BytesRead() - before, textBytes);
+}
+
+// Where SQLite does not take the program's file system, nothing would bound
+// what it reads of a document: no document is opened or saved, in the
+// program's words, and all are again once it takes it.
+TEST_F(BoundedReadingTest, WithoutTheProgramsFileSystemNoDocumentIsOpenedOrSaved)
+{
+    const std::string file = MakeDocument("kept.klvn");
+    const std::string before = ReadBytes(file);
+    const std::string missing =
+        "Documents cannot be opened or saved: the program could not set up its access to files.";
+    {
+        ASSERT_TRUE(DocumentFileSystem::Install());
+        sqlite3_vfs_unregister(sqlite3_vfs_find(DocumentFileSystem::Name));
+        const DocumentFileSystem::Registering::Guard refused([] { return false; });
+        ASSERT_FALSE(DocumentFileSystem::Install());
+        ExpectOpenRefused(file, missing);
+        MainWindowModel window;
+        WorksheetDocument holder;
+        holder.theWorksheetDBFilePath = file;
+        window.ContentsChanged = true;
+        EXPECT_EQ(holder.Save_WorksheetToFile(window).messages, std::vector<std::string>{missing});
+        EXPECT_TRUE(ReadBytes(file) == before);
+    }
+    MainWindowModel window;
+    EXPECT_TRUE(WorksheetDocument().WorksheetFile_Open(file, window).ok);
+    EXPECT_EQ(sqlite3_vfs_find(nullptr), sqlite3_vfs_find(DocumentFileSystem::Name));
 }
 
 }  // namespace

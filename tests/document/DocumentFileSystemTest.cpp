@@ -6,9 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <SQLiteCpp/SQLiteCpp.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -28,30 +26,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Another program writes file and is killed inside its transaction. With a
-// cache of one page, SQLite has already written part of the change into the
-// file, and the journal that undoes it lies beside it.
-void KillWriterInsideTransaction(const std::string& file)
-{
-    const pid_t child = ::fork();
-    if (child == 0) {
-        try {
-            SQLite::Database db(file, SQLite::OPEN_READWRITE);
-            db.exec("PRAGMA cache_size=1");
-            db.exec("BEGIN IMMEDIATE");
-            db.exec("UPDATE Data SET Item_1_Content = printf('%.*c', 20000, 'z')");
-            ::kill(::getpid(), SIGKILL);
-        } catch (...) {
-        }
-        ::_exit(1);
-    }
-    ASSERT_GT(child, 0);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
-    ASSERT_GT(fs::file_size(file + "-journal"), 0u);
-}
 
 void AppendBigEndian(std::string& bytes, std::uint32_t value)
 {

@@ -2,7 +2,10 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -93,6 +96,30 @@ inline void WritePage(const std::string& file, std::int64_t page, std::int64_t p
     std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
     out.seekp(static_cast<std::streamoff>((page - 1) * pageSize));
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Another program writes file and is killed inside its transaction. With a
+// cache of one page, SQLite has already written part of the change into the
+// file, and the journal that undoes it lies beside it.
+inline void KillWriterInsideTransaction(const std::string& file)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        try {
+            SQLite::Database db(file, SQLite::OPEN_READWRITE);
+            db.exec("PRAGMA cache_size=1");
+            db.exec("BEGIN IMMEDIATE");
+            db.exec("UPDATE Data SET Item_1_Content = printf('%.*c', 20000, 'z')");
+            ::kill(::getpid(), SIGKILL);
+        } catch (...) {
+        }
+        ::_exit(1);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    ASSERT_GT(std::filesystem::file_size(file + "-journal"), 0u);
 }
 
 inline std::string ReadSqlScript(const std::string& name)

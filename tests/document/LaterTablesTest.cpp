@@ -463,19 +463,32 @@ void ExpectRulesCarried(const std::string& file, const std::vector<std::string>&
 // rule still holds, and an upsert keyed on it works), its triggers and
 // views, at every save, with no message. SQLite's statistics are not
 // carried: SQLite gathers them anew. So also where the schema gives the
-// types of its entries in other letter case, which SQLite takes.
+// types of its entries in other letter case, or followed by a NUL byte and
+// more, which SQLite takes as it takes them.
 TEST_F(LaterTablesTest, ALaterVersionsRulesComeAlongWithItsTables)
 {
-    for (const bool spelled : {false, true}) {
-        SCOPED_TRACE(spelled ? "types in other letter case" : "types as SQLite writes them");
-        const std::string file = MakeDocument(spelled ? "rules-spelled.klvn" : "rules.klvn");
+    struct Spelling {
+        const char* name;
+        // Gives the entries of the later parts their types so.
+        const char* sql;
+    };
+    const Spelling spellings[] = {
+        {"rules.klvn", ""},
+        {"rules-spelled.klvn",
+         "PRAGMA writable_schema = ON; UPDATE sqlite_schema SET type = upper(type) WHERE name NOT IN "
+         "('Document', 'Data', 'U'); UPDATE sqlite_schema SET type = 'Table' WHERE name = 'U'"},
+        // SQLite reads a type as text up to its first NUL byte.
+        {"rules-ending-in-nul.klvn",
+         "PRAGMA writable_schema = ON; UPDATE sqlite_schema SET type = type || char(0) || 'x' WHERE name NOT IN "
+         "('Document', 'Data')"},
+    };
+    for (const Spelling& spelling : spellings) {
+        SCOPED_TRACE(spelling.name);
+        const std::string file = MakeDocument(spelling.name);
         RunSql(file, LaterRules);
         const std::vector<std::string> before = LaterSchema(file);
         ASSERT_EQ(before.size(), 9u) << ::testing::PrintToString(before);
-        if (spelled)
-            RunSql(file,
-                   "PRAGMA writable_schema = ON; UPDATE sqlite_schema SET type = upper(type) WHERE name NOT IN "
-                   "('Document', 'Data', 'U'); UPDATE sqlite_schema SET type = 'Table' WHERE name = 'U'");
+        if (*spelling.sql != '\0') RunSql(file, spelling.sql);
         ExpectRulesCarried(file, before);
     }
 }
@@ -574,45 +587,57 @@ TEST_F(LaterTablesTest, ALaterTableOfManyShortRowsIsCarriedWhole)
     EXPECT_EQ(db.execAndGet("SELECT count(*) FROM Many INDEXED BY ManyByValue WHERE Value = 1").getInt64(), 150'000);
 }
 
-// Rows that a damaged tree gives again and again, fewer times than rows fit
-// in the old file, would grow the new file far beyond the old one: the
-// table is left out and named, and so is every part after it, untried; the
-// file stays within its bound.
-TEST_F(LaterTablesTest, RowsADamagedTreeRepeatsLeaveTheFileWithinItsGrowthBound)
+// A later table whose damaged tree leads to one leaf many times gives that
+// leaf's rows again and again: carried, they would fill the new file many
+// times over, without a word, the damage made whole there (a file that
+// passes SQLite's check) and the rows of the old file's other leaves lost.
+// SQLite's check of the table finds a page reached twice before anything of
+// it is carried: the table is left out and named, every other part comes
+// along, and the file stays within its bound.
+TEST_F(LaterTablesTest, ALaterTableWhoseTreeRepeatsALeafIsLeftOutAndNamed)
 {
-    const std::string file = MakeDocument("repeated.klvn");
-    RunSql(file,
-           "CREATE TABLE Kept (Note TEXT); INSERT INTO Kept VALUES ('kept'); "
-           "CREATE TABLE Later (Value BLOB); INSERT INTO Later SELECT zeroblob(20000) FROM " +
-               Numbers(3) + "; CREATE TABLE After (Note TEXT)");
-    std::int64_t pageSize = 0;
-    std::int64_t root = 0;
-    {
-        SQLite::Database db(file);
-        pageSize = db.execAndGet("PRAGMA page_size").getInt64();
-        root = db.execAndGet("SELECT rootpage FROM sqlite_schema WHERE name = 'Later'").getInt64();
-    }
-    ASSERT_EQ(PageType(file, root, pageSize), 0x05);
-    // The root's last branch leads to a leaf, which every branch now leads to.
-    const std::string bytes = ReadBytes(file);
-    std::int64_t leaf = 0;
-    for (int i = 0; i < 4; ++i)
-        leaf = leaf * 256 +
-               static_cast<unsigned char>(bytes.at(static_cast<std::size_t>((root - 1) * pageSize + 8 + i)));
-    ASSERT_EQ(PageType(file, leaf, pageSize), 0x0D);
-    WritePage(file, root, pageSize, AllBranchesTo(leaf, pageSize));
-    const auto oldBytes = static_cast<std::int64_t>(fs::file_size(file));
-    const std::int64_t bound = 3 * oldBytes + (1 << 20);
-    {
-        SQLite::Database db(file);
-        const std::int64_t rows = db.execAndGet("SELECT count(*) FROM Later").getInt64();
-        ASSERT_LT(rows, oldBytes / 4);
-        ASSERT_GT(rows * 20'000, 2 * bound);
-    }
+    struct Case {
+        const char* name;
+        std::string later;
+    };
+    const Case cases[] = {
+        {"repeated-values.klvn",
+         "CREATE TABLE Later (Value BLOB); INSERT INTO Later SELECT zeroblob(20000) FROM " + Numbers(3)},
+        {"repeated-rows.klvn",
+         "CREATE TABLE Later (x TEXT); INSERT INTO Later SELECT 'row ' || x FROM " + Numbers(3000)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = MakeDocument(c.name);
+        RunSql(file, "CREATE TABLE Kept (Note TEXT); INSERT INTO Kept VALUES ('kept'); " + c.later +
+                         "; CREATE TABLE After (Note TEXT)");
+        std::int64_t pageSize = 0;
+        std::int64_t root = 0;
+        std::int64_t rows = 0;
+        {
+            SQLite::Database db(file);
+            pageSize = db.execAndGet("PRAGMA page_size").getInt64();
+            root = db.execAndGet("SELECT rootpage FROM sqlite_schema WHERE name = 'Later'").getInt64();
+            rows = db.execAndGet("SELECT count(*) FROM Later").getInt64();
+        }
+        ASSERT_EQ(PageType(file, root, pageSize), 0x05);
+        // The root's last branch leads to a leaf, which every branch now leads to.
+        const std::string bytes = ReadBytes(file);
+        std::int64_t leaf = 0;
+        for (int i = 0; i < 4; ++i)
+            leaf = leaf * 256 +
+                   static_cast<unsigned char>(bytes.at(static_cast<std::size_t>((root - 1) * pageSize + 8 + i)));
+        ASSERT_EQ(PageType(file, leaf, pageSize), 0x0D);
+        WritePage(file, root, pageSize, AllBranchesTo(leaf, pageSize));
+        const auto oldBytes = static_cast<std::int64_t>(fs::file_size(file));
+        const std::int64_t bound = 3 * oldBytes + (1 << 20);
+        ASSERT_GT(SQLite::Database(file).execAndGet("SELECT count(*) FROM Later").getInt64(), rows);
 
-    EXPECT_EQ(SaveWithOneMoreItem(file), std::vector<std::string>{NotKept({"Later", "After"})});
-    EXPECT_LE(static_cast<std::int64_t>(fs::file_size(file)), bound);
-    EXPECT_EQ(LaterSchema(file), std::vector<std::string>{"table Kept on Kept: CREATE TABLE Kept (Note TEXT)"});
+        EXPECT_EQ(SaveWithOneMoreItem(file), std::vector<std::string>{NotKept({"Later"})});
+        EXPECT_LE(static_cast<std::int64_t>(fs::file_size(file)), bound);
+        EXPECT_EQ(LaterSchema(file), (std::vector<std::string>{"table After on After: CREATE TABLE After (Note TEXT)",
+                                                               "table Kept on Kept: CREATE TABLE Kept (Note TEXT)"}));
+    }
 }
 
 // What a later version stored in pages of 512 bytes, many small tables

@@ -49,7 +49,8 @@ bool HasColumn(const std::string& file, const std::string& table, const std::str
 // beside a table whose generated column compares a value to another 4,000
 // times in each of its 20 rows: SQLite's check of the file would compute it,
 // so the check is not run. The table is an ordinary one whatever the letter
-// case of its type in the schema, as SQLite takes it. The opening takes a
+// case of its type in the schema, or what follows a NUL byte in it, as SQLite
+// takes it. The opening takes a
 // few steps of SQLite's, the document opens unchanged with its items, and it
 // gains its columns at its next save, which carries the table.
 TEST_F(SchemaExpressionsTest, AnOlderDocumentOpensWithoutComputingAGeneratedColumn)
@@ -58,9 +59,11 @@ TEST_F(SchemaExpressionsTest, AnOlderDocumentOpensWithoutComputingAGeneratedColu
     constexpr int Rows = 20;
     std::string terms = "b";
     for (int i = 1; i < Terms; ++i) terms += ",b";
-    for (const char* type : {"table", "TABLE", "Table"}) {
+    // SQLite reads a type as text up to its first NUL byte.
+    const std::string endingInNul("table\0x", 7);
+    for (const std::string& type : {std::string("table"), std::string("TABLE"), std::string("Table"), endingInNul}) {
         SCOPED_TRACE(type);
-        const std::string file = MakeDocument(std::string("older-") + type + ".klvn");
+        const std::string file = MakeDocument("older-" + std::to_string(type.size()) + type.substr(0, 5) + ".klvn");
         RunSql(file, "ALTER TABLE Data DROP COLUMN Height; CREATE TABLE G (a, b, g AS (a IN (" + terms +
                          ")) NOT NULL); INSERT INTO G (a, b) SELECT x, -x FROM " + Numbers(Rows));
         RewriteSchemaEntry(file, "G", "type", type);

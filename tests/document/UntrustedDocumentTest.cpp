@@ -171,6 +171,15 @@ protected:
     }
 };
 
+// The statements that give the entry of the virtual table table the root
+// page of the table its module keeps its nodes in.
+std::string PagesOfItsNodes(const std::string& table)
+{
+    return "PRAGMA writable_schema = ON; UPDATE sqlite_schema SET rootpage = (SELECT rootpage FROM sqlite_schema "
+           "WHERE name = '" +
+           table + "_node') WHERE name = '" + table + "'";
+}
+
 // Views, virtual tables and generated columns compute what they give, which
 // can take for ever or run code the file names; none is read.
 TEST_F(UntrustedDocumentTest, TablesThatComputeTheirRowsAreRefusedUnread)
@@ -190,6 +199,18 @@ TEST_F(UntrustedDocumentTest, TablesThatComputeTheirRowsAreRefusedUnread)
          "FROM n) SELECT 'theDocumentSettings' AS DocumentSettings, '13' AS DocumentVersion FROM n WHERE x < 0",
          "Document"},
         {"virtual.klvn", "DROP TABLE Data; CREATE VIRTUAL TABLE Data USING fts5(Item)", "Data"},
+        // A virtual table is one by its statement, whatever root page its
+        // entry gives: here its module's own table's.
+        {"rtree-claiming-pages.klvn",
+         "DROP TABLE Data; CREATE VIRTUAL TABLE Data USING rtree(ID, x0, x1, +Item); "
+         "INSERT INTO Data VALUES (1, 0, 1, 'Text'), (2, 0, 1, 'Group'); " +
+             PagesOfItsNodes("Data"),
+         "Data"},
+        {"rtree-settings-claiming-pages.klvn",
+         "DROP TABLE Document; CREATE VIRTUAL TABLE Document USING rtree(ID, x0, x1, +DocumentSettings, "
+         "+DocumentVersion); INSERT INTO Document VALUES (1, 0, 1, 'theDocumentSettings', '13'); " +
+             PagesOfItsNodes("Document"),
+         "Document"},
         {"generated.klvn", "ALTER TABLE Data ADD COLUMN Twice TEXT GENERATED ALWAYS AS (Item || Item) VIRTUAL", "Data"},
         {"generated-settings.klvn",
          "DROP TABLE Document; CREATE TABLE Document (ID INTEGER PRIMARY KEY, DocumentSettings TEXT, "
@@ -205,15 +226,12 @@ TEST_F(UntrustedDocumentTest, TablesThatComputeTheirRowsAreRefusedUnread)
 }
 
 // Opening anything but a regular file could block (a named pipe waits for a
-// writer) or read without end (a device); it is refused at once.
+// writer) or read without end (a device); it is refused at once. (So is what
+// is no file beside a document: SideFilesTest.)
 TEST_F(UntrustedDocumentTest, WhatIsNoRegularFileIsRefusedWithoutBlocking)
 {
     const std::string pipe = folder.File("pipe.klvn");
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    const std::string besidePipe = MakeDocument("journal-pipe.klvn");
-    ASSERT_EQ(::mkfifo((besidePipe + "-journal").c_str(), 0600), 0);
-    const std::string besideLog = MakeDocument("log-folder.klvn");
-    fs::create_directory(besideLog + "-wal");
     fs::create_directory(folder.File("folder.klvn"));
 
     for (const std::string& file : {pipe, folder.File("folder.klvn"), std::string("/dev/zero")}) {
@@ -223,14 +241,6 @@ TEST_F(UntrustedDocumentTest, WhatIsNoRegularFileIsRefusedWithoutBlocking)
         EXPECT_FALSE(result.ok) << file;
         EXPECT_EQ(result.messages, std::vector<std::string>{"unable to open database file"}) << file;
     }
-    // A save names the file beside the document that it could not remove.
-    ExpectRefused(besidePipe, "unable to open database file",
-                  "Error: Unable to save file. \"journal-pipe.klvn-journal\" beside the document cannot be removed. "
-                  "A named pipe, a device or a socket has that name.");
-    ExpectRefused(besideLog, "unable to open database file",
-                  "Error: Unable to save file. \"log-folder.klvn-wal\" beside the document cannot be removed. A "
-                  "folder has that name.");
-    EXPECT_TRUE(fs::is_fifo(besidePipe + "-journal"));
 }
 
 // No version writes values or item counts of this size: a file holding one
@@ -874,9 +884,9 @@ TEST_F(UntrustedDocumentTest, ACutOffDocumentWithoutRoomForItsCopyIsRefusedInThe
 }
 
 // A save that cannot remove a file SQLite keeps beside the document (here a
-// folder with the log index's name), or whose log still holds changes for
-// the old file (another program reads it), changes nothing: the log keeps
-// the document's last transaction.
+// folder put with the log index's name since the opening), or whose log
+// still holds changes for the old file (another program reads it), changes
+// nothing: the log keeps the document's last transaction.
 TEST_F(UntrustedDocumentTest, ASaveThatCannotRemoveAFileBesideTheDocumentChangesNothing)
 {
     const std::string logged = folder.File("logged.klvn");
@@ -884,13 +894,12 @@ TEST_F(UntrustedDocumentTest, ASaveThatCannotRemoveAFileBesideTheDocumentChanges
                    logged);
     const std::string log = ReadBytes(logged + "-wal");
     const std::string bytes = ReadBytes(logged);
-    fs::create_directory(logged + "-shm");
 
-    // The opening reads a copy: the folder is no obstacle to it.
     MainWindowModel window;
     WorksheetDocument document;
     ASSERT_TRUE(document.WorksheetFile_Open(logged, window).ok);
     EXPECT_EQ(ItemsOf(window), (std::vector<std::string>{"Text", "Houses"}));
+    fs::create_directory(logged + "-shm");
     AddRecord(window, ItemOf("Chains"));
     window.ContentsChanged = true;
     const auto refused = document.Save_WorksheetToFile(window);

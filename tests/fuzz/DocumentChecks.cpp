@@ -19,6 +19,7 @@
 #include <thread>
 #include <variant>
 
+#include "document/DocumentBounds.h"
 #include "document/DocumentConnection.h"
 #include "document/DocumentFields.h"
 #include "document/DocumentFormat.h"
@@ -271,7 +272,7 @@ bool Sound(const ReadFiles& files)
         sqlite3_progress_handler(
             db, 1000,
             [](void* counted) -> int {
-                return ++*static_cast<std::uint64_t*>(counted) > DocumentConnection::MaxWork / 1000;
+                return ++*static_cast<std::uint64_t*>(counted) > DocumentBounds::MaxWork / 1000;
             },
             &calls);
         sqlite3_stmt* check = nullptr;

@@ -111,14 +111,19 @@ const ExpectedText kExpected[] = {
     {"DocumentSchemaTooLong", &LclString_DocumentSchemaTooLong,
      "The document cannot be opened: the definitions of its tables, indexes, triggers and views are longer than "
      "64 KB each or 1 MB in all."},
+    {"FileSystemMissing", &LclString_FileSystemMissing,
+     "Documents cannot be opened or saved: the program could not set up its access to files."},
     {"DocumentSideFileTooLarge", &LclString_DocumentSideFileTooLarge,
      "The document cannot be opened: the journal or log beside it, which holds its last changes, is far larger than "
      "the document."},
+    {"DocumentSideFileInTheWay", &LclString_DocumentSideFileInTheWay,
+     "The document cannot be opened: \"{name}\" beside it is in the way."},
     {"NoRoomToCompleteDocument", &LclString_NoRoomToCompleteDocument,
      "The document cannot be opened: its last changes are completed in a copy, and the temporary folder has no room "
      "for it."},
     {"SideFileInTheWay", &LclString_SideFileInTheWay, "\"{name}\" beside the document cannot be removed."},
     {"NotAFileHasThatName", &LclString_NotAFileHasThatName, "A named pipe, a device or a socket has that name."},
+    {"LinkHasThatName", &LclString_LinkHasThatName, "A symbolic link has that name."},
     {"SideFileHoldsChanges", &LclString_SideFileHoldsChanges,
      "\"{name}\" beside the document holds changes that could not be taken into it. Another program may be using the "
      "document."},

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+#include "model/DocumentLimits.h"
+
+// The bounds on what a document file from outside makes the program read,
+// hold, copy and parse, all in one place. A bound that grows with the file
+// grows with the bytes of its pages as SQLite counts them
+// (DocumentFileSystem::CountedBytes), never with a size the file only claims
+// (a sparse tail), and stops at a ceiling of its own: what it allows a file
+// of LargestFileBytes.
+namespace DocumentBounds {
+
+inline constexpr std::uint64_t MiB = std::uint64_t{1} << 20;
+
+// A file counted larger than this is bounded as one of this size: far
+// larger than any worksheet (250 items; the largest document the
+// benchmarks open holds 16 MB of text).
+inline constexpr std::uint64_t LargestFileBytes = 1024 * MiB;
+
+// A bound that grows with a file: perByte for each byte of it, up to
+// LargestFileBytes, and spare besides.
+struct ByFile {
+    std::uint64_t perByte = 0;
+    std::uint64_t spare = 0;
+
+    constexpr std::uint64_t For(std::uint64_t fileBytes) const
+    {
+        return perByte * std::min(fileBytes, LargestFileBytes) + spare;
+    }
+    constexpr std::uint64_t Ceiling() const { return For(LargestFileBytes); }
+};
+
+// The bytes SQLite may read of a file from outside, on each connection to
+// it and on each first look at its schema: an opening reads a sound document
+// about twice (its tables' check, then the rows; an older one's whole check
+// once more), its schema a few times. Past it a read fails as one of a
+// damaged file (DocumentFileSystem).
+inline constexpr ByFile BytesRead{4, 16 * MiB};
+
+// The memory SQLite may take, in the whole program, while a connection reads
+// a file from outside (SqliteHeapBound): a few times the file (a row of its
+// values, the pages in the cache, the check of its pages), what parsing a
+// schema as large as the file, up to the largest a document holds, takes at
+// the most (3.40: some 126 bytes for each byte of triggers of lists of
+// VALUES, 35 of lists of IN terms, 30 of common table expressions), and a
+// base; and never more than MemoryCeiling, which the largest row a document
+// holds (its texts of 16 MB each) and the costliest schema leave room
+// within. Past it a statement fails as out of memory, which the program
+// reports as a document that needs more memory than its size allows.
+inline constexpr ByFile MemoryByFile{4, 32 * MiB};
+inline constexpr std::uint64_t MemoryPerSchemaByte = 256;
+inline constexpr std::uint64_t MemoryCeiling = 1024 * MiB;
+constexpr std::uint64_t MemoryFor(std::uint64_t fileBytes)
+{
+    const std::uint64_t schemaBytes = std::min<std::uint64_t>(fileBytes, DocumentLimits::MaxSchemaBytes);
+    return std::min(MemoryByFile.For(fileBytes) + MemoryPerSchemaByte * schemaBytes, MemoryCeiling);
+}
+
+// The bytes of the file's values that an opening takes: a sound file holds
+// every byte of them, each value once, read as text no more than a few
+// times as long as it is stored (a number, stored in a few bytes, reads as
+// up to 24 digits).
+inline constexpr ByFile ValuesTaken{4, 1 * MiB};
+
+// The work one statement may do on a file from outside, in steps of
+// SQLite's machine: a hundred times what reading the largest document that
+// opens needs.
+inline constexpr std::uint64_t MaxWork = 100'000'000;
+
+// SQLite reads each entry of a schema in 7 steps (3.40), so the reading of a
+// schema ends soon after the most entries a document holds; and the steps
+// of the statement that has SQLite read it.
+inline constexpr std::uint64_t SchemaStepsPerEntry = 8;
+inline constexpr std::uint64_t SchemaSpareSteps = 1000;
+// A first look at a schema parses no statement of it past this many bytes:
+// SQLite's own statements fit (it parses the schema's table from one of 71
+// bytes), and sums each entry up in this many steps (12 in 3.40).
+inline constexpr int LookStatementBytes = 100;
+inline constexpr std::uint64_t LookStepsPerEntry = 24;
+
+// A save's carrying of a later version's parts of the old file:
+// - the steps of SQLite's machine it takes in all: counting or moving a
+//   record, or an entry of an index, takes a few steps however many columns
+//   it holds, and a sound file holds no more of them than MinRowBytes
+//   allow;
+// - the bytes by which it grows the new file: moved as stored into pages of
+//   the old file's size, a table takes the room it took, an index built anew
+//   no more;
+// - the memory that reading an index's statement, or the JSON it reads,
+//   takes;
+// - the records a table may give: SQLite stores no cell in less than four
+//   bytes, and points at each with two more;
+// - the steps that creating a part takes for each part the new file's
+//   schema holds already, with room to spare: SQLite reads the whole schema
+//   once more at every part it creates.
+inline constexpr ByFile CarriedSteps{4, 1'000'000};
+inline constexpr ByFile CarriedGrowth{2, 1 * MiB};
+inline constexpr ByFile CarriedMemory{2, 16 * MiB};
+inline constexpr std::uint64_t MinRowBytes = 4;
+inline constexpr std::uint64_t SchemaStepsPerPart = 8;
+
+// How much of a journal or log beside a cut-off document SQLite may be given
+// to read: four times the document, and a thousand of its records. A journal
+// holds each page of the document at most once, with 8 bytes and a header
+// for each time it was flushed; a log holds the pages its transactions
+// changed since SQLite last took it into the document, which SQLite does by
+// default once it holds a thousand pages. Four times the document leaves
+// room for transactions that changed all of it a few times over.
+constexpr std::uint64_t SidePart(std::uint64_t documentBytes, std::uint64_t recordBytes)
+{
+    return ByFile{4, 1000 * recordBytes}.For(documentBytes);
+}
+
+}  // namespace DocumentBounds

@@ -1,0 +1,257 @@
+#include "document/SqliteFileFormats.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "document/DocumentBounds.h"
+
+namespace SqliteFileFormats {
+
+namespace {
+
+// Big-endian 32-bit number at p, as SQLite writes the numbers of its files.
+std::uint32_t BigEndian32(const unsigned char* p)
+{
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+
+std::uint32_t LittleEndian32(const unsigned char* p)
+{
+    return (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[2]} << 16) | (std::uint32_t{p[1]} << 8) | p[0];
+}
+
+bool IsPowerOfTwoWithin(std::uint32_t value, std::uint32_t least, std::uint32_t most)
+{
+    return value >= least && value <= most && (value & (value - 1)) == 0;
+}
+
+// The text every SQLite database file begins with, with its closing zero
+// byte.
+constexpr char DatabaseMagic[] = "SQLite format 3";
+
+// Reads the first size bytes of the file open as fd into header: false
+// unless the file holds them and they begin as every SQLite database file
+// does.
+bool ReadDatabaseStart(int fd, unsigned char* header, std::size_t size)
+{
+    return size >= sizeof DatabaseMagic && ReadAt(fd, header, size, 0) &&
+           std::memcmp(header, DatabaseMagic, sizeof DatabaseMagic) == 0;
+}
+
+// The checksum of a log: over pairs of 32-bit numbers, in the byte order
+// its magic number names, continuing from sum.
+void LogChecksum(bool bigEndian, const unsigned char* data, std::size_t size, std::array<std::uint32_t, 2>& sum)
+{
+    for (std::size_t i = 0; i + 8 <= size; i += 8) {
+        const std::uint32_t first = bigEndian ? BigEndian32(data + i) : LittleEndian32(data + i);
+        const std::uint32_t second = bigEndian ? BigEndian32(data + i + 4) : LittleEndian32(data + i + 4);
+        sum[0] += first + sum[1];
+        sum[1] += second + sum[0];
+    }
+}
+
+std::int64_t SidePart(std::int64_t documentBytes, std::int64_t recordBytes)
+{
+    return static_cast<std::int64_t>(DocumentBounds::SidePart(
+        static_cast<std::uint64_t>(std::max<std::int64_t>(documentBytes, 0)), static_cast<std::uint64_t>(recordBytes)));
+}
+
+}  // namespace
+
+bool ReadAt(int fd, void* buffer, std::size_t size, std::int64_t offset)
+{
+    auto* into = static_cast<char*>(buffer);
+    while (size > 0) {
+        const ssize_t got = ::pread(fd, into, size, static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        into += got;
+        offset += got;
+        size -= static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+DatabaseHeader HeaderOf(const unsigned char* bytes)
+{
+    DatabaseHeader read;
+    if (std::memcmp(bytes, DatabaseMagic, sizeof DatabaseMagic) != 0) return read;
+    const std::uint32_t size = (std::uint32_t{bytes[16]} << 8) | bytes[17];
+    read.pageSize = size == 1 ? 65536 : IsPowerOfTwoWithin(size, 512, 32768) ? size : 0;
+    if (read.pageSize == 0) return read;
+    // SQLite takes the count only where the change counter matches the
+    // version it was written for: an older SQLite that changed the file
+    // left the count as it was.
+    if (std::memcmp(&bytes[24], &bytes[92], 4) == 0) read.pages = BigEndian32(&bytes[28]);
+    // Bytes 18 and 19 are 2 in a file that keeps its latest content in a
+    // write-ahead log.
+    read.writeAheadLog = bytes[18] == 2 || bytes[19] == 2;
+    return read;
+}
+
+DatabaseHeader ReadDatabaseHeader(int fd)
+{
+    std::array<unsigned char, HeaderBytes> header{};
+    if (!ReadDatabaseStart(fd, header.data(), header.size())) return {};
+    return HeaderOf(header.data());
+}
+
+bool StartsAsDatabase(int fd)
+{
+    std::array<unsigned char, sizeof DatabaseMagic> start{};
+    return ReadDatabaseStart(fd, start.data(), start.size());
+}
+
+std::uint64_t CountedBytes(const DatabaseHeader& header, std::int64_t fileBytes)
+{
+    if (header.pageSize <= 0 || fileBytes <= 0) return 0;
+    // SQLite counts a page cut short by the end of the file.
+    const std::int64_t filePages = (fileBytes + header.pageSize - 1) / header.pageSize;
+    const std::int64_t pages = header.pages > 0 ? std::min(header.pages, filePages) : filePages;
+    return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(header.pageSize);
+}
+
+// The part of a rollback journal that SQLite reads as it rolls back the
+// transaction it holds: its headers, each at a sector's start, and the
+// records each header counts (a page number, the page and a checksum); a
+// header that counts none (0xFFFFFFFF) is followed by records up to the
+// first that SQLite takes for the end: page number 0 or the one page that
+// a super-journal record starts with, or a checksum that does not hold.
+// SQLite stops at the first header that is not one, and reads nothing of a
+// record cut off by the end of the file. pageSize is the database's, which
+// a header written by a very old SQLite leaves to it. The super-journal
+// record SQLite would read at the end is hidden from it (see
+// DocumentFileSystem). Reading stops where the part grows beyond what a
+// document of documentBytes may have read.
+SideExtent ReadableJournal(int fd, std::int64_t size, std::int64_t databasePageSize, std::int64_t documentBytes)
+{
+    constexpr std::int64_t JournalHeaderBytes = 28;
+    // SQLite reads the first header only where a sector of the smallest
+    // size it assumes fits in the file.
+    constexpr std::int64_t LeastSector = 512;
+    SideExtent extent;
+    std::array<unsigned char, JournalHeaderBytes> header{};
+    extent.bytes = std::min(size, JournalHeaderBytes);
+    if (size < LeastSector || !ReadAt(fd, header.data(), header.size(), 0) ||
+        std::memcmp(header.data(), JournalMagic, sizeof JournalMagic) != 0)
+        return extent;
+    const std::uint32_t sector = BigEndian32(&header[20]);
+    std::uint32_t pageSize = BigEndian32(&header[24]);
+    if (pageSize == 0) pageSize = static_cast<std::uint32_t>(databasePageSize > 0 ? databasePageSize : 65536);
+    if (!IsPowerOfTwoWithin(pageSize, 512, 65536) || !IsPowerOfTwoWithin(sector, 32, 65536)) return extent;
+    // The first header sets the database's size before the transaction:
+    // SQLite cuts the file to it and puts back only pages within it.
+    extent.live = true;
+    extent.pageSize = pageSize;
+    const std::uint32_t pages = BigEndian32(&header[16]);
+    extent.pages = pages;
+    const std::int64_t limit = SidePart(documentBytes, std::int64_t{pageSize} + 8);
+    extent.allowed = limit;
+    const std::int64_t record = 4 + std::int64_t{pageSize} + 4;
+    // The page a super-journal record starts with: the one holding the
+    // byte SQLite locks at 1 GiB.
+    const std::uint32_t superJournalPage = 0x40000000u / pageSize + 1;
+    std::vector<unsigned char> page(pageSize);
+    std::int64_t at = 0;
+    while (extent.bytes <= limit) {
+        if (at > 0) {
+            if (at + sector > size) break;
+            if (!ReadAt(fd, header.data(), header.size(), at) ||
+                std::memcmp(header.data(), JournalMagic, sizeof JournalMagic) != 0) {
+                extent.bytes = std::max(extent.bytes, std::min(size, at + JournalHeaderBytes));
+                break;
+            }
+        }
+        const std::uint32_t count = BigEndian32(&header[8]);
+        const std::uint32_t checksumStart = BigEndian32(&header[12]);
+        at += sector;
+        extent.bytes = std::min(size, at);
+        bool ended = false;
+        for (std::uint32_t i = 0; (count == 0xFFFFFFFFu || i < count) && extent.bytes <= limit; ++i) {
+            std::array<unsigned char, 4> number{};
+            if (at + record > size || !ReadAt(fd, number.data(), number.size(), at)) {
+                // SQLite stops at a record cut off by the end of the file.
+                extent.bytes = size;
+                return extent;
+            }
+            const std::uint32_t pageNumber = BigEndian32(number.data());
+            at += record;
+            extent.bytes = at;
+            if (pageNumber == 0 || pageNumber == superJournalPage) {
+                ended = true;
+                break;
+            }
+            if (pageNumber > pages) continue;
+            std::array<unsigned char, 4> stored{};
+            if (!ReadAt(fd, page.data(), page.size(), at - record + 4) ||
+                !ReadAt(fd, stored.data(), stored.size(), at - 4))
+                return extent;
+            std::uint32_t checksum = checksumStart;
+            for (std::int64_t j = std::int64_t{pageSize} - 200; j > 0; j -= 200)
+                checksum += page[static_cast<std::size_t>(j)];
+            if (checksum != BigEndian32(stored.data())) {
+                ended = true;
+                break;
+            }
+        }
+        // After a record taken for the end, or after records counted from
+        // the file's size, SQLite reads no further header.
+        if (ended || count == 0xFFFFFFFFu) break;
+        at = (at + sector - 1) / sector * sector;
+    }
+    return extent;
+}
+
+// The part of a write-ahead log that SQLite takes in: its header and its
+// frames up to the last that ends a transaction, among those SQLite reads
+// as valid (the header's salts, a page number, and a checksum running over
+// every frame before it). SQLite stops reading at the first that is not.
+// Reading stops where the part grows beyond what a document of
+// documentBytes may have read.
+SideExtent ReadableLog(int fd, std::int64_t size, std::int64_t documentBytes)
+{
+    constexpr std::int64_t LogHeaderBytes = 32;
+    constexpr std::int64_t FrameHeaderBytes = 24;
+    constexpr std::uint32_t Version = 3007000;
+    SideExtent extent;
+    std::array<unsigned char, LogHeaderBytes> header{};
+    extent.bytes = std::min(size, LogHeaderBytes);
+    if (!ReadAt(fd, header.data(), header.size(), 0)) return extent;
+    const std::uint32_t magic = BigEndian32(&header[0]);
+    const std::uint32_t pageSize = BigEndian32(&header[8]);
+    if ((magic & 0xFFFFFFFEu) != 0x377F0682u || !IsPowerOfTwoWithin(pageSize, 512, 65536)) return extent;
+    const bool bigEndian = (magic & 1) != 0;
+    std::array<std::uint32_t, 2> sum{};
+    LogChecksum(bigEndian, header.data(), 24, sum);
+    if (sum[0] != BigEndian32(&header[24]) || sum[1] != BigEndian32(&header[28]) || BigEndian32(&header[4]) != Version)
+        return extent;
+    extent.pageSize = pageSize;
+    const std::int64_t frame = FrameHeaderBytes + pageSize;
+    const std::int64_t limit = SidePart(documentBytes, frame);
+    extent.allowed = limit;
+    std::vector<unsigned char> read(static_cast<std::size_t>(frame));
+    for (std::int64_t at = LogHeaderBytes; at + frame <= size && at <= limit; at += frame) {
+        if (!ReadAt(fd, read.data(), read.size(), at)) break;
+        if (std::memcmp(&read[8], &header[16], 8) != 0 || BigEndian32(&read[0]) == 0) break;
+        LogChecksum(bigEndian, read.data(), 8, sum);
+        LogChecksum(bigEndian, read.data() + FrameHeaderBytes, pageSize, sum);
+        if (sum[0] != BigEndian32(&read[16]) || sum[1] != BigEndian32(&read[20])) break;
+        if (const std::uint32_t pages = BigEndian32(&read[4]); pages != 0) {
+            extent.bytes = at + frame;
+            extent.pages = std::max<std::int64_t>(extent.pages, pages);
+            extent.live = true;
+        } else if (at + frame > limit) {
+            // Whether a transaction ends further on is not looked for: the
+            // frames up to here are beyond what is copied already.
+            extent.bytes = at + frame;
+        }
+    }
+    return extent;
+}
+
+}  // namespace SqliteFileFormats

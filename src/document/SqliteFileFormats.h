@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+
+// What SQLite reads of the files of a database as it opens it: the header
+// of the database file, and how far it reads a rollback journal or a
+// write-ahead log beside it. The program reads these files itself only to
+// know how much of them SQLite would read, and follows SQLite 3.40's own
+// reading (pager.c, wal.c) rule for rule.
+namespace SqliteFileFormats {
+
+// The number that begins every journal header, and ends a super-journal
+// record.
+inline constexpr unsigned char JournalMagic[] = {0xD9, 0xD5, 0x05, 0xF9, 0x20, 0xA1, 0x63, 0xD7};
+
+// Reads size bytes at offset of the file open as fd: false when the file
+// holds fewer there.
+bool ReadAt(int fd, void* buffer, std::size_t size, std::int64_t offset);
+
+// The bytes of a database file's header.
+inline constexpr std::size_t HeaderBytes = 100;
+
+// What a database file's header says of it.
+struct DatabaseHeader {
+    // Its page size; 0 when the file is none SQLite reads.
+    std::int64_t pageSize = 0;
+    // Its number of pages where SQLite takes the header's count: one that
+    // is not 0, written by the version of SQLite the header names (its
+    // change counter matches). Else 0, and SQLite counts the file's size.
+    std::int64_t pages = 0;
+    // Whether the file keeps its latest content in a write-ahead log.
+    bool writeAheadLog = false;
+};
+// The header in the first HeaderBytes bytes of a file.
+DatabaseHeader HeaderOf(const unsigned char* bytes);
+// The header of the file open as fd; an empty one for a file too short or
+// that does not begin as a database.
+DatabaseHeader ReadDatabaseHeader(int fd);
+// Whether the file open as fd begins as every SQLite database file does.
+bool StartsAsDatabase(int fd);
+
+// The bytes of a database file of fileBytes bytes, with that header, that
+// SQLite counts as its pages: the header's count where it takes it, else
+// the file's size in whole pages; never more than the file holds (SQLite
+// takes a file whose header counts more for damaged). 0 for a file that is
+// no database. A tail beyond the pages SQLite counts is never read.
+std::uint64_t CountedBytes(const DatabaseHeader& header, std::int64_t fileBytes);
+
+// How far SQLite reads a journal or log beside a database file, and the
+// largest number of pages it gives the database.
+struct SideExtent {
+    std::int64_t bytes = 0;
+    std::int64_t pageSize = 0;
+    std::int64_t pages = 0;
+    // Whether SQLite takes anything of it into the database: a journal
+    // whose first header it reads (which alone sets the database's size), a
+    // log with a complete transaction.
+    bool live = false;
+    // How far it may reach (DocumentBounds::SidePart), once SQLite reads
+    // more than its first header.
+    std::int64_t allowed = std::numeric_limits<std::int64_t>::max();
+};
+
+// The part of the rollback journal open as fd, of size bytes, that SQLite
+// reads as it rolls back the transaction it holds, beside a database of
+// pages of databasePageSize bytes (which a header written by a very old
+// SQLite leaves to it). Reading stops where the part grows beyond what a
+// document of documentBytes may have read.
+SideExtent ReadableJournal(int fd, std::int64_t size, std::int64_t databasePageSize, std::int64_t documentBytes);
+
+// The part of the write-ahead log open as fd, of size bytes, that SQLite
+// takes in. Reading stops where the part grows beyond what a document of
+// documentBytes may have read.
+SideExtent ReadableLog(int fd, std::int64_t size, std::int64_t documentBytes);
+
+}  // namespace SqliteFileFormats
