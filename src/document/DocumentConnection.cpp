@@ -68,8 +68,9 @@ int OpenFlags(DocumentConnection::Use use)
 {
     // Every file is opened through the program's file system: whatever
     // journal lies beside the file, no other is touched, and what SQLite
-    // reads of a file from outside is bounded.
-    if (!DocumentFileSystem::Install()) throw DocumentConnection::FileSystemMissing();
+    // reads of a file from outside is bounded (BoundReading refuses a file
+    // of another).
+    DocumentFileSystem::Install();
     // A connection serves one operation on one thread and needs no lock of
     // its own.
     switch (use) {

@@ -40,9 +40,9 @@ public:
         Writing,
     };
 
-    // A connection is never opened where SQLite would not take the
-    // program's file system, nor one whose reading could not be bounded:
-    // in the program's words.
+    // No file from outside is read where what SQLite reads of it could not
+    // be bounded: SQLite did not take the program's file system, or took
+    // another in front of it. In the program's words.
     class FileSystemMissing : public SQLite::Exception {
     public:
         FileSystemMissing();
@@ -69,10 +69,10 @@ public:
 
     // Opens the file at path, which must exist. Throws SQLite::Exception;
     // SchemaRefused for a file from outside whose schema is more than a
-    // document holds; FileSystemMissing. When diskError is given, the connection leaves there, as it closes,
-    // the system's error of the last read or write of its files that
-    // failed (DiskError), for a failure that is reported only once the
-    // connection is gone.
+    // document holds, FileSystemMissing. When diskError is given, the
+    // connection leaves there, as it closes, the system's error of the last
+    // read or write of its files that failed (DiskError), for a failure
+    // that is reported only once the connection is gone.
     DocumentConnection(const std::string& path, Use use, int* diskError = nullptr);
     ~DocumentConnection();
     DocumentConnection(const DocumentConnection&) = delete;

@@ -540,20 +540,37 @@ TEST_F(BoundedReadingTest, AFileFromOutsideIsNeverMappedSoEveryByteReadIsCounted
     EXPECT_GE(DocumentFileSystem::BytesRead() - before, textBytes);
 }
 
-// Where SQLite does not take the program's file system, nothing would bound
-// what it reads of a document: no document is opened or saved, in the
-// program's words, and all are again once it takes it.
+// Where SQLite does not take the program's file system, or takes another in
+// front of it, nothing would bound what it reads of a document: no document
+// is opened or saved, in the program's words, and all are again once the
+// program's file system is SQLite's.
 TEST_F(BoundedReadingTest, WithoutTheProgramsFileSystemNoDocumentIsOpenedOrSaved)
 {
     const std::string file = MakeDocument("kept.klvn");
     const std::string before = ReadBytes(file);
     const std::string missing =
         "Documents cannot be opened or saved: the program could not set up its access to files.";
-    {
-        ASSERT_TRUE(DocumentFileSystem::Install());
-        sqlite3_vfs_unregister(sqlite3_vfs_find(DocumentFileSystem::Name));
-        const DocumentFileSystem::Registering::Guard refused([] { return false; });
-        ASSERT_FALSE(DocumentFileSystem::Install());
+    ASSERT_TRUE(DocumentFileSystem::Install());
+    sqlite3_vfs* const own = sqlite3_vfs_find(DocumentFileSystem::Name);
+    // SQLite's own file system without locks, which knows nothing of the
+    // program's bounds.
+    sqlite3_vfs* const another = sqlite3_vfs_find("unix-none");
+    ASSERT_NE(another, nullptr);
+    struct Case {
+        const char* name;
+        std::function<void()> put;
+    };
+    const Case cases[] = {
+        {"not registered",
+         [&] {
+             sqlite3_vfs_unregister(own);
+             DocumentFileSystem::Registering::Set([] { return false; });
+         }},
+        {"another in front", [&] { sqlite3_vfs_register(another, 1); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.put();
         ExpectOpenRefused(file, missing);
         MainWindowModel window;
         WorksheetDocument holder;
@@ -561,10 +578,13 @@ TEST_F(BoundedReadingTest, WithoutTheProgramsFileSystemNoDocumentIsOpenedOrSaved
         window.ContentsChanged = true;
         EXPECT_EQ(holder.Save_WorksheetToFile(window).messages, std::vector<std::string>{missing});
         EXPECT_TRUE(ReadBytes(file) == before);
+
+        DocumentFileSystem::Registering::Set(nullptr);
+        sqlite3_vfs_register(own, 1);
+        MainWindowModel reopened;
+        EXPECT_TRUE(WorksheetDocument().WorksheetFile_Open(file, reopened).ok);
+        EXPECT_EQ(sqlite3_vfs_find(nullptr), own);
     }
-    MainWindowModel window;
-    EXPECT_TRUE(WorksheetDocument().WorksheetFile_Open(file, window).ok);
-    EXPECT_EQ(sqlite3_vfs_find(nullptr), sqlite3_vfs_find(DocumentFileSystem::Name));
 }
 
 }  // namespace

@@ -599,12 +599,17 @@ TEST_F(LaterTablesTest, ALaterTableWhoseTreeRepeatsALeafIsLeftOutAndNamed)
     struct Case {
         const char* name;
         std::string later;
+        // Whether the root is rewritten with as many branches as it takes,
+        // or keeps its own, each now leading to the one leaf: so its rows
+        // come to fewer than fit in the old file, and only the check of the
+        // tree tells.
+        bool allBranches;
     };
     const Case cases[] = {
         {"repeated-values.klvn",
-         "CREATE TABLE Later (Value BLOB); INSERT INTO Later SELECT zeroblob(20000) FROM " + Numbers(3)},
+         "CREATE TABLE Later (Value BLOB); INSERT INTO Later SELECT zeroblob(20000) FROM " + Numbers(3), true},
         {"repeated-rows.klvn",
-         "CREATE TABLE Later (x TEXT); INSERT INTO Later SELECT 'row ' || x FROM " + Numbers(3000)},
+         "CREATE TABLE Later (x TEXT); INSERT INTO Later SELECT 'row ' || x FROM " + Numbers(3000), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -621,14 +626,29 @@ TEST_F(LaterTablesTest, ALaterTableWhoseTreeRepeatsALeafIsLeftOutAndNamed)
             rows = db.execAndGet("SELECT count(*) FROM Later").getInt64();
         }
         ASSERT_EQ(PageType(file, root, pageSize), 0x05);
-        // The root's last branch leads to a leaf, which every branch now leads to.
+        // The root's last branch leads to a leaf, which every branch now
+        // leads to (or each of the root's own branches to its first leaf).
         const std::string bytes = ReadBytes(file);
         std::int64_t leaf = 0;
         for (int i = 0; i < 4; ++i)
             leaf = leaf * 256 +
                    static_cast<unsigned char>(bytes.at(static_cast<std::size_t>((root - 1) * pageSize + 8 + i)));
         ASSERT_EQ(PageType(file, leaf, pageSize), 0x0D);
-        WritePage(file, root, pageSize, AllBranchesTo(leaf, pageSize));
+        if (c.allBranches) {
+            WritePage(file, root, pageSize, AllBranchesTo(leaf, pageSize));
+        } else {
+            std::string page = bytes.substr(static_cast<std::size_t>((root - 1) * pageSize),
+                                            static_cast<std::size_t>(pageSize));
+            const auto at = [&](std::size_t offset) {
+                return static_cast<std::size_t>(static_cast<unsigned char>(page.at(offset))) << 8 |
+                       static_cast<unsigned char>(page.at(offset + 1));
+            };
+            // The first branch's leaf, the fullest.
+            const std::string first = page.substr(at(12), 4);
+            for (std::size_t cell = 0; cell < at(3); ++cell) page.replace(at(12 + 2 * cell), 4, first);
+            page.replace(8, 4, first);
+            WritePage(file, root, pageSize, page);
+        }
         const auto oldBytes = static_cast<std::int64_t>(fs::file_size(file));
         const std::int64_t bound = 3 * oldBytes + (1 << 20);
         ASSERT_GT(SQLite::Database(file).execAndGet("SELECT count(*) FROM Later").getInt64(), rows);
