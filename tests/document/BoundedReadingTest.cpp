@@ -205,6 +205,27 @@ TEST_F(BoundedReadingTest, ATableWhoseTreeLeadsBackToAPageIsRefusedAtOnce)
     }
 }
 
+// A later version may give Data a column of one of SQLite's names for the
+// row id, in any letter case: the row ids are then read by another of the
+// names, and such a sound document opens with its items in order, whatever
+// the column holds (here values that fall).
+TEST_F(BoundedReadingTest, ASoundDocumentWithALaterColumnNamedAsTheRowIdOpensWithItsItemsInOrder)
+{
+    const std::vector<std::string> items{"Text", "Group", "Houses"};
+    const std::string columns[] = {"rowid", "ROWID", "_rowid_", "oid"};
+    for (std::size_t i = 0; i < std::size(columns); ++i) {
+        const std::string& column = columns[i];
+        SCOPED_TRACE(column);
+        const std::string file = MakeDocument("later-row-id-" + std::to_string(i) + ".klvn",
+                                              {"Text", "Group", "Houses"});
+        RunSql(file, "ALTER TABLE Data ADD COLUMN " + column + " INTEGER; UPDATE Data SET " + column + " = 100 - ID");
+        MainWindowModel window;
+        const auto opened = WorksheetDocument().WorksheetFile_Open(file, window);
+        EXPECT_TRUE(opened.ok) << ::testing::PrintToString(opened.messages);
+        EXPECT_EQ(ItemsOf(window), items);
+    }
+}
+
 // Rewrites the table of file's schema, whose root (page 1, after the
 // file's header) is a leaf, into a tree whose root leads as many times as
 // fit to one leaf: page 1's cells, on a page added at the file's end.
