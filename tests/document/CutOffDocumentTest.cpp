@@ -188,9 +188,33 @@ std::vector<std::string> OpenedItems(const std::string& file)
     return items;
 }
 
+// Pads the journal of file, written without syncs, with the records of the
+// journal of from (written so too), repeated, until it is longer than
+// SQLite may be given to read of a journal beside the document: four times
+// the document and a thousand records.
+void PadJournalWithRecordsOf(const std::string& file, const std::string& from)
+{
+    std::string journal = ReadBytes(file + "-journal");
+    const std::string source = ReadBytes(from + "-journal");
+    const auto number = [&](std::size_t at) {
+        std::uint32_t value = 0;
+        for (std::size_t i = at; i < at + 4; ++i) value = value << 8 | static_cast<unsigned char>(source[i]);
+        return value;
+    };
+    ASSERT_EQ(number(8), 0xFFFFFFFFu);
+    const std::uint32_t sector = number(20);
+    const std::uint32_t pageSize = number(24);
+    const std::string records = source.substr(sector, (source.size() - sector) / (pageSize + 8) * (pageSize + 8));
+    ASSERT_FALSE(records.empty());
+    while (journal.size() < 4 * fs::file_size(file) + 1000 * (pageSize + 8)) journal += records;
+    WriteBytes(file + "-journal", journal);
+}
+
 // A journal, a log or the document itself padded with a hole to any
-// length (a few bytes on disk, and in an archive) is copied only as far
-// as SQLite reads it, and the document opens as it does unpadded.
+// length (a few bytes on disk, and in an archive), or a journal padded
+// with another journal's records (whose checksums, of another nonce, do not
+// hold in it), is copied only as far as SQLite reads it, and the document
+// opens as it does unpadded.
 TEST_F(CutOffDocumentTest, AJournalLogOrDocumentPaddedWithAHoleIsCopiedOnlyAsFarAsSQLiteReadsIt)
 {
     constexpr std::int64_t Padded = std::int64_t{1} << 30;
@@ -202,11 +226,14 @@ TEST_F(CutOffDocumentTest, AJournalLogOrDocumentPaddedWithAHoleIsCopiedOnlyAsFar
         bool log;
         // The file padded: "" the document, or its journal's or log's ending.
         std::string padded;
+        // Padded with another journal's records rather than a hole.
+        bool othersRecords = false;
     };
     for (const Case& c : {Case{"journal", "", false, "-journal"},
                           // A journal written without syncs counts no
                           // records: they run to the first that ends them.
                           Case{"unsynced-journal", "PRAGMA synchronous = OFF", false, "-journal"},
+                          Case{"unsynced-journal-and-another", "PRAGMA synchronous = OFF", false, "-journal", true},
                           Case{"journaled-document", "", false, ""}, Case{"log", "", true, "-wal"},
                           Case{"logged-document", "", true, ""}}) {
         SCOPED_TRACE(c.name);
@@ -217,7 +244,14 @@ TEST_F(CutOffDocumentTest, AJournalLogOrDocumentPaddedWithAHoleIsCopiedOnlyAsFar
         const std::string side = c.log ? "-wal" : "-journal";
         CopyFile(plain, padded);
         CopyFile(plain + side, padded + side);
-        ASSERT_EQ(::truncate((padded + c.padded).c_str(), Padded), 0);
+        if (c.othersRecords) {
+            // Another journal of the same change, whose nonce is its own.
+            const std::string other = folder.File(c.name + "-other.klvn");
+            MakeCutOffCopy(rolledBack, other, c.pragmas);
+            PadJournalWithRecordsOf(padded, other);
+        } else {
+            ASSERT_EQ(::truncate((padded + c.padded).c_str(), Padded), 0);
+        }
 
         std::int64_t plainBytes = 0;
         {
@@ -248,19 +282,7 @@ TEST_F(CutOffDocumentTest, AJournalOrLogFarLargerThanTheDocumentIsRefused)
     // records run to the end of the file.
     const std::string cut = folder.File("cut.klvn");
     MakeCutOffCopy(MakeLargeDocument(folder.File("original.klvn")), cut, "PRAGMA synchronous = OFF");
-    std::string journal = ReadBytes(cut + "-journal");
-    const auto number = [&](std::size_t at) {
-        std::uint32_t value = 0;
-        for (std::size_t i = at; i < at + 4; ++i) value = value << 8 | static_cast<unsigned char>(journal[i]);
-        return value;
-    };
-    ASSERT_EQ(number(8), 0xFFFFFFFFu);
-    const std::uint32_t sector = number(20);
-    const std::uint32_t pageSize = number(24);
-    const std::string records = journal.substr(sector, (journal.size() - sector) / (pageSize + 8) * (pageSize + 8));
-    ASSERT_FALSE(records.empty());
-    while (journal.size() < 4 * fs::file_size(cut) + 1000 * (pageSize + 8)) journal += records;
-    WriteBytes(cut + "-journal", journal);
+    PadJournalWithRecordsOf(cut, cut);
 
     // A thousand transactions more than the document's pages, kept in the
     // log: SQLite takes a log in once it holds a thousand pages, unless a
