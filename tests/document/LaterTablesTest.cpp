@@ -463,19 +463,31 @@ void ExpectRulesCarried(const std::string& file, const std::vector<std::string>&
 // rule still holds, and an upsert keyed on it works), its triggers and
 // views, at every save, with no message. SQLite's statistics are not
 // carried: SQLite gathers them anew. So also where the schema gives the
-// types of its entries in other letter case, which SQLite takes.
+// types of its entries, or the name of the table of the marks, in other
+// letter case, which SQLite takes.
 TEST_F(LaterTablesTest, ALaterVersionsRulesComeAlongWithItsTables)
 {
-    for (const bool spelled : {false, true}) {
-        SCOPED_TRACE(spelled ? "types in other letter case" : "types as SQLite writes them");
-        const std::string file = MakeDocument(spelled ? "rules-spelled.klvn" : "rules.klvn");
+    struct Case {
+        const char* name;
+        // Run on the file after LaterRules, as another program could write it.
+        const char* spelling;
+    };
+    const Case cases[] = {
+        {"rules.klvn", ""},
+        {"types-spelled.klvn",
+         "PRAGMA writable_schema = ON; UPDATE sqlite_schema SET type = upper(type) WHERE name NOT IN "
+         "('Document', 'Data', 'U'); UPDATE sqlite_schema SET type = 'Table' WHERE name = 'U'"},
+        {"marks-spelled.klvn",
+         "PRAGMA writable_schema = ON; UPDATE sqlite_schema SET name = 'SQLITE_SEQUENCE', tbl_name = "
+         "'SQLITE_SEQUENCE', sql = 'CREATE TABLE SQLITE_SEQUENCE(name,seq)' WHERE name = 'sqlite_sequence'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = MakeDocument(c.name);
         RunSql(file, LaterRules);
         const std::vector<std::string> before = LaterSchema(file);
         ASSERT_EQ(before.size(), 9u) << ::testing::PrintToString(before);
-        if (spelled)
-            RunSql(file,
-                   "PRAGMA writable_schema = ON; UPDATE sqlite_schema SET type = upper(type) WHERE name NOT IN "
-                   "('Document', 'Data', 'U'); UPDATE sqlite_schema SET type = 'Table' WHERE name = 'U'");
+        RunSql(file, c.spelling);
         ExpectRulesCarried(file, before);
     }
 }
