@@ -295,6 +295,91 @@ TEST_F(BoundedReadingTest, ATableWhoseTreeLeadsBackToAPageIsRefusedAtOnce)
     }
 }
 
+// A later version may give Data a column of one of SQLite's names for the
+// row id, in any letter case: the row ids are then read by another of the
+// names, and such a sound document opens with its items in order, whatever
+// the column holds (here values that fall).
+TEST_F(BoundedReadingTest, ASoundDocumentWithALaterColumnNamedAsTheRowIdOpensWithItsItemsInOrder)
+{
+    const std::vector<std::string> items{"Text", "Group", "Houses"};
+    const std::string columns[] = {"rowid", "ROWID", "_rowid_", "oid"};
+    for (std::size_t i = 0; i < std::size(columns); ++i) {
+        const std::string& column = columns[i];
+        SCOPED_TRACE(column);
+        const std::string file = MakeDocument("later-row-id-" + std::to_string(i) + ".klvn",
+                                              {"Text", "Group", "Houses"});
+        RunSql(file, "ALTER TABLE Data ADD COLUMN " + column + " INTEGER; UPDATE Data SET " + column + " = 100 - ID");
+        MainWindowModel window;
+        const auto opened = WorksheetDocument().WorksheetFile_Open(file, window);
+        EXPECT_TRUE(opened.ok) << ::testing::PrintToString(opened.messages);
+        EXPECT_EQ(ItemsOf(window), items);
+    }
+}
+
+// Rewrites the table of file's schema, whose root (page 1, after the
+// file's header) is a leaf, into a tree whose root leads as many times as
+// fit to one leaf: page 1's cells, on a page added at the file's end.
+void RepeatSchemaLeaf(const std::string& file)
+{
+    constexpr std::size_t Header = 100;
+    std::string bytes = ReadBytes(file);
+    const std::uint32_t size = Get(bytes, 16, 2);
+    const std::size_t pageSize = size == 1 ? 65536 : size;
+    ASSERT_EQ(bytes.at(Header), 0x0D) << "the schema's root is no leaf";
+    ASSERT_EQ(bytes.size() % pageSize, 0u);
+    // The leaf: page 1 with its page header and cell pointers where every
+    // other page has them. The cells stay where they are on the page.
+    const std::size_t pointers = 8 + 2 * std::size_t{Get(bytes, Header + 3, 2)};
+    std::string leaf = bytes.substr(0, pageSize);
+    leaf.replace(0, Header + pointers, leaf.substr(Header, pointers) + std::string(Header, '\0'));
+    const auto leafPage = static_cast<std::uint32_t>(bytes.size() / pageSize + 1);
+    bytes += leaf;
+
+    // The root: an interior page whose every branch leads to the leaf.
+    std::string root = bytes.substr(0, Header) + std::string(pageSize - Header, '\0');
+    root[Header] = 0x05;
+    const std::size_t branches = (pageSize - Header - 12) / 7;
+    std::size_t end = pageSize;
+    for (std::size_t i = 0; i < branches; ++i) {
+        end -= 5;
+        Put(root, end, leafPage, 4);
+        root[end + 4] = 1;  // the key, a varint
+        Put(root, Header + 12 + 2 * i, end, 2);
+    }
+    Put(root, Header + 3, branches, 2);
+    Put(root, Header + 5, end, 2);
+    Put(root, Header + 8, leafPage, 4);
+    // The file's pages, as its header counts them.
+    Put(root, 28, leafPage, 4);
+    bytes.replace(0, pageSize, root);
+    WriteBytes(file, bytes);
+}
+
+// The table of the schema, which SQLite reads before anything else (on a
+// connection of its own, too, for a first look at the schema), may lead
+// back as well: a root that leads many times to a leaf holding a view of a
+// long statement has SQLite read the statement at every visit. The opening
+// reads the file no more than its bound allows each of the two connections,
+// and refuses it, in SQLite's words for whichever damage it met first.
+TEST_F(BoundedReadingTest, ASchemaWhoseTreeLeadsBackToALongStatementIsReadNoMoreThanTheBoundAllows)
+{
+    const std::string file = MakeDocument("schema-leads-back.klvn");
+    RunSql(file, "CREATE VIEW v AS SELECT 1");
+    RewriteSchemaEntry(file, "v", "sql", "CREATE VIEW v AS SELECT '" + std::string(std::size_t{4} << 20, 'v') + "'");
+    RepeatSchemaLeaf(file);
+    const auto size = static_cast<std::uint64_t>(ReadBytes(file).size());
+    const std::uint64_t before = DocumentFileSystem::BytesRead();
+    MainWindowModel window;
+    WorksheetDocument document;
+    const auto opened = document.WorksheetFile_Open(file, window);
+    const std::uint64_t read = DocumentFileSystem::BytesRead() - before;
+    EXPECT_FALSE(opened.ok);
+    EXPECT_EQ(opened.messages.size(), 1u);
+    EXPECT_EQ(window.LB_WorksheetItems.ListCount(), 0);
+    EXPECT_FALSE(document.HasFile());
+    EXPECT_LE(read, 2 * DocumentBounds::BytesRead.For(size));
+}
+
 // The one cell of the leaf that is the root of table: its payload's size,
 // and what follows its row id (the bytes kept on the page and the number of
 // the first page of the rest).

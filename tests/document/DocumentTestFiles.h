@@ -18,6 +18,7 @@
 
 #include "document/DocumentConnection.h"
 #include "document/WorksheetDocument.h"
+#include "model/DocumentLimits.h"
 #include "model/LB_WorksheetItems_Row.h"
 #include "model/MainWindowModel.h"
 #include "model/RowTag.h"
@@ -122,6 +123,64 @@ inline void KillWriterInsideTransaction(const std::string& file)
     ASSERT_GT(std::filesystem::file_size(file + "-journal"), 0u);
 }
 
+// The refusal of a schema of more entries than a document holds.
+inline const std::string TooManyObjects =
+    "The document cannot be opened: it holds more than 20,000 tables, indexes, triggers and views.";
+
+// The refusal of a schema whose statements are longer than a document's.
+inline const std::string SchemaTooLong =
+    "The document cannot be opened: the definitions of its tables, indexes, triggers and views are longer than "
+    "64 KB each or 1 MB in all.";
+
+// Enters count entries of kind into a document's schema as SQLite would
+// enter them, each made by the SQL expression sql of its number x, without
+// SQLite's reading the schema at each.
+inline std::string SchemaEntries(std::int64_t count, const std::string& kind, const std::string& sql)
+{
+    return "PRAGMA writable_schema=ON; INSERT INTO sqlite_schema (type, name, tbl_name, rootpage, sql) SELECT '" +
+           kind + "', 'e' || x, " + (kind == "trigger" ? "'Data'" : "'e' || x") + ", 0, " + sql + " FROM " +
+           Numbers(static_cast<int>(count)) + "; PRAGMA writable_schema=OFF";
+}
+
+// Enters count views into a document's schema, each of a statement of
+// bytes bytes.
+inline std::string LongViews(std::int64_t count, std::size_t bytes)
+{
+    const std::string start = "'CREATE VIEW e' || x || ' AS SELECT '";
+    return SchemaEntries(count, "view",
+                         start + " || printf('%.*c', " + std::to_string(bytes) + " - length(" + start + "), '1')");
+}
+
+// The first page of the statement of the last view that EnterFarMore enters.
+struct FarMorePage {
+    std::int64_t page = 0;
+    std::int64_t pageSize = 0;
+};
+
+// Enters into the document at file far more entries than a document holds
+// (triggers on Data), and after them a view whose statement goes on over
+// pages of its own.
+inline FarMorePage EnterFarMore(const std::string& file)
+{
+    SQLite::Database db(file, SQLite::OPEN_READWRITE);
+    db.exec(SchemaEntries(2 * DocumentLimits::MaxObjects, "trigger",
+                          "'CREATE TRIGGER e' || x || ' AFTER INSERT ON Data BEGIN SELECT 1; END'"));
+    const FarMorePage first{db.execAndGet("PRAGMA page_count").getInt64() + 1,
+                            db.execAndGet("PRAGMA page_size").getInt64()};
+    db.exec(
+        "PRAGMA writable_schema=ON; INSERT INTO sqlite_schema VALUES ('view', 'last', 'last', 0, "
+        "'CREATE VIEW last AS SELECT ' || printf('%.*c', 20000, '1'))");
+    return first;
+}
+
+// Points that page of a copy of the document at file to a page beyond the
+// file: a reading of the schema meets the damage only when it goes on past
+// what a document's entries take.
+inline void DamageFarMore(const std::string& file, const FarMorePage& first)
+{
+    WritePage(file, first.page, first.pageSize, std::string(4, '\xff'));
+}
+
 inline std::string ReadSqlScript(const std::string& name)
 {
     return ReadBytes(std::string(KALVON_TEST_DATA) + "/" + name);
@@ -216,4 +275,42 @@ protected:
     }
 
     TempFolder folder;
+};
+
+// Tests of documents from outside, which an opening or a save may refuse.
+class RefusedDocumentTest : public DocumentFileTest {
+protected:
+    // Opening file is refused with one message and changes neither the
+    // file nor the window.
+    void ExpectOpenRefused(const std::string& file, const std::string& message)
+    {
+        SCOPED_TRACE(file);
+        const std::string before = ReadBytes(file);
+        MainWindowModel window;
+        window.realPageWidth = 42;
+        WorksheetDocument document;
+        const auto result = document.WorksheetFile_Open(file, window);
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.messages, std::vector<std::string>{message});
+        EXPECT_TRUE(ReadBytes(file) == before);
+        EXPECT_EQ(window.LB_WorksheetItems.ListCount(), 0);
+        EXPECT_EQ(window.realPageWidth, 42);
+        EXPECT_FALSE(document.HasFile());
+    }
+
+    // Neither opening file nor saving over it as the window's own document
+    // changes it: it is no worksheet document. The save says so in
+    // saveMessage.
+    void ExpectRefused(const std::string& file, const std::string& message, const std::string& saveMessage)
+    {
+        ExpectOpenRefused(file, message);
+        const std::string before = ReadBytes(file);
+        MainWindowModel window;
+        WorksheetDocument holder;
+        holder.theWorksheetDBFilePath = file;
+        window.ContentsChanged = true;
+        EXPECT_EQ(holder.Save_WorksheetToFile(window).messages, std::vector<std::string>{saveMessage}) << file;
+        EXPECT_TRUE(ReadBytes(file) == before) << file;
+        EXPECT_TRUE(window.ContentsChanged);
+    }
 };

@@ -464,31 +464,35 @@ void ExpectRulesCarried(const std::string& file, const std::vector<std::string>&
 // views, at every save, with no message. SQLite's statistics are not
 // carried: SQLite gathers them anew. So also where the schema gives the
 // types of its entries in other letter case, or followed by a NUL byte and
-// more, which SQLite takes as it takes them.
+// more, or the name of the table of the marks in other letter case, which
+// SQLite takes as it takes them.
 TEST_F(LaterTablesTest, ALaterVersionsRulesComeAlongWithItsTables)
 {
-    struct Spelling {
+    struct Case {
         const char* name;
-        // Gives the entries of the later parts their types so.
-        const char* sql;
+        // Run on the file after LaterRules, as another program could write it.
+        const char* spelling;
     };
-    const Spelling spellings[] = {
+    const Case cases[] = {
         {"rules.klvn", ""},
-        {"rules-spelled.klvn",
+        {"types-spelled.klvn",
          "PRAGMA writable_schema = ON; UPDATE sqlite_schema SET type = upper(type) WHERE name NOT IN "
          "('Document', 'Data', 'U'); UPDATE sqlite_schema SET type = 'Table' WHERE name = 'U'"},
         // SQLite reads a type as text up to its first NUL byte.
-        {"rules-ending-in-nul.klvn",
+        {"types-ending-in-nul.klvn",
          "PRAGMA writable_schema = ON; UPDATE sqlite_schema SET type = type || char(0) || 'x' WHERE name NOT IN "
          "('Document', 'Data')"},
+        {"marks-spelled.klvn",
+         "PRAGMA writable_schema = ON; UPDATE sqlite_schema SET name = 'SQLITE_SEQUENCE', tbl_name = "
+         "'SQLITE_SEQUENCE', sql = 'CREATE TABLE SQLITE_SEQUENCE(name,seq)' WHERE name = 'sqlite_sequence'"},
     };
-    for (const Spelling& spelling : spellings) {
-        SCOPED_TRACE(spelling.name);
-        const std::string file = MakeDocument(spelling.name);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = MakeDocument(c.name);
         RunSql(file, LaterRules);
         const std::vector<std::string> before = LaterSchema(file);
         ASSERT_EQ(before.size(), 9u) << ::testing::PrintToString(before);
-        if (*spelling.sql != '\0') RunSql(file, spelling.sql);
+        RunSql(file, c.spelling);
         ExpectRulesCarried(file, before);
     }
 }

@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <linux/fs.h>
+#include <sched.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -141,6 +144,30 @@ bool RefuseChangingPermissions()
 #else
     return false;
 #endif
+}
+
+// Has the calling process, from now on, see the files as in a namespace of
+// its own for users and mounts, which the system lets any process make
+// unless it is switched off: the process is who it was, files of the users
+// it does not know show as the system's overflow user, and what it mounts
+// it alone sees. Empty when done, else why not.
+std::string OwnUsersAndMounts()
+{
+    const uid_t uid = ::geteuid();
+    const gid_t gid = ::getegid();
+    if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) return "no namespace of its own";
+    const auto put = [](const char* file, const std::string& text) {
+        const int fd = ::open(file, O_WRONLY | O_CLOEXEC);
+        const bool put = fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        if (fd >= 0) ::close(fd);
+        return put;
+    };
+    if (!put("/proc/self/setgroups", "deny") ||
+        !put("/proc/self/uid_map", std::to_string(uid) + " " + std::to_string(uid) + " 1") ||
+        !put("/proc/self/gid_map", std::to_string(gid) + " " + std::to_string(gid) + " 1"))
+        return "its users not mapped";
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return "its mounts not its own";
+    return {};
 }
 
 class SaveTroubleTest : public ::testing::Test {
@@ -496,6 +523,66 @@ TEST_F(SaveTroubleTest, AFileThatMayNotBeReplacedIsNamedBeforeAnythingIsWritten)
     EXPECT_EQ(end.output, "not saved, marked changed\n" + UnableToSave + " The file belongs to another user.");
     EXPECT_TRUE(ReadBytes(file) == before) << "the document changed";
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(shared), {}), 1);
+}
+
+// Another user's file in a shared folder, and one beside the document
+// there, are named so also where the tests do not run as the superuser,
+// who could make such a file: this process sees one of the system's files
+// (its list of users, which only the superuser writes) mounted, for it
+// alone, over files of its own in the system's temporary folder. The
+// superuser may replace any file, so where the tests run as the superuser
+// the saves run as another user.
+TEST_F(SaveTroubleTest, AnotherUsersFileInASharedFolderIsNamedAlsoWithoutTheSuperuser)
+{
+    MakeDocument(folder.File("Mine.klvn"), 2, 10);
+    const std::string bytes = ReadBytes(folder.File("Mine.klvn"));
+    const ChildEnd end = InChild([&]() -> std::string {
+        // Not the overflow user (65534), whose files those of the users
+        // the namespace does not know would seem to be.
+        constexpr uid_t Someone = 54321;
+        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(Someone) != 0 || ::setuid(Someone) != 0 ||
+                                 ::prctl(PR_SET_DUMPABLE, 1) != 0))
+            return "no other user";
+        if (const std::string why = OwnUsersAndMounts(); !why.empty()) return "cannot be arranged: " + why;
+        const std::string theirs = "/etc/passwd";
+        const std::string shared = std::filesystem::temp_directory_path().string();
+        struct stat st {};
+        if (::stat(shared.c_str(), &st) != 0 || (st.st_mode & S_ISVTX) == 0 || st.st_uid == ::geteuid() ||
+            ::stat(theirs.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid == ::geteuid())
+            return "cannot be arranged: no shared folder or file of another user";
+        std::string document = shared + "/kalvon-shared-XXXXXX.klvn";
+        std::string target = shared + "/kalvon-theirs-XXXXXX.klvn";
+        for (std::string* file : {&document, &target}) {
+            const int fd = ::mkstemps(file->data(), 5);
+            if (fd < 0) return "cannot be arranged: no file of its own";
+            ::close(fd);
+        }
+        WriteBytes(document, bytes);
+        const std::string journal = document + "-journal";
+        WriteBytes(journal, "");
+        std::string outcome;
+        if (::mount(theirs.c_str(), target.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+            ::mount(theirs.c_str(), journal.c_str(), nullptr, MS_BIND, nullptr) == 0) {
+            window.ContentsChanged = true;
+            outcome = Outcome(WorksheetDocument().SaveAs_WorksheetToFile(window, target), window) + "\n" +
+                      Outcome(WorksheetDocument().SaveAs_WorksheetToFile(window, document), window);
+            // The random part of the document's name, as the test names it.
+            const std::string name = std::filesystem::path(document).filename().string();
+            for (std::size_t at; (at = outcome.find(name)) != std::string::npos;)
+                outcome.replace(at, name.size(), "Shared.klvn");
+        } else {
+            outcome = "cannot be arranged: no mount of its own";
+        }
+        for (const std::string& file : {target, journal}) ::umount2(file.c_str(), MNT_DETACH);
+        for (const std::string& file : {target, journal, document}) ::unlink(file.c_str());
+        return outcome;
+    });
+    ASSERT_TRUE(WIFEXITED(end.status));
+    if (end.output.starts_with("cannot be arranged")) GTEST_SKIP() << end.output;
+    EXPECT_EQ(end.output, "not saved, marked changed\n" + UnableToSave +
+                              " The file belongs to another user.\nnot saved, marked changed\n" + UnableToSave +
+                              " \"Shared.klvn-journal\" beside the document cannot be removed. The file belongs to "
+                              "another user.");
 }
 
 // A disk that refuses to set permissions: a document others could read

@@ -1,0 +1,392 @@
+// Documents whose last changes lie in a journal or log beside them (a
+// writer cut off by a crash, another program's write-ahead log): completed
+// in a copy, bounded as they are completed, and saved without leaving
+// anything SQLite could apply to the new file.
+
+#include <gtest/gtest.h>
+
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "document/DocumentFiles.h"
+#include "document/DocumentTestFiles.h"
+#include "document/WorksheetDocument.h"
+#include "model/DocumentLimits.h"
+#include "model/MainWindowModel.h"
+#include "model/RowTag.h"
+#include "support/FaultyDisk.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void CopyFile(const std::string& from, const std::string& to)
+{
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+}
+
+class CutOffDocumentTest : public RefusedDocumentTest {};
+
+// Copies file and the journal of a write to it that is cut off half way
+// (the file itself already partly written) to cut. pragmas set how SQLite
+// writes.
+void MakeCutOffCopy(const std::string& file, const std::string& cut, const std::string& pragmas = {})
+{
+    SQLite::Database db(file, SQLite::OPEN_READWRITE);
+    if (!pragmas.empty()) db.exec(pragmas);
+    // A small cache makes SQLite write changed pages into the file before
+    // the transaction ends, as it does with any large change.
+    db.exec("PRAGMA cache_size = 10");
+    db.exec("BEGIN");
+    db.exec("UPDATE Data SET Item = 'Changed', Item_1_Content = printf('%.*c', 20000, 'n')");
+    CopyFile(file, cut);
+    CopyFile(file + "-journal", cut + "-journal");
+    db.exec("ROLLBACK");
+}
+
+// Copies file, after the change sql, and the write-ahead log that holds the
+// change (complete, but not yet taken into the file) to logged.
+void MakeLoggedCopy(const std::string& file, const std::string& sql, const std::string& logged)
+{
+    SQLite::Database db(file, SQLite::OPEN_READWRITE);
+    db.exec("PRAGMA journal_mode = WAL");
+    db.exec("PRAGMA wal_autocheckpoint = 0");
+    db.exec(sql);
+    CopyFile(file, logged);
+    CopyFile(file + "-wal", logged + "-wal");
+}
+
+// A document that SQLite first completes, from a journal a writer left or
+// from a write-ahead log, on a copy: its schema is bounded there as well,
+// before SQLite reads it long.
+TEST_F(CutOffDocumentTest, TheSchemaOfADocumentCutOffOrInAWriteAheadLogIsBoundedAsItIsCompleted)
+{
+    const std::string farMore = MakeLargeDocument(folder.File("far-more.klvn"));
+    const FarMorePage damaged = EnterFarMore(farMore);
+    const std::string longView = MakeLargeDocument(folder.File("long-view.klvn"));
+    RunSql(longView, LongViews(1, DocumentLimits::MaxSchemaStatementBytes + 1));
+    for (const auto& [original, message] : {std::pair{farMore, TooManyObjects}, std::pair{longView, SchemaTooLong}}) {
+        const std::string cut = original + "-cut.klvn";
+        MakeCutOffCopy(original, cut);
+        const std::string logged = original + "-logged.klvn";
+        MakeLoggedCopy(original, "UPDATE Data SET Item = 'Houses' WHERE ID = 2", logged);
+        for (const std::string& file : {cut, logged}) {
+            if (original == farMore) DamageFarMore(file, damaged);
+            ExpectRefused(file, message, "Error: Unable to save file. " + message);
+        }
+    }
+}
+
+TEST_F(CutOffDocumentTest, ADocumentCutOffInARollbackJournalOpensWithItsLastContentAndSavesSound)
+{
+    const std::string original = MakeLargeDocument(folder.File("original.klvn"));
+    const std::string cut = folder.File("cut.klvn");
+    MakeCutOffCopy(original, cut);
+    // The fixture holds what a crash leaves: a file already partly written.
+    ASSERT_NE(ReadBytes(cut), ReadBytes(original));
+    const std::string cutBytes = ReadBytes(cut);
+    const std::string journalBytes = ReadBytes(cut + "-journal");
+
+    MainWindowModel window;
+    WorksheetDocument document;
+    const auto opened = document.WorksheetFile_Open(cut, window);
+    ASSERT_TRUE(opened.ok) << ::testing::PrintToString(opened.messages);
+    ASSERT_EQ(window.LB_WorksheetItems.ListCount(), 40);
+    EXPECT_EQ(RowRecordAt(window.LB_WorksheetItems, 39)->Item_1_Content, "<text>" + std::string(3000, 'n') + "</text>");
+    EXPECT_EQ(ItemsOf(window), std::vector<std::string>(40, "Text"));
+    // Reading completed a copy; the file and its journal are as they were.
+    EXPECT_EQ(ReadBytes(cut), cutBytes);
+    EXPECT_EQ(ReadBytes(cut + "-journal"), journalBytes);
+
+    // Saving over it leaves no journal that SQLite could apply to the new file.
+    AddRecord(window, ItemOf("Group"));
+    ASSERT_TRUE(document.Save_WorksheetToFile(window).ok);
+    EXPECT_FALSE(fs::exists(cut + "-journal"));
+    MainWindowModel reopened;
+    ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(cut, reopened).ok);
+    EXPECT_EQ(reopened.LB_WorksheetItems.ListCount(), 41);
+    SQLite::Database db(cut);
+    EXPECT_EQ(db.execAndGet("PRAGMA integrity_check").getString(), "ok");
+}
+
+TEST_F(CutOffDocumentTest, ADocumentWithItsLastWriteInAWriteAheadLogOpensWithItAndSavesSound)
+{
+    const std::string original = MakeDocument("original.klvn", {"Text", "Group"});
+    const std::string logged = folder.File("logged.klvn");
+    MakeLoggedCopy(original, "UPDATE Data SET Item = 'Houses' WHERE ID = 2", logged);
+    const std::string bytes = ReadBytes(logged);
+
+    MainWindowModel window;
+    WorksheetDocument document;
+    const auto opened = document.WorksheetFile_Open(logged, window);
+    ASSERT_TRUE(opened.ok) << ::testing::PrintToString(opened.messages);
+    EXPECT_EQ(ItemsOf(window), (std::vector<std::string>{"Text", "Houses"}));
+    EXPECT_EQ(ReadBytes(logged), bytes);
+    EXPECT_FALSE(fs::exists(logged + "-shm"));
+
+    AddRecord(window, ItemOf("Chains"));
+    ASSERT_TRUE(document.Save_WorksheetToFile(window).ok);
+    EXPECT_FALSE(fs::exists(logged + "-wal"));
+    EXPECT_FALSE(fs::exists(logged + "-shm"));
+    MainWindowModel reopened;
+    ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(logged, reopened).ok);
+    EXPECT_EQ(ItemsOf(reopened), (std::vector<std::string>{"Text", "Houses", "Chains"}));
+}
+
+// Save As over a file that a crash left with its journal, or that another
+// program left with its log: the saved document opens as saved.
+TEST_F(CutOffDocumentTest, SaveAsOverAFileWithAJournalOrLogBesideItOpensAsSaved)
+{
+    const std::string original = MakeLargeDocument(folder.File("original.klvn"));
+    const std::string withJournal = folder.File("journal.klvn");
+    MakeCutOffCopy(original, withJournal);
+    const std::string withLog = folder.File("log.klvn");
+    MakeLoggedCopy(original, "DELETE FROM Data", withLog);
+
+    for (const std::string& target : {withJournal, withLog}) {
+        MainWindowModel window;
+        window.SetDefaultPageValues();
+        AddRecord(window, ItemOf("Pyramids"));
+        WorksheetDocument document;
+        ASSERT_TRUE(document.SaveAs_WorksheetToFile(window, target).ok) << target;
+        for (const char* side : {"-journal", "-wal", "-shm"}) EXPECT_FALSE(fs::exists(target + side)) << target;
+        MainWindowModel reopened;
+        ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(target, reopened).ok) << target;
+        EXPECT_EQ(ItemsOf(reopened), std::vector<std::string>{"Pyramids"}) << target;
+    }
+}
+
+// The bytes the files in folder take on disk.
+std::int64_t BytesOnDisk(const std::string& folder)
+{
+    std::int64_t bytes = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        struct stat st {};
+        if (::stat(entry.path().c_str(), &st) == 0) bytes += static_cast<std::int64_t>(st.st_blocks) * 512;
+    }
+    return bytes;
+}
+
+// The items of the document at file as it opens, each with its text.
+std::vector<std::string> OpenedItems(const std::string& file)
+{
+    MainWindowModel window;
+    const auto opened = WorksheetDocument().WorksheetFile_Open(file, window);
+    EXPECT_TRUE(opened.ok) << file << ": " << ::testing::PrintToString(opened.messages);
+    std::vector<std::string> items = ItemsOf(window);
+    for (std::int64_t row = 0; row < window.LB_WorksheetItems.ListCount(); ++row)
+        items.push_back(RowRecordAt(window.LB_WorksheetItems, row)->Item_1_Content);
+    return items;
+}
+
+// Pads the journal of file, written without syncs, with the records of the
+// journal of from (written so too), repeated, until it is longer than
+// SQLite may be given to read of a journal beside the document: four times
+// the document and a thousand records.
+void PadJournalWithRecordsOf(const std::string& file, const std::string& from)
+{
+    std::string journal = ReadBytes(file + "-journal");
+    const std::string source = ReadBytes(from + "-journal");
+    const auto number = [&](std::size_t at) {
+        std::uint32_t value = 0;
+        for (std::size_t i = at; i < at + 4; ++i) value = value << 8 | static_cast<unsigned char>(source[i]);
+        return value;
+    };
+    ASSERT_EQ(number(8), 0xFFFFFFFFu);
+    const std::uint32_t sector = number(20);
+    const std::uint32_t pageSize = number(24);
+    const std::string records = source.substr(sector, (source.size() - sector) / (pageSize + 8) * (pageSize + 8));
+    ASSERT_FALSE(records.empty());
+    while (journal.size() < 4 * fs::file_size(file) + 1000 * (pageSize + 8)) journal += records;
+    WriteBytes(file + "-journal", journal);
+}
+
+// A journal, a log or the document itself padded with a hole to any
+// length (a few bytes on disk, and in an archive), or a journal padded
+// with another journal's records (whose checksums, of another nonce, do not
+// hold in it), is copied only as far as SQLite reads it, and the document
+// opens as it does unpadded.
+TEST_F(CutOffDocumentTest, AJournalLogOrDocumentPaddedWithAHoleIsCopiedOnlyAsFarAsSQLiteReadsIt)
+{
+    constexpr std::int64_t Padded = std::int64_t{1} << 30;
+    const std::string rolledBack = MakeLargeDocument(folder.File("rolled-back.klvn"));
+    const std::string logged = MakeLargeDocument(folder.File("logged.klvn"));
+    struct Case {
+        std::string name;
+        std::string pragmas;
+        bool log;
+        // The file padded: "" the document, or its journal's or log's ending.
+        std::string padded;
+        // Padded with another journal's records rather than a hole.
+        bool othersRecords = false;
+    };
+    for (const Case& c : {Case{"journal", "", false, "-journal"},
+                          // A journal written without syncs counts no
+                          // records: they run to the first that ends them.
+                          Case{"unsynced-journal", "PRAGMA synchronous = OFF", false, "-journal"},
+                          Case{"unsynced-journal-and-another", "PRAGMA synchronous = OFF", false, "-journal", true},
+                          Case{"journaled-document", "", false, ""}, Case{"log", "", true, "-wal"},
+                          Case{"logged-document", "", true, ""}}) {
+        SCOPED_TRACE(c.name);
+        const std::string plain = folder.File(c.name + ".klvn");
+        if (c.log) MakeLoggedCopy(logged, "UPDATE Data SET Item = 'Houses' WHERE ID = 2", plain);
+        else MakeCutOffCopy(rolledBack, plain, c.pragmas);
+        const std::string padded = folder.File(c.name + "-padded.klvn");
+        const std::string side = c.log ? "-wal" : "-journal";
+        CopyFile(plain, padded);
+        CopyFile(plain + side, padded + side);
+        if (c.othersRecords) {
+            // Another journal of the same change, whose nonce is its own.
+            const std::string other = folder.File(c.name + "-other.klvn");
+            MakeCutOffCopy(rolledBack, other, c.pragmas);
+            PadJournalWithRecordsOf(padded, other);
+        } else {
+            ASSERT_EQ(::truncate((padded + c.padded).c_str(), Padded), 0);
+        }
+
+        std::int64_t plainBytes = 0;
+        {
+            const DocumentFiles::RecoveryCopy copy(padded);
+            ASSERT_FALSE(copy.Path().empty());
+            for (const std::string& ending : {std::string(), side}) {
+                // SQLite reads the pages the document's header and the
+                // journal count, which the writer may not have written yet.
+                const auto unpadded = static_cast<std::int64_t>(fs::file_size(plain + ending));
+                EXPECT_LE(static_cast<std::int64_t>(fs::file_size(copy.Path() + ending)), unpadded + 1048576) << ending;
+                plainBytes += unpadded;
+            }
+            EXPECT_LE(BytesOnDisk(fs::path(copy.Path()).parent_path()), plainBytes + 1048576);
+        }
+        EXPECT_EQ(OpenedItems(padded), OpenedItems(plain));
+    }
+}
+
+// A journal or log that would have SQLite read far more than the document
+// (records or transactions repeated) is refused in the program's words,
+// uncopied.
+TEST_F(CutOffDocumentTest, AJournalOrLogFarLargerThanTheDocumentIsRefused)
+{
+    const std::string tooLarge =
+        "The document cannot be opened: the journal or log beside it, which holds its last changes, is far larger "
+        "than the document.";
+    // Records that hold, repeated: written without syncs, the journal's
+    // records run to the end of the file.
+    const std::string cut = folder.File("cut.klvn");
+    MakeCutOffCopy(MakeLargeDocument(folder.File("original.klvn")), cut, "PRAGMA synchronous = OFF");
+    PadJournalWithRecordsOf(cut, cut);
+
+    // A thousand transactions more than the document's pages, kept in the
+    // log: SQLite takes a log in once it holds a thousand pages, unless a
+    // program told it not to.
+    const std::string logged = folder.File("logged.klvn");
+    const auto updates = [](int count) {
+        std::string sql = "PRAGMA synchronous = OFF;";
+        for (int i = 0; i < count; ++i) {
+            sql += "UPDATE Data SET Item = '";
+            sql += i % 2 ? "Houses" : "Chains";
+            sql += "';";
+        }
+        return sql;
+    };
+    MakeLoggedCopy(MakeDocument("small.klvn", {"Text", "Group"}), updates(2000), logged);
+
+    for (const std::string& file : {cut, logged}) ExpectOpenRefused(file, tooLarge);
+    // Within the bound, the same log opens.
+    const std::string fewer = folder.File("fewer.klvn");
+    MakeLoggedCopy(MakeDocument("few.klvn", {"Text", "Group"}), updates(500), fewer);
+    EXPECT_EQ(OpenedItems(fewer)[1], "Houses");
+}
+
+// A cut-off document whose copy, with what SQLite writes as it completes
+// it, finds no room in the temporary folder is refused in the program's
+// words: the room is looked at before copying, and a disk that fills up
+// meanwhile is named the same.
+TEST_F(CutOffDocumentTest, ACutOffDocumentWithoutRoomForItsCopyIsRefusedInTheProgramsWords)
+{
+    const std::string noRoom =
+        "The document cannot be opened: its last changes are completed in a copy, and the temporary folder has no "
+        "room for it.";
+    const std::string cut = folder.File("cut.klvn");
+    MakeCutOffCopy(MakeLargeDocument(folder.File("original.klvn")), cut);
+    {
+        // Less than the document's first pages.
+        const DocumentFiles::RecoveryCopy::Measuring::Guard little(
+            [](const std::string&) { return std::int64_t{4096}; });
+        ExpectOpenRefused(cut, noRoom);
+    }
+    {
+        FaultyDisk disk;
+        disk.FailWritesAfter(0, SQLITE_FULL, ENOSPC);
+        ExpectOpenRefused(cut, noRoom);
+        EXPECT_GT(disk.FailedWrites(), 0);
+    }
+    // Room for the copy and for what SQLite writes into it.
+    const auto needed = static_cast<std::int64_t>(2 * (fs::file_size(cut) + fs::file_size(cut + "-journal")));
+    const DocumentFiles::RecoveryCopy::Measuring::Guard enough([&](const std::string&) { return needed; });
+    EXPECT_EQ(OpenedItems(cut).size(), 80U);
+}
+
+// A save that cannot remove a file SQLite keeps beside the document (here a
+// folder put with the log index's name since the opening), or whose log
+// still holds changes for the old file (another program reads it), changes
+// nothing: the log keeps the document's last transaction.
+TEST_F(CutOffDocumentTest, ASaveThatCannotRemoveAFileBesideTheDocumentChangesNothing)
+{
+    const std::string logged = folder.File("logged.klvn");
+    MakeLoggedCopy(MakeDocument("original.klvn", {"Text", "Group"}), "UPDATE Data SET Item = 'Houses' WHERE ID = 2",
+                   logged);
+    const std::string log = ReadBytes(logged + "-wal");
+    const std::string bytes = ReadBytes(logged);
+
+    MainWindowModel window;
+    WorksheetDocument document;
+    ASSERT_TRUE(document.WorksheetFile_Open(logged, window).ok);
+    EXPECT_EQ(ItemsOf(window), (std::vector<std::string>{"Text", "Houses"}));
+    fs::create_directory(logged + "-shm");
+    AddRecord(window, ItemOf("Chains"));
+    window.ContentsChanged = true;
+    const auto refused = document.Save_WorksheetToFile(window);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.messages, std::vector<std::string>{"Error: Unable to save file. \"logged.klvn-shm\" beside the "
+                                                         "document cannot be removed. A folder has that name."});
+    EXPECT_TRUE(window.ContentsChanged);
+    EXPECT_TRUE(ReadBytes(logged + "-wal") == log);
+    EXPECT_TRUE(ReadBytes(logged) == bytes);
+    fs::remove(logged + "-shm");
+    EXPECT_EQ(ItemsOf(window), (std::vector<std::string>{"Text", "Houses", "Chains"}));
+    MainWindowModel reopened;
+    ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(logged, reopened).ok);
+    EXPECT_EQ(ItemsOf(reopened), (std::vector<std::string>{"Text", "Houses"}));
+
+    {
+        // Another program reading the document keeps SQLite from taking the
+        // log in: the log stays, and so does the document.
+        SQLite::Database other(logged, SQLite::OPEN_READONLY);
+        SQLite::Transaction reading(other);
+        EXPECT_EQ(other.execAndGet("SELECT Item FROM Data WHERE ID = 2").getString(), "Houses");
+        const auto held = document.Save_WorksheetToFile(window);
+        EXPECT_FALSE(held.ok);
+        EXPECT_EQ(held.messages,
+                  std::vector<std::string>{"Error: Unable to save file. \"logged.klvn-wal\" beside the document holds "
+                                           "changes that could not be taken into it. Another program may be using "
+                                           "the document."});
+        EXPECT_TRUE(fs::exists(logged + "-wal"));
+    }
+    MainWindowModel again;
+    ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(logged, again).ok);
+    EXPECT_EQ(ItemsOf(again), (std::vector<std::string>{"Text", "Houses"}));
+    // Once nothing is in the way, the save completes.
+    ASSERT_TRUE(document.Save_WorksheetToFile(window).ok);
+    EXPECT_EQ(OpenedItems(logged)[2], "Chains");
+}
+
+}  // namespace
