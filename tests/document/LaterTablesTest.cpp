@@ -167,6 +167,12 @@ TEST_F(LaterTablesTest, ATableOfALaterVersionTakesTheRoomItTookWhateverColumnsWe
          "Value INTEGER NOT NULL CHECK (Value < 0) REFERENCES Data (ID)); "
          "INSERT INTO Later (Value) SELECT x FROM " +
              Numbers(1000)},
+        // Columns that take SQLite's names for the row id, holding values
+        // that do not rise.
+        {"rowid-columns.klvn",
+         "CREATE TABLE Later (rowid TEXT, _rowid_ INTEGER, Value INTEGER); INSERT INTO Later SELECT 1000 - x, -x, x "
+         "FROM " +
+             Numbers(1000)},
         {"without-rowid.klvn",
          "CREATE TABLE Later (Key TEXT PRIMARY KEY COLLATE NOCASE, Value BLOB DEFAULT (zeroblob(10)), "
          "UNIQUE (Value, Key)) WITHOUT ROWID, STRICT; INSERT INTO Later (Key) SELECT printf('k%d', x) FROM " +
