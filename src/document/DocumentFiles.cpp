@@ -25,7 +25,6 @@
 #include <system_error>
 #include <vector>
 
-#include "document/DocumentBounds.h"
 #include "document/SqliteFileFormats.h"
 
 namespace fs = std::filesystem;
@@ -352,8 +351,7 @@ RecoveryCopy::RecoveryCopy(const std::string& file)
     const std::int64_t size = document.RegularSize();
     if (size < 0) return;
     const SqliteFileFormats::DatabaseHeader header = SqliteFileFormats::ReadDatabaseHeader(document.Fd());
-    const auto documentBytes = static_cast<std::int64_t>(
-        std::min(SqliteFileFormats::CountedBytes(header, size), DocumentBounds::LargestFileBytes));
+    const auto documentBytes = static_cast<std::int64_t>(SqliteFileFormats::CountedBytes(header, size));
     // A journal gives back pages up to the size it names, a log up to the
     // size its last transaction names: SQLite reads the file's own pages
     // as far as either reaches.
