@@ -354,10 +354,11 @@ std::string ReadDocument(const std::string& file, StoredDocument& stored)
     Taking taking{0, DocumentBounds::ValuesTaken.For(DocumentFileSystem::CountedBytes(db.getHandle(), "main"))};
     // A document that gains columns afterwards must be sound throughout:
     // nothing is written into a damaged file. The check reads every page and
-    // evaluates no CHECK constraint (the connection ignores them). Where it
-    // would compute something of the file, or where the schema is too large
-    // to be read again for every column added, it is not run: the document
-    // gains its columns at its next save, which writes a new file.
+    // evaluates no CHECK constraint (the connection ignores them), but it
+    // computes generated columns, at any cost. Where a table has one, or
+    // where the schema is too large to be read again for every column
+    // added, it is not run: the document gains its columns at its next
+    // save, which writes a new file.
     stored.needsColumns = LacksColumns(documentColumns, stored.tables.document) ||
                           LacksColumns(dataColumns, stored.tables.data);
     if (stored.needsColumns) {
