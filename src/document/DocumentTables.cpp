@@ -87,12 +87,6 @@ bool IsVirtual(SQLite::Database& db, std::string_view schema, const std::string&
     return result == SQLITE_ERROR;
 }
 
-namespace {
-
-// The name by which table of schema, whose columns are present, gives its
-// row id: one of SQLite's names for it that is no column's. Nothing for a
-// table without row ids (WITHOUT ROWID), or one whose columns take all the
-// names. Throws SQLite::Exception.
 std::optional<std::string> RowidName(SQLite::Database& db, std::string_view schema, const std::string& table,
                                      const std::vector<StoredColumn>& present)
 {
@@ -108,8 +102,6 @@ std::optional<std::string> RowidName(SQLite::Database& db, std::string_view sche
     }
     return std::nullopt;
 }
-
-}  // namespace
 
 Tree CheckTree(SQLite::Database& db, std::string_view schema, const std::string& table, bool rowidsFirst)
 {
@@ -207,9 +199,9 @@ std::vector<StoredColumn> TableColumns(SQLite::Database& db, std::string_view ta
 }
 
 std::string SelectStatement(std::string_view table, std::span<const ColumnDefinition> wanted,
-                            const std::vector<StoredColumn>& present)
+                            const std::vector<StoredColumn>& present, std::string_view rowid)
 {
-    std::string names;
+    std::string names(rowid);
     for (const auto& column : wanted) {
         if (!HasColumn(present, column.name)) continue;
         if (!names.empty()) names += ", ";

@@ -73,6 +73,16 @@ bool IsTable(SQLite::Database& db, std::string_view schema, const std::string& t
 // SQLite::Exception.
 bool IsVirtual(SQLite::Database& db, std::string_view schema, const std::string& table);
 
+// The name by which table of schema, whose columns are present, gives its
+// row id: one of SQLite's names for it that is no column's. Nothing for a
+// table without row ids (WITHOUT ROWID), or one whose columns take all the
+// names. Read in storage order, a sound table gives rising row ids: a
+// damaged one whose tree leads back to a page it has been through gives
+// rows again, which a row id no higher than the one before tells. Throws
+// SQLite::Exception.
+std::optional<std::string> RowidName(SQLite::Database& db, std::string_view schema, const std::string& table,
+                                     const std::vector<StoredColumn>& present);
+
 // Whether an ordinary table is a tree SQLite reads once: every page of it is
 // reached once (a damaged one may lead to a page it has been through, and
 // give its rows again and again), or unknown.
@@ -116,10 +126,11 @@ bool HasColumn(const Columns& columns, std::string_view name)
 }
 
 // "SELECT <columns> FROM <table> NOT INDEXED": the columns of wanted that
-// present holds, in wanted's order, read in the table's storage order.
-// Names and table are the program's own, never outside text.
+// present holds, in wanted's order, read in the table's storage order;
+// before them the row id, when rowid names it (RowidName). Names and table
+// are the program's own, never outside text.
 std::string SelectStatement(std::string_view table, std::span<const ColumnDefinition> wanted,
-                            const std::vector<StoredColumn>& present);
+                            const std::vector<StoredColumn>& present, std::string_view rowid = {});
 
 // A name as an SQL identifier, in double quotes: a table or column of the
 // file's own may be named anything, and its name is never read as SQL.

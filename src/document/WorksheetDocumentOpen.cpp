@@ -268,6 +268,22 @@ StoredItem ReadItem(const Query& row, const ItemColumns& columns, std::int64_t v
 
 namespace {
 
+// Whether the row ids of a table read in storage order rise, one after
+// another (DocumentTables::RowidName).
+class RisingRowids {
+public:
+    // false when id is no higher than the one before.
+    bool Next(std::int64_t id)
+    {
+        const bool rises = !last_ || id > *last_;
+        last_ = id;
+        return rises;
+    }
+
+private:
+    std::optional<std::int64_t> last_;
+};
+
 // Everything an opening takes from the file.
 struct StoredDocument {
     DocumentTables::StoredTables tables;
@@ -351,7 +367,8 @@ std::string ReadDocument(const std::string& file, StoredDocument& stored)
     // and an opening does not take and give back memory for the whole file.
     db.exec("PRAGMA cache_size=16");
 
-    Taking taking{0, DocumentBounds::ValuesTaken.For(DocumentFileSystem::CountedBytes(db.getHandle(), "main"))};
+    const std::uint64_t fileBytes = DocumentFileSystem::CountedBytes(db.getHandle(), "main");
+    Taking taking{0, DocumentBounds::ValuesTaken.For(fileBytes)};
     // A document that gains columns afterwards must be sound throughout:
     // nothing is written into a damaged file. The check reads every page and
     // evaluates no CHECK constraint (the connection ignores them), but it
@@ -366,12 +383,22 @@ std::string ReadDocument(const std::string& file, StoredDocument& stored)
         if (stored.checked && !PassesQuickCheck(db)) return sqlite3_errstr(SQLITE_CORRUPT);
     }
     // Each table is read once, as a tree: a damaged one that leads back to a
-    // page it has been through would give its rows again and again (and
-    // SQLite looks for the settings through rows the opening never sees).
-    if (!stored.checked)
-        for (const char* table : {"Document", "Data"})
-            if (DocumentTables::CheckTree(db, "main", table) != DocumentTables::Tree::Sound)
-                return sqlite3_errstr(SQLITE_CORRUPT);
+    // page it has been through would give its rows again and again. Where
+    // Data gives its row ids by a name its columns leave, they are read with
+    // its rows, each higher than the one before, and rows given again are
+    // refused at once, before they fill the memory; else, and for Document
+    // (whose settings SQLite looks for through rows the opening never
+    // sees), the table is checked before it is read (CheckTree).
+    std::optional<std::string> rowid;
+    bool dataChecked = stored.checked;
+    if (!stored.checked) {
+        if (DocumentTables::CheckTree(db, "main", "Document", true) != DocumentTables::Tree::Sound)
+            return sqlite3_errstr(SQLITE_CORRUPT);
+        rowid = DocumentTables::RowidName(db, "main", "Data", stored.tables.data);
+        dataChecked = !rowid;
+        if (!rowid && DocumentTables::CheckTree(db, "main", "Data") != DocumentTables::Tree::Sound)
+            return sqlite3_errstr(SQLITE_CORRUPT);
+    }
     const std::string settingsQuery = DocumentTables::SelectStatement("Document", documentColumns,
                                                                       stored.tables.document) +
                                       " WHERE " + std::string(DocumentFields::SettingsKeyColumn) + " = ? LIMIT 1";
@@ -392,16 +419,28 @@ std::string ReadDocument(const std::string& file, StoredDocument& stored)
     std::int64_t version = 1;
     if (stored.hasSettings) version = ReadVersion(stored.settings.Text(DocumentFields::VersionColumn).value_or(""));
 
-    const std::string itemsQuery = DocumentTables::SelectStatement("Data", dataColumns, stored.tables.data);
+    const std::string itemsQuery = DocumentTables::SelectStatement("Data", dataColumns, stored.tables.data,
+                                                                   rowid.value_or(""));
     Debug::Log(itemsQuery);
     Query data(db, itemsQuery, &taking);
     const ItemColumns columns = ColumnsOfItems(data);
+    RisingRowids rising;
     while (data.Step()) {
+        if (rowid && !rising.Next(data.Integer(0))) return sqlite3_errstr(SQLITE_CORRUPT);
         // More items than any version writes: refused before they fill the memory.
         if (static_cast<std::int64_t>(stored.items.size()) >= DocumentLimits::MaxItems)
             return String_Constants::LclString_DocumentHasTooManyItems();
         stored.items.push_back(ReadItem(data, columns, version));
         if (stored.items.back().tooLarge) return String_Constants::LclString_DocumentValueTooLarge();
+        // A sound file holds every byte of the values taken: more than its
+        // pages are a sign of records that share their pages, which rising
+        // row ids do not tell. SQLite's check of the table does, once,
+        // before more is taken.
+        if (!dataChecked && taking.bytes > fileBytes) {
+            dataChecked = true;
+            if (DocumentTables::CheckTree(db, "main", "Data") != DocumentTables::Tree::Sound)
+                return sqlite3_errstr(SQLITE_CORRUPT);
+        }
     }
     transaction.commit();
     return {};

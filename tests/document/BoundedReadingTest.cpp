@@ -405,9 +405,10 @@ OnlyCell OnlyCellOf(const std::string& file, const std::string& table)
 }
 
 // Records of a damaged file may share the pages that hold their values:
-// the file then seems to hold far more than its size. What an opening
-// takes of the values is bounded by the file: such a file is refused as
-// damaged, never shown as more text than it holds.
+// the file then seems to hold far more than its size, and their row ids
+// rise. What an opening takes of the values is bounded by the file: such a
+// file is refused as damaged, never shown as more text than it holds, once
+// the values taken come to more than the file.
 TEST_F(BoundedReadingTest, RowsWhoseValuesShareTheirPagesAreRefusedBeforeTheyTakeMoreThanTheFile)
 {
     const std::size_t textBytes = 1 << 20;
@@ -419,9 +420,14 @@ TEST_F(BoundedReadingTest, RowsWhoseValuesShareTheirPagesAreRefusedBeforeTheyTak
         cells.push_back(Varint(cell.payload) + Varint(rowid) + cell.rest);
     const Tree tree = TreeOf(file, "Data");
     WritePage(file, tree.root, tree.pageSize, LeafPage(tree.pageSize, cells));
-    ASSERT_LT(ReadBytes(file).size(), 2 * textBytes);
+    const std::size_t size = ReadBytes(file).size();
+    ASSERT_LT(size, 2 * textBytes);
 
+    const std::uint64_t before = DocumentFileSystem::BytesRead();
     ExpectOpenRefused(file, Damaged);
+    // Values that come to more than the file has SQLite check the table, which
+    // finds their pages shared, before more is taken.
+    EXPECT_LE(DocumentFileSystem::BytesRead() - before, 3 * size);
 }
 
 // SQLite's memory, while a connection reads a file from outside, is bounded
