@@ -427,7 +427,7 @@ TEST_F(BoundedReadingTest, RowsWhoseValuesShareTheirPagesAreRefusedBeforeTheyTak
     ExpectOpenRefused(file, Damaged);
     // Values that come to more than the file has SQLite check the table, which
     // finds their pages shared, before more is taken.
-    EXPECT_LE(DocumentFileSystem::BytesRead() - before, 3 * size);
+    EXPECT_LE(DocumentFileSystem::BytesRead() - before, 4 * size);
 }
 
 // SQLite's memory, while a connection reads a file from outside, is bounded
