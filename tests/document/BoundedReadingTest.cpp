@@ -250,7 +250,9 @@ TEST_F(BoundedReadingTest, ATableWhoseTreeLeadsBackToAPageIsRefusedAtOnce)
     const auto rebranch = [](Branch each, Branch right) {
         return [=](const std::string& file) { Rebranch(file, "Data", each, right); };
     };
-    const auto repeat = [](int times) { return [=](const std::string& file) { RepeatLeaf(file, "Data", times); }; };
+    const auto repeat = [](int times, const char* table = "Data") {
+        return [=](const std::string& file) { RepeatLeaf(file, table, times); };
+    };
     const Branch first = [](std::uint32_t, std::uint32_t leaf) { return leaf; };
     struct Case {
         const char* name;
@@ -275,6 +277,8 @@ TEST_F(BoundedReadingTest, ATableWhoseTreeLeadsBackToAPageIsRefusedAtOnce)
          rebranch(nullptr, [](std::uint32_t root, std::uint32_t) { return root; })},
         {"leaf-400-times-rowid-columns.klvn", 10, 150, 4096, rowidColumns, repeat(400)},
         {"leaf-400-times-without-rowids.klvn", 10, 150, 4096, withoutRowids, repeat(400)},
+        {"settings-leaf-400-times-without-rowids.klvn", 10, 150, 4096,
+         [](const std::string& file) { return WithoutRowids(file, "Document"); }, repeat(400, "Document")},
         {"leaf-of-large-texts-sparse-tail.klvn", 2, 1'100'000, 65536, rowidColumns, repeat(20), std::uint64_t{1} << 30},
     };
     for (const Case& c : cases) {
