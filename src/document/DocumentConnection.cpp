@@ -178,9 +178,11 @@ void LookAtSchema(const std::string& path, bool readOnly, const char* vfs)
         if (steps.ended) throw DocumentConnection::TooManyObjects();
         sqlite3_limit(db, SQLITE_LIMIT_SQL_LENGTH, 1000);
         steps = LookSteps{0, LookStepsPerEntry * entries + SchemaSpareSteps, false};
+        // Each statement's bytes up to its first NUL byte, where SQLite's
+        // reading of it ends.
         SQLite::Statement size(look,
-                               "SELECT count(*), sum(length(CAST(sql AS BLOB))), "
-                               "max(length(CAST(sql AS BLOB))) FROM sqlite_schema");
+                               "SELECT count(*), sum(bytes), max(bytes) FROM (SELECT ifnull(nullif(instr(CAST(sql AS "
+                               "BLOB), x'00'), 0) - 1, length(CAST(sql AS BLOB))) AS bytes FROM sqlite_schema)");
         if (size.executeStep()) {
             count = size.getColumn(0).getInt64();
             bytes = size.getColumn(1).getInt64();

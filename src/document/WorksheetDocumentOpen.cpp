@@ -316,7 +316,8 @@ bool SchemaIsSmall(SQLite::Database& db)
     constexpr std::int64_t MostStatementBytes = 16 * 1024;
     // Only as many entries as a small schema holds, and one more, are looked at.
     SQLite::Statement size(db,
-                           "SELECT count(*), total(length(CAST(sql AS BLOB))) FROM (SELECT sql FROM "
+                           "SELECT count(*), total(ifnull(nullif(instr(CAST(sql AS BLOB), x'00'), 0) - 1, "
+                           "length(CAST(sql AS BLOB)))) FROM (SELECT sql FROM "
                            "main.sqlite_schema LIMIT " +
                                std::to_string(MostEntries + 1) + ")");
     return size.executeStep() && size.getColumn(0).getInt64() <= MostEntries &&

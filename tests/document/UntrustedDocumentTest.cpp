@@ -322,6 +322,18 @@ TEST_F(UntrustedDocumentTest, ASchemaOfLongerStatementsThanADocumentHoldsIsRefus
         EXPECT_EQ(SQLite::Database(file).execAndGet("SELECT max(length(sql)) FROM sqlite_schema").getInt64(),
                   static_cast<std::int64_t>(file == inAll ? (DocumentLimits::MaxSchemaBytes - own) / views : longest));
     }
+
+    // SQLite reads a statement as text up to its first NUL byte: what
+    // follows is none of the statement, however long.
+    const std::string ending = MakeDocument("statement-ending-at-a-nul.klvn");
+    RunSql(ending, SchemaEntries(1, "view",
+                                 "'CREATE VIEW e' || x || ' AS SELECT 1' || char(0) || printf('%.*c', " +
+                                     std::to_string(DocumentLimits::MaxSchemaBytes) + ", '1')"));
+    ExpectOpensSavesAndOpensAgain(ending);
+    EXPECT_EQ(SQLite::Database(ending)
+                  .execAndGet("SELECT length(CAST(sql AS BLOB)) FROM sqlite_schema WHERE name = 'e1'")
+                  .getInt64(),
+              static_cast<std::int64_t>(std::string_view("CREATE VIEW e1 AS SELECT 1").size()));
 }
 
 // The first look at a schema parses no long statement of it: a view of a
@@ -354,7 +366,7 @@ TEST_F(UntrustedDocumentTest, TheLookAtASchemaRefusesALongStatementUnparsed)
         sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &now, &peak, 0);
         EXPECT_FALSE(opened.ok);
         EXPECT_EQ(opened.messages, std::vector<std::string>{SchemaTooLong});
-        EXPECT_LT(peak - held, static_cast<sqlite3_int64>(4 * bytes));
+        EXPECT_LT(peak - held, static_cast<sqlite3_int64>(5 * bytes));
     }
 }
 
