@@ -439,14 +439,24 @@ int ParagraphEnd(const QTextBlock& block)
     return last.position() + last.length() - 1;
 }
 
-Stretch::Stretch(const QTextBlock& block) : first_(block), last_(block)
+Stretch::Stretch(const QTextBlock& block, int reach) : first_(block), last_(block)
 {
-    if (ContinuesParagraph(first_)) first_ = first_.previous();
-    if (ContinuesParagraph(last_.next())) last_ = last_.next();
+    for (int piece = 0; piece < reach && ContinuesParagraph(first_); ++piece) first_ = first_.previous();
+    for (int piece = 0; piece < reach && ContinuesParagraph(last_.next()); ++piece) last_ = last_.next();
     for (QTextBlock piece = first_;; piece = piece.next()) {
         text_ += piece.text();
         if (piece == last_) break;
     }
+}
+
+bool Stretch::HoldsParagraphStart() const
+{
+    return !ContinuesParagraph(first_);
+}
+
+bool Stretch::HoldsParagraphEnd() const
+{
+    return !ContinuesParagraph(last_.next());
 }
 
 int Stretch::FromDocument(int position) const
@@ -463,13 +473,14 @@ int Stretch::FromDocument(int position) const
     return offset;
 }
 
-int Stretch::ToDocument(int offset) const
+int Stretch::ToDocument(int offset, bool endsEarlier) const
 {
     const int last = first_.document()->characterCount() - 1;
     if (offset <= 0) return std::max(first_.position() + offset, 0);
     for (QTextBlock piece = first_;; piece = piece.next()) {
         const int length = piece.length() - 1;
-        if (offset < length || piece == last_) return std::min(piece.position() + offset, last);
+        if (offset < length || (endsEarlier && offset == length) || piece == last_)
+            return std::min(piece.position() + offset, last);
         offset -= length;
     }
 }
@@ -478,41 +489,22 @@ QTextCursor WordAt(QTextDocument& document, int position)
 {
     // Found in a plain text of the pieces around the place, as many more
     // as the word reaches to.
-    QTextBlock first = document.findBlock(position);
-    QTextBlock last = first;
-    for (int more = 1;; more *= 2) {
-        QString text;
-        for (int piece = 0; piece < more && ContinuesParagraph(first); ++piece) first = first.previous();
-        for (int piece = 0; piece < more && ContinuesParagraph(last.next()); ++piece) last = last.next();
-        std::vector<int> starts;
-        for (QTextBlock block = first;; block = block.next()) {
-            starts.push_back(int(text.size()));
-            text += block.text();
-            if (block == last) break;
-        }
-        const auto toPlain = [&](int at) {
-            const QTextBlock block = document.findBlock(at);
-            return starts[std::size_t(block.blockNumber() - first.blockNumber())] + at - block.position();
-        };
-        // A place at a break is the start of the piece after it, or the end
-        // of the one before it where it ends the word.
-        const auto toDocument = [&](int at, bool end) {
-            auto piece = std::upper_bound(starts.begin(), starts.end(), at) - 1;
-            if (end && at == *piece && piece != starts.begin()) --piece;
-            const QTextBlock block = document.findBlockByNumber(first.blockNumber() + int(piece - starts.begin()));
-            return block.position() + at - *piece;
-        };
+    const QTextBlock block = document.findBlock(position);
+    for (int reach = 1;; reach *= 2) {
+        const Stretch stretch(block, reach);
         QTextDocument plain;
-        plain.setPlainText(text);
+        plain.setPlainText(stretch.Text());
         QTextCursor word(&plain);
-        word.setPosition(toPlain(position));
+        word.setPosition(stretch.FromDocument(position));
         word.select(QTextCursor::WordUnderCursor);
-        const bool reachesBefore = word.selectionStart() == 0 && ContinuesParagraph(first);
-        const bool reachesAfter = word.selectionEnd() == text.size() && ContinuesParagraph(last.next());
+        const bool reachesBefore = word.selectionStart() == 0 && !stretch.HoldsParagraphStart();
+        const bool reachesAfter = word.selectionEnd() == stretch.Text().size() && !stretch.HoldsParagraphEnd();
         if (reachesBefore || reachesAfter) continue;
+        // A word's end at a break is the end of the piece before it.
         QTextCursor selection(&document);
-        selection.setPosition(toDocument(word.anchor(), word.anchor() > word.position()));
-        selection.setPosition(toDocument(word.position(), word.position() > word.anchor()), QTextCursor::KeepAnchor);
+        selection.setPosition(stretch.ToDocument(word.anchor(), word.anchor() > word.position()));
+        selection.setPosition(stretch.ToDocument(word.position(), word.position() > word.anchor()),
+                              QTextCursor::KeepAnchor);
         return selection;
     }
 }

@@ -100,18 +100,23 @@ QTextCursor WordAt(QTextDocument& document, int position);
 int ParagraphEnd(const QTextBlock& block);
 
 // A stretch of a paragraph around a place, as input methods read the text
-// around the cursor: the piece the place is in and the ones on either side,
-// without the breaks between them. Places in it count the text as typed.
+// around the cursor and a double click finds a word: the piece the place
+// is in and `reach` pieces on either side (as many as there are), without
+// the breaks between them. Places in it count the text as typed.
 class Stretch {
 public:
-    explicit Stretch(const QTextBlock& block);
+    explicit Stretch(const QTextBlock& block, int reach = 1);
     const QString& Text() const { return text_; }
+    // Whether the stretch reaches to its paragraph's start, or its end.
+    bool HoldsParagraphStart() const;
+    bool HoldsParagraphEnd() const;
     // The place in the stretch of a place of the document, which may lie
     // before or after it (counting characters of the text as typed).
     int FromDocument(int position) const;
     // The place in the document of a place in the stretch; a place at a
-    // break between pieces is the start of the later piece.
-    int ToDocument(int offset) const;
+    // break between pieces is the start of the later piece, or the end of
+    // the earlier one where the place ends what lies before it.
+    int ToDocument(int offset, bool endsEarlier = false) const;
 
 private:
     QTextBlock first_;

@@ -710,6 +710,21 @@ TEST_F(WorksheetDocumentTest, AFileReachedByAnotherPathIsTheSameDocument)
 // even with its size and within the same second.
 TEST_F(WorksheetDocumentTest, ANewFileGivenTheInodeOfTheRemovedDocumentIsAnotherDocument)
 {
+    // What the file system says of a file, asked here and not of the code
+    // under test, whose faults would otherwise turn the test into a skip.
+    const auto statOf = [](const std::string& file) {
+        struct stat st {};
+        EXPECT_EQ(::stat(file.c_str(), &st), 0) << file;
+        return st;
+    };
+    // Whether the file system keeps the nanoseconds of a time set on a file.
+    const std::string probe = folder.File("Nanoseconds");
+    WriteBytes(probe, "probe");
+    const timespec probeTimes[2] = {{0, UTIME_OMIT}, {1000000000, 123456789}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, probe.c_str(), probeTimes, 0), 0);
+    const bool keepsNanoseconds = statOf(probe).st_mtim.tv_nsec == 123456789;
+    ASSERT_EQ(::unlink(probe.c_str()), 0);
+
     MainWindowModel window;
     window.SetDefaultPageValues();
     auto record = ItemOf("Text");
@@ -718,11 +733,11 @@ TEST_F(WorksheetDocumentTest, ANewFileGivenTheInodeOfTheRemovedDocumentIsAnother
     AddRecord(window, record);
     for (const bool alike : {false, true}) {
         SCOPED_TRACE(alike ? "the same size and second" : "smaller");
+        if (alike && !keepsNanoseconds) GTEST_SKIP() << "the file system keeps no nanoseconds";
         const std::string name = alike ? "Removed alike.klvn" : "Removed.klvn";
         WorksheetDocument holder, other;
         ASSERT_TRUE(holder.SaveAs_WorksheetToFile(window, folder.File(name)).ok);
-        const auto removed = DocumentFiles::IdentityOf(holder.theWorksheetDBFilePath);
-        ASSERT_TRUE(removed);
+        const struct stat removed = statOf(holder.theWorksheetDBFilePath);
         ASSERT_EQ(::unlink(holder.theWorksheetDBFilePath.c_str()), 0);
 
         std::string reusing;
@@ -730,22 +745,20 @@ TEST_F(WorksheetDocumentTest, ANewFileGivenTheInodeOfTheRemovedDocumentIsAnother
             const std::string file = folder.File((alike ? "Alike " : "New ") + std::to_string(i) + ".klvn");
             if (alike) ASSERT_TRUE(WorksheetDocument().SaveAs_WorksheetToFile(window, file).ok);
             else ASSERT_FALSE(SavedDocument(folder, DocumentFiles::FileName(file), {}).empty());
-            const auto identity = DocumentFiles::IdentityOf(file);
-            if (identity && identity->device == removed->device && identity->inode == removed->inode) reusing = file;
+            const struct stat st = statOf(file);
+            if (st.st_dev == removed.st_dev && st.st_ino == removed.st_ino) reusing = file;
         }
         if (reusing.empty()) GTEST_SKIP() << "the file system gave no new file the removed file's inode";
         if (alike) {
             // Written within the same second as the removed document: only
             // the nanoseconds tell them apart.
             const timespec times[2] = {{0, UTIME_OMIT},
-                                       {static_cast<time_t>(removed->modifiedSeconds),
-                                        static_cast<long>((removed->modifiedNanoseconds + 1) % 1000000000)}};
+                                       {removed.st_mtim.tv_sec, (removed.st_mtim.tv_nsec + 1) % 1000000000}};
             ASSERT_EQ(::utimensat(AT_FDCWD, reusing.c_str(), times, 0), 0);
-            const auto identity = DocumentFiles::IdentityOf(reusing);
-            ASSERT_EQ(identity->size, removed->size);
-            ASSERT_EQ(identity->modifiedSeconds, removed->modifiedSeconds);
-            if (identity->modifiedNanoseconds == removed->modifiedNanoseconds)
-                GTEST_SKIP() << "the file system keeps no nanoseconds";
+            const struct stat st = statOf(reusing);
+            ASSERT_EQ(st.st_size, removed.st_size);
+            ASSERT_EQ(st.st_mtim.tv_sec, removed.st_mtim.tv_sec);
+            ASSERT_NE(st.st_mtim.tv_nsec, removed.st_mtim.tv_nsec);
         }
         EXPECT_FALSE(holder.HoldsFile(reusing));
         EXPECT_FALSE(other.CheckIfFileAlreadyOpenOnSave(reusing, {&holder, &other}));

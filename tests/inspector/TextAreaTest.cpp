@@ -1113,6 +1113,7 @@ TEST(LongParagraphs, EveryKeyAndClickBesideAnEdgeActsAsInAPlainText)
         {"a triple click held and moved", 0, false, -40, Triple(true)},
         {"a double click on a number's start of a piece", 2, true, 0, Double(false)},
         {"a double click on a number's end of a piece", 3, false, -1, Double(false)},
+        {"a double click on a number two pieces from its end", 2, false, -20, Double(false)},
         {"a double click held and moved on a number", 2, true, 0, Double(true)},
         {"an input method reading around the cursor", 0, true, -3,
          [](QPlainTextEdit& area, int) { return AroundTheCursor(area); }},

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "model/UpdatePage.h"
 #include "platform/Text.h"
@@ -62,14 +63,27 @@ TEST(UpdatePage, KeysAreFoldedAlikeInATurkishLocale)
         std::filesystem::remove_all(folder);
         GTEST_SKIP() << "no Turkish locale on this machine, and none could be made";
     }
-    const std::string version = UpdatePage::ParseKey("UpdateVersionInfo", "<updateversioninfo>18</updateversioninfo>");
-    const std::string url = UpdatePage::ParseKey("updateurl", "<UPDATEURL>https://kalvon.test/k.zip</UPDATEURL>");
+    struct Case {
+        const char* key;
+        const char* page;
+        const char* expected;
+    };
+    // Tags in lower case, spelled as the keys are, and in capitals: each
+    // found only where the page is folded as the key is.
+    const Case cases[] = {
+        {"UpdateVersionInfo", "<updateversioninfo>18</updateversioninfo>", "18"},
+        {"UpdateVersionInfo", "<UpdateVersionInfo>18</UpdateVersionInfo>", "18"},
+        {"UpdateVersionInfo", "<UPDATEVERSIONINFO>18</UPDATEVERSIONINFO>", "18"},
+        {"updateurl", "<UPDATEURL>https://kalvon.test/k.zip</UPDATEURL>", "https://kalvon.test/k.zip"},
+    };
+    std::vector<std::string> parsed;
+    for (const Case& c : cases) parsed.push_back(UpdatePage::ParseKey(c.key, c.page));
     const bool folded = Text::EqualsIgnoreCase("INFO", "info") && Text::FoldedCase("INFO") == "info";
     std::setlocale(LC_ALL, before.c_str());
     ::unsetenv("LOCPATH");
     std::filesystem::remove_all(folder);
-    EXPECT_EQ(version, "18") << turkish;
-    EXPECT_EQ(url, "https://kalvon.test/k.zip") << turkish;
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(parsed[i], cases[i].expected) << turkish << ": " << cases[i].page;
     EXPECT_TRUE(folded) << turkish;
 }
 
