@@ -25,7 +25,7 @@ if [ $# -gt 0 ] && [[ $1 =~ ^[0-9]+$ ]]; then
   shift
 fi
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(open_bytes mutated_document)
+[ ${#targets[@]} -gt 0 ] || targets=(open_bytes mutated_document journal_or_log)
 jobs=${KALVON_FUZZ_JOBS:-$(( $(nproc) / 4 > 0 ? $(nproc) / 4 : 1 ))}
 
 ./tools/install-deps.sh
@@ -94,6 +94,10 @@ for target in "${targets[@]}"; do
       options=(-max_len=16384 -dict=tests/fuzz/open_bytes.dict) ;;
     mutated_document)
       options=(-max_len=1024) ;;
+    journal_or_log)
+      # A pair's number and up to 16 changes of a few bytes each, taken
+      # whole from the start: each input takes a second or so.
+      options=(-max_len=256 -len_control=0) ;;
   esac
 
   echo "== $target: $seconds s on $jobs processes"
