@@ -18,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -153,19 +154,20 @@ struct PairSpec {
 };
 
 // The seeds: every-kind, every-kind-landscape, empty, a-few-items,
-// before-versions.
+// before-versions. Mostly the small ones: every input lays out and draws
+// what it opens, and a document of every kind takes long to.
 const PairSpec PairSpecs[] = {
-    {"every-kind journal", 0, 0, Writing::Journal},
-    {"every-kind unsynced journal", 0, 0, Writing::UnsyncedJournal},
-    {"landscape 1024 journal", 1, 1024, Writing::Journal},
-    {"a-few-items 4096 journal", 3, 4096, Writing::Journal},
-    {"empty journal", 2, 0, Writing::Journal},
+    {"a-few-items journal", 3, 0, Writing::Journal},
+    {"a-few-items unsynced journal", 3, 0, Writing::UnsyncedJournal},
+    {"a-few-items 1024 journal", 3, 1024, Writing::Journal},
+    {"empty 4096 journal", 2, 4096, Writing::Journal},
     {"before-versions persistent journal", 4, 0, Writing::PersistentJournal},
-    {"every-kind log", 0, 0, Writing::Log},
+    {"every-kind journal", 0, 0, Writing::Journal},
+    {"a-few-items log", 3, 0, Writing::Log},
     {"a-few-items 4096 log with an open transaction", 3, 4096, Writing::LogWithOpenTransaction},
-    {"every-kind 1024 restarted log", 0, 1024, Writing::RestartedLog},
-    {"landscape vacuumed log", 1, 0, Writing::VacuumedLog},
-    {"before-versions log with an open transaction", 4, 0, Writing::LogWithOpenTransaction},
+    {"a-few-items 1024 restarted log", 3, 1024, Writing::RestartedLog},
+    {"before-versions vacuumed log", 4, 0, Writing::VacuumedLog},
+    {"empty log with an open transaction", 2, 0, Writing::LogWithOpenTransaction},
     {"a-few-items 65536 log", 3, 65536, Writing::Log},
 };
 
@@ -235,19 +237,21 @@ Pair MakePair(const PairSpec& spec)
     return pair;
 }
 
-const std::vector<Pair>& Pairs()
+// The pair of that number, made when first asked for: an input needs one
+// or two of them.
+const Pair& PairOf(std::size_t index)
 {
-    static const std::vector<Pair> pairs = [] {
+    static std::vector<std::optional<Pair>> pairs(std::size(PairSpecs));
+    std::optional<Pair>& pair = pairs[index];
+    if (!pair) {
         // Journals and logs hold SQLite's random numbers (a journal's
         // nonce, a log's salts): the same in every run, so that a replay
         // repeats a fuzzer's run.
-        sqlite3_test_control(SQLITE_TESTCTRL_PRNG_SEED, 20240611, nullptr);
+        sqlite3_test_control(SQLITE_TESTCTRL_PRNG_SEED, static_cast<int>(20240611 + index), nullptr);
         sqlite3_randomness(0, nullptr);
-        std::vector<Pair> made;
-        for (const PairSpec& spec : PairSpecs) made.push_back(MakePair(spec));
-        return made;
-    }();
-    return pairs;
+        pair = MakePair(PairSpecs[index]);
+    }
+    return *pair;
 }
 
 // Where the records of a journal or the frames of a log lie, found as SQLite
@@ -578,7 +582,7 @@ private:
     // one document.
     void AddOtherSide()
     {
-        const Pair& other = Pairs()[in_.Pick(Pairs().size())];
+        const Pair& other = PairOf(in_.Pick(std::size(PairSpecs)));
         if (!pair_.journal.present && other.journal.present) pair_.journal = other.journal;
         else if (!pair_.log.present && other.log.present) pair_.log = other.log;
     }
@@ -770,7 +774,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         DocumentFileSystem::Install();
         DocumentChecks::SetStep("making the seed pairs");
         FuzzInput in(data, size);
-        Pair pair = Pairs()[in.Pick(Pairs().size())];
+        Pair pair = PairOf(in.Pick(std::size(PairSpecs)));
 
         DocumentChecks::ScratchFolder folder;
         // The file a super-journal record names, which must stay.
