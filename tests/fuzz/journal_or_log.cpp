@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -37,8 +38,9 @@ using DocumentChecks::Fail;
 namespace {
 
 constexpr int MaxChanges = 16;
-// A hole pads a file to at most this length: the checks read files whole.
-constexpr std::uint64_t MostLength = std::uint64_t{32} << 20;
+// A hole pads a file to at most this length: the checks read files whole,
+// and a larger hole reaches nothing more (a bound counts what SQLite reads).
+constexpr std::uint64_t MostLength = std::uint64_t{8} << 20;
 // Records or frames looked at in a journal or log, headers in a journal.
 constexpr std::size_t MostUnits = 4096;
 constexpr std::size_t MostHeaders = 64;
@@ -409,6 +411,41 @@ private:
         side.Put32(at, Value(Get32(side.bytes, at), layout));
     }
 
+    // The checksums of the journal's records from start to end, under the
+    // nonce of the header at start.
+    static void ResealRecords(Shaped& side, const Layout& layout, std::uint64_t start, std::uint64_t end)
+    {
+        const std::uint32_t nonce = Get32(side.bytes, start + 12);
+        for (const std::uint64_t unit : layout.units) {
+            if (unit < start || unit >= end || !side.Reach(unit + layout.unitBytes)) continue;
+            std::uint32_t sum = nonce;
+            for (std::int64_t j = std::int64_t{layout.pageSize} - 200; j > 0; j -= 200)
+                sum += static_cast<unsigned char>(side.bytes[unit + 4 + static_cast<std::uint64_t>(j)]);
+            side.Put32(unit + 4 + layout.pageSize, sum);
+        }
+    }
+
+    // The checksums of the log's header and of its first frames, each frame
+    // given the header's salts where asked.
+    static void ResealFrames(Shaped& side, const Layout& layout, bool salts, std::size_t frames)
+    {
+        if (!side.Reach(LogHeaderBytes)) return;
+        const bool bigEndian = (Get32(side.bytes, 0) & 1) != 0;
+        std::uint32_t sum[2] = {0, 0};
+        LogChecksum(bigEndian, side.bytes, 0, 24, sum);
+        side.Put32(24, sum[0]);
+        side.Put32(28, sum[1]);
+        for (std::size_t f = 0; f < frames && f < layout.units.size(); ++f) {
+            const std::uint64_t at = layout.units[f];
+            if (!side.Reach(at + layout.unitBytes)) break;
+            if (salts) side.Put(at + 8, side.bytes.substr(16, 8));
+            LogChecksum(bigEndian, side.bytes, at, 8, sum);
+            LogChecksum(bigEndian, side.bytes, at + FrameHeaderBytes, layout.pageSize, sum);
+            side.Put32(at + 16, sum[0]);
+            side.Put32(at + 20, sum[1]);
+        }
+    }
+
     // Makes the checksums hold again: a journal's records under their
     // header's nonce, or a log's header and its frames up to one, each
     // given the header's salts where asked.
@@ -423,36 +460,14 @@ private:
             const std::size_t header = layout.headers.empty() ? 0 : Number(layout.headers.size());
             for (std::size_t h = 0; h < layout.headers.size(); ++h) {
                 if (!all && h != header) continue;
-                const std::uint64_t start = layout.headers[h];
                 const std::uint64_t end = h + 1 < layout.headers.size() ? layout.headers[h + 1] : side.length;
-                const std::uint32_t nonce = Get32(side.bytes, start + 12);
-                for (const std::uint64_t unit : layout.units) {
-                    if (unit < start || unit >= end || !side.Reach(unit + layout.unitBytes)) continue;
-                    std::uint32_t sum = nonce;
-                    for (std::int64_t j = std::int64_t{layout.pageSize} - 200; j > 0; j -= 200)
-                        sum += static_cast<unsigned char>(side.bytes[unit + 4 + static_cast<std::uint64_t>(j)]);
-                    side.Put32(unit + 4 + layout.pageSize, sum);
-                }
+                ResealRecords(side, layout, layout.headers[h], end);
             }
             return;
         }
         if (!side.Reach(LogHeaderBytes)) return;
-        const bool bigEndian = (Get32(side.bytes, 0) & 1) != 0;
         const bool salts = in_.Flag();
-        const std::size_t frames = Number(layout.units.size() + 1);
-        std::uint32_t sum[2] = {0, 0};
-        LogChecksum(bigEndian, side.bytes, 0, 24, sum);
-        side.Put32(24, sum[0]);
-        side.Put32(28, sum[1]);
-        for (std::size_t f = 0; f < frames; ++f) {
-            const std::uint64_t at = layout.units[f];
-            if (!side.Reach(at + layout.unitBytes)) break;
-            if (salts) side.Put(at + 8, side.bytes.substr(16, 8));
-            LogChecksum(bigEndian, side.bytes, at, 8, sum);
-            LogChecksum(bigEndian, side.bytes, at + FrameHeaderBytes, layout.pageSize, sum);
-            side.Put32(at + 16, sum[0]);
-            side.Put32(at + 20, sum[1]);
-        }
+        ResealFrames(side, layout, salts, Number(layout.units.size() + 1));
     }
 
     // Cut off at a place of its format, or near one.
@@ -495,7 +510,7 @@ private:
         case 3: more = 4 * pair_.document.length; break;
         case 4: more = 1000 * layout.unitBytes; break;
         case 5: more = std::uint64_t{1} << 20; break;
-        case 6: more = std::uint64_t{8} << 20; break;
+        case 6: more = std::uint64_t{4} << 20; break;
         default: more = MostLength; break;
         }
         file.Resize(file.length + more);
@@ -647,12 +662,14 @@ void WritePair(const Pair& pair, const std::string& path)
 // program's file system (so that it never acts on a super-journal record),
 // its work bounded.
 struct SqliteView {
-    // SQLite's message where it could not read the pair; empty when it did.
+    // SQLite's message where it could not read the pair at all (its first
+    // statement failed); empty when it did.
     std::string error;
     // It ran out of the steps allowed: nothing is decided.
     bool undecided = false;
     // Its quick_check passed, and every row of Data and Document was read.
     bool sound = false;
+    bool rowsRead = false;
     std::int64_t items = 0;
     // The pair completed into one file, which the program then opened.
     bool completed = false;
@@ -672,8 +689,8 @@ void ReadWithSqlite(const Pair& pair, const DocumentChecks::ScratchFolder& folde
     sqlite3* db = nullptr;
     std::uint64_t calls = 0;
     std::string check;
-    bool rowsRead = false;
-    const auto run = [&](const char* sql, const std::function<void(sqlite3_stmt*)>& row) {
+    // SQLite's message where the statement failed.
+    const auto run = [&](const char* sql, const std::function<void(sqlite3_stmt*)>& row) -> std::string {
         sqlite3_stmt* statement = nullptr;
         int code = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
         while (code == SQLITE_OK && (code = sqlite3_step(statement)) == SQLITE_ROW) {
@@ -681,10 +698,9 @@ void ReadWithSqlite(const Pair& pair, const DocumentChecks::ScratchFolder& folde
             code = SQLITE_OK;
         }
         sqlite3_finalize(statement);
-        if (code == SQLITE_DONE) return true;
-        if (view.error.empty()) view.error = sqlite3_errmsg(db);
+        if (code == SQLITE_DONE) return {};
         if (code == SQLITE_INTERRUPT) view.undecided = true;
-        return false;
+        return sqlite3_errmsg(db);
     };
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
         for (const int option : {SQLITE_DBCONFIG_ENABLE_TRIGGER, SQLITE_DBCONFIG_ENABLE_VIEW})
@@ -692,39 +708,42 @@ void ReadWithSqlite(const Pair& pair, const DocumentChecks::ScratchFolder& folde
         sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
         sqlite3_progress_handler(db, 1000, Progress, &calls);
         // The first read rolls the journal back or takes the log in.
-        if (run("PRAGMA quick_check",
-                [&](sqlite3_stmt* s) {
-                    if (check.empty()) check = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-                }) &&
-            run("SELECT * FROM Data", [&](sqlite3_stmt*) { ++view.items; }) && run("SELECT * FROM Document", {}))
-            rowsRead = true;
-        view.sound = rowsRead && check == "ok";
-        // Kept in one file, which the program reads without anything beside.
-        if (rowsRead) run("PRAGMA journal_mode = DELETE", {});
+        view.error = run("PRAGMA quick_check", [&](sqlite3_stmt* s) {
+            if (check.empty()) check = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        });
+        if (view.error.empty()) {
+            view.rowsRead = run("SELECT * FROM Data", [&](sqlite3_stmt*) { ++view.items; }).empty() &&
+                            run("SELECT * FROM Document", {}).empty();
+            view.sound = view.rowsRead && check == "ok";
+            // Kept in one file, which the program reads without anything
+            // beside it.
+            view.completed = run("PRAGMA journal_mode = DELETE", {}).empty();
+        }
     } else {
         view.error = sqlite3_errmsg(db);
     }
     sqlite3_close(db);
-    view.completed = rowsRead && view.error.empty() && !fs::exists(path + "-journal") && !fs::exists(path + "-wal");
+    view.completed = view.completed && !fs::exists(path + "-journal") && !fs::exists(path + "-wal");
     if (!view.completed) return;
     DocumentChecks::SetStep("opening SQLite's completion of the pair");
     view.opened = WorksheetDocument().WorksheetFile_Open(path, view.window);
 }
 
-// The refusals the program makes by design, whatever SQLite reads: a journal
-// or log far larger than the document, no room in the temporary folder, a
-// document holding more than a document holds, and a table that is a view,
-// a virtual table or one with generated columns (in SQLite's words).
+// The refusals the program makes of a pair by design, whatever SQLite reads
+// of it: a journal or log far larger than the document (four times the
+// document, and a thousand records), and no room in the temporary folder
+// for the copy. Its other refusals by design (more items, longer values or
+// a larger schema than a document holds; a table that is a view, a virtual
+// table or one with generated columns; a name that holds no regular file,
+// which this target never makes) are made of the content, which SQLite's
+// completion of the pair holds as well: where the program opens that, they
+// are no excuse.
 bool RefusedByDesign(const std::vector<std::string>& messages)
 {
     using namespace String_Constants;
-    const std::string byDesign[] = {LclString_DocumentSideFileTooLarge(),  LclString_NoRoomToCompleteDocument(),
-                                    LclString_DocumentHasTooManyItems(),   LclString_DocumentValueTooLarge(),
-                                    LclString_DocumentHasTooManyObjects(), LclString_DocumentSchemaTooLong()};
-    for (const std::string& message : messages) {
+    const std::string byDesign[] = {LclString_DocumentSideFileTooLarge(), LclString_NoRoomToCompleteDocument()};
+    for (const std::string& message : messages)
         if (std::find(std::begin(byDesign), std::end(byDesign), message) != std::end(byDesign)) return true;
-        if (message.rfind("no such table: ", 0) == 0 || message.rfind("no such column: ", 0) == 0) return true;
-    }
     return false;
 }
 
@@ -753,7 +772,7 @@ void Compare(const Pair& pair, const DocumentResult& opened, const MainWindowMod
             !difference.empty())
             Fail("the program's view of a " + side + " differs from SQLite's: " + field,
                  "the program's " + difference + " SQLite's");
-        if (window.LB_WorksheetItems.ListCount() != view.items)
+        if (view.rowsRead && window.LB_WorksheetItems.ListCount() != view.items)
             Fail("the program's view of a " + side + " differs from SQLite's: rows",
                  std::to_string(window.LB_WorksheetItems.ListCount()) + " items against SQLite's " +
                      std::to_string(view.items));
@@ -786,6 +805,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Mutation(in, pair, decoy).Apply();
         const std::string path = folder.File("Worksheet.klvn");
         WritePair(pair, path);
+        // The pair as the input makes it, kept for a look with other tools.
+        if (const char* keep = std::getenv("KALVON_FUZZ_KEEP_PAIR"); keep && *keep) WritePair(pair, keep);
 
         DocumentChecks::SetStep("reading the pair with SQLite");
         SqliteView view;
