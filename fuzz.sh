@@ -51,7 +51,8 @@ common=(-timeout=10 -rss_limit_mb=2048)
 # interrupted).
 signature() {
   local out what places place
-  out=$(timeout 120 "$1" "${common[@]}" "$2" 2>&1 </dev/null) || true
+  # A crash writes the input again, kept out of the work tree.
+  out=$(timeout 120 "$1" "${common[@]}" -artifact_prefix="$scratch_files/" "$2" 2>&1 </dev/null) || true
   places=$(grep -oE "$root/src/[^ :]+:[0-9]+" <<<"$out" | sed "s|$root/src/||") || true
   place=$(head -1 <<<"$places")
   if what=$(grep -m1 -oE 'Document check failed: .*' <<<"$out"); then
