@@ -496,7 +496,9 @@ private:
         side.Resize(at + static_cast<std::uint64_t>(in_.PickFrom(near)));
     }
 
-    // Padded with a hole.
+    // Padded with a hole; or a journal's or log's records or frames
+    // repeated after the last, a thousand more, past what a document of its
+    // size may have SQLite read.
     void Pad()
     {
         Shaped& file = in_.Pick(4) == 0 ? pair_.document : Side(PickLog());
@@ -508,12 +510,31 @@ private:
         case 1: more = layout.sector - file.length % layout.sector; break;
         case 2: more = layout.unitBytes * (1 + in_.Pick(4)); break;
         case 3: more = 4 * pair_.document.length; break;
-        case 4: more = 1000 * layout.unitBytes; break;
+        case 4:
+            if (&file == &pair_.document || layout.units.empty()) {
+                more = 1000 * layout.unitBytes;
+                break;
+            }
+            Repeat(file, layout);
+            return;
         case 5: more = std::uint64_t{1} << 20; break;
         case 6: more = std::uint64_t{4} << 20; break;
         default: more = MostLength; break;
         }
         file.Resize(file.length + more);
+    }
+
+    static void Repeat(Shaped& side, const Layout& layout)
+    {
+        const std::uint64_t from = layout.units.front();
+        const std::uint64_t to = layout.units.back() + layout.unitBytes;
+        if (!side.Reach(to)) return;
+        const std::string units = side.bytes.substr(from, to - from);
+        for (std::uint64_t at = to; at < to + 1000 * layout.unitBytes && at + units.size() <= MostLength;
+             at += units.size()) {
+            side.Resize(std::max(side.length, at + units.size()));
+            side.Put(at, units);
+        }
     }
 
     // A record or frame copied over another, or after the last.
