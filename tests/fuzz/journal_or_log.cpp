@@ -497,8 +497,8 @@ private:
     }
 
     // Padded with a hole; or a journal's or log's records or frames
-    // repeated after the last, a thousand more, past what a document of its
-    // size may have SQLite read.
+    // repeated after the last, two thousand more, past what a document of
+    // its size may have SQLite read (four times it, and a thousand).
     void Pad()
     {
         Shaped& file = in_.Pick(4) == 0 ? pair_.document : Side(PickLog());
@@ -530,7 +530,7 @@ private:
         const std::uint64_t to = layout.units.back() + layout.unitBytes;
         if (!side.Reach(to)) return;
         const std::string units = side.bytes.substr(from, to - from);
-        for (std::uint64_t at = to; at < to + 1000 * layout.unitBytes && at + units.size() <= MostLength;
+        for (std::uint64_t at = to; at < to + 2000 * layout.unitBytes && at + units.size() <= MostLength;
              at += units.size()) {
             side.Resize(std::max(side.length, at + units.size()));
             side.Put(at, units);
