@@ -25,7 +25,7 @@ if [ $# -gt 0 ] && [[ $1 =~ ^[0-9]+$ ]]; then
   shift
 fi
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(open_bytes mutated_document)
+[ ${#targets[@]} -gt 0 ] || targets=(open_bytes mutated_document journal_or_log)
 jobs=${KALVON_FUZZ_JOBS:-$(( $(nproc) / 4 > 0 ? $(nproc) / 4 : 1 ))}
 
 ./tools/install-deps.sh
@@ -51,7 +51,8 @@ common=(-timeout=10 -rss_limit_mb=2048)
 # interrupted).
 signature() {
   local out what places place
-  out=$(timeout 120 "$1" "${common[@]}" "$2" 2>&1 </dev/null) || true
+  # A crash writes the input again, kept out of the work tree.
+  out=$(timeout 120 "$1" "${common[@]}" -artifact_prefix="$scratch_files/" "$2" 2>&1 </dev/null) || true
   places=$(grep -oE "$root/src/[^ :]+:[0-9]+" <<<"$out" | sed "s|$root/src/||") || true
   place=$(head -1 <<<"$places")
   if what=$(grep -m1 -oE 'Document check failed: .*' <<<"$out"); then
@@ -94,6 +95,10 @@ for target in "${targets[@]}"; do
       options=(-max_len=16384 -dict=tests/fuzz/open_bytes.dict) ;;
     mutated_document)
       options=(-max_len=1024) ;;
+    journal_or_log)
+      # A pair's number and up to 16 changes of a few bytes each, taken
+      # whole from the start: each input takes a second or so.
+      options=(-max_len=256 -len_control=0) ;;
   esac
 
   echo "== $target: $seconds s on $jobs processes"

@@ -3,7 +3,7 @@
 # tests/fuzz/ with clang's source-based coverage into build-coverage/, runs
 # them on the committed corpus and regressions (and on the scratch corpus of
 # the last ./fuzz.sh run, when there is one) and prints llvm-cov's report,
-# per target and for both together.
+# per target and for all together.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./tools/install-deps.sh
@@ -12,10 +12,12 @@ cd "$(dirname "$0")/.."
 build=build-coverage
 CC=clang CXX=clang++ cmake -S . -B $build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS="-fprofile-instr-generate -fcoverage-mapping" >/dev/null
-cmake --build $build --target fuzz_replay_open_bytes fuzz_replay_mutated_document >/dev/null
+targets=(open_bytes mutated_document journal_or_log)
+cmake --build $build --target $(printf 'fuzz_replay_%s ' "${targets[@]}") >/dev/null
 
 objects=()
-for target in open_bytes mutated_document; do
+profiles=()
+for target in "${targets[@]}"; do
   inputs=(tests/fuzz/corpus/$target tests/fuzz/regressions/$target)
   [ -d build-fuzz/scratch/$target ] && inputs+=(build-fuzz/scratch/$target)
   binary=$build/tests/fuzz/fuzz_replay_$target
@@ -25,7 +27,8 @@ for target in open_bytes mutated_document; do
   echo "== $target"
   llvm-cov report $binary -instr-profile=$build/$target.profdata src/document/
   objects+=(-object "$binary")
+  profiles+=($build/$target.profraw)
 done
-llvm-profdata merge -sparse $build/open_bytes.profraw $build/mutated_document.profraw -o $build/all.profdata
-echo "== both"
+llvm-profdata merge -sparse "${profiles[@]}" -o $build/all.profdata
+echo "== all"
 llvm-cov report "${objects[@]:1}" -instr-profile=$build/all.profdata src/document/

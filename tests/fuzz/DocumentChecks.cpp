@@ -379,7 +379,16 @@ void WriteBytes(const std::string& path, const std::string& bytes)
     if (!out) Fail("the harness cannot write a file", path);
 }
 
-void OpenLayOutAndSave(const std::string& path, const std::string& lastCompleteContent)
+std::string WindowDifference(const MainWindowModel& a, const MainWindowModel& b, std::string* field)
+{
+    const auto difference = FirstDifference(StoredState(a), StoredState(b));
+    if (!difference) return {};
+    if (field) *field = difference->first.name;
+    return Described(difference->first) + " against " + Described(difference->second);
+}
+
+void OpenLayOutAndSave(const std::string& path, const std::string& lastCompleteContent,
+                       const AfterOpening& afterOpening)
 {
     std::optional<State> lastComplete;
     if (!lastCompleteContent.empty()) {
@@ -411,6 +420,7 @@ void OpenLayOutAndSave(const std::string& path, const std::string& lastCompleteC
         SetStep("checking the file as it was before the opening");
         if (!Sound(before)) Fail("an opening altered a damaged file", Joined(opened.messages));
     }
+    if (afterOpening) afterOpening(opened, window);
     if (!opened.ok) {
         if (StoredState(window) != emptyWindow || document.HasFile())
             Fail("a refused file changed the window or the document", Joined(opened.messages));

@@ -2,7 +2,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
+
+#include "document/DocumentResult.h"
+
+class MainWindowModel;
 
 // What both fuzz targets check of a document file, and the little they need
 // around it. A broken rule ends the process through Fail, which the fuzzer
@@ -69,6 +74,15 @@ void WriteBytes(const std::string& path, const std::string& bytes);
 // Nothing may crash or hang on the way. When the file's last write was cut
 // off, lastCompleteContent names a file with the content it held when it was
 // last complete: when that opens, the file must open with the same.
-void OpenLayOutAndSave(const std::string& path, const std::string& lastCompleteContent = "");
+// afterOpening, when given, is called once the opening ended and its own
+// checks passed, before anything else reads or writes the file.
+using AfterOpening = std::function<void(const DocumentResult& opened, const MainWindowModel& window)>;
+void OpenLayOutAndSave(const std::string& path, const std::string& lastCompleteContent = "",
+                       const AfterOpening& afterOpening = {});
+
+// The first thing in which what two windows hold of a document (the page
+// values and the items, but the items' row keys) differs, described; empty
+// when they hold the same. field, when given, takes the name of what differs.
+std::string WindowDifference(const MainWindowModel& a, const MainWindowModel& b, std::string* field = nullptr);
 
 }  // namespace DocumentChecks
