@@ -26,6 +26,7 @@
 #include "DocumentChecks.h"
 #include "FuzzInput.h"
 #include "SeedDocuments.h"
+#include "document/DocumentBounds.h"
 #include "document/DocumentConnection.h"
 #include "document/DocumentFileSystem.h"
 #include "document/WorksheetDocument.h"
@@ -46,7 +47,7 @@ constexpr std::size_t MostUnits = 4096;
 constexpr std::size_t MostHeaders = 64;
 // The steps of SQLite's machine its own reading of a pair may take, times
 // 1000: a pair that needs more is left undecided.
-constexpr std::uint64_t SqliteCalls = DocumentConnection::MaxWork / 10 / 1000;
+constexpr std::uint64_t SqliteCalls = DocumentBounds::MaxWork / 10 / 1000;
 
 constexpr unsigned char JournalMagic[] = {0xD9, 0xD5, 0x05, 0xF9, 0x20, 0xA1, 0x63, 0xD7};
 constexpr std::uint64_t JournalHeaderBytes = 28;
