@@ -373,6 +373,7 @@ RecoveryCopy::RecoveryCopy(const std::string& file)
         const SqliteFileFormats::SideExtent extent =
             journal ? SqliteFileFormats::ReadableJournal(opened->Fd(), sideSize, header.pageSize, documentBytes)
                     : SqliteFileFormats::ReadableLog(opened->Fd(), sideSize, documentBytes);
+        if (extent.refused) return;
         if (extent.bytes > extent.allowed) {
             why_ = Failure::SideFileTooLarge;
             return;
@@ -423,7 +424,7 @@ std::string SideFileHoldingChanges(const std::string& file)
         // more before its first complete transaction holds changes as well.
         const SqliteFileFormats::SideExtent extent = journal ? SqliteFileFormats::ReadableJournal(side.Fd(), size, 0, 0)
                                                              : SqliteFileFormats::ReadableLog(side.Fd(), size, 0);
-        if (extent.live || extent.bytes > extent.allowed) return path;
+        if (extent.live || extent.refused || extent.bytes > extent.allowed) return path;
     }
     return {};
 }

@@ -96,6 +96,8 @@ public:
         // The temporary folder has no room for the copies and for what
         // SQLite writes as it completes them.
         NoRoom,
+        // A file could not be copied, or SQLite would not open the document
+        // with what lies beside it (a log of a version it does not know).
         Failed,
     };
     // Why there is no copy.
@@ -114,8 +116,10 @@ private:
 
 // The journal or log beside file that holds changes SQLite would take into
 // a database file of that name (a rollback journal it would roll back, a
-// log holding a complete transaction); empty when neither does. Such a
-// file may not go, nor stay beside another file put in file's place.
+// log holding a complete transaction, or one of a version SQLite does not
+// know, which keeps it from opening the file at all); empty when neither
+// does. Such a file may not go, nor stay beside another file put in file's
+// place.
 std::string SideFileHoldingChanges(const std::string& file);
 
 // What keeps a document from being opened or saved with a journal, log or

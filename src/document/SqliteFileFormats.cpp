@@ -228,8 +228,13 @@ SideExtent ReadableLog(int fd, std::int64_t size, std::int64_t documentBytes)
     const bool bigEndian = (magic & 1) != 0;
     std::array<std::uint32_t, 2> sum{};
     LogChecksum(bigEndian, header.data(), 24, sum);
-    if (sum[0] != BigEndian32(&header[24]) || sum[1] != BigEndian32(&header[28]) || BigEndian32(&header[4]) != Version)
+    if (sum[0] != BigEndian32(&header[24]) || sum[1] != BigEndian32(&header[28])) return extent;
+    // A log of a version SQLite does not know, and longer than its header,
+    // keeps SQLite from opening the database at all.
+    if (BigEndian32(&header[4]) != Version) {
+        extent.refused = size > LogHeaderBytes;
         return extent;
+    }
     extent.pageSize = pageSize;
     const std::int64_t frame = FrameHeaderBytes + pageSize;
     const std::int64_t limit = SidePart(documentBytes, frame);

@@ -61,6 +61,9 @@ struct SideExtent {
     // How far it may reach (DocumentBounds::SidePart), once SQLite reads
     // more than its first header.
     std::int64_t allowed = std::numeric_limits<std::int64_t>::max();
+    // Whether SQLite refuses to open the database beside it: a log of a
+    // format version it does not know.
+    bool refused = false;
 };
 
 // The part of the rollback journal open as fd, of size bytes, that SQLite

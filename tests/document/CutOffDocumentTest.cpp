@@ -306,6 +306,52 @@ TEST_F(CutOffDocumentTest, AJournalOrLogFarLargerThanTheDocumentIsRefused)
     EXPECT_EQ(OpenedItems(fewer)[1], "Houses");
 }
 
+// A log whose header names a version of its format SQLite does not know
+// keeps SQLite from opening the document at all: the program refuses it
+// alike, and a save over it keeps the log, which holds the document's last
+// transaction.
+TEST_F(CutOffDocumentTest, ALogOfAVersionSQLiteDoesNotKnowIsRefusedAsSQLiteRefusesIt)
+{
+    const std::string logged = folder.File("unknown-version.klvn");
+    MakeLoggedCopy(MakeDocument("original.klvn", {"Text", "Group"}), "UPDATE Data SET Item = 'Houses'", logged);
+    std::string log = ReadBytes(logged + "-wal");
+    ASSERT_GT(log.size(), 32u);
+    const auto get = [&](std::size_t at) {
+        std::uint32_t value = 0;
+        for (std::size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(log[at + i]);
+        return value;
+    };
+    const auto put = [&](std::size_t at, std::uint32_t value) {
+        for (std::size_t i = 0; i < 4; ++i) log[at + i] = static_cast<char>(value >> (24 - 8 * i));
+    };
+    put(4, get(4) + 1);
+    // The header's checksum, over its first 24 bytes in the byte order its
+    // magic number names, made to hold again.
+    ASSERT_EQ(get(0) & 1, 0u) << "a log of little-endian checksums";
+    std::uint32_t first = 0;
+    std::uint32_t second = 0;
+    for (std::size_t at = 0; at < 24; at += 8) {
+        const auto swapped = [&](std::size_t i) {
+            return (get(i) >> 24) | ((get(i) >> 8) & 0xFF00) | ((get(i) << 8) & 0xFF0000) | (get(i) << 24);
+        };
+        first += swapped(at) + second;
+        second += swapped(at + 4) + first;
+    }
+    put(24, first);
+    put(28, second);
+    WriteBytes(logged + "-wal", log);
+    try {
+        SQLite::Database(logged).execAndGet("SELECT count(*) FROM Data");
+        ADD_FAILURE() << "SQLite opened it";
+    } catch (const SQLite::Exception& e) {
+        EXPECT_EQ(e.getErrorCode(), SQLITE_CANTOPEN) << e.what();
+    }
+    ASSERT_TRUE(ReadBytes(logged + "-wal") == log);
+
+    ExpectRefused(logged, "unable to open database file", "unable to open database file");
+    EXPECT_TRUE(ReadBytes(logged + "-wal") == log);
+}
+
 // A cut-off document whose copy, with what SQLite writes as it completes
 // it, finds no room in the temporary folder is refused in the program's
 // words: the room is looked at before copying, and a disk that fills up
