@@ -350,6 +350,16 @@ TEST_F(CutOffDocumentTest, ALogOfAVersionSQLiteDoesNotKnowIsRefusedAsSQLiteRefus
 
     ExpectRefused(logged, "unable to open database file", "unable to open database file");
     EXPECT_TRUE(ReadBytes(logged + "-wal") == log);
+    // Nor does a Save As from another window put its own document there.
+    MainWindowModel window;
+    window.SetDefaultPageValues();
+    window.ContentsChanged = true;
+    const auto saved = WorksheetDocument().SaveAs_WorksheetToFile(window, logged);
+    EXPECT_EQ(saved.messages,
+              std::vector<std::string>{"Error: Unable to save file. \"unknown-version.klvn-wal\" beside the document "
+                                       "holds changes that could not be taken into it. Another program may be using "
+                                       "the document."});
+    EXPECT_TRUE(ReadBytes(logged + "-wal") == log);
 }
 
 // A cut-off document whose copy, with what SQLite writes as it completes
