@@ -8,13 +8,16 @@
 
 DocumentSource::DocumentSource(const std::string& file)
 {
-    if (const auto noFile = DocumentFiles::SideFileThatIsNoFile(file)) {
+    const DocumentFiles::FileState state = DocumentFiles::StateOf(file);
+    // What is no file beside a document that is there is named.
+    if (const auto noFile = DocumentFiles::SideFileThatIsNoFile(file);
+        noFile && state != DocumentFiles::FileState::Missing) {
         refusal_ = Text::Filled(String_Constants::LclString_DocumentSideFileInTheWay(),
                                 {{"{name}", ShownName(noFile->path)}}) +
                    " " + WhyNoFile(noFile->why);
         return;
     }
-    switch (DocumentFiles::StateOf(file)) {
+    switch (state) {
     case DocumentFiles::FileState::Missing:
     case DocumentFiles::FileState::NotAFile: refusal_ = sqlite3_errstr(SQLITE_CANTOPEN); return;
     case DocumentFiles::FileState::Complete: path_ = file; return;
