@@ -119,12 +119,11 @@ std::uint64_t FileBytesOf(sqlite3* db, const char* schema)
 }
 
 // Bounds what SQLite reads of the main file of the database schema on db, a
-// file from outside, by the bytes of its pages. Throws FileSystemMissing
+// file from outside of fileBytes bytes of pages. Throws FileSystemMissing
 // when the file is not the program's file system's.
-void BoundReading(sqlite3* db, const char* schema)
+void BoundReading(sqlite3* db, const char* schema, std::uint64_t fileBytes)
 {
-    if (!DocumentFileSystem::BoundReading(db, schema,
-                                          DocumentBounds::BytesRead.For(DocumentFileSystem::CountedBytes(db, schema))))
+    if (!DocumentFileSystem::BoundReading(db, schema, DocumentBounds::BytesRead.For(fileBytes)))
         throw DocumentConnection::FileSystemMissing();
 }
 
@@ -157,7 +156,7 @@ void LookAtSchema(const std::string& path, bool readOnly, const char* vfs)
                           (readOnly ? SQLite::OPEN_READONLY : SQLite::OPEN_READWRITE) | SQLite::OPEN_NOMUTEX,
                           BusyTimeoutMs, vfs);
     sqlite3* db = look.getHandle();
-    BoundReading(db, "main");
+    BoundReading(db, "main", DocumentFileSystem::CountedBytes(db, "main"));
     Configure(db, SQLITE_DBCONFIG_DEFENSIVE, 1);
     Configure(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0);
     Configure(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0);
@@ -223,8 +222,9 @@ DocumentConnection::DocumentConnection(const std::string& path, Use use, int* di
     sqlite3* db = db_.getHandle();
     // Bounded before SQLite reads anything but the file's header.
     if (use != Use::Writing) {
-        BoundReading(db, "main");
-        memory_.emplace(DocumentBounds::MemoryFor(DocumentFileSystem::CountedBytes(db, "main")));
+        countedBytes_ = DocumentFileSystem::CountedBytes(db, "main");
+        BoundReading(db, "main", countedBytes_);
+        memory_.emplace(DocumentBounds::MemoryFor(countedBytes_));
     }
     // Nothing of the file's schema may run or change what SQLite does:
     // triggers, views and CHECK constraints are off, and the file cannot be
@@ -292,7 +292,8 @@ void DocumentConnection::AttachToCopyFrom(const std::string& file, std::string_v
             [&] {
                 attach.exec();
                 attached_ = std::string(schema);
-                BoundReading(db_.getHandle(), attached_.c_str());
+                BoundReading(db_.getHandle(), attached_.c_str(),
+                             DocumentFileSystem::CountedBytes(db_.getHandle(), attached_.c_str()));
             },
             std::string(schema), file, false);
     } catch (const SchemaRefused&) {

@@ -146,6 +146,10 @@ public:
     bool MemoryBounded() const { return memory_.has_value(); }
     // The size in bytes of the connection's main file as it stands on disk.
     std::uint64_t FileBytes();
+    // For a file from outside, the bytes of its pages as SQLite counted them
+    // when the connection opened it (DocumentFileSystem::CountedBytes),
+    // which every bound on it takes; 0 for the new file of a save.
+    std::uint64_t CountedBytes() const { return countedBytes_; }
     // Flushes the file to disk, through SQLite's file system like every
     // other write of it. Throws SQLite::Exception.
     void Sync();
@@ -196,6 +200,7 @@ private:
     bool readingSchema_ = false;
     bool schemaReadEnded_ = false;
     std::uint64_t maxBytes_ = 0;
+    std::uint64_t countedBytes_ = 0;
     // Steps between two calls of the progress handler.
     int stepsPerCall_ = 0;
     // The bound on a value that the connection was opened with.

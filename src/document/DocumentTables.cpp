@@ -114,12 +114,10 @@ Tree CheckTree(SQLite::Database& db, std::string_view schema, const std::string&
         if (const auto rowid = RowidName(db, schema, table, columns)) {
             const SqliteStatement::Prepared rows = SqliteStatement::Prepare(
                 handle, "SELECT " + *rowid + " FROM " + QuotedName(schema) + "." + QuotedName(table) + " NOT INDEXED");
-            std::optional<std::int64_t> last;
+            RisingRowids rising;
             for (int stepped = sqlite3_step(rows.get()); stepped != SQLITE_DONE; stepped = sqlite3_step(rows.get())) {
                 if (stepped != SQLITE_ROW) throw SQLite::Exception(handle, stepped);
-                const std::int64_t id = sqlite3_column_int64(rows.get(), 0);
-                if (last && id <= *last) return Tree::Damaged;
-                last = id;
+                if (!rising.Next(sqlite3_column_int64(rows.get(), 0))) return Tree::Damaged;
             }
             return Tree::Sound;
         }

@@ -83,6 +83,22 @@ bool IsVirtual(SQLite::Database& db, std::string_view schema, const std::string&
 std::optional<std::string> RowidName(SQLite::Database& db, std::string_view schema, const std::string& table,
                                      const std::vector<StoredColumn>& present);
 
+// Whether the row ids of a table read in storage order rise, one after
+// another (RowidName).
+class RisingRowids {
+public:
+    // false when id is no higher than the one before.
+    bool Next(std::int64_t id)
+    {
+        const bool rises = !last_ || id > *last_;
+        last_ = id;
+        return rises;
+    }
+
+private:
+    std::optional<std::int64_t> last_;
+};
+
 // Whether an ordinary table is a tree SQLite reads once: every page of it is
 // reached once (a damaged one may lead to a page it has been through, and
 // give its rows again and again), or unknown.

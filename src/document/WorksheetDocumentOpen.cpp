@@ -16,7 +16,6 @@
 #include "document/DocumentBounds.h"
 #include "document/DocumentConnection.h"
 #include "document/DocumentFields.h"
-#include "document/DocumentFileSystem.h"
 #include "document/DocumentFiles.h"
 #include "document/DocumentFormat.h"
 #include "document/DocumentSource.h"
@@ -268,22 +267,6 @@ StoredItem ReadItem(const Query& row, const ItemColumns& columns, std::int64_t v
 
 namespace {
 
-// Whether the row ids of a table read in storage order rise, one after
-// another (DocumentTables::RowidName).
-class RisingRowids {
-public:
-    // false when id is no higher than the one before.
-    bool Next(std::int64_t id)
-    {
-        const bool rises = !last_ || id > *last_;
-        last_ = id;
-        return rises;
-    }
-
-private:
-    std::optional<std::int64_t> last_;
-};
-
 // Everything an opening takes from the file.
 struct StoredDocument {
     DocumentTables::StoredTables tables;
@@ -368,7 +351,7 @@ std::string ReadDocument(const std::string& file, StoredDocument& stored)
     // and an opening does not take and give back memory for the whole file.
     db.exec("PRAGMA cache_size=16");
 
-    const std::uint64_t fileBytes = DocumentFileSystem::CountedBytes(db.getHandle(), "main");
+    const std::uint64_t fileBytes = connection.CountedBytes();
     Taking taking{0, DocumentBounds::ValuesTaken.For(fileBytes)};
     // A document that gains columns afterwards must be sound throughout:
     // nothing is written into a damaged file. The check reads every page and
@@ -425,7 +408,7 @@ std::string ReadDocument(const std::string& file, StoredDocument& stored)
     Debug::Log(itemsQuery);
     Query data(db, itemsQuery, &taking);
     const ItemColumns columns = ColumnsOfItems(data);
-    RisingRowids rising;
+    DocumentTables::RisingRowids rising;
     while (data.Step()) {
         if (rowid && !rising.Next(data.Integer(0))) return sqlite3_errstr(SQLITE_CORRUPT);
         // More items than any version writes: refused before they fill the memory.

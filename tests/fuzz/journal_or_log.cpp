@@ -149,7 +149,7 @@ enum class Writing {
     VacuumedLog,
 };
 
-struct PairSpec {
+struct PairRecipe {
     const char* name;
     std::size_t seed;  // in SeedDocuments::All()
     int pageSize;      // 0: as the seed is
@@ -159,7 +159,7 @@ struct PairSpec {
 // The seeds: every-kind, every-kind-landscape, empty, a-few-items,
 // before-versions. Mostly the small ones: every input lays out and draws
 // what it opens, and a document of every kind takes long to.
-const PairSpec PairSpecs[] = {
+const PairRecipe PairRecipes[] = {
     {"a-few-items journal", 3, 0, Writing::Journal},
     {"a-few-items unsynced journal", 3, 0, Writing::UnsyncedJournal},
     {"a-few-items 1024 journal", 3, 1024, Writing::Journal},
@@ -188,32 +188,32 @@ void RunChanges(SQLite::Database& db, std::size_t count)
     for (std::size_t i = 0; i < count; ++i) db.exec(Changes[i % std::size(Changes)]);
 }
 
-Pair MakePair(const PairSpec& spec)
+Pair MakePair(const PairRecipe& recipe)
 {
     const DocumentChecks::ScratchFolder folder;
     const std::string file = folder.File("Pair.klvn");
-    DocumentChecks::WriteBytes(file, SeedDocuments::All()[spec.seed].bytes);
+    DocumentChecks::WriteBytes(file, SeedDocuments::All()[recipe.seed].bytes);
     Pair pair;
-    pair.name = spec.name;
+    pair.name = recipe.name;
     const auto take = [&](bool log) {
         pair.document = Shaped::Of(DocumentChecks::ReadBytes(file));
         (log ? pair.log : pair.journal) = Shaped::Of(DocumentChecks::ReadBytes(file + (log ? "-wal" : "-journal")));
     };
     SQLite::Database db(file, SQLite::OPEN_READWRITE);
-    if (spec.pageSize != 0) db.exec("PRAGMA page_size = " + std::to_string(spec.pageSize) + "; VACUUM");
-    switch (spec.writing) {
+    if (recipe.pageSize != 0) db.exec("PRAGMA page_size = " + std::to_string(recipe.pageSize) + "; VACUUM");
+    switch (recipe.writing) {
     case Writing::Journal:
     case Writing::UnsyncedJournal:
     case Writing::PersistentJournal:
-        if (spec.writing == Writing::UnsyncedJournal) db.exec("PRAGMA synchronous = OFF");
-        if (spec.writing == Writing::PersistentJournal) {
+        if (recipe.writing == Writing::UnsyncedJournal) db.exec("PRAGMA synchronous = OFF");
+        if (recipe.writing == Writing::PersistentJournal) {
             db.exec("PRAGMA journal_mode = PERSIST");
             RunChanges(db, 2);
         }
         // A one-page cache writes changed pages into the file before the
         // commit, syncing the journal each time.
         db.exec("PRAGMA cache_size = 1; BEGIN");
-        RunChanges(db, spec.writing == Writing::PersistentJournal ? 1 : 3);
+        RunChanges(db, recipe.writing == Writing::PersistentJournal ? 1 : 3);
         take(false);
         db.exec("ROLLBACK");
         break;
@@ -223,18 +223,18 @@ Pair MakePair(const PairSpec& spec)
     case Writing::VacuumedLog:
         db.exec("PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0");
         RunChanges(db, 3);
-        if (spec.writing == Writing::RestartedLog) {
+        if (recipe.writing == Writing::RestartedLog) {
             // Every frame taken in: the next transaction starts the log anew.
             db.exec("PRAGMA wal_checkpoint(PASSIVE)");
             db.exec(Changes[2]);
-        } else if (spec.writing == Writing::VacuumedLog) {
+        } else if (recipe.writing == Writing::VacuumedLog) {
             db.exec("DELETE FROM Data WHERE rowid % 2 = 0; VACUUM");
-        } else if (spec.writing == Writing::LogWithOpenTransaction) {
+        } else if (recipe.writing == Writing::LogWithOpenTransaction) {
             db.exec("PRAGMA cache_size = 1; BEGIN");
             RunChanges(db, 2);
         }
         take(true);
-        if (spec.writing == Writing::LogWithOpenTransaction) db.exec("ROLLBACK");
+        if (recipe.writing == Writing::LogWithOpenTransaction) db.exec("ROLLBACK");
         break;
     }
     return pair;
@@ -244,7 +244,7 @@ Pair MakePair(const PairSpec& spec)
 // or two of them.
 const Pair& PairOf(std::size_t index)
 {
-    static std::vector<std::optional<Pair>> pairs(std::size(PairSpecs));
+    static std::vector<std::optional<Pair>> pairs(std::size(PairRecipes));
     std::optional<Pair>& pair = pairs[index];
     if (!pair) {
         // Journals and logs hold SQLite's random numbers (a journal's
@@ -252,7 +252,7 @@ const Pair& PairOf(std::size_t index)
         // repeats a fuzzer's run.
         sqlite3_test_control(SQLITE_TESTCTRL_PRNG_SEED, static_cast<int>(20240611 + index), nullptr);
         sqlite3_randomness(0, nullptr);
-        pair = MakePair(PairSpecs[index]);
+        pair = MakePair(PairRecipes[index]);
     }
     return *pair;
 }
@@ -619,7 +619,7 @@ private:
     // one document.
     void AddOtherSide()
     {
-        const Pair& other = PairOf(in_.Pick(std::size(PairSpecs)));
+        const Pair& other = PairOf(in_.Pick(std::size(PairRecipes)));
         if (!pair_.journal.present && other.journal.present) pair_.journal = other.journal;
         else if (!pair_.log.present && other.log.present) pair_.log = other.log;
     }
@@ -815,7 +815,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         DocumentFileSystem::Install();
         DocumentChecks::SetStep("making the seed pairs");
         FuzzInput in(data, size);
-        Pair pair = PairOf(in.Pick(std::size(PairSpecs)));
+        Pair pair = PairOf(in.Pick(std::size(PairRecipes)));
 
         DocumentChecks::ScratchFolder folder;
         // The file a super-journal record names, which must stay.
