@@ -35,9 +35,9 @@ struct ByFile {
 
 // The bytes SQLite may read of a file from outside, on each connection to
 // it and on each first look at its schema: an opening reads a sound document
-// about twice (its tables' check, then the rows; an older one's whole check
-// once more), its schema a few times. Past it a read fails as one of a
-// damaged file (DocumentFileSystem).
+// about once (twice where a table is checked before it is read, or an older
+// document's whole file), its schema a few times. Past it a read fails as
+// one of a damaged file (DocumentFileSystem).
 inline constexpr ByFile BytesRead{4, 16 * MiB};
 
 // The memory SQLite may take, in the whole program, while a connection reads
