@@ -237,10 +237,10 @@ protected:
 };
 
 // A damaged tree that leads to one leaf many times gives its rows again and
-// again; SQLite's check of the table finds a page reached twice, and the
-// file is refused at once, never shown as more items than it holds: whatever
-// names its row ids go by (later columns may take all three) or where it has
-// none (WITHOUT ROWID), and whatever sparse tail the file has, which
+// again: its row ids stop rising, or, where later columns take all three of
+// their names or it has none (WITHOUT ROWID), SQLite's check of the table
+// finds a page reached twice. The file is refused at once, never shown as
+// more items than it holds, whatever sparse tail the file has, which
 // neither SQLite nor the bounds count. One whose root is its own right-most
 // branch is refused as soon, after reading the file about once (a damaged
 // file was read over and over until SQLite found its tree too deep).
