@@ -7,10 +7,10 @@
 
 // The bounds on what a document file from outside makes the program read,
 // hold, copy and parse, all in one place. A bound that grows with the file
-// grows with the bytes of its pages as SQLite counts them
-// (DocumentFileSystem::CountedBytes), never with a size the file only claims
-// (a sparse tail), and stops at a ceiling of its own: what it allows a file
-// of LargestFileBytes.
+// grows with the bytes of data it holds within the pages SQLite counts
+// (SqliteFileFormats::HeldBytes), never with a size the file only claims (a
+// sparse tail, whatever its header counts), and stops at a ceiling of its
+// own: what it allows a file of LargestFileBytes.
 namespace DocumentBounds {
 
 inline constexpr std::uint64_t MiB = std::uint64_t{1} << 20;
@@ -35,9 +35,9 @@ struct ByFile {
 
 // The bytes SQLite may read of a file from outside, on each connection to
 // it and on each first look at its schema: an opening reads a sound document
-// about once (twice where a table is checked before it is read, or an older
-// document's whole file), its schema a few times. Past it a read fails as
-// one of a damaged file (DocumentFileSystem).
+// about twice (each table is checked before it is read, an older document's
+// whole file at once), its schema a few times. Past it a read fails as one
+// of a damaged file (DocumentFileSystem).
 inline constexpr ByFile BytesRead{4, 16 * MiB};
 
 // The memory SQLite may take, in the whole program, while a connection reads
@@ -65,10 +65,31 @@ constexpr std::uint64_t MemoryFor(std::uint64_t fileBytes)
 // up to 24 digits).
 inline constexpr ByFile ValuesTaken{4, 1 * MiB};
 
+// What may be taken of a table that only its keys tell sound (where SQLite's
+// check of it would compute a column): the keys do not tell records that
+// share their pages, and a sound table holds each of its bytes once, within
+// the file's data. For an opening, the bytes of its values; for a save that
+// moves its records as stored, the bytes by which the new file grows.
+inline constexpr ByFile TakenByKeys{1, 1 * MiB};
+
+// The pages an opening keeps in memory while it reads a document (SQLite's
+// own default): a small document is read once for its check and its rows
+// together, a large one twice, never all in memory.
+inline constexpr std::uint64_t ReadingCacheKilobytes = 2000;
+
 // The work one statement may do on a file from outside, in steps of
 // SQLite's machine: a hundred times what reading the largest document that
 // opens needs.
 inline constexpr std::uint64_t MaxWork = 100'000'000;
+
+// An older document gains its columns in place only where its schema is
+// this small: SQLite reads and parses the whole schema again after each
+// column it adds, up to once for each column an older document can lack
+// (54), which together take no more than one reading of the largest schema
+// a document holds. What this version writes takes two entries of about
+// 1 KB together.
+inline constexpr std::int64_t SmallSchemaEntries = 100;
+inline constexpr std::uint64_t SmallSchemaBytes = 16 * 1024;
 
 // SQLite reads each entry of a schema in 7 steps (3.40), so the reading of a
 // schema ends soon after the most entries a document holds; and the steps
@@ -98,6 +119,13 @@ inline constexpr std::uint64_t LookStepsPerEntry = 56;
 //   schema holds already, with room to spare: SQLite reads the whole schema
 //   once more at every part it creates.
 inline constexpr ByFile CarriedSteps{4, 1'000'000};
+// - and apart from those, the steps that SQLite's checks of the tables to
+//   carry take in all: a step or two for each column of each record,
+//   whatever the record holds, so that a table of many short records and
+//   the most columns (2,000, added after its records were written) takes
+//   some 500 steps a byte, where a plain one takes less than one. A few
+//   hundred million steps take a second or two.
+inline constexpr ByFile CheckSteps{4, 250'000'000};
 inline constexpr ByFile CarriedGrowth{2, 1 * MiB};
 inline constexpr ByFile CarriedMemory{2, 16 * MiB};
 inline constexpr std::uint64_t MinRowBytes = 4;

@@ -31,6 +31,10 @@ using DocumentBounds::SchemaStepsPerEntry;
 
 std::atomic<std::uint64_t> stepsRun{0};
 
+// The pragmas that only read an attached file's schema, or check its tables,
+// and change nothing.
+constexpr const char* CheckingPragmas[] = {"quick_check", "table_xinfo", "table_list", "index_list", "index_xinfo"};
+
 // The functions that a statement compiled from a document could call to do
 // harm: SQLite's list names for each how it was made, and a function that
 // is neither deterministic nor harmless (SQLite's words: innocuous), or one
@@ -156,7 +160,7 @@ void LookAtSchema(const std::string& path, bool readOnly, const char* vfs)
                           (readOnly ? SQLite::OPEN_READONLY : SQLite::OPEN_READWRITE) | SQLite::OPEN_NOMUTEX,
                           BusyTimeoutMs, vfs);
     sqlite3* db = look.getHandle();
-    BoundReading(db, "main", DocumentFileSystem::CountedBytes(db, "main"));
+    BoundReading(db, "main", DocumentFileSystem::HeldBytes(db, "main"));
     Configure(db, SQLITE_DBCONFIG_DEFENSIVE, 1);
     Configure(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0);
     Configure(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0);
@@ -168,34 +172,21 @@ void LookAtSchema(const std::string& path, bool readOnly, const char* vfs)
     LookSteps steps;
     steps.most = SchemaStepsPerEntry * entries + SchemaSpareSteps;
     sqlite3_progress_handler(db, StepsPerCall, &LookProgress, &steps);
-    std::int64_t count = 0;
-    std::int64_t bytes = 0;
-    std::int64_t longest = 0;
+    DocumentTables::SchemaSize size;
     try {
         // Short enough for the look's bound: SQLite reads the schema.
         look.exec("SELECT 1 FROM sqlite_schema LIMIT 0");
         if (steps.ended) throw DocumentConnection::TooManyObjects();
-        sqlite3_limit(db, SQLITE_LIMIT_SQL_LENGTH, 1000);
         steps = LookSteps{0, LookStepsPerEntry * entries + SchemaSpareSteps, false};
-        // Each statement's bytes up to its first NUL byte, where SQLite's
-        // reading of it ends.
-        SQLite::Statement size(look,
-                               "SELECT count(*), sum(bytes), max(bytes) FROM (SELECT ifnull(nullif(instr(CAST(sql AS "
-                               "BLOB), x'00'), 0) - 1, length(CAST(sql AS BLOB))) AS bytes FROM sqlite_schema)");
-        if (size.executeStep()) {
-            count = size.getColumn(0).getInt64();
-            bytes = size.getColumn(1).getInt64();
-            longest = size.getColumn(2).getInt64();
-        }
+        size = DocumentTables::MeasureSchema(db, "main");
     } catch (const SQLite::Exception& e) {
         if (steps.ended) throw DocumentConnection::TooManyObjects();
         // A statement longer than a value.
         if (e.getErrorCode() == SQLITE_TOOBIG) throw DocumentConnection::SchemaTooLong();
         throw;
     }
-    if (count > DocumentLimits::MaxObjects) throw DocumentConnection::TooManyObjects();
-    if (longest > static_cast<std::int64_t>(DocumentLimits::MaxSchemaStatementBytes) ||
-        bytes > static_cast<std::int64_t>(DocumentLimits::MaxSchemaBytes))
+    if (size.entries > DocumentLimits::MaxObjects) throw DocumentConnection::TooManyObjects();
+    if (size.longest > DocumentLimits::MaxSchemaStatementBytes || size.bytes > DocumentLimits::MaxSchemaBytes)
         throw DocumentConnection::SchemaTooLong();
 }
 
@@ -222,9 +213,9 @@ DocumentConnection::DocumentConnection(const std::string& path, Use use, int* di
     sqlite3* db = db_.getHandle();
     // Bounded before SQLite reads anything but the file's header.
     if (use != Use::Writing) {
-        countedBytes_ = DocumentFileSystem::CountedBytes(db, "main");
-        BoundReading(db, "main", countedBytes_);
-        memory_.emplace(DocumentBounds::MemoryFor(countedBytes_));
+        heldBytes_ = DocumentFileSystem::HeldBytes(db, "main");
+        BoundReading(db, "main", heldBytes_);
+        memory_.emplace(DocumentBounds::MemoryFor(heldBytes_));
     }
     // Nothing of the file's schema may run or change what SQLite does:
     // triggers, views and CHECK constraints are off, and the file cannot be
@@ -271,7 +262,25 @@ DocumentConnection::DocumentConnection(const std::string& path, Use use, int* di
             // program: the statements that read it meet the failure again
             // and report it.
         }
+        // A text stored in UTF-16 takes up to twice the bytes it takes in
+        // UTF-8, in which a value is measured where it is read: SQLite may
+        // take such a text as it is stored.
+        if (const std::string encoding = TextEncoding(); !encoding.empty() && encoding != "UTF-8") {
+            sqlite3_limit(db, SQLITE_LIMIT_LENGTH, static_cast<int>(2 * DocumentLimits::MaxValueBytes));
+            ownMaxValue_ = sqlite3_limit(db, SQLITE_LIMIT_LENGTH, -1);
+        }
     }
+}
+
+std::string DocumentConnection::TextEncoding()
+{
+    try {
+        const std::string encoding = db_.execAndGet("PRAGMA main.encoding").getString();
+        for (const char* known : {"UTF-8", "UTF-16le", "UTF-16be"})
+            if (encoding == known) return known;
+    } catch (const SQLite::Exception&) {
+    }
+    return {};
 }
 
 DocumentConnection::~DocumentConnection()
@@ -283,7 +292,7 @@ void DocumentConnection::AttachToCopyFrom(const std::string& file, std::string_v
 {
     SQLite::Statement attach(db_, "ATTACH DATABASE ? AS " + DocumentTables::QuotedName(schema));
     attach.bind(1, ExistingFileUri(file));
-    memory_.emplace(2 * DocumentBounds::MemoryFor(DocumentFiles::CountedBytes(file)));
+    memory_.emplace(2 * DocumentBounds::MemoryFor(DocumentFiles::HeldBytes(file)));
     try {
         // SQLite reads the file's schema as it attaches it, which the look
         // at it and the bound on the work of reading it bound; what is read
@@ -293,7 +302,7 @@ void DocumentConnection::AttachToCopyFrom(const std::string& file, std::string_v
                 attach.exec();
                 attached_ = std::string(schema);
                 BoundReading(db_.getHandle(), attached_.c_str(),
-                             DocumentFileSystem::CountedBytes(db_.getHandle(), attached_.c_str()));
+                             DocumentFileSystem::HeldBytes(db_.getHandle(), attached_.c_str()));
             },
             std::string(schema), file, false);
     } catch (const SchemaRefused&) {
@@ -389,6 +398,29 @@ void DocumentConnection::BoundWorkInAll(std::uint64_t steps)
     steps_ = 0;
     workInAll_ = true;
     WatchProgress();
+}
+
+std::uint64_t DocumentConnection::WithWorkOfItsOwn(std::uint64_t steps, const std::function<void()>& run)
+{
+    const std::uint64_t work = maxWork_;
+    const std::uint64_t done = steps_;
+    const bool inAll = workInAll_;
+    const auto giveBack = [&] {
+        const std::uint64_t used = steps_;
+        maxWork_ = work;
+        steps_ = done;
+        workInAll_ = inAll;
+        WatchProgress();
+        return used;
+    };
+    BoundWorkInAll(steps);
+    try {
+        run();
+    } catch (...) {
+        giveBack();
+        throw;
+    }
+    return giveBack();
 }
 
 bool DocumentConnection::ChargeWork(std::uint64_t steps)
@@ -489,7 +521,8 @@ int DocumentConnection::Authorize(void* connection, int action, const char* firs
     // it.
     if (!self.attached_.empty()) {
         if (action == SQLITE_PRAGMA && first != nullptr && schema != nullptr && self.attached_ == schema &&
-            (sqlite3_stricmp(first, "quick_check") == 0 || sqlite3_stricmp(first, "table_xinfo") == 0))
+            std::any_of(std::begin(CheckingPragmas), std::end(CheckingPragmas),
+                        [&](const char* pragma) { return sqlite3_stricmp(first, pragma) == 0; }))
             return self.rule_ ? self.rule_(self.ruleData_, action, first, second, schema, trigger) : SQLITE_OK;
         if (action == SQLITE_PRAGMA || action == SQLITE_ATTACH || action == SQLITE_DETACH) return SQLITE_DENY;
         if (schema != nullptr && self.attached_ == schema && action != SQLITE_READ) return SQLITE_DENY;

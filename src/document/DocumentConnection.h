@@ -24,7 +24,7 @@
 // any the program writes, and a schema of more entries or longer statements
 // than a document holds is refused before SQLite reads it (SchemaRefused);
 // what SQLite reads of the file, and the memory it takes meanwhile, are
-// bounded by the bytes of its pages (DocumentBounds::BytesRead, MemoryFor).
+// bounded by the bytes of data it holds (DocumentBounds::BytesRead, MemoryFor).
 // A save writes its new file from the program's own rows, which may take as
 // long as the disk takes and hold together more than one value may. A
 // connection serves one operation and is closed after it.
@@ -90,7 +90,8 @@ public:
     // stored); yet no statement writes to it: from then on, every statement
     // prepared on the connection is refused whatever it would do to that
     // schema but read it, and so is every pragma but its checks that only
-    // read it (quick_check and table_xinfo of that schema). A save that
+    // read it (CheckingPragmas: quick_check, table_xinfo and the lists of its
+    // tables and indexes, of that schema). A save that
     // carries parts of the old document takes twice the memory reading it
     // does: its schema is parsed again in the new file, which holds as much
     // again. One road to the file
@@ -122,6 +123,11 @@ public:
     // of BoundWorkInAll; false, with the work used up, when they are more
     // than is left.
     bool ChargeWork(std::uint64_t steps);
+    // Runs run with the work of its statements together bounded to steps
+    // of their own (as BoundWorkInAll bounds it), apart from the bound set
+    // before, which holds again afterwards, as it stood. The steps run took;
+    // throws what run throws (SQLITE_INTERRUPT once the steps are used up).
+    std::uint64_t WithWorkOfItsOwn(std::uint64_t steps, const std::function<void()>& run);
     // Whether the work of BoundWorkInAll is used up.
     bool WorkUsedUp() const { return steps_ >= maxWork_; }
     // The steps of work that are left of the bound of BoundWorkInAll.
@@ -146,10 +152,15 @@ public:
     bool MemoryBounded() const { return memory_.has_value(); }
     // The size in bytes of the connection's main file as it stands on disk.
     std::uint64_t FileBytes();
-    // For a file from outside, the bytes of its pages as SQLite counted them
-    // when the connection opened it (DocumentFileSystem::CountedBytes),
-    // which every bound on it takes; 0 for the new file of a save.
-    std::uint64_t CountedBytes() const { return countedBytes_; }
+    // For a file from outside, the bytes of data it held within the pages
+    // SQLite counts when the connection opened it
+    // (DocumentFileSystem::HeldBytes), which every bound on it takes; 0 for
+    // the new file of a save.
+    std::uint64_t HeldBytes() const { return heldBytes_; }
+    // The text encoding of the connection's main file as SQLite reads it
+    // ("UTF-8", "UTF-16le" or "UTF-16be"); empty when SQLite cannot read
+    // the file.
+    std::string TextEncoding();
     // Flushes the file to disk, through SQLite's file system like every
     // other write of it. Throws SQLite::Exception.
     void Sync();
@@ -200,7 +211,7 @@ private:
     bool readingSchema_ = false;
     bool schemaReadEnded_ = false;
     std::uint64_t maxBytes_ = 0;
-    std::uint64_t countedBytes_ = 0;
+    std::uint64_t heldBytes_ = 0;
     // Steps between two calls of the progress handler.
     int stepsPerCall_ = 0;
     // The bound on a value that the connection was opened with.

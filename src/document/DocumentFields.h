@@ -8,9 +8,12 @@
 #include <string_view>
 #include <type_traits>
 #include <variant>
+#include <vector>
 
 #include "document/ColumnDefinition.h"
+#include "model/DocumentLimits.h"
 #include "model/LB_WorksheetItems_Row.h"
+#include "model/M_TextProcessing.h"
 #include "model/MainWindowModel.h"
 #include "platform/Color.h"
 
@@ -273,6 +276,27 @@ constexpr bool Written(const ItemField& field)
 constexpr bool Written(const SettingField& field)
 {
     return field.form != SettingForm::Key;
+}
+
+// Whether the texts of the items records, as a save stores them (escaped),
+// come to no more than a document holds (DocumentLimits::MaxTextBytes).
+// They are escaped, which at most quadruples them, only where that could
+// pass the bound.
+inline bool TextsFit(const std::vector<const LB_WorksheetItems_Row*>& records)
+{
+    const auto sum = [&](auto bytes) {
+        std::uint64_t total = 0;
+        for (const LB_WorksheetItems_Row* record : records)
+            for (const ItemField& field : ItemFields)
+                if (const auto* text = std::get_if<std::string LB_WorksheetItems_Row::*>(&field.slot))
+                    total += bytes((*record).**text);
+        return total;
+    };
+    const std::uint64_t plain = sum([](const std::string& text) { return text.size(); });
+    if (plain > DocumentLimits::MaxTextBytes) return false;
+    if (plain <= DocumentLimits::MaxTextBytes / 4) return true;
+    return sum([](const std::string& text) { return M_TextProcessing::SQLizedLength(text); }) <=
+           DocumentLimits::MaxTextBytes;
 }
 
 // The worksheet list's column headings: the headings of ItemFields, in

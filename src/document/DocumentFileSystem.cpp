@@ -1,6 +1,8 @@
 #include "document/DocumentFileSystem.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -234,16 +236,19 @@ bool DocumentFileSystem::BoundReading(sqlite3* db, const char* schema, std::uint
     return sqlite3_file_control(db, schema, BoundReadingControl, &bytes) == SQLITE_OK;
 }
 
-std::uint64_t DocumentFileSystem::CountedBytes(sqlite3* db, const char* schema)
+std::uint64_t DocumentFileSystem::HeldBytes(sqlite3* db, const char* schema)
 {
-    sqlite3_file* file = nullptr;
-    sqlite3_int64 size = 0;
-    std::array<unsigned char, SqliteFileFormats::HeaderBytes> header{};
-    if (sqlite3_file_control(db, schema, SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods ||
-        file->pMethods->xFileSize(file, &size) != SQLITE_OK || size < static_cast<sqlite3_int64>(header.size()) ||
-        file->pMethods->xRead(file, header.data(), static_cast<int>(header.size()), 0) != SQLITE_OK)
-        return 0;
-    return SqliteFileFormats::CountedBytes(SqliteFileFormats::HeaderOf(header.data()), size);
+    const char* path = sqlite3_db_filename(db, schema);
+    if (path == nullptr || *path == '\0') return 0;
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    const std::uint64_t held = SqliteFileFormats::HeldBytes(fd);
+    ::close(fd);
+    // The file opened here is the one SQLite reads only while the name
+    // still leads to it.
+    int moved = 1;
+    if (sqlite3_file_control(db, schema, SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK || moved != 0) return 0;
+    return held;
 }
 
 std::uint64_t DocumentFileSystem::BytesRead()

@@ -43,13 +43,12 @@ using Registering = Replaceable<RegisteringStep, bool()>;
 // system's, or not open.
 bool BoundReading(sqlite3* db, const char* schema, std::uint64_t bytes);
 
-// The bytes of the main file of the database schema on db that SQLite
-// counts as its pages (SqliteFileFormats::CountedBytes), read from the
-// file's header and size as SQLite reads them; 0 when there is no such file
-// or it is no database. Every bound by a file's size takes its size from
-// here (or, for a file no connection has open, from
-// DocumentFiles::CountedBytes, by the same rule).
-std::uint64_t CountedBytes(sqlite3* db, const char* schema);
+// The bytes of the main file of the database schema on db that every bound
+// on it grows with (SqliteFileFormats::HeldBytes): the data it holds within
+// the pages SQLite counts; 0 when there is no such file, it is no database,
+// or its name no longer leads to the file SQLite has open. For a file no
+// connection has open, DocumentFiles::HeldBytes.
+std::uint64_t HeldBytes(sqlite3* db, const char* schema);
 
 // The bytes SQLite read of the main files of databases, through every
 // connection together, since the program started.

@@ -263,12 +263,10 @@ std::optional<FileIdentity> IdentityOf(const std::string& path)
     return IdentityFrom(st);
 }
 
-std::uint64_t CountedBytes(const std::string& path)
+std::uint64_t HeldBytes(const std::string& path)
 {
     const OpenFile file(path);
-    const std::int64_t size = file.RegularSize();
-    if (size < 0) return 0;
-    return SqliteFileFormats::CountedBytes(SqliteFileFormats::ReadDatabaseHeader(file.Fd()), size);
+    return file.Fd() >= 0 ? SqliteFileFormats::HeldBytes(file.Fd()) : 0;
 }
 
 std::string FileName(const std::string& path)
@@ -351,11 +349,12 @@ RecoveryCopy::RecoveryCopy(const std::string& file)
     const std::int64_t size = document.RegularSize();
     if (size < 0) return;
     const SqliteFileFormats::DatabaseHeader header = SqliteFileFormats::ReadDatabaseHeader(document.Fd());
-    const auto documentBytes = static_cast<std::int64_t>(SqliteFileFormats::CountedBytes(header, size));
     // A journal gives back pages up to the size it names, a log up to the
     // size its last transaction names: SQLite reads the file's own pages
     // as far as either reaches.
-    std::int64_t documentCopied = documentBytes;
+    std::int64_t documentCopied = static_cast<std::int64_t>(SqliteFileFormats::CountedBytes(header, size));
+    // What may be read of either grows with what the document holds.
+    const auto documentBytes = static_cast<std::int64_t>(SqliteFileFormats::HeldBytes(document.Fd()));
     struct Side {
         std::unique_ptr<OpenFile> original;
         std::string copy;
@@ -413,7 +412,7 @@ std::int64_t RecoveryCopy::Room(const std::string& folder)
     return static_cast<std::int64_t>(room.f_bavail) * static_cast<std::int64_t>(room.f_frsize);
 }
 
-std::string SideFileHoldingChanges(const std::string& file)
+std::optional<SideFileHolding> SideFileHoldingChanges(const std::string& file)
 {
     for (const bool journal : {true, false}) {
         std::string path = journal ? JournalOf(file) : LogOf(file);
@@ -424,9 +423,10 @@ std::string SideFileHoldingChanges(const std::string& file)
         // more before its first complete transaction holds changes as well.
         const SqliteFileFormats::SideExtent extent = journal ? SqliteFileFormats::ReadableJournal(side.Fd(), size, 0, 0)
                                                              : SqliteFileFormats::ReadableLog(side.Fd(), size, 0);
-        if (extent.live || extent.refused || extent.bytes > extent.allowed) return path;
+        if (extent.live || extent.refused || extent.bytes > extent.allowed)
+            return SideFileHolding{path, extent.refused};
     }
-    return {};
+    return std::nullopt;
 }
 
 std::optional<SideFileInTheWay> SideFileInTheWayOf(const std::string& file)

@@ -35,10 +35,10 @@ struct FileIdentity {
 // there is no file.
 std::optional<FileIdentity> IdentityOf(const std::string& path);
 
-// The bytes of the database file at path that SQLite counts as its pages
-// (SqliteFileFormats::CountedBytes), as the file's header and size give
-// them, for a file no connection has open yet; 0 when it is no database.
-std::uint64_t CountedBytes(const std::string& path);
+// The bytes of the database file at path that every bound on it grows with
+// (SqliteFileFormats::HeldBytes): the data it holds within the pages SQLite
+// counts; 0 when it is no database.
+std::uint64_t HeldBytes(const std::string& path);
 
 // The last component of path, as the window's title shows it.
 std::string FileName(const std::string& path);
@@ -116,11 +116,14 @@ private:
 
 // The journal or log beside file that holds changes SQLite would take into
 // a database file of that name (a rollback journal it would roll back, a
-// log holding a complete transaction, or one of a version SQLite does not
-// know, which keeps it from opening the file at all); empty when neither
-// does. Such a file may not go, nor stay beside another file put in file's
-// place.
-std::string SideFileHoldingChanges(const std::string& file);
+// log holding a complete transaction), or a log of a version SQLite does
+// not know, which keeps it from opening the file at all (unreadable). Such
+// a file may not go, nor stay beside another file put in file's place.
+struct SideFileHolding {
+    std::string path;
+    bool unreadable = false;
+};
+std::optional<SideFileHolding> SideFileHoldingChanges(const std::string& file);
 
 // What keeps a document from being opened or saved with a journal, log or
 // log index beside it: each must be missing, or a regular file (and for a

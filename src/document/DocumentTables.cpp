@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include "document/DocumentFields.h"
+#include "document/SqliteProgram.h"
 #include "document/SqliteStatement.h"
 #include "platform/Text.h"
 
@@ -45,17 +46,44 @@ std::string Kind(std::string_view type)
     return {};
 }
 
+std::string_view LoaderText(sqlite3_stmt* statement, int column)
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    if (!text) {
+        // SQLite gives no text for a value it could not convert for want of
+        // memory.
+        if (sqlite3_column_type(statement, column) != SQLITE_NULL)
+            throw SQLite::Exception(sqlite3_errstr(SQLITE_NOMEM), SQLITE_NOMEM);
+        return {};
+    }
+    const auto bytes = static_cast<std::size_t>(sqlite3_column_bytes(statement, column));
+    return {text, static_cast<std::size_t>(std::find(text, text + bytes, '\0') - text)};
+}
+
+SchemaSize MeasureSchema(sqlite3* handle, std::string_view schema, std::int64_t most)
+{
+    std::string sql = "SELECT sql FROM " + QuotedName(schema) + ".sqlite_schema";
+    if (most >= 0) sql += " LIMIT " + std::to_string(most);
+    const SqliteStatement::Prepared list = SqliteStatement::Prepare(handle, sql);
+    SchemaSize size;
+    for (int stepped = sqlite3_step(list.get()); stepped != SQLITE_DONE; stepped = sqlite3_step(list.get())) {
+        if (stepped != SQLITE_ROW) throw SQLite::Exception(handle, stepped);
+        const std::uint64_t bytes = LoaderText(list.get(), 0).size();
+        ++size.entries;
+        size.bytes += bytes;
+        size.longest = std::max(size.longest, bytes);
+    }
+    return size;
+}
+
 std::vector<SchemaEntry> SchemaEntries(SQLite::Database& db, std::string_view schema)
 {
     sqlite3* handle = db.getHandle();
     // As SQLite loads a schema: in the order of its entries, each column
-    // read as the C text SQLite hands its loader.
+    // read as its loader reads it.
     const SqliteStatement::Prepared list = SqliteStatement::Prepare(
         handle, "SELECT type, name, tbl_name, sql FROM " + QuotedName(schema) + ".sqlite_schema ORDER BY rowid");
-    const auto text = [&](int column) {
-        const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(list.get(), column));
-        return value ? std::string(value) : std::string();
-    };
+    const auto text = [&](int column) { return std::string(LoaderText(list.get(), column)); };
     std::vector<SchemaEntry> entries;
     for (int stepped = sqlite3_step(list.get()); stepped != SQLITE_DONE; stepped = sqlite3_step(list.get())) {
         if (stepped != SQLITE_ROW) throw SQLite::Exception(handle, stepped);
@@ -103,35 +131,121 @@ std::optional<std::string> RowidName(SQLite::Database& db, std::string_view sche
     return std::nullopt;
 }
 
-Tree CheckTree(SQLite::Database& db, std::string_view schema, const std::string& table, bool rowidsFirst)
+const std::vector<std::string_view> CheckInstructions = {
+    "AddImm",    "Affinity", "Column",    "Concat",  "Expire",      "Goto",        "Halt",
+    "IfNotZero", "IfPos",    "Init",      "Integer", "IntegrityCk", "IsNull",      "IsType",
+    "Next",      "OpenRead", "ResultRow", "Rewind",  "String8",     "Transaction",
+};
+
+bool CheckComputes(SQLite::Database& db, std::string_view schema, std::string_view table)
+{
+    const std::string check = "PRAGMA " + QuotedName(schema) + ".quick_check" +
+                              (table.empty() ? std::string() : "(" + QuotedName(table) + ")");
+    const SqliteProgram::Program program = SqliteProgram::Compile(db, check);
+    return std::any_of(program.begin(), program.end(), [](const SqliteProgram::Instruction& instruction) {
+        return std::find(CheckInstructions.begin(), CheckInstructions.end(), instruction.opcode) ==
+               CheckInstructions.end();
+    });
+}
+
+namespace {
+
+// The key columns of the primary key of table, a table without row ids, in
+// its order: each with its collation and whether it falls.
+struct KeyColumn {
+    std::string name;
+    std::string collation;
+    bool descending = false;
+};
+
+std::vector<KeyColumn> PrimaryKeyOf(SQLite::Database& db, std::string_view schema, const std::string& table)
+{
+    std::string index;
+    SQLite::Statement indexes(db, "PRAGMA " + QuotedName(schema) + ".index_list(" + QuotedName(table) + ")");
+    while (indexes.executeStep())
+        if (indexes.getColumn(3).getString() == "pk") index = indexes.getColumn(1).getString();
+    std::vector<KeyColumn> key;
+    if (index.empty()) return key;
+    SQLite::Statement columns(db, "PRAGMA " + QuotedName(schema) + ".index_xinfo(" + QuotedName(index) + ")");
+    while (columns.executeStep())
+        if (columns.getColumn(5).getInt() != 0)
+            key.push_back({columns.getColumn(2).getString(), columns.getColumn(4).getString(),
+                           columns.getColumn(3).getInt() != 0});
+    return key;
+}
+
+// Whether the rows of the table read by select, whose first columns are
+// key, come in strictly rising keys. SQLite compares each key with the one
+// before, by the key's collations and orders: a value of another key column
+// decides only where those before it are equal.
+bool KeysRise(SQLite::Database& db, sqlite3_stmt* rows, const std::vector<KeyColumn>& key)
 {
     sqlite3* handle = db.getHandle();
+    // ?(2i+1) is the key column i of the row before, ?(2i+2) this row's.
+    std::string later = "0";
+    for (std::size_t i = key.size(); i-- > 0;) {
+        const std::string before = "?" + std::to_string(2 * i + 1);
+        const std::string now = "?" + std::to_string(2 * i + 2) + " COLLATE " + QuotedName(key[i].collation);
+        later = "CASE WHEN " + now + " = " + before + " THEN " + later + " ELSE " + now +
+                (key[i].descending ? " < " : " > ") + before + " END";
+    }
+    const SqliteStatement::Prepared compare = SqliteStatement::Prepare(handle, "SELECT " + later);
+    const int columns = static_cast<int>(key.size());
+    bool first = true;
+    for (int stepped = sqlite3_step(rows); stepped != SQLITE_DONE; stepped = sqlite3_step(rows)) {
+        if (stepped != SQLITE_ROW) throw SQLite::Exception(handle, stepped);
+        if (!first) {
+            for (int i = 0; i < columns; ++i)
+                sqlite3_bind_value(compare.get(), 2 * i + 2, sqlite3_column_value(rows, i));
+            const int compared = sqlite3_step(compare.get());
+            if (compared != SQLITE_ROW) throw SQLite::Exception(handle, compared);
+            const bool rises = sqlite3_column_int(compare.get(), 0) != 0;
+            sqlite3_reset(compare.get());
+            if (!rises) return false;
+        }
+        first = false;
+        for (int i = 0; i < columns; ++i) sqlite3_bind_value(compare.get(), 2 * i + 1, sqlite3_column_value(rows, i));
+    }
+    return true;
+}
+
+}  // namespace
+
+Tree CheckTree(SQLite::Database& db, std::string_view schema, const std::string& table)
+{
+    sqlite3* handle = db.getHandle();
+    if (!CheckComputes(db, schema, table)) {
+        // Its first result is what SQLite found of the table: "ok" once it
+        // has looked at every page and record, or the first damage.
+        const SqliteStatement::Prepared checking = SqliteStatement::Prepare(
+            handle, "PRAGMA " + QuotedName(schema) + ".quick_check(" + QuotedName(table) + ")");
+        const int stepped = sqlite3_step(checking.get());
+        if (stepped == SQLITE_DONE) return Tree::Damaged;
+        if (stepped != SQLITE_ROW) throw SQLite::Exception(handle, stepped);
+        return LoaderText(checking.get(), 0) == "ok" ? Tree::Checked : Tree::Damaged;
+    }
     bool computed = false;
     const std::vector<StoredColumn> columns = TableColumns(db, table, computed, schema);
-    // SQLite's check computes a generated column of every record it looks
-    // at, and reads each column of every record.
-    if (rowidsFirst || computed) {
-        if (const auto rowid = RowidName(db, schema, table, columns)) {
-            const SqliteStatement::Prepared rows = SqliteStatement::Prepare(
-                handle, "SELECT " + *rowid + " FROM " + QuotedName(schema) + "." + QuotedName(table) + " NOT INDEXED");
-            RisingRowids rising;
-            for (int stepped = sqlite3_step(rows.get()); stepped != SQLITE_DONE; stepped = sqlite3_step(rows.get())) {
-                if (stepped != SQLITE_ROW) throw SQLite::Exception(handle, stepped);
-                if (!rising.Next(sqlite3_column_int64(rows.get(), 0))) return Tree::Damaged;
-            }
-            return Tree::Sound;
+    const std::string from = " FROM " + QuotedName(schema) + "." + QuotedName(table) + " NOT INDEXED";
+    if (const auto rowid = RowidName(db, schema, table, columns)) {
+        const SqliteStatement::Prepared rows = SqliteStatement::Prepare(handle, "SELECT " + *rowid + from);
+        RisingRowids rising;
+        for (int stepped = sqlite3_step(rows.get()); stepped != SQLITE_DONE; stepped = sqlite3_step(rows.get())) {
+            if (stepped != SQLITE_ROW) throw SQLite::Exception(handle, stepped);
+            if (!rising.Next(sqlite3_column_int64(rows.get(), 0))) return Tree::Damaged;
         }
-        if (computed) return Tree::Unknown;
+        return Tree::KeysRise;
     }
-    // Its first result is what SQLite found of the table's pages: "ok" once
-    // it has also looked at every record, or the first damage.
-    const SqliteStatement::Prepared checking = SqliteStatement::Prepare(
-        handle, "PRAGMA " + QuotedName(schema) + ".quick_check(" + QuotedName(table) + ")");
-    const int stepped = sqlite3_step(checking.get());
-    if (stepped == SQLITE_DONE) return Tree::Damaged;
-    if (stepped != SQLITE_ROW) throw SQLite::Exception(handle, stepped);
-    const auto* found = reinterpret_cast<const char*>(sqlite3_column_text(checking.get(), 0));
-    return found && std::string_view(found) == "ok" ? Tree::Sound : Tree::Damaged;
+    // A table without row ids is a tree of its primary key, which holds no
+    // generated column.
+    SQLite::Statement kind(db, "PRAGMA " + QuotedName(schema) + ".table_list(" + QuotedName(table) + ")");
+    const bool withoutRowids = kind.executeStep() && kind.getColumn(4).getInt() != 0;
+    const std::vector<KeyColumn> key = withoutRowids ? PrimaryKeyOf(db, schema, table) : std::vector<KeyColumn>();
+    if (key.empty()) return Tree::Unknown;
+    std::string names;
+    for (const KeyColumn& column : key) names += (names.empty() ? "" : ", ") + QuotedName(column.name);
+    const SqliteStatement::Prepared rows = SqliteStatement::Prepare(handle, "SELECT " + names + from);
+    return KeysRise(db, rows.get(), key) ? Tree::KeysRise : Tree::Damaged;
 }
 
 std::string ReadTables(SQLite::Database& db, StoredTables& tables, int* code)

@@ -11,6 +11,9 @@
 #include "document/ColumnDefinition.h"
 #include "platform/Text.h"
 
+struct sqlite3;
+struct sqlite3_stmt;
+
 namespace SQLite {
 class Database;
 }  // namespace SQLite
@@ -47,6 +50,23 @@ struct StoredTables {
 // takes the type in any letter case (it reads a schema only where each
 // entry's type so names the kind of its statement), and so does this.
 std::string Kind(std::string_view type);
+
+// A column of statement's current row as SQLite's loader reads a schema:
+// as C text in UTF-8, up to its first NUL byte, whatever the file's
+// encoding; empty for NULL. Valid until the statement moves on. Throws
+// SQLite::Exception as SQLite fails for want of memory.
+std::string_view LoaderText(sqlite3_stmt* statement, int column);
+
+// What the statements of a schema come to, each as SQLite's loader parses
+// it (LoaderText): how many entries, their bytes in all, the longest.
+struct SchemaSize {
+    std::int64_t entries = 0;
+    std::uint64_t bytes = 0;
+    std::uint64_t longest = 0;
+};
+// Measures the first most entries (all where most is negative) of the
+// schema schema (named as in SQL) on handle. Throws SQLite::Exception.
+SchemaSize MeasureSchema(sqlite3* handle, std::string_view schema, std::int64_t most = -1);
 
 // An entry of a file's schema as SQLite reads it when it loads the schema:
 // each column as text up to its first NUL byte, whatever follows it.
@@ -99,21 +119,29 @@ private:
     std::optional<std::int64_t> last_;
 };
 
-// Whether an ordinary table is a tree SQLite reads once: every page of it is
-// reached once (a damaged one may lead to a page it has been through, and
-// give its rows again and again), or unknown.
-enum class Tree { Sound, Damaged, Unknown };
-// Tells it by SQLite's own check of table (quick_check), or by a reading of
-// its row ids in storage order, each higher than the one before, by a name
-// its columns leave to the row id: that reading where rowidsFirst asks for
-// it (it reads no record's values, where SQLite's check looks at every
-// column of every record, however many a later version added), or where
-// the table has a generated column, which SQLite's check would compute;
-// unknown where neither can be done (a table without row ids, or whose
-// columns take all three names, with a generated column). Reads the table
-// about once. Throws SQLite::Exception as SQLite fails (SQLITE_CORRUPT for
-// a damaged page).
-Tree CheckTree(SQLite::Database& db, std::string_view schema, const std::string& table, bool rowidsFirst = false);
+// Whether SQLite's check of table in schema (of every table of schema where
+// table is empty) computes anything of the file as it runs: a generated
+// column (SQLite 3.40 computes a VIRTUAL one declared NOT NULL or of a
+// STRICT table) or any other expression the file names. SQLite's word: its
+// program for the check holds an instruction beyond those with which it
+// looks at stored records (CheckInstructions). Throws SQLite::Exception.
+bool CheckComputes(SQLite::Database& db, std::string_view schema, std::string_view table = {});
+// The instructions of SQLite's check of a table that compute nothing of the
+// file, as SQLite 3.40 compiles them.
+extern const std::vector<std::string_view> CheckInstructions;
+
+// How an ordinary table was found before it is read or carried: checked by
+// SQLite's own check of it (quick_check: every page reached once, every
+// record well formed); where that check would compute a column, its keys
+// (the row id, by a name its columns leave, or a WITHOUT ROWID table's
+// primary key) found strictly rising in storage order, which tells a tree
+// that leads back to a page it has been through, but not records that share
+// their pages; damaged; or unknown, where neither can be done (a row-id
+// table whose columns take all three names, whose check computes).
+enum class Tree { Checked, KeysRise, Damaged, Unknown };
+// Reads the table about once. Throws SQLite::Exception as SQLite fails
+// (SQLITE_CORRUPT for a damaged page).
+Tree CheckTree(SQLite::Database& db, std::string_view schema, const std::string& table);
 
 // Empty when db holds the tables of a worksheet document: Document and
 // Data, each an ordinary table (not a view, not a virtual table, without

@@ -210,6 +210,7 @@ public:
         const std::uint64_t allowed = std::min<std::uint64_t>(parts, MaxParts) + 2;
         connection_.BoundWorkInAll(DocumentBounds::CarriedSteps.For(oldBytes_) +
                                    SchemaStepsPerPart * allowed * allowed / 2);
+        checkSteps_ = DocumentBounds::CheckSteps.For(oldBytes_);
         rows_ = std::min(oldBytes_, DocumentBounds::LargestFileBytes) / DocumentBounds::MinRowBytes;
         fileBytes_ = connection_.FileBytes() + DocumentBounds::CarriedGrowth.For(oldBytes_);
         // No sound record is larger than the file that holds it.
@@ -236,10 +237,16 @@ public:
         const std::uint64_t before = connection_.FileBytes();
         std::uint64_t records = 0;
         const bool carried = Part(statement, [&](bool& changed) {
-            // Read once, as a tree: a damaged one that leads back to a page
-            // it has been through would be carried with its records
-            // repeated, and the damage made whole in the new file.
-            if (DocumentTables::CheckTree(db_, OldSchema, table, true) != DocumentTables::Tree::Sound) return false;
+            // Checked before it is carried: a damaged tree that leads back to
+            // a page it has been through, or records that share their pages,
+            // would be carried repeated, and the damage made whole in the new
+            // file. Where only its keys tell it sound, the file grows by no
+            // more than the old one holds.
+            const DocumentTables::Tree tree = Check(table);
+            if (tree != DocumentTables::Tree::Checked && tree != DocumentTables::Tree::KeysRise) return false;
+            const std::uint64_t most = tree == DocumentTables::Tree::Checked
+                                           ? fileBytes_
+                                           : std::min(fileBytes_, before + DocumentBounds::TakenByKeys.For(oldBytes_));
             const std::string counting = "SELECT count(1) FROM (SELECT 1 FROM " + Old(name) + " NOT INDEXED LIMIT " +
                                          std::to_string(rows_ + 1) + ")";
             records = static_cast<std::uint64_t>(db_.execAndGet(counting).getInt64());
@@ -253,7 +260,17 @@ public:
             // that SQLite made row by row, would run it. OR ABORT: a conflict
             // clause of the table's own could REPLACE a NULL by the column's
             // DEFAULT, which SQLite would compile.
-            Growing([&] { db_.exec("INSERT OR ABORT INTO main." + name + " SELECT * FROM " + Old(name)); });
+            try {
+                Growing([&] { db_.exec("INSERT OR ABORT INTO main." + name + " SELECT * FROM " + Old(name)); }, most);
+            } catch (const SQLite::Exception& e) {
+                // Past its own bound only: its records share their pages,
+                // and the parts after it may still come along.
+                if ((e.getErrorCode() & 0xFF) != SQLITE_INTERRUPT || most == fileBytes_ || connection_.WorkUsedUp() ||
+                    connection_.FileBytes() > fileBytes_)
+                    throw;
+                connection_.BoundSize(0);
+                return false;
+            }
             CarryMark(table);
             return true;
         });
@@ -370,10 +387,30 @@ private:
         if (changed && !connection_.ChargeWork(oldSchemaBytes_ + mainSchemaBytes_)) stopped_ = true;
     }
 
-    // Runs write with the new file's size bounded.
-    void Growing(const std::function<void()>& write)
+    // How table is found before it is carried (DocumentTables::CheckTree),
+    // within the steps left to the checks; unknown once they are used up.
+    DocumentTables::Tree Check(const std::string& table)
     {
-        connection_.BoundSize(fileBytes_);
+        DocumentTables::Tree tree = DocumentTables::Tree::Unknown;
+        try {
+            const std::uint64_t used = connection_.WithWorkOfItsOwn(
+                checkSteps_, [&] { tree = DocumentTables::CheckTree(db_, OldSchema, table); });
+            checkSteps_ -= std::min(used, checkSteps_);
+        } catch (const SQLite::Exception& e) {
+            if ((e.getErrorCode() & 0xFF) != SQLITE_INTERRUPT) throw;
+            checkSteps_ = 0;
+        }
+        // SQLite's check reports a page the disk would not give as damage
+        // of the table.
+        if (tree == DocumentTables::Tree::Damaged && connection_.DiskError() != 0)
+            throw SQLite::Exception(sqlite3_errstr(SQLITE_IOERR), SQLITE_IOERR);
+        return tree;
+    }
+
+    // Runs write with the new file's size bounded, to most where given.
+    void Growing(const std::function<void()>& write, std::optional<std::uint64_t> most = std::nullopt)
+    {
+        connection_.BoundSize(most.value_or(fileBytes_));
         write();
         connection_.BoundSize(0);
     }
@@ -461,6 +498,8 @@ private:
     std::uint64_t rows_ = 0;
     // The new file's size.
     std::uint64_t fileBytes_ = 0;
+    // The steps left to the checks of the tables.
+    std::uint64_t checkSteps_ = 0;
     // The bytes of the two schemas' statements, which SQLite reads anew
     // after a part that changed the schema is undone.
     std::uint64_t oldSchemaBytes_ = 0;
@@ -487,7 +526,7 @@ LeftOut Carry(DocumentConnection& connection, const std::string& oldFile, const 
     // its pages are kept in memory, up to the old file's size, while every
     // page written reaches the file as soon as before, for the bound on its
     // size.
-    const std::uint64_t oldBytes = DocumentFiles::CountedBytes(oldFile);
+    const std::uint64_t oldBytes = DocumentFiles::HeldBytes(oldFile);
     const std::uint64_t cacheKilobytes = std::clamp<std::uint64_t>(oldBytes / 1024, DefaultCacheKilobytes,
                                                                    MostCacheKilobytes);
     SQLite::Database& db = connection.Db();

@@ -1,5 +1,6 @@
 #include "document/SqliteFileFormats.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -114,6 +115,34 @@ std::uint64_t CountedBytes(const DatabaseHeader& header, std::int64_t fileBytes)
     const std::int64_t filePages = (fileBytes + header.pageSize - 1) / header.pageSize;
     const std::int64_t pages = header.pages > 0 ? std::min(header.pages, filePages) : filePages;
     return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(header.pageSize);
+}
+
+std::uint64_t DataBytes(int fd, std::uint64_t bytes)
+{
+    const auto end = static_cast<off_t>(std::min<std::uint64_t>(bytes, std::numeric_limits<off_t>::max()));
+    std::uint64_t data = 0;
+    for (off_t at = 0; at < end;) {
+        const off_t start = ::lseek(fd, at, SEEK_DATA);
+        if (start < 0) {
+            // No data after at; or a file system that does not tell, where
+            // the rest counts whole.
+            if (errno != ENXIO) data += static_cast<std::uint64_t>(end - at);
+            break;
+        }
+        if (start >= end) break;
+        const off_t hole = ::lseek(fd, start, SEEK_HOLE);
+        const off_t stop = hole > start ? std::min(hole, end) : end;
+        data += static_cast<std::uint64_t>(stop - start);
+        at = stop;
+    }
+    return data;
+}
+
+std::uint64_t HeldBytes(int fd)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+    return DataBytes(fd, CountedBytes(ReadDatabaseHeader(fd), st.st_size));
 }
 
 // The part of a rollback journal that SQLite reads as it rolls back the

@@ -48,6 +48,18 @@ bool StartsAsDatabase(int fd);
 // no database. A tail beyond the pages SQLite counts is never read.
 std::uint64_t CountedBytes(const DatabaseHeader& header, std::int64_t fileBytes);
 
+// The bytes of data the file open as fd holds among its first bytes bytes:
+// a hole (of a sparse file) holds none, whatever its size, where the file
+// system tells where its holes lie; where it does not, every byte counts.
+std::uint64_t DataBytes(int fd, std::uint64_t bytes);
+
+// The bytes of the database file open as fd that every bound on what the
+// program reads, takes, holds and writes of it grows with: the data it
+// holds within the pages SQLite counts. Neither a header that counts a
+// sparse tail nor one SQLite does not take lifts it: a hole is no data.
+// 0 for a file that is no database.
+std::uint64_t HeldBytes(int fd);
+
 // How far SQLite reads a journal or log beside a database file, and the
 // largest number of pages it gives the database.
 struct SideExtent {

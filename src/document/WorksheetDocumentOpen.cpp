@@ -104,6 +104,10 @@ public:
             return {};
         }
         const auto bytes = static_cast<std::size_t>(sqlite3_column_bytes(statement_.get(), column));
+        // A value is measured as the text the program takes, whatever the
+        // file's encoding stores it in.
+        if (bytes > DocumentLimits::MaxValueBytes)
+            throw SQLite::Exception(sqlite3_errstr(SQLITE_TOOBIG), SQLITE_TOOBIG);
         if (taking_) {
             if (bytes > taking_->most - std::min(taking_->bytes, taking_->most))
                 throw SQLite::Exception(sqlite3_errstr(SQLITE_CORRUPT), SQLITE_CORRUPT);
@@ -212,6 +216,8 @@ struct StoredItem {
     // A text of it would be stored longer than a document holds by the next
     // save, which would then not open again.
     bool tooLarge = false;
+    // The bytes of its texts as read.
+    std::uint64_t textBytes = 0;
 };
 
 // Where each field of ItemFields stands in the result of the item query;
@@ -251,6 +257,7 @@ StoredItem ReadItem(const Query& row, const ItemColumns& columns, std::int64_t v
                               [&](std::string Row::*text) {
                                   std::string& target = r.*text;
                                   target = Stringize(row.Text(column));
+                                  item.textBytes += target.size();
                                   // Escaping at most quadruples a text: only a long one needs counting.
                                   if (target.size() > DocumentLimits::MaxValueBytes / 4 &&
                                       M_TextProcessing::SQLizedLength(target) > DocumentLimits::MaxValueBytes)
@@ -289,39 +296,13 @@ bool LacksColumns(std::span<const ColumnDefinition> format, const std::vector<Do
 }
 
 // Whether an older document's schema is small enough to gain its columns in
-// place: SQLite reads and parses the whole schema again after each column it
-// adds, up to once for each column an older document can lack (54), which
-// together take no more than one reading of the largest schema a document
-// holds. What this version writes takes two entries of about 1 KB together.
+// place (DocumentBounds::SmallSchemaEntries): only as many entries as a
+// small schema holds, and one more, are looked at.
 bool SchemaIsSmall(SQLite::Database& db)
 {
-    constexpr std::int64_t MostEntries = 100;
-    constexpr std::int64_t MostStatementBytes = 16 * 1024;
-    // Only as many entries as a small schema holds, and one more, are looked at.
-    SQLite::Statement size(db,
-                           "SELECT count(*), total(ifnull(nullif(instr(CAST(sql AS BLOB), x'00'), 0) - 1, "
-                           "length(CAST(sql AS BLOB)))) FROM (SELECT sql FROM "
-                           "main.sqlite_schema LIMIT " +
-                               std::to_string(MostEntries + 1) + ")");
-    return size.executeStep() && size.getColumn(0).getInt64() <= MostEntries &&
-           size.getColumn(1).getDouble() <= static_cast<double>(MostStatementBytes);
-}
-
-// Whether an ordinary table of the file, as SQLite takes its tables (a
-// virtual one is not asked: its module would run), has a generated column.
-// SQLite's check of a file computes the generated columns of every record,
-// whatever that takes.
-bool HasGeneratedColumns(SQLite::Database& db)
-{
-    for (const DocumentTables::SchemaEntry& entry : DocumentTables::SchemaEntries(db, "main")) {
-        if (entry.kind != "table" || !DocumentTables::IsTable(db, "main", entry.name) ||
-            DocumentTables::IsVirtual(db, "main", entry.name))
-            continue;
-        bool generated = false;
-        DocumentTables::TableColumns(db, entry.name, generated);
-        if (generated) return true;
-    }
-    return false;
+    const DocumentTables::SchemaSize size = DocumentTables::MeasureSchema(db.getHandle(), "main",
+                                                                          DocumentBounds::SmallSchemaEntries + 1);
+    return size.entries <= DocumentBounds::SmallSchemaEntries && size.bytes <= DocumentBounds::SmallSchemaBytes;
 }
 
 bool PassesQuickCheck(SQLite::Database& db)
@@ -347,41 +328,45 @@ std::string ReadDocument(const std::string& file, StoredDocument& stored)
     std::string refusal = DocumentTables::ReadTables(db, stored.tables, &code);
     if (code == SQLITE_NOMEM) return String_Constants::LclString_DocumentNeedsTooMuchMemory();
     if (!refusal.empty()) return refusal;
-    // The rows are read once, in storage order: a few pages in memory do,
-    // and an opening does not take and give back memory for the whole file.
-    db.exec("PRAGMA cache_size=16");
+    // Each table is checked as it is read, and read once more: SQLite's own
+    // cache keeps a small document's pages between the two, and an opening
+    // does not take and give back memory for the whole of a large one.
+    db.exec("PRAGMA cache_size=-" + std::to_string(DocumentBounds::ReadingCacheKilobytes));
 
-    const std::uint64_t fileBytes = connection.CountedBytes();
+    const std::uint64_t fileBytes = connection.HeldBytes();
     Taking taking{0, DocumentBounds::ValuesTaken.For(fileBytes)};
     // A document that gains columns afterwards must be sound throughout:
-    // nothing is written into a damaged file. The check reads every page and
-    // evaluates no CHECK constraint (the connection ignores them), but it
-    // computes generated columns, at any cost. Where a table has one, or
-    // where the schema is too large to be read again for every column
-    // added, it is not run: the document gains its columns at its next
-    // save, which writes a new file.
+    // nothing is written into a damaged file. SQLite's check of the file
+    // reads every page and evaluates no CHECK constraint (the connection
+    // ignores them); where it would compute a column of the file, or where
+    // the schema is too large to be read again for every column added, it
+    // is not run: the document gains its columns at its next save, which
+    // writes a new file.
     stored.needsColumns = LacksColumns(documentColumns, stored.tables.document) ||
                           LacksColumns(dataColumns, stored.tables.data);
-    if (stored.needsColumns) {
-        stored.checked = SchemaIsSmall(db) && !HasGeneratedColumns(db);
-        if (stored.checked && !PassesQuickCheck(db)) return sqlite3_errstr(SQLITE_CORRUPT);
+    if (stored.needsColumns && SchemaIsSmall(db) && !DocumentTables::CheckComputes(db, "main")) {
+        try {
+            if (!PassesQuickCheck(db)) return sqlite3_errstr(SQLITE_CORRUPT);
+            stored.checked = true;
+        } catch (const SQLite::Exception& e) {
+            // A check longer than a statement may work (tables of many
+            // records and columns): each table is checked as it is read.
+            if (e.getErrorCode() != SQLITE_INTERRUPT) throw;
+        }
     }
-    // Each table is read once, as a tree: a damaged one that leads back to a
-    // page it has been through would give its rows again and again. Where
-    // Data gives its row ids by a name its columns leave, they are read with
-    // its rows, each higher than the one before, and rows given again are
-    // refused at once, before they fill the memory; else, and for Document
-    // (whose settings SQLite looks for through rows the opening never
-    // sees), the table is checked before it is read (CheckTree).
-    std::optional<std::string> rowid;
-    bool dataChecked = stored.checked;
+    // Each table is checked by SQLite's own check before it is read: a
+    // damaged one may lead back to a page it has been through, and give its
+    // rows again and again, or hold records that share their pages, each
+    // read as the file's. Neither table has a column the check would
+    // compute (ReadTables); should SQLite's check compute anyway, a table
+    // whose keys rise is read, and no more taken of it than the file holds.
     if (!stored.checked) {
-        if (DocumentTables::CheckTree(db, "main", "Document", true) != DocumentTables::Tree::Sound)
-            return sqlite3_errstr(SQLITE_CORRUPT);
-        rowid = DocumentTables::RowidName(db, "main", "Data", stored.tables.data);
-        dataChecked = !rowid;
-        if (!rowid && DocumentTables::CheckTree(db, "main", "Data") != DocumentTables::Tree::Sound)
-            return sqlite3_errstr(SQLITE_CORRUPT);
+        for (const char* table : {"Document", "Data"}) {
+            const DocumentTables::Tree tree = DocumentTables::CheckTree(db, "main", table);
+            if (tree == DocumentTables::Tree::KeysRise)
+                taking.most = std::min(taking.most, DocumentBounds::TakenByKeys.For(fileBytes));
+            else if (tree != DocumentTables::Tree::Checked) return sqlite3_errstr(SQLITE_CORRUPT);
+        }
     }
     const std::string settingsQuery = DocumentTables::SelectStatement("Document", documentColumns,
                                                                       stored.tables.document) +
@@ -403,29 +388,26 @@ std::string ReadDocument(const std::string& file, StoredDocument& stored)
     std::int64_t version = 1;
     if (stored.hasSettings) version = ReadVersion(stored.settings.Text(DocumentFields::VersionColumn).value_or(""));
 
-    const std::string itemsQuery = DocumentTables::SelectStatement("Data", dataColumns, stored.tables.data,
-                                                                   rowid.value_or(""));
+    const std::string itemsQuery = DocumentTables::SelectStatement("Data", dataColumns, stored.tables.data);
     Debug::Log(itemsQuery);
     Query data(db, itemsQuery, &taking);
     const ItemColumns columns = ColumnsOfItems(data);
-    DocumentTables::RisingRowids rising;
+    // What a save could not write again is refused: more items than a
+    // document holds, a text longer, or texts longer in all.
+    std::uint64_t textBytes = 0;
     while (data.Step()) {
-        if (rowid && !rising.Next(data.Integer(0))) return sqlite3_errstr(SQLITE_CORRUPT);
-        // More items than any version writes: refused before they fill the memory.
         if (static_cast<std::int64_t>(stored.items.size()) >= DocumentLimits::MaxItems)
             return String_Constants::LclString_DocumentHasTooManyItems();
         stored.items.push_back(ReadItem(data, columns, version));
-        if (stored.items.back().tooLarge) return String_Constants::LclString_DocumentValueTooLarge();
-        // A sound file holds every byte of the values taken: more than its
-        // pages are a sign of records that share their pages, which rising
-        // row ids do not tell. SQLite's check of the table does, once,
-        // before more is taken.
-        if (!dataChecked && taking.bytes > fileBytes) {
-            dataChecked = true;
-            if (DocumentTables::CheckTree(db, "main", "Data") != DocumentTables::Tree::Sound)
-                return sqlite3_errstr(SQLITE_CORRUPT);
-        }
+        const StoredItem& item = stored.items.back();
+        if (item.tooLarge) return String_Constants::LclString_DocumentValueTooLarge();
+        textBytes += item.textBytes;
+        if (textBytes > DocumentLimits::MaxTextBytes) return String_Constants::LclString_DocumentHasTooMuchText();
     }
+    std::vector<const LB_WorksheetItems_Row*> records;
+    records.reserve(stored.items.size());
+    for (const StoredItem& item : stored.items) records.push_back(item.record.get());
+    if (!DocumentFields::TextsFit(records)) return String_Constants::LclString_DocumentHasTooMuchText();
     transaction.commit();
     return {};
 }

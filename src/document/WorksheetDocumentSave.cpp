@@ -210,8 +210,8 @@ std::string CannotRemove(const DocumentFiles::SideFileInTheWay& inTheWay)
 
 // Why the worksheet cannot be written as a document that opens again, in
 // the program's words; nothing when it can. An opening refuses a document
-// with more items, or a value longer in its stored form, than a document
-// holds. Only texts can be that long: the other values are numbers, words
+// with more items, a value longer in its stored form, or texts longer in
+// all, than a document holds. Only texts can be that long: the other values are numbers, words
 // and colours of a few characters.
 std::optional<std::string> BeyondDocumentLimits(const MainWindowModel& window)
 {
@@ -223,11 +223,13 @@ std::optional<std::string> BeyondDocumentLimits(const MainWindowModel& window)
     }
     const ListBox& list = window.LB_WorksheetItems;
     std::int64_t items = 0;
+    std::vector<const LB_WorksheetItems_Row*> records;
     for (std::int64_t row = 0; row < list.ListCount(); ++row) {
         const RowRecordPtr record = RowRecordAt(list, row);
         if (!record) continue;
         if (++items > DocumentLimits::MaxItems)
             return CannotSave(String_Constants::LclString_DocumentHoldsAtMostItems());
+        records.push_back(record.get());
         for (const DocumentFields::ItemField& field : DocumentFields::ItemFields) {
             const auto* slot = std::get_if<std::string LB_WorksheetItems_Row::*>(&field.slot);
             if (!slot) continue;
@@ -238,6 +240,7 @@ std::optional<std::string> BeyondDocumentLimits(const MainWindowModel& window)
                 return CannotSave(String_Constants::LclString_TextTooLong());
         }
     }
+    if (!DocumentFields::TextsFit(records)) return CannotSave(String_Constants::LclString_DocumentHoldsAtMostText());
     return std::nullopt;
 }
 
@@ -443,6 +446,9 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
     // The old document's page size, which the new file takes: what is
     // carried of it then takes the room it took.
     std::int64_t oldPageSize = 0;
+    // And its text encoding: SQLite carries records only between files of
+    // one encoding.
+    std::string oldEncoding;
     // Open while the new file is written, for what is carried of it.
     std::unique_ptr<DocumentSource> oldSource;
     if (keepOldDocument) {
@@ -459,7 +465,10 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
                 int code = 0;
                 refusal = DocumentTables::ReadTables(oldDocument->Db(), old, &code);
                 if (!refusal.empty()) refusal = NoLongerAWorksheet(refusal, code, oldDocument->DiskError());
-                else oldPageSize = oldDocument->Db().execAndGet("PRAGMA page_size").getInt64();
+                else {
+                    oldPageSize = oldDocument->Db().execAndGet("PRAGMA page_size").getInt64();
+                    oldEncoding = oldDocument->TextEncoding();
+                }
             }
             if (!refusal.empty()) throw SQLite::Exception(refusal);
         });
@@ -499,6 +508,8 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
             db.exec("PRAGMA journal_mode=MEMORY");
             db.exec("PRAGMA synchronous=OFF");
             if (oldPageSize > 0) db.exec("PRAGMA page_size=" + std::to_string(oldPageSize));
+            // One of SQLite's own names (DocumentConnection::TextEncoding).
+            if (!oldEncoding.empty()) db.exec("PRAGMA encoding='" + oldEncoding + "'");
             // SQLite writes a file's first page, its header, only at a commit:
             // a save ended before the worksheet's commit would leave a file
             // that nothing marks as a save's. The header goes first, on its own
@@ -582,9 +593,11 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
             // nothing beside it would be applied to the new file.
         }
     }
-    if (const std::string holding = DocumentFiles::SideFileHoldingChanges(target); !holding.empty()) {
-        result.messages.push_back(CannotSave(Text::Filled(String_Constants::LclString_SideFileHoldsChanges(),
-                                                          {{"{name}", DocumentSource::ShownName(holding)}})));
+    if (const auto holding = DocumentFiles::SideFileHoldingChanges(target)) {
+        result.messages.push_back(
+            CannotSave(Text::Filled(holding->unreadable ? String_Constants::LclString_SideFileUnreadable()
+                                                        : String_Constants::LclString_SideFileHoldsChanges(),
+                                    {{"{name}", DocumentSource::ShownName(holding->path)}})));
         return result;
     }
     if (const int error = DocumentFiles::RemoveJournals(target)) {

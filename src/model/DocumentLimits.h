@@ -12,6 +12,13 @@ namespace DocumentLimits {
 // Bytes of one value in the form the document stores it (text escaped).
 inline constexpr std::size_t MaxValueBytes = 16 * 1024 * 1024;
 
+// Bytes of the items' texts of one document together, in the form the
+// document stores them: far more than a worksheet takes (each of its items
+// holds a few short texts), and little enough that every document a save
+// writes opens again within the bounds an opening keeps to, in either of
+// the text encodings SQLite stores (UTF-16 takes up to twice the bytes).
+inline constexpr std::uint64_t MaxTextBytes = 512 * 1024 * 1024;
+
 // Items of one document: far more than a worksheet takes.
 inline constexpr std::int64_t MaxItems = 10'000;
 

@@ -89,11 +89,13 @@ KALVON_INTERFACE_TEXT(FilesCannotBeLocked, "Files in this folder cannot be locke
 KALVON_INTERFACE_TEXT(FileBeingWrittenRemoved,
                       "Another program removed the file being written. The document is unchanged.")
 KALVON_INTERFACE_TEXT(DocumentHoldsAtMostItems, "A document holds at most 10,000 items.")
+KALVON_INTERFACE_TEXT(DocumentHoldsAtMostText, "A document holds at most 512 MB of text.")
 // A save that completed with a loss.
 KALVON_INTERFACE_TEXT(PermissionsNotKept, "The document was saved, but its permissions could not be kept.")
 // Why an opening could not be done.
 KALVON_INTERFACE_TEXT(DocumentHasTooManyItems, "The document cannot be opened: it holds more than 10,000 items.")
 KALVON_INTERFACE_TEXT(DocumentValueTooLarge, "The document cannot be opened: it holds a value larger than 16 MB.")
+KALVON_INTERFACE_TEXT(DocumentHasTooMuchText, "The document cannot be opened: its texts come to more than 512 MB.")
 KALVON_INTERFACE_TEXT(DocumentHasTooManyObjects,
                       "The document cannot be opened: it holds more than 20,000 tables, indexes, triggers and views.")
 KALVON_INTERFACE_TEXT(DocumentSchemaTooLong,
@@ -123,6 +125,9 @@ KALVON_INTERFACE_TEXT(LinkHasThatName, "A symbolic link has that name.")
 KALVON_INTERFACE_TEXT(SideFileHoldsChanges,
                       "\"{name}\" beside the document holds changes that could not be taken into it. Another program "
                       "may be using the document.")
+KALVON_INTERFACE_TEXT(SideFileUnreadable,
+                      "\"{name}\" beside the document is a log that SQLite cannot read, which keeps it from opening "
+                      "the document.")
 // Why the palette did not take a text.
 KALVON_INTERFACE_TEXT(TextTooLong, "The text is too long for a document. Please shorten it.")
 KALVON_INTERFACE_TEXT(PrintPPP, "Print...")

@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -189,6 +192,25 @@ const std::string RowidColumns =
 void AddSparseTail(const std::string& file, std::uint64_t bytes)
 {
     std::filesystem::resize_file(file, std::filesystem::file_size(file) + bytes);
+}
+
+// Makes bytes of file at offset a hole, which holds no data.
+void PunchHole(const std::string& file, std::uint64_t offset, std::uint64_t bytes)
+{
+    const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, static_cast<off_t>(offset),
+                          static_cast<off_t>(bytes)),
+              0);
+    ::close(fd);
+}
+
+// Whether the file system keeps file's holes: it takes no more room on the
+// disk than the data it should hold, and a little more.
+bool HoldsHoles(const std::string& file, std::uint64_t data)
+{
+    struct stat st {};
+    return ::stat(file.c_str(), &st) == 0 && static_cast<std::uint64_t>(st.st_blocks) * 512 <= data + 64 * 1024;
 }
 
 // A leaf page of a table's tree holding cells, each whole.
@@ -564,14 +586,14 @@ TEST_F(BoundedReadingTest, ASchemaAsCostlyToParseAsADocumentMayHoldOpensAndSaves
               triggers);
 }
 
-// Every bound by a file's size counts the bytes of its pages as SQLite does:
-// the header's count where SQLite takes it (whatever tail follows), else the
-// file's size in whole pages; never what SQLite takes for more pages than the
-// file holds. Asked of SQLite for each file.
-TEST_F(BoundedReadingTest, TheBoundsCountTheBytesOfAFilesPagesAsSQLiteCountsThem)
+// Every bound by a file's size takes the data the file holds within the
+// pages SQLite counts: no header lifts it (one SQLite does not take, a count
+// of 0, a count it takes that claims a sparse tail), a hole within the file
+// is no data either, and a tail SQLite counts that holds data counts. Asked
+// of SQLite for each file, beside the file system's own account.
+TEST_F(BoundedReadingTest, TheBoundsCountTheDataAFileHoldsWithinThePagesSQLiteCounts)
 {
     const std::string sound = SaveTexts(folder.File("sound.klvn"), 3, 5000, 4096);
-    const std::uint64_t soundBytes = std::filesystem::file_size(sound);
     constexpr std::uint64_t Page = 4096;
     // The header's count, its change counter and the version it was written for.
     const auto header = [](std::uint32_t pages, bool counterMatches) {
@@ -580,29 +602,49 @@ TEST_F(BoundedReadingTest, TheBoundsCountTheBytesOfAFilesPagesAsSQLiteCountsThem
             Put(bytes, 92, Get(bytes, 24, 4) + (counterMatches ? 0 : 1), 4);
         };
     };
+    // A free page, where a hole is punched.
+    {
+        SQLite::Database db(sound, SQLite::OPEN_READWRITE);
+        db.exec("CREATE TABLE Gone (a); INSERT INTO Gone VALUES (zeroblob(3000)); DROP TABLE Gone");
+        ASSERT_GT(db.execAndGet("PRAGMA freelist_count").getInt64(), 0);
+    }
+    const std::uint64_t withFreePages = std::filesystem::file_size(sound);
+    const auto allPages = static_cast<std::uint32_t>(withFreePages / Page);
     struct Case {
         const char* name;
         std::function<void(std::string& bytes)> edit;
+        // Bytes of nothing added at the end, or of zeros written there.
         std::uint64_t tail;
+        bool tailWritten;
         // What SQLite counts; 0 where it refuses the file as damaged.
         std::uint64_t counted;
+        std::uint64_t held;
     };
-    const auto pages = static_cast<std::uint32_t>(soundBytes / Page);
     const Case cases[] = {
-        {"sound.klvn", [](std::string&) {}, 0, soundBytes},
-        {"tail.klvn", [](std::string&) {}, 100 * Page, soundBytes},
-        {"tail-count-of-another-version.klvn", header(pages, false), 100 * Page, soundBytes + 100 * Page},
-        {"tail-no-count.klvn", header(0, true), 100 * Page, soundBytes + 100 * Page},
-        {"part-of-a-page-count-of-another-version.klvn", header(pages, false), 100, soundBytes + Page},
-        {"count-beyond-the-file.klvn", header(pages + 50, true), 0, 0},
+        {"sound.klvn", [](std::string&) {}, 0, false, withFreePages, withFreePages},
+        {"tail.klvn", [](std::string&) {}, 100 * Page, false, withFreePages, withFreePages},
+        {"tail-count-of-another-version.klvn", header(allPages, false), 100 * Page, false, withFreePages + 100 * Page,
+         withFreePages},
+        {"tail-no-count.klvn", header(0, true), 100 * Page, false, withFreePages + 100 * Page, withFreePages},
+        {"tail-counted.klvn", header(allPages + 100, true), 100 * Page, false, withFreePages + 100 * Page,
+         withFreePages},
+        {"part-of-a-page-count-of-another-version.klvn", header(allPages, false), 100, false, withFreePages + Page,
+         withFreePages},
+        {"count-beyond-the-file.klvn", header(allPages + 50, true), 0, false, 0, withFreePages},
+        {"written-tail-counted.klvn", header(allPages + 100, true), 100 * Page, true, withFreePages + 100 * Page,
+         withFreePages + 100 * Page},
+        {"free-page-a-hole.klvn", [](std::string&) {}, 0, false, withFreePages, withFreePages - Page},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string file = folder.File(c.name);
         std::string bytes = ReadBytes(sound);
         c.edit(bytes);
+        if (c.tailWritten) bytes += std::string(c.tail, '\0');
         WriteBytes(file, bytes);
-        AddSparseTail(file, c.tail);
+        if (!c.tailWritten) AddSparseTail(file, c.tail);
+        if (std::string_view(c.name) == "free-page-a-hole.klvn") PunchHole(file, withFreePages - Page, Page);
+        if (!HoldsHoles(file, c.held)) GTEST_SKIP() << "the file system keeps no holes";
         std::uint64_t sqlites = 0;
         try {
             SQLite::Database db(file);
@@ -611,11 +653,10 @@ TEST_F(BoundedReadingTest, TheBoundsCountTheBytesOfAFilesPagesAsSQLiteCountsThem
             EXPECT_EQ(e.getErrorCode(), SQLITE_CORRUPT) << e.what();
         }
         EXPECT_EQ(sqlites, c.counted);
-        // Where SQLite refuses the file, every page the file holds.
-        const std::uint64_t expected = c.counted != 0 ? c.counted : soundBytes;
-        EXPECT_EQ(DocumentFiles::CountedBytes(file), expected);
+        EXPECT_EQ(DocumentFiles::HeldBytes(file), c.held);
         DocumentConnection connection(file, DocumentConnection::Use::Reading);
-        EXPECT_EQ(DocumentFileSystem::CountedBytes(connection.Db().getHandle(), "main"), expected);
+        EXPECT_EQ(DocumentFileSystem::HeldBytes(connection.Db().getHandle(), "main"), c.held);
+        EXPECT_EQ(connection.HeldBytes(), c.held);
     }
 }
 

@@ -357,8 +357,7 @@ TEST_F(CutOffDocumentTest, ALogOfAVersionSQLiteDoesNotKnowIsRefusedAsSQLiteRefus
     const auto saved = WorksheetDocument().SaveAs_WorksheetToFile(window, logged);
     EXPECT_EQ(saved.messages,
               std::vector<std::string>{"Error: Unable to save file. \"unknown-version.klvn-wal\" beside the document "
-                                       "holds changes that could not be taken into it. Another program may be using "
-                                       "the document."});
+                                       "is a log that SQLite cannot read, which keeps it from opening the document."});
     EXPECT_TRUE(ReadBytes(logged + "-wal") == log);
 }
 

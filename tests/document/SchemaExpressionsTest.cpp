@@ -86,7 +86,9 @@ TEST_F(SchemaExpressionsTest, AnOlderDocumentOpensWithoutComputingAGeneratedColu
 // it is left out and named. A DEFAULT is not compiled when a table is
 // created, nor by the moving of its records, so its table comes along; no
 // row is ever written with its column left to the DEFAULT (a later
-// version's column of Data or Document holds no value in the rows written).
+// version's column of Data or Document holds no value in the rows written;
+// a later table whose NOT NULL column holds NULLs SQLite's check finds
+// damaged, and it is left out).
 // The worksheet's items and the other tables stay as they were.
 TEST_F(SchemaExpressionsTest, ACheckOrADefaultNamingAnUnsafeFunctionNeverRuns)
 {
@@ -100,6 +102,8 @@ TEST_F(SchemaExpressionsTest, ACheckOrADefaultNamingAnUnsafeFunctionNeverRuns)
         std::string statement;
         // What the first save leaves out, by its message.
         std::vector<std::string> leftOut;
+        // What is done to L's records before its statement is changed.
+        std::string fill = {};
     };
     const std::string notKept =
         "The document was saved, but 1 of its parts, which this version of Kalvon does "
@@ -119,19 +123,29 @@ TEST_F(SchemaExpressionsTest, ACheckOrADefaultNamingAnUnsafeFunctionNeverRuns)
          "CREATE TABLE L (k TEXT UNIQUE, v TEXT, CHECK (rtreenode(2, k) IS NOT NULL))",
          {notKept}},
         // Records whose v is NULL: moved one by one, a NULL would be
-        // replaced by the DEFAULT.
+        // replaced by the DEFAULT. SQLite's check of the table finds the
+        // NULLs its NOT NULL column holds, and it is left out.
         {"default-on-later",
          false,
          "L",
          "CREATE TABLE L (k TEXT UNIQUE, v TEXT NOT NULL ON CONFLICT REPLACE DEFAULT (" + tokenizer + "))",
-         {}},
+         {notKept}},
+        // And with its records whole, carried as stored: the DEFAULT is
+        // never compiled.
+        {"default-on-later-filled",
+         false,
+         "L",
+         "CREATE TABLE L (k TEXT UNIQUE, v TEXT NOT NULL ON CONFLICT REPLACE DEFAULT (" + tokenizer + "))",
+         {},
+         "UPDATE L SET v = 'filled'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string file = MakeDocument(std::string(c.name) + ".klvn");
         RunSql(file, std::string(c.older ? "ALTER TABLE Data DROP COLUMN Height; " : "") +
                          "CREATE TABLE Kept (v TEXT); INSERT INTO Kept VALUES ('kept'); "
-                         "CREATE TABLE L (k TEXT UNIQUE, v TEXT); INSERT INTO L (k) VALUES ('a'), ('b')");
+                         "CREATE TABLE L (k TEXT UNIQUE, v TEXT); INSERT INTO L (k) VALUES ('a'), ('b'); " +
+                         c.fill);
         EditSchema(file, c.table, c.statement);
         const char* const rounds[] = {"first opening and save", "second opening and save", "Save As onto itself"};
         for (int round = 0; round < 3; ++round) {
@@ -160,7 +174,7 @@ TEST_F(SchemaExpressionsTest, ACheckOrADefaultNamingAnUnsafeFunctionNeverRuns)
             EXPECT_EQ(db.execAndGet("SELECT count(*) FROM sqlite_schema WHERE name = 'L'").getInt(), kept ? 1 : 0);
             if (kept) {
                 EXPECT_EQ(db.execAndGet("SELECT group_concat(k || ':' || typeof(v)) FROM L").getString(),
-                          "a:null,b:null");
+                          c.fill.empty() ? "a:null,b:null" : "a:text,b:text");
             }
         }
         MainWindowModel window;
