@@ -3,6 +3,7 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -81,6 +82,38 @@ inline void RewriteSchemaEntry(const std::string& file, const std::string& name,
     edit.bind(1, value);
     edit.bind(2, name);
     edit.exec();
+}
+
+// Copies the tables of the database at from, with their rows, into a new
+// database at to that stores its texts in encoding ("UTF-16le",
+// "UTF-16be"), as another program may store a document. Its path.
+inline std::string Reencoded(const std::string& from, const std::string& to, const std::string& encoding)
+{
+    SQLite::Database source(from);
+    SQLite::Database target(to, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    target.exec("PRAGMA encoding = '" + encoding + "'");
+    SQLite::Statement tables(source, "SELECT name, sql FROM sqlite_schema WHERE type = 'table' ORDER BY rowid");
+    while (tables.executeStep()) {
+        const std::string name = tables.getColumn(0).getString();
+        target.exec(tables.getColumn(1).getString());
+        sqlite3_stmt* rows = nullptr;
+        sqlite3_stmt* insert = nullptr;
+        const std::string select = "SELECT * FROM \"" + name + "\"";
+        EXPECT_EQ(sqlite3_prepare_v2(source.getHandle(), select.c_str(), -1, &rows, nullptr), SQLITE_OK);
+        std::string values = "?";
+        for (int i = 1; i < sqlite3_column_count(rows); ++i) values += ", ?";
+        const std::string into = "INSERT INTO \"" + name + "\" VALUES (" + values + ")";
+        EXPECT_EQ(sqlite3_prepare_v2(target.getHandle(), into.c_str(), -1, &insert, nullptr), SQLITE_OK);
+        while (sqlite3_step(rows) == SQLITE_ROW) {
+            for (int i = 0; i < sqlite3_column_count(rows); ++i)
+                sqlite3_bind_value(insert, i + 1, sqlite3_column_value(rows, i));
+            EXPECT_EQ(sqlite3_step(insert), SQLITE_DONE);
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(rows);
+        sqlite3_finalize(insert);
+    }
+    return to;
 }
 
 // The numbers 1 to count, as a table to select from.

@@ -670,6 +670,104 @@ TEST_F(LaterTablesTest, ALaterTableWhoseTreeRepeatsALeafIsLeftOutAndNamed)
     }
 }
 
+// A later table with a generated column is carried whatever its shape.
+// SQLite's check of the table runs wherever it computes nothing of the
+// file: a nullable VIRTUAL column or a STORED one, of a table without row
+// ids or whose columns take SQLite's names for the row id. Where it would
+// compute (a VIRTUAL column declared NOT NULL, or of a STRICT table), the
+// table's row ids tell its tree instead, rising; a tree that repeats a leaf
+// is then left out and named. A table whose check would compute and
+// whose columns take every name of the row id is left out and named:
+// neither the check nor its keys can tell it sound. So is a table without
+// row ids that has a generated column, sound as it is: SQLite moves a
+// table's records whole only where it could also insert them one by one,
+// which a generated column's values in its records keep it from.
+TEST_F(LaterTablesTest, ALaterTableWithAGeneratedColumnIsCarriedWhateverItsShape)
+{
+    struct Case {
+        const char* name;
+        std::string table;
+        std::string rows;
+        bool kept;
+        // Whether every branch of its root then leads to its last leaf.
+        bool repeatLeaf = false;
+    };
+    const std::string numbers = " FROM " + Numbers(3000);
+    const std::string keyed = "INSERT INTO Later (k, v) SELECT printf('%s%05d', iif(x % 2, 'K', 'k'), x), x" + numbers;
+    const std::string named = "INSERT INTO Later (rowid, _rowid_, oid, v) SELECT -x, -x, -x, x" + numbers;
+    const std::string plain = "INSERT INTO Later (v) SELECT x" + numbers;
+    const Case cases[] = {
+        {"without-rowid-virtual", "CREATE TABLE Later (k TEXT PRIMARY KEY, v INTEGER, g AS (v * 2)) WITHOUT ROWID",
+         keyed, false},
+        {"without-rowid-stored",
+         "CREATE TABLE Later (k TEXT PRIMARY KEY, v INTEGER, g AS (v * 2) STORED) WITHOUT ROWID", keyed, false},
+        {"rowid-named-virtual", "CREATE TABLE Later (rowid, _rowid_, oid, v INTEGER, g AS (v * 2))", named, true},
+        {"rowid-named-stored", "CREATE TABLE Later (rowid, _rowid_, oid, v INTEGER, g AS (v * 2) STORED)", named, true},
+        {"virtual-not-null", "CREATE TABLE Later (v INTEGER, g AS (v * 2) NOT NULL)", plain, true},
+        {"strict-virtual", "CREATE TABLE Later (v INTEGER, g INTEGER AS (v * 2)) STRICT", plain, true},
+        {"without-rowid-virtual-not-null",
+         "CREATE TABLE Later (k TEXT, v INTEGER, g AS (v * 2) NOT NULL, PRIMARY KEY (k COLLATE NOCASE DESC, v)) "
+         "WITHOUT ROWID",
+         keyed, false},
+        {"virtual-not-null-repeated-leaf", "CREATE TABLE Later (v INTEGER, g AS (v * 2) NOT NULL)", plain, false, true},
+        {"rowid-named-virtual-not-null", "CREATE TABLE Later (rowid, _rowid_, oid, v INTEGER, g AS (v * 2) NOT NULL)",
+         named, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = MakeDocument(std::string(c.name) + ".klvn");
+        RunSql(file, c.table + "; " + c.rows + "; CREATE TABLE After (Note TEXT)");
+        if (c.repeatLeaf) {
+            SQLite::Database db(file);
+            const std::int64_t pageSize = db.execAndGet("PRAGMA page_size").getInt64();
+            const std::int64_t root =
+                db.execAndGet("SELECT rootpage FROM sqlite_schema WHERE name = 'Later'").getInt64();
+            const std::string bytes = ReadBytes(file);
+            std::int64_t leaf = 0;
+            for (int i = 0; i < 4; ++i)
+                leaf = leaf * 256 +
+                       static_cast<unsigned char>(bytes.at(static_cast<std::size_t>((root - 1) * pageSize + 8 + i)));
+            ASSERT_EQ(PageType(file, leaf, pageSize), 0x0D);
+            WritePage(file, root, pageSize, AllBranchesTo(leaf, pageSize));
+        }
+        const std::string before = TableAsGiven(file, "Later");
+
+        EXPECT_EQ(SaveWithOneMoreItem(file),
+                  c.kept ? std::vector<std::string>{} : std::vector<std::string>{NotKept({"Later"})});
+        EXPECT_EQ(TableAsGiven(file, "Later"), c.kept ? before : "no table");
+        EXPECT_EQ(LaterSchema(file).front(), "table After on After: CREATE TABLE After (Note TEXT)");
+    }
+}
+
+// A document that stores its texts in UTF-16 is saved in the same
+// encoding: SQLite moves records whole only between files of one encoding,
+// and what a later version added comes along, in place and again.
+TEST_F(LaterTablesTest, ADocumentInUtf16KeepsItsEncodingAndWhatALaterVersionAdded)
+{
+    for (const std::string encoding : {"UTF-16le", "UTF-16be"}) {
+        SCOPED_TRACE(encoding);
+        const std::string file = Reencoded(MakeDocument(encoding + ".klvn"), folder.File(encoding + "-reencoded.klvn"),
+                                           encoding);
+        RunSql(file,
+               "CREATE TABLE Later (k TEXT PRIMARY KEY, v BLOB); CREATE INDEX LaterByV ON Later (v); "
+               "INSERT INTO Later SELECT printf('k%d \xC3\xA4', x), randomblob(x) FROM " +
+                   Numbers(500));
+        const std::string before = TableAsGiven(file, "Later");
+        for (int save = 0; save < 2; ++save) {
+            EXPECT_EQ(SaveWithOneMoreItem(file), std::vector<std::string>{});
+            EXPECT_EQ(SQLite::Database(file).execAndGet("PRAGMA encoding").getString(), encoding);
+            EXPECT_EQ(TableAsGiven(file, "Later"), before);
+            EXPECT_EQ(LaterSchema(file),
+                      (std::vector<std::string>{"table Later on Later: CREATE TABLE Later (k TEXT PRIMARY KEY, v BLOB)",
+                                                "index LaterByV on Later: CREATE INDEX LaterByV ON Later (v)",
+                                                "index sqlite_autoindex_Later_1 on Later: -"}));
+        }
+        MainWindowModel reopened;
+        ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(file, reopened).ok);
+        EXPECT_EQ(ItemsOf(reopened), (std::vector<std::string>{"Text", "Group", "Houses", "Houses"}));
+    }
+}
+
 // What a later version stored in pages of 512 bytes, many small tables
 // with an index each, takes in the new file the room it took, as the new
 // file takes the old one's page size: it is carried whole, as any sound

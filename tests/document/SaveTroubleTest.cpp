@@ -626,7 +626,8 @@ TEST_F(SaveTroubleTest, PermissionsThatCouldNotBeKeptAreNamedAfterTheSave)
 }
 
 // What the next opening would refuse is never written: a value longer in
-// its stored form than a document holds, or more items than it holds.
+// its stored form than a document holds, texts longer in all, or more items
+// than it holds.
 TEST_F(SaveTroubleTest, WhatADocumentCannotHoldIsRefusedBeforeAnythingIsWritten)
 {
     const std::string file = folder.File("Bounded.klvn");
@@ -662,6 +663,23 @@ TEST_F(SaveTroubleTest, WhatADocumentCannotHoldIsRefusedBeforeAnythingIsWritten)
     window.ContentsChanged = true;
     ExpectRefused(document.Save_WorksheetToFile(window), file, saved, 1, tooLong);
     window.LayoutMode = mode;
+
+    // Nor texts longer in all than an opening takes: 33 of the longest
+    // quotes, neither in place nor as a new file.
+    {
+        MainWindowModel texts;
+        texts.SetDefaultPageValues();
+        auto quoted = ItemOf("Text");
+        quoted.Type = std::string(bound / 4, '\'');
+        for (int i = 0; i < 33; ++i) AddRecord(texts, quoted);
+        texts.ContentsChanged = true;
+        const std::string atMost = UnableToSave + " A document holds at most 512 MB of text.";
+        EXPECT_EQ(document.Save_WorksheetToFile(texts).messages, std::vector<std::string>{atMost});
+        EXPECT_TRUE(ReadBytes(file) == saved);
+        EXPECT_EQ(WorksheetDocument().SaveAs_WorksheetToFile(texts, folder.File("Texts.klvn")).messages,
+                  std::vector<std::string>{atMost});
+        EXPECT_EQ(folder.FileCount(), 1u);
+    }
 
     while (window.LB_WorksheetItems.ListCount() <= DocumentLimits::MaxItems) AddRecord(window, ItemOf("Group"));
     window.ContentsChanged = true;

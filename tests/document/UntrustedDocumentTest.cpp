@@ -168,14 +168,32 @@ TEST_F(UntrustedDocumentTest, ValuesAndItemsBeyondWhatAnyVersionWritesAreRefused
            "SELECT x + 1 FROM n WHERE x < 10000) SELECT x FROM n)");
     ExpectOpenRefused(manyItems, "The document cannot be opened: it holds more than 10,000 items.");
 
-    // The largest value a document may hold still opens.
+    // The largest value a document may hold still opens, also where the
+    // document stores it in UTF-16, in twice its bytes.
     const std::string largest = MakeDocument("largest.klvn");
     RunSql(largest, "UPDATE Data SET Item_1_Content = printf('%.*c', " + std::to_string(DocumentLimits::MaxValueBytes) +
                         ", 'x') WHERE ID = 1");
-    MainWindowModel window;
-    ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(largest, window).ok);
-    EXPECT_EQ(RowRecordAt(window.LB_WorksheetItems, 0)->Item_1_Content.size(),
-              static_cast<std::size_t>(DocumentLimits::MaxValueBytes));
+    for (const std::string& file : {largest, Reencoded(largest, folder.File("largest-utf16.klvn"), "UTF-16le")}) {
+        SCOPED_TRACE(file);
+        MainWindowModel window;
+        ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(file, window).ok);
+        EXPECT_EQ(RowRecordAt(window.LB_WorksheetItems, 0)->Item_1_Content.size(),
+                  static_cast<std::size_t>(DocumentLimits::MaxValueBytes));
+    }
+    // One byte more is too large in either.
+    RunSql(largest, "UPDATE Data SET Item_1_Content = Item_1_Content || 'x' WHERE ID = 1");
+    ExpectOpenRefused(Reencoded(largest, folder.File("larger-utf16.klvn"), "UTF-16le"), ValueTooLarge);
+}
+
+// Nor does a file open whose texts the next save would write longer in all
+// than a document holds (DocumentLimits::MaxTextBytes): 33 of the longest
+// quotes, stored as they are by another program.
+TEST_F(UntrustedDocumentTest, TextsLongerInAllThanADocumentHoldsAreRefused)
+{
+    const std::string texts = MakeDocument("texts-in-all.klvn");
+    RunSql(texts, "INSERT INTO Data (Item, Type) SELECT 'Text', printf('%.*c', " +
+                      std::to_string(DocumentLimits::MaxValueBytes / 4) + ", '''') FROM " + Numbers(33));
+    ExpectOpenRefused(texts, "The document cannot be opened: its texts come to more than 512 MB.");
 }
 
 // A document damaged since it was opened, as a failing disk leaves it, or
@@ -334,6 +352,48 @@ TEST_F(UntrustedDocumentTest, ASchemaOfLongerStatementsThanADocumentHoldsIsRefus
                   .execAndGet("SELECT length(CAST(sql AS BLOB)) FROM sqlite_schema WHERE name = 'e1'")
                   .getInt64(),
               static_cast<std::int64_t>(std::string_view("CREATE VIEW e1 AS SELECT 1").size()));
+}
+
+// A document that stores its texts in UTF-16 opens, or is refused, exactly
+// as its twin in UTF-8 does: each statement of its schema is measured as the
+// UTF-8 text SQLite parses (in UTF-16 every character of plain text holds a
+// NUL byte). A schema longer than a document's is refused; an older
+// document of a schema too large to be read again at every column it gains
+// opens unchanged, and one of a small schema gains its columns in place.
+TEST_F(UntrustedDocumentTest, ADocumentInUtf16OpensOrIsRefusedAsItsTwinInUtf8)
+{
+    constexpr auto views = static_cast<std::int64_t>(DocumentLimits::MaxSchemaBytes /
+                                                     DocumentLimits::MaxSchemaStatementBytes);
+    struct Case {
+        const char* name;
+        bool older;
+        std::string schema;
+        std::string outcome;
+    };
+    const Case cases[] = {
+        {"older", true, "", "opened, changed"},
+        {"older-of-a-large-schema", true, LongViews(40, 1000), "opened, unchanged"},
+        {"long-view", false, LongViews(1, DocumentLimits::MaxSchemaStatementBytes + 1), SchemaTooLong},
+        {"long-in-all", false, LongViews(views + 1, DocumentLimits::MaxSchemaBytes / (views + 1) + 1), SchemaTooLong},
+    };
+    for (const Case& c : cases) {
+        for (const std::string encoding : {"UTF-8", "UTF-16le", "UTF-16be"}) {
+            SCOPED_TRACE(std::string(c.name) + " in " + encoding);
+            std::string file = MakeDocument(std::string(c.name) + "-" + encoding + ".klvn");
+            if (encoding != "UTF-8") file = Reencoded(file, file + ".reencoded", encoding);
+            if (c.older) RunSql(file, "ALTER TABLE Data DROP COLUMN Height");
+            if (!c.schema.empty()) RunSql(file, c.schema);
+            ASSERT_EQ(SQLite::Database(file).execAndGet("PRAGMA encoding").getString(), encoding);
+            const std::string before = ReadBytes(file);
+            MainWindowModel window;
+            const auto opened = WorksheetDocument().WorksheetFile_Open(file, window);
+            const std::string outcome = opened.ok ? std::string("opened, ") +
+                                                        (ReadBytes(file) == before ? "unchanged" : "changed")
+                                                  : ::testing::PrintToString(opened.messages);
+            EXPECT_EQ(outcome, opened.ok ? c.outcome : ::testing::PrintToString(std::vector<std::string>{c.outcome}));
+            if (opened.ok) EXPECT_EQ(ItemsOf(window), (std::vector<std::string>{"Text", "Group"}));
+        }
+    }
 }
 
 // The first look at a schema parses no long statement of it: a view of a

@@ -1,0 +1,75 @@
+// How a table is told sound before it is read or carried: by SQLite's own
+// check of it, except where that check would compute a column of the file,
+// which SQLite's program for the check tells.
+
+#include <gtest/gtest.h>
+
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <sqlite3.h>
+
+#include <string>
+
+#include "document/DocumentTables.h"
+
+namespace {
+
+// The calls made of the function counted, of any connection.
+int calls = 0;
+
+void Counted(sqlite3_context* context, int /*arguments*/, sqlite3_value** values)
+{
+    ++calls;
+    sqlite3_result_value(context, values[0]);
+}
+
+// Whether SQLite's check of a table computes a column of the file is what
+// SQLite does: the reading of the check's program agrees with the calls the
+// check makes of a function that a generated column or a CHECK names, for
+// every shape of table, and for the check of the whole file. (A CHECK is
+// never evaluated: every connection to a document ignores them.)
+TEST(DocumentTablesTest, TheCheckComputesWhereSQLitesCheckCallsAColumnsFunction)
+{
+    struct Case {
+        const char* name;
+        std::string table;
+        // What SQLite 3.40 does.
+        bool computes;
+    };
+    const Case cases[] = {
+        {"plain", "CREATE TABLE T (k TEXT, v INTEGER NOT NULL)", false},
+        {"strict", "CREATE TABLE T (k TEXT, v INTEGER NOT NULL) STRICT", false},
+        {"without-rowid", "CREATE TABLE T (k TEXT PRIMARY KEY, v INTEGER) WITHOUT ROWID", false},
+        {"virtual", "CREATE TABLE T (k TEXT, v INTEGER, g AS (counted(v)))", false},
+        {"stored", "CREATE TABLE T (k TEXT, v INTEGER, g AS (counted(v)) STORED NOT NULL)", false},
+        {"virtual-without-rowid", "CREATE TABLE T (k TEXT PRIMARY KEY, v INTEGER, g AS (counted(v))) WITHOUT ROWID",
+         false},
+        {"virtual-rowid-named", "CREATE TABLE T (rowid, _rowid_, oid, k TEXT, v INTEGER, g AS (counted(v)))", false},
+        {"index-on-an-expression", "CREATE TABLE T (k TEXT, v INTEGER); CREATE INDEX I ON T (counted(v))", false},
+        {"check", "CREATE TABLE T (k TEXT, v INTEGER CHECK (counted(v) > 0))", false},
+        {"virtual-not-null", "CREATE TABLE T (k TEXT, v INTEGER, g AS (counted(v)) NOT NULL)", true},
+        {"virtual-strict", "CREATE TABLE T (k TEXT, v INTEGER, g INTEGER AS (counted(v))) STRICT", true},
+        {"virtual-not-null-without-rowid",
+         "CREATE TABLE T (k TEXT PRIMARY KEY, v INTEGER, g AS (counted(v)) NOT NULL) WITHOUT ROWID", true},
+        {"virtual-not-null-rowid-named",
+         "CREATE TABLE T (rowid, _rowid_, oid, k TEXT, v INTEGER, g AS (counted(v)) NOT NULL)", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SQLite::Database db(":memory:", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        ASSERT_EQ(sqlite3_create_function_v2(db.getHandle(), "counted", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                             &Counted, nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        db.exec("PRAGMA ignore_check_constraints = ON");
+        db.exec(c.table + "; INSERT INTO T (v, k) VALUES (1, 'a'), (2, 'b'), (3, 'c')");
+        for (const std::string table : {"T", ""}) {
+            SCOPED_TRACE(table.empty() ? "the whole file" : "the table");
+            const bool computes = DocumentTables::CheckComputes(db, "main", table);
+            calls = 0;
+            EXPECT_EQ(db.execAndGet("PRAGMA quick_check" + (table.empty() ? "" : "(" + table + ")")).getString(), "ok");
+            EXPECT_EQ(computes, calls > 0);
+            EXPECT_EQ(computes, c.computes);
+        }
+    }
+}
+
+}  // namespace
