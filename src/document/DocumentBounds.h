@@ -98,10 +98,10 @@ inline constexpr std::uint64_t SchemaStepsPerEntry = 8;
 inline constexpr std::uint64_t SchemaSpareSteps = 1000;
 // A first look at a schema parses no statement of it past this many bytes:
 // SQLite's own statements fit (it parses the schema's table from one of 71
-// bytes), and sums each entry's statement up to its first NUL byte in this
-// many steps (27 in 3.40).
+// bytes), and gives each entry's statement to be measured in this many
+// steps (3 in 3.40).
 inline constexpr int LookStatementBytes = 100;
-inline constexpr std::uint64_t LookStepsPerEntry = 56;
+inline constexpr std::uint64_t LookStepsPerEntry = 8;
 
 // A save's carrying of a later version's parts of the old file:
 // - the steps of SQLite's machine it takes in all: counting or moving a
