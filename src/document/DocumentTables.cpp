@@ -115,22 +115,6 @@ bool IsVirtual(SQLite::Database& db, std::string_view schema, const std::string&
     return result == SQLITE_ERROR;
 }
 
-std::optional<std::string> RowidName(SQLite::Database& db, std::string_view schema, const std::string& table,
-                                     const std::vector<StoredColumn>& present)
-{
-    const std::string schemaName(schema);
-    for (const char* rowid : {"rowid", "_rowid_", "oid"}) {
-        if (HasColumn(present, rowid)) continue;
-        // SQLite gives the row id by the name only of a table that has one.
-        const int result = sqlite3_table_column_metadata(db.getHandle(), schemaName.c_str(), table.c_str(), rowid,
-                                                         nullptr, nullptr, nullptr, nullptr, nullptr);
-        if (result == SQLITE_OK) return std::string(rowid);
-        if (result != SQLITE_ERROR) throw SQLite::Exception(db.getHandle(), result);
-        return std::nullopt;
-    }
-    return std::nullopt;
-}
-
 const std::vector<std::string_view> CheckInstructions = {
     "AddImm",    "Affinity", "Column",    "Concat",  "Expire",      "Goto",        "Halt",
     "IfNotZero", "IfPos",    "Init",      "Integer", "IntegrityCk", "IsNull",      "IsType",
@@ -149,6 +133,43 @@ bool CheckComputes(SQLite::Database& db, std::string_view schema, std::string_vi
 }
 
 namespace {
+
+// The name by which table of schema, whose columns are present, gives its
+// row id: one of SQLite's names for it that is no column's. Nothing for a
+// table without row ids (WITHOUT ROWID), or one whose columns take all the
+// names.
+std::optional<std::string> RowidName(SQLite::Database& db, std::string_view schema, const std::string& table,
+                                     const std::vector<StoredColumn>& present)
+{
+    const std::string schemaName(schema);
+    for (const char* rowid : {"rowid", "_rowid_", "oid"}) {
+        if (HasColumn(present, rowid)) continue;
+        // SQLite gives the row id by the name only of a table that has one.
+        const int result = sqlite3_table_column_metadata(db.getHandle(), schemaName.c_str(), table.c_str(), rowid,
+                                                         nullptr, nullptr, nullptr, nullptr, nullptr);
+        if (result == SQLITE_OK) return std::string(rowid);
+        if (result != SQLITE_ERROR) throw SQLite::Exception(db.getHandle(), result);
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// Whether the row ids of a table read in storage order rise, one after
+// another: a damaged tree that leads back to a page it has been through
+// gives rows again, which a row id no higher than the one before tells.
+class RisingRowids {
+public:
+    // false when id is no higher than the one before.
+    bool Next(std::int64_t id)
+    {
+        const bool rises = !last_ || id > *last_;
+        last_ = id;
+        return rises;
+    }
+
+private:
+    std::optional<std::int64_t> last_;
+};
 
 // The key columns of the primary key of table, a table without row ids, in
 // its order: each with its collation and whether it falls.
@@ -311,9 +332,9 @@ std::vector<StoredColumn> TableColumns(SQLite::Database& db, std::string_view ta
 }
 
 std::string SelectStatement(std::string_view table, std::span<const ColumnDefinition> wanted,
-                            const std::vector<StoredColumn>& present, std::string_view rowid)
+                            const std::vector<StoredColumn>& present)
 {
-    std::string names(rowid);
+    std::string names;
     for (const auto& column : wanted) {
         if (!HasColumn(present, column.name)) continue;
         if (!names.empty()) names += ", ";

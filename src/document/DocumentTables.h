@@ -93,32 +93,6 @@ bool IsTable(SQLite::Database& db, std::string_view schema, const std::string& t
 // SQLite::Exception.
 bool IsVirtual(SQLite::Database& db, std::string_view schema, const std::string& table);
 
-// The name by which table of schema, whose columns are present, gives its
-// row id: one of SQLite's names for it that is no column's. Nothing for a
-// table without row ids (WITHOUT ROWID), or one whose columns take all the
-// names. Read in storage order, a sound table gives rising row ids: a
-// damaged one whose tree leads back to a page it has been through gives
-// rows again, which a row id no higher than the one before tells. Throws
-// SQLite::Exception.
-std::optional<std::string> RowidName(SQLite::Database& db, std::string_view schema, const std::string& table,
-                                     const std::vector<StoredColumn>& present);
-
-// Whether the row ids of a table read in storage order rise, one after
-// another (RowidName).
-class RisingRowids {
-public:
-    // false when id is no higher than the one before.
-    bool Next(std::int64_t id)
-    {
-        const bool rises = !last_ || id > *last_;
-        last_ = id;
-        return rises;
-    }
-
-private:
-    std::optional<std::int64_t> last_;
-};
-
 // Whether SQLite's check of table in schema (of every table of schema where
 // table is empty) computes anything of the file as it runs: a generated
 // column (SQLite 3.40 computes a VIRTUAL one declared NOT NULL or of a
@@ -170,11 +144,10 @@ bool HasColumn(const Columns& columns, std::string_view name)
 }
 
 // "SELECT <columns> FROM <table> NOT INDEXED": the columns of wanted that
-// present holds, in wanted's order, read in the table's storage order;
-// before them the row id, when rowid names it (RowidName). Names and table
-// are the program's own, never outside text.
+// present holds, in wanted's order, read in the table's storage order.
+// Names and table are the program's own, never outside text.
 std::string SelectStatement(std::string_view table, std::span<const ColumnDefinition> wanted,
-                            const std::vector<StoredColumn>& present, std::string_view rowid = {});
+                            const std::vector<StoredColumn>& present);
 
 // A name as an SQL identifier, in double quotes: a table or column of the
 // file's own may be named anything, and its name is never read as SQL.
