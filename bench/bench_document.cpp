@@ -17,11 +17,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -35,6 +35,7 @@
 #include "model/KindKeys.h"
 #include "model/MainWindowModel.h"
 #include "model/RowTag.h"
+#include "support/CraftedFiles.h"
 
 namespace {
 
@@ -368,6 +369,35 @@ bool MakeCrafted(const std::string& file, int pageSize, const std::string& sql)
         db.exec(sql);
         return true;
     } catch (const SQLite::Exception& e) {
+        fprintf(stderr, "%s\n", e.what());
+        return false;
+    }
+}
+
+// A document of items text items of itemBytes letters each, saved at file.
+bool SaveTextItems(const std::string& file, int items, std::int64_t itemBytes)
+{
+    MainWindowModel window;
+    window.SetDefaultPageValues();
+    ListBox& list = window.LB_WorksheetItems;
+    for (int i = 0; i < items; ++i) {
+        list.AddRow("");
+        auto record = std::make_shared<LB_WorksheetItems_Row>();
+        record->Item = std::string(KindKeys::Text);
+        record->Item_1_Content = "<text>" + std::string(static_cast<std::size_t>(itemBytes), 'a') + "</text>";
+        SetRowRecord(list, list.LastIndex(), record);
+    }
+    return WorksheetDocument().SaveAs_WorksheetToFile(window, file).ok;
+}
+
+// Runs craft, which rewrites a file's bytes or its schema: false, and why on
+// the error output, where it fails.
+bool Crafted(const std::function<void()>& craft)
+{
+    try {
+        craft();
+        return true;
+    } catch (const std::exception& e) {
         fprintf(stderr, "%s\n", e.what());
         return false;
     }
@@ -1096,147 +1126,51 @@ const std::vector<RepeatedLeaf>& RepeatedLeaves()
     return documents;
 }
 
-std::uint32_t BigEndian32(const unsigned char* bytes)
-{
-    return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 | std::uint32_t{bytes[2]} << 8 | bytes[3];
-}
-
-void PutBigEndian(unsigned char* bytes, std::uint32_t value, int count)
-{
-    for (int i = count - 1; i >= 0; --i, value >>= 8) bytes[i] = static_cast<unsigned char>(value & 0xFF);
-}
-
-// SQLite's variable-length number, for values below 2^28.
-std::vector<unsigned char> Varint(std::uint32_t value)
-{
-    std::vector<unsigned char> bytes;
-    do {
-        bytes.insert(bytes.begin(), static_cast<unsigned char>((value & 0x7F) | (bytes.empty() ? 0 : 0x80)));
-        value >>= 7;
-    } while (value != 0);
-    return bytes;
-}
-
-// An interior page of a tree (kind 5 for a table's, 2 for one without row
-// ids) of pageBytes bytes: a header of 12 bytes (its kind, its number of
-// cells at offset 3, where its cells start at 5, its right child at 8), the
-// offsets of its cells, and each cell a child's page number and its key (a
-// row id, or a record of the integer 1).
-std::vector<unsigned char> InteriorPage(std::size_t pageBytes, bool rows, const std::vector<std::uint32_t>& children,
-                                        std::uint32_t right)
-{
-    std::vector<unsigned char> page(pageBytes, 0);
-    page[0] = rows ? 0x05 : 0x02;
-    PutBigEndian(&page[3], static_cast<std::uint32_t>(children.size()), 2);
-    PutBigEndian(&page[8], right, 4);
-    std::size_t content = pageBytes;
-    for (std::size_t i = 0; i < children.size(); ++i) {
-        std::vector<unsigned char> cell(4);
-        PutBigEndian(cell.data(), children[i], 4);
-        const std::vector<unsigned char> key = rows ? Varint(static_cast<std::uint32_t>(i + 2))
-                                                    : std::vector<unsigned char>{3, 2, 1, 1};
-        cell.insert(cell.end(), key.begin(), key.end());
-        content -= cell.size();
-        std::copy(cell.begin(), cell.end(), page.begin() + static_cast<std::ptrdiff_t>(content));
-        PutBigEndian(&page[12 + 2 * i], static_cast<std::uint32_t>(content), 2);
-    }
-    PutBigEndian(&page[5], static_cast<std::uint32_t>(content), 2);
-    return page;
-}
-
-// Rewrites the root page root of a table in the file as an interior page
-// whose pointers cells and right child all point to one leaf: the root's
+// Rewrites the root page of table in the file as an interior page whose
+// pointers branches and right-most one all lead to one leaf: the root's
 // first child, or, where the root is itself the leaf, a copy of it added at
 // the end of the file. Or, where sharedRows is given, makes the table's
-// rows that many records of its first row's value, each on a leaf of its
-// own (a value of megabytes leaves room for no other), all pointing to
-// that value's pages, under a root that points to each leaf.
-bool RewriteTree(const std::string& file, std::uint32_t root, std::size_t pageBytes, int pointers, int sharedRows)
+// rows that many records of its only row's value, each on a leaf of its
+// own (a value of megabytes leaves room for no other), all leading to
+// that value's pages, under a root that leads to each leaf.
+void RewriteTree(const std::string& file, const std::string& table, int pointers, int sharedRows)
 {
-    std::vector<unsigned char> bytes;
-    {
-        std::ifstream in(file, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    const std::size_t pages = bytes.size() / pageBytes;
-    if (root < 2 || root > pages) return false;
-    const std::size_t at = (root - 1) * pageBytes;
-    const unsigned char kind = bytes[at];
+    const Tree tree = TreeOf(file, table);
+    const auto pageBytes = static_cast<std::size_t>(tree.pageSize);
+    std::string bytes = ReadBytes(file);
+    const std::size_t at = tree.Start();
+    const auto kind = static_cast<unsigned char>(bytes.at(at));
     const bool rows = kind == 0x0D || kind == 0x05;
     std::vector<std::uint32_t> children;
     if (sharedRows > 0) {
-        if (kind != 0x0D) return false;
-        // The root's first cell: its payload's size, its row id, then what of
-        // it the page holds and the number of the first page of the rest.
-        const std::size_t cell = at + (std::size_t{bytes[at + 8]} << 8 | bytes[at + 9]);
-        std::size_t after = cell;
-        while (bytes[after] & 0x80) ++after;
-        ++after;
-        const std::vector<unsigned char> payload(bytes.begin() + static_cast<std::ptrdiff_t>(cell),
-                                                 bytes.begin() + static_cast<std::ptrdiff_t>(after));
-        std::size_t rest = after;
-        while (bytes[rest] & 0x80) ++rest;
-        ++rest;
-        const std::size_t end = at + pageBytes;
-        const std::vector<unsigned char> local(bytes.begin() + static_cast<std::ptrdiff_t>(rest),
-                                               bytes.begin() + static_cast<std::ptrdiff_t>(end));
-        for (int row = 0; row < sharedRows; ++row) {
-            std::vector<unsigned char> leaf(pageBytes, 0);
-            std::vector<unsigned char> record = payload;
-            const std::vector<unsigned char> rowid = Varint(static_cast<std::uint32_t>(row + 1));
-            record.insert(record.end(), rowid.begin(), rowid.end());
-            record.insert(record.end(), local.begin(), local.end());
-            const std::size_t start = pageBytes - record.size();
-            if (start < 12) return false;
-            leaf[0] = 0x0D;
-            PutBigEndian(&leaf[3], 1, 2);
-            PutBigEndian(&leaf[5], static_cast<std::uint32_t>(start), 2);
-            PutBigEndian(&leaf[8], static_cast<std::uint32_t>(start), 2);
-            std::copy(record.begin(), record.end(), leaf.begin() + static_cast<std::ptrdiff_t>(start));
+        const OnlyCell cell = OnlyCellOf(file, table);
+        for (int row = 1; row <= sharedRows; ++row) {
             children.push_back(static_cast<std::uint32_t>(bytes.size() / pageBytes + 1));
-            bytes.insert(bytes.end(), leaf.begin(), leaf.end());
+            bytes += LeafPage(tree.pageSize,
+                              {Varint(cell.payload) + Varint(static_cast<std::uint64_t>(row)) + cell.rest});
         }
-        const std::uint32_t right = children.back();
-        children.pop_back();
-        const std::vector<unsigned char> page = InteriorPage(pageBytes, true, children, right);
-        std::copy(page.begin(), page.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+    } else if (kind == 0x0D || kind == 0x0A) {
+        children.assign(static_cast<std::size_t>(pointers) + 1,
+                        static_cast<std::uint32_t>(bytes.size() / pageBytes + 1));
+        bytes += bytes.substr(at, pageBytes);
+    } else if (kind == 0x05 || kind == 0x02) {
+        children.assign(static_cast<std::size_t>(pointers) + 1, Get(bytes, at + Get(bytes, at + 12, 2), 4));
     } else {
-        std::uint32_t leaf = 0;
-        if (kind == 0x0D || kind == 0x0A) {
-            bytes.insert(bytes.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at),
-                         bytes.begin() + static_cast<std::ptrdiff_t>(at + pageBytes));
-            leaf = static_cast<std::uint32_t>(pages + 1);
-        } else if (kind == 0x05 || kind == 0x02) {
-            const std::size_t firstCell = std::size_t{bytes[at + 12]} << 8 | bytes[at + 13];
-            leaf = BigEndian32(&bytes[at + firstCell]);
-        } else {
-            return false;
-        }
-        const std::vector<unsigned char> page = InteriorPage(
-            pageBytes, rows, std::vector<std::uint32_t>(static_cast<std::size_t>(pointers), leaf), leaf);
-        std::copy(page.begin(), page.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+        throw std::runtime_error("the root of " + table + " is no page of a tree");
     }
+    // Each branch with its key: a row id, or a record of the integer 1.
+    std::vector<std::string> branches;
+    for (std::size_t i = 0; i + 1 < children.size(); ++i)
+        branches.push_back(Branch(children[i], rows ? Varint(i + 2) : std::string("\x03\x02\x01\x01", 4)));
+    bytes.replace(at, pageBytes, TreePage(tree.pageSize, rows ? 0x05 : 0x02, branches, children.back()));
     // The file's size in pages, in its header.
-    PutBigEndian(&bytes[28], static_cast<std::uint32_t>(bytes.size() / pageBytes), 4);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
+    Put(bytes, 28, bytes.size() / pageBytes, 4);
+    WriteBytes(file, bytes);
 }
 
 bool MakeRepeatedLeaf(const std::string& file, const RepeatedLeaf& damaged)
 {
-    MainWindowModel window;
-    window.SetDefaultPageValues();
-    ListBox& list = window.LB_WorksheetItems;
-    for (int i = 0; i < damaged.items; ++i) {
-        list.AddRow("");
-        auto record = std::make_shared<LB_WorksheetItems_Row>();
-        record->Item = std::string(KindKeys::Text);
-        record->Item_1_Content = "<text>" + std::string(static_cast<std::size_t>(damaged.itemBytes), 'a') + "</text>";
-        SetRowRecord(list, list.LastIndex(), record);
-    }
-    if (!WorksheetDocument().SaveAs_WorksheetToFile(window, file).ok) return false;
-    std::int64_t root = 0;
+    if (!SaveTextItems(file, damaged.items, damaged.itemBytes)) return false;
     try {
         SQLite::Database db(file, SQLite::OPEN_READWRITE);
         switch (damaged.later) {
@@ -1255,12 +1189,11 @@ bool MakeRepeatedLeaf(const std::string& file, const RepeatedLeaf& damaged)
         }
         }
         db.exec("PRAGMA journal_mode = DELETE; PRAGMA page_size = " + std::to_string(damaged.pageBytes) + "; VACUUM");
-        root = db.execAndGet("SELECT rootpage FROM sqlite_schema WHERE name = 'Data'").getInt64();
     } catch (const SQLite::Exception& e) {
         fprintf(stderr, "%s\n", e.what());
         return false;
     }
-    return RewriteTree(file, static_cast<std::uint32_t>(root), damaged.pageBytes, damaged.pointers, damaged.sharedRows);
+    return Crafted([&] { RewriteTree(file, "Data", damaged.pointers, damaged.sharedRows); });
 }
 
 void BM_OpenAndSaveRepeatedLeaf(benchmark::State& state)

@@ -109,20 +109,42 @@ inline void AddSparseTail(const std::string& file, std::uint64_t bytes)
     std::filesystem::resize_file(file, std::filesystem::file_size(file) + bytes);
 }
 
-// A leaf page of a table's tree holding cells, each whole.
-inline std::string LeafPage(std::int64_t pageSize, const std::vector<std::string>& cells)
+// A page of a table's tree holding cells, each whole, after a header of
+// its kind: a leaf of rows (0x0D), or an interior page (0x05 for rows, 0x02
+// for keys) whose cells are branches and right its right-most one.
+inline std::string TreePage(std::int64_t pageSize, unsigned char kind, const std::vector<std::string>& cells,
+                            std::uint32_t right = 0)
 {
+    const bool interior = kind == 0x05 || kind == 0x02;
+    const std::size_t header = interior ? 12 : 8;
     std::string page(static_cast<std::size_t>(pageSize), '\0');
-    page[0] = 0x0D;
+    page[0] = static_cast<char>(kind);
     Put(page, 3, cells.size(), 2);
+    if (interior) Put(page, 8, right, 4);
     std::size_t end = page.size();
     for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (end < header + 2 * cells.size() + cells[i].size())
+            throw std::runtime_error("the cells fill more than a page");
         end -= cells[i].size();
         page.replace(end, cells[i].size(), cells[i]);
-        Put(page, 8 + 2 * i, end, 2);
+        Put(page, header + 2 * i, end, 2);
     }
     Put(page, 5, end, 2);
     return page;
+}
+
+inline std::string LeafPage(std::int64_t pageSize, const std::vector<std::string>& cells)
+{
+    return TreePage(pageSize, 0x0D, cells);
+}
+
+// A branch of an interior page: the page it leads to, and its key (a row
+// id, or a record).
+inline std::string Branch(std::uint32_t page, const std::string& key)
+{
+    std::string branch(4, '\0');
+    Put(branch, 0, page, 4);
+    return branch + key;
 }
 
 // The bytes of a record of payload bytes that SQLite keeps on a leaf page of
