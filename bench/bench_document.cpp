@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "document/DocumentFields.h"
+#include "document/DocumentFileSystem.h"
 #include "document/DocumentFormat.h"
 #include "document/WorksheetDocument.h"
 #include "kinds/GenerateTasks.h"
@@ -183,17 +184,26 @@ void BM_BareSqliteRead250(benchmark::State& state)
 }
 BENCHMARK(BM_BareSqliteRead250)->Unit(benchmark::kMillisecond);
 
-// The least an opening must do: every cell of both tables stepped through
-// SQLite's C interface and its text looked at (summed) where SQLite holds
-// it, never copied, on a connection set up as the program's (read-only, no mutex, a
-// few pages of cache, since the rows are read once). An opening is measured
-// against this. Returns the sum of the texts' bytes, or nothing when SQLite
-// failed.
+// The least an opening must do, reading a file from elsewhere as SQLite
+// advises: SQLite's check of the whole file (quick_check), then every cell
+// of both tables stepped through SQLite's C interface and its text looked
+// at (summed) where SQLite holds it, never copied, on a connection set up
+// as the program's reading one (read-only, no mutex, through the program's
+// file system, a damaged page found as it is read) but with SQLite's
+// default cache. An opening is measured against this. Returns the sum of
+// the texts' bytes, or nothing when SQLite failed or found the file
+// damaged.
 [[gnu::noinline]] std::optional<std::uint64_t> LeastRead(const std::string& file, const std::string (&queries)[2])
 {
+    DocumentFileSystem::Install();
     sqlite3* db = nullptr;
     bool ok = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK &&
-              sqlite3_exec(db, "PRAGMA cache_size=16", nullptr, nullptr, nullptr) == SQLITE_OK;
+              sqlite3_exec(db, "PRAGMA cell_size_check=ON", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_stmt* check = nullptr;
+    ok = ok && sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK &&
+         sqlite3_step(check) == SQLITE_ROW && sqlite3_column_text(check, 0) &&
+         strcmp(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok") == 0;
+    sqlite3_finalize(check);
     std::uint64_t sum = 0;
     for (const std::string& query : queries) {
         sqlite3_stmt* statement = nullptr;
@@ -219,11 +229,9 @@ BENCHMARK(BM_BareSqliteRead250)->Unit(benchmark::kMillisecond);
     return sum;
 }
 
-void BM_LeastSqliteRead250(benchmark::State& state)
+// Least readings of the document at file.
+void LeastOpening(benchmark::State& state, const std::string& file)
 {
-    Folder folder;
-    const std::string file = (folder.path / "Worksheet.klvn").string();
-    if (!SaveFullWorksheet(file, state)) return;
     const auto everyColumn = [](std::span<const ColumnDefinition> columns) {
         std::string list;
         for (const auto& column : columns) list.append(list.empty() ? "" : ", ").append(column.name);
@@ -239,6 +247,13 @@ void BM_LeastSqliteRead250(benchmark::State& state)
         benchmark::DoNotOptimize(sum);
     }
     CountFaults(state, faults);
+}
+
+void BM_LeastSqliteRead250(benchmark::State& state)
+{
+    Folder folder;
+    const std::string file = (folder.path / "Worksheet.klvn").string();
+    if (SaveFullWorksheet(file, state)) LeastOpening(state, file);
 }
 BENCHMARK(BM_LeastSqliteRead250)->Unit(benchmark::kMillisecond);
 
@@ -619,6 +634,16 @@ void BM_OpenPlain16MB(benchmark::State& state)
     OpenMade(state, SavePlainDocument, true);
 }
 BENCHMARK(BM_OpenPlain16MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The least opening of the same document (BM_LeastSqliteRead250's).
+void BM_LeastSqliteRead16MB(benchmark::State& state)
+{
+    Folder folder;
+    const std::string file = (folder.path / "Worksheet.klvn").string();
+    if (SavePlainDocument(file)) LeastOpening(state, file);
+    else state.SkipWithError("save failed");
+}
+BENCHMARK(BM_LeastSqliteRead16MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_OpenSchema(benchmark::State& state)
 {
