@@ -8,6 +8,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -1230,5 +1231,285 @@ void BM_OpenAndSaveRepeatedLeaf(benchmark::State& state)
         damaged.tailBytes);
 }
 BENCHMARK(BM_OpenAndSaveRepeatedLeaf)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+// Documents whose cost follows what their header and their size claim,
+// not the data they hold: a sparse tail of 64 GB (no room on a disk,
+// nothing in an archive) after damage that a reading meets again and again
+// for as long as its bounds allow. Rows that share one value of 7 MB, under
+// each header that has SQLite count the tail as pages; a schema whose tree
+// leads back to a view of 10 MB again and again; and a later table whose
+// rows share one value, opened and saved, with and without the tail. Each
+// is made once a run. Each reports the bytes read of it, the peak memory,
+// its size on the disk and as it claims, and whether it opened: where the
+// bounds follow the bytes of data alone, each is refused (or the later
+// table left out) at once.
+
+// The tail; tools/bench-smoke.sh asks for a short one (KALVON_BENCH_SHORT),
+// as the full one costs minutes where the bounds follow it.
+std::uint64_t TailBytes()
+{
+    return getenv("KALVON_BENCH_SHORT") ? std::uint64_t{32} << 20 : std::uint64_t{64} << 30;
+}
+
+// Whether files in folder keep holes: where they do not, a tail would be
+// written out whole.
+bool KeepsHoles(const std::filesystem::path& folder)
+{
+    const std::string probe = (folder / "probe").string();
+    WriteBytes(probe, "probe");
+    AddSparseTail(probe, std::uint64_t{64} << 20);
+    struct stat status {};
+    const bool kept = stat(probe.c_str(), &status) == 0 && status.st_blocks * 512 < (1 << 20);
+    std::filesystem::remove(probe);
+    return kept;
+}
+
+// How a header has SQLite count a sparse tail as pages: the version that
+// last wrote the file is not the one its count was written by, so the count
+// is not taken and the file's size is; there is no count; or the count
+// takes in the tail.
+enum class TailCount { OtherVersion, NoCount, Counted };
+
+// Sets the header of the database file so that SQLite counts a tail of
+// tailBytes as pages, as count says.
+void CountTail(const std::string& file, TailCount count, std::uint64_t tailBytes)
+{
+    std::string bytes = ReadBytes(file);
+    const std::uint64_t pageSize = PageSizeOf(bytes);
+    const std::uint64_t pages = bytes.size() / pageSize;
+    switch (count) {
+    case TailCount::OtherVersion: SetPageCount(bytes, pages, false); break;
+    case TailCount::NoCount: SetPageCount(bytes, 0, true); break;
+    case TailCount::Counted: SetPageCount(bytes, pages + tailBytes / pageSize, true); break;
+    }
+    WritePage(file, 1, static_cast<std::int64_t>(pageSize), bytes.substr(0, 100));
+}
+
+// Makes the document at file by make, with a value of valueBytes in the
+// only row of table, then again with the value grown by as little as has
+// SQLite keep the least of the row on the table's leaf: as many copies of
+// the row as can be are then on a leaf.
+void MakeLeastLocal(const std::string& file, const std::string& table, std::int64_t valueBytes,
+                    const std::function<bool(const std::string& file, std::int64_t valueBytes)>& make)
+{
+    for (int made = 0; made < 3; ++made) {
+        std::filesystem::remove(file);
+        if (!make(file, valueBytes)) throw std::runtime_error("the document could not be saved");
+        const std::int64_t pageSize = TreeOf(file, table).pageSize;
+        const std::uint64_t payload = OnlyCellOf(file, table).payload;
+        std::uint64_t grown = payload;
+        while (LocalBytes(grown, pageSize) != LeastLocalBytes(pageSize)) ++grown;
+        if (grown == payload) return;
+        valueBytes += static_cast<std::int64_t>(grown - payload);
+    }
+    throw std::runtime_error("no value of " + table + " keeps the least on its leaf");
+}
+
+// Throws unless SQLite gives rows rows of table: the crafting took.
+void ExpectRows(const std::string& file, const std::string& table, std::int64_t rows)
+{
+    SQLite::Database db(file);
+    if (db.execAndGet("SELECT count(*) FROM " + table).getInt64() != rows)
+        throw std::runtime_error(table + " does not give the rows crafted");
+}
+
+// What the steps of a benchmark took: the most memory beyond what the
+// process held before each, and the bytes read of documents.
+struct Cost {
+    std::int64_t peak = 0;
+    std::uint64_t read = 0;
+};
+
+// Runs step, adding what it took to cost; the measuring itself is not timed.
+void Measure(benchmark::State& state, Cost& cost, const std::function<void()>& step)
+{
+    state.PauseTiming();
+    const std::int64_t before = ResetPeakMemory();
+    const std::uint64_t read = DocumentFileSystem::BytesRead();
+    state.ResumeTiming();
+    step();
+    state.PauseTiming();
+    cost.peak = std::max(cost.peak, MemoryStatus("VmHWM") - before);
+    cost.read += DocumentFileSystem::BytesRead() - read;
+    state.ResumeTiming();
+}
+
+// What the steps took, as counters: the bytes read, each iteration's.
+void CountCost(benchmark::State& state, const Cost& cost)
+{
+    state.counters["peak MB"] = static_cast<double>(cost.peak) / (1 << 20);
+    state.counters["read MB"] = benchmark::Counter(static_cast<double>(cost.read) / (1 << 20),
+                                                   benchmark::Counter::kAvgIterations);
+}
+
+// The file's size on the disk and as it claims, as counters.
+void CountSizes(benchmark::State& state, const std::string& file)
+{
+    struct stat status {};
+    if (stat(file.c_str(), &status) != 0) return;
+    state.counters["disk MB"] = static_cast<double>(status.st_blocks) * 512 / (1 << 20);
+    state.counters["size GB"] = static_cast<double>(status.st_size) / (1 << 30);
+}
+
+// Makes the document at file by make, then gives it a tail counted as count
+// says: false, with the benchmark marked, where it cannot.
+bool MakeTailed(benchmark::State& state, const std::string& file, const std::function<void()>& make, TailCount count)
+{
+    if (!KeepsHoles(std::filesystem::path(file).parent_path())) {
+        state.SkipWithError("the file system keeps no holes: the tail would be written out");
+        return false;
+    }
+    if (Crafted([&] {
+            make();
+            CountTail(file, count, TailBytes());
+            AddSparseTail(file, TailBytes());
+        }))
+        return true;
+    state.SkipWithError("the document could not be made");
+    return false;
+}
+
+// Opens the document at file in a new window each time: until the window
+// could show it, or until it is refused.
+void OpenCrafted(benchmark::State& state, const std::string& file)
+{
+    Cost cost;
+    bool opened = false;
+    for (auto _ : state) {
+        Measure(state, cost, [&] {
+            MainWindowModel window;
+            opened = WorksheetDocument().WorksheetFile_Open(file, window).ok;
+        });
+    }
+    CountCost(state, cost);
+    CountSizes(state, file);
+    state.counters["opened"] = opened ? 1 : 0;
+}
+
+// A document of one text of about 7 MB in pages of 64 KB, whose row is
+// made 400 rows of rising row ids that all lead to the text's pages, seven
+// to a leaf: SQLite's check of Data finds the pages reached again.
+void MakeSharedRows(const std::string& file)
+{
+    MakeLeastLocal(file, "Data", 7 << 20, [](const std::string& made, std::int64_t textBytes) {
+        if (!SaveTextItems(made, 1, textBytes)) return false;
+        SQLite::Database(made, SQLite::OPEN_READWRITE).exec("PRAGMA page_size = 65536; VACUUM");
+        return true;
+    });
+    ShareOneValue(file, "Data", 400);
+    ExpectRows(file, "Data", 400);
+}
+
+void BM_OpenSharedRowsTail(benchmark::State& state)
+{
+    struct Header {
+        const char* name;
+        TailCount count;
+    };
+    static const Header headers[] = {
+        {"count of another version", TailCount::OtherVersion},
+        {"no count", TailCount::NoCount},
+        {"count of the tail", TailCount::Counted},
+    };
+    const Header& header = headers[state.range(0)];
+    state.SetLabel(std::string("400 rows sharing one value of 7 MB, sparse tail, ") + header.name);
+    Folder folder;
+    const std::string file = (folder.path / "Worksheet.klvn").string();
+    const auto make = [&] { MakeSharedRows(file); };
+    if (MakeTailed(state, file, make, header.count)) OpenCrafted(state, file);
+}
+BENCHMARK(BM_OpenSharedRowsTail)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// A document with a view of 10 MB whose schema's root leads to the leaf of
+// the view's entry as many times as fit (569), and a header that counts the
+// sparse tail: SQLite reads the view at every visit.
+void BM_OpenSchemaLeadingBackTail(benchmark::State& state)
+{
+    state.SetLabel("schema leading back to a view of 10 MB 569 times, sparse tail counted");
+    Folder folder;
+    const std::string file = (folder.path / "Worksheet.klvn").string();
+    const auto make = [&] {
+        if (!MakeCrafted(file, 4096, "CREATE VIEW v AS SELECT 1"))
+            throw std::runtime_error("the document could not be saved");
+        RewriteSchemaEntry(file, "v", "sql", "CREATE VIEW v AS SELECT '" + std::string(10 << 20, 'v') + "'");
+        RepeatSchemaLeaf(file);
+    };
+    if (MakeTailed(state, file, make, TailCount::Counted)) OpenCrafted(state, file);
+}
+BENCHMARK(BM_OpenSchemaLeadingBackTail)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// A small document to which a later version added a table of one value of
+// 200 KB, whose row is made 10 rows that all lead to the value's pages, and
+// once with a header that counts a sparse tail: opened, then saved, each
+// time over a fresh copy. The save carries the table, or leaves it out and
+// says so.
+void BM_OpenAndSaveLaterSharedRows(benchmark::State& state)
+{
+    const bool tailed = state.range(0) == 1;
+    state.SetLabel(std::string("later table of 10 rows sharing one value of 200 KB") +
+                   (tailed ? ", sparse tail counted" : ""));
+    Folder folder;
+    const std::string original = (folder.path / "Original.klvn").string();
+    const std::string file = (folder.path / "Worksheet.klvn").string();
+    const auto make = [&] {
+        MakeLeastLocal(original, "Later", 200'000, [](const std::string& made, std::int64_t valueBytes) {
+            return MakeCrafted(
+                made, 4096,
+                "CREATE TABLE Later (v BLOB); INSERT INTO Later VALUES (zeroblob(" + std::to_string(valueBytes) + "))");
+        });
+        ShareOneValue(original, "Later", 10);
+        ExpectRows(original, "Later", 10);
+        // The tail is added to each copy: copying it would write it out.
+        if (tailed) CountTail(original, TailCount::Counted, TailBytes());
+    };
+    if (tailed && !KeepsHoles(folder.path)) {
+        state.SkipWithError("the file system keeps no holes: the tail would be written out");
+        return;
+    }
+    if (!Crafted(make)) {
+        state.SkipWithError("the document could not be made");
+        return;
+    }
+    Cost cost;
+    bool opened = false;
+    bool saved = false;
+    bool leftOut = false;
+    std::uint64_t written = 0;
+    double openSeconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::copy_file(original, file, std::filesystem::copy_options::overwrite_existing);
+        if (tailed) AddSparseTail(file, TailBytes());
+        CountSizes(state, file);
+        state.ResumeTiming();
+        Measure(state, cost, [&] {
+            const auto start = std::chrono::steady_clock::now();
+            MainWindowModel window;
+            WorksheetDocument document;
+            opened = document.WorksheetFile_Open(file, window).ok;
+            openSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            if (!opened) return;
+            window.ContentsChanged = true;
+            const DocumentResult result = document.Save_WorksheetToFile(window);
+            saved = result.ok;
+            leftOut = std::any_of(result.messages.begin(), result.messages.end(), [](const std::string& message) {
+                return message.rfind("The document was saved, but", 0) == 0 &&
+                       message.find("Later") != std::string::npos;
+            });
+        });
+        state.PauseTiming();
+        written = saved ? std::filesystem::file_size(file) : 0;
+        // A save over the tail may write gigabytes.
+        std::filesystem::remove(file);
+        state.ResumeTiming();
+    }
+    CountCost(state, cost);
+    state.counters["open ms"] = openSeconds * 1000;
+    state.counters["written MB"] = static_cast<double>(written) / (1 << 20);
+    state.counters["opened"] = opened ? 1 : 0;
+    state.counters["saved"] = saved ? 1 : 0;
+    state.counters["left out"] = leftOut ? 1 : 0;
+}
+BENCHMARK(BM_OpenAndSaveLaterSharedRows)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace

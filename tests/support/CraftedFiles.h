@@ -57,6 +57,13 @@ inline std::uint32_t Get(const std::string& bytes, std::size_t at, int size)
     return value;
 }
 
+// The page size that a database file's header gives.
+inline std::size_t PageSizeOf(const std::string& bytes)
+{
+    const std::uint32_t size = Get(bytes, 16, 2);
+    return size == 1 ? 65536 : size;
+}
+
 inline void Put(std::string& bytes, std::size_t at, std::uint64_t value, int size)
 {
     for (int i = 0; i < size; ++i) bytes.at(at + i) = static_cast<char>(value >> (8 * (size - 1 - i)));
@@ -109,6 +116,15 @@ inline void AddSparseTail(const std::string& file, std::uint64_t bytes)
     std::filesystem::resize_file(file, std::filesystem::file_size(file) + bytes);
 }
 
+// Sets the count of pages in a database file's header. SQLite takes it only
+// where the number of the version that last wrote the file (at 92) matches
+// the file's change counter (at 24); else it counts the file's size.
+inline void SetPageCount(std::string& bytes, std::uint64_t pages, bool taken)
+{
+    Put(bytes, 28, pages, 4);
+    Put(bytes, 92, Get(bytes, 24, 4) + (taken ? 0 : 1), 4);
+}
+
 // A page of a table's tree holding cells, each whole, after a header of
 // its kind: a leaf of rows (0x0D), or an interior page (0x05 for rows, 0x02
 // for keys) whose cells are branches and right its right-most one.
@@ -147,6 +163,13 @@ inline std::string Branch(std::uint32_t page, const std::string& key)
     return branch + key;
 }
 
+// The least bytes of a record that SQLite keeps on a leaf page of a table
+// of pageSize bytes, where the record goes on over pages of its own.
+inline std::uint64_t LeastLocalBytes(std::int64_t pageSize)
+{
+    return (static_cast<std::uint64_t>(pageSize) - 12) * 32 / 255 - 23;
+}
+
 // The bytes of a record of payload bytes that SQLite keeps on a leaf page of
 // a table of pageSize bytes, the rest going to pages of their own: SQLite's
 // own rule.
@@ -155,7 +178,7 @@ inline std::size_t LocalBytes(std::uint64_t payload, std::int64_t pageSize)
     const auto usable = static_cast<std::uint64_t>(pageSize);
     const std::uint64_t most = usable - 35;
     if (payload <= most) return payload;
-    const std::uint64_t least = (usable - 12) * 32 / 255 - 23;
+    const std::uint64_t least = LeastLocalBytes(pageSize);
     const std::uint64_t local = least + (payload - least) % (usable - 4);
     return local <= most ? local : least;
 }
@@ -184,6 +207,48 @@ inline OnlyCell OnlyCellOf(const std::string& file, const std::string& table)
     return cell;
 }
 
+// Rewrites table, whose root is a leaf of one record, into rows records of
+// row ids 1 to rows, each a copy of that record: where it goes on over
+// pages of its own, all lead to the same pages. The root holds them where
+// they fit; else they fill leaves added at the file's end, and the root
+// becomes an interior page that leads to each. The header counts the pages.
+inline void ShareOneValue(const std::string& file, const std::string& table, std::uint64_t rows)
+{
+    const Tree tree = TreeOf(file, table);
+    const OnlyCell cell = OnlyCellOf(file, table);
+    std::string bytes = ReadBytes(file);
+    const auto pageSize = static_cast<std::size_t>(tree.pageSize);
+    if (bytes.size() % pageSize != 0) throw std::runtime_error("the file is no whole number of pages");
+    std::vector<std::vector<std::string>> leaves(1);
+    std::size_t used = 8;
+    for (std::uint64_t rowid = 1; rowid <= rows; ++rowid) {
+        std::string next = Varint(cell.payload) + Varint(rowid) + cell.rest;
+        // A cell and its offset.
+        if (used + next.size() + 2 > pageSize) {
+            leaves.emplace_back();
+            used = 8;
+        }
+        used += next.size() + 2;
+        leaves.back().push_back(std::move(next));
+    }
+    std::string root = LeafPage(tree.pageSize, leaves.front());
+    if (leaves.size() > 1) {
+        std::vector<std::string> branches;
+        std::uint64_t last = 0;
+        for (const std::vector<std::string>& leaf : leaves) {
+            last += leaf.size();
+            branches.push_back(Branch(static_cast<std::uint32_t>(bytes.size() / pageSize + 1), Varint(last)));
+            bytes += LeafPage(tree.pageSize, leaf);
+        }
+        const std::uint32_t right = Get(branches.back(), 0, 4);
+        branches.pop_back();
+        root = TreePage(tree.pageSize, 0x05, branches, right);
+    }
+    bytes.replace(tree.Start(), pageSize, root);
+    Put(bytes, 28, bytes.size() / pageSize, 4);
+    WriteBytes(file, bytes);
+}
+
 // Rewrites the table of file's schema, whose root (page 1, after the
 // file's header) is a leaf, into a tree whose root leads as many times as
 // fit to one leaf: page 1's cells, on a page added at the file's end.
@@ -191,8 +256,7 @@ inline void RepeatSchemaLeaf(const std::string& file)
 {
     constexpr std::size_t Header = 100;
     std::string bytes = ReadBytes(file);
-    const std::uint32_t size = Get(bytes, 16, 2);
-    const std::size_t pageSize = size == 1 ? 65536 : size;
+    const std::size_t pageSize = PageSizeOf(bytes);
     if (bytes.at(Header) != 0x0D) throw std::runtime_error("the schema's root is no leaf");
     if (bytes.size() % pageSize != 0) throw std::runtime_error("the file is no whole number of pages");
     // The leaf: page 1 with its page header and cell pointers where every
