@@ -8,6 +8,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,15 +18,16 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "document/DocumentFields.h"
+#include "document/DocumentFileSystem.h"
 #include "document/DocumentFormat.h"
 #include "document/WorksheetDocument.h"
 #include "kinds/GenerateTasks.h"
@@ -35,6 +37,7 @@
 #include "model/KindKeys.h"
 #include "model/MainWindowModel.h"
 #include "model/RowTag.h"
+#include "support/CraftedFiles.h"
 
 namespace {
 
@@ -182,17 +185,26 @@ void BM_BareSqliteRead250(benchmark::State& state)
 }
 BENCHMARK(BM_BareSqliteRead250)->Unit(benchmark::kMillisecond);
 
-// The least an opening must do: every cell of both tables stepped through
-// SQLite's C interface and its text looked at (summed) where SQLite holds
-// it, never copied, on a connection set up as the program's (read-only, no mutex, a
-// few pages of cache, since the rows are read once). An opening is measured
-// against this. Returns the sum of the texts' bytes, or nothing when SQLite
-// failed.
+// The least an opening must do, reading a file from elsewhere as SQLite
+// advises: SQLite's check of the whole file (quick_check), then every cell
+// of both tables stepped through SQLite's C interface and its text looked
+// at (summed) where SQLite holds it, never copied, on a connection set up
+// as the program's reading one (read-only, no mutex, through the program's
+// file system, a damaged page found as it is read) but with SQLite's
+// default cache. An opening is measured against this. Returns the sum of
+// the texts' bytes, or nothing when SQLite failed or found the file
+// damaged.
 [[gnu::noinline]] std::optional<std::uint64_t> LeastRead(const std::string& file, const std::string (&queries)[2])
 {
+    DocumentFileSystem::Install();
     sqlite3* db = nullptr;
     bool ok = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK &&
-              sqlite3_exec(db, "PRAGMA cache_size=16", nullptr, nullptr, nullptr) == SQLITE_OK;
+              sqlite3_exec(db, "PRAGMA cell_size_check=ON", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_stmt* check = nullptr;
+    ok = ok && sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK &&
+         sqlite3_step(check) == SQLITE_ROW && sqlite3_column_text(check, 0) &&
+         strcmp(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok") == 0;
+    sqlite3_finalize(check);
     std::uint64_t sum = 0;
     for (const std::string& query : queries) {
         sqlite3_stmt* statement = nullptr;
@@ -218,11 +230,9 @@ BENCHMARK(BM_BareSqliteRead250)->Unit(benchmark::kMillisecond);
     return sum;
 }
 
-void BM_LeastSqliteRead250(benchmark::State& state)
+// Least readings of the document at file.
+void LeastOpening(benchmark::State& state, const std::string& file)
 {
-    Folder folder;
-    const std::string file = (folder.path / "Worksheet.klvn").string();
-    if (!SaveFullWorksheet(file, state)) return;
     const auto everyColumn = [](std::span<const ColumnDefinition> columns) {
         std::string list;
         for (const auto& column : columns) list.append(list.empty() ? "" : ", ").append(column.name);
@@ -238,6 +248,13 @@ void BM_LeastSqliteRead250(benchmark::State& state)
         benchmark::DoNotOptimize(sum);
     }
     CountFaults(state, faults);
+}
+
+void BM_LeastSqliteRead250(benchmark::State& state)
+{
+    Folder folder;
+    const std::string file = (folder.path / "Worksheet.klvn").string();
+    if (SaveFullWorksheet(file, state)) LeastOpening(state, file);
 }
 BENCHMARK(BM_LeastSqliteRead250)->Unit(benchmark::kMillisecond);
 
@@ -368,6 +385,35 @@ bool MakeCrafted(const std::string& file, int pageSize, const std::string& sql)
         db.exec(sql);
         return true;
     } catch (const SQLite::Exception& e) {
+        fprintf(stderr, "%s\n", e.what());
+        return false;
+    }
+}
+
+// A document of items text items of itemBytes letters each, saved at file.
+bool SaveTextItems(const std::string& file, int items, std::int64_t itemBytes)
+{
+    MainWindowModel window;
+    window.SetDefaultPageValues();
+    ListBox& list = window.LB_WorksheetItems;
+    for (int i = 0; i < items; ++i) {
+        list.AddRow("");
+        auto record = std::make_shared<LB_WorksheetItems_Row>();
+        record->Item = std::string(KindKeys::Text);
+        record->Item_1_Content = "<text>" + std::string(static_cast<std::size_t>(itemBytes), 'a') + "</text>";
+        SetRowRecord(list, list.LastIndex(), record);
+    }
+    return WorksheetDocument().SaveAs_WorksheetToFile(window, file).ok;
+}
+
+// Runs craft, which rewrites a file's bytes or its schema: false, and why on
+// the error output, where it fails.
+bool Crafted(const std::function<void()>& craft)
+{
+    try {
+        craft();
+        return true;
+    } catch (const std::exception& e) {
         fprintf(stderr, "%s\n", e.what());
         return false;
     }
@@ -589,6 +635,16 @@ void BM_OpenPlain16MB(benchmark::State& state)
     OpenMade(state, SavePlainDocument, true);
 }
 BENCHMARK(BM_OpenPlain16MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The least opening of the same document (BM_LeastSqliteRead250's).
+void BM_LeastSqliteRead16MB(benchmark::State& state)
+{
+    Folder folder;
+    const std::string file = (folder.path / "Worksheet.klvn").string();
+    if (SavePlainDocument(file)) LeastOpening(state, file);
+    else state.SkipWithError("save failed");
+}
+BENCHMARK(BM_LeastSqliteRead16MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_OpenSchema(benchmark::State& state)
 {
@@ -1096,147 +1152,51 @@ const std::vector<RepeatedLeaf>& RepeatedLeaves()
     return documents;
 }
 
-std::uint32_t BigEndian32(const unsigned char* bytes)
-{
-    return std::uint32_t{bytes[0]} << 24 | std::uint32_t{bytes[1]} << 16 | std::uint32_t{bytes[2]} << 8 | bytes[3];
-}
-
-void PutBigEndian(unsigned char* bytes, std::uint32_t value, int count)
-{
-    for (int i = count - 1; i >= 0; --i, value >>= 8) bytes[i] = static_cast<unsigned char>(value & 0xFF);
-}
-
-// SQLite's variable-length number, for values below 2^28.
-std::vector<unsigned char> Varint(std::uint32_t value)
-{
-    std::vector<unsigned char> bytes;
-    do {
-        bytes.insert(bytes.begin(), static_cast<unsigned char>((value & 0x7F) | (bytes.empty() ? 0 : 0x80)));
-        value >>= 7;
-    } while (value != 0);
-    return bytes;
-}
-
-// An interior page of a tree (kind 5 for a table's, 2 for one without row
-// ids) of pageBytes bytes: a header of 12 bytes (its kind, its number of
-// cells at offset 3, where its cells start at 5, its right child at 8), the
-// offsets of its cells, and each cell a child's page number and its key (a
-// row id, or a record of the integer 1).
-std::vector<unsigned char> InteriorPage(std::size_t pageBytes, bool rows, const std::vector<std::uint32_t>& children,
-                                        std::uint32_t right)
-{
-    std::vector<unsigned char> page(pageBytes, 0);
-    page[0] = rows ? 0x05 : 0x02;
-    PutBigEndian(&page[3], static_cast<std::uint32_t>(children.size()), 2);
-    PutBigEndian(&page[8], right, 4);
-    std::size_t content = pageBytes;
-    for (std::size_t i = 0; i < children.size(); ++i) {
-        std::vector<unsigned char> cell(4);
-        PutBigEndian(cell.data(), children[i], 4);
-        const std::vector<unsigned char> key = rows ? Varint(static_cast<std::uint32_t>(i + 2))
-                                                    : std::vector<unsigned char>{3, 2, 1, 1};
-        cell.insert(cell.end(), key.begin(), key.end());
-        content -= cell.size();
-        std::copy(cell.begin(), cell.end(), page.begin() + static_cast<std::ptrdiff_t>(content));
-        PutBigEndian(&page[12 + 2 * i], static_cast<std::uint32_t>(content), 2);
-    }
-    PutBigEndian(&page[5], static_cast<std::uint32_t>(content), 2);
-    return page;
-}
-
-// Rewrites the root page root of a table in the file as an interior page
-// whose pointers cells and right child all point to one leaf: the root's
+// Rewrites the root page of table in the file as an interior page whose
+// pointers branches and right-most one all lead to one leaf: the root's
 // first child, or, where the root is itself the leaf, a copy of it added at
 // the end of the file. Or, where sharedRows is given, makes the table's
-// rows that many records of its first row's value, each on a leaf of its
-// own (a value of megabytes leaves room for no other), all pointing to
-// that value's pages, under a root that points to each leaf.
-bool RewriteTree(const std::string& file, std::uint32_t root, std::size_t pageBytes, int pointers, int sharedRows)
+// rows that many records of its only row's value, each on a leaf of its
+// own (a value of megabytes leaves room for no other), all leading to
+// that value's pages, under a root that leads to each leaf.
+void RewriteTree(const std::string& file, const std::string& table, int pointers, int sharedRows)
 {
-    std::vector<unsigned char> bytes;
-    {
-        std::ifstream in(file, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    const std::size_t pages = bytes.size() / pageBytes;
-    if (root < 2 || root > pages) return false;
-    const std::size_t at = (root - 1) * pageBytes;
-    const unsigned char kind = bytes[at];
+    const Tree tree = TreeOf(file, table);
+    const auto pageBytes = static_cast<std::size_t>(tree.pageSize);
+    std::string bytes = ReadBytes(file);
+    const std::size_t at = tree.Start();
+    const auto kind = static_cast<unsigned char>(bytes.at(at));
     const bool rows = kind == 0x0D || kind == 0x05;
     std::vector<std::uint32_t> children;
     if (sharedRows > 0) {
-        if (kind != 0x0D) return false;
-        // The root's first cell: its payload's size, its row id, then what of
-        // it the page holds and the number of the first page of the rest.
-        const std::size_t cell = at + (std::size_t{bytes[at + 8]} << 8 | bytes[at + 9]);
-        std::size_t after = cell;
-        while (bytes[after] & 0x80) ++after;
-        ++after;
-        const std::vector<unsigned char> payload(bytes.begin() + static_cast<std::ptrdiff_t>(cell),
-                                                 bytes.begin() + static_cast<std::ptrdiff_t>(after));
-        std::size_t rest = after;
-        while (bytes[rest] & 0x80) ++rest;
-        ++rest;
-        const std::size_t end = at + pageBytes;
-        const std::vector<unsigned char> local(bytes.begin() + static_cast<std::ptrdiff_t>(rest),
-                                               bytes.begin() + static_cast<std::ptrdiff_t>(end));
-        for (int row = 0; row < sharedRows; ++row) {
-            std::vector<unsigned char> leaf(pageBytes, 0);
-            std::vector<unsigned char> record = payload;
-            const std::vector<unsigned char> rowid = Varint(static_cast<std::uint32_t>(row + 1));
-            record.insert(record.end(), rowid.begin(), rowid.end());
-            record.insert(record.end(), local.begin(), local.end());
-            const std::size_t start = pageBytes - record.size();
-            if (start < 12) return false;
-            leaf[0] = 0x0D;
-            PutBigEndian(&leaf[3], 1, 2);
-            PutBigEndian(&leaf[5], static_cast<std::uint32_t>(start), 2);
-            PutBigEndian(&leaf[8], static_cast<std::uint32_t>(start), 2);
-            std::copy(record.begin(), record.end(), leaf.begin() + static_cast<std::ptrdiff_t>(start));
+        const OnlyCell cell = OnlyCellOf(file, table);
+        for (int row = 1; row <= sharedRows; ++row) {
             children.push_back(static_cast<std::uint32_t>(bytes.size() / pageBytes + 1));
-            bytes.insert(bytes.end(), leaf.begin(), leaf.end());
+            bytes += LeafPage(tree.pageSize,
+                              {Varint(cell.payload) + Varint(static_cast<std::uint64_t>(row)) + cell.rest});
         }
-        const std::uint32_t right = children.back();
-        children.pop_back();
-        const std::vector<unsigned char> page = InteriorPage(pageBytes, true, children, right);
-        std::copy(page.begin(), page.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+    } else if (kind == 0x0D || kind == 0x0A) {
+        children.assign(static_cast<std::size_t>(pointers) + 1,
+                        static_cast<std::uint32_t>(bytes.size() / pageBytes + 1));
+        bytes += bytes.substr(at, pageBytes);
+    } else if (kind == 0x05 || kind == 0x02) {
+        children.assign(static_cast<std::size_t>(pointers) + 1, Get(bytes, at + Get(bytes, at + 12, 2), 4));
     } else {
-        std::uint32_t leaf = 0;
-        if (kind == 0x0D || kind == 0x0A) {
-            bytes.insert(bytes.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at),
-                         bytes.begin() + static_cast<std::ptrdiff_t>(at + pageBytes));
-            leaf = static_cast<std::uint32_t>(pages + 1);
-        } else if (kind == 0x05 || kind == 0x02) {
-            const std::size_t firstCell = std::size_t{bytes[at + 12]} << 8 | bytes[at + 13];
-            leaf = BigEndian32(&bytes[at + firstCell]);
-        } else {
-            return false;
-        }
-        const std::vector<unsigned char> page = InteriorPage(
-            pageBytes, rows, std::vector<std::uint32_t>(static_cast<std::size_t>(pointers), leaf), leaf);
-        std::copy(page.begin(), page.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+        throw std::runtime_error("the root of " + table + " is no page of a tree");
     }
+    // Each branch with its key: a row id, or a record of the integer 1.
+    std::vector<std::string> branches;
+    for (std::size_t i = 0; i + 1 < children.size(); ++i)
+        branches.push_back(Branch(children[i], rows ? Varint(i + 2) : std::string("\x03\x02\x01\x01", 4)));
+    bytes.replace(at, pageBytes, TreePage(tree.pageSize, rows ? 0x05 : 0x02, branches, children.back()));
     // The file's size in pages, in its header.
-    PutBigEndian(&bytes[28], static_cast<std::uint32_t>(bytes.size() / pageBytes), 4);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
+    Put(bytes, 28, bytes.size() / pageBytes, 4);
+    WriteBytes(file, bytes);
 }
 
 bool MakeRepeatedLeaf(const std::string& file, const RepeatedLeaf& damaged)
 {
-    MainWindowModel window;
-    window.SetDefaultPageValues();
-    ListBox& list = window.LB_WorksheetItems;
-    for (int i = 0; i < damaged.items; ++i) {
-        list.AddRow("");
-        auto record = std::make_shared<LB_WorksheetItems_Row>();
-        record->Item = std::string(KindKeys::Text);
-        record->Item_1_Content = "<text>" + std::string(static_cast<std::size_t>(damaged.itemBytes), 'a') + "</text>";
-        SetRowRecord(list, list.LastIndex(), record);
-    }
-    if (!WorksheetDocument().SaveAs_WorksheetToFile(window, file).ok) return false;
-    std::int64_t root = 0;
+    if (!SaveTextItems(file, damaged.items, damaged.itemBytes)) return false;
     try {
         SQLite::Database db(file, SQLite::OPEN_READWRITE);
         switch (damaged.later) {
@@ -1255,12 +1215,11 @@ bool MakeRepeatedLeaf(const std::string& file, const RepeatedLeaf& damaged)
         }
         }
         db.exec("PRAGMA journal_mode = DELETE; PRAGMA page_size = " + std::to_string(damaged.pageBytes) + "; VACUUM");
-        root = db.execAndGet("SELECT rootpage FROM sqlite_schema WHERE name = 'Data'").getInt64();
     } catch (const SQLite::Exception& e) {
         fprintf(stderr, "%s\n", e.what());
         return false;
     }
-    return RewriteTree(file, static_cast<std::uint32_t>(root), damaged.pageBytes, damaged.pointers, damaged.sharedRows);
+    return Crafted([&] { RewriteTree(file, "Data", damaged.pointers, damaged.sharedRows); });
 }
 
 void BM_OpenAndSaveRepeatedLeaf(benchmark::State& state)
@@ -1272,5 +1231,285 @@ void BM_OpenAndSaveRepeatedLeaf(benchmark::State& state)
         damaged.tailBytes);
 }
 BENCHMARK(BM_OpenAndSaveRepeatedLeaf)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+// Documents whose cost follows what their header and their size claim,
+// not the data they hold: a sparse tail of 64 GB (no room on a disk,
+// nothing in an archive) after damage that a reading meets again and again
+// for as long as its bounds allow. Rows that share one value of 7 MB, under
+// each header that has SQLite count the tail as pages; a schema whose tree
+// leads back to a view of 10 MB again and again; and a later table whose
+// rows share one value, opened and saved, with and without the tail. Each
+// is made once a run. Each reports the bytes read of it, the peak memory,
+// its size on the disk and as it claims, and whether it opened: where the
+// bounds follow the bytes of data alone, each is refused (or the later
+// table left out) at once.
+
+// The tail; tools/bench-smoke.sh asks for a short one (KALVON_BENCH_SHORT),
+// as the full one costs minutes where the bounds follow it.
+std::uint64_t TailBytes()
+{
+    return getenv("KALVON_BENCH_SHORT") ? std::uint64_t{32} << 20 : std::uint64_t{64} << 30;
+}
+
+// Whether files in folder keep holes: where they do not, a tail would be
+// written out whole.
+bool KeepsHoles(const std::filesystem::path& folder)
+{
+    const std::string probe = (folder / "probe").string();
+    WriteBytes(probe, "probe");
+    AddSparseTail(probe, std::uint64_t{64} << 20);
+    struct stat status {};
+    const bool kept = stat(probe.c_str(), &status) == 0 && status.st_blocks * 512 < (1 << 20);
+    std::filesystem::remove(probe);
+    return kept;
+}
+
+// How a header has SQLite count a sparse tail as pages: the version that
+// last wrote the file is not the one its count was written by, so the count
+// is not taken and the file's size is; there is no count; or the count
+// takes in the tail.
+enum class TailCount { OtherVersion, NoCount, Counted };
+
+// Sets the header of the database file so that SQLite counts a tail of
+// tailBytes as pages, as count says.
+void CountTail(const std::string& file, TailCount count, std::uint64_t tailBytes)
+{
+    std::string bytes = ReadBytes(file);
+    const std::uint64_t pageSize = PageSizeOf(bytes);
+    const std::uint64_t pages = bytes.size() / pageSize;
+    switch (count) {
+    case TailCount::OtherVersion: SetPageCount(bytes, pages, false); break;
+    case TailCount::NoCount: SetPageCount(bytes, 0, true); break;
+    case TailCount::Counted: SetPageCount(bytes, pages + tailBytes / pageSize, true); break;
+    }
+    WritePage(file, 1, static_cast<std::int64_t>(pageSize), bytes.substr(0, 100));
+}
+
+// Makes the document at file by make, with a value of valueBytes in the
+// only row of table, then again with the value grown by as little as has
+// SQLite keep the least of the row on the table's leaf: as many copies of
+// the row as can be are then on a leaf.
+void MakeLeastLocal(const std::string& file, const std::string& table, std::int64_t valueBytes,
+                    const std::function<bool(const std::string& file, std::int64_t valueBytes)>& make)
+{
+    for (int made = 0; made < 3; ++made) {
+        std::filesystem::remove(file);
+        if (!make(file, valueBytes)) throw std::runtime_error("the document could not be saved");
+        const std::int64_t pageSize = TreeOf(file, table).pageSize;
+        const std::uint64_t payload = OnlyCellOf(file, table).payload;
+        std::uint64_t grown = payload;
+        while (LocalBytes(grown, pageSize) != LeastLocalBytes(pageSize)) ++grown;
+        if (grown == payload) return;
+        valueBytes += static_cast<std::int64_t>(grown - payload);
+    }
+    throw std::runtime_error("no value of " + table + " keeps the least on its leaf");
+}
+
+// Throws unless SQLite gives rows rows of table: the crafting took.
+void ExpectRows(const std::string& file, const std::string& table, std::int64_t rows)
+{
+    SQLite::Database db(file);
+    if (db.execAndGet("SELECT count(*) FROM " + table).getInt64() != rows)
+        throw std::runtime_error(table + " does not give the rows crafted");
+}
+
+// What the steps of a benchmark took: the most memory beyond what the
+// process held before each, and the bytes read of documents.
+struct Cost {
+    std::int64_t peak = 0;
+    std::uint64_t read = 0;
+};
+
+// Runs step, adding what it took to cost; the measuring itself is not timed.
+void Measure(benchmark::State& state, Cost& cost, const std::function<void()>& step)
+{
+    state.PauseTiming();
+    const std::int64_t before = ResetPeakMemory();
+    const std::uint64_t read = DocumentFileSystem::BytesRead();
+    state.ResumeTiming();
+    step();
+    state.PauseTiming();
+    cost.peak = std::max(cost.peak, MemoryStatus("VmHWM") - before);
+    cost.read += DocumentFileSystem::BytesRead() - read;
+    state.ResumeTiming();
+}
+
+// What the steps took, as counters: the bytes read, each iteration's.
+void CountCost(benchmark::State& state, const Cost& cost)
+{
+    state.counters["peak MB"] = static_cast<double>(cost.peak) / (1 << 20);
+    state.counters["read MB"] = benchmark::Counter(static_cast<double>(cost.read) / (1 << 20),
+                                                   benchmark::Counter::kAvgIterations);
+}
+
+// The file's size on the disk and as it claims, as counters.
+void CountSizes(benchmark::State& state, const std::string& file)
+{
+    struct stat status {};
+    if (stat(file.c_str(), &status) != 0) return;
+    state.counters["disk MB"] = static_cast<double>(status.st_blocks) * 512 / (1 << 20);
+    state.counters["size GB"] = static_cast<double>(status.st_size) / (1 << 30);
+}
+
+// Makes the document at file by make, then gives it a tail counted as count
+// says: false, with the benchmark marked, where it cannot.
+bool MakeTailed(benchmark::State& state, const std::string& file, const std::function<void()>& make, TailCount count)
+{
+    if (!KeepsHoles(std::filesystem::path(file).parent_path())) {
+        state.SkipWithError("the file system keeps no holes: the tail would be written out");
+        return false;
+    }
+    if (Crafted([&] {
+            make();
+            CountTail(file, count, TailBytes());
+            AddSparseTail(file, TailBytes());
+        }))
+        return true;
+    state.SkipWithError("the document could not be made");
+    return false;
+}
+
+// Opens the document at file in a new window each time: until the window
+// could show it, or until it is refused.
+void OpenCrafted(benchmark::State& state, const std::string& file)
+{
+    Cost cost;
+    bool opened = false;
+    for (auto _ : state) {
+        Measure(state, cost, [&] {
+            MainWindowModel window;
+            opened = WorksheetDocument().WorksheetFile_Open(file, window).ok;
+        });
+    }
+    CountCost(state, cost);
+    CountSizes(state, file);
+    state.counters["opened"] = opened ? 1 : 0;
+}
+
+// A document of one text of about 7 MB in pages of 64 KB, whose row is
+// made 400 rows of rising row ids that all lead to the text's pages, seven
+// to a leaf: SQLite's check of Data finds the pages reached again.
+void MakeSharedRows(const std::string& file)
+{
+    MakeLeastLocal(file, "Data", 7 << 20, [](const std::string& made, std::int64_t textBytes) {
+        if (!SaveTextItems(made, 1, textBytes)) return false;
+        SQLite::Database(made, SQLite::OPEN_READWRITE).exec("PRAGMA page_size = 65536; VACUUM");
+        return true;
+    });
+    ShareOneValue(file, "Data", 400);
+    ExpectRows(file, "Data", 400);
+}
+
+void BM_OpenSharedRowsTail(benchmark::State& state)
+{
+    struct Header {
+        const char* name;
+        TailCount count;
+    };
+    static const Header headers[] = {
+        {"count of another version", TailCount::OtherVersion},
+        {"no count", TailCount::NoCount},
+        {"count of the tail", TailCount::Counted},
+    };
+    const Header& header = headers[state.range(0)];
+    state.SetLabel(std::string("400 rows sharing one value of 7 MB, sparse tail, ") + header.name);
+    Folder folder;
+    const std::string file = (folder.path / "Worksheet.klvn").string();
+    const auto make = [&] { MakeSharedRows(file); };
+    if (MakeTailed(state, file, make, header.count)) OpenCrafted(state, file);
+}
+BENCHMARK(BM_OpenSharedRowsTail)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// A document with a view of 10 MB whose schema's root leads to the leaf of
+// the view's entry as many times as fit (569), and a header that counts the
+// sparse tail: SQLite reads the view at every visit.
+void BM_OpenSchemaLeadingBackTail(benchmark::State& state)
+{
+    state.SetLabel("schema leading back to a view of 10 MB 569 times, sparse tail counted");
+    Folder folder;
+    const std::string file = (folder.path / "Worksheet.klvn").string();
+    const auto make = [&] {
+        if (!MakeCrafted(file, 4096, "CREATE VIEW v AS SELECT 1"))
+            throw std::runtime_error("the document could not be saved");
+        RewriteSchemaEntry(file, "v", "sql", "CREATE VIEW v AS SELECT '" + std::string(10 << 20, 'v') + "'");
+        RepeatSchemaLeaf(file);
+    };
+    if (MakeTailed(state, file, make, TailCount::Counted)) OpenCrafted(state, file);
+}
+BENCHMARK(BM_OpenSchemaLeadingBackTail)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// A small document to which a later version added a table of one value of
+// 200 KB, whose row is made 10 rows that all lead to the value's pages, and
+// once with a header that counts a sparse tail: opened, then saved, each
+// time over a fresh copy. The save carries the table, or leaves it out and
+// says so.
+void BM_OpenAndSaveLaterSharedRows(benchmark::State& state)
+{
+    const bool tailed = state.range(0) == 1;
+    state.SetLabel(std::string("later table of 10 rows sharing one value of 200 KB") +
+                   (tailed ? ", sparse tail counted" : ""));
+    Folder folder;
+    const std::string original = (folder.path / "Original.klvn").string();
+    const std::string file = (folder.path / "Worksheet.klvn").string();
+    const auto make = [&] {
+        MakeLeastLocal(original, "Later", 200'000, [](const std::string& made, std::int64_t valueBytes) {
+            return MakeCrafted(
+                made, 4096,
+                "CREATE TABLE Later (v BLOB); INSERT INTO Later VALUES (zeroblob(" + std::to_string(valueBytes) + "))");
+        });
+        ShareOneValue(original, "Later", 10);
+        ExpectRows(original, "Later", 10);
+        // The tail is added to each copy: copying it would write it out.
+        if (tailed) CountTail(original, TailCount::Counted, TailBytes());
+    };
+    if (tailed && !KeepsHoles(folder.path)) {
+        state.SkipWithError("the file system keeps no holes: the tail would be written out");
+        return;
+    }
+    if (!Crafted(make)) {
+        state.SkipWithError("the document could not be made");
+        return;
+    }
+    Cost cost;
+    bool opened = false;
+    bool saved = false;
+    bool leftOut = false;
+    std::uint64_t written = 0;
+    double openSeconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::copy_file(original, file, std::filesystem::copy_options::overwrite_existing);
+        if (tailed) AddSparseTail(file, TailBytes());
+        CountSizes(state, file);
+        state.ResumeTiming();
+        Measure(state, cost, [&] {
+            const auto start = std::chrono::steady_clock::now();
+            MainWindowModel window;
+            WorksheetDocument document;
+            opened = document.WorksheetFile_Open(file, window).ok;
+            openSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            if (!opened) return;
+            window.ContentsChanged = true;
+            const DocumentResult result = document.Save_WorksheetToFile(window);
+            saved = result.ok;
+            leftOut = std::any_of(result.messages.begin(), result.messages.end(), [](const std::string& message) {
+                return message.rfind("The document was saved, but", 0) == 0 &&
+                       message.find("Later") != std::string::npos;
+            });
+        });
+        state.PauseTiming();
+        written = saved ? std::filesystem::file_size(file) : 0;
+        // A save over the tail may write gigabytes.
+        std::filesystem::remove(file);
+        state.ResumeTiming();
+    }
+    CountCost(state, cost);
+    state.counters["open ms"] = openSeconds * 1000;
+    state.counters["written MB"] = static_cast<double>(written) / (1 << 20);
+    state.counters["opened"] = opened ? 1 : 0;
+    state.counters["saved"] = saved ? 1 : 0;
+    state.counters["left out"] = leftOut ? 1 : 0;
+}
+BENCHMARK(BM_OpenAndSaveLaterSharedRows)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace

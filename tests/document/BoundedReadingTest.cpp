@@ -28,6 +28,7 @@
 #include "model/DocumentLimits.h"
 #include "model/MainWindowModel.h"
 #include "model/RowTag.h"
+#include "support/CraftedFiles.h"
 
 namespace {
 
@@ -36,58 +37,6 @@ const std::string Damaged = "database disk image is malformed";
 
 // How it refuses one whose reading takes more memory than its size allows.
 const std::string NeedsTooMuchMemory = "The document needs more memory than a document of its size: it may be damaged.";
-
-std::uint32_t Get(const std::string& bytes, std::size_t at, int size)
-{
-    std::uint32_t value = 0;
-    for (int i = 0; i < size; ++i) value = value << 8 | static_cast<unsigned char>(bytes.at(at + i));
-    return value;
-}
-
-void Put(std::string& bytes, std::size_t at, std::uint64_t value, int size)
-{
-    for (int i = 0; i < size; ++i) bytes.at(at + i) = static_cast<char>(value >> (8 * (size - 1 - i)));
-}
-
-// SQLite's variable-length number.
-std::string Varint(std::uint64_t value)
-{
-    std::string bytes;
-    do {
-        bytes.insert(bytes.begin(), static_cast<char>((value & 0x7F) | (bytes.empty() ? 0 : 0x80)));
-        value >>= 7;
-    } while (value != 0);
-    return bytes;
-}
-
-// A varint at bytes[at]: its value, and at moves past it.
-std::uint64_t ReadVarint(const std::string& bytes, std::size_t& at)
-{
-    std::uint64_t value = 0;
-    for (int i = 0; i < 8; ++i) {
-        const auto byte = static_cast<unsigned char>(bytes.at(at++));
-        value = value << 7 | (byte & 0x7F);
-        if ((byte & 0x80) == 0) return value;
-    }
-    return value << 8 | static_cast<unsigned char>(bytes.at(at++));
-}
-
-// A table's root page in a database file, and the file's page size.
-struct Tree {
-    std::int64_t root = 0;
-    std::int64_t pageSize = 0;
-    // Where the root page starts in the file.
-    std::size_t Start() const { return static_cast<std::size_t>((root - 1) * pageSize); }
-};
-
-Tree TreeOf(const std::string& file, const std::string& table)
-{
-    SQLite::Database db(file);
-    SQLite::Statement root(db, "SELECT rootpage FROM sqlite_schema WHERE name = ?");
-    root.bind(1, table);
-    EXPECT_TRUE(root.executeStep());
-    return {root.getColumn(0).getInt64(), db.execAndGet("PRAGMA page_size").getInt64()};
-}
 
 // Saves a document of items texts of textBytes letters each, and puts it
 // in pages of pageSize bytes. Its path.
@@ -187,13 +136,6 @@ const std::string RowidColumns =
     "ALTER TABLE Data ADD COLUMN rowid TEXT; ALTER TABLE Data ADD COLUMN _rowid_ TEXT; "
     "ALTER TABLE Data ADD COLUMN oid TEXT";
 
-// Grows file by bytes of nothing: a sparse tail, which takes no room on the
-// disk nor in an archive, and is no page SQLite counts.
-void AddSparseTail(const std::string& file, std::uint64_t bytes)
-{
-    std::filesystem::resize_file(file, std::filesystem::file_size(file) + bytes);
-}
-
 // Makes bytes of file at offset a hole, which holds no data.
 void PunchHole(const std::string& file, std::uint64_t offset, std::uint64_t bytes)
 {
@@ -211,35 +153,6 @@ bool HoldsHoles(const std::string& file, std::uint64_t data)
 {
     struct stat st {};
     return ::stat(file.c_str(), &st) == 0 && static_cast<std::uint64_t>(st.st_blocks) * 512 <= data + 64 * 1024;
-}
-
-// A leaf page of a table's tree holding cells, each whole.
-std::string LeafPage(std::int64_t pageSize, const std::vector<std::string>& cells)
-{
-    std::string page(static_cast<std::size_t>(pageSize), '\0');
-    page[0] = 0x0D;
-    Put(page, 3, cells.size(), 2);
-    std::size_t end = page.size();
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        end -= cells[i].size();
-        page.replace(end, cells[i].size(), cells[i]);
-        Put(page, 8 + 2 * i, end, 2);
-    }
-    Put(page, 5, end, 2);
-    return page;
-}
-
-// The bytes of a record of payload bytes that SQLite keeps on a leaf page of
-// a table of pageSize bytes, the rest going to pages of their own: SQLite's
-// own rule.
-std::size_t LocalBytes(std::uint64_t payload, std::int64_t pageSize)
-{
-    const auto usable = static_cast<std::uint64_t>(pageSize);
-    const std::uint64_t most = usable - 35;
-    if (payload <= most) return payload;
-    const std::uint64_t least = (usable - 12) * 32 / 255 - 23;
-    const std::uint64_t local = least + (payload - least) % (usable - 4);
-    return local <= most ? local : least;
 }
 
 class BoundedReadingTest : public DocumentFileTest {
@@ -342,45 +255,6 @@ TEST_F(BoundedReadingTest, ASoundDocumentWithALaterColumnNamedAsTheRowIdOpensWit
     }
 }
 
-// Rewrites the table of file's schema, whose root (page 1, after the
-// file's header) is a leaf, into a tree whose root leads as many times as
-// fit to one leaf: page 1's cells, on a page added at the file's end.
-void RepeatSchemaLeaf(const std::string& file)
-{
-    constexpr std::size_t Header = 100;
-    std::string bytes = ReadBytes(file);
-    const std::uint32_t size = Get(bytes, 16, 2);
-    const std::size_t pageSize = size == 1 ? 65536 : size;
-    ASSERT_EQ(bytes.at(Header), 0x0D) << "the schema's root is no leaf";
-    ASSERT_EQ(bytes.size() % pageSize, 0u);
-    // The leaf: page 1 with its page header and cell pointers where every
-    // other page has them. The cells stay where they are on the page.
-    const std::size_t pointers = 8 + 2 * std::size_t{Get(bytes, Header + 3, 2)};
-    std::string leaf = bytes.substr(0, pageSize);
-    leaf.replace(0, Header + pointers, leaf.substr(Header, pointers) + std::string(Header, '\0'));
-    const auto leafPage = static_cast<std::uint32_t>(bytes.size() / pageSize + 1);
-    bytes += leaf;
-
-    // The root: an interior page whose every branch leads to the leaf.
-    std::string root = bytes.substr(0, Header) + std::string(pageSize - Header, '\0');
-    root[Header] = 0x05;
-    const std::size_t branches = (pageSize - Header - 12) / 7;
-    std::size_t end = pageSize;
-    for (std::size_t i = 0; i < branches; ++i) {
-        end -= 5;
-        Put(root, end, leafPage, 4);
-        root[end + 4] = 1;  // the key, a varint
-        Put(root, Header + 12 + 2 * i, end, 2);
-    }
-    Put(root, Header + 3, branches, 2);
-    Put(root, Header + 5, end, 2);
-    Put(root, Header + 8, leafPage, 4);
-    // The file's pages, as its header counts them.
-    Put(root, 28, leafPage, 4);
-    bytes.replace(0, pageSize, root);
-    WriteBytes(file, bytes);
-}
-
 // The table of the schema, which SQLite reads before anything else (on a
 // connection of its own, too, for a first look at the schema), may lead
 // back as well: a root that leads many times to a leaf holding a view of a
@@ -404,30 +278,6 @@ TEST_F(BoundedReadingTest, ASchemaWhoseTreeLeadsBackToALongStatementIsReadNoMore
     EXPECT_EQ(window.LB_WorksheetItems.ListCount(), 0);
     EXPECT_FALSE(document.HasFile());
     EXPECT_LE(read, 2 * DocumentBounds::BytesRead.For(size));
-}
-
-// The one cell of the leaf that is the root of table: its payload's size,
-// and what follows its row id (the bytes kept on the page and the number of
-// the first page of the rest).
-struct OnlyCell {
-    std::uint64_t payload = 0;
-    std::string rest;
-};
-
-OnlyCell OnlyCellOf(const std::string& file, const std::string& table)
-{
-    const Tree tree = TreeOf(file, table);
-    const std::string bytes = ReadBytes(file);
-    const std::size_t page = tree.Start();
-    EXPECT_EQ(bytes.at(page), 0x0D);
-    EXPECT_EQ(Get(bytes, page + 3, 2), 1u);
-    std::size_t at = page + Get(bytes, page + 8, 2);
-    OnlyCell cell;
-    cell.payload = ReadVarint(bytes, at);
-    ReadVarint(bytes, at);
-    const std::size_t local = LocalBytes(cell.payload, tree.pageSize);
-    cell.rest = bytes.substr(at, local + (local < cell.payload ? 4 : 0));
-    return cell;
 }
 
 // Records of a damaged file may share the pages that hold their values:

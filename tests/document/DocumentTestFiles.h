@@ -10,7 +10,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
@@ -23,6 +22,7 @@
 #include "model/LB_WorksheetItems_Row.h"
 #include "model/MainWindowModel.h"
 #include "model/RowTag.h"
+#include "support/CraftedFiles.h"
 
 // A fresh folder under the system's temporary folder, removed afterwards.
 class TempFolder {
@@ -52,36 +52,11 @@ private:
     std::filesystem::path path_;
 };
 
-inline std::string ReadBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void WriteBytes(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
 // Runs an SQL script against a new or existing database file.
 inline void RunSql(const std::string& path, const std::string& sql)
 {
     SQLite::Database db(path, SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
     db.exec(sql);
-}
-
-// Sets a column of the entry name of file's schema (its statement, "sql",
-// or its type, "type") to value, as another program could write it.
-inline void RewriteSchemaEntry(const std::string& file, const std::string& name, const std::string& column,
-                               const std::string& value)
-{
-    SQLite::Database db(file, SQLite::OPEN_READWRITE);
-    db.exec("PRAGMA writable_schema = ON");
-    SQLite::Statement edit(db, "UPDATE sqlite_schema SET " + column + " = ? WHERE name = ?");
-    edit.bind(1, value);
-    edit.bind(2, name);
-    edit.exec();
 }
 
 // Copies the tables of the database at from, with their rows, into a new
@@ -121,15 +96,6 @@ inline std::string Numbers(int count)
 {
     return "(WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < " + std::to_string(count) +
            ") SELECT x FROM n)";
-}
-
-// Overwrites the start of a page of a database file (counted from 1) with
-// bytes.
-inline void WritePage(const std::string& file, std::int64_t page, std::int64_t pageSize, const std::string& bytes)
-{
-    std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
-    out.seekp(static_cast<std::streamoff>((page - 1) * pageSize));
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 // Another program writes file and is killed inside its transaction. With a

@@ -1,0 +1,288 @@
+#pragma once
+
+// Database files as a damaged disk or another program may leave them: their
+// bytes read and rewritten in SQLite's own format (its numbers, the pages of
+// a table's tree, the file's header). The tests and the benchmarks craft
+// their documents with these; a file that is not as a function expects it is
+// reported by an exception.
+
+#include <SQLiteCpp/SQLiteCpp.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+inline std::string ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void WriteBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+// Overwrites the start of a page of a database file (counted from 1) with
+// bytes.
+inline void WritePage(const std::string& file, std::int64_t page, std::int64_t pageSize, const std::string& bytes)
+{
+    std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+    out.seekp(static_cast<std::streamoff>((page - 1) * pageSize));
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Sets a column of the entry name of file's schema (its statement, "sql",
+// or its type, "type") to value, as another program could write it.
+inline void RewriteSchemaEntry(const std::string& file, const std::string& name, const std::string& column,
+                               const std::string& value)
+{
+    SQLite::Database db(file, SQLite::OPEN_READWRITE);
+    db.exec("PRAGMA writable_schema = ON");
+    SQLite::Statement edit(db, "UPDATE sqlite_schema SET " + column + " = ? WHERE name = ?");
+    edit.bind(1, value);
+    edit.bind(2, name);
+    edit.exec();
+}
+
+inline std::uint32_t Get(const std::string& bytes, std::size_t at, int size)
+{
+    std::uint32_t value = 0;
+    for (int i = 0; i < size; ++i) value = value << 8 | static_cast<unsigned char>(bytes.at(at + i));
+    return value;
+}
+
+// The page size that a database file's header gives.
+inline std::size_t PageSizeOf(const std::string& bytes)
+{
+    const std::uint32_t size = Get(bytes, 16, 2);
+    return size == 1 ? 65536 : size;
+}
+
+inline void Put(std::string& bytes, std::size_t at, std::uint64_t value, int size)
+{
+    for (int i = 0; i < size; ++i) bytes.at(at + i) = static_cast<char>(value >> (8 * (size - 1 - i)));
+}
+
+// SQLite's variable-length number.
+inline std::string Varint(std::uint64_t value)
+{
+    std::string bytes;
+    do {
+        bytes.insert(bytes.begin(), static_cast<char>((value & 0x7F) | (bytes.empty() ? 0 : 0x80)));
+        value >>= 7;
+    } while (value != 0);
+    return bytes;
+}
+
+// A varint at bytes[at]: its value, and at moves past it.
+inline std::uint64_t ReadVarint(const std::string& bytes, std::size_t& at)
+{
+    std::uint64_t value = 0;
+    for (int i = 0; i < 8; ++i) {
+        const auto byte = static_cast<unsigned char>(bytes.at(at++));
+        value = value << 7 | (byte & 0x7F);
+        if ((byte & 0x80) == 0) return value;
+    }
+    return value << 8 | static_cast<unsigned char>(bytes.at(at++));
+}
+
+// A table's root page in a database file, and the file's page size.
+struct Tree {
+    std::int64_t root = 0;
+    std::int64_t pageSize = 0;
+    // Where the root page starts in the file.
+    std::size_t Start() const { return static_cast<std::size_t>((root - 1) * pageSize); }
+};
+
+inline Tree TreeOf(const std::string& file, const std::string& table)
+{
+    SQLite::Database db(file);
+    SQLite::Statement root(db, "SELECT rootpage FROM sqlite_schema WHERE name = ?");
+    root.bind(1, table);
+    if (!root.executeStep()) throw std::runtime_error("the file has no table " + table);
+    return {root.getColumn(0).getInt64(), db.execAndGet("PRAGMA page_size").getInt64()};
+}
+
+// Grows file by bytes of nothing: a sparse tail, which takes no room on the
+// disk nor in an archive, and is no page SQLite counts.
+inline void AddSparseTail(const std::string& file, std::uint64_t bytes)
+{
+    std::filesystem::resize_file(file, std::filesystem::file_size(file) + bytes);
+}
+
+// Sets the count of pages in a database file's header. SQLite takes it only
+// where the number of the version that last wrote the file (at 92) matches
+// the file's change counter (at 24); else it counts the file's size.
+inline void SetPageCount(std::string& bytes, std::uint64_t pages, bool taken)
+{
+    Put(bytes, 28, pages, 4);
+    Put(bytes, 92, Get(bytes, 24, 4) + (taken ? 0 : 1), 4);
+}
+
+// A page of a table's tree holding cells, each whole, after a header of
+// its kind: a leaf of rows (0x0D), or an interior page (0x05 for rows, 0x02
+// for keys) whose cells are branches and right its right-most one.
+inline std::string TreePage(std::int64_t pageSize, unsigned char kind, const std::vector<std::string>& cells,
+                            std::uint32_t right = 0)
+{
+    const bool interior = kind == 0x05 || kind == 0x02;
+    const std::size_t header = interior ? 12 : 8;
+    std::string page(static_cast<std::size_t>(pageSize), '\0');
+    page[0] = static_cast<char>(kind);
+    Put(page, 3, cells.size(), 2);
+    if (interior) Put(page, 8, right, 4);
+    std::size_t end = page.size();
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (end < header + 2 * cells.size() + cells[i].size())
+            throw std::runtime_error("the cells fill more than a page");
+        end -= cells[i].size();
+        page.replace(end, cells[i].size(), cells[i]);
+        Put(page, header + 2 * i, end, 2);
+    }
+    Put(page, 5, end, 2);
+    return page;
+}
+
+inline std::string LeafPage(std::int64_t pageSize, const std::vector<std::string>& cells)
+{
+    return TreePage(pageSize, 0x0D, cells);
+}
+
+// A branch of an interior page: the page it leads to, and its key (a row
+// id, or a record).
+inline std::string Branch(std::uint32_t page, const std::string& key)
+{
+    std::string branch(4, '\0');
+    Put(branch, 0, page, 4);
+    return branch + key;
+}
+
+// The least bytes of a record that SQLite keeps on a leaf page of a table
+// of pageSize bytes, where the record goes on over pages of its own.
+inline std::uint64_t LeastLocalBytes(std::int64_t pageSize)
+{
+    return (static_cast<std::uint64_t>(pageSize) - 12) * 32 / 255 - 23;
+}
+
+// The bytes of a record of payload bytes that SQLite keeps on a leaf page of
+// a table of pageSize bytes, the rest going to pages of their own: SQLite's
+// own rule.
+inline std::size_t LocalBytes(std::uint64_t payload, std::int64_t pageSize)
+{
+    const auto usable = static_cast<std::uint64_t>(pageSize);
+    const std::uint64_t most = usable - 35;
+    if (payload <= most) return payload;
+    const std::uint64_t least = LeastLocalBytes(pageSize);
+    const std::uint64_t local = least + (payload - least) % (usable - 4);
+    return local <= most ? local : least;
+}
+
+// The one cell of the leaf that is the root of table: its payload's size,
+// and what follows its row id (the bytes kept on the page and the number of
+// the first page of the rest).
+struct OnlyCell {
+    std::uint64_t payload = 0;
+    std::string rest;
+};
+
+inline OnlyCell OnlyCellOf(const std::string& file, const std::string& table)
+{
+    const Tree tree = TreeOf(file, table);
+    const std::string bytes = ReadBytes(file);
+    const std::size_t page = tree.Start();
+    if (bytes.at(page) != 0x0D || Get(bytes, page + 3, 2) != 1)
+        throw std::runtime_error("the root of " + table + " is no leaf of one cell");
+    std::size_t at = page + Get(bytes, page + 8, 2);
+    OnlyCell cell;
+    cell.payload = ReadVarint(bytes, at);
+    ReadVarint(bytes, at);
+    const std::size_t local = LocalBytes(cell.payload, tree.pageSize);
+    cell.rest = bytes.substr(at, local + (local < cell.payload ? 4 : 0));
+    return cell;
+}
+
+// Rewrites table, whose root is a leaf of one record, into rows records of
+// row ids 1 to rows, each a copy of that record: where it goes on over
+// pages of its own, all lead to the same pages. The root holds them where
+// they fit; else they fill leaves added at the file's end, and the root
+// becomes an interior page that leads to each. The header counts the pages.
+inline void ShareOneValue(const std::string& file, const std::string& table, std::uint64_t rows)
+{
+    const Tree tree = TreeOf(file, table);
+    const OnlyCell cell = OnlyCellOf(file, table);
+    std::string bytes = ReadBytes(file);
+    const auto pageSize = static_cast<std::size_t>(tree.pageSize);
+    if (bytes.size() % pageSize != 0) throw std::runtime_error("the file is no whole number of pages");
+    std::vector<std::vector<std::string>> leaves(1);
+    std::size_t used = 8;
+    for (std::uint64_t rowid = 1; rowid <= rows; ++rowid) {
+        std::string next = Varint(cell.payload) + Varint(rowid) + cell.rest;
+        // A cell and its offset.
+        if (used + next.size() + 2 > pageSize) {
+            leaves.emplace_back();
+            used = 8;
+        }
+        used += next.size() + 2;
+        leaves.back().push_back(std::move(next));
+    }
+    std::string root = LeafPage(tree.pageSize, leaves.front());
+    if (leaves.size() > 1) {
+        std::vector<std::string> branches;
+        std::uint64_t last = 0;
+        for (const std::vector<std::string>& leaf : leaves) {
+            last += leaf.size();
+            branches.push_back(Branch(static_cast<std::uint32_t>(bytes.size() / pageSize + 1), Varint(last)));
+            bytes += LeafPage(tree.pageSize, leaf);
+        }
+        const std::uint32_t right = Get(branches.back(), 0, 4);
+        branches.pop_back();
+        root = TreePage(tree.pageSize, 0x05, branches, right);
+    }
+    bytes.replace(tree.Start(), pageSize, root);
+    Put(bytes, 28, bytes.size() / pageSize, 4);
+    WriteBytes(file, bytes);
+}
+
+// Rewrites the table of file's schema, whose root (page 1, after the
+// file's header) is a leaf, into a tree whose root leads as many times as
+// fit to one leaf: page 1's cells, on a page added at the file's end.
+inline void RepeatSchemaLeaf(const std::string& file)
+{
+    constexpr std::size_t Header = 100;
+    std::string bytes = ReadBytes(file);
+    const std::size_t pageSize = PageSizeOf(bytes);
+    if (bytes.at(Header) != 0x0D) throw std::runtime_error("the schema's root is no leaf");
+    if (bytes.size() % pageSize != 0) throw std::runtime_error("the file is no whole number of pages");
+    // The leaf: page 1 with its page header and cell pointers where every
+    // other page has them. The cells stay where they are on the page.
+    const std::size_t pointers = 8 + 2 * std::size_t{Get(bytes, Header + 3, 2)};
+    std::string leaf = bytes.substr(0, pageSize);
+    leaf.replace(0, Header + pointers, leaf.substr(Header, pointers) + std::string(Header, '\0'));
+    const auto leafPage = static_cast<std::uint32_t>(bytes.size() / pageSize + 1);
+    bytes += leaf;
+
+    // The root: an interior page whose every branch leads to the leaf.
+    std::string root = bytes.substr(0, Header) + std::string(pageSize - Header, '\0');
+    root[Header] = 0x05;
+    const std::size_t branches = (pageSize - Header - 12) / 7;
+    std::size_t end = pageSize;
+    for (std::size_t i = 0; i < branches; ++i) {
+        end -= 5;
+        Put(root, end, leafPage, 4);
+        root[end + 4] = 1;  // the key, a varint
+        Put(root, Header + 12 + 2 * i, end, 2);
+    }
+    Put(root, Header + 3, branches, 2);
+    Put(root, Header + 5, end, 2);
+    Put(root, Header + 8, leafPage, 4);
+    // The file's pages, as its header counts them.
+    Put(root, 28, leafPage, 4);
+    bytes.replace(0, pageSize, root);
+    WriteBytes(file, bytes);
+}
