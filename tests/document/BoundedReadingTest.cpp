@@ -76,48 +76,6 @@ void Rebranch(const std::string& file, const std::string& table,
     WriteBytes(file, bytes);
 }
 
-// Rewrites the root page of table as an interior page of times branches
-// that, with its right-most one, all lead to one leaf of the table: its
-// first, or, where the root is the table's only leaf, a copy of it added at
-// the end of the file. A tree of rows or of keys (WITHOUT ROWID) alike.
-void RepeatLeaf(const std::string& file, const std::string& table, int times)
-{
-    const Tree tree = TreeOf(file, table);
-    std::string bytes = ReadBytes(file);
-    const auto pageSize = static_cast<std::size_t>(tree.pageSize);
-    const std::size_t root = tree.Start();
-    const auto type = static_cast<unsigned char>(bytes.at(root));
-    const bool rows = type == 0x0D || type == 0x05;
-    std::uint32_t leaf = 0;
-    if (type == 0x0D || type == 0x0A) {
-        ASSERT_EQ(bytes.size() % pageSize, 0u);
-        leaf = static_cast<std::uint32_t>(bytes.size() / pageSize + 1);
-        bytes += bytes.substr(root, pageSize);
-        // The header counts the page added.
-        Put(bytes, 28, leaf, 4);
-    } else {
-        leaf = Get(bytes, root + Get(bytes, root + 12, 2), 4);
-    }
-    std::string page(pageSize, '\0');
-    page[0] = static_cast<char>(rows ? 0x05 : 0x02);
-    Put(page, 3, static_cast<std::uint64_t>(times), 2);
-    std::size_t end = pageSize;
-    for (int i = 0; i < times; ++i) {
-        // The branch, and its key: a row id, or a record of the integer 1.
-        std::string cell(4, '\0');
-        Put(cell, 0, leaf, 4);
-        cell += rows ? Varint(static_cast<std::uint64_t>(i) + 1) : std::string("\x03\x02\x01\x01", 4);
-        ASSERT_GT(end, 12 + 2 * static_cast<std::size_t>(times) + cell.size());
-        end -= cell.size();
-        page.replace(end, cell.size(), cell);
-        Put(page, 12 + 2 * static_cast<std::size_t>(i), end, 2);
-    }
-    Put(page, 5, end, 2);
-    Put(page, 8, leaf, 4);
-    bytes.replace(root, pageSize, page);
-    WriteBytes(file, bytes);
-}
-
 // The statements that rebuild table of the document at file, with its
 // columns and rows, as a table without row ids (a later version may).
 std::string WithoutRowids(const std::string& file, const std::string& table)
@@ -281,29 +239,49 @@ TEST_F(BoundedReadingTest, ASchemaWhoseTreeLeadsBackToALongStatementIsReadNoMore
 }
 
 // Records of a damaged file may share the pages that hold their values:
-// the file then seems to hold far more than its size, and their row ids
-// rise. What an opening takes of the values is bounded by the file: such a
-// file is refused as damaged, never shown as more text than it holds, once
-// the values taken come to more than the file.
-TEST_F(BoundedReadingTest, RowsWhoseValuesShareTheirPagesAreRefusedBeforeTheyTakeMoreThanTheFile)
+// the file then seems to hold far more than it does, and their row ids
+// rise. SQLite's check of Data finds their pages shared before a row is
+// read: such a file is refused as damaged, never shown as more text than it
+// holds, and read about as often as a sound file of its size, whatever its
+// header counts of a sparse tail: SQLite counts a tail of nothing where the
+// header's count is of another version, where it is 0, or where it claims
+// the tail's pages.
+TEST_F(BoundedReadingTest, RowsWhoseValuesShareTheirPagesAreRefusedWhateverTheHeaderCounts)
 {
+    constexpr std::uint64_t Tail = std::uint64_t{1} << 30;
+    constexpr std::uint64_t PageSize = 65536;
     const std::size_t textBytes = 1 << 20;
-    const std::string file = SaveTexts(folder.File("shared.klvn"), 1, textBytes, 65536);
-    // Seven rows of the one record, each leading to its pages.
-    const OnlyCell cell = OnlyCellOf(file, "Data");
-    std::vector<std::string> cells;
-    for (std::uint64_t rowid = 1; rowid <= 7; ++rowid)
-        cells.push_back(Varint(cell.payload) + Varint(rowid) + cell.rest);
-    const Tree tree = TreeOf(file, "Data");
-    WritePage(file, tree.root, tree.pageSize, LeafPage(tree.pageSize, cells));
-    const std::size_t size = ReadBytes(file).size();
+    const std::string shared = SaveTexts(folder.File("shared.klvn"), 1, textBytes, PageSize);
+    // Sixty rows of the one record, each leading to its pages.
+    ShareOneValue(shared, "Data", 60);
+    const std::uint64_t size = ReadBytes(shared).size();
     ASSERT_LT(size, 2 * textBytes);
-
-    const std::uint64_t before = DocumentFileSystem::BytesRead();
-    ExpectOpenRefused(file, Damaged);
-    // Values that come to more than the file has SQLite check the table, which
-    // finds their pages shared, before more is taken.
-    EXPECT_LE(DocumentFileSystem::BytesRead() - before, 4 * size);
+    const std::uint64_t pages = size / PageSize;
+    struct Case {
+        const char* name;
+        std::uint64_t tail;
+        // The header's count, and whether SQLite takes it.
+        std::uint64_t count;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"no-tail.klvn", 0, pages, true},
+        {"count-of-another-version.klvn", Tail, pages, false},
+        {"no-count.klvn", Tail, 0, true},
+        {"count-claiming-the-tail.klvn", Tail, pages + Tail / PageSize, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = folder.File(c.name);
+        std::string bytes = ReadBytes(shared);
+        SetPageCount(bytes, c.count, c.taken);
+        WriteBytes(file, bytes);
+        AddSparseTail(file, c.tail);
+        if (!HoldsHoles(file, size)) GTEST_SKIP() << "the file system keeps no holes";
+        const std::uint64_t before = DocumentFileSystem::BytesRead();
+        ExpectOpenRefused(file, Damaged);
+        EXPECT_LE(DocumentFileSystem::BytesRead() - before, 4 * size);
+    }
 }
 
 // SQLite's memory, while a connection reads a file from outside, is bounded

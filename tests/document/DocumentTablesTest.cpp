@@ -10,6 +10,7 @@
 #include <string>
 
 #include "document/DocumentTables.h"
+#include "document/DocumentTestFiles.h"
 
 namespace {
 
@@ -69,6 +70,41 @@ TEST(DocumentTablesTest, TheCheckComputesWhereSQLitesCheckCallsAColumnsFunction)
             EXPECT_EQ(computes, calls > 0);
             EXPECT_EQ(computes, c.computes);
         }
+    }
+}
+
+// Where SQLite's check of a table would compute a column, the table's keys
+// tell its tree: its row ids, or a primary key in its own order (here
+// falling, in letters of either case compared alike), each rising past the
+// one before. A sound table passes, one whose tree repeats a leaf does not,
+// and one whose columns take every name of the row id cannot be told. Any
+// other table is checked by SQLite's check.
+TEST(DocumentTablesTest, ATableWhoseCheckWouldComputeIsToldByItsKeys)
+{
+    TempFolder folder;
+    const std::string file = folder.File("keys.db");
+    const std::string keys = "SELECT printf('%s%05d', iif(x % 2, 'K', 'k'), x), x FROM " + Numbers(3000);
+    RunSql(file,
+           "CREATE TABLE ByKey (k TEXT, v INTEGER, g AS (v * 2) NOT NULL, PRIMARY KEY (k COLLATE NOCASE DESC, v)) "
+           "WITHOUT ROWID; INSERT INTO ByKey (k, v) " +
+               keys + "; CREATE TABLE ByRowid (k TEXT, v INTEGER, g AS (v * 2) NOT NULL); INSERT INTO ByRowid (k, v) " +
+               keys +
+               "; CREATE TABLE Named (rowid, _rowid_, oid, v INTEGER, g AS (v * 2) NOT NULL); "
+               "CREATE TABLE Plain (k TEXT PRIMARY KEY, v INTEGER) WITHOUT ROWID; INSERT INTO Plain " +
+               keys);
+    using DocumentTables::Tree;
+    const auto tree = [&](const std::string& table) {
+        SQLite::Database db(file);
+        return DocumentTables::CheckTree(db, "main", table);
+    };
+    EXPECT_EQ(tree("ByKey"), Tree::KeysRise);
+    EXPECT_EQ(tree("ByRowid"), Tree::KeysRise);
+    EXPECT_EQ(tree("Named"), Tree::Unknown);
+    EXPECT_EQ(tree("Plain"), Tree::Checked);
+    for (const char* table : {"ByKey", "ByRowid", "Plain"}) {
+        SCOPED_TRACE(table);
+        RepeatLeaf(file, table, 50);
+        EXPECT_EQ(tree(table), Tree::Damaged);
     }
 }
 

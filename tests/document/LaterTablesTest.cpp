@@ -601,9 +601,11 @@ TEST_F(LaterTablesTest, ALaterTableOfManyShortRowsIsCarriedWhole)
 // leaf's rows again and again: carried, they would fill the new file many
 // times over, without a word, the damage made whole there (a file that
 // passes SQLite's check) and the rows of the old file's other leaves lost.
-// SQLite's check of the table finds a page reached twice before anything of
-// it is carried: the table is left out and named, every other part comes
-// along, and the file stays within its bound.
+// So do records that share their pages, each carried as a value of its own,
+// whatever sparse tail the header counts. SQLite's check of the table finds
+// a page reached twice before anything of it is carried: the table is left
+// out and named, every other part comes along, and the file stays within its
+// bound.
 TEST_F(LaterTablesTest, ALaterTableWhoseTreeRepeatsALeafIsLeftOutAndNamed)
 {
     struct Case {
@@ -614,12 +616,20 @@ TEST_F(LaterTablesTest, ALaterTableWhoseTreeRepeatsALeafIsLeftOutAndNamed)
         // come to fewer than fit in the old file, and only the check of the
         // tree tells.
         bool allBranches;
+        // Or, where not 0, the table's one record is made so many records
+        // that share its value's pages, and a sparse tail of so many bytes
+        // follows, which the header counts.
+        int sharing = 0;
+        std::uint64_t tail = 0;
     };
+    const std::string oneValue = "CREATE TABLE Later (Value BLOB); INSERT INTO Later VALUES (randomblob(200000))";
     const Case cases[] = {
         {"repeated-values.klvn",
          "CREATE TABLE Later (Value BLOB); INSERT INTO Later SELECT zeroblob(20000) FROM " + Numbers(3), true},
         {"repeated-rows.klvn",
          "CREATE TABLE Later (x TEXT); INSERT INTO Later SELECT 'row ' || x FROM " + Numbers(3000), false},
+        {"shared-value.klvn", oneValue, false, 10},
+        {"shared-value-tail.klvn", oneValue, false, 10, std::uint64_t{8} << 30},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -635,33 +645,43 @@ TEST_F(LaterTablesTest, ALaterTableWhoseTreeRepeatsALeafIsLeftOutAndNamed)
             root = db.execAndGet("SELECT rootpage FROM sqlite_schema WHERE name = 'Later'").getInt64();
             rows = db.execAndGet("SELECT count(*) FROM Later").getInt64();
         }
-        ASSERT_EQ(PageType(file, root, pageSize), 0x05);
-        // The root's last branch leads to a leaf, which every branch now
-        // leads to (or each of the root's own branches to its first leaf).
-        const std::string bytes = ReadBytes(file);
-        std::int64_t leaf = 0;
-        for (int i = 0; i < 4; ++i)
-            leaf = leaf * 256 +
-                   static_cast<unsigned char>(bytes.at(static_cast<std::size_t>((root - 1) * pageSize + 8 + i)));
-        ASSERT_EQ(PageType(file, leaf, pageSize), 0x0D);
-        if (c.allBranches) {
-            WritePage(file, root, pageSize, AllBranchesTo(leaf, pageSize));
+        if (c.sharing != 0) {
+            ShareOneValue(file, "Later", c.sharing);
         } else {
-            std::string page = bytes.substr(static_cast<std::size_t>((root - 1) * pageSize),
-                                            static_cast<std::size_t>(pageSize));
-            const auto at = [&](std::size_t offset) {
-                return static_cast<std::size_t>(static_cast<unsigned char>(page.at(offset))) << 8 |
-                       static_cast<unsigned char>(page.at(offset + 1));
-            };
-            // The first branch's leaf, the fullest.
-            const std::string first = page.substr(at(12), 4);
-            for (std::size_t cell = 0; cell < at(3); ++cell) page.replace(at(12 + 2 * cell), 4, first);
-            page.replace(8, 4, first);
-            WritePage(file, root, pageSize, page);
+            ASSERT_EQ(PageType(file, root, pageSize), 0x05);
+            // The root's last branch leads to a leaf, which every branch now
+            // leads to (or each of the root's own branches to its first leaf).
+            const std::string bytes = ReadBytes(file);
+            std::int64_t leaf = 0;
+            for (int i = 0; i < 4; ++i)
+                leaf = leaf * 256 +
+                       static_cast<unsigned char>(bytes.at(static_cast<std::size_t>((root - 1) * pageSize + 8 + i)));
+            ASSERT_EQ(PageType(file, leaf, pageSize), 0x0D);
+            if (c.allBranches) {
+                WritePage(file, root, pageSize, AllBranchesTo(leaf, pageSize));
+            } else {
+                std::string page = bytes.substr(static_cast<std::size_t>((root - 1) * pageSize),
+                                                static_cast<std::size_t>(pageSize));
+                const auto at = [&](std::size_t offset) {
+                    return static_cast<std::size_t>(static_cast<unsigned char>(page.at(offset))) << 8 |
+                           static_cast<unsigned char>(page.at(offset + 1));
+                };
+                // The first branch's leaf, the fullest.
+                const std::string first = page.substr(at(12), 4);
+                for (std::size_t cell = 0; cell < at(3); ++cell) page.replace(at(12 + 2 * cell), 4, first);
+                page.replace(8, 4, first);
+                WritePage(file, root, pageSize, page);
+            }
         }
         const auto oldBytes = static_cast<std::int64_t>(fs::file_size(file));
         const std::int64_t bound = 3 * oldBytes + (1 << 20);
         ASSERT_GT(SQLite::Database(file).execAndGet("SELECT count(*) FROM Later").getInt64(), rows);
+        if (c.tail != 0) {
+            std::string bytes = ReadBytes(file);
+            SetPageCount(bytes, (bytes.size() + c.tail) / static_cast<std::uint64_t>(pageSize), true);
+            WriteBytes(file, bytes);
+            AddSparseTail(file, c.tail);
+        }
 
         EXPECT_EQ(SaveWithOneMoreItem(file), std::vector<std::string>{NotKept({"Later"})});
         EXPECT_LE(static_cast<std::int64_t>(fs::file_size(file)), bound);

@@ -249,6 +249,37 @@ inline void ShareOneValue(const std::string& file, const std::string& table, std
     WriteBytes(file, bytes);
 }
 
+// Rewrites the root page of table as an interior page of times branches
+// that, with its right-most one, all lead to one leaf of the table: its
+// first, or, where the root is the table's only leaf, a copy of it added at
+// the end of the file. A tree of rows or of keys (WITHOUT ROWID) alike.
+inline void RepeatLeaf(const std::string& file, const std::string& table, int times)
+{
+    const Tree tree = TreeOf(file, table);
+    std::string bytes = ReadBytes(file);
+    const auto pageSize = static_cast<std::size_t>(tree.pageSize);
+    const std::size_t root = tree.Start();
+    const auto type = static_cast<unsigned char>(bytes.at(root));
+    const bool rows = type == 0x0D || type == 0x05;
+    std::uint32_t leaf = 0;
+    if (type == 0x0D || type == 0x0A) {
+        if (bytes.size() % pageSize != 0) throw std::runtime_error("the file is no whole number of pages");
+        leaf = static_cast<std::uint32_t>(bytes.size() / pageSize + 1);
+        bytes += bytes.substr(root, pageSize);
+        // The header counts the page added.
+        Put(bytes, 28, leaf, 4);
+    } else {
+        leaf = Get(bytes, root + Get(bytes, root + 12, 2), 4);
+    }
+    // Each branch's key: a row id, or a record of the integer 1.
+    std::vector<std::string> branches;
+    for (int i = 0; i < times; ++i)
+        branches.push_back(
+            Branch(leaf, rows ? Varint(static_cast<std::uint64_t>(i) + 1) : std::string("\x03\x02\x01\x01", 4)));
+    bytes.replace(root, pageSize, TreePage(tree.pageSize, rows ? 0x05 : 0x02, branches, leaf));
+    WriteBytes(file, bytes);
+}
+
 // Rewrites the table of file's schema, whose root (page 1, after the
 // file's header) is a leaf, into a tree whose root leads as many times as
 // fit to one leaf: page 1's cells, on a page added at the file's end.
