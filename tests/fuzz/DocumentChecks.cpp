@@ -360,7 +360,14 @@ ScratchFolder::~ScratchFolder()
 
 std::string ReadBytes(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    // At once where the size is known: a file of megabytes is read for every input.
+    if (const std::streamoff size = in.tellg(); size > 0 && in.seekg(0)) {
+        std::string bytes(static_cast<std::size_t>(size), '\0');
+        if (in.read(bytes.data(), size)) return bytes;
+        in.clear();
+        in.seekg(0);
+    }
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
