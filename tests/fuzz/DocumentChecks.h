@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "document/DocumentResult.h"
@@ -60,6 +61,38 @@ std::string ReadBytes(const std::string& path);
 // a text that names its type, so that it is never opened for reading.
 std::string FileState(const std::string& path);
 void WriteBytes(const std::string& path, const std::string& bytes);
+
+// What SQLite itself finds of one ordinary table: the first row of its
+// quick_check. NotRun where the check would compute generated columns, or
+// could not end within its bound on work or memory.
+enum class TableCheck { Ok, Damaged, NotRun };
+
+struct CheckedTable {
+    std::string name;
+    TableCheck check = TableCheck::NotRun;
+    // The check's first row, or SQLite's message where it failed.
+    std::string found;
+};
+
+// SQLite's own reading of a document file, on a connection of the harness's
+// that runs none of the program's code but its file system: the oracle of
+// the rules on what an opening reads and what a save carries. Read on a copy
+// that keeps the file's holes, with its journal or log, so that what is
+// checked is SQLite's completion of a cut-off write; the file is never
+// altered.
+struct SqliteReading {
+    // SQLite opened the file and read its schema; nothing below is known
+    // otherwise.
+    bool read = false;
+    // Every ordinary table (neither virtual, nor SQLite's own, nor holding a
+    // virtual table's contents), by its name in lower case.
+    std::map<std::string, CheckedTable> tables;
+    // The bytes of the pages SQLite counts (page_count times page_size),
+    // and the bytes of data the file holds within them: a hole holds none.
+    std::uint64_t countedBytes = 0;
+    std::uint64_t heldBytes = 0;
+};
+SqliteReading ReadAsSqlite(const std::string& path);
 
 // Opens the file at path as a worksheet window would and checks what follows:
 // - a refused file is left byte for byte as it was, and the window and the
