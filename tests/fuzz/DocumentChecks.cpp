@@ -36,6 +36,7 @@
 #include "model/MainWindowModel.h"
 #include "model/Page.h"
 #include "model/RowTag.h"
+#include "model/String_Constants.h"
 #include "platform/Group2D.h"
 #include "platform/Overloaded.h"
 #include "platform/SceneWriter.h"
@@ -92,6 +93,17 @@ void Tell(const std::string& what, const DocumentResult& result)
     if (verbose)
         std::fprintf(stderr, "%s: %s %s\n", what.c_str(), result.ok ? "done" : "failed",
                      Joined(result.messages).c_str());
+}
+
+void Tell(const SqliteReading& reading)
+{
+    static const bool verbose = std::getenv("KALVON_FUZZ_VERBOSE") != nullptr;
+    if (!verbose) return;
+    std::string tables;
+    for (const auto& [lower, table] : reading.tables) tables += " " + table.name + ": " + Shown(table.found) + ";";
+    std::fprintf(stderr, "SQLite's reading: %s%s %llu of %llu bytes held\n", reading.read ? "read" : "not read",
+                 tables.c_str(), static_cast<unsigned long long>(reading.heldBytes),
+                 static_cast<unsigned long long>(reading.countedBytes));
 }
 
 // Everything of a window that a document stores, as (field, value): the
@@ -215,11 +227,12 @@ void CheckSaved(const std::string& file, const State& saved, const char* how)
              "saved " + Described(difference->first) + ", read " + Described(difference->second));
 }
 
-// Runs one save and checks its outcome. target is the file the save writes.
-// Whatever opens saves again: in place, a table of a later version that
-// cannot be copied is left out and the save completes.
+// Runs one save and checks its outcome, which it gives. target is the file
+// the save writes. Whatever opens saves again: in place, a table of a later
+// version that cannot be copied is left out and the save completes.
 template <typename SaveFn>
-void CheckSave(MainWindowModel& window, const fs::path& folder, const std::string& target, const char* how, SaveFn save)
+DocumentResult CheckSave(MainWindowModel& window, const fs::path& folder, const std::string& target, const char* how,
+                         SaveFn save)
 {
     const Listing before = FilesIn(folder);
     const State saved = StoredState(window);
@@ -237,6 +250,7 @@ void CheckSave(MainWindowModel& window, const fs::path& folder, const std::strin
         if ((file == name + "-wal" || file == name + "-journal") && size == 0) continue;
         Fail(std::string("a ") + how + " left a file behind", file + ", " + std::to_string(size) + " bytes");
     }
+    return result;
 }
 
 // What SQLite reads as a document: the file and a journal or log beside
@@ -294,6 +308,24 @@ bool Sound(const ReadFiles& files)
     sqlite3_close(db);
     return sound;
 }
+
+// The connections to a document, or to SQLite's completion of it, that an
+// opening makes at most, each reading within DocumentBounds::BytesRead: a
+// first look at the schema and the reading connection; for an older
+// document that gains the current columns in place, a changing connection
+// and its look. Where a journal or log lies beside the file, the connection
+// that completes a copy of the pair, and its look.
+constexpr std::uint64_t OpeningConnections = 4;
+constexpr std::uint64_t OpeningCompletingConnections = 2;
+// Those of a save in place to the old file: the reading connection and its
+// look; the old file attached to the new one's connection to carry what a
+// later version added, with its look, and where SQLite cannot attach it a
+// reading connection and its look to ask why. Where a journal or log lies
+// beside the file, the connection that completes a copy and its look, and
+// the one that completes the file before it is replaced, and its look. The
+// new file's own reads count as well, as those of one more connection.
+constexpr std::uint64_t SaveConnections = 6;
+constexpr std::uint64_t SaveCompletingConnections = 4;
 
 std::string Lower(std::string text)
 {
@@ -379,6 +411,29 @@ std::string ColumnText(sqlite3_stmt* statement, int column)
 {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
     return text ? text : "";
+}
+
+// Fails as rule when an operation read more of files from outside than
+// connections may each read of a file that holds what reading says.
+// besides: what it may read of files of its own.
+void CheckBytesRead(const char* rule, std::uint64_t read, std::uint64_t connections, const SqliteReading& reading,
+                    std::uint64_t besides = 0)
+{
+    const std::uint64_t most = connections * DocumentBounds::BytesRead.For(reading.heldBytes) + besides;
+    if (read > most)
+        Fail(rule, "read " + std::to_string(read) + " bytes, at most " + std::to_string(most) + " (" +
+                       std::to_string(connections) + " connections to a file of " + std::to_string(reading.heldBytes) +
+                       " bytes of data in " + std::to_string(reading.countedBytes) + " bytes of pages)");
+}
+
+// Whether a journal or log that is not empty lies beside the document at path.
+bool HasSideFile(const std::string& path)
+{
+    for (const char* side : {"-journal", "-wal"}) {
+        std::error_code error;
+        if (IsRegularFile(path + side) && fs::file_size(path + side, error) > 0 && !error) return true;
+    }
+    return false;
 }
 
 // The processor time the program has used, in milliseconds: what an input
@@ -621,13 +676,29 @@ void OpenLayOutAndSave(const std::string& path, const std::string& lastCompleteC
 
     const fs::path folder = fs::path(path).parent_path();
     const ReadFiles before(path);
+    const bool cutOff = HasSideFile(path);
+    SetStep("reading the file with SQLite");
+    const SqliteReading sqlite = ReadAsSqlite(path);
+    Tell(sqlite);
 
     WorksheetDocument document;
     MainWindowModel window;
     const State emptyWindow = StoredState(window);
     SetStep("opening");
+    const std::uint64_t readBefore = DocumentFileSystem::BytesRead();
     const DocumentResult opened = document.WorksheetFile_Open(path, window);
+    const std::uint64_t readOpening = DocumentFileSystem::BytesRead() - readBefore;
     Tell("opening", opened);
+    if (sqlite.read) {
+        if (opened.ok)
+            for (const char* name : {"document", "data"})
+                if (const auto table = sqlite.tables.find(name);
+                    table != sqlite.tables.end() && table->second.check == TableCheck::Damaged)
+                    Fail("an opening read a table SQLite finds damaged",
+                         table->second.name + ": " + Shown(table->second.found));
+        CheckBytesRead("an opening read more than the file holds", readOpening,
+                       OpeningConnections + (cutOff ? OpeningCompletingConnections : 0), sqlite);
+    }
     if (lastComplete) {
         if (!opened.ok) Fail("a document whose last write was cut off is refused", Joined(opened.messages));
         if (const auto difference = FirstDifference(*lastComplete, StoredState(window)))
@@ -635,7 +706,8 @@ void OpenLayOutAndSave(const std::string& path, const std::string& lastCompleteC
                      difference->first.name,
                  "complete " + Described(difference->first) + ", opened " + Described(difference->second));
     }
-    if (FileState(path) != before.file) {
+    const bool altered = FileState(path) != before.file;
+    if (altered) {
         if (!opened.ok) Fail("a refused file was altered", Joined(opened.messages));
         // An older document gains the current columns in place.
         SetStep("checking the file as it was before the opening");
@@ -652,8 +724,45 @@ void OpenLayOutAndSave(const std::string& path, const std::string& lastCompleteC
     LayOut(window);
 
     const std::string file = document.theWorksheetDBFilePath;
+    // The save in place reads the file as the opening left it: an older
+    // document that gained its columns, its journal or log completed, is
+    // read by SQLite anew. (An opening alters a journal or log only with
+    // the document.)
+    std::optional<SqliteReading> reread;
+    if (altered) {
+        SetStep("reading the file with SQLite after the opening");
+        reread = ReadAsSqlite(path);
+    }
+    const SqliteReading& old = reread ? *reread : sqlite;
     SetStep("saving");
-    CheckSave(window, folder, file, "save", [&] { return document.Save_WorksheetToFile(window); });
+    const std::uint64_t readBeforeSave = DocumentFileSystem::BytesRead();
+    const DocumentResult saved = CheckSave(window, folder, file, "save",
+                                           [&] { return document.Save_WorksheetToFile(window); });
+    const std::uint64_t readSave = DocumentFileSystem::BytesRead() - readBeforeSave;
+    if (old.read) {
+        SetStep("checking what the save carried");
+        std::error_code error;
+        const std::uintmax_t savedBytes = fs::file_size(file, error);
+        CheckBytesRead("a save in place read more than the file holds", readSave,
+                       SaveConnections + (HasSideFile(path) ? SaveCompletingConnections : 0), old,
+                       DocumentBounds::BytesRead.For(error ? 0 : savedBytes));
+        std::vector<const CheckedTable*> damaged;
+        for (const auto& [lower, table] : old.tables)
+            if (lower != "document" && lower != "data" && table.check == TableCheck::Damaged) damaged.push_back(&table);
+        if (!damaged.empty()) {
+            const SqliteReading carried = ReadAsSqlite(file);
+            for (const CheckedTable* table : damaged)
+                if (carried.tables.count(Lower(table->name)))
+                    Fail("a save carried a table SQLite finds damaged", table->name + ": " + Shown(table->found));
+            // The message of the parts left out, up to its count.
+            const std::string message = String_Constants::LclString_PartsLeftOut();
+            const std::string leftOut = message.substr(0, message.find("{count}"));
+            if (std::none_of(saved.messages.begin(), saved.messages.end(),
+                             [&](const std::string& said) { return said.rfind(leftOut, 0) == 0; }))
+                Fail("a save left out a table SQLite finds damaged and named no part left out",
+                     damaged.front()->name + ": " + Shown(damaged.front()->found) + "; " + Joined(saved.messages));
+        }
+    }
     const std::string copy = (folder / "Saved as.klvn").string();
     SetStep("saving as");
     CheckSave(window, folder, copy, "save as", [&] { return document.SaveAs_WorksheetToFile(window, copy); });

@@ -63,8 +63,8 @@ std::string FileState(const std::string& path);
 void WriteBytes(const std::string& path, const std::string& bytes);
 
 // What SQLite itself finds of one ordinary table: the first row of its
-// quick_check. NotRun where the check would compute generated columns, or
-// could not end within its bound on work or memory.
+// quick_check. NotRun where the check would compute a generated column, or
+// ended with no verdict (past its bound on work, for want of memory).
 enum class TableCheck { Ok, Damaged, NotRun };
 
 struct CheckedTable {
@@ -103,7 +103,12 @@ SqliteReading ReadAsSqlite(const std::string& path);
 // - it is saved in place and saved as a new file in the same folder, and
 //   both saves complete (whatever opens can be saved again); a save leaves
 //   no file of its own behind but the document;
-// - a completed save opens again, with the page values and items it saved.
+// - a completed save opens again, with the page values and items it saved;
+// - as SQLite itself reads the file (ReadAsSqlite): an opening reads no
+//   Document or Data that SQLite finds damaged, a save in place carries no
+//   later table that SQLite finds damaged and names what it leaves out, and
+//   neither reads more than the connections each makes may read of the
+//   bytes of data the file holds.
 // Nothing may crash or hang on the way. When the file's last write was cut
 // off, lastCompleteContent names a file with the content it held when it was
 // last complete: when that opens, the file must open with the same.
