@@ -115,7 +115,10 @@ for target in "${targets[@]}"; do
   merged=$build/merged/$target
   rm -rf "$merged"
   mkdir -p "$merged"
-  if timeout -k 30 $((seconds + 600)) "$binary" "${common[@]}" "${options[@]}" -merge=1 "$merged" "$corpus" "$work" >"$build/$target.merge.log" 2>&1; then
+  # An input that breaks a rule is written again as the merge meets it,
+  # kept out of the work tree.
+  if timeout -k 30 $((seconds + 600)) "$binary" "${common[@]}" "${options[@]}" -artifact_prefix="$scratch_files/" \
+    -merge=1 "$merged" "$corpus" "$work" >"$build/$target.merge.log" 2>&1; then
     find "$corpus" -type f ! -name '.*' -delete
     cp "$merged"/* "$corpus"/ 2>/dev/null || true
   else

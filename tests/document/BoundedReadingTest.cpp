@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "DocumentChecks.h"
 #include "document/DocumentBounds.h"
 #include "document/DocumentConnection.h"
 #include "document/DocumentFileSystem.h"
@@ -282,6 +283,30 @@ TEST_F(BoundedReadingTest, RowsWhoseValuesShareTheirPagesAreRefusedWhateverTheHe
         ExpectOpenRefused(file, Damaged);
         EXPECT_LE(DocumentFileSystem::BytesRead() - before, 4 * size);
     }
+}
+
+// The fuzz targets take SQLite's own check of a table for the truth about
+// it, read on a copy so that the file stays as it was: rows that share the
+// pages of their values are damage to it, in Data alone.
+TEST_F(BoundedReadingTest, TheFuzzTargetsFindRowsThatShareTheirPagesDamagedAsSQLiteDoes)
+{
+    const std::string file = SaveTexts(folder.File("shared-checked.klvn"), 1, 1 << 20, 65536);
+    const OnlyCell cell = OnlyCellOf(file, "Data");
+    std::vector<std::string> cells;
+    for (std::uint64_t rowid = 1; rowid <= 3; ++rowid)
+        cells.push_back(Varint(cell.payload) + Varint(rowid) + cell.rest);
+    const Tree tree = TreeOf(file, "Data");
+    WritePage(file, tree.root, tree.pageSize, LeafPage(tree.pageSize, cells));
+    const std::string damaged = ReadBytes(file);
+
+    using DocumentChecks::TableCheck;
+    const DocumentChecks::SqliteReading reading = DocumentChecks::ReadAsSqlite(file);
+    ASSERT_TRUE(reading.read);
+    ASSERT_EQ(reading.tables.count("data"), 1u);
+    EXPECT_EQ(reading.tables.at("data").check, TableCheck::Damaged) << reading.tables.at("data").found;
+    EXPECT_EQ(reading.tables.at("document").check, TableCheck::Ok) << reading.tables.at("document").found;
+    EXPECT_EQ(reading.countedBytes, damaged.size());
+    EXPECT_EQ(ReadBytes(file), damaged);
 }
 
 // SQLite's memory, while a connection reads a file from outside, is bounded

@@ -1,11 +1,15 @@
 #include "DocumentChecks.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <optional>
 #include <system_error>
@@ -22,6 +27,7 @@
 #include "document/DocumentBounds.h"
 #include "document/DocumentConnection.h"
 #include "document/DocumentFields.h"
+#include "document/DocumentFileSystem.h"
 #include "document/DocumentFormat.h"
 #include "document/WorksheetDocument.h"
 #include "kinds/KindTable.h"
@@ -30,6 +36,7 @@
 #include "model/MainWindowModel.h"
 #include "model/Page.h"
 #include "model/RowTag.h"
+#include "model/String_Constants.h"
 #include "platform/Group2D.h"
 #include "platform/Overloaded.h"
 #include "platform/SceneWriter.h"
@@ -86,6 +93,17 @@ void Tell(const std::string& what, const DocumentResult& result)
     if (verbose)
         std::fprintf(stderr, "%s: %s %s\n", what.c_str(), result.ok ? "done" : "failed",
                      Joined(result.messages).c_str());
+}
+
+void Tell(const SqliteReading& reading)
+{
+    static const bool verbose = std::getenv("KALVON_FUZZ_VERBOSE") != nullptr;
+    if (!verbose) return;
+    std::string tables;
+    for (const auto& [lower, table] : reading.tables) tables += " " + table.name + ": " + Shown(table.found) + ";";
+    std::fprintf(stderr, "SQLite's reading: %s%s %llu of %llu bytes held\n", reading.read ? "read" : "not read",
+                 tables.c_str(), static_cast<unsigned long long>(reading.heldBytes),
+                 static_cast<unsigned long long>(reading.countedBytes));
 }
 
 // Everything of a window that a document stores, as (field, value): the
@@ -209,11 +227,12 @@ void CheckSaved(const std::string& file, const State& saved, const char* how)
              "saved " + Described(difference->first) + ", read " + Described(difference->second));
 }
 
-// Runs one save and checks its outcome. target is the file the save writes.
-// Whatever opens saves again: in place, a table of a later version that
-// cannot be copied is left out and the save completes.
+// Runs one save and checks its outcome, which it gives. target is the file
+// the save writes. Whatever opens saves again: in place, a table of a later
+// version that cannot be copied is left out and the save completes.
 template <typename SaveFn>
-void CheckSave(MainWindowModel& window, const fs::path& folder, const std::string& target, const char* how, SaveFn save)
+DocumentResult CheckSave(MainWindowModel& window, const fs::path& folder, const std::string& target, const char* how,
+                         SaveFn save)
 {
     const Listing before = FilesIn(folder);
     const State saved = StoredState(window);
@@ -231,6 +250,7 @@ void CheckSave(MainWindowModel& window, const fs::path& folder, const std::strin
         if ((file == name + "-wal" || file == name + "-journal") && size == 0) continue;
         Fail(std::string("a ") + how + " left a file behind", file + ", " + std::to_string(size) + " bytes");
     }
+    return result;
 }
 
 // What SQLite reads as a document: the file and a journal or log beside
@@ -287,6 +307,133 @@ bool Sound(const ReadFiles& files)
     }
     sqlite3_close(db);
     return sound;
+}
+
+// The connections to a document, or to SQLite's completion of it, that an
+// opening makes at most, each reading within DocumentBounds::BytesRead: a
+// first look at the schema and the reading connection; for an older
+// document that gains the current columns in place, a changing connection
+// and its look. Where a journal or log lies beside the file, the connection
+// that completes a copy of the pair, and its look.
+constexpr std::uint64_t OpeningConnections = 4;
+constexpr std::uint64_t OpeningCompletingConnections = 2;
+// Those of a save in place to the old file: the reading connection and its
+// look; the old file attached to the new one's connection to carry what a
+// later version added, with its look, and where SQLite cannot attach it a
+// reading connection and its look to ask why. Where a journal or log lies
+// beside the file, the connection that completes a copy and its look, and
+// the one that completes the file before it is replaced, and its look. The
+// new file's own reads count as well, as those of one more connection.
+constexpr std::uint64_t SaveConnections = 6;
+constexpr std::uint64_t SaveCompletingConnections = 4;
+
+std::string Lower(std::string text)
+{
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// A name as an identifier in a statement.
+std::string Quoted(const std::string& name)
+{
+    std::string quoted = "\"";
+    for (char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+}
+
+bool IsRegularFile(const std::string& path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The parts of the first `within` bytes of the file open as fd that hold
+// data, as the file system tells them (SEEK_DATA, SEEK_HOLE): a hole of a
+// sparse file holds none. Where the file system cannot tell, all of them.
+std::vector<std::pair<off_t, off_t>> DataParts(int fd, std::uint64_t within)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_size <= 0) return {};
+    const auto end = static_cast<off_t>(std::min(static_cast<std::uint64_t>(st.st_size), within));
+    std::vector<std::pair<off_t, off_t>> parts;
+    for (off_t at = 0; at < end;) {
+        const off_t data = ::lseek(fd, at, SEEK_DATA);
+        if (data < 0) {
+            if (errno != ENXIO) parts.emplace_back(at, end);  // ENXIO: nothing but a hole after at
+            break;
+        }
+        if (data >= end) break;
+        off_t hole = ::lseek(fd, data, SEEK_HOLE);
+        if (hole <= data || hole > end) hole = end;
+        parts.emplace_back(data, hole);
+        at = hole;
+    }
+    return parts;
+}
+
+std::uint64_t HeldBytes(const std::string& path, std::uint64_t within)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    std::uint64_t held = 0;
+    for (const auto& [start, end] : DataParts(fd, within)) held += static_cast<std::uint64_t>(end - start);
+    ::close(fd);
+    return held;
+}
+
+// Copies a regular file, its holes left holes.
+bool CopyKeepingHoles(const std::string& from, const std::string& to)
+{
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return false;
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    struct stat st {};
+    bool copied = out >= 0 && ::fstat(in, &st) == 0;
+    std::string buffer(1 << 16, '\0');
+    const auto parts = copied ? DataParts(in, std::numeric_limits<std::uint64_t>::max())
+                              : std::vector<std::pair<off_t, off_t>>{};
+    for (const auto& [start, end] : parts) {
+        for (off_t at = start; copied && at < end;) {
+            const auto want = static_cast<std::size_t>(std::min<off_t>(end - at, static_cast<off_t>(buffer.size())));
+            const ssize_t got = ::pread(in, buffer.data(), want, at);
+            copied = got > 0 && ::pwrite(out, buffer.data(), static_cast<std::size_t>(got), at) == got;
+            at += got;
+        }
+    }
+    copied = copied && ::ftruncate(out, st.st_size) == 0;
+    if (out >= 0) ::close(out);
+    ::close(in);
+    return copied;
+}
+
+// The text of a result column, or empty.
+std::string ColumnText(sqlite3_stmt* statement, int column)
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    return text ? text : "";
+}
+
+// Fails as rule when an operation read more of files from outside than
+// connections may each read of a file that holds what reading says.
+// besides: what it may read of files of its own.
+void CheckBytesRead(const char* rule, std::uint64_t read, std::uint64_t connections, const SqliteReading& reading,
+                    std::uint64_t besides = 0)
+{
+    const std::uint64_t most = connections * DocumentBounds::BytesRead.For(reading.heldBytes) + besides;
+    if (read > most)
+        Fail(rule, "read " + std::to_string(read) + " bytes, at most " + std::to_string(most) + " (" +
+                       std::to_string(connections) + " connections to a file of " + std::to_string(reading.heldBytes) +
+                       " bytes of data in " + std::to_string(reading.countedBytes) + " bytes of pages)");
+}
+
+// Whether a journal or log that is not empty lies beside the document at path.
+bool HasSideFile(const std::string& path)
+{
+    for (const char* side : {"-journal", "-wal"}) {
+        std::error_code error;
+        if (IsRegularFile(path + side) && fs::file_size(path + side, error) > 0 && !error) return true;
+    }
+    return false;
 }
 
 // The processor time the program has used, in milliseconds: what an input
@@ -360,7 +507,14 @@ ScratchFolder::~ScratchFolder()
 
 std::string ReadBytes(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    // At once where the size is known: a file of megabytes is read for every input.
+    if (const std::streamoff size = in.tellg(); size > 0 && in.seekg(0)) {
+        std::string bytes(static_cast<std::size_t>(size), '\0');
+        if (in.read(bytes.data(), size)) return bytes;
+        in.clear();
+        in.seekg(0);
+    }
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
@@ -387,6 +541,128 @@ std::string WindowDifference(const MainWindowModel& a, const MainWindowModel& b,
     return Described(difference->first) + " against " + Described(difference->second);
 }
 
+SqliteReading ReadAsSqlite(const std::string& path)
+{
+    SqliteReading reading;
+    const ScratchFolder folder;
+    const std::string copy = folder.File("Read by SQLite.klvn");
+    if (!IsRegularFile(path) || !CopyKeepingHoles(path, copy)) return reading;
+    for (const char* side : {"-journal", "-wal"})
+        if (IsRegularFile(path + side) && !CopyKeepingHoles(path + side, copy + side)) return reading;
+
+    // Through the program's file system, which never lets SQLite act on a
+    // super-journal record: one may name any file.
+    DocumentFileSystem::Install();
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return reading;
+    }
+    // Nothing of the file runs, and its schema is read whatever functions
+    // it names; CHECK constraints are not evaluated, and a damaged page is
+    // found where it is read, as on every connection of the program's.
+    for (const int option : {SQLITE_DBCONFIG_ENABLE_TRIGGER, SQLITE_DBCONFIG_ENABLE_VIEW})
+        sqlite3_db_config(db, option, 0, nullptr);
+    for (const int option : {SQLITE_DBCONFIG_DEFENSIVE, SQLITE_DBCONFIG_TRUSTED_SCHEMA})
+        sqlite3_db_config(db, option, 1, nullptr);
+    // Each statement does at most as much work as one of an opening.
+    std::uint64_t calls = 0;
+    sqlite3_progress_handler(
+        db, 1000,
+        [](void* counted) -> int { return ++*static_cast<std::uint64_t*>(counted) > DocumentBounds::MaxWork / 1000; },
+        &calls);
+    // SQLite's result code, each row given to row.
+    const auto run = [&](const std::string& sql, const std::function<void(sqlite3_stmt*)>& row) {
+        calls = 0;
+        sqlite3_stmt* statement = nullptr;
+        int code = sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr);
+        while (code == SQLITE_OK && (code = sqlite3_step(statement)) == SQLITE_ROW) {
+            if (row) row(statement);
+            code = SQLITE_OK;
+        }
+        sqlite3_finalize(statement);
+        return code == SQLITE_DONE ? SQLITE_OK : code;
+    };
+
+    // The first statement reads the schema, and rolls a journal back or
+    // takes a log in.
+    std::vector<std::string> names;
+    if (run("PRAGMA ignore_check_constraints=ON", {}) != SQLITE_OK ||
+        run("PRAGMA cell_size_check=ON", {}) != SQLITE_OK ||
+        run("SELECT name FROM sqlite_schema", [&](sqlite3_stmt* s) { names.push_back(ColumnText(s, 0)); }) !=
+            SQLITE_OK) {
+        sqlite3_close(db);
+        return reading;
+    }
+    // The tables as SQLite took them in (a view is none), whatever the
+    // letter case of the type the schema gives them.
+    std::map<std::string, std::string> ordinary;
+    std::vector<std::string> virtualTables;
+    for (const std::string& name : names) {
+        const std::string lower = Lower(name);
+        if (ordinary.count(lower) || lower.rfind("sqlite_", 0) == 0 ||
+            sqlite3_table_column_metadata(db, "main", name.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr,
+                                          nullptr) != SQLITE_OK)
+            continue;
+        // A statement that may use no virtual table cannot read one.
+        const std::string select = "SELECT 1 FROM main." + Quoted(name);
+        sqlite3_stmt* statement = nullptr;
+        const int prepared = sqlite3_prepare_v3(db, select.c_str(), -1, SQLITE_PREPARE_NO_VTAB, &statement, nullptr);
+        sqlite3_finalize(statement);
+        if (prepared == SQLITE_OK) ordinary.emplace(lower, name);
+        else virtualTables.push_back(lower);
+    }
+    for (const auto& [lower, name] : ordinary) {
+        // SQLite takes a table for one holding a virtual table's contents by
+        // its name: the virtual table's, "_", and a suffix its module names.
+        // Any suffix is taken here, to run none of the module.
+        const std::size_t cut = lower.rfind('_');
+        if (cut != std::string::npos &&
+            std::find(virtualTables.begin(), virtualTables.end(), lower.substr(0, cut)) != virtualTables.end())
+            continue;
+        CheckedTable& table = reading.tables[lower];
+        table.name = name;
+        // Hidden 2 and 3: a generated column, which the check would compute.
+        bool generated = false;
+        const int listed = run("PRAGMA main.table_xinfo(" + Quoted(name) + ")", [&](sqlite3_stmt* s) {
+            const int hidden = sqlite3_column_int(s, 6);
+            generated = generated || hidden == 2 || hidden == 3;
+        });
+        if (listed != SQLITE_OK || generated) {
+            table.found = listed != SQLITE_OK ? sqlite3_errmsg(db) : "a generated column";
+            continue;
+        }
+        const int checked = run("PRAGMA main.quick_check(" + Quoted(name) + ")", [&](sqlite3_stmt* s) {
+            if (table.check != TableCheck::NotRun) return;
+            table.found = ColumnText(s, 0);
+            table.check = table.found == "ok" ? TableCheck::Ok : TableCheck::Damaged;
+        });
+        // A check that SQLite ended on a damaged page found one.
+        if (table.check == TableCheck::NotRun) {
+            table.found = sqlite3_errmsg(db);
+            if ((checked & 0xFF) == SQLITE_CORRUPT) table.check = TableCheck::Damaged;
+        }
+    }
+
+    std::int64_t pages = -1;
+    std::int64_t pageSize = -1;
+    run("PRAGMA page_count", [&](sqlite3_stmt* s) { pages = sqlite3_column_int64(s, 0); });
+    run("PRAGMA page_size", [&](sqlite3_stmt* s) { pageSize = sqlite3_column_int64(s, 0); });
+    // A log is taken into the file, which then holds what SQLite counted.
+    run("PRAGMA journal_mode=DELETE", {});
+    sqlite3_close(db);
+    if (pages < 0 || pageSize <= 0) return reading;
+    reading.read = true;
+    reading.countedBytes = static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize);
+    // Where SQLite could not take a log into the copy, what its pages hold
+    // cannot be told from the file alone: all of them count.
+    std::error_code error;
+    const std::uintmax_t logBytes = fs::file_size(copy + "-wal", error);
+    const bool inOneFile = error || logBytes == 0;
+    reading.heldBytes = inOneFile ? HeldBytes(copy, reading.countedBytes) : reading.countedBytes;
+    return reading;
+}
+
 void OpenLayOutAndSave(const std::string& path, const std::string& lastCompleteContent,
                        const AfterOpening& afterOpening)
 {
@@ -400,13 +676,29 @@ void OpenLayOutAndSave(const std::string& path, const std::string& lastCompleteC
 
     const fs::path folder = fs::path(path).parent_path();
     const ReadFiles before(path);
+    const bool cutOff = HasSideFile(path);
+    SetStep("reading the file with SQLite");
+    const SqliteReading sqlite = ReadAsSqlite(path);
+    Tell(sqlite);
 
     WorksheetDocument document;
     MainWindowModel window;
     const State emptyWindow = StoredState(window);
     SetStep("opening");
+    const std::uint64_t readBefore = DocumentFileSystem::BytesRead();
     const DocumentResult opened = document.WorksheetFile_Open(path, window);
+    const std::uint64_t readOpening = DocumentFileSystem::BytesRead() - readBefore;
     Tell("opening", opened);
+    if (sqlite.read) {
+        if (opened.ok)
+            for (const char* name : {"document", "data"})
+                if (const auto table = sqlite.tables.find(name);
+                    table != sqlite.tables.end() && table->second.check == TableCheck::Damaged)
+                    Fail("an opening read a table SQLite finds damaged",
+                         table->second.name + ": " + Shown(table->second.found));
+        CheckBytesRead("an opening read more than the file holds", readOpening,
+                       OpeningConnections + (cutOff ? OpeningCompletingConnections : 0), sqlite);
+    }
     if (lastComplete) {
         if (!opened.ok) Fail("a document whose last write was cut off is refused", Joined(opened.messages));
         if (const auto difference = FirstDifference(*lastComplete, StoredState(window)))
@@ -414,7 +706,8 @@ void OpenLayOutAndSave(const std::string& path, const std::string& lastCompleteC
                      difference->first.name,
                  "complete " + Described(difference->first) + ", opened " + Described(difference->second));
     }
-    if (FileState(path) != before.file) {
+    const bool altered = FileState(path) != before.file;
+    if (altered) {
         if (!opened.ok) Fail("a refused file was altered", Joined(opened.messages));
         // An older document gains the current columns in place.
         SetStep("checking the file as it was before the opening");
@@ -431,8 +724,45 @@ void OpenLayOutAndSave(const std::string& path, const std::string& lastCompleteC
     LayOut(window);
 
     const std::string file = document.theWorksheetDBFilePath;
+    // The save in place reads the file as the opening left it: an older
+    // document that gained its columns, its journal or log completed, is
+    // read by SQLite anew. (An opening alters a journal or log only with
+    // the document.)
+    std::optional<SqliteReading> reread;
+    if (altered) {
+        SetStep("reading the file with SQLite after the opening");
+        reread = ReadAsSqlite(path);
+    }
+    const SqliteReading& old = reread ? *reread : sqlite;
     SetStep("saving");
-    CheckSave(window, folder, file, "save", [&] { return document.Save_WorksheetToFile(window); });
+    const std::uint64_t readBeforeSave = DocumentFileSystem::BytesRead();
+    const DocumentResult saved = CheckSave(window, folder, file, "save",
+                                           [&] { return document.Save_WorksheetToFile(window); });
+    const std::uint64_t readSave = DocumentFileSystem::BytesRead() - readBeforeSave;
+    if (old.read) {
+        SetStep("checking what the save carried");
+        std::error_code error;
+        const std::uintmax_t savedBytes = fs::file_size(file, error);
+        CheckBytesRead("a save in place read more than the file holds", readSave,
+                       SaveConnections + (HasSideFile(path) ? SaveCompletingConnections : 0), old,
+                       DocumentBounds::BytesRead.For(error ? 0 : savedBytes));
+        std::vector<const CheckedTable*> damaged;
+        for (const auto& [lower, table] : old.tables)
+            if (lower != "document" && lower != "data" && table.check == TableCheck::Damaged) damaged.push_back(&table);
+        if (!damaged.empty()) {
+            const SqliteReading carried = ReadAsSqlite(file);
+            for (const CheckedTable* table : damaged)
+                if (carried.tables.count(Lower(table->name)))
+                    Fail("a save carried a table SQLite finds damaged", table->name + ": " + Shown(table->found));
+            // The message of the parts left out, up to its count.
+            const std::string message = String_Constants::LclString_PartsLeftOut();
+            const std::string leftOut = message.substr(0, message.find("{count}"));
+            if (std::none_of(saved.messages.begin(), saved.messages.end(),
+                             [&](const std::string& said) { return said.rfind(leftOut, 0) == 0; }))
+                Fail("a save left out a table SQLite finds damaged and named no part left out",
+                     damaged.front()->name + ": " + Shown(damaged.front()->found) + "; " + Joined(saved.messages));
+        }
+    }
     const std::string copy = (folder / "Saved as.klvn").string();
     SetStep("saving as");
     CheckSave(window, folder, copy, "save as", [&] { return document.SaveAs_WorksheetToFile(window, copy); });

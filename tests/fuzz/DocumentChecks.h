@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "document/DocumentResult.h"
@@ -61,6 +62,38 @@ std::string ReadBytes(const std::string& path);
 std::string FileState(const std::string& path);
 void WriteBytes(const std::string& path, const std::string& bytes);
 
+// What SQLite itself finds of one ordinary table: the first row of its
+// quick_check. NotRun where the check would compute a generated column, or
+// ended with no verdict (past its bound on work, for want of memory).
+enum class TableCheck { Ok, Damaged, NotRun };
+
+struct CheckedTable {
+    std::string name;
+    TableCheck check = TableCheck::NotRun;
+    // The check's first row, or SQLite's message where it failed.
+    std::string found;
+};
+
+// SQLite's own reading of a document file, on a connection of the harness's
+// that runs none of the program's code but its file system: the oracle of
+// the rules on what an opening reads and what a save carries. Read on a copy
+// that keeps the file's holes, with its journal or log, so that what is
+// checked is SQLite's completion of a cut-off write; the file is never
+// altered.
+struct SqliteReading {
+    // SQLite opened the file and read its schema; nothing below is known
+    // otherwise.
+    bool read = false;
+    // Every ordinary table (neither virtual, nor SQLite's own, nor holding a
+    // virtual table's contents), by its name in lower case.
+    std::map<std::string, CheckedTable> tables;
+    // The bytes of the pages SQLite counts (page_count times page_size),
+    // and the bytes of data the file holds within them: a hole holds none.
+    std::uint64_t countedBytes = 0;
+    std::uint64_t heldBytes = 0;
+};
+SqliteReading ReadAsSqlite(const std::string& path);
+
 // Opens the file at path as a worksheet window would and checks what follows:
 // - a refused file is left byte for byte as it was, and the window and the
 //   document stay empty;
@@ -70,7 +103,12 @@ void WriteBytes(const std::string& path, const std::string& bytes);
 // - it is saved in place and saved as a new file in the same folder, and
 //   both saves complete (whatever opens can be saved again); a save leaves
 //   no file of its own behind but the document;
-// - a completed save opens again, with the page values and items it saved.
+// - a completed save opens again, with the page values and items it saved;
+// - as SQLite itself reads the file (ReadAsSqlite): an opening reads no
+//   Document or Data that SQLite finds damaged, a save in place carries no
+//   later table that SQLite finds damaged and names what it leaves out, and
+//   neither reads more than the connections each makes may read of the
+//   bytes of data the file holds.
 // Nothing may crash or hang on the way. When the file's last write was cut
 // off, lastCompleteContent names a file with the content it held when it was
 // last complete: when that opens, the file must open with the same.
