@@ -72,10 +72,11 @@ inline constexpr ByFile ValuesTaken{4, 1 * MiB};
 // moves its records as stored, the bytes by which the new file grows.
 inline constexpr ByFile TakenByKeys{1, 1 * MiB};
 
-// The pages an opening keeps in memory while it reads a document (SQLite's
-// own default): a small document is read once for its check and its rows
-// together, a large one twice, never all in memory.
-inline constexpr std::uint64_t ReadingCacheKilobytes = 2000;
+// The pages an opening keeps in memory while it reads a document: a few
+// do, as it checks each table once and then reads it once, and an opening
+// does not take and give back memory for the whole of a file (which the
+// system then gives anew to the next).
+inline constexpr int ReadingCachePages = 16;
 
 // The work one statement may do on a file from outside, in steps of
 // SQLite's machine: a hundred times what reading the largest document that

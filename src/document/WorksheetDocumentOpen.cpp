@@ -328,10 +328,7 @@ std::string ReadDocument(const std::string& file, StoredDocument& stored)
     std::string refusal = DocumentTables::ReadTables(db, stored.tables, &code);
     if (code == SQLITE_NOMEM) return String_Constants::LclString_DocumentNeedsTooMuchMemory();
     if (!refusal.empty()) return refusal;
-    // Each table is checked as it is read, and read once more: SQLite's own
-    // cache keeps a small document's pages between the two, and an opening
-    // does not take and give back memory for the whole of a large one.
-    db.exec("PRAGMA cache_size=-" + std::to_string(DocumentBounds::ReadingCacheKilobytes));
+    db.exec("PRAGMA cache_size=" + std::to_string(DocumentBounds::ReadingCachePages));
 
     const std::uint64_t fileBytes = connection.HeldBytes();
     Taking taking{0, DocumentBounds::ValuesTaken.For(fileBytes)};
