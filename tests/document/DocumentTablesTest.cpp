@@ -101,6 +101,15 @@ TEST(DocumentTablesTest, ATableWhoseCheckWouldComputeIsToldByItsKeys)
     EXPECT_EQ(tree("ByRowid"), Tree::KeysRise);
     EXPECT_EQ(tree("Named"), Tree::Unknown);
     EXPECT_EQ(tree("Plain"), Tree::Checked);
+    // So too where a save reads the file, attached and only read.
+    {
+        const std::string saved = folder.File("new.db");
+        WriteBytes(saved, "");
+        DocumentConnection writing(saved, DocumentConnection::Use::Writing);
+        writing.AttachToCopyFrom(file, "old");
+        EXPECT_EQ(DocumentTables::CheckTree(writing.Db(), "old", "ByKey"), Tree::KeysRise);
+        EXPECT_EQ(DocumentTables::CheckTree(writing.Db(), "old", "Plain"), Tree::Checked);
+    }
     for (const char* table : {"ByKey", "ByRowid", "Plain"}) {
         SCOPED_TRACE(table);
         RepeatLeaf(file, table, 50);
