@@ -202,15 +202,23 @@ std::vector<KeyColumn> PrimaryKeyOf(SQLite::Database& db, std::string_view schem
 bool KeysRise(SQLite::Database& db, sqlite3_stmt* rows, const std::vector<KeyColumn>& key)
 {
     sqlite3* handle = db.getHandle();
-    // ?(2i+1) is the key column i of the row before, ?(2i+2) this row's.
-    std::string later = "0";
-    for (std::size_t i = key.size(); i-- > 0;) {
-        const std::string before = "?" + std::to_string(2 * i + 1);
-        const std::string now = "?" + std::to_string(2 * i + 2) + " COLLATE " + QuotedName(key[i].collation);
-        later = "CASE WHEN " + now + " = " + before + " THEN " + later + " ELSE " + now +
-                (key[i].descending ? " < " : " > ") + before + " END";
-    }
-    const SqliteStatement::Prepared compare = SqliteStatement::Prepare(handle, "SELECT " + later);
+    // ?(2i+1) is the key column i of the row before, ?(2i+2) this row's:
+    // CASE WHEN ?2 = ?1 THEN (the same of the next column) ELSE ?2 > ?1 END.
+    const auto before = [](std::size_t i) { return "?" + std::to_string(2 * i + 1); };
+    const auto now = [&](std::size_t i) {
+        return "?" + std::to_string(2 * i + 2) + " COLLATE " + QuotedName(key[i].collation);
+    };
+    std::string rises = "SELECT ";
+    for (std::size_t i = 0; i < key.size(); ++i)
+        rises.append("CASE WHEN ").append(now(i)).append(" = ").append(before(i)).append(" THEN ");
+    rises += "0";
+    for (std::size_t i = key.size(); i-- > 0;)
+        rises.append(" ELSE ")
+            .append(now(i))
+            .append(key[i].descending ? " < " : " > ")
+            .append(before(i))
+            .append(" END");
+    const SqliteStatement::Prepared compare = SqliteStatement::Prepare(handle, rises);
     const int columns = static_cast<int>(key.size());
     bool first = true;
     for (int stepped = sqlite3_step(rows); stepped != SQLITE_DONE; stepped = sqlite3_step(rows)) {
