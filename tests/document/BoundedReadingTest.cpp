@@ -513,6 +513,27 @@ TEST_F(BoundedReadingTest, TheBoundsCountTheDataAFileHoldsWithinThePagesSQLiteCo
     }
 }
 
+// Every bound that grows with a file stops at what it allows a file of
+// 1 GB, whatever the file holds: a file of many gigabytes of data (a disk
+// can hold one) is bounded as one of 1 GB.
+TEST_F(BoundedReadingTest, EveryBoundStopsAtWhatItAllowsAFileOfAGigabyte)
+{
+    using namespace DocumentBounds;
+    const std::pair<const char*, ByFile> bounds[] = {
+        {"bytes read", BytesRead},         {"memory", MemoryByFile},        {"values taken", ValuesTaken},
+        {"taken by keys", TakenByKeys},    {"carried steps", CarriedSteps}, {"carried growth", CarriedGrowth},
+        {"carried memory", CarriedMemory}, {"check steps", CheckSteps},
+    };
+    for (const auto& [name, bound] : bounds) {
+        SCOPED_TRACE(name);
+        EXPECT_LT(bound.For(LargestFileBytes / 2), bound.Ceiling());
+        EXPECT_EQ(bound.For(LargestFileBytes), bound.Ceiling());
+        EXPECT_EQ(bound.For(std::uint64_t{64} << 30), bound.Ceiling());
+    }
+    EXPECT_EQ(MemoryFor(std::uint64_t{64} << 30), MemoryCeiling);
+    EXPECT_EQ(SidePart(std::uint64_t{64} << 30, 4096), SidePart(LargestFileBytes, 4096));
+}
+
 // A file from outside is never mapped into memory, where SQLite would read
 // it unseen by the bound on the bytes read: every byte read is counted, even
 // where a statement asks SQLite to map the file.

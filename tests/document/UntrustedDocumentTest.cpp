@@ -523,6 +523,33 @@ TEST_F(UntrustedDocumentTest, AnOlderDocumentOfALargeSchemaIsReadOnceAndGainsIts
     EXPECT_EQ(ItemsOf(reopened), (std::vector<std::string>{"Text", "Group"}));
 }
 
+// A later version's virtual table is never asked for its rows or columns by
+// an opening: an older document whose R-tree's nodes another program left
+// too short (which the R-tree's module refuses as soon as it is connected)
+// opens with its items, checked whole (SQLite's check passes a virtual
+// table by), and gains its columns.
+TEST_F(UntrustedDocumentTest, AnOlderDocumentWithADamagedVirtualTableOpensWithItsItems)
+{
+    const std::string file = MakeDocument("damaged-r-tree.klvn");
+    RunSql(file,
+           "ALTER TABLE Data DROP COLUMN Height; CREATE VIRTUAL TABLE Geo USING rtree(id, x0, x1); "
+           "INSERT INTO Geo VALUES (1, 0, 5); UPDATE Geo_node SET data = x'00'");
+    try {
+        SQLite::Database(file).execAndGet("SELECT count(*) FROM Geo");
+        ADD_FAILURE() << "SQLite read the R-tree";
+    } catch (const SQLite::Exception& e) {
+        EXPECT_NE(std::string(e.what()).find("RTree"), std::string::npos) << e.what();
+    }
+    MainWindowModel window;
+    const auto opened = WorksheetDocument().WorksheetFile_Open(file, window);
+    EXPECT_TRUE(opened.ok) << ::testing::PrintToString(opened.messages);
+    EXPECT_EQ(ItemsOf(window), (std::vector<std::string>{"Text", "Group"}));
+    EXPECT_EQ(SQLite::Database(file)
+                  .execAndGet("SELECT count(*) FROM pragma_table_info('Data') WHERE name = 'Height'")
+                  .getInt(),
+              1);
+}
+
 // An older document damaged where its items are not (a failing disk garbles
 // any page): gaining the current columns would write into a damaged file,
 // so it is refused as it is.
