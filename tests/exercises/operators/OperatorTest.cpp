@@ -323,38 +323,129 @@ TEST(Operator, SettingsAreAdjustedOnTheGenerator)
     }
 }
 
-TEST(Operator, RingsCloseOverManySeededDraws)
+// How a pattern builds its ring, from the drawn n1 on, before the ring is
+// turned. Operations: 'x' times and ':' divided by a factor drawn from the
+// factor range, 'X' and '/' the same by a product of factors, 'd' plus or
+// minus a difference that is never 0, '~' one that may be 0. Numbers: 'F'
+// drawn from the factor range, 'N' from the number range, 'M' a product or
+// quotient within the largest number, 'P' a product of two factor draws with
+// no bound but theirs.
+struct Shape {
+    const char* operations;
+    const char* numbers;
+};
+
+char SignClass(const std::string& sign)
 {
-    for (const char* operation : {"addition/subtraction", "multiplication/division", "mixed"}) {
-        for (std::int64_t max : {100, 200, 500, 1000}) {
-            SCOPED_TRACE(std::string(operation) + " " + std::to_string(max));
-            GlobalRandomScope scope(std::make_unique<Random>(static_cast<std::uint64_t>(max) + operation[0]));
-            auto generator = Make(operation, max);
+    if (sign == Times) return 'x';
+    if (sign == ":") return ':';
+    return '~';
+}
+
+char SignClassOf(char operation)
+{
+    if (operation == 'X') return 'x';
+    if (operation == '/') return ':';
+    if (operation == 'd') return '~';
+    return operation;
+}
+
+// What breaks the shape when the ring was turned by `turn` (field k holds
+// ring value (k + turn) mod 4), or nothing. Sets `passedLargest` when a 'P'
+// number lies above `max`.
+std::string Breaks(const Shape& shape, const Ring& ring, int turn, std::int64_t max, std::int64_t fHigh,
+                   bool& passedLargest)
+{
+    for (int j = 0; j < 4; ++j) {
+        const int field = (j - turn + 4) % 4;
+        const std::string where = " of ring value " + std::to_string(j + 1);
+        if (SignClass(ring.sign[field]) != SignClassOf(shape.operations[j])) return "sign" + where;
+        const std::int64_t n = ring.n[field];
+        const std::int64_t amount = ring.amount[field];
+        switch (shape.numbers[j]) {
+        case 'F':
+            if (n < 2 || n > fHigh) return "factor-range number" + where;
+            break;
+        case 'N':
+        case 'M':
+            if (n < 1 || n > max) return "number outside 1 to the largest" + where;
+            break;
+        default: break;
+        }
+        switch (shape.operations[j]) {
+        case 'x':
+        case ':':
+            if (amount < 2 || amount > fHigh) return "factor" + where;
+            break;
+        case 'd':
+            if (amount == 0) return "difference 0" + where;
+            break;
+        default: break;
+        }
+    }
+    for (int j = 0; j < 4; ++j)
+        if (shape.numbers[j] == 'P') passedLargest = passedLargest || ring.n[(j - turn + 4) % 4] > max;
+    return "";
+}
+
+TEST(Operator, EveryPatternKeepsItsOwnBoundsOverManySeededDraws)
+{
+    struct Case {
+        const char* operation;
+        std::vector<Shape> patterns;  // by pattern number
+    };
+    const Case cases[] = {
+        {"addition/subtraction", {{"dddd", "NNNN"}}},
+        {"multiplication/division", {{"xxx/", "FMMM"}, {"xx::", "FMMM"}, {"x:x:", "FMMM"}, {":::X", "MMMF"}}},
+        {"mixed",
+         {{"ddd:", "FNNP"},
+          {"dddx", "MNNF"},
+          {"xxx~", "FMMM"},
+          {":::~", "MMMF"},
+          {"xx~~", "FMMN"},
+          {"::~~", "MMFN"},
+          {"x~x~", "FMFM"},
+          {":~:~", "MFMF"}}},
+    };
+    const std::map<std::int64_t, std::int64_t> largestFactor = {{100, 10}, {200, 20}, {500, 25}, {1000, 30}};
+    for (const Case& c : cases) {
+        for (const auto& [max, fHigh] : largestFactor) {
             std::set<std::string> contents;
-            for (int i = 0; i < 150; ++i) {
-                const std::string content = generator.GenerateNumbers();
-                contents.insert(content);
-                const Ring ring = Read(content);
-                ExpectCloses(ring);
-                for (int k = 0; k < 4; ++k) {
-                    EXPECT_GE(ring.n[k], 1);
-                    if (operation[0] == 'a') {
-                        EXPECT_TRUE(ring.sign[k] == "+" || ring.sign[k] == EnDash);
-                        EXPECT_GT(ring.amount[k], 0);
-                        EXPECT_LE(ring.n[k], max);
+            for (std::size_t pattern = 0; pattern < c.patterns.size(); ++pattern) {
+                const Shape& shape = c.patterns[pattern];
+                SCOPED_TRACE(std::string(c.operation) + " " + std::to_string(max) + " pattern " +
+                             std::to_string(pattern));
+                // Addition/subtraction draws no pattern.
+                const bool drawsPattern = c.patterns.size() > 1;
+                auto source = std::make_unique<PatternFirst>(static_cast<std::uint64_t>(max) + pattern);
+                PatternFirst& random = *source;
+                random.pattern = static_cast<std::int64_t>(pattern);
+                GlobalRandomScope scope(std::move(source));
+                auto generator = Make(c.operation, max);
+                bool passedLargest = false;
+                for (int i = 0; i < 100; ++i) {
+                    random.patternDrawn = !drawsPattern;
+                    const std::string content = generator.GenerateNumbers();
+                    contents.insert(content);
+                    const Ring ring = Read(content);
+                    ExpectCloses(ring);
+                    // The turn is not written; a ring whose signs repeat
+                    // after two steps may be read either way.
+                    std::string broken = "no turn with the pattern's signs";
+                    for (int turn = 0; turn < 4 && !broken.empty(); ++turn) {
+                        const std::string reason = Breaks(shape, ring, turn, max, fHigh, passedLargest);
+                        if (reason.rfind("sign", 0) != 0) broken = reason;
                     }
-                    if (operation[0] == 'm' && operation[1] == 'u') {
-                        EXPECT_TRUE(ring.sign[k] == Times || ring.sign[k] == ":");
-                        EXPECT_LE(ring.n[k], max);
-                    }
-                    // Mixed pattern 0 may pass the largest number, up to the
-                    // square of the largest factor.
-                    if (operation[1] == 'i') {
-                        EXPECT_LE(ring.n[k], std::max<std::int64_t>(max, 30 * 30));
-                    }
+                    EXPECT_EQ(broken, "") << content;
+                }
+                // Only pattern 0 of mixed rings passes the largest number, and
+                // it does wherever the square of the largest factor lies above.
+                if (std::string(shape.numbers).find('P') != std::string::npos) {
+                    EXPECT_EQ(passedLargest, fHigh * fHigh > max);
                 }
             }
-            EXPECT_GT(contents.size(), 100u);
+            // Two draws in three at least give a ring not seen before.
+            EXPECT_GT(contents.size() * 3, c.patterns.size() * 100 * 2) << c.operation << " " << max;
         }
     }
 }
