@@ -88,7 +88,42 @@ std::optional<std::int64_t> Evaluate(std::int64_t a, const std::string& op1, std
     return left ? Apply(*left, op2, c) : std::nullopt;
 }
 
-// The equation the content states holds, with every number from least to largest.
+int SignCode(const std::string& sign)
+{
+    if (sign == "+") return 0;
+    if (sign == EmDash) return 1;
+    if (sign == Times) return 2;
+    return 3;
+}
+
+// What each of a, b, c, d is in the rule that a pair of signs selects, in
+// the order plus, minus, times, divided by (op1 and op2 of a chain, op1 and
+// op3 of a balance): 'N' a number from least to largest, 'R' the result of a
+// chain (0 after a subtraction), 'F' a factor from least to the factor
+// maximum, 'D' a divisor from 1 to the factor maximum, 'Q' a dividend whose
+// quotient by the next number lies from least to the factor maximum.
+const char* const ChainRoles[16] = {
+    "NNNR", "NNNR", "NFFR", "NQDR",  // + +, + -, + x, + :
+    "NNNR", "NNNR", "NFFR", "NQDR",  // - +, - -, - x, - :
+    "FFNR", "FFNR", "FFFR", "FFDF",  // x +, x -, x x, x :
+    "QDNR", "QDNR", "QDFR", "QDDD",  // : +, : -, : x, : :
+};
+const char* const BalanceRoles[16] = {
+    "NNNN", "NNNN", "NNFF", "NNQD",  // + +, + -, + x, + :
+    "NNNN", "NNNN", "NNFF", "NNQD",  // - +, - -, - x, - :
+    "FFNN", "FFNN", "FFFF", "FFQD",  // x +, x -, x x, x :
+    "QDNN", "QDNN", "QDFF", "QDQD",  // : +, : -, : x, : :
+};
+
+// The factor maximum of a largest number; one the settings do not offer
+// takes that of the offered one below it.
+std::int64_t FactorMaximum(std::int64_t largest)
+{
+    return largest >= 200 ? 20 : 10;
+}
+
+// The equation the content states holds, and every number keeps the range
+// its rule gives it.
 void ExpectSound(const std::string& content, bool balance, std::int64_t least, std::int64_t largest)
 {
     SCOPED_TRACE(content);
@@ -98,10 +133,38 @@ void ExpectSound(const std::string& content, bool balance, std::int64_t least, s
         const auto value = Text::ToInt(v[2 * i]);
         ASSERT_TRUE(value.has_value());
         n[i] = *value;
-        EXPECT_LE(n[i], largest);
-        // A chain's result may be 0 after a subtraction.
-        if (balance || i < 3) EXPECT_GE(n[i], least);
-        else EXPECT_GE(n[i], 0);
+    }
+    const std::int64_t factorMax = FactorMaximum(largest);
+    const int rule = SignCode(v[1]) * 4 + SignCode(balance ? v[5] : v[3]);
+    const char* roles = balance ? BalanceRoles[rule] : ChainRoles[rule];
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(std::string("number ") + "abcd"[i] + " as " + roles[i]);
+        switch (roles[i]) {
+        case 'N':
+            EXPECT_GE(n[i], least);
+            EXPECT_LE(n[i], largest);
+            break;
+        case 'R':
+            EXPECT_GE(n[i], 0);
+            EXPECT_LE(n[i], largest);
+            break;
+        case 'F':
+            EXPECT_GE(n[i], least);
+            EXPECT_LE(n[i], factorMax);
+            break;
+        case 'D':
+            EXPECT_GE(n[i], 1);
+            EXPECT_LE(n[i], factorMax);
+            break;
+        default:  // 'Q', divided by the next number
+            EXPECT_GE(n[i], least);
+            EXPECT_LE(n[i], largest);
+            ASSERT_GT(n[i + 1], 0);
+            EXPECT_EQ(n[i] % n[i + 1], 0);
+            EXPECT_GE(n[i] / n[i + 1], least);
+            EXPECT_LE(n[i] / n[i + 1], factorMax);
+            break;
+        }
     }
     if (balance) {
         EXPECT_EQ(v[3], "=");
