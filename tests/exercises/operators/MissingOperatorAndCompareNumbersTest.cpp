@@ -411,9 +411,14 @@ TEST(CompareNumbers, TermsStayWithinTheRangeAndTheRelationIsRight)
                 if (std::string(type) == "a + b > c + d") left = term(0, v[1]), right = term(2, v[5]), relation = v[3];
                 EXPECT_EQ(relation, left < right ? "<" : left > right ? ">" : "=");
                 relations.insert(relation);
+                // Every number of the form, alone or in a pair, is drawn
+                // from the whole range.
                 const std::string form = type;
                 const int numbers = form == "a > b" ? 2 : form == "a + b > c + d" ? 4 : 3;
-                for (int k = 0; k < numbers; ++k) EXPECT_GE(n[k], removeZero ? 1 : 0);
+                for (int k = 0; k < numbers; ++k) {
+                    EXPECT_GE(n[k], removeZero ? 1 : 0);
+                    EXPECT_LE(n[k], 20);
+                }
             }
             EXPECT_EQ(relations.size(), 3u);
         }
