@@ -132,11 +132,15 @@ TEST_F(GenerateTasksTest, FillsFourDistinctTrueTasksAndChangesNothingElse)
                 const std::int64_t n1 = Number(content, "field_n1_content");
                 const std::int64_t n2 = Number(content, "field_n2_content");
                 const std::int64_t n3 = Number(content, "field_n3_content");
+                // Both drawn numbers from 1 (no 0) and the sum within 10;
+                // both factors from 2 (no 1) to 9 (no 10), and no product 10.
+                auto factor = [](std::int64_t n) { return n >= 2 && n <= 9; };
                 bool holds = false;
-                if (kind.key == KindKeys::AdditionsN) holds = n1 + n2 == n3 && n3 <= 10 && n1 >= 1;
-                if (kind.key == KindKeys::SubtractionsN) holds = n1 - n2 == n3 && n1 <= 10 && n3 >= 1;
-                if (kind.key == KindKeys::MultiplicationsN) holds = n1 * n2 == n3 && n3 != 10 && n1 >= 2;
-                if (kind.key == KindKeys::DivisionsN) holds = n2 * n3 == n1 && n1 != 10 && n2 >= 2;
+                if (kind.key == KindKeys::AdditionsN) holds = n1 + n2 == n3 && n3 <= 10 && n1 >= 1 && n2 >= 1;
+                if (kind.key == KindKeys::SubtractionsN) holds = n1 - n2 == n3 && n1 <= 10 && n2 >= 1 && n3 >= 1;
+                if (kind.key == KindKeys::MultiplicationsN)
+                    holds = n1 * n2 == n3 && n3 != 10 && factor(n1) && factor(n2);
+                if (kind.key == KindKeys::DivisionsN) holds = n2 * n3 == n1 && n1 != 10 && factor(n2) && factor(n3);
                 EXPECT_TRUE(holds) << content;
                 EXPECT_EQ(M_TextProcessing::ParseXMLKey("field_n3_contentvisible", record->ContentVisible(task)),
                           "False");
