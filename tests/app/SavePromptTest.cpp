@@ -428,11 +428,11 @@ TEST_F(PendingTextTest, AStoredTextShownAndLeftAloneIsNoChange)
     EXPECT_TRUE(endings.empty());
 }
 
-// The palette holds one text: once the user types for a text item of
-// worksheet B, the text typed for worksheet A is gone, and A's title loses
-// its mark at once. While B's item only shows its text, A's would still come
-// back. The user goes back to A's window before opening B, so the palette
-// keeps A's text when it is deactivated, not at a later refresh.
+// The palette holds one text: once it shows an item of worksheet B, the
+// text typed for worksheet A is gone, and A's title loses its mark at once;
+// back in A, B's typed text goes the same way. The user goes back to A's
+// window before opening B, so the palette keeps A's text when it is
+// deactivated, not at a later refresh.
 TEST_F(PendingTextTest, TheMarkIsOnTheOneWorksheetThePalettesTextIsFor)
 {
     MainWindow& first = WorksheetWithTypedText();
@@ -447,20 +447,20 @@ TEST_F(PendingTextTest, TheMarkIsOnTheOneWorksheetThePalettesTextIsFor)
     second.Model().ContentsChanged = false;
     QCoreApplication::processEvents();
     EXPECT_EQ(Globals::theInspectorWindow->TextArea_Text()->toPlainText(), "Enter text here");
-    EXPECT_TRUE(first.isWindowModified());
+    EXPECT_FALSE(first.isWindowModified());
     EXPECT_FALSE(second.isWindowModified());
 
     Type("Week 3");
     EXPECT_TRUE(second.isWindowModified());
     EXPECT_FALSE(first.isWindowModified());
 
-    // Back in the first worksheet its stored text shows; the second's typed
-    // text is what the palette keeps now.
+    // Back in the first worksheet its stored text shows, and the second's
+    // typed text is gone.
     QApplication::setActiveWindow(&first);
     QCoreApplication::processEvents();
     EXPECT_EQ(Globals::theInspectorWindow->TextArea_Text()->toPlainText(), "Enter text here");
     EXPECT_FALSE(first.isWindowModified());
-    EXPECT_TRUE(second.isWindowModified());
+    EXPECT_FALSE(second.isWindowModified());
     const std::size_t questions = asked.size();
     Press(&first, Qt::Key_W, Qt::ControlModifier);
     QCoreApplication::processEvents();
@@ -759,11 +759,10 @@ TEST_F(PendingTextTest, DuplicateCopiesTheTextTypedForTheItem)
     EXPECT_FALSE(window.isWindowModified());
 }
 
-// The palette keeps the text typed for an item of worksheet A while B is in
-// front. A's Delete, pressed with B still in front, deletes that item and
-// does nothing else: the text goes with its item, and the palette goes on
-// showing B's item as it was.
-TEST_F(PendingTextTest, DeletingTheItemOfAKeptTextBehindAnotherWorksheetDeletesOnlyIt)
+// The text typed for an item of worksheet A is gone once B is in front.
+// A's Delete, pressed with B still in front, deletes that item and does
+// nothing else: the palette goes on showing B's item as it was.
+TEST_F(PendingTextTest, DeletingTheEditedItemBehindAnotherWorksheetDeletesOnlyIt)
 {
     app().Start({});
     MainWindow& first = *Current();
@@ -784,8 +783,8 @@ TEST_F(PendingTextTest, DeletingTheItemOfAKeptTextBehindAnotherWorksheetDeletesO
     QCoreApplication::processEvents();
     QPlainTextEdit* area = palette.TextArea_Text();
     ASSERT_EQ(area->toPlainText(), "Enter text here");
-    ASSERT_TRUE(first.isWindowModified());
-    ASSERT_TRUE(palette.HasPendingText(first.Model()));
+    ASSERT_FALSE(first.isWindowModified());
+    ASSERT_FALSE(palette.HasPendingText(first.Model()));
     ASSERT_EQ(palette.tempRow, Item(second));
 
     first.PB_Delete()->click();
