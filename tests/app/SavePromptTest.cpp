@@ -723,6 +723,37 @@ TEST_F(PendingTextTest, AnEditThatKeepsTheLengthIsAChange)
     EXPECT_FALSE(window.isWindowModified());
 }
 
+// Quit asks first about the worksheet the palette holds a typed text for,
+// wherever its window stands among the others: a question about another
+// worksheet would bring that one forward, and the palette, taken up for its
+// item, would drop the text unasked.
+TEST_F(PendingTextTest, QuitAsksFirstAboutTheWorksheetOfTheTypedText)
+{
+    app().Start({});
+    MainWindow& changed = *Current();
+    MainWindowDriver::Add(changed, KindKeys::AdditionsN);
+    Choose("MenuItem_File_New");
+    MainWindow& typed = *Current();
+    ASSERT_NE(&typed, &changed);
+    MainWindowDriver::Add(typed, KindKeys::Text);
+    typed.Model().ContentsChanged = false;
+    QApplication::setActiveWindow(&changed);
+    QCoreApplication::processEvents();
+    QApplication::setActiveWindow(&typed);
+    QCoreApplication::processEvents();
+    Choose("MenuItem_View_ShowInspector");
+    Type("Name and date");
+    ASSERT_TRUE(typed.isWindowModified());
+    ASSERT_TRUE(changed.isWindowModified());
+
+    answer = MessageDialog::Button::AlternateAction;
+    Press(Globals::theInspectorWindow, Qt::Key_Q, Qt::ControlModifier);
+    std::vector<std::string> titles;
+    for (const Asked& question : asked) titles.push_back(question.title);
+    EXPECT_EQ(titles, (std::vector<std::string>{"Untitled 2", "Untitled 1"}));
+    EXPECT_EQ(endings, std::vector<int>{0});
+}
+
 // Duplicate pressed while a text typed for the item is pending copies what
 // the palette shows: the text is stored into the item first, the copy
 // carries it, the palette shows the copy with it, and Save keeps it in both.
