@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPointer>
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 #include <vector>
@@ -312,6 +313,11 @@ void App::App_Close()
     if (ended_ || quitting_) return;
     quitting_ = true;
     std::vector<QPointer<MainWindow>> windows(MainWindow::OpenWindows().begin(), MainWindow::OpenWindows().end());
+    // The worksheet the palette holds a typed text for is asked first: the
+    // question about another one brings that one forward, and the palette,
+    // taken up for its item, would drop the text unasked.
+    std::stable_partition(windows.begin(), windows.end(),
+                          [](const QPointer<MainWindow>& window) { return window && window->HasPendingText(); });
     for (const QPointer<MainWindow>& window : windows) {
         if (!window) continue;
         // A worksheet that stays open ends the quit.

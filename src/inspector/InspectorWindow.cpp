@@ -199,11 +199,7 @@ void InspectorWindow::CreateControls()
     // keeps, and a change made while the palette is inactive what the next
     // refresh keeps.
     connect(TextArea_Text_, &QPlainTextEdit::textChanged, this, [this] {
-        if (BlockUpdateTask) return;
-        textArea_.UserChangedText();
-        // The palette holds one text: typed for another worksheet's item, it
-        // takes the place of the one kept.
-        if (theInspectorsRecentMainWindow != theInspectorsCurrentMainWindow) DropKeptText();
+        if (!BlockUpdateTask) textArea_.UserChangedText();
     });
     connect(TextArea_Text_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         if (!BlockUpdateTask) textArea_.UserScrolled();

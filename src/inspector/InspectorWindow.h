@@ -230,9 +230,15 @@ private:
     // Gives the keyboard focus back to the control that had it before the
     // refresh's reset, once a refresh has enabled it again.
     void GiveFocusBack();
-    // The palette holds one text: once the user types another worksheet's,
-    // the kept one is dropped, and with it that worksheet's pending text.
-    void DropKeptText();
+    // Binds to the current main window and its one selected row, or to no
+    // row.
+    void BindToCurrentItem();
+    // The palette holds one text, for the item it was typed for. Taken up
+    // for another item, or for none, whatever the road (a row selected, an
+    // item added, a worksheet window or the palette brought forward, an
+    // edit), it drops that text, and the mark the text gave its worksheet
+    // goes with it. Every binding runs this, and nothing else drops a text.
+    void DropTextOfAnotherItem();
     // Tells that a text is too long for a document; the keyboard goes to
     // the text area, where it is to be shortened.
     void RefuseLongText(InspectorHost& window);

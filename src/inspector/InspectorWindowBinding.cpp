@@ -26,6 +26,13 @@ void InspectorWindow::GetCurrentVariables()
     // Every refresh binds first: the text still belongs to the old binding.
     KeepTextBeforeRefresh();
     textArea_.BoundForRefresh();
+    BindToCurrentItem();
+    DropTextOfAnotherItem();
+    CheckPendingText();
+}
+
+void InspectorWindow::BindToCurrentItem()
+{
     MainWindowModel* current = Globals::theCurrentMainWindow;
     if (!current) {
         theInspectorsCurrentMainWindow = nullptr;
@@ -48,7 +55,6 @@ void InspectorWindow::GetCurrentVariables()
     } else {
         tempRow.reset();
     }
-    CheckPendingText();
 }
 
 bool InspectorWindow::BoundToKeptText() const

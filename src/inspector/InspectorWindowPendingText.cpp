@@ -116,12 +116,18 @@ void InspectorWindow::ShowText(const QString& text)
     TextArea_Text_->ShowText(text);
 }
 
-void InspectorWindow::DropKeptText()
+void InspectorWindow::DropTextOfAnotherItem()
 {
-    if (!textKept_) return;
+    // The same item is the same record in the same worksheet, wherever it
+    // stands in the list now.
+    const bool sameItem = theInspectorsCurrentMainWindow && theRowindex >= 0 && tempRow &&
+                          theInspectorsCurrentMainWindow == theInspectorsRecentMainWindow &&
+                          tempRow == theInspectorsRecentRow.lock();
+    if (sameItem || !textKept_) return;
     textKept_ = false;
     textBuffer.clear();
     theTextAreasRecentScrollPosition = 0;
+    // The mark goes as soon as the running event is done, in every window.
     CheckPendingText();
 }
 

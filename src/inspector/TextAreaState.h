@@ -27,7 +27,8 @@ struct LB_WorksheetItems_Row;
 // - is pending while it differs from its item's stored text, and the
 //   worksheet windows are told when that comes or goes;
 // - is stored by Update text and by Save and Save As, as Typed reads it;
-// - is dropped with the palette, or with the worksheet window it is for.
+// - is dropped with the palette, with the worksheet window it is for, or
+//   when the palette is taken up for another item or for none.
 class TextAreaState {
 public:
     // The area's text as an item stores it: every character as typed (a

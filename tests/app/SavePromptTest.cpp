@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QTimer>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "inspector/InspectorWindow.h"
 #include "inspector/PopupMenu.h"
 #include "inspector/TextAreaState.h"
+#include "layout/qt/PreviewCanvasWidget.h"
 #include "model/DocumentLimits.h"
 #include "model/KindKeys.h"
 #include "model/RowTag.h"
@@ -428,11 +430,11 @@ TEST_F(PendingTextTest, AStoredTextShownAndLeftAloneIsNoChange)
     EXPECT_TRUE(endings.empty());
 }
 
-// The palette holds one text: once the user types for a text item of
-// worksheet B, the text typed for worksheet A is gone, and A's title loses
-// its mark at once. While B's item only shows its text, A's would still come
-// back. The user goes back to A's window before opening B, so the palette
-// keeps A's text when it is deactivated, not at a later refresh.
+// The palette holds one text: once it shows an item of worksheet B, the
+// text typed for worksheet A is gone, and A's title loses its mark at once;
+// back in A, B's typed text goes the same way. The user goes back to A's
+// window before opening B, so the palette keeps A's text when it is
+// deactivated, not at a later refresh.
 TEST_F(PendingTextTest, TheMarkIsOnTheOneWorksheetThePalettesTextIsFor)
 {
     MainWindow& first = WorksheetWithTypedText();
@@ -447,20 +449,20 @@ TEST_F(PendingTextTest, TheMarkIsOnTheOneWorksheetThePalettesTextIsFor)
     second.Model().ContentsChanged = false;
     QCoreApplication::processEvents();
     EXPECT_EQ(Globals::theInspectorWindow->TextArea_Text()->toPlainText(), "Enter text here");
-    EXPECT_TRUE(first.isWindowModified());
+    EXPECT_FALSE(first.isWindowModified());
     EXPECT_FALSE(second.isWindowModified());
 
     Type("Week 3");
     EXPECT_TRUE(second.isWindowModified());
     EXPECT_FALSE(first.isWindowModified());
 
-    // Back in the first worksheet its stored text shows; the second's typed
-    // text is what the palette keeps now.
+    // Back in the first worksheet its stored text shows, and the second's
+    // typed text is gone.
     QApplication::setActiveWindow(&first);
     QCoreApplication::processEvents();
     EXPECT_EQ(Globals::theInspectorWindow->TextArea_Text()->toPlainText(), "Enter text here");
     EXPECT_FALSE(first.isWindowModified());
-    EXPECT_TRUE(second.isWindowModified());
+    EXPECT_FALSE(second.isWindowModified());
     const std::size_t questions = asked.size();
     Press(&first, Qt::Key_W, Qt::ControlModifier);
     QCoreApplication::processEvents();
@@ -721,6 +723,37 @@ TEST_F(PendingTextTest, AnEditThatKeepsTheLengthIsAChange)
     EXPECT_FALSE(window.isWindowModified());
 }
 
+// Quit asks first about the worksheet the palette holds a typed text for,
+// wherever its window stands among the others: a question about another
+// worksheet would bring that one forward, and the palette, taken up for its
+// item, would drop the text unasked.
+TEST_F(PendingTextTest, QuitAsksFirstAboutTheWorksheetOfTheTypedText)
+{
+    app().Start({});
+    MainWindow& changed = *Current();
+    MainWindowDriver::Add(changed, KindKeys::AdditionsN);
+    Choose("MenuItem_File_New");
+    MainWindow& typed = *Current();
+    ASSERT_NE(&typed, &changed);
+    MainWindowDriver::Add(typed, KindKeys::Text);
+    typed.Model().ContentsChanged = false;
+    QApplication::setActiveWindow(&changed);
+    QCoreApplication::processEvents();
+    QApplication::setActiveWindow(&typed);
+    QCoreApplication::processEvents();
+    Choose("MenuItem_View_ShowInspector");
+    Type("Name and date");
+    ASSERT_TRUE(typed.isWindowModified());
+    ASSERT_TRUE(changed.isWindowModified());
+
+    answer = MessageDialog::Button::AlternateAction;
+    Press(Globals::theInspectorWindow, Qt::Key_Q, Qt::ControlModifier);
+    std::vector<std::string> titles;
+    for (const Asked& question : asked) titles.push_back(question.title);
+    EXPECT_EQ(titles, (std::vector<std::string>{"Untitled 2", "Untitled 1"}));
+    EXPECT_EQ(endings, std::vector<int>{0});
+}
+
 // Duplicate pressed while a text typed for the item is pending copies what
 // the palette shows: the text is stored into the item first, the copy
 // carries it, the palette shows the copy with it, and Save keeps it in both.
@@ -759,11 +792,10 @@ TEST_F(PendingTextTest, DuplicateCopiesTheTextTypedForTheItem)
     EXPECT_FALSE(window.isWindowModified());
 }
 
-// The palette keeps the text typed for an item of worksheet A while B is in
-// front. A's Delete, pressed with B still in front, deletes that item and
-// does nothing else: the text goes with its item, and the palette goes on
-// showing B's item as it was.
-TEST_F(PendingTextTest, DeletingTheItemOfAKeptTextBehindAnotherWorksheetDeletesOnlyIt)
+// The text typed for an item of worksheet A is gone once B is in front.
+// A's Delete, pressed with B still in front, deletes that item and does
+// nothing else: the palette goes on showing B's item as it was.
+TEST_F(PendingTextTest, DeletingTheEditedItemBehindAnotherWorksheetDeletesOnlyIt)
 {
     app().Start({});
     MainWindow& first = *Current();
@@ -784,8 +816,8 @@ TEST_F(PendingTextTest, DeletingTheItemOfAKeptTextBehindAnotherWorksheetDeletesO
     QCoreApplication::processEvents();
     QPlainTextEdit* area = palette.TextArea_Text();
     ASSERT_EQ(area->toPlainText(), "Enter text here");
-    ASSERT_TRUE(first.isWindowModified());
-    ASSERT_TRUE(palette.HasPendingText(first.Model()));
+    ASSERT_FALSE(first.isWindowModified());
+    ASSERT_FALSE(palette.HasPendingText(first.Model()));
     ASSERT_EQ(palette.tempRow, Item(second));
 
     first.PB_Delete()->click();
@@ -876,3 +908,145 @@ TEST_F(PendingTextTest, ADropWhileThePaletteIsInactiveIsKeptAndSaved)
         EXPECT_FALSE(window.isWindowModified());
     }
 }
+
+namespace {
+
+// What the user does after typing a text for the first of two text items of
+// one worksheet, while another worksheet with an exercise item is open.
+enum class Road {
+    ClickOnAnotherRow,
+    DownKey,
+    ControlClickOnTheEditedRow,
+    AddAnItem,
+    PaletteBroughtForward,
+    OtherWorksheetsPageClicked,
+    OtherWorksheetsRenewPressed,
+    SwitchToOtherWorksheet,
+};
+
+struct RoadCase {
+    const char* name;
+    Road road;
+    // As the palette's rule has it: the text stays only while the palette
+    // is taken up for its own item again; and which windows show the mark.
+    bool keepsText;
+    bool editedMarked;
+    bool otherMarked;
+};
+
+void PrintTo(const RoadCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class PendingTextRoadTest : public PendingTextTest, public ::testing::WithParamInterface<RoadCase> {
+protected:
+    static void Activate(QWidget* window)
+    {
+        QApplication::setActiveWindow(window);
+        QCoreApplication::processEvents();
+    }
+
+    static void Take(Road road, MainWindow& edited, MainWindow& other)
+    {
+        using namespace MainWindowDriver;
+        ListBoxView* list = edited.LB_WorksheetItems();
+        switch (road) {
+        case Road::ClickOnAnotherRow:
+            Activate(&edited);
+            SelectRows(edited, {1});
+            break;
+        case Road::DownKey:
+            Activate(&edited);
+            list->setFocus();
+            Press(&edited, Qt::Key_Down);
+            break;
+        case Road::ControlClickOnTheEditedRow:
+            Activate(&edited);
+            Click(list->viewport(), RowCentre(list, 0), Qt::ControlModifier);
+            break;
+        case Road::AddAnItem:
+            Activate(&edited);
+            Add(edited, KindKeys::Text);
+            break;
+        case Road::PaletteBroughtForward:
+            Activate(&edited);
+            Activate(Globals::theInspectorWindow);
+            break;
+        case Road::OtherWorksheetsPageClicked:
+            Activate(&other);
+            Click(other.PreviewCanvas(), QPoint(100, 100));
+            break;
+        case Road::OtherWorksheetsRenewPressed:
+            Activate(&other);
+            QTest::mouseClick(other.PB_Renew(), Qt::LeftButton);
+            break;
+        case Road::SwitchToOtherWorksheet: Activate(&other); break;
+        }
+        QCoreApplication::processEvents();
+    }
+};
+
+}  // namespace
+
+// The palette holds one text, for the item it was typed for. Whatever takes
+// the palette up for another item or for none drops the text at once, and
+// its mark with it in every window; a mark of other changes stays. Bringing
+// the palette forward afterwards changes nothing, and Save writes what the
+// rule left.
+TEST_P(PendingTextRoadTest, ThePaletteTakenUpForAnotherItemOrNoneDropsTheText)
+{
+    const RoadCase& c = GetParam();
+    app().Start({});
+    MainWindow& edited = *Current();
+    MainWindowDriver::Add(edited, KindKeys::Text);
+    MainWindowDriver::Add(edited, KindKeys::Text);
+    Choose("MenuItem_File_New");
+    MainWindow& other = *Current();
+    ASSERT_NE(&other, &edited);
+    MainWindowDriver::Add(other, KindKeys::AdditionsN);
+    // The new window shows without being activated everywhere.
+    Activate(&other);
+    Activate(&edited);
+    MainWindowDriver::SelectRows(edited, {0});
+    edited.Model().ContentsChanged = false;
+    other.Model().ContentsChanged = false;
+    Choose("MenuItem_View_ShowInspector");
+    Type("Name and date");
+    ASSERT_EQ(Globals::theInspectorWindow->tempRow, Item(edited));
+    ASSERT_TRUE(edited.isWindowModified());
+    ASSERT_FALSE(other.isWindowModified());
+
+    Take(c.road, edited, other);
+    EXPECT_EQ(edited.HasPendingText(), c.keepsText);
+    EXPECT_EQ(edited.isWindowModified(), c.editedMarked);
+    EXPECT_EQ(other.isWindowModified(), c.otherMarked);
+    // The palette brought forward, then a click into its text to go on.
+    InspectorWindow& palette = *Globals::theInspectorWindow;
+    Activate(&palette);
+    QTest::mouseClick(palette.TextArea_Text()->viewport(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(edited.HasPendingText(), c.keepsText);
+    EXPECT_EQ(edited.isWindowModified(), c.editedMarked);
+    EXPECT_EQ(other.isWindowModified(), c.otherMarked);
+
+    saveAnswer = folder_.filePath(QStringLiteral("t.klvn"));
+    Press(&edited, Qt::Key_S, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(SavedText(saveAnswer), c.keepsText ? "<text>Name and date</text>" : "<text>Enter text here</text>");
+    EXPECT_FALSE(edited.isWindowModified());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PendingText, PendingTextRoadTest,
+    ::testing::Values(RoadCase{"ClickOnAnotherRow", Road::ClickOnAnotherRow, false, false, false},
+                      RoadCase{"DownKey", Road::DownKey, false, false, false},
+                      RoadCase{"ControlClickOnTheEditedRow", Road::ControlClickOnTheEditedRow, false, false, false},
+                      // Adding is a change of its own.
+                      RoadCase{"AddAnItem", Road::AddAnItem, false, true, false},
+                      RoadCase{"PaletteBroughtForward", Road::PaletteBroughtForward, true, true, false},
+                      RoadCase{"OtherWorksheetsPageClicked", Road::OtherWorksheetsPageClicked, false, false, false},
+                      // Renewing changes the other worksheet.
+                      RoadCase{"OtherWorksheetsRenewPressed", Road::OtherWorksheetsRenewPressed, false, false, true},
+                      RoadCase{"SwitchToOtherWorksheet", Road::SwitchToOtherWorksheet, false, false, false}),
+    [](const ::testing::TestParamInfo<RoadCase>& info) { return std::string(info.param.name); });

@@ -218,11 +218,10 @@ TEST_F(InspectorHostTest, ThePalettesPendingTextFollowsTheRule)
     }
 }
 
-// A text typed for an item of one worksheet stays pending for it while the
-// palette shows another worksheet, since it comes back with its item; that
-// worksheet's window is told when it comes and goes, and storing it reaches
-// its own item.
-TEST_F(InspectorHostTest, ATextKeptForAnotherWorksheetStaysItsPendingTextUntilStored)
+// A text typed for an item of one worksheet goes as soon as the palette is
+// taken up for another worksheet: that worksheet's window is told at once,
+// and a save finds nothing to store into its item.
+TEST_F(InspectorHostTest, ATextTypedForOneWorksheetGoesWhenThePaletteShowsAnother)
 {
     MainWindowModel first;
     FakeHost firstHost{first};
@@ -232,6 +231,7 @@ TEST_F(InspectorHostTest, ATextKeptForAnotherWorksheetStaysItsPendingTextUntilSt
     ItemKinds::AddSettings(list, 0, KindKeys::Group);
     list.SetListIndex(0);
     const RowRecordPtr group = RowRecordAt(list, 0);
+    group->Item_1_Content = "<text>Week 2</text>";
     first.ContentsChanged = false;
     const auto refreshFor = [](MainWindowModel& worksheet) {
         Globals::theCurrentMainWindow = &worksheet;
@@ -259,24 +259,21 @@ TEST_F(InspectorHostTest, ATextKeptForAnotherWorksheetStaysItsPendingTextUntilSt
     QCoreApplication::sendEvent(&inspector, &deactivate);
     QCoreApplication::processEvents();
     EXPECT_FALSE(inspector.TextArea_Text()->isEnabled());
-    EXPECT_TRUE(inspector.HasPendingText(first));
+    EXPECT_FALSE(inspector.HasPendingText(first));
     EXPECT_FALSE(inspector.HasPendingText(worksheet));
-    EXPECT_EQ(firstHost.marked, std::vector<bool>{true});
+    EXPECT_EQ(firstHost.marked, (std::vector<bool>{true, false}));
     EXPECT_TRUE(host.marked.empty());
 
     EXPECT_TRUE(inspector.StorePendingText(first));
     QCoreApplication::processEvents();
-    EXPECT_EQ(group->Item_1_Content, "<text>Week 3</text>");
-    EXPECT_EQ(group->Item_1_ContentVisible, "<text_contentvisible>TRUE</text_contentvisible>");
-    EXPECT_TRUE(first.ContentsChanged);
-    EXPECT_EQ(firstHost.calls, std::vector<std::string>{"Redraw"});
+    EXPECT_EQ(group->Item_1_Content, "<text>Week 2</text>");
+    EXPECT_FALSE(first.ContentsChanged);
+    EXPECT_TRUE(firstHost.calls.empty());
     EXPECT_EQ(firstHost.marked, (std::vector<bool>{true, false}));
-    // The other worksheet's item is not touched.
-    EXPECT_EQ(Bound()->Item_1_Content.find("Week"), std::string::npos);
 
     // Back on its item, the palette shows the stored text.
     refreshFor(first);
-    EXPECT_EQ(inspector.TextArea_Text()->toPlainText(), "Week 3");
+    EXPECT_EQ(inspector.TextArea_Text()->toPlainText(), "Week 2");
     EXPECT_FALSE(inspector.HasPendingText(first));
 
     // Typed again and the palette closed: the text goes, and so does the mark.
@@ -285,7 +282,7 @@ TEST_F(InspectorHostTest, ATextKeptForAnotherWorksheetStaysItsPendingTextUntilSt
     EXPECT_EQ(firstHost.marked, (std::vector<bool>{true, false, true}));
     InspectorPalette::Toggle();
     EXPECT_EQ(firstHost.marked, (std::vector<bool>{true, false, true, false}));
-    EXPECT_EQ(group->Item_1_Content, "<text>Week 3</text>");
+    EXPECT_EQ(group->Item_1_Content, "<text>Week 2</text>");
     Globals::theCurrentMainWindow = &worksheet;
 }
 

@@ -688,7 +688,9 @@ TEST_F(InspectorWindowTest, TypingGoesOnWhereItStoppedAfterASwitchToTheWorksheet
 // The user leaves the palette for a worksheet window and comes back. Under a
 // window manager Qt activates that window before it deactivates the palette;
 // elsewhere the palette is deactivated first. Neither order may bring back an
-// older text, and the next style change must store the user's.
+// older text, and the next style change must store the user's; only a text
+// typed and not stored is gone once the palette showed another worksheet's
+// item.
 TEST_F(InspectorWindowTest, TheUsersTextSurvivesASwitchToAWorksheetWindowAndBackInEitherOrder)
 {
     for (bool activateFirst : {true, false})
@@ -726,13 +728,14 @@ TEST_F(InspectorWindowTest, TheUsersTextSurvivesASwitchToAWorksheetWindowAndBack
                     EXPECT_EQ(inspector.TextArea_Text()->toPlainText().toStdString(), "Week 3 test");
                 }
                 if (toOtherWindow) Send(&first, QEvent::WindowActivate);
-                EXPECT_EQ(inspector.TextArea_Text()->toPlainText().toStdString(), "Week 3 test");
+                const std::string text = toOtherWindow && !stored ? "Enter text here" : "Week 3 test";
+                EXPECT_EQ(inspector.TextArea_Text()->toPlainText().toStdString(), text);
                 Send(&inspector, QEvent::WindowActivate);
-                EXPECT_EQ(inspector.TextArea_Text()->toPlainText().toStdString(), "Week 3 test");
+                EXPECT_EQ(inspector.TextArea_Text()->toPlainText().toStdString(), text);
 
                 Choose(inspector.PopupMenu_FontSize(), "18");
                 EXPECT_EQ(record->FontSize, 18);
-                EXPECT_EQ(record->Item_1_Content, "<text>Week 3 test</text>");
+                EXPECT_EQ(record->Item_1_Content, "<text>" + text + "</text>");
 
                 InspectorWindow::Toggle();
                 DeleteClosedWindows();

@@ -557,13 +557,11 @@ TEST(LongParagraphs, ALongRunIsOneWithNoChanceToBreakALine)
     for (const Case& c : cases) EXPECT_EQ(LongParagraphs::HasLongRun(c.text), c.longRun) << c.what;
 }
 
-// A text being typed comes back scrolled as it was after the palette showed
-// another worksheet's item, also a text whose paragraphs are in pieces.
+// A text being typed comes back scrolled as it was after a switch to its
+// worksheet window, also a text whose paragraphs are in pieces.
 TEST_F(TextAreaTest, AKeptLongTextComesBackScrolledAsItWas)
 {
     QPlainTextEdit* area = OpenOn(Words(40000) + QStringLiteral("\n") + Words(40000));
-    MainWindow& other = OpenWindow();
-    Add(other, KindKeys::Text);
     Send(window_, QEvent::WindowActivate);
     InspectorWindow& inspector = *Globals::theInspectorWindow;
     Send(&inspector, QEvent::WindowActivate);
@@ -578,9 +576,8 @@ TEST_F(TextAreaTest, AKeptLongTextComesBackScrolledAsItWas)
     ASSERT_GT(top, 2 * LongParagraphs::PieceCharacters);
 
     Send(&inspector, QEvent::WindowDeactivate);
-    Send(&other, QEvent::WindowActivate);
-    ASSERT_EQ(area->toPlainText(), QStringLiteral("Enter text here"));
     Send(window_, QEvent::WindowActivate);
+    Send(&inspector, QEvent::WindowActivate);
     area->viewport()->repaint();
     EXPECT_EQ(TextAreaState::Typed(*area), typed);
     EXPECT_EQ(area->cursorForPosition(QPoint(0, 0)).position(), top);
