@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDeadlineTimer>
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -1010,11 +1012,21 @@ void Mouse(QPlainTextEdit& area, QEvent::Type type, QPoint at, Qt::MouseButtons 
 }
 
 // A double click, its second press held (Qt gives it as the double click).
+// Qt takes a press near its last double click as a third click until a
+// timer it starts then has run out in its event loop: the double click
+// before it in the same area is let pass first (with room for the timer's
+// lateness).
 void DoubleClickHeld(QPlainTextEdit& area, QPoint at)
 {
+    static std::map<const QPlainTextEdit*, QDeadlineTimer> passed;
+    const int interval = QApplication::doubleClickInterval();
+    if (const auto last = passed.find(&area); last != passed.end())
+        QTest::qWait(int(last->second.remainingTime()) + interval / 10 + 1);
     Mouse(area, QEvent::MouseButtonPress, at, Qt::LeftButton);
+    EXPECT_FALSE(area.textCursor().hasSelection()) << "a third click";
     Mouse(area, QEvent::MouseButtonRelease, at, Qt::NoButton);
     Mouse(area, QEvent::MouseButtonDblClick, at, Qt::LeftButton);
+    passed[&area] = QDeadlineTimer(interval);
 }
 
 void DoubleClick(QPlainTextEdit& area, QPoint at)
