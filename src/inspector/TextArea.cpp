@@ -311,14 +311,20 @@ void TextArea::mouseDoubleClickEvent(QMouseEvent* event)
     byParagraphs_ = false;
     qtWord_ = word_ = QTextCursor();
     const QTextCursor selected = textCursor();
-    if (event->button() != Qt::LeftButton || !selected.hasSelection()) return;
-    qtWord_ = word_ = selected;
-    // Qt selects the word within its piece.
+    if (event->button() != Qt::LeftButton) return;
+    // Qt selects the word within its piece, and nothing at a piece's end
+    // after a blank or a '.', or at its start before a no-break space, where
+    // it leaves the cursor at the place clicked: a plain text selects the
+    // word beyond.
     const QTextDocument& text = *document();
-    const int at = cursorForPosition(event->position().toPoint()).position();
-    if (!AtABreak(text, at) && !AtABreak(text, selected.selectionStart()) && !AtABreak(text, selected.selectionEnd()))
-        return;
-    word_ = LongParagraphs::WordAt(*document(), at);
+    const int at = selected.hasSelection() ? cursorForPosition(event->position().toPoint()).position()
+                                           : selected.position();
+    const bool atABreak = AtABreak(text, at) || AtABreak(text, selected.selectionStart()) ||
+                          AtABreak(text, selected.selectionEnd());
+    const QTextCursor word = atABreak ? LongParagraphs::WordAt(*document(), at) : selected;
+    if (!word.hasSelection()) return;
+    qtWord_ = selected;
+    word_ = word;
     if (word_.anchor() == selected.anchor() && word_.position() == selected.position()) return;
     SelectInPlace(word_);
     OfferSelection();

@@ -101,7 +101,8 @@ private:
     std::uint64_t changes_ = 0;
     // The mouse selects by paragraphs (after a triple click), or by words
     // from a word a double click selected, as Qt selected it in its piece
-    // and as a plain text selects it.
+    // (nothing, beside a break between pieces, where it left the cursor) and
+    // as a plain text selects it.
     bool byParagraphs_ = false;
     QTextCursor qtWord_;
     QTextCursor word_;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDeadlineTimer>
 #include <QDropEvent>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -258,14 +260,14 @@ QString Number(int digits)
     return number;
 }
 
-// A paragraph of words, about `characters` long.
-QString Words(int characters)
+// A paragraph of words, each followed by `after`, about `characters` long.
+QString Words(int characters, QChar after = u' ')
 {
     static const char* const words[] = {"Write", "the", "numbers", "into", "each", "field", "and", "check"};
     QString paragraph;
     for (int i = 0; paragraph.size() < characters; ++i) {
         paragraph += QString::fromLatin1(words[i % 8]);
-        paragraph += QLatin1Char(' ');
+        paragraph += after;
     }
     return paragraph;
 }
@@ -999,7 +1001,20 @@ QPoint PointAt(QPlainTextEdit& area, int position)
     return area.cursorRect(cursor).center() + QPoint(2, 0);
 }
 
-void Mouse(QPlainTextEdit& area, QEvent::Type type, QPoint at, Qt::MouseButtons buttons)
+// Where the part `across` of the character after a place lies (0 its left
+// edge, 1 its right), which the area shows. The area wraps its lines and so
+// never scrolls sideways: a line's x is the viewport's.
+QPointF Across(QPlainTextEdit& area, int position, qreal across)
+{
+    const QPoint at = PointAt(area, position);
+    const QTextBlock block = area.document()->findBlock(position);
+    const int offset = position - block.position();
+    const QTextLine line = block.layout()->lineForTextPosition(offset);
+    const qreal left = line.cursorToX(offset);
+    return {left + across * (line.cursorToX(offset + 1) - left), qreal(at.y())};
+}
+
+void Mouse(QPlainTextEdit& area, QEvent::Type type, QPointF at, Qt::MouseButtons buttons)
 {
     const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
     QMouseEvent event(type, at, area.viewport()->mapToGlobal(at), button, buttons, Qt::NoModifier);
@@ -1007,14 +1022,24 @@ void Mouse(QPlainTextEdit& area, QEvent::Type type, QPoint at, Qt::MouseButtons 
 }
 
 // A double click, its second press held (Qt gives it as the double click).
-void DoubleClickHeld(QPlainTextEdit& area, QPoint at)
+// Qt takes a press near its last double click as a third click until a
+// timer it starts then has run out in its event loop: the double click
+// before it in the same area is let pass first (with room for the timer's
+// lateness).
+void DoubleClickHeld(QPlainTextEdit& area, QPointF at)
 {
+    static std::map<const QPlainTextEdit*, QDeadlineTimer> passed;
+    const int interval = QApplication::doubleClickInterval();
+    if (const auto last = passed.find(&area); last != passed.end())
+        QTest::qWait(int(last->second.remainingTime()) + interval / 10 + 1);
     Mouse(area, QEvent::MouseButtonPress, at, Qt::LeftButton);
+    EXPECT_FALSE(area.textCursor().hasSelection()) << "a third click";
     Mouse(area, QEvent::MouseButtonRelease, at, Qt::NoButton);
     Mouse(area, QEvent::MouseButtonDblClick, at, Qt::LeftButton);
+    passed[&area] = QDeadlineTimer(interval);
 }
 
-void DoubleClick(QPlainTextEdit& area, QPoint at)
+void DoubleClick(QPlainTextEdit& area, QPointF at)
 {
     DoubleClickHeld(area, at);
     Mouse(area, QEvent::MouseButtonRelease, at, Qt::NoButton);
@@ -1067,6 +1092,22 @@ std::function<QString(QPlainTextEdit&, int)> Double(bool thenMove)
     };
 }
 
+// A double click on the part `across` of the character after the place,
+// held and moved on a pixel where asked, then a key typed, which takes the
+// place of what the double click selected: what it selected.
+std::function<QString(QPlainTextEdit&, int)> DoubleThenKey(qreal across, bool thenMove)
+{
+    return [=](QPlainTextEdit& area, int place) {
+        const QPointF at = Across(area, place, across);
+        DoubleClickHeld(area, at);
+        if (thenMove) Mouse(area, QEvent::MouseMove, at + QPointF(1, 0), Qt::LeftButton);
+        Mouse(area, QEvent::MouseButtonRelease, at, Qt::NoButton);
+        const QString selected = area.inputMethodQuery(Qt::ImCurrentSelection).toString();
+        QTest::keyClick(&area, Qt::Key_X);
+        return selected;
+    };
+}
+
 // The text an input method is given around the cursor, as far as twenty
 // characters on either side.
 QString AroundTheCursor(const QPlainTextEdit& area)
@@ -1082,15 +1123,23 @@ QString AroundTheCursor(const QPlainTextEdit& area)
 }  // namespace
 
 // A paragraph of 22,890 characters of words and one of a number of 24,576
-// digits, each in three pieces (the number's cut within its one word); at
-// each place a key or a click leaves the text stored and the selection as a
-// plain text given the same text, place and key or click leaves them. The
-// keys Qt binds on X11 alone are pressed there.
+// digits, each in three pieces (the number's cut within its one word), and
+// two of words joined by '.' and by no-break spaces, each in two pieces cut
+// where no blank is near: after a '.', before a no-break space (each begins
+// within a word, so that the cut falls there). At each place a key or a
+// click leaves the text stored and the selection as a plain text given the
+// same text, place and key or click leaves them. The keys Qt binds on X11
+// alone are pressed there.
 TEST(LongParagraphs, EveryKeyAndClickBesideAnEdgeActsAsInAPlainText)
 {
     const bool onX11 = qEnvironmentVariableIsSet("KALVON_TEXT_AREA_ON_X11");
-    const QString text = QStringLiteral("Start\n") + Words(22890) + QStringLiteral("\n") +
-                         Number(3 * int(LongParagraphs::PieceCharacters)) + QStringLiteral("\nend");
+    const int piece = int(LongParagraphs::PieceCharacters);
+    const QString dots = Words(piece + 3000, u'.');
+    const QString dotted = dots.sliced(dots.indexOf(u'.', piece - 1) - (piece - 1));
+    const QString spaces = Words(piece + 3000, QChar::Nbsp);
+    const QString spaced = spaces.sliced(spaces.indexOf(QChar::Nbsp, piece) - piece);
+    const QString text = QStringLiteral("Start\n") + Words(22890) + QStringLiteral("\n") + Number(3 * piece) +
+                         QStringLiteral("\n") + dotted + QStringLiteral("\n") + spaced + QStringLiteral("\nend");
     const auto standard = [](QKeySequence::StandardKey key) -> std::function<QString(QPlainTextEdit&, int)> {
         const QList<QKeySequence> bindings = QKeySequence::keyBindings(key);
         if (bindings.isEmpty()) return nullptr;
@@ -1137,6 +1186,18 @@ TEST(LongParagraphs, EveryKeyAndClickBesideAnEdgeActsAsInAPlainText)
              QApplication::sendEvent(&area, &select);
              return QString();
          }},
+        // Qt selects no word there, at the end of a piece (or its start),
+        // where a plain text selects the word beyond it.
+        {"a double click on the blank that ends a piece, then a key", 0, false, -1, DoubleThenKey(0.75, false)},
+        {"a double click held and moved on the blank that ends a piece, then a key", 1, false, -1,
+         DoubleThenKey(0.75, true)},
+        {"a double click on the '.' that ends a piece, then a key", 4, false, -1, DoubleThenKey(0.75, false)},
+        {"a double click held and moved on the '.' that ends a piece, then a key", 4, false, -1,
+         DoubleThenKey(0.75, true)},
+        {"a double click on the left of a no-break space that starts a piece, then a key", 5, true, 0,
+         DoubleThenKey(0.25, false)},
+        {"a double click held and moved on the left of a no-break space that starts a piece, then a key", 5, true, 0,
+         DoubleThenKey(0.25, true)},
     };
     TextArea area;
     QPlainTextEdit plain;
@@ -1155,7 +1216,9 @@ TEST(LongParagraphs, EveryKeyAndClickBesideAnEdgeActsAsInAPlainText)
         std::vector<int> edges;
         for (QTextBlock block = area.document()->begin(); block.isValid(); block = block.next())
             if (LongParagraphs::ContinuesParagraph(block)) edges.push_back(block.position());
-        ASSERT_EQ(edges.size(), 4u);
+        ASSERT_EQ(edges.size(), 6u);
+        ASSERT_EQ(area.document()->findBlock(edges[4] - 1).text().back(), u'.');
+        ASSERT_EQ(area.document()->findBlock(edges[5]).text().front(), QChar::Nbsp);
         const int place = edges[std::size_t(row.edge)] - (row.after ? 0 : 1) + row.shift;
         const int plainPlace = PlainPlace(*area.document(), place);
         for (QPlainTextEdit* shown : {static_cast<QPlainTextEdit*>(&area), &plain}) {
@@ -1164,10 +1227,11 @@ TEST(LongParagraphs, EveryKeyAndClickBesideAnEdgeActsAsInAPlainText)
             shown->setTextCursor(cursor);
         }
         const QString answered = row.act(area, place);
-        EXPECT_EQ(answered, row.act(plain, plainPlace));
+        EXPECT_EQ(answered.toStdString(), row.act(plain, plainPlace).toStdString());
+        // As typed: toPlainText makes every no-break space a blank.
         const QString typed = TextAreaState::Typed(area);
-        EXPECT_EQ(typed.size(), plain.toPlainText().size());
-        EXPECT_TRUE(typed == plain.toPlainText());
+        EXPECT_EQ(typed.size(), TextAreaState::Typed(plain).size());
+        EXPECT_TRUE(typed == TextAreaState::Typed(plain));
         EXPECT_EQ(PlainPlace(*area.document(), area.textCursor().anchor()), plain.textCursor().anchor());
         EXPECT_EQ(PlainPlace(*area.document(), area.textCursor().position()), plain.textCursor().position());
     }
