@@ -95,15 +95,16 @@ const std::string RowidColumns =
     "ALTER TABLE Data ADD COLUMN rowid TEXT; ALTER TABLE Data ADD COLUMN _rowid_ TEXT; "
     "ALTER TABLE Data ADD COLUMN oid TEXT";
 
-// Makes bytes of file at offset a hole, which holds no data.
-void PunchHole(const std::string& file, std::uint64_t offset, std::uint64_t bytes)
+// Makes bytes of file at offset a hole, which holds no data; false where
+// the file system makes none.
+bool PunchHole(const std::string& file, std::uint64_t offset, std::uint64_t bytes)
 {
     const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
-    ASSERT_GE(fd, 0);
-    EXPECT_EQ(::fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, static_cast<off_t>(offset),
-                          static_cast<off_t>(bytes)),
-              0);
+    if (fd < 0) return false;
+    const bool punched = ::fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, static_cast<off_t>(offset),
+                                     static_cast<off_t>(bytes)) == 0;
     ::close(fd);
+    return punched;
 }
 
 // Whether the file system keeps file's holes: it takes no more room on the
@@ -496,7 +497,8 @@ TEST_F(BoundedReadingTest, TheBoundsCountTheDataAFileHoldsWithinThePagesSQLiteCo
         if (c.tailWritten) bytes += std::string(c.tail, '\0');
         WriteBytes(file, bytes);
         if (!c.tailWritten) AddSparseTail(file, c.tail);
-        if (std::string_view(c.name) == "free-page-a-hole.klvn") PunchHole(file, withFreePages - Page, Page);
+        if (std::string_view(c.name) == "free-page-a-hole.klvn" && !PunchHole(file, withFreePages - Page, Page))
+            GTEST_SKIP() << "the file system makes no holes";
         if (!HoldsHoles(file, c.held)) GTEST_SKIP() << "the file system keeps no holes";
         std::uint64_t sqlites = 0;
         try {
