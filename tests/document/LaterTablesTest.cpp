@@ -737,19 +737,7 @@ TEST_F(LaterTablesTest, ALaterTableWithAGeneratedColumnIsCarriedWhateverItsShape
         SCOPED_TRACE(c.name);
         const std::string file = MakeDocument(std::string(c.name) + ".klvn");
         RunSql(file, c.table + "; " + c.rows + "; CREATE TABLE After (Note TEXT)");
-        if (c.repeatLeaf) {
-            SQLite::Database db(file);
-            const std::int64_t pageSize = db.execAndGet("PRAGMA page_size").getInt64();
-            const std::int64_t root =
-                db.execAndGet("SELECT rootpage FROM sqlite_schema WHERE name = 'Later'").getInt64();
-            const std::string bytes = ReadBytes(file);
-            std::int64_t leaf = 0;
-            for (int i = 0; i < 4; ++i)
-                leaf = leaf * 256 +
-                       static_cast<unsigned char>(bytes.at(static_cast<std::size_t>((root - 1) * pageSize + 8 + i)));
-            ASSERT_EQ(PageType(file, leaf, pageSize), 0x0D);
-            WritePage(file, root, pageSize, AllBranchesTo(leaf, pageSize));
-        }
+        if (c.repeatLeaf) RepeatLeaf(file, "Later", 400);
         const std::string before = TableAsGiven(file, "Later");
 
         EXPECT_EQ(SaveWithOneMoreItem(file),

@@ -265,6 +265,22 @@ struct ReadFiles {
     }
 };
 
+// Sets up a connection of the checks' own as every connection of the
+// program's is set up to read a file: nothing of the file runs, its schema
+// is read whatever functions it names, and a statement does at most as much
+// work as one of an opening (counted in calls).
+void SetUpAsAnOpening(sqlite3* db, std::uint64_t& calls)
+{
+    for (const int option : {SQLITE_DBCONFIG_ENABLE_TRIGGER, SQLITE_DBCONFIG_ENABLE_VIEW})
+        sqlite3_db_config(db, option, 0, nullptr);
+    for (const int option : {SQLITE_DBCONFIG_DEFENSIVE, SQLITE_DBCONFIG_TRUSTED_SCHEMA})
+        sqlite3_db_config(db, option, 1, nullptr);
+    sqlite3_progress_handler(
+        db, 1000,
+        [](void* counted) -> int { return ++*static_cast<std::uint64_t*>(counted) > DocumentBounds::MaxWork / 1000; },
+        &calls);
+}
+
 // Whether a document of these files is sound as SQLite reads it (a journal
 // rolled back, a log taken in): its quick_check passes. Checked on a copy,
 // with no trigger or view of the file run and its constraints not
@@ -283,18 +299,8 @@ bool Sound(const ReadFiles& files)
     sqlite3* db = nullptr;
     bool sound = false;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-        for (const int option : {SQLITE_DBCONFIG_ENABLE_TRIGGER, SQLITE_DBCONFIG_ENABLE_VIEW})
-            sqlite3_db_config(db, option, 0, nullptr);
-        for (const int option : {SQLITE_DBCONFIG_DEFENSIVE, SQLITE_DBCONFIG_TRUSTED_SCHEMA})
-            sqlite3_db_config(db, option, 1, nullptr);
-        // As much work as an opening allows itself.
         std::uint64_t calls = 0;
-        sqlite3_progress_handler(
-            db, 1000,
-            [](void* counted) -> int {
-                return ++*static_cast<std::uint64_t*>(counted) > DocumentBounds::MaxWork / 1000;
-            },
-            &calls);
+        SetUpAsAnOpening(db, calls);
         sqlite3_stmt* check = nullptr;
         if (sqlite3_exec(db, "PRAGMA ignore_check_constraints=ON; PRAGMA cell_size_check=ON", nullptr, nullptr,
                          nullptr) == SQLITE_OK &&
@@ -558,19 +564,10 @@ SqliteReading ReadAsSqlite(const std::string& path)
         sqlite3_close(db);
         return reading;
     }
-    // Nothing of the file runs, and its schema is read whatever functions
-    // it names; CHECK constraints are not evaluated, and a damaged page is
-    // found where it is read, as on every connection of the program's.
-    for (const int option : {SQLITE_DBCONFIG_ENABLE_TRIGGER, SQLITE_DBCONFIG_ENABLE_VIEW})
-        sqlite3_db_config(db, option, 0, nullptr);
-    for (const int option : {SQLITE_DBCONFIG_DEFENSIVE, SQLITE_DBCONFIG_TRUSTED_SCHEMA})
-        sqlite3_db_config(db, option, 1, nullptr);
-    // Each statement does at most as much work as one of an opening.
+    // CHECK constraints are not evaluated, and a damaged page is found
+    // where it is read, as on every connection of the program's (below).
     std::uint64_t calls = 0;
-    sqlite3_progress_handler(
-        db, 1000,
-        [](void* counted) -> int { return ++*static_cast<std::uint64_t*>(counted) > DocumentBounds::MaxWork / 1000; },
-        &calls);
+    SetUpAsAnOpening(db, calls);
     // SQLite's result code, each row given to row.
     const auto run = [&](const std::string& sql, const std::function<void(sqlite3_stmt*)>& row) {
         calls = 0;
