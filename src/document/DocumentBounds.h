@@ -72,10 +72,21 @@ inline constexpr ByFile ValuesTaken{4, 1 * MiB};
 // moves its records as stored, the bytes by which the new file grows.
 inline constexpr ByFile TakenByKeys{1, 1 * MiB};
 
-// The pages an opening keeps in memory while it reads a document: a few
-// do, as it checks each table once and then reads it once, and an opening
-// does not take and give back memory for the whole of a file (which the
-// system then gives anew to the next).
+// The bytes of the pages SQLite may fetch of a file from outside, from the
+// file or from its own cache, on each connection to it and on each first
+// look at its schema, each fetch counting a whole page: SQLite fetches each
+// page of a sound file a few times as a connection reads all of it (its
+// schema read and looked at, each table checked, then read or carried),
+// where records that share their pages, or a tree that leads back to a
+// page, make it fetch those pages again for each time they are reached.
+// Past it every fetch fails (DocumentPageCache), and the file is taken for
+// damaged.
+inline constexpr ByFile FetchedBytes{8, 16 * MiB};
+
+// The pages SQLite keeps in memory of a file from outside, whatever its
+// header suggests: a few do, as a connection checks each table once and
+// then reads it once, and an opening does not take and give back memory
+// for the whole of a file (which the system then gives anew to the next).
 inline constexpr int ReadingCachePages = 16;
 
 // The work one statement may do on a file from outside, in steps of

@@ -156,17 +156,26 @@ int LookProgress(void* data)
 // what it stored of each.
 void LookAtSchema(const std::string& path, bool readOnly, const char* vfs)
 {
+    // What SQLite fetches of the file on the look's connection, counted in
+    // caches that outlive it.
+    DocumentPageCache::Account pages(DocumentBounds::FetchedBytes.spare, DocumentBounds::ReadingCachePages);
+    DocumentPageCache::Opening opening(&pages);
     SQLite::Database look(path.c_str(),
                           (readOnly ? SQLite::OPEN_READONLY : SQLite::OPEN_READWRITE) | SQLite::OPEN_NOMUTEX,
                           BusyTimeoutMs, vfs);
     sqlite3* db = look.getHandle();
-    BoundReading(db, "main", DocumentFileSystem::HeldBytes(db, "main"));
+    const std::uint64_t held = DocumentFileSystem::HeldBytes(db, "main");
+    BoundReading(db, "main", held);
+    pages.Bound(DocumentBounds::FetchedBytes.For(held));
     Configure(db, SQLITE_DBCONFIG_DEFENSIVE, 1);
     Configure(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0);
     Configure(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0);
     Configure(db, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1);
     sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 0);
-    sqlite3_limit(db, SQLITE_LIMIT_LENGTH, static_cast<int>(DocumentLimits::MaxValueBytes));
+    // No value longer than a statement may be: neither a statement of the
+    // schema nor a row of SQLite's statistics, which it reads with the
+    // schema, is copied further.
+    sqlite3_limit(db, SQLITE_LIMIT_LENGTH, static_cast<int>(DocumentLimits::MaxSchemaStatementBytes));
     sqlite3_limit(db, SQLITE_LIMIT_SQL_LENGTH, LookStatementBytes);
     const auto entries = static_cast<std::uint64_t>(DocumentLimits::MaxObjects);
     LookSteps steps;
@@ -181,8 +190,11 @@ void LookAtSchema(const std::string& path, bool readOnly, const char* vfs)
         size = DocumentTables::MeasureSchema(db, "main");
     } catch (const SQLite::Exception& e) {
         if (steps.ended) throw DocumentConnection::TooManyObjects();
-        // A statement longer than a value.
+        // A statement longer than one of a document may be.
         if (e.getErrorCode() == SQLITE_TOOBIG) throw DocumentConnection::SchemaTooLong();
+        // Fetches of pages past what the file holds: a schema that leads
+        // back to its pages is damaged.
+        if (pages.Passed()) throw SQLite::Exception(sqlite3_errstr(SQLITE_CORRUPT), SQLITE_CORRUPT);
         throw;
     }
     if (size.entries > DocumentLimits::MaxObjects) throw DocumentConnection::TooManyObjects();
@@ -207,14 +219,18 @@ DocumentConnection::FileSystemMissing::FileSystemMissing()
 {
 }
 
-DocumentConnection::DocumentConnection(const std::string& path, Use use, int* diskError)
-    : diskError_(diskError), db_(path, OpenFlags(use), BusyTimeoutMs)
+DocumentConnection::DocumentConnection(const std::string& path, Use use, Outcome* outcome)
+    : pages_(DocumentBounds::FetchedBytes.spare, DocumentBounds::ReadingCachePages),
+      opening_(use == Use::Writing ? nullptr : &pages_),
+      outcome_(outcome),
+      db_(path, OpenFlags(use), BusyTimeoutMs)
 {
     sqlite3* db = db_.getHandle();
     // Bounded before SQLite reads anything but the file's header.
     if (use != Use::Writing) {
         heldBytes_ = DocumentFileSystem::HeldBytes(db, "main");
         BoundReading(db, "main", heldBytes_);
+        pages_.Bound(DocumentBounds::FetchedBytes.For(heldBytes_));
         memory_.emplace(DocumentBounds::MemoryFor(heldBytes_));
     }
     // Nothing of the file's schema may run or change what SQLite does:
@@ -239,12 +255,16 @@ DocumentConnection::DocumentConnection(const std::string& path, Use use, int* di
     // AttachToCopyFrom.
     sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, use == Use::Writing ? 1 : 0);
     if (use != Use::Writing) {
-        // A larger value is refused before it is in memory. A row may hold
-        // more: its values are read one by one.
-        sqlite3_limit(db, SQLITE_LIMIT_LENGTH, static_cast<int>(DocumentLimits::MaxValueBytes));
+        // A larger value is refused before it is in memory (TakeValues). A
+        // row may hold more: its values are read one by one. Until then,
+        // and on a connection that changes the file, which reads no value,
+        // none is longer than a statement of the schema may be.
+        sqlite3_limit(db, SQLITE_LIMIT_LENGTH, static_cast<int>(DocumentLimits::MaxSchemaStatementBytes));
+        ownMaxValue_ = static_cast<int>(DocumentLimits::MaxValueBytes);
         BoundWork(DocumentBounds::MaxWork);
+    } else {
+        ownMaxValue_ = sqlite3_limit(db, SQLITE_LIMIT_LENGTH, -1);
     }
-    ownMaxValue_ = sqlite3_limit(db, SQLITE_LIMIT_LENGTH, -1);
     // A damaged page is found when it is read, not used.
     db_.exec("PRAGMA cell_size_check=ON");
     db_.exec("PRAGMA ignore_check_constraints=ON");
@@ -265,11 +285,42 @@ DocumentConnection::DocumentConnection(const std::string& path, Use use, int* di
         // A text stored in UTF-16 takes up to twice the bytes it takes in
         // UTF-8, in which a value is measured where it is read: SQLite may
         // take such a text as it is stored.
-        if (const std::string encoding = TextEncoding(); !encoding.empty() && encoding != "UTF-8") {
-            sqlite3_limit(db, SQLITE_LIMIT_LENGTH, static_cast<int>(2 * DocumentLimits::MaxValueBytes));
-            ownMaxValue_ = sqlite3_limit(db, SQLITE_LIMIT_LENGTH, -1);
-        }
+        if (const std::string encoding = TextEncoding(); !encoding.empty() && encoding != "UTF-8")
+            ownMaxValue_ = static_cast<int>(2 * DocumentLimits::MaxValueBytes);
+        if (use == Use::Changing) ownMaxValue_ = static_cast<int>(DocumentLimits::MaxSchemaStatementBytes);
     }
+    opening_.End();
+}
+
+void DocumentConnection::ReadSchemasAgain()
+{
+    sqlite3* db = db_.getHandle();
+    const int value = sqlite3_limit(db, SQLITE_LIMIT_LENGTH, -1);
+    sqlite3_limit(db, SQLITE_LIMIT_LENGTH, std::min(value, static_cast<int>(DocumentLimits::MaxSchemaStatementBytes)));
+    try {
+        // SQLite reads every schema it does not hold before it compiles a
+        // statement.
+        db_.exec("SELECT 1 FROM sqlite_schema LIMIT 0");
+    } catch (...) {
+        sqlite3_limit(db, SQLITE_LIMIT_LENGTH, value);
+        throw;
+    }
+    sqlite3_limit(db, SQLITE_LIMIT_LENGTH, value);
+}
+
+void DocumentConnection::TakeValues()
+{
+    sqlite3_limit(db_.getHandle(), SQLITE_LIMIT_LENGTH, ownMaxValue_);
+}
+
+bool DocumentConnection::FetchesPassed() const
+{
+    return pages_.Passed() || (attachedPages_ && attachedPages_->Passed());
+}
+
+std::uint64_t DocumentConnection::FetchedBytes() const
+{
+    return pages_.FetchedBytes() + (attachedPages_ ? attachedPages_->FetchedBytes() : 0);
 }
 
 std::string DocumentConnection::TextEncoding()
@@ -285,14 +336,20 @@ std::string DocumentConnection::TextEncoding()
 
 DocumentConnection::~DocumentConnection()
 {
-    if (diskError_) *diskError_ = DiskError();
+    if (outcome_) *outcome_ = {DiskError(), FetchesPassed()};
 }
 
 void DocumentConnection::AttachToCopyFrom(const std::string& file, std::string_view schema)
 {
     SQLite::Statement attach(db_, "ATTACH DATABASE ? AS " + DocumentTables::QuotedName(schema));
     attach.bind(1, ExistingFileUri(file));
-    memory_.emplace(2 * DocumentBounds::MemoryFor(DocumentFiles::HeldBytes(file)));
+    const std::uint64_t held = DocumentFiles::HeldBytes(file);
+    memory_.emplace(2 * DocumentBounds::MemoryFor(held));
+    // The caches SQLite makes for the file as it attaches it count what it
+    // fetches of it.
+    attachedPages_ = std::make_unique<DocumentPageCache::Account>(DocumentBounds::FetchedBytes.For(held),
+                                                                  DocumentBounds::ReadingCachePages);
+    DocumentPageCache::Opening opening(attachedPages_.get());
     try {
         // SQLite reads the file's schema as it attaches it, which the look
         // at it and the bound on the work of reading it bound; what is read
@@ -308,17 +365,20 @@ void DocumentConnection::AttachToCopyFrom(const std::string& file, std::string_v
     } catch (const SchemaRefused&) {
         throw;
     } catch (const SQLite::Exception& e) {
-        const int code = e.getErrorCode();
+        // Fetches of pages past what the file holds: it is damaged.
+        const int code = attachedPages_->Passed() ? SQLITE_CORRUPT : e.getErrorCode();
         if (code != SQLITE_CORRUPT && code != SQLITE_IOERR) throw;
         // SQLite closes a file it could not attach, and with it the error
         // of the read that failed: the file is read again to ask.
+        Outcome reading;
         try {
-            DocumentConnection reading(file, Use::Reading, &attachError_);
-            reading.Db().exec("SELECT count(*) FROM sqlite_schema");
-        } catch (const SQLite::Exception& again) {
+            DocumentConnection again(file, Use::Reading, &reading);
+            again.Db().exec("SELECT count(*) FROM sqlite_schema");
+        } catch (const SQLite::Exception& failed) {
             // Not even its header could be read.
-            if (attachError_ == 0 && again.getErrorCode() == SQLITE_IOERR) attachError_ = EIO;
+            if (reading.diskError == 0 && failed.getErrorCode() == SQLITE_IOERR) reading.diskError = EIO;
         }
+        attachError_ = reading.diskError;
         // In SQLite's words, without the URI.
         throw SQLite::Exception(sqlite3_errstr(code), code);
     }
@@ -335,12 +395,14 @@ void DocumentConnection::ReadSchema(const std::function<void()>& read, const std
 
     // The bounds set before, given back afterwards.
     const int statement = sqlite3_limit(db_.getHandle(), SQLITE_LIMIT_SQL_LENGTH, -1);
+    const int value = sqlite3_limit(db_.getHandle(), SQLITE_LIMIT_LENGTH, -1);
     const std::uint64_t work = maxWork_;
     const bool inAll = workInAll_;
     const std::uint64_t steps = steps_;
     const bool watched = stepsPerCall_ != 0;
     const auto giveBack = [&] {
         sqlite3_limit(db_.getHandle(), SQLITE_LIMIT_SQL_LENGTH, statement);
+        sqlite3_limit(db_.getHandle(), SQLITE_LIMIT_LENGTH, value);
         readingSchema_ = false;
         maxWork_ = work;
         workInAll_ = inAll;
@@ -354,8 +416,11 @@ void DocumentConnection::ReadSchema(const std::function<void()>& read, const std
         }
     };
     // SQLite refuses a statement of the schema longer than a document's
-    // before it parses it, should the file have changed since the look.
+    // before it parses it, should the file have changed since the look, and
+    // copies no value longer (a statement, or a row of its statistics).
     sqlite3_limit(db_.getHandle(), SQLITE_LIMIT_SQL_LENGTH, static_cast<int>(DocumentLimits::MaxSchemaStatementBytes));
+    sqlite3_limit(db_.getHandle(), SQLITE_LIMIT_LENGTH,
+                  std::min(value, static_cast<int>(DocumentLimits::MaxSchemaStatementBytes)));
     maxWork_ = SchemaStepsPerEntry * static_cast<std::uint64_t>(DocumentLimits::MaxObjects) + SchemaSpareSteps;
     workInAll_ = false;
     steps_ = 0;
@@ -465,6 +530,13 @@ std::uint64_t DocumentConnection::FileBytes()
     return FileBytesOf(db_.getHandle(), "main");
 }
 
+std::uint64_t DocumentConnection::WrittenBytes()
+{
+    if (const int flushed = sqlite3_db_cacheflush(db_.getHandle()); flushed != SQLITE_OK)
+        throw SQLite::Exception(sqlite3_errstr(flushed), flushed & 0xFF);
+    return FileBytes();
+}
+
 void DocumentConnection::Sync()
 {
     sqlite3_file* file = nullptr;
@@ -495,6 +567,8 @@ int DocumentConnection::DiskError()
 int DocumentConnection::Progress(void* connection)
 {
     auto& self = *static_cast<DocumentConnection*>(connection);
+    // Every fetch fails from then on: the statement ends sooner.
+    if (self.FetchesPassed()) return 1;
     self.steps_ += static_cast<std::uint64_t>(self.stepsPerCall_);
     stepsRun.fetch_add(static_cast<std::uint64_t>(self.stepsPerCall_), std::memory_order_relaxed);
     // Non-zero ends the running statement with SQLITE_INTERRUPT.

@@ -5,12 +5,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "document/DocumentBounds.h"
+#include "document/DocumentPageCache.h"
 #include "document/SqliteHeapBound.h"
 
 // A connection to a document file. Every connection is set up so that
@@ -21,10 +23,14 @@
 // constructor). A file from outside may come from anywhere, damaged
 // or made to do harm: on a connection to one, each statement's work is
 // bounded by counting SQLite's steps, no value is read that is larger than
-// any the program writes, and a schema of more entries or longer statements
-// than a document holds is refused before SQLite reads it (SchemaRefused);
-// what SQLite reads of the file, and the memory it takes meanwhile, are
-// bounded by the bytes of data it holds (DocumentBounds::BytesRead, MemoryFor).
+// any the program writes (while SQLite reads the schema, none longer than a
+// statement of it may be), and a schema of more entries or longer
+// statements than a document holds is refused before SQLite reads it
+// (SchemaRefused); what SQLite reads of the file, the pages it fetches of it
+// (from the file or from its cache, in every statement, SQLite's own while
+// it reads the schema among them), and the memory it takes meanwhile, are
+// bounded by the bytes of data it holds (DocumentBounds::BytesRead,
+// FetchedBytes, MemoryFor).
 // A save writes its new file from the program's own rows, which may take as
 // long as the disk takes and hold together more than one value may. A
 // connection serves one operation and is closed after it.
@@ -67,13 +73,20 @@ public:
         SchemaTooLong();
     };
 
+    // What a connection leaves, as it closes, for a failure that is
+    // reported only once it is gone.
+    struct Outcome {
+        // DiskError.
+        int diskError = 0;
+        // FetchesPassed.
+        bool fetchesPassed = false;
+    };
+
     // Opens the file at path, which must exist. Throws SQLite::Exception;
     // SchemaRefused for a file from outside whose schema is more than a
-    // document holds, FileSystemMissing. When diskError is given, the
-    // connection leaves there, as it closes, the system's error of the last
-    // read or write of its files that failed (DiskError), for a failure
-    // that is reported only once the connection is gone.
-    DocumentConnection(const std::string& path, Use use, int* diskError = nullptr);
+    // document holds, FileSystemMissing. When outcome is given, the
+    // connection leaves there what it says as it closes.
+    DocumentConnection(const std::string& path, Use use, Outcome* outcome = nullptr);
     ~DocumentConnection();
     DocumentConnection(const DocumentConnection&) = delete;
     DocumentConnection& operator=(const DocumentConnection&) = delete;
@@ -139,7 +152,8 @@ public:
     // past its work (SQLITE_INTERRUPT). The size is looked at every few
     // steps, and pages wait in SQLite's cache before they reach the file,
     // so the file may pass the bound by the cache's size and the few
-    // records written since the last look. Its work is then bounded too
+    // records written since the last look, which WrittenBytes tells once
+    // the statement ends. Its work is then bounded too
     // (DocumentBounds::MaxWork unless BoundWork says otherwise). 0 takes the
     // bound away.
     void BoundSize(std::uint64_t bytes);
@@ -147,11 +161,35 @@ public:
     // takes into memory from now on: a larger one ends the statement
     // (SQLITE_TOOBIG). 0 gives back the connection's own bound.
     void BoundRecord(std::uint64_t bytes);
+    // Has SQLite read again, now, the schemas it let go (as it does after a
+    // change to one of them is rolled back), under the bounds of its first
+    // reading: with them it reads its statistics, and no value is longer
+    // than a statement of a schema may be. Throws SQLite::Exception as the
+    // reading fails.
+    void ReadSchemasAgain();
+    // Reading only: from now on a value may be as large as any the program
+    // writes (DocumentLimits::MaxValueBytes), where until then, while the
+    // schema is read and looked at, none may be longer than a statement of
+    // it (DocumentLimits::MaxSchemaStatementBytes).
+    void TakeValues();
+    // Whether SQLite's fetches of the pages of a file from outside on the
+    // connection passed their bound (DocumentBounds::FetchedBytes): each
+    // fetch since has failed, which SQLite reports as being out of memory,
+    // or, in its check of a table, as a page it could not get. Such a file
+    // is damaged: a sound one is read in far fewer.
+    bool FetchesPassed() const;
+    // The bytes of the pages SQLite fetched of the connection's file from
+    // outside, and of the file attached, each fetch counting a page.
+    std::uint64_t FetchedBytes() const;
     // Whether SQLite's memory is bounded while the connection lives, as it
     // is while it reads a file from outside (DocumentBounds::MemoryFor).
     bool MemoryBounded() const { return memory_.has_value(); }
     // The size in bytes of the connection's main file as it stands on disk.
     std::uint64_t FileBytes();
+    // The size in bytes of the connection's main file with every page that
+    // SQLite holds written but not yet in it, which it writes into it
+    // first. Throws SQLite::Exception as that write fails.
+    std::uint64_t WrittenBytes();
     // For a file from outside, the bytes of data it held within the pages
     // SQLite counts when the connection opened it
     // (DocumentFileSystem::HeldBytes), which every bound on it takes; 0 for
@@ -202,6 +240,13 @@ private:
     // The bound on SQLite's memory while the connection reads a file from
     // outside, which ends after the connection is closed.
     std::optional<SqliteHeapBound> memory_;
+    // What SQLite fetches of the file from outside, and of the file
+    // attached: the caches that count them are closed with the connection.
+    DocumentPageCache::Account pages_;
+    std::unique_ptr<DocumentPageCache::Account> attachedPages_;
+    // The caches SQLite makes while the connection opens its file from
+    // outside are pages_'s.
+    DocumentPageCache::Opening opening_;
     std::uint64_t steps_ = 0;
     std::uint64_t maxWork_ = DocumentBounds::MaxWork;
     // Whether maxWork_ bounds all statements together (BoundWorkInAll).
@@ -216,7 +261,7 @@ private:
     int stepsPerCall_ = 0;
     // The bound on a value that the connection was opened with.
     int ownMaxValue_ = 0;
-    int* diskError_ = nullptr;
+    Outcome* outcome_ = nullptr;
     // The system's error of a read that kept a file from being attached.
     int attachError_ = 0;
     // The schema of the file attached, which is only read; empty while none

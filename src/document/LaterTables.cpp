@@ -244,6 +244,8 @@ public:
             // more than the old one holds.
             const DocumentTables::Tree tree = Check(table);
             if (tree != DocumentTables::Tree::Checked && tree != DocumentTables::Tree::KeysRise) return false;
+            // Its mark is damaged: carried, it could give a key again.
+            if (marksDamaged_ && Autoincrement(table)) return false;
             const std::uint64_t most = tree == DocumentTables::Tree::Checked
                                            ? fileBytes_
                                            : std::min(fileBytes_, before + DocumentBounds::TakenByKeys.For(oldBytes_));
@@ -263,10 +265,10 @@ public:
             try {
                 Growing([&] { db_.exec("INSERT OR ABORT INTO main." + name + " SELECT * FROM " + Old(name)); }, most);
             } catch (const SQLite::Exception& e) {
-                // Past its own bound only: its records share their pages,
-                // and the parts after it may still come along.
-                if ((e.getErrorCode() & 0xFF) != SQLITE_INTERRUPT || most == fileBytes_ || connection_.WorkUsedUp() ||
-                    connection_.FileBytes() > fileBytes_)
+                // Past its own bound only, however far: its records share
+                // their pages, and it alone is left out, which takes back
+                // what it wrote. The parts after it may still come along.
+                if ((e.getErrorCode() & 0xFF) != SQLITE_INTERRUPT || most == fileBytes_ || connection_.WorkUsedUp())
                     throw;
                 connection_.BoundSize(0);
                 return false;
@@ -339,9 +341,37 @@ private:
         }
         for (auto* more : {&triggers, &views}) std::move(more->begin(), more->end(), std::back_inserter(objects_));
         if (!marks) return;
-        SQLite::Statement read(db_, "SELECT name, max(seq) FROM " + Old("sqlite_sequence") +
-                                        " WHERE typeof(name) = 'text' AND typeof(seq) = 'integer' GROUP BY name");
-        while (read.executeStep()) marks_[read.getColumn(0).getString()] = read.getColumn(1).getInt64();
+        // The marks are read only from a table SQLite's check finds sound, as
+        // every table is: where it is not, no table whose keys they mark is
+        // carried, so that none gives a key again. Each mark is read once,
+        // in the table's order, and nothing is sorted.
+        if (Check("sqlite_sequence") != DocumentTables::Tree::Checked) {
+            marksDamaged_ = true;
+            return;
+        }
+        SQLite::Statement read(db_, "SELECT name, seq FROM " + Old("sqlite_sequence") +
+                                        " NOT INDEXED WHERE typeof(name) = 'text' AND typeof(seq) = 'integer'");
+        while (read.executeStep()) {
+            const auto [mark, added] = marks_.try_emplace(read.getColumn(0).getString(), read.getColumn(1).getInt64());
+            if (!added) mark->second = std::max(mark->second, read.getColumn(1).getInt64());
+        }
+    }
+
+    // Whether table of the old file gives its keys by AUTOINCREMENT, as
+    // SQLite tells of its columns.
+    bool Autoincrement(const std::string& table)
+    {
+        bool computed = false;
+        for (const DocumentTables::StoredColumn& column :
+             DocumentTables::TableColumns(db_, table, computed, OldSchema)) {
+            int autoincrement = 0;
+            if (sqlite3_table_column_metadata(db_.getHandle(), std::string(OldSchema).c_str(), table.c_str(),
+                                              column.name.c_str(), nullptr, nullptr, nullptr, nullptr,
+                                              &autoincrement) == SQLITE_OK &&
+                autoincrement != 0)
+                return true;
+        }
+        return false;
     }
 
     // Runs create, the writing of one part whose statement is statement, in
@@ -355,7 +385,9 @@ private:
         bool changed = false;
         try {
             db_.exec("SAVEPOINT carried");
-            if (!create(changed)) {
+            // A part that took the old file's pages past their bound is not
+            // carried, however it ended: every fetch of them failed since.
+            if (!create(changed) || connection_.FetchesPassed()) {
                 Undo(changed);
                 return false;
             }
@@ -383,8 +415,17 @@ private:
     void Undo(bool changed)
     {
         db_.tryExec("ROLLBACK");
-        if (connection_.InTransaction()) stopped_ = true;
-        if (changed && !connection_.ChargeWork(oldSchemaBytes_ + mainSchemaBytes_)) stopped_ = true;
+        if (connection_.InTransaction() || connection_.FetchesPassed()) stopped_ = true;
+        if (!changed) return;
+        if (!connection_.ChargeWork(oldSchemaBytes_ + mainSchemaBytes_)) stopped_ = true;
+        // At once, where they are read as at first: with the schemas SQLite
+        // reads its statistics of the old file again.
+        try {
+            if (!stopped_) connection_.ReadSchemasAgain();
+        } catch (const SQLite::Exception& e) {
+            if (EndsTheSave(e, connection_)) throw;
+            stopped_ = true;
+        }
     }
 
     // How table is found before it is carried (DocumentTables::CheckTree),
@@ -407,12 +448,17 @@ private:
         return tree;
     }
 
-    // Runs write with the new file's size bounded, to most where given.
+    // Runs write with the new file's size bounded, to most where given, as
+    // it runs and once it ends, what SQLite still holds unwritten counted:
+    // past it, write ends as one past its work (SQLITE_INTERRUPT).
     void Growing(const std::function<void()>& write, std::optional<std::uint64_t> most = std::nullopt)
     {
-        connection_.BoundSize(most.value_or(fileBytes_));
+        const std::uint64_t bound = most.value_or(fileBytes_);
+        connection_.BoundSize(bound);
         write();
         connection_.BoundSize(0);
+        if (connection_.WrittenBytes() > bound)
+            throw SQLite::Exception(sqlite3_errstr(SQLITE_INTERRUPT), SQLITE_INTERRUPT);
     }
 
     // Raises the AUTOINCREMENT mark of table in the new file (the largest
@@ -507,6 +553,8 @@ private:
     std::map<std::string, std::optional<std::string>> tableStatements_;
     std::vector<StoredObject> objects_;
     std::map<std::string, std::int64_t> marks_;
+    // Whether the table of the marks failed its check.
+    bool marksDamaged_ = false;
     // The tables carried, by folded name.
     std::map<std::string, CarriedTable> carried_;
     // The names the new file holds, folded.

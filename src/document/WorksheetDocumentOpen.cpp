@@ -284,8 +284,8 @@ struct StoredDocument {
     bool hasSettings = false;
     SettingsRow settings;
     std::vector<StoredItem> items;
-    // The system's error of a read of the file that failed, if any.
-    int diskError = 0;
+    // What the connection said of a read of the file that failed, if any.
+    DocumentConnection::Outcome outcome;
 };
 
 bool LacksColumns(std::span<const ColumnDefinition> format, const std::vector<DocumentTables::StoredColumn>& present)
@@ -320,7 +320,7 @@ std::string ReadDocument(const std::string& file, StoredDocument& stored)
     const DocumentSource source(file);
     if (source.Path().empty()) return source.Refusal();
 
-    DocumentConnection connection(source.Path(), DocumentConnection::Use::Reading, &stored.diskError);
+    DocumentConnection connection(source.Path(), DocumentConnection::Use::Reading, &stored.outcome);
     SQLite::Database& db = connection.Db();
     // One read transaction: the rows come from one state of the file.
     SQLite::Transaction transaction(db);
@@ -328,7 +328,9 @@ std::string ReadDocument(const std::string& file, StoredDocument& stored)
     std::string refusal = DocumentTables::ReadTables(db, stored.tables, &code);
     if (code == SQLITE_NOMEM) return String_Constants::LclString_DocumentNeedsTooMuchMemory();
     if (!refusal.empty()) return refusal;
-    db.exec("PRAGMA cache_size=" + std::to_string(DocumentBounds::ReadingCachePages));
+    // The schema is read: the values of the tables now may be as large as
+    // the program writes them.
+    connection.TakeValues();
 
     const std::uint64_t fileBytes = connection.HeldBytes();
     Taking taking{0, DocumentBounds::ValuesTaken.For(fileBytes)};
@@ -409,10 +411,14 @@ std::string ReadDocument(const std::string& file, StoredDocument& stored)
     return {};
 }
 
-// What a failure of SQLite while reading a document says, given the
-// system's error of a read that failed.
-std::string ReadFailure(const SQLite::Exception& e, int diskError)
+// What a failure of SQLite while reading a document says, given what the
+// connection said of a read that failed.
+std::string ReadFailure(const SQLite::Exception& e, const DocumentConnection::Outcome& outcome)
 {
+    // SQLite fetched more of the file's pages than a sound file takes: it
+    // reports that the fetch past the bound failed for want of memory.
+    if (outcome.fetchesPassed) return sqlite3_errstr(SQLITE_CORRUPT);
+    const int diskError = outcome.diskError;
     switch (e.getErrorCode()) {
     // The connection reads no value larger than a document holds.
     case SQLITE_TOOBIG: return String_Constants::LclString_DocumentValueTooLarge();
@@ -440,15 +446,19 @@ DocumentResult WorksheetDocument::WorksheetFile_Open(const std::string& path, Ma
     try {
         const std::string refusal = ReadDocument(file, stored);
         if (!refusal.empty()) {
-            // SQLite reports a read that the disk refused as a damaged file.
-            result.messages.push_back(stored.diskError != 0 ? String_Constants::LclString_DiskError() : refusal);
+            // SQLite reports a read that the disk refused as a damaged file,
+            // and a fetch of more pages than a sound file takes as one for
+            // want of memory.
+            result.messages.push_back(stored.outcome.diskError != 0  ? String_Constants::LclString_DiskError()
+                                      : stored.outcome.fetchesPassed ? sqlite3_errstr(SQLITE_CORRUPT)
+                                                                     : refusal);
             return result;
         }
     } catch (const std::bad_alloc&) {
         result.messages.emplace_back(sqlite3_errstr(SQLITE_NOMEM));
         return result;
     } catch (const SQLite::Exception& e) {
-        result.messages.push_back(ReadFailure(e, stored.diskError));
+        result.messages.push_back(ReadFailure(e, stored.outcome));
         return result;
     } catch (const std::exception& e) {
         result.messages.emplace_back(e.what());

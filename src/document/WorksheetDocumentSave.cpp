@@ -464,6 +464,9 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
                 steps.connection = oldDocument.get();
                 int code = 0;
                 refusal = DocumentTables::ReadTables(oldDocument->Db(), old, &code);
+                // A fetch of more pages than a sound file takes fails as
+                // one for want of memory: the file is damaged.
+                if (oldDocument->FetchesPassed()) code = SQLITE_CORRUPT;
                 if (!refusal.empty()) refusal = NoLongerAWorksheet(refusal, code, oldDocument->DiskError());
                 else {
                     oldPageSize = oldDocument->Db().execAndGet("PRAGMA page_size").getInt64();

@@ -24,6 +24,7 @@
 #include "document/DocumentConnection.h"
 #include "document/DocumentFileSystem.h"
 #include "document/DocumentFiles.h"
+#include "document/DocumentPageCache.h"
 #include "document/DocumentTestFiles.h"
 #include "document/WorksheetDocument.h"
 #include "model/DocumentLimits.h"
@@ -240,6 +241,109 @@ TEST_F(BoundedReadingTest, ASchemaWhoseTreeLeadsBackToALongStatementIsReadNoMore
     EXPECT_LE(read, 2 * DocumentBounds::BytesRead.For(size));
 }
 
+// SQLite serves a page it holds from its cache without reading the file:
+// a count of the bytes read sees nothing of records that share their pages
+// or a schema that leads back to its pages, as SQLite fetches them from the
+// cache again and again. Whoever reads them (SQLite itself, as it reads a
+// schema and with it its statistics of the indexes, before the program has
+// looked at anything), each fetch is counted, and a connection fetches no
+// more than its bound of the pages the file holds: the opening reads a
+// statistics text no longer than a statement may be, refuses a file that
+// fetches more, whatever cache its header suggests, and is done after a
+// few times what a sound file of its size takes. What opens saves, within
+// the same bound on each connection.
+TEST_F(BoundedReadingTest, SQLitesWorkIsBoundedByThePagesItFetchesFromTheFileOrItsCache)
+{
+    constexpr std::uint64_t Rows = 3000;
+    const std::string view = "CREATE VIEW v AS SELECT 1";
+    struct Case {
+        const char* name;
+        std::int64_t pageSize;
+        std::function<void(const std::string&)> craft;
+        bool opens;
+    };
+    // Statistics of one row that fits on its page, whose tree leads to that
+    // page as many times as its root holds branches.
+    const auto repeatedStatistics = [](const std::string& f) {
+        RunSql(f,
+               "PRAGMA page_size=65536; VACUUM; CREATE INDEX K ON Data(Item); ANALYZE; DELETE FROM sqlite_stat1;"
+               "INSERT INTO sqlite_stat1 VALUES ('Data', 'K', printf('%.*c', 60000, '1'))");
+        RepeatLeaf(f, "sqlite_stat1", 7000);
+    };
+    // A view of a statement of bytes letters, and a schema whose tree leads
+    // to its leaf as many times as two levels of branches hold.
+    const auto repeatedSchema = [&](std::size_t bytes) {
+        return [&, bytes](const std::string& f) {
+            RunSql(f, view);
+            RewriteSchemaEntry(f, "v", "sql", view + " --" + std::string(bytes, 'v'));
+            RepeatSchemaLeaf(f, 2);
+        };
+    };
+    const Case cases[] = {
+        {"statistics-of-a-megabyte.klvn", 4096,
+         [&](const std::string& f) { ShareStatistics(f, Rows, 1 << 20, 4096, 0); }, true},
+        {"statistics-in-a-suggested-cache.klvn", 65536,
+         [&](const std::string& f) { ShareStatistics(f, Rows, 1 << 20, 65536, 2000); }, true},
+        {"statistics-leading-back.klvn", 65536, repeatedStatistics, false},
+        {"schema-leading-back.klvn", 4096, repeatedSchema(100), false},
+        {"schema-leading-back-to-a-statement.klvn", 4096, repeatedSchema(60'000), false},
+        {"schema-leading-back-to-a-long-statement.klvn", 4096, repeatedSchema(1'500'000), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = MakeDocument(c.name);
+        c.craft(file);
+        const auto size = static_cast<std::uint64_t>(ReadBytes(file).size());
+        const std::uint64_t bound = DocumentBounds::FetchedBytes.For(size) / static_cast<std::uint64_t>(c.pageSize);
+        // The opening's connection, and the one of its first look at the
+        // schema.
+        std::uint64_t before = DocumentPageCache::PagesFetched();
+        MainWindowModel window;
+        WorksheetDocument document;
+        const auto opened = document.WorksheetFile_Open(file, window);
+        EXPECT_LE(DocumentPageCache::PagesFetched() - before, 2 * bound);
+        EXPECT_EQ(opened.ok, c.opens);
+        if (!c.opens) {
+            EXPECT_EQ(opened.messages.size(), 1u);
+            continue;
+        }
+        EXPECT_EQ(window.LB_WorksheetItems.ListCount(), 2);
+        // The save reads the old file on two connections, each after a
+        // look at it.
+        before = DocumentPageCache::PagesFetched();
+        window.ContentsChanged = true;
+        EXPECT_TRUE(document.Save_WorksheetToFile(window).ok);
+        EXPECT_LE(DocumentPageCache::PagesFetched() - before, 4 * bound);
+    }
+}
+
+// A file's header suggests how many of its pages SQLite keeps in memory,
+// which SQLite takes as it reads the schema, before the program has a word:
+// the program's own size holds for every cache of a document, and what
+// SQLite reads as it opens one (its statistics of many rows among them)
+// takes no more memory than those few pages.
+TEST_F(BoundedReadingTest, NoCacheOfADocumentTakesTheSizeItsHeaderSuggests)
+{
+    const std::string file = MakeDocument("suggested-cache.klvn");
+    RunSql(file,
+           "PRAGMA page_size=65536; VACUUM; CREATE INDEX K ON Data(Item); ANALYZE; DELETE FROM sqlite_stat1;"
+           "INSERT INTO sqlite_stat1 SELECT 'Data', 'K', printf('%.*c', 10000, x) FROM (" +
+               Numbers(2000) + ")");
+    std::string header = ReadBytes(file);
+    Put(header, 48, 2000, 4);
+    WriteBytes(file, header);
+    ASSERT_GT(ReadBytes(file).size(), std::size_t{20} << 20);
+    // The most SQLite held, from what it held before.
+    sqlite3_int64 before = 0;
+    sqlite3_int64 most = 0;
+    sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &before, &most, 1);
+    MainWindowModel window;
+    EXPECT_TRUE(WorksheetDocument().WorksheetFile_Open(file, window).ok);
+    sqlite3_int64 now = 0;
+    sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &now, &most, 0);
+    EXPECT_LT(most - before, std::int64_t{8} << 20);
+}
+
 // Records of a damaged file may share the pages that hold their values:
 // the file then seems to hold far more than it does, and their row ids
 // rise. SQLite's check of Data finds their pages shared before a row is
@@ -333,6 +437,7 @@ TEST_F(BoundedReadingTest, SQLitesMemoryWhileItReadsADocumentIsBoundedByTheFiles
     for (const std::string& read : {file, tailed}) {
         SCOPED_TRACE(read);
         DocumentConnection connection(read, DocumentConnection::Use::Reading);
+        connection.TakeValues();
         EXPECT_GT(sqlite3_hard_heap_limit64(-1), 0);
         connection.Db().execAndGet("SELECT length(" + value + ")");
         try {
@@ -389,6 +494,7 @@ TEST_F(BoundedReadingTest, AConnectionReadsAFileFromOutsideNoMoreThanAFewTimesIt
         SCOPED_TRACE(c.name);
         DocumentConnection connection(c.use == DocumentConnection::Use::Reading ? c.file : newFile, c.use);
         if (c.use == DocumentConnection::Use::Writing) connection.AttachToCopyFrom(c.file, "old");
+        else connection.TakeValues();
         const std::uint64_t before = DocumentFileSystem::BytesRead();
         int reads = 0;
         try {
@@ -544,6 +650,7 @@ TEST_F(BoundedReadingTest, AFileFromOutsideIsNeverMappedSoEveryByteReadIsCounted
     const std::size_t textBytes = 3'000'000;
     const std::string file = SaveTexts(folder.File("mapped.klvn"), 1, textBytes, 4096);
     DocumentConnection connection(file, DocumentConnection::Use::Reading);
+    connection.TakeValues();
     connection.Db().exec("PRAGMA mmap_size = 268435456");
     ASSERT_GT(connection.Db().execAndGet("PRAGMA mmap_size").getInt64(), 0);
     const std::uint64_t before = DocumentFileSystem::BytesRead();

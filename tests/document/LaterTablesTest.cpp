@@ -690,6 +690,65 @@ TEST_F(LaterTablesTest, ALaterTableWhoseTreeRepeatsALeafIsLeftOutAndNamed)
     }
 }
 
+// A later table that only its keys tell sound (SQLite's check of it would
+// compute a column) may hold records that share their pages, which its
+// keys do not tell: carried, each would take pages of its own. The new file
+// grows by no more than the old one holds, counted as SQLite writes and once
+// the table's records are moved, with what SQLite still holds unwritten:
+// such a table alone is left out and named, however far it would grow the
+// file, and the parts after it come along. So also where the old file's
+// statistics, which SQLite reads again once the table is taken back, are
+// longer than a statement.
+TEST_F(LaterTablesTest, ALaterTableToldByItsKeysGrowsTheNewFileNoMoreThanTheOldOneHolds)
+{
+    struct Case {
+        const char* name;
+        std::size_t valueBytes;
+        bool statistics;
+    };
+    for (const Case& c : {Case{"eight-rows-of-2-mb.klvn", std::size_t{2} << 20, true},
+                          Case{"eight-rows-of-172-kb.klvn", 172 * 1024, false}}) {
+        SCOPED_TRACE(c.name);
+        const std::string file = MakeDocument(c.name);
+        RunSql(file,
+               "CREATE TABLE Later (x TEXT, g INTEGER AS (length(x))) STRICT; "
+               "INSERT INTO Later (x) VALUES (printf('%.*c', " +
+                   std::to_string(c.valueBytes) +
+                   ", 'x')); CREATE TABLE After (Note TEXT); INSERT INTO After VALUES ('after')");
+        // The statistics are of an index on Data, which is left out too.
+        if (c.statistics) StatisticsOfOneValue(file, 1 << 20, 4096);
+        ShareOneValue(file, "Later", 8);
+        if (c.statistics) ShareOneValue(file, "sqlite_stat1", 3000);
+        const auto oldBytes = static_cast<std::uintmax_t>(fs::file_size(file));
+
+        EXPECT_EQ(SaveWithOneMoreItem(file),
+                  std::vector<std::string>{c.statistics ? NotKept({"Later", "K"}) : NotKept({"Later"})});
+        EXPECT_EQ(LaterSchema(file), std::vector<std::string>{"table After on After: CREATE TABLE After (Note TEXT)"});
+        EXPECT_LT(fs::file_size(file), oldBytes);
+    }
+}
+
+// SQLite keeps the AUTOINCREMENT marks of a later version's tables in a
+// table of its own, which a save reads only once SQLite's check of it finds
+// it sound, as every table it reads. Where its rows share their pages, none
+// is read (each would be read, and sorted, again and again): every table
+// whose keys the marks guard is left out and named, so that none gives a
+// key again, and every other part comes along.
+TEST_F(LaterTablesTest, AutoincrementMarksThatFailTheirCheckAreNotReadAndTheTablesTheyGuardAreLeftOut)
+{
+    const std::string file = MakeDocument("damaged-marks.klvn");
+    RunSql(
+        file,
+        "CREATE TABLE Counted (id INTEGER PRIMARY KEY AUTOINCREMENT, v TEXT); "
+        "INSERT INTO Counted (v) VALUES ('a'), ('b'); CREATE TABLE Plain (v TEXT); INSERT INTO Plain VALUES ('kept'); "
+        "DELETE FROM sqlite_sequence; INSERT INTO sqlite_sequence VALUES (printf('%.*c', 1048576, 'n'), 1)");
+    ShareOneValue(file, "sqlite_sequence", 400);
+
+    EXPECT_EQ(SaveWithOneMoreItem(file), std::vector<std::string>{NotKept({"Counted"})});
+    EXPECT_EQ(LaterSchema(file), std::vector<std::string>{"table Plain on Plain: CREATE TABLE Plain (v TEXT)"});
+    EXPECT_EQ(SQLite::Database(file).execAndGet("SELECT v FROM Plain").getString(), "kept");
+}
+
 // A later table with a generated column is carried whatever its shape.
 // SQLite's check of the table runs wherever it computes nothing of the
 // file: a nullable VIRTUAL column or a STORED one, of a table without row

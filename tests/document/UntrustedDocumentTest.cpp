@@ -313,6 +313,12 @@ TEST_F(UntrustedDocumentTest, ASchemaOfLongerStatementsThanADocumentHoldsIsRefus
                                                 std::to_string(longest) + ", '1') || '; END'")},
         {"long-in-all.klvn", LongViews(views + 1, DocumentLimits::MaxSchemaBytes / (views + 1) + 1)},
         {"longer-than-a-value.klvn", LongViews(1, DocumentLimits::MaxValueBytes + 1)},
+        // SQLite copies a value whole as it reads the schema, up to a NUL
+        // byte or not.
+        {"longer-after-a-nul.klvn",
+         SchemaEntries(1, "view",
+                       "'CREATE VIEW e' || x || ' AS SELECT 1' || char(0) || printf('%.*c', " +
+                           std::to_string(longest) + ", '1')")},
     };
     const std::string newFile = folder.File("new.klvn");
     WriteBytes(newFile, "");
@@ -342,16 +348,18 @@ TEST_F(UntrustedDocumentTest, ASchemaOfLongerStatementsThanADocumentHoldsIsRefus
     }
 
     // SQLite reads a statement as text up to its first NUL byte: what
-    // follows is none of the statement, however long.
+    // follows, within the longest value a statement may be, is none of the
+    // statement.
     const std::string ending = MakeDocument("statement-ending-at-a-nul.klvn");
+    const std::size_t statement = std::string_view("CREATE VIEW e1 AS SELECT 1").size();
     RunSql(ending, SchemaEntries(1, "view",
                                  "'CREATE VIEW e' || x || ' AS SELECT 1' || char(0) || printf('%.*c', " +
-                                     std::to_string(DocumentLimits::MaxSchemaBytes) + ", '1')"));
+                                     std::to_string(longest - statement - 1) + ", '1')"));
     ExpectOpensSavesAndOpensAgain(ending);
     EXPECT_EQ(SQLite::Database(ending)
                   .execAndGet("SELECT length(CAST(sql AS BLOB)) FROM sqlite_schema WHERE name = 'e1'")
                   .getInt64(),
-              static_cast<std::int64_t>(std::string_view("CREATE VIEW e1 AS SELECT 1").size()));
+              static_cast<std::int64_t>(statement));
 }
 
 // A document that stores its texts in UTF-16 opens, or is refused, exactly

@@ -282,8 +282,10 @@ inline void RepeatLeaf(const std::string& file, const std::string& table, int ti
 
 // Rewrites the table of file's schema, whose root (page 1, after the
 // file's header) is a leaf, into a tree whose root leads as many times as
-// fit to one leaf: page 1's cells, on a page added at the file's end.
-inline void RepeatSchemaLeaf(const std::string& file)
+// fit to one leaf: page 1's cells, on a page added at the file's end. With
+// more levels, the root leads as many times to an interior page that does
+// the same, and so on down to the leaf.
+inline void RepeatSchemaLeaf(const std::string& file, int levels = 1)
 {
     constexpr std::size_t Header = 100;
     std::string bytes = ReadBytes(file);
@@ -295,25 +297,33 @@ inline void RepeatSchemaLeaf(const std::string& file)
     const std::size_t pointers = 8 + 2 * std::size_t{Get(bytes, Header + 3, 2)};
     std::string leaf = bytes.substr(0, pageSize);
     leaf.replace(0, Header + pointers, leaf.substr(Header, pointers) + std::string(Header, '\0'));
-    const auto leafPage = static_cast<std::uint32_t>(bytes.size() / pageSize + 1);
+    auto below = static_cast<std::uint32_t>(bytes.size() / pageSize + 1);
     bytes += leaf;
 
-    // The root: an interior page whose every branch leads to the leaf.
-    std::string root = bytes.substr(0, Header) + std::string(pageSize - Header, '\0');
-    root[Header] = 0x05;
-    const std::size_t branches = (pageSize - Header - 12) / 7;
-    std::size_t end = pageSize;
-    for (std::size_t i = 0; i < branches; ++i) {
-        end -= 5;
-        Put(root, end, leafPage, 4);
-        root[end + 4] = 1;  // the key, a varint
-        Put(root, Header + 12 + 2 * i, end, 2);
+    // An interior page, its header at start, whose every branch leads to
+    // the page below.
+    const auto interior = [&](std::string page, std::size_t start) {
+        page[start] = 0x05;
+        const std::size_t branches = (pageSize - start - 12) / 7;
+        std::size_t end = pageSize;
+        for (std::size_t i = 0; i < branches; ++i) {
+            end -= 5;
+            Put(page, end, below, 4);
+            page[end + 4] = 1;  // the key, a varint
+            Put(page, start + 12 + 2 * i, end, 2);
+        }
+        Put(page, start + 3, branches, 2);
+        Put(page, start + 5, end, 2);
+        Put(page, start + 8, below, 4);
+        return page;
+    };
+    for (int level = 1; level < levels; ++level) {
+        bytes += interior(std::string(pageSize, '\0'), 0);
+        below = static_cast<std::uint32_t>(bytes.size() / pageSize);
     }
-    Put(root, Header + 3, branches, 2);
-    Put(root, Header + 5, end, 2);
-    Put(root, Header + 8, leafPage, 4);
-    // The file's pages, as its header counts them.
-    Put(root, 28, leafPage, 4);
+    // The root, and the file's pages, as its header counts them.
+    std::string root = interior(bytes.substr(0, Header) + std::string(pageSize - Header, '\0'), Header);
+    Put(root, 28, bytes.size() / pageSize, 4);
     bytes.replace(0, pageSize, root);
     WriteBytes(file, bytes);
 }

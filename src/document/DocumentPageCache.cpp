@@ -1,0 +1,184 @@
+#include "document/DocumentPageCache.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <atomic>
+#include <new>
+
+namespace DocumentPageCache {
+
+namespace {
+
+// SQLite's own cache, below this one.
+sqlite3_pcache_methods2 own{};
+bool inPlace = false;
+std::atomic<std::uint64_t> pagesFetched{0};
+thread_local Account* opening = nullptr;
+
+// A cache: SQLite's own, and the account it belongs to, if any.
+struct Cache {
+    sqlite3_pcache* own = nullptr;
+    Account* account = nullptr;
+    int pageSize = 0;
+};
+
+Cache* CacheOf(sqlite3_pcache* cache)
+{
+    return reinterpret_cast<Cache*>(cache);
+}
+
+int Init(void* argument)
+{
+    return own.xInit ? own.xInit(argument) : SQLITE_OK;
+}
+
+void Shutdown(void* argument)
+{
+    if (own.xShutdown) own.xShutdown(argument);
+}
+
+sqlite3_pcache* Create(int pageSize, int extra, int purgeable)
+{
+    sqlite3_pcache* made = own.xCreate(pageSize, extra, purgeable);
+    if (!made) return nullptr;
+    auto* cache = new (std::nothrow) Cache{made, opening, pageSize};
+    if (!cache) {
+        own.xDestroy(made);
+        return nullptr;
+    }
+    return reinterpret_cast<sqlite3_pcache*>(cache);
+}
+
+void Cachesize(sqlite3_pcache* cache, int pages)
+{
+    Cache& c = *CacheOf(cache);
+    own.xCachesize(c.own, c.account ? c.account->CachePages(c.pageSize) : pages);
+}
+
+int Pagecount(sqlite3_pcache* cache)
+{
+    return own.xPagecount(CacheOf(cache)->own);
+}
+
+sqlite3_pcache_page* Fetch(sqlite3_pcache* cache, unsigned key, int create)
+{
+    Cache& c = *CacheOf(cache);
+    // A fetch of the page's content (a lookup of whether the cache holds a
+    // page, which SQLite makes with create 0, is none): without a page,
+    // SQLite's fetch fails for want of memory.
+    if (create != 0 && c.account) {
+        if (!c.account->Fetch(c.pageSize)) return nullptr;
+        pagesFetched.fetch_add(1, std::memory_order_relaxed);
+    }
+    return own.xFetch(c.own, key, create);
+}
+
+void Unpin(sqlite3_pcache* cache, sqlite3_pcache_page* page, int discard)
+{
+    own.xUnpin(CacheOf(cache)->own, page, discard);
+}
+
+void Rekey(sqlite3_pcache* cache, sqlite3_pcache_page* page, unsigned from, unsigned to)
+{
+    own.xRekey(CacheOf(cache)->own, page, from, to);
+}
+
+void Truncate(sqlite3_pcache* cache, unsigned limit)
+{
+    own.xTruncate(CacheOf(cache)->own, limit);
+}
+
+void Destroy(sqlite3_pcache* cache)
+{
+    Cache* c = CacheOf(cache);
+    own.xDestroy(c->own);
+    delete c;
+}
+
+void Shrink(sqlite3_pcache* cache)
+{
+    own.xShrink(CacheOf(cache)->own);
+}
+
+// SQLite takes a cache only before it starts: as the program starts, before
+// anything of it can have started SQLite.
+bool Put()
+{
+    if (sqlite3_config(SQLITE_CONFIG_GETPCACHE2, &own) != SQLITE_OK || !own.xCreate) return false;
+    static sqlite3_pcache_methods2 methods{};
+    methods.iVersion = 1;
+    methods.pArg = own.pArg;
+    methods.xInit = Init;
+    methods.xShutdown = Shutdown;
+    methods.xCreate = Create;
+    methods.xCachesize = Cachesize;
+    methods.xPagecount = Pagecount;
+    methods.xFetch = Fetch;
+    methods.xUnpin = Unpin;
+    methods.xRekey = Rekey;
+    methods.xTruncate = Truncate;
+    methods.xDestroy = Destroy;
+    methods.xShrink = Shrink;
+    return sqlite3_config(SQLITE_CONFIG_PCACHE2, &methods) == SQLITE_OK;
+}
+
+const bool putAsTheProgramStarts = [] {
+    inPlace = Put();
+    return inPlace;
+}();
+
+}  // namespace
+
+bool InPlace()
+{
+    return putAsTheProgramStarts && inPlace;
+}
+
+Account::Account(std::uint64_t mostBytes, int cachePages, std::uint64_t cacheBytes)
+    : mostBytes_(mostBytes), cachePages_(cachePages), cacheBytes_(cacheBytes)
+{
+}
+
+int Account::CachePages(int pageSize) const
+{
+    if (pageSize <= 0) return cachePages_;
+    return static_cast<int>(std::max<std::uint64_t>(static_cast<std::uint64_t>(cachePages_),
+                                                    cacheBytes_ / static_cast<std::uint64_t>(pageSize)));
+}
+
+bool Account::Fetch(int pageSize)
+{
+    const auto bytes = static_cast<std::uint64_t>(std::max(pageSize, 0));
+    if (passed_ || bytes > mostBytes_ - std::min(fetchedBytes_, mostBytes_)) {
+        passed_ = true;
+        return false;
+    }
+    fetchedBytes_ += bytes;
+    ++fetches_;
+    return true;
+}
+
+Opening::Opening(Account* account) : before_(opening)
+{
+    opening = account;
+}
+
+Opening::~Opening()
+{
+    End();
+}
+
+void Opening::End()
+{
+    if (ended_) return;
+    ended_ = true;
+    opening = before_;
+}
+
+std::uint64_t PagesFetched()
+{
+    return pagesFetched.load(std::memory_order_relaxed);
+}
+
+}  // namespace DocumentPageCache

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+
+// The cache in which SQLite keeps the pages it reads of every file: SQLite's
+// own, through which the program counts what SQLite fetches of a document
+// file from outside. SQLite serves a page it holds from its cache without
+// reading the file again, so that a count of the bytes read sees none of the
+// work of records that share their pages, or of a tree that leads back to
+// one: each fetch is counted here, from the file or from the cache, by
+// whichever statement, SQLite's own (its reading of a schema and of its
+// statistics) among them. A cache made for a document's file while an
+// Opening lives belongs to that opening's account: its size is the
+// account's, never what SQLite asks for (the file's header suggests one),
+// and once its pages fetched pass the account's bound, every further fetch
+// fails, which SQLite reports as being out of memory. Other caches (the new
+// file of a save, SQLite's temporary files) are SQLite's as they were.
+namespace DocumentPageCache {
+
+// Whether SQLite keeps its pages in this cache: it takes it before it first
+// starts, which the program makes sure of as it starts. Without it no
+// document may be read, since nothing would bound what SQLite fetches of it.
+bool InPlace();
+
+// What SQLite fetches of one file, through every cache it makes for it.
+class Account {
+public:
+    // A cache of at least cachePages pages, of cacheBytes where that takes
+    // more; fetches bounded to mostBytes bytes of pages.
+    Account(std::uint64_t mostBytes, int cachePages, std::uint64_t cacheBytes = 0);
+    Account(const Account&) = delete;
+    Account& operator=(const Account&) = delete;
+
+    // Sets the bound on the bytes of the pages fetched, counted since the
+    // account was made.
+    void Bound(std::uint64_t mostBytes) { mostBytes_ = mostBytes; }
+    // The bytes of the pages fetched, each fetch counting a whole page.
+    std::uint64_t FetchedBytes() const { return fetchedBytes_; }
+    std::uint64_t Fetches() const { return fetches_; }
+    // Whether a fetch was refused for passing the bound.
+    bool Passed() const { return passed_; }
+    // The pages a cache of pages of pageSize bytes holds.
+    int CachePages(int pageSize) const;
+
+    // Counts a fetch of a page of pageSize bytes: false, and from then on
+    // for every fetch, when it passes the bound.
+    bool Fetch(int pageSize);
+
+private:
+    std::uint64_t mostBytes_ = 0;
+    std::uint64_t fetchedBytes_ = 0;
+    std::uint64_t fetches_ = 0;
+    int cachePages_ = 0;
+    std::uint64_t cacheBytes_ = 0;
+    bool passed_ = false;
+};
+
+// While it lives, the caches SQLite makes on this thread are account's
+// (none where account is nullptr): SQLite makes those of a file as it
+// opens or attaches it, and again as it first reads its page size. The
+// opening that was before comes back as it ends.
+class Opening {
+public:
+    explicit Opening(Account* account);
+    ~Opening();
+    Opening(const Opening&) = delete;
+    Opening& operator=(const Opening&) = delete;
+
+    // Ends it before it is destroyed.
+    void End();
+
+private:
+    Account* before_ = nullptr;
+    bool ended_ = false;
+};
+
+// The pages fetched through every account together since the program
+// started.
+std::uint64_t PagesFetched();
+
+}  // namespace DocumentPageCache
