@@ -495,7 +495,7 @@ void PrintTo(const DocumentRoad& road, std::ostream* out)
     *out << road.name;
 }
 
-class LaterVersionTest : public AppTest, public testing::WithParamInterface<DocumentRoad> {
+class DocumentRoadTest : public AppTest, public testing::WithParamInterface<DocumentRoad> {
 protected:
     // File > Open takes one document; the other roads take them all at once.
     void Open(const QStringList& files)
@@ -522,7 +522,7 @@ protected:
 // A document of a later version opens completely and shows its window; only
 // then the one warning comes, over that window. Files of the same start that
 // cannot be opened are still named in one message.
-TEST_P(LaterVersionTest, ItsWindowShowsFirstThenTheWarningOverIt)
+TEST_P(DocumentRoadTest, ALaterVersionShowsItsWindowFirstThenTheWarningOverIt)
 {
     const QString later = File("Later.klvn");
     MakeDocument(later, {KindKeys::AdditionsN, KindKeys::Text});
@@ -568,7 +568,7 @@ TEST_P(LaterVersionTest, ItsWindowShowsFirstThenTheWarningOverIt)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryRoad, LaterVersionTest,
+INSTANTIATE_TEST_SUITE_P(EveryRoad, DocumentRoadTest,
                          testing::Values(DocumentRoad{"NamedAtStart", DocumentRoad::NamedAtStart},
                                          DocumentRoad{"HandedOver", DocumentRoad::HandedOver},
                                          DocumentRoad{"FileOpen", DocumentRoad::FileOpen}),
