@@ -130,7 +130,7 @@ void App::Start(const QStringList& documents)
 {
     starting_ = true;
     Event_Open();
-    OpenDocumentsOfAStart(documents);
+    OpenDocuments(documents);
     starting_ = false;
     // Also when no document could be opened: a program without a window
     // could not be reached.
@@ -152,16 +152,16 @@ void App::OpenHandedOverNow(const QStringList& documents)
         if (MainWindow* window = CurrentMainWindow()) ShowWindow(*window);
         return;
     }
-    OpenDocumentsOfAStart(documents);
+    OpenDocuments(documents);
 }
 
-void App::OpenDocumentsOfAStart(const QStringList& documents)
+void App::OpenDocuments(const QStringList& documents)
 {
     std::vector<OpenFailure> failures;
     // Opening may show a message, and a start handed over meanwhile has its own.
-    std::vector<OpenFailure>* outer = std::exchange(startFailures_, &failures);
+    std::vector<OpenFailure>* outer = std::exchange(openFailures_, &failures);
     for (const QString& document : documents) Event_OpenDocument(document);
-    startFailures_ = outer;
+    openFailures_ = outer;
     if (failures.empty()) return;
     std::string text = failures.size() == 1 ? String_Constants::LclString_DocumentCannotBeOpened()
                                             : String_Constants::LclString_DocumentsCannotBeOpened();
@@ -335,8 +335,9 @@ void App::OpenDocumentFromFileMenu()
     Debug::Log("App.OpenDocumentFromFileMenu");
     const QString filter = QString::fromStdString(AppFileTypes::KalvonFileKLVN().Filter());
     const QString path = ModalDialogs::GetOpenFileName(CurrentMainWindow(), filter);
-    if (path.isEmpty()) return;
-    OpenDocument(path, nullptr);
+    // A file gone since it was chosen is let be, as a cancelled choice.
+    if (path.isEmpty() || !QFileInfo::exists(path)) return;
+    OpenDocuments({path});
 }
 
 void App::OpenNewDocumentWindowFromFileMenu()
@@ -389,8 +390,8 @@ void App::App_EnableMenuItems()
 void App::OpenDocumentFromDblClick(const QString& path)
 {
     Debug::Log("App.OpenDocumentFromDblClick");
-    if (startFailures_) OpenDocument(path, startFailures_);
-    else OpenDocumentsOfAStart({path});
+    if (openFailures_) OpenDocument(path, *openFailures_);
+    else OpenDocuments({path});
 }
 
 void App::MinimizeCurrentMainWindow()
@@ -409,15 +410,13 @@ MainWindow* App::CreateMainWindow()
     return window;
 }
 
-void App::OpenDocument(const QString& path, std::vector<OpenFailure>* failures)
+void App::OpenDocument(const QString& path, std::vector<OpenFailure>& failures)
 {
     if (path.isEmpty()) return;
     const std::string file = QFile::encodeName(path).toStdString();
     if (CheckIfFileAlreadyOpenOnOpen(file)) return;
-    if (!failures) {
-        if (!QFileInfo::exists(path)) return;
-    } else if (std::string cause = WhyNotADocument(path); !cause.empty()) {
-        failures->push_back({path, std::move(cause)});
+    if (std::string cause = WhyNotADocument(path); !cause.empty()) {
+        failures.push_back({path, std::move(cause)});
         return;
     }
 
@@ -426,7 +425,6 @@ void App::OpenDocument(const QString& path, std::vector<OpenFailure>* failures)
     // Read while hidden, so that no empty window shows for a document that
     // cannot be read.
     std::vector<std::string> why;
-    std::vector<std::string>* reasons = failures ? &why : nullptr;
     const auto present = [&] {
         ShowWindow(*window);
         WorksheetLayout& layout = window->PageLayout();
@@ -434,10 +432,8 @@ void App::OpenDocument(const QString& path, std::vector<OpenFailure>* failures)
         layout.SetScrollBarMaximumValue();
         layout.UpdateWorksheet();
     };
-    bool opened = window->WorksheetFile_Open(file, reasons);
-    if (opened && !failures) {
-        opened = ActionGuard::Run(window, present);
-    } else if (opened) {
+    bool opened = window->WorksheetFile_Open(file, why);
+    if (opened) {
         std::string failure;
         opened = ActionGuard::Run(present, failure);
         if (!opened) why.push_back(std::move(failure));
@@ -446,11 +442,9 @@ void App::OpenDocument(const QString& path, std::vector<OpenFailure>* failures)
         // No window stays behind for a document that could not be read.
         if (window) window->close();
         if (!Globals::theCurrentMainWindow && MainWindow::FromModel(previous)) Globals::theCurrentMainWindow = previous;
-        if (failures) {
-            std::string cause;
-            for (const std::string& reason : why) cause += (cause.empty() ? "" : "\n") + reason;
-            failures->push_back({path, std::move(cause)});
-        }
+        std::string cause;
+        for (const std::string& reason : why) cause += (cause.empty() ? "" : "\n") + reason;
+        failures.push_back({path, std::move(cause)});
         return;
     }
     M_WindowMenu::AddWindowToMenu(MainMenuBar::Instance(), WindowMenu, window);

@@ -75,7 +75,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // A document named at a start that could not be opened, and why.
+    // A document that could not be opened, and why.
     struct OpenFailure {
         QString path;
         std::string cause;
@@ -85,20 +85,19 @@ private:
     MainWindow* CreateMainWindow();
     // Opens the document at path in a new window, unless one shows it; the
     // window is shown once the document is read, and then warns when a
-    // later version wrote it. Without failures a failure is shown in the
-    // window's own message; with them it is added there and no window is
-    // shown for it.
-    void OpenDocument(const QString& path, std::vector<OpenFailure>* failures);
-    // Opens the documents named at a start; those that cannot be opened are
-    // named in one message.
-    void OpenDocumentsOfAStart(const QStringList& documents);
+    // later version wrote it. A document that cannot be opened is added to
+    // failures, and no window is shown for it.
+    void OpenDocument(const QString& path, std::vector<OpenFailure>& failures);
+    // Opens the documents of a start, of a later start or of File > Open;
+    // those that cannot be opened are named in one message.
+    void OpenDocuments(const QStringList& documents);
     void OpenHandedOverNow(const QStringList& documents);
     void ShowWindow(MainWindow& window);
     void MainWindowClosed();
     void End();
 
-    // Where the documents of the start being opened report their failures.
-    std::vector<OpenFailure>* startFailures_ = nullptr;
+    // Where the documents being opened together report their failures.
+    std::vector<OpenFailure>* openFailures_ = nullptr;
     bool starting_ = false;
     bool quitting_ = false;
     bool ended_ = false;

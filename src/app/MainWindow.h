@@ -98,10 +98,10 @@ public:
     void InitializeDefaultPageSettings();
 
     // Reads the document at path into this new window and lays it out; on
-    // failure shows why and leaves the window as it was. Given failures,
-    // why it failed goes there instead, for the caller to show. The caller
-    // shows the window, then runs CheckDocumentVersion.
-    bool WorksheetFile_Open(const std::string& path, std::vector<std::string>* failures = nullptr);
+    // failure leaves the window as it was and adds why to failures, for the
+    // caller to show with the document's name. The caller shows the window,
+    // then runs CheckDocumentVersion.
+    bool WorksheetFile_Open(const std::string& path, std::vector<std::string>& failures);
     // Writes the worksheet into its document, first asking for a place when
     // it has none. Only a completed save clears ContentsChanged. A text
     // pending in the palette is stored first; when it is refused nothing is
@@ -231,7 +231,7 @@ private:
     // The title's change mark.
     void ShowChangeMark();
     // The steps of WorksheetFile_Open and Print inside their action guard.
-    bool OpenAndShow(const std::string& path, std::vector<std::string>* failures);
+    bool OpenAndShow(const std::string& path, std::vector<std::string>& failures);
     void PrintPages();
 
     MainWindowModel model_;

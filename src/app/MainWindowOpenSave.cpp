@@ -102,34 +102,29 @@ void MainWindow::ShowFileName()
     M_WindowMenu::CheckActiveWindowInMenu(bar, QStringLiteral("WindowMenu"), this);
 }
 
-bool MainWindow::WorksheetFile_Open(const std::string& path, std::vector<std::string>* failures)
+bool MainWindow::WorksheetFile_Open(const std::string& path, std::vector<std::string>& failures)
 {
     bool opened = false;
-    const auto open = [&] { opened = OpenAndShow(path, failures); };
-    if (!failures) {
-        ActionGuard::Run(this, open);
-        return opened;
-    }
     std::string failure;
-    if (!ActionGuard::Run(open, failure)) failures->push_back(failure);
+    if (!ActionGuard::Run([&] { opened = OpenAndShow(path, failures); }, failure)) failures.push_back(failure);
     return opened;
 }
 
-bool MainWindow::OpenAndShow(const std::string& path, std::vector<std::string>* failures)
+bool MainWindow::OpenAndShow(const std::string& path, std::vector<std::string>& failures)
 {
     const DocumentResult result = document_.WorksheetFile_Open(path, model_);
-    if (!result.ok && failures) {
-        failures->insert(failures->end(), result.messages.begin(), result.messages.end());
+    if (!result.ok) {
+        failures.insert(failures.end(), result.messages.begin(), result.messages.end());
         return false;
     }
-    if (result.ok) {
-        SetTitle(Qs(document_.theWorksheetDBFileName));
+    SetTitle(Qs(document_.theWorksheetDBFileName));
+    {
         // The stored display, without marking the worksheet changed.
         const QSignalBlocker blocker(CheckBox_ShowSolution_);
         CheckBox_ShowSolution_->setChecked(model_.ShowTaskSolution);
     }
+    // An opening that completed may still have something to say.
     for (const std::string& message : result.messages) ShowMessage(message);
-    if (!result.ok) return false;
     layout_->UpdateWorksheet();
     if (model_.LB_WorksheetItems.ListCount() > 0) model_.LB_WorksheetItems.SetListIndex(0);
     return true;

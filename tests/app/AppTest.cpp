@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QThread>
+#include <cstdint>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -52,6 +53,23 @@ void MakeDocument(const QString& path, const std::vector<std::string_view>& kind
     }
     WorksheetDocument document;
     ASSERT_TRUE(document.SaveAs_WorksheetToFile(model, path.toStdString()).ok);
+}
+
+// Garbles the page that holds the document's items, as a failing disk may.
+void DamageItems(const QString& path)
+{
+    std::int64_t page = 0;
+    std::int64_t pageSize = 0;
+    {
+        SQLite::Database db(QFile::encodeName(path).toStdString(), SQLite::OPEN_READONLY);
+        page = db.execAndGet("SELECT rootpage FROM sqlite_schema WHERE name = 'Data'").getInt64();
+        pageSize = db.execAndGet("PRAGMA page_size").getInt64();
+    }
+    ASSERT_GT(page, 1);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek((page - 1) * pageSize));
+    ASSERT_EQ(file.write(QByteArray(static_cast<qsizetype>(pageSize), '\xA5')), pageSize);
 }
 
 // Keeps a window open whatever closes it, as a cancelled save prompt does.
@@ -495,7 +513,7 @@ void PrintTo(const DocumentRoad& road, std::ostream* out)
     *out << road.name;
 }
 
-class LaterVersionTest : public AppTest, public testing::WithParamInterface<DocumentRoad> {
+class DocumentRoadTest : public AppTest, public testing::WithParamInterface<DocumentRoad> {
 protected:
     // File > Open takes one document; the other roads take them all at once.
     void Open(const QStringList& files)
@@ -522,7 +540,7 @@ protected:
 // A document of a later version opens completely and shows its window; only
 // then the one warning comes, over that window. Files of the same start that
 // cannot be opened are still named in one message.
-TEST_P(LaterVersionTest, ItsWindowShowsFirstThenTheWarningOverIt)
+TEST_P(DocumentRoadTest, ALaterVersionShowsItsWindowFirstThenTheWarningOverIt)
 {
     const QString later = File("Later.klvn");
     MakeDocument(later, {KindKeys::AdditionsN, KindKeys::Text});
@@ -568,7 +586,43 @@ TEST_P(LaterVersionTest, ItsWindowShowsFirstThenTheWarningOverIt)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryRoad, LaterVersionTest,
+// A damaged document is named with SQLite's words for why, in the one
+// message that names every document of a start that cannot be opened, by
+// whichever road it came; the message comes over a window in sight, or over
+// none, and no window stays for the document.
+TEST_P(DocumentRoadTest, ADamagedDocumentIsNamedWithWhyInOneMessage)
+{
+    const QString damaged = File("Damaged.klvn");
+    MakeDocument(damaged, {KindKeys::AdditionsN, KindKeys::Text});
+    ASSERT_NO_FATAL_FAILURE(DamageItems(damaged));
+    struct Shown {
+        std::string text;
+        bool overAWindowInSight = false;
+    };
+    std::vector<Shown> shown;
+    const ModalMessage::Replacement::Guard recording([&shown](QWidget* parent, const QString& text) {
+        shown.push_back({text.toStdString(), !parent || parent->isVisible()});
+    });
+    const auto named = [](const QString& path, const std::string& cause) {
+        return "\n\n" + path.toStdString() + "\n" + cause;
+    };
+
+    const bool several = GetParam().how != DocumentRoad::FileOpen;
+    const QString missing = File("gone.klvn");
+    Open(several ? QStringList{damaged, missing} : QStringList{damaged});
+    DeleteClosedWindows();
+
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text,
+              several ? "These documents could not be opened:" + named(damaged, "database disk image is malformed") +
+                            named(missing, "The file does not exist.")
+                      : "This document could not be opened:" + named(damaged, "database disk image is malformed"));
+    EXPECT_TRUE(shown[0].overAWindowInSight);
+    EXPECT_EQ(Titles(), std::vector<std::string>{"Untitled 1"});
+    EXPECT_EQ(EntryTexts(), std::vector<std::string>{"Untitled 1"});
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRoad, DocumentRoadTest,
                          testing::Values(DocumentRoad{"NamedAtStart", DocumentRoad::NamedAtStart},
                                          DocumentRoad{"HandedOver", DocumentRoad::HandedOver},
                                          DocumentRoad{"FileOpen", DocumentRoad::FileOpen}),
