@@ -112,9 +112,28 @@ bool WriteAllAt(int fd, const char* data, std::size_t size, std::int64_t offset)
     return true;
 }
 
+// The bytes of a block that a copy leaves a hole where the original holds
+// only zeros.
+constexpr std::size_t ZeroBlockBytes = 4096;
+
+// Writes size bytes at offset, but for the blocks that hold only zeros,
+// which stay holes: a file system that tells no holes gives a sparse part
+// as zeros.
+bool WriteDataAt(int fd, const char* data, std::size_t size, std::int64_t offset)
+{
+    for (std::size_t at = 0; at < size;) {
+        const std::size_t block = std::min(size - at, ZeroBlockBytes);
+        const bool zeros = std::all_of(data + at, data + at + block, [](char byte) { return byte == 0; });
+        if (!zeros && !WriteAllAt(fd, data + at, block, offset + static_cast<std::int64_t>(at))) return false;
+        at += block;
+    }
+    return true;
+}
+
 // Copies the first length bytes of the file open as in to a new file at
-// to: only the parts that hold data are read and written, and a hole stays
-// a hole. 0, or the system's error.
+// to: only the parts that hold data are read, and only those that are not
+// all zeros written; a hole stays a hole, and so never holds more than the
+// original has allocated. 0, or the system's error.
 int CopyPart(int in, const std::string& to, std::int64_t length)
 {
     const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -123,7 +142,7 @@ int CopyPart(int in, const std::string& to, std::int64_t length)
     std::vector<char> buffer(65536);
     std::int64_t at = 0;
     while (error == 0 && at < length) {
-        off_t data = ::lseek(in, static_cast<off_t>(at), SEEK_DATA);
+        off_t data = SqliteFileFormats::Seek(in, static_cast<off_t>(at), SEEK_DATA);
         if (data < 0) {
             // No data after at; or a file system that does not tell, whose
             // file is then read whole.
@@ -131,7 +150,7 @@ int CopyPart(int in, const std::string& to, std::int64_t length)
             data = static_cast<off_t>(at);
         }
         if (data >= length) break;
-        off_t hole = ::lseek(in, data, SEEK_HOLE);
+        off_t hole = SqliteFileFormats::Seek(in, data, SEEK_HOLE);
         const std::int64_t end = std::min<std::int64_t>(hole > data ? hole : length, length);
         for (std::int64_t from = data; error == 0 && from < end;) {
             const auto want = static_cast<std::size_t>(std::min<std::int64_t>(end - from, buffer.size()));
@@ -143,7 +162,7 @@ int CopyPart(int in, const std::string& to, std::int64_t length)
                 at = length;
                 break;
             }
-            if (!WriteAllAt(out, buffer.data(), static_cast<std::size_t>(got), from)) error = errno;
+            if (!WriteDataAt(out, buffer.data(), static_cast<std::size_t>(got), from)) error = errno;
             from += got;
         }
         at = std::max<std::int64_t>(at, end);

@@ -117,12 +117,18 @@ std::uint64_t CountedBytes(const DatabaseHeader& header, std::int64_t fileBytes)
     return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(header.pageSize);
 }
 
+off_t Seek(int fd, off_t offset, int whence)
+{
+    if (const Seeking::Handler& standIn = Seeking::Current()) return standIn(fd, offset, whence);
+    return ::lseek(fd, offset, whence);
+}
+
 std::uint64_t DataBytes(int fd, std::uint64_t bytes)
 {
     const auto end = static_cast<off_t>(std::min<std::uint64_t>(bytes, std::numeric_limits<off_t>::max()));
     std::uint64_t data = 0;
     for (off_t at = 0; at < end;) {
-        const off_t start = ::lseek(fd, at, SEEK_DATA);
+        const off_t start = Seek(fd, at, SEEK_DATA);
         if (start < 0) {
             // No data after at; or a file system that does not tell, where
             // the rest counts whole.
@@ -130,7 +136,7 @@ std::uint64_t DataBytes(int fd, std::uint64_t bytes)
             break;
         }
         if (start >= end) break;
-        const off_t hole = ::lseek(fd, start, SEEK_HOLE);
+        const off_t hole = Seek(fd, start, SEEK_HOLE);
         const off_t stop = hole > start ? std::min(hole, end) : end;
         data += static_cast<std::uint64_t>(stop - start);
         at = stop;
@@ -142,7 +148,13 @@ std::uint64_t HeldBytes(int fd)
 {
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return 0;
-    return DataBytes(fd, CountedBytes(ReadDatabaseHeader(fd), st.st_size));
+    const DatabaseHeader header = ReadDatabaseHeader(fd);
+    const std::uint64_t data = DataBytes(fd, CountedBytes(header, st.st_size));
+    // Where the file system tells no holes, all of a sparse tail reads as
+    // data: what it has allocated for the file holds every byte of data.
+    const auto page = static_cast<std::uint64_t>(std::max<std::int64_t>(header.pageSize, 1));
+    const auto allocated = static_cast<std::uint64_t>(std::max<blkcnt_t>(st.st_blocks, 0)) * 512;
+    return std::min(data, (allocated + page - 1) / page * page);
 }
 
 // The part of a rollback journal that SQLite reads as it rolls back the

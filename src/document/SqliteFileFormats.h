@@ -1,8 +1,12 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+
+#include "platform/Replaceable.h"
 
 // What SQLite reads of the files of a database as it opens it: the header
 // of the database file, and how far it reads a rollback journal or a
@@ -48,6 +52,15 @@ bool StartsAsDatabase(int fd);
 // no database. A tail beyond the pages SQLite counts is never read.
 std::uint64_t CountedBytes(const DatabaseHeader& header, std::int64_t fileBytes);
 
+// Where the next data (SEEK_DATA) or hole (SEEK_HOLE) of the file open as
+// fd lies from offset on, as the file system tells (lseek): -1, with errno
+// ENXIO, where there is none. A file system that tells no holes answers
+// that all of the file is data. A test puts such a file system's answers in
+// place.
+struct SeekingStep;
+using Seeking = Replaceable<SeekingStep, off_t(int fd, off_t offset, int whence)>;
+off_t Seek(int fd, off_t offset, int whence);
+
 // The bytes of data the file open as fd holds among its first bytes bytes:
 // a hole (of a sparse file) holds none, whatever its size, where the file
 // system tells where its holes lie; where it does not, every byte counts.
@@ -55,9 +68,11 @@ std::uint64_t DataBytes(int fd, std::uint64_t bytes);
 
 // The bytes of the database file open as fd that every bound on what the
 // program reads, takes, holds and writes of it grows with: the data it
-// holds within the pages SQLite counts. Neither a header that counts a
-// sparse tail nor one SQLite does not take lifts it: a hole is no data.
-// 0 for a file that is no database.
+// holds within the pages SQLite counts, and no more than the file system
+// has allocated for it, in whole pages (which bounds it where the file
+// system tells no holes). Neither a header that counts a sparse tail nor
+// one SQLite does not take lifts it: a hole is no data. 0 for a file that
+// is no database.
 std::uint64_t HeldBytes(int fd);
 
 // How far SQLite reads a journal or log beside a database file, and the

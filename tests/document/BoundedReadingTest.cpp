@@ -26,6 +26,7 @@
 #include "document/DocumentFiles.h"
 #include "document/DocumentPageCache.h"
 #include "document/DocumentTestFiles.h"
+#include "document/SqliteFileFormats.h"
 #include "document/WorksheetDocument.h"
 #include "model/DocumentLimits.h"
 #include "model/MainWindowModel.h"
@@ -614,10 +615,18 @@ TEST_F(BoundedReadingTest, TheBoundsCountTheDataAFileHoldsWithinThePagesSQLiteCo
             EXPECT_EQ(e.getErrorCode(), SQLITE_CORRUPT) << e.what();
         }
         EXPECT_EQ(sqlites, c.counted);
-        EXPECT_EQ(DocumentFiles::HeldBytes(file), c.held);
-        DocumentConnection connection(file, DocumentConnection::Use::Reading);
-        EXPECT_EQ(DocumentFileSystem::HeldBytes(connection.Db().getHandle(), "main"), c.held);
-        EXPECT_EQ(connection.HeldBytes(), c.held);
+        // On a file system that tells no holes (NFS before 4.2, FUSE, 9p,
+        // ramfs: all of a file is data), what it has allocated bounds the
+        // count as well.
+        for (const bool tellsHoles : {true, false}) {
+            SCOPED_TRACE(tellsHoles ? "holes told" : "no holes told");
+            const SqliteFileFormats::Seeking::Guard seeking(tellsHoles ? SqliteFileFormats::Seeking::Handler()
+                                                                       : AllData);
+            EXPECT_EQ(DocumentFiles::HeldBytes(file), c.held);
+            DocumentConnection connection(file, DocumentConnection::Use::Reading);
+            EXPECT_EQ(DocumentFileSystem::HeldBytes(connection.Db().getHandle(), "main"), c.held);
+            EXPECT_EQ(connection.HeldBytes(), c.held);
+        }
     }
 }
 

@@ -19,6 +19,7 @@
 
 #include "document/DocumentFiles.h"
 #include "document/DocumentTestFiles.h"
+#include "document/SqliteFileFormats.h"
 #include "document/WorksheetDocument.h"
 #include "model/DocumentLimits.h"
 #include "model/MainWindowModel.h"
@@ -228,14 +229,18 @@ TEST_F(CutOffDocumentTest, AJournalLogOrDocumentPaddedWithAHoleIsCopiedOnlyAsFar
         std::string padded;
         // Padded with another journal's records rather than a hole.
         bool othersRecords = false;
+        // Its header counting no pages, so that SQLite counts the padded
+        // document's size.
+        bool uncounted = false;
     };
-    for (const Case& c : {Case{"journal", "", false, "-journal"},
-                          // A journal written without syncs counts no
-                          // records: they run to the first that ends them.
-                          Case{"unsynced-journal", "PRAGMA synchronous = OFF", false, "-journal"},
-                          Case{"unsynced-journal-and-another", "PRAGMA synchronous = OFF", false, "-journal", true},
-                          Case{"journaled-document", "", false, ""}, Case{"log", "", true, "-wal"},
-                          Case{"logged-document", "", true, ""}}) {
+    for (const Case& c :
+         {Case{"journal", "", false, "-journal"},
+          // A journal written without syncs counts no
+          // records: they run to the first that ends them.
+          Case{"unsynced-journal", "PRAGMA synchronous = OFF", false, "-journal"},
+          Case{"unsynced-journal-and-another", "PRAGMA synchronous = OFF", false, "-journal", true},
+          Case{"journaled-document", "", false, ""}, Case{"log", "", true, "-wal"},
+          Case{"logged-document", "", true, ""}, Case{"logged-document-uncounted", "", true, "", false, true}}) {
         SCOPED_TRACE(c.name);
         const std::string plain = folder.File(c.name + ".klvn");
         if (c.log) MakeLoggedCopy(logged, "UPDATE Data SET Item = 'Houses' WHERE ID = 2", plain);
@@ -250,23 +255,41 @@ TEST_F(CutOffDocumentTest, AJournalLogOrDocumentPaddedWithAHoleIsCopiedOnlyAsFar
             MakeCutOffCopy(rolledBack, other, c.pragmas);
             PadJournalWithRecordsOf(padded, other);
         } else {
-            ASSERT_EQ(::truncate((padded + c.padded).c_str(), Padded), 0);
+            if (c.uncounted) {
+                std::string bytes = ReadBytes(padded);
+                Put(bytes, 28, 0, 4);
+                WriteBytes(padded, bytes);
+            }
+            // Read whole where no holes are told: a shorter one.
+            ASSERT_EQ(::truncate((padded + c.padded).c_str(), c.uncounted ? Padded / 16 : Padded), 0);
         }
 
-        std::int64_t plainBytes = 0;
-        {
-            const DocumentFiles::RecoveryCopy copy(padded);
-            ASSERT_FALSE(copy.Path().empty());
-            for (const std::string& ending : {std::string(), side}) {
-                // SQLite reads the pages the document's header and the
-                // journal count, which the writer may not have written yet.
-                const auto unpadded = static_cast<std::int64_t>(fs::file_size(plain + ending));
-                EXPECT_LE(static_cast<std::int64_t>(fs::file_size(copy.Path() + ending)), unpadded + 1048576) << ending;
-                plainBytes += unpadded;
+        // On a file system that tells no holes (all of a file is data), a
+        // hole is read as zeros, and the copy leaves a hole there: it takes
+        // no more than the room looked at before, what the originals have
+        // allocated.
+        for (const bool tellsHoles : {true, false}) {
+            SCOPED_TRACE(tellsHoles ? "holes told" : "no holes told");
+            const SqliteFileFormats::Seeking::Guard seeking(tellsHoles ? SqliteFileFormats::Seeking::Handler()
+                                                                       : AllData);
+            std::int64_t plainBytes = 0;
+            {
+                const DocumentFiles::RecoveryCopy copy(padded);
+                ASSERT_FALSE(copy.Path().empty());
+                for (const std::string& ending : {std::string(), side}) {
+                    // SQLite reads the pages the document's header and the
+                    // journal count, which the writer may not have written
+                    // yet.
+                    const auto unpadded = static_cast<std::int64_t>(fs::file_size(plain + ending));
+                    if (!c.uncounted)
+                        EXPECT_LE(static_cast<std::int64_t>(fs::file_size(copy.Path() + ending)), unpadded + 1048576)
+                            << ending;
+                    plainBytes += unpadded;
+                }
+                EXPECT_LE(BytesOnDisk(fs::path(copy.Path()).parent_path()), plainBytes + 1048576);
             }
-            EXPECT_LE(BytesOnDisk(fs::path(copy.Path()).parent_path()), plainBytes + 1048576);
+            EXPECT_EQ(OpenedItems(padded), OpenedItems(plain));
         }
-        EXPECT_EQ(OpenedItems(padded), OpenedItems(plain));
     }
 }
 

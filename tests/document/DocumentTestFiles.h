@@ -5,9 +5,11 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
@@ -51,6 +53,18 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// Where the data and holes of a file lie, as a file system that tells no
+// holes answers: all of the file is data.
+inline off_t AllData(int fd, off_t offset, int whence)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || offset >= st.st_size) {
+        errno = ENXIO;
+        return -1;
+    }
+    return whence == SEEK_DATA ? offset : st.st_size;
+}
 
 // Runs an SQL script against a new or existing database file.
 inline void RunSql(const std::string& path, const std::string& sql)
