@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchFiles.h"
 #include "document/DocumentFields.h"
 #include "document/DocumentFileSystem.h"
 #include "document/DocumentFormat.h"
@@ -343,11 +344,12 @@ BENCHMARK(BM_BareSqliteWrite250)->Unit(benchmark::kMillisecond);
 // times). What a save carries of them is bounded by the old file's size
 // and by a number of parts: each should take a few times the plain one.
 
-// The size the documents are scaled to.
-constexpr std::int64_t CapBytes = 16 << 20;
+// The size the documents are scaled to; a brief run takes 2 MB, still more
+// than a schema may hold.
+const std::int64_t CapBytes = BriefOr<std::int64_t>(2 << 20, 16 << 20);
 
-// A worksheet of 250 text items of 64 KB each: 16 MB, saved as a new
-// document at file.
+// A worksheet of 250 text items of 64 KB each: 16 MB (2 MB in a brief
+// run), saved as a new document at file.
 bool SavePlainDocument(const std::string& file)
 {
     MainWindowModel window;
@@ -439,7 +441,7 @@ std::string Entered(std::int64_t count, const std::string& type, const std::stri
            "; PRAGMA writable_schema = OFF; PRAGMA schema_version = 1000;";
 }
 
-// The crafted documents, each made once a run.
+// The crafted documents.
 struct CraftedDocument {
     const char* name;
     int pageSize;
@@ -454,6 +456,8 @@ const std::vector<CraftedDocument>& CraftedDocuments()
     // In the schema's statement: "length(printf('%.*c', 800000 + a, 'x'))".
     std::string costly = "length(printf(''%%.*c'', 800000 + a, ''x''))";
     for (int i = 1; i < 100; ++i) costly += " + length(printf(''%%.*c'', 800000 + a, ''x''))";
+    // A brief run takes a tenth or less of each, or of its parts, but of the
+    // small views more than a save carries.
     static const std::vector<CraftedDocument> documents = {
         // Sound: 2,000 tables of a later version of 40 records each, in
         // pages of 512 bytes.
@@ -461,7 +465,7 @@ const std::vector<CraftedDocument>& CraftedDocuments()
          "BEGIN; " +
              [] {
                  std::string sql;
-                 for (int t = 0; t < 2000; ++t) {
+                 for (int t = 0; t < BriefOr(100, 2000); ++t) {
                      const std::string name = "T" + std::to_string(t);
                      sql += "CREATE TABLE " + name + " (a INTEGER, b TEXT); INSERT INTO " + name +
                             " SELECT x, printf('%08d', x) FROM " + Numbers(40) + "; ";
@@ -473,26 +477,30 @@ const std::vector<CraftedDocument>& CraftedDocuments()
         // MB of them. (More are refused at the opening, as are the views of
         // "SELECT 1" that fill 16 MB, 256,000 of them.)
         {"views", 4096,
-         Entered(DocumentLimits::MaxSchemaBytes / 1100, "view", "v%d", "", "CREATE VIEW v%d AS SELECT " + columns)},
+         Entered(BriefOr<std::int64_t>(100, DocumentLimits::MaxSchemaBytes / 1100), "view", "v%d", "",
+                 "CREATE VIEW v%d AS SELECT " + columns)},
         // A table of 8 MB, and indexes of which two fill the new file up to
         // its bound; their trees in the old file are any pages.
         {"indexes past the growth bound", 4096,
          "CREATE TABLE Many (a TEXT); INSERT INTO Many SELECT printf('%.*c', 2000, char(65 + x % 26)) || x FROM " +
-             Numbers(4000) + "; CREATE TABLE Pad (b BLOB); INSERT INTO Pad SELECT zeroblob(4000000) FROM " +
-             Numbers(2) + "; " + Entered(4000, "index", "i%d", "Many", "CREATE INDEX i%d ON Many (a)", "x + 5")},
+             Numbers(BriefOr(400, 4000)) + "; CREATE TABLE Pad (b BLOB); INSERT INTO Pad SELECT zeroblob(" +
+             std::to_string(BriefOr(400000, 4000000)) + ") FROM " + Numbers(2) + "; " +
+             Entered(BriefOr(400, 4000), "index", "i%d", "Many", "CREATE INDEX i%d ON Many (a)", "x + 5")},
         // An index whose every record builds 80 MB, over 2,000 short rows,
         // beside 15 MB of records.
         {"costly index expression", 4096,
-         "CREATE TABLE Many (a INTEGER); INSERT INTO Many SELECT x FROM " + Numbers(2000) +
-             "; CREATE TABLE Pad (b BLOB); INSERT INTO Pad SELECT zeroblob(5000000) FROM " + Numbers(3) + "; " +
+         "CREATE TABLE Many (a INTEGER); INSERT INTO Many SELECT x FROM " + Numbers(BriefOr(200, 2000)) +
+             "; CREATE TABLE Pad (b BLOB); INSERT INTO Pad SELECT zeroblob(" +
+             std::to_string(BriefOr(500000, 5000000)) + ") FROM " + Numbers(3) + "; " +
              Entered(1, "index", "m%d", "Many", "CREATE INDEX m%d ON Many (" + costly + ")", "x + 5")},
         // Indexes of short functions over one 15 MB value, each built
         // anew.
         {"short functions over a long value", 4096,
-         "CREATE TABLE Big (v TEXT); INSERT INTO Big VALUES (printf('%.*c', 15000000, 'v')); " +
-             Entered(1000, "index", "s%d", "Big", "CREATE INDEX s%d ON Big (length(lower(v)))", "x + 5")},
+         "CREATE TABLE Big (v TEXT); INSERT INTO Big VALUES (printf('%.*c', " +
+             std::to_string(BriefOr(1500000, 15000000)) + ", 'v')); " +
+             Entered(BriefOr(100, 1000), "index", "s%d", "Big", "CREATE INDEX s%d ON Big (length(lower(v)))", "x + 5")},
         // As many views of "SELECT 1" as make a megabyte.
-        {"small views", 4096, Entered(16000, "view", "v%d", "", "CREATE VIEW v%d AS SELECT 1")},
+        {"small views", 4096, Entered(BriefOr(2100, 16000), "view", "v%d", "", "CREATE VIEW v%d AS SELECT 1")},
     };
     return documents;
 }
@@ -516,14 +524,15 @@ std::int64_t ResetPeakMemory()
     return MemoryStatus("VmRSS");
 }
 
-// Saves, in place, a document whose old file is crafted (or plain), each
-// time over a fresh copy of it, with the most memory it took.
-void SaveOver(benchmark::State& state, const std::function<bool(const std::string&)>& make)
+// Saves, in place, a document whose old file is crafted (or plain), made
+// once by make under key (MadeOnce), each time over a fresh copy of it,
+// with the most memory it took.
+void SaveOver(benchmark::State& state, const std::string& key, const std::function<bool(const std::string&)>& make)
 {
     Folder folder;
     const std::string original = (folder.path / "Original.klvn").string();
     const std::string file = (folder.path / "Worksheet.klvn").string();
-    if (!make(original)) {
+    if (!MadeOnce(key, make, original)) {
         state.SkipWithError("the document could not be made");
         return;
     }
@@ -554,9 +563,12 @@ void SaveOver(benchmark::State& state, const std::function<bool(const std::strin
     state.counters["peak MB"] = static_cast<double>(peak) / (1 << 20);
 }
 
+// The key of the plain document of 16 MB, which several benchmarks share.
+constexpr const char* PlainKey = "plain document of 250 text items";
+
 void BM_SavePlain16MB(benchmark::State& state)
 {
-    SaveOver(state, SavePlainDocument);
+    SaveOver(state, PlainKey, SavePlainDocument);
 }
 BENCHMARK(BM_SavePlain16MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -564,7 +576,8 @@ void BM_SaveCrafted(benchmark::State& state)
 {
     const CraftedDocument& crafted = CraftedDocuments().at(static_cast<std::size_t>(state.range(0)));
     state.SetLabel(crafted.name);
-    SaveOver(state, [&](const std::string& file) { return MakeCrafted(file, crafted.pageSize, crafted.sql); });
+    SaveOver(state, std::string("crafted: ") + crafted.name,
+             [&](const std::string& file) { return MakeCrafted(file, crafted.pageSize, crafted.sql); });
 }
 BENCHMARK(BM_SaveCrafted)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -591,11 +604,12 @@ const std::vector<SchemaDocument>& SchemaDocuments()
         {"views filling 16 MB", CapBytes / 61, "view", "v%d", "CREATE VIEW v%d AS SELECT 1", false},
         {"triggers filling 16 MB", CapBytes / 98, "trigger", "t%d",
          "CREATE TRIGGER t%d AFTER INSERT ON Later BEGIN SELECT 1; END", false},
-        {"the most views", most - 2, "view", "v%d", "CREATE VIEW v%d AS SELECT 1", true},
+        // A brief run takes 2,100 of each, more than a save carries.
+        {"the most views", BriefOr<std::int64_t>(2100, most - 2), "view", "v%d", "CREATE VIEW v%d AS SELECT 1", true},
         // As many as a schema's statements may take in all, at 62 bytes
         // each.
-        {"the most triggers", static_cast<std::int64_t>(DocumentLimits::MaxSchemaBytes - 8192) / 62, "trigger", "t%d",
-         "CREATE TRIGGER t%d AFTER INSERT ON Later BEGIN SELECT 1; END", true},
+        {"the most triggers", BriefOr<std::int64_t>(2100, (DocumentLimits::MaxSchemaBytes - 8192) / 62), "trigger",
+         "t%d", "CREATE TRIGGER t%d AFTER INSERT ON Later BEGIN SELECT 1; END", true},
     };
     return documents;
 }
@@ -609,13 +623,14 @@ bool MakeSchemaDocument(const std::string& file, const SchemaDocument& document)
             Entered(document.entries, document.type, document.entry, triggers ? "Later" : "", document.statement));
 }
 
-// Openings of a document made by make, each in a new window: until the
-// window could show it, or until it is refused.
-void OpenMade(benchmark::State& state, const std::function<bool(const std::string&)>& make, bool opens)
+// Openings of a document made once by make under key (MadeOnce), each in
+// a new window: until the window could show it, or until it is refused.
+void OpenMade(benchmark::State& state, const std::string& key, const std::function<bool(const std::string&)>& make,
+              bool opens)
 {
     Folder folder;
     const std::string file = (folder.path / "Worksheet.klvn").string();
-    if (!make(file)) {
+    if (!MadeOnce(key, make, file)) {
         state.SkipWithError("the document could not be made");
         return;
     }
@@ -632,7 +647,7 @@ void OpenMade(benchmark::State& state, const std::function<bool(const std::strin
 
 void BM_OpenPlain16MB(benchmark::State& state)
 {
-    OpenMade(state, SavePlainDocument, true);
+    OpenMade(state, PlainKey, SavePlainDocument, true);
 }
 BENCHMARK(BM_OpenPlain16MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -641,7 +656,7 @@ void BM_LeastSqliteRead16MB(benchmark::State& state)
 {
     Folder folder;
     const std::string file = (folder.path / "Worksheet.klvn").string();
-    if (SavePlainDocument(file)) LeastOpening(state, file);
+    if (MadeOnce(PlainKey, SavePlainDocument, file)) LeastOpening(state, file);
     else state.SkipWithError("save failed");
 }
 BENCHMARK(BM_LeastSqliteRead16MB)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -651,7 +666,8 @@ void BM_OpenSchema(benchmark::State& state)
     const SchemaDocument& document = SchemaDocuments().at(static_cast<std::size_t>(state.range(0)));
     state.SetLabel(std::string(document.name) + (document.opens ? "" : ", refused"));
     OpenMade(
-        state, [&](const std::string& file) { return MakeSchemaDocument(file, document); }, document.opens);
+        state, std::string("schema: ") + document.name,
+        [&](const std::string& file) { return MakeSchemaDocument(file, document); }, document.opens);
 }
 BENCHMARK(BM_OpenSchema)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -659,7 +675,8 @@ void BM_SaveSchema(benchmark::State& state)
 {
     const SchemaDocument& document = SchemaDocuments().at(static_cast<std::size_t>(state.range(0)));
     state.SetLabel(document.name);
-    SaveOver(state, [&](const std::string& file) { return MakeSchemaDocument(file, document); });
+    SaveOver(state, std::string("schema: ") + document.name,
+             [&](const std::string& file) { return MakeSchemaDocument(file, document); });
 }
 // Only the documents that open can be saved.
 BENCHMARK(BM_SaveSchema)->DenseRange(2, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -715,27 +732,31 @@ struct CostlyIndex {
 
 const std::vector<CostlyIndex>& CostlyIndexes()
 {
-    const std::string longValues =
-        "CREATE TABLE T (a TEXT, b TEXT); INSERT INTO T VALUES (printf('%.*c', 4000000, 'x'), "
-        "printf('%.*c', 3999999, 'x') || 'y')";
+    // A brief run takes a thousandth of the values, a hundredth of the
+    // records or fewer, and lists and a constant just longer than a statement
+    // may be.
+    const std::int64_t valueBytes = BriefOr(4'000, 4'000'000);
+    const std::string longValues = "CREATE TABLE T (a TEXT, b TEXT); INSERT INTO T VALUES (printf('%.*c', " +
+                                   std::to_string(valueBytes) + ", 'x'), printf('%.*c', " +
+                                   std::to_string(valueBytes - 1) + ", 'x') || 'y')";
     const std::string manyRecords = "CREATE TABLE T (id INTEGER PRIMARY KEY); INSERT INTO T SELECT x FROM " +
-                                    Numbers(1'000'000);
+                                    Numbers(BriefOr(10'000, 1'000'000));
     static const std::vector<CostlyIndex> documents = {
         // Two texts of 4 MB that differ only in their last byte, and an IN
         // list that names one of them: 300,000 times, and as many times as
         // the rest of 16 MB holds.
         {"IN list of 300,000 terms over 4 MB values", longValues,
-         "CREATE INDEX I ON T (a IN (" + Repeated("b", 300'000, ",") + "))"},
+         "CREATE INDEX I ON T (a IN (" + Repeated("b", BriefOr(33'000, 300'000), ",") + "))"},
         {"IN list of 3,000,000 terms over 4 MB values", longValues,
-         "CREATE INDEX I ON T (a IN (" + Repeated("b", 3'000'000, ",") + "))"},
+         "CREATE INDEX I ON T (a IN (" + Repeated("b", BriefOr(40'000, 3'000'000), ",") + "))"},
         // A million records and a constant of 4 MB in every key; and the
         // same records without the index, the yardstick of their carrying.
         {"long literal over many records", manyRecords,
-         "CREATE INDEX I ON T (id, coalesce(NULL, '" + std::string(4'000'000, 'c') + "'))"},
+         "CREATE INDEX I ON T (id, coalesce(NULL, '" + std::string(BriefOr(70'000, 4'000'000), 'c') + "'))"},
         {"many records, no index", manyRecords, ""},
         // 4,000 records of 4 KB, each named a thousand times in its key.
         {"repeated column",
-         "CREATE TABLE T (t TEXT); INSERT INTO T SELECT printf('%.*c', 4000, 't') FROM " + Numbers(4000),
+         "CREATE TABLE T (t TEXT); INSERT INTO T SELECT printf('%.*c', 4000, 't') FROM " + Numbers(BriefOr(100, 4000)),
          "CREATE INDEX I ON T (" + Repeated("t", 1000, ", ") + ")"},
     };
     return documents;
@@ -883,18 +904,19 @@ OpenedAndSaved OpenAndSaveInAChild(const std::string& file, const std::string& r
 enum class Expected { Saved, Refused, Either };
 
 // Opens and saves, each time over a fresh copy of the document that make
-// writes, and reports the save's time (the opening's and the memory of
-// both as counters). A document that opens must save; one that does not,
-// where expected says so, is refused by the save too. Where memoryMB is
-// given, the program may take no more memory than that. Each copy is given a
-// sparse tail of tailBytes (which costs neither room nor time to copy).
-void OpenAndSave(benchmark::State& state, const std::function<bool(const std::string&)>& make,
+// writes (made once under key, MadeOnce), and reports the save's time (the
+// opening's and the memory of both as counters). A document that opens
+// must save; one that does not, where expected says so, is refused by the
+// save too. Where memoryMB is given, the program may take no more memory
+// than that. Each copy is given a sparse tail of tailBytes (which costs
+// neither room nor time to copy).
+void OpenAndSave(benchmark::State& state, const std::string& key, const std::function<bool(const std::string&)>& make,
                  Expected expected = Expected::Saved, std::int64_t memoryMB = 0, std::uint64_t tailBytes = 0)
 {
     Folder folder;
     const std::string original = (folder.path / "Original.klvn").string();
     const std::string file = (folder.path / "Worksheet.klvn").string();
-    if (!make(original)) {
+    if (!MadeOnce(key, make, original)) {
         state.SkipWithError("the document could not be made");
         return;
     }
@@ -920,7 +942,7 @@ void OpenAndSave(benchmark::State& state, const std::function<bool(const std::st
 
 void BM_OpenAndSavePlain16MB(benchmark::State& state)
 {
-    OpenAndSave(state, SavePlainDocument);
+    OpenAndSave(state, PlainKey, SavePlainDocument);
 }
 BENCHMARK(BM_OpenAndSavePlain16MB)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
@@ -931,7 +953,7 @@ void BM_OpenAndSaveCostlyIndex(benchmark::State& state)
     const bool refused = costly.index.size() > DocumentLimits::MaxSchemaStatementBytes;
     state.SetLabel(std::string(costly.name) + (refused ? ", refused" : ""));
     OpenAndSave(
-        state,
+        state, std::string("costly index: ") + costly.name,
         [&](const std::string& file) {
             return MakeCrafted(file, 4096, costly.table) && (costly.index.empty() || EnterIndex(file, costly.index));
         },
@@ -963,29 +985,36 @@ std::string InList(const std::string& start, std::int64_t terms, const std::stri
 const std::vector<LongSchema>& LongSchemas()
 {
     const std::string enter = "PRAGMA writable_schema = ON; INSERT INTO sqlite_schema ";
+    // A brief run takes a tenth of the comparisons and their values, lists
+    // just longer than a statement may be, and views of a sixtieth of the
+    // VALUES.
+    const std::string valueBytes = std::to_string(BriefOr(104'857, 1'048'575));
+    const std::int64_t terms = BriefOr(40'000, 7'500'000);
     static const std::vector<LongSchema> documents = {
         {"older document computing 20,000 comparisons of 1 MB",
-         "ALTER TABLE Data DROP COLUMN Height; CREATE TABLE G (a, b, g AS (a IN (" + Repeated("b", 20'000, ", ") +
-             ")) NOT NULL); INSERT INTO G (a, b) VALUES (printf('%.*c', 1048575, 'x') || '1', "
-             "printf('%.*c', 1048575, 'x') || '2')",
+         "ALTER TABLE Data DROP COLUMN Height; CREATE TABLE G (a, b, g AS (a IN (" +
+             Repeated("b", BriefOr(2'000, 20'000), ", ") +
+             ")) NOT NULL); INSERT INTO G (a, b) VALUES (printf('%.*c', " + valueBytes +
+             ", 'x') || '1', printf('%.*c', " + valueBytes + ", 'x') || '2')",
          false},
         {"one view of 7.5 million terms (15 MB)",
-         enter + "VALUES ('view', 'V', 'V', 0, " + InList("CREATE VIEW V AS SELECT 1", 7'500'000, "") + ")", true},
+         enter + "VALUES ('view', 'V', 'V', 0, " + InList("CREATE VIEW V AS SELECT 1", terms, "") + ")", true},
         {"one trigger of 7.5 million terms (15 MB)",
          enter + "VALUES ('trigger', 'T', 'Data', 0, " +
-             InList("CREATE TRIGGER T AFTER INSERT ON Data BEGIN SELECT 1", 7'500'000, "; END") + ")",
+             InList("CREATE TRIGGER T AFTER INSERT ON Data BEGIN SELECT 1", terms, "; END") + ")",
          true},
         {"64 views of 125,000 terms (16 MB)",
-         enter + "SELECT 'view', 'V' || x, 'V' || x, 0, replace(" + InList("CREATE VIEW V AS SELECT 1", 125'000, "") +
-             ", 'V AS', 'V' || x || ' AS') FROM " + Numbers(64),
+         enter + "SELECT 'view', 'V' || x, 'V' || x, 0, replace(" +
+             InList("CREATE VIEW V AS SELECT 1", BriefOr(40'000, 125'000), "") + ", 'V AS', 'V' || x || ' AS') FROM " +
+             Numbers(64),
          true},
         // What SQLite takes most memory for as it parses, within the bounds:
         // VALUES of one term each, in 16 views of 64 KB.
         {"16 views of VALUES of 15,900 rows (1 MB), opened",
          enter +
              "SELECT 'view', 'V' || x, 'V' || x, 0, 'CREATE VIEW V' || x || ' AS VALUES (1)' || "
-             "replace(printf('%.*c', 15900, 'x'), 'x', ',(1)') FROM " +
-             Numbers(16),
+             "replace(printf('%.*c', " +
+             std::to_string(BriefOr(250, 15'900)) + ", 'x'), 'x', ',(1)') FROM " + Numbers(16),
          false},
     };
     return documents;
@@ -996,7 +1025,8 @@ void BM_OpenAndSaveLongSchema(benchmark::State& state)
     const LongSchema& document = LongSchemas().at(static_cast<std::size_t>(state.range(0)));
     state.SetLabel(std::string(document.name) + (document.refused ? ", refused" : ""));
     OpenAndSave(
-        state, [&](const std::string& file) { return MakeCrafted(file, 4096, document.sql); },
+        state, std::string("long schema: ") + document.name,
+        [&](const std::string& file) { return MakeCrafted(file, 4096, document.sql); },
         document.refused ? Expected::Refused : Expected::Saved);
 }
 BENCHMARK(BM_OpenAndSaveLongSchema)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
@@ -1062,8 +1092,9 @@ const std::vector<LongParse>& LongParses()
     static const std::vector<LongParse> documents = {
         {"4 views of 11,900 common table expressions", "", ViewsOfCtes(11'900)},
         {"4 triggers of VALUES of 64,000 rows", "CREATE TABLE T (a INTEGER)", TriggersOfValues(64'000)},
-        {"older document lacking 20 columns, 4 views of 11,900 common table expressions", WithoutLastDataColumns(20),
-         ViewsOfCtes(11'900)},
+        // A brief run drops 2 columns: dropping each takes SQLite a while.
+        {"older document lacking 20 columns, 4 views of 11,900 common table expressions",
+         WithoutLastDataColumns(BriefOr<std::size_t>(2, 20)), ViewsOfCtes(11'900)},
     };
     return documents;
 }
@@ -1108,7 +1139,8 @@ void BM_OpenAndSaveLongParse(benchmark::State& state)
     const bool refused = Refused(document);
     state.SetLabel(std::string(document.name) + (refused ? ", refused" : ""));
     OpenAndSave(
-        state, [&](const std::string& file) { return MakeLongParse(file, document); },
+        state, std::string("long parse: ") + document.name,
+        [&](const std::string& file) { return MakeLongParse(file, document); },
         refused ? Expected::Refused : Expected::Saved);
 }
 BENCHMARK(BM_OpenAndSaveLongParse)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
@@ -1140,14 +1172,21 @@ const std::vector<RepeatedLeaf>& RepeatedLeaves()
 {
     using Later = RepeatedLeaf::Later;
     constexpr std::uint64_t GiB = std::uint64_t{1} << 30;
+    // A brief run takes items of an eighth or a seventh of the size, 400
+    // pointers for 3,000, 100 rows for 400, and tails of 32 MB.
+    const std::int64_t megabyte = BriefOr(128 << 10, 1 << 20);
+    const std::int64_t sevenMegabytes = BriefOr(1 << 20, 7 << 20);
+    const int pointers = BriefOr(400, 3000);
+    const std::uint64_t tail = std::uint64_t{32} << 20;
     static const std::vector<RepeatedLeaf> documents = {
-        {"2 items of 1 MB, 41 pointers to their leaf", 2, 1 << 20, 65536, 41},
-        {"2 items of 7 MB, 3,000 pointers to their leaf", 2, 7 << 20, 65536, 3000},
+        {"2 items of 1 MB, 41 pointers to their leaf", 2, megabyte, 65536, 41},
+        {"2 items of 7 MB, 3,000 pointers to their leaf", 2, sevenMegabytes, 65536, pointers},
         {"10 items, row id columns, 400 pointers to their leaf", 10, 150, 4096, 400, 0, Later::RowidColumns},
         {"10 items, no row ids, 400 pointers to their leaf", 10, 150, 4096, 400, 0, Later::WithoutRowids},
-        {"2 items of 7 MB, row id columns, 3,000 pointers, 8 GB tail", 2, 7 << 20, 65536, 3000, 0, Later::RowidColumns,
-         8 * GiB},
-        {"400 rows sharing one value of 7 MB, 64 GB tail", 1, 7 << 20, 65536, 0, 400, Later::None, 64 * GiB},
+        {"2 items of 7 MB, row id columns, 3,000 pointers, 8 GB tail", 2, sevenMegabytes, 65536, pointers, 0,
+         Later::RowidColumns, BriefOr(tail, 8 * GiB)},
+        {"400 rows sharing one value of 7 MB, 64 GB tail", 1, sevenMegabytes, 65536, 0, BriefOr(100, 400), Later::None,
+         BriefOr(tail, 64 * GiB)},
     };
     return documents;
 }
@@ -1227,7 +1266,8 @@ void BM_OpenAndSaveRepeatedLeaf(benchmark::State& state)
     const RepeatedLeaf& damaged = RepeatedLeaves().at(static_cast<std::size_t>(state.range(0)));
     state.SetLabel(damaged.name);
     OpenAndSave(
-        state, [&](const std::string& file) { return MakeRepeatedLeaf(file, damaged); }, Expected::Either, 2048,
+        state, std::string("repeated leaf: ") + damaged.name,
+        [&](const std::string& file) { return MakeRepeatedLeaf(file, damaged); }, Expected::Either, 2048,
         damaged.tailBytes);
 }
 BENCHMARK(BM_OpenAndSaveRepeatedLeaf)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
@@ -1239,16 +1279,16 @@ BENCHMARK(BM_OpenAndSaveRepeatedLeaf)->DenseRange(0, 5)->Unit(benchmark::kMillis
 // each header that has SQLite count the tail as pages; a schema whose tree
 // leads back to a view of 10 MB again and again; and a later table whose
 // rows share one value, opened and saved, with and without the tail. Each
-// is made once a run. Each reports the bytes read of it, the peak memory,
-// its size on the disk and as it claims, and whether it opened: where the
-// bounds follow the bytes of data alone, each is refused (or the later
-// table left out) at once.
+// is made once (MadeOnce), without its tail. Each reports the bytes read
+// of it, the peak memory, its size on the disk and as it claims, and
+// whether it opened: where the bounds follow the bytes of data alone, each
+// is refused (or the later table left out) at once.
 
-// The tail; tools/bench-smoke.sh asks for a short one (KALVON_BENCH_SHORT),
-// as the full one costs minutes where the bounds follow it.
+// The tail; a brief run takes one of 32 MB, as the full one costs minutes
+// where the bounds follow it.
 std::uint64_t TailBytes()
 {
-    return getenv("KALVON_BENCH_SHORT") ? std::uint64_t{32} << 20 : std::uint64_t{64} << 30;
+    return BriefOr(std::uint64_t{32} << 20, std::uint64_t{64} << 30);
 }
 
 // Whether files in folder keep holes: where they do not, a tail would be
@@ -1351,20 +1391,25 @@ void CountSizes(benchmark::State& state, const std::string& file)
     state.counters["size GB"] = static_cast<double>(status.st_size) / (1 << 30);
 }
 
-// Makes the document at file by make, then gives it a tail counted as count
-// says: false, with the benchmark marked, where it cannot.
-bool MakeTailed(benchmark::State& state, const std::string& file, const std::function<void()>& make, TailCount count)
+// Makes the document at file by make (which writes it at the path it is
+// given), once under key (MadeOnce), with a header that counts a tail as
+// count says, then gives it the tail: false, with the benchmark marked,
+// where it cannot.
+bool MakeTailed(benchmark::State& state, const std::string& key, const std::string& file,
+                const std::function<void(const std::string&)>& make, TailCount count)
 {
     if (!KeepsHoles(std::filesystem::path(file).parent_path())) {
         state.SkipWithError("the file system keeps no holes: the tail would be written out");
         return false;
     }
-    if (Crafted([&] {
-            make();
-            CountTail(file, count, TailBytes());
-            AddSparseTail(file, TailBytes());
-        }))
-        return true;
+    // The tail is added to the copy: copying it would write it out.
+    const auto made = [&](const std::string& path) {
+        return Crafted([&] {
+            make(path);
+            CountTail(path, count, TailBytes());
+        });
+    };
+    if (MadeOnce(key, made, file) && Crafted([&] { AddSparseTail(file, TailBytes()); })) return true;
     state.SkipWithError("the document could not be made");
     return false;
 }
@@ -1386,12 +1431,13 @@ void OpenCrafted(benchmark::State& state, const std::string& file)
     state.counters["opened"] = opened ? 1 : 0;
 }
 
-// A document of one text of about 7 MB in pages of 64 KB, whose row is
-// made 400 rows of rising row ids that all lead to the text's pages, seven
-// to a leaf: SQLite's check of Data finds the pages reached again.
+// A document of one text of about 7 MB (256 KB in a brief run) in pages of
+// 64 KB, whose row is made 400 rows of rising row ids that all lead to the
+// text's pages, seven to a leaf: SQLite's check of Data finds the pages
+// reached again.
 void MakeSharedRows(const std::string& file)
 {
-    MakeLeastLocal(file, "Data", 7 << 20, [](const std::string& made, std::int64_t textBytes) {
+    MakeLeastLocal(file, "Data", BriefOr(256 << 10, 7 << 20), [](const std::string& made, std::int64_t textBytes) {
         if (!SaveTextItems(made, 1, textBytes)) return false;
         SQLite::Database(made, SQLite::OPEN_READWRITE).exec("PRAGMA page_size = 65536; VACUUM");
         return true;
@@ -1415,26 +1461,28 @@ void BM_OpenSharedRowsTail(benchmark::State& state)
     state.SetLabel(std::string("400 rows sharing one value of 7 MB, sparse tail, ") + header.name);
     Folder folder;
     const std::string file = (folder.path / "Worksheet.klvn").string();
-    const auto make = [&] { MakeSharedRows(file); };
-    if (MakeTailed(state, file, make, header.count)) OpenCrafted(state, file);
+    if (MakeTailed(state, std::string("shared rows, tail: ") + header.name, file, MakeSharedRows, header.count))
+        OpenCrafted(state, file);
 }
 BENCHMARK(BM_OpenSharedRowsTail)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
-// A document with a view of 10 MB whose schema's root leads to the leaf of
-// the view's entry as many times as fit (569), and a header that counts the
-// sparse tail: SQLite reads the view at every visit.
+// A document with a view of 10 MB (256 KB in a brief run) whose schema's
+// root leads to the leaf of the view's entry as many times as fit (569),
+// and a header that counts the sparse tail: SQLite reads the view at every
+// visit.
 void BM_OpenSchemaLeadingBackTail(benchmark::State& state)
 {
     state.SetLabel("schema leading back to a view of 10 MB 569 times, sparse tail counted");
     Folder folder;
     const std::string file = (folder.path / "Worksheet.klvn").string();
-    const auto make = [&] {
-        if (!MakeCrafted(file, 4096, "CREATE VIEW v AS SELECT 1"))
+    const auto make = [](const std::string& made) {
+        if (!MakeCrafted(made, 4096, "CREATE VIEW v AS SELECT 1"))
             throw std::runtime_error("the document could not be saved");
-        RewriteSchemaEntry(file, "v", "sql", "CREATE VIEW v AS SELECT '" + std::string(10 << 20, 'v') + "'");
-        RepeatSchemaLeaf(file);
+        RewriteSchemaEntry(made, "v", "sql",
+                           "CREATE VIEW v AS SELECT '" + std::string(BriefOr(256 << 10, 10 << 20), 'v') + "'");
+        RepeatSchemaLeaf(made);
     };
-    if (MakeTailed(state, file, make, TailCount::Counted)) OpenCrafted(state, file);
+    if (MakeTailed(state, "schema leading back, tail", file, make, TailCount::Counted)) OpenCrafted(state, file);
 }
 BENCHMARK(BM_OpenSchemaLeadingBackTail)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
@@ -1451,22 +1499,24 @@ void BM_OpenAndSaveLaterSharedRows(benchmark::State& state)
     Folder folder;
     const std::string original = (folder.path / "Original.klvn").string();
     const std::string file = (folder.path / "Worksheet.klvn").string();
-    const auto make = [&] {
-        MakeLeastLocal(original, "Later", 200'000, [](const std::string& made, std::int64_t valueBytes) {
+    const auto make = [&](const std::string& made) {
+        MakeLeastLocal(made, "Later", 200'000, [](const std::string& document, std::int64_t valueBytes) {
             return MakeCrafted(
-                made, 4096,
+                document, 4096,
                 "CREATE TABLE Later (v BLOB); INSERT INTO Later VALUES (zeroblob(" + std::to_string(valueBytes) + "))");
         });
-        ShareOneValue(original, "Later", 10);
-        ExpectRows(original, "Later", 10);
+        ShareOneValue(made, "Later", 10);
+        ExpectRows(made, "Later", 10);
         // The tail is added to each copy: copying it would write it out.
-        if (tailed) CountTail(original, TailCount::Counted, TailBytes());
+        if (tailed) CountTail(made, TailCount::Counted, TailBytes());
     };
     if (tailed && !KeepsHoles(folder.path)) {
         state.SkipWithError("the file system keeps no holes: the tail would be written out");
         return;
     }
-    if (!Crafted(make)) {
+    if (!MadeOnce(
+            std::string("later shared rows") + (tailed ? ", tail" : ""),
+            [&](const std::string& made) { return Crafted([&] { make(made); }); }, original)) {
         state.SkipWithError("the document could not be made");
         return;
     }

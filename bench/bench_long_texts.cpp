@@ -16,7 +16,10 @@
 //  - the answer after Ctrl+S refused a text pasted too long for a document.
 // Each iteration is one such wait, in milliseconds; a text of 16 MB takes
 // a second or more, so ask for repetitions (--benchmark_repetitions=5)
-// rather than a longer time to get more than one.
+// rather than a longer time to get more than one. A brief run
+// (tools/bench-smoke.sh) takes texts of a sixteenth of a megabyte or a
+// quarter (all still longer than the pieces the palette shows a long
+// paragraph in) and refuses one text once.
 
 #include <benchmark/benchmark.h>
 
@@ -42,6 +45,7 @@
 #include <string_view>
 #include <vector>
 
+#include "BenchFiles.h"
 #include "app/App.h"
 #include "app/ListBoxView.h"
 #include "app/MainMenuBar.h"
@@ -192,7 +196,7 @@ bool HasEnglish(benchmark::State& state)
 void BM_PaletteShowsLongText(benchmark::State& state)
 {
     if (!HasEnglish(state)) return;
-    const std::size_t bytes = std::size_t(16) << 20;
+    const std::size_t bytes = BriefOr(std::size_t(256) << 10, std::size_t(16) << 20);
     const Worksheet sheet(state.range(0) == 0 ? Number(bytes) : Words(bytes, 7));
     for (auto _ : state) {
         state.PauseTiming();
@@ -237,7 +241,7 @@ void KeysInTheMiddle(benchmark::State& state)
 void BM_KeyInLongParagraph(benchmark::State& state)
 {
     if (!HasEnglish(state)) return;
-    const Worksheet sheet(Words(std::size_t(2) << 20, 11));
+    const Worksheet sheet(Words(BriefOr(std::size_t(64) << 10, std::size_t(2) << 20), 11));
     sheet.Select(0);
     KeysInTheMiddle(state);
 }
@@ -252,7 +256,7 @@ void BM_KeyInPastedParagraph(benchmark::State& state)
     sheet.Select(0);
     QPlainTextEdit* area = Worksheet::Area();
     QClipboard* clipboard = QApplication::clipboard();
-    for (unsigned paste = 0; area->document()->characterCount() < (1 << 20); ++paste) {
+    for (unsigned paste = 0; area->document()->characterCount() < BriefOr(64 << 10, 1 << 20); ++paste) {
         std::string passage = Words(8000, 200 + paste);
         passage.resize(8000);
         clipboard->setText(QString::fromStdString(passage));
@@ -331,7 +335,8 @@ void BM_OpenLongTextsDocument(benchmark::State& state)
     QTemporaryDir folder;
     const std::string file = QFile::encodeName(folder.filePath(QStringLiteral("Long texts.klvn"))).toStdString();
     std::vector<std::string> texts;
-    for (unsigned i = 0; i < 6; ++i) texts.push_back(Words(std::size_t(1) << 20, 100 + i));
+    for (unsigned i = 0; i < 6; ++i)
+        texts.push_back(Words(BriefOr(std::size_t(64) << 10, std::size_t(1) << 20), 100 + i));
     if (!SaveTextsDocument(file, texts)) {
         state.SkipWithError("the document could not be saved");
         return;
@@ -348,8 +353,9 @@ void BM_OpenLongParagraphDocument(benchmark::State& state)
     const bool word = state.range(1) == 1;
     QTemporaryDir folder;
     const std::string file = QFile::encodeName(folder.filePath(QStringLiteral("Long paragraph.klvn"))).toStdString();
-    const std::size_t bytes = std::size_t(16) << 20;
-    const std::string text = word ? Number(DocumentLimits::MaxValueBytes - 64) : ProseForOneItem(bytes, 17);
+    const std::size_t bytes = BriefOr(std::size_t(256) << 10, std::size_t(16) << 20);
+    const std::string text = word ? Number(BriefOr(bytes, DocumentLimits::MaxValueBytes - 64))
+                                  : ProseForOneItem(bytes, 17);
     if (!SaveTextsDocument(file, {text})) {
         state.SkipWithError("the document could not be saved");
         return;
@@ -375,7 +381,7 @@ BENCHMARK(BM_OpenLongParagraphDocument)
 void BM_SaveLongText(benchmark::State& state)
 {
     const bool pasted = state.range(0) == 1;
-    const std::string prose = ProseForOneItem(std::size_t(16) << 20, 19);
+    const std::string prose = ProseForOneItem(BriefOr(std::size_t(256) << 10, std::size_t(16) << 20), 19);
     QTemporaryDir folder;
     const std::string file = QFile::encodeName(folder.filePath(QStringLiteral("Long text.klvn"))).toStdString();
     if (!SaveTextsDocument(file, {pasted ? std::string("Week 3") : prose})) {
@@ -485,7 +491,7 @@ void BM_RefuseTooLongText(benchmark::State& state)
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
-BENCHMARK(BM_RefuseTooLongText)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_RefuseTooLongText)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(BriefOr(1, 3));
 
 }  // namespace
 

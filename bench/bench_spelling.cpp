@@ -12,6 +12,7 @@
 #include <memory>
 #include <random>
 
+#include "BenchFiles.h"
 #include "inspector/SpellChecker.h"
 #include "inspector/SpellHighlighter.h"
 #include "inspector/TextAreaSpelling.h"
@@ -21,7 +22,8 @@
 // one paragraph and as many short ones (and 4 MB of those), and 1 MB of
 // words the dictionary does not know in short paragraphs and as one, each
 // beside the same without the spell check. The first argument 1 checks
-// spelling, 0 does not.
+// spelling, 0 does not. A brief run (tools/bench-smoke.sh) pastes a
+// sixteenth of each.
 
 namespace {
 
@@ -205,7 +207,7 @@ void Paste(benchmark::State& state, const QString& text)
 
 void BM_PasteOneParagraph(benchmark::State& state)
 {
-    static const QString text = Text(1 << 20, 1 << 21);
+    static const QString text = Text(BriefOr(1 << 16, 1 << 20), 1 << 21);
     Paste(state, text);
 }
 BENCHMARK(BM_PasteOneParagraph)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -213,7 +215,7 @@ BENCHMARK(BM_PasteOneParagraph)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 // The second argument: megabytes.
 void BM_PasteShortParagraphs(benchmark::State& state)
 {
-    Paste(state, Text(state.range(1) << 20, 60));
+    Paste(state, Text(state.range(1) << BriefOr(16, 20), 60));
 }
 BENCHMARK(BM_PasteShortParagraphs)
     ->Args({0, 1})
@@ -229,7 +231,7 @@ QString UnknownWords(bool paragraphs)
 {
     QString words;
     std::uniform_int_distribution<int> letter('a', 'z');
-    while (words.size() < (1 << 20)) {
+    while (words.size() < BriefOr(1 << 16, 1 << 20)) {
         for (int i = 0; i < 7; ++i) words += QChar(letter(Random()));
         words += paragraphs && words.size() % 61 < 8 ? QLatin1Char('\n') : QLatin1Char(' ');
     }

@@ -9,7 +9,15 @@ cd "$(dirname "$0")/.."
 ./tools/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKALVON_BUILD_BENCH=ON >/dev/null
 cmake --build build --target benchmarks
-# Crafted documents whose cost follows a sparse tail take a short one: the
-# full tail costs minutes of reading where the bounds follow it.
+# A brief run: documents and texts a fraction of their size, and the crafted
+# documents of a sparse tail with a tail of 32 MB for one of 64 GB, so that
+# each benchmark takes at most about a second (bench/BenchFiles.h).
 export KALVON_BENCH_SHORT=1
+# The crafted documents are made once and kept here for later runs of the
+# same build; a rebuilt program makes them anew.
+export KALVON_BENCH_FILES="$PWD/build/bench-files"
+# Each program takes a few seconds on 8 cores under a load of 6; the
+# longest, bench_document, about 7 s where it makes its documents and 4 s
+# where it finds them kept, and about a minute on two cores shared with 18
+# busy processes. The limit is there to catch a hang, not a busy machine.
 exec ./tools/run-benchmarks.sh build --timeout 300 --benchmark_min_time=0.001 --benchmark_repetitions=1
