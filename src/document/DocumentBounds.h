@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 #include "model/DocumentLimits.h"
@@ -142,6 +143,50 @@ inline constexpr ByFile CarriedGrowth{2, 1 * MiB};
 inline constexpr ByFile CarriedMemory{2, 16 * MiB};
 inline constexpr std::uint64_t MinRowBytes = 4;
 inline constexpr std::uint64_t SchemaStepsPerPart = 8;
+
+// The most parts (tables, indexes, triggers, views) a save carries. SQLite
+// looks through the whole schema at every part it creates, so the time
+// creating them takes grows with the square of their number: this many
+// take a fraction of a second (5,000 take seconds, 10,000 tens of
+// seconds), which keeps a save of any document within a few times a plain
+// one's, and they are far more than a version of the program adds (a few
+// tables; the worksheet's up to 10,000 items live in Data).
+inline constexpr std::size_t MaxParts = 2'000;
+
+// The memory in which SQLite keeps the pages of the new file of a save
+// while it carries parts: SQLite's own default, more for a larger old file
+// (its size), and at most this much.
+inline constexpr std::uint64_t DefaultCacheKilobytes = 2000;
+inline constexpr std::uint64_t MostCacheKilobytes = 64 * 1024;
+
+// What SQLite's program for a statement of the old file (an index a save
+// may build) may be as it is read (SqliteProgram): the most instructions it
+// may hold, far more than an index of a hundred expressions takes (one
+// with more is refused unread); and the memory SQLite takes to read a
+// statement, at most, for a byte of it (a term of a list of names, a name
+// and a comma, takes about 130).
+inline constexpr int MostInstructions = 100'000;
+inline constexpr std::uint64_t ParsedBytesPerByte = 128;
+
+// What building an index costs, read off SQLite's program for it
+// (IndexCost):
+// - the bytes of a value that it reads in a step's time where it reads them
+//   one by one (a function, a conversion), and where it compares or copies
+//   them: SQLite counts each instruction as one step however long the
+//   values it is given, and what an index's instructions may look at on
+//   its table's records counts as these steps besides;
+inline constexpr std::uint64_t EvaluatedBytesPerStep = 4;
+inline constexpr std::uint64_t ComparedBytesPerStep = 32;
+// - the bytes of a number that an instruction gives, at most: its text,
+//   where a conversion makes one;
+inline constexpr std::uint64_t NumberBytes = 32;
+// - the bytes of a record's header, at most, besides a byte for a value;
+inline constexpr std::uint64_t HeaderBytes = 9;
+// - SQLite keeps the parse of the last few JSON texts a statement read
+//   (four, and one it is making), each of up to this many bytes for a byte
+//   of text.
+inline constexpr std::uint64_t JsonParseBytesPerByte = 16;
+inline constexpr std::uint64_t KeptJsonParses = 5;
 
 // How much of a journal or log beside a cut-off document SQLite may be given
 // to read: four times the document, and a thousand of its records. A journal

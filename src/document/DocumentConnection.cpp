@@ -353,7 +353,7 @@ void DocumentConnection::AttachToCopyFrom(const std::string& file, std::string_v
     try {
         // SQLite reads the file's schema as it attaches it, which the look
         // at it and the bound on the work of reading it bound; what is read
-        // of it from then on is bounded by its size.
+        // of it from then on is bounded by the data it holds.
         ReadSchema(
             [&] {
                 attach.exec();

@@ -38,9 +38,10 @@ using Registering = Replaceable<RegisteringStep, bool()>;
 // statement that reads all of it; a damaged one whose pages list a page
 // more than once (a table whose tree leads back to a page it has been
 // through) makes SQLite read that page again as often, past any bound on
-// the file's size. The file is then never mapped into memory, where reads
-// would not be counted. False when the file is not one of this file
-// system's, or not open.
+// the file's size (what it serves again from its cache, no read sees:
+// DocumentPageCache counts that). The file is then never mapped into
+// memory, where reads would not be counted. False when the file is not
+// one of this file system's, or not open.
 bool BoundReading(sqlite3* db, const char* schema, std::uint64_t bytes);
 
 // The bytes of the main file of the database schema on db that every bound

@@ -624,6 +624,11 @@ int RemoveJournals(const std::string& file)
     return left;
 }
 
+void RemoveLogIndexMade(const std::string& file)
+{
+    if (::unlink(LogIndexOf(file).c_str()) == 0) SyncFolderOf(file);
+}
+
 SaveFile::Locked SaveFile::Lock(int fd)
 {
     if (const Locking::Handler& standIn = Locking::Current()) return standIn(fd);

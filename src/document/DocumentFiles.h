@@ -241,6 +241,9 @@ private:
 // folder when one was there. 0 when none is left afterwards, otherwise the
 // system's error for one that is.
 int RemoveJournals(const std::string& file);
+// Removes the log index beside file, which SQLite made as it opened the
+// file's log for a save that then failed.
+void RemoveLogIndexMade(const std::string& file);
 
 // Removes the save files that earlier saves left in folder when they were
 // ended before completing (the program was killed, the machine stopped),

@@ -14,6 +14,7 @@ namespace {
 sqlite3_pcache_methods2 own{};
 bool inPlace = false;
 std::atomic<std::uint64_t> pagesFetched{0};
+std::atomic<std::uint64_t> bytesFetched{0};
 thread_local Account* opening = nullptr;
 
 // A cache: SQLite's own, and the account it belongs to, if any.
@@ -70,6 +71,7 @@ sqlite3_pcache_page* Fetch(sqlite3_pcache* cache, unsigned key, int create)
     if (create != 0 && c.account) {
         if (!c.account->Fetch(c.pageSize)) return nullptr;
         pagesFetched.fetch_add(1, std::memory_order_relaxed);
+        bytesFetched.fetch_add(static_cast<std::uint64_t>(std::max(c.pageSize, 0)), std::memory_order_relaxed);
     }
     return own.xFetch(c.own, key, create);
 }
@@ -179,6 +181,11 @@ void Opening::End()
 std::uint64_t PagesFetched()
 {
     return pagesFetched.load(std::memory_order_relaxed);
+}
+
+std::uint64_t BytesFetched()
+{
+    return bytesFetched.load(std::memory_order_relaxed);
 }
 
 }  // namespace DocumentPageCache

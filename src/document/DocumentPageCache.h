@@ -75,7 +75,8 @@ private:
 };
 
 // The pages fetched through every account together since the program
-// started.
+// started, and their bytes.
 std::uint64_t PagesFetched();
+std::uint64_t BytesFetched();
 
 }  // namespace DocumentPageCache

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "document/DocumentBounds.h"
 #include "document/Saturating.h"
 #include "platform/Text.h"
 
@@ -18,22 +19,12 @@ namespace IndexCost {
 
 namespace {
 
-// Bytes of a value that building an index reads in a step's time where it
-// reads them one by one (a function, a conversion), and where it compares or
-// copies them. SQLite counts each instruction as one step however long the
-// values it is given: what an index's instructions may look at on its
-// table's records counts as these steps besides.
-constexpr std::uint64_t EvaluatedBytesPerStep = 4;
-constexpr std::uint64_t ComparedBytesPerStep = 32;
-// The bytes of a number that an instruction gives, at most: its text, where
-// a conversion makes one.
-constexpr std::uint64_t NumberBytes = 32;
-// The bytes of a record's header, at most, besides a byte for a value.
-constexpr std::uint64_t HeaderBytes = 9;
-// SQLite keeps the parse of the last few JSON texts a statement read (four,
-// and one it is making), each of up to this many bytes for a byte of text.
-constexpr std::uint64_t JsonParseBytesPerByte = 16;
-constexpr std::uint64_t KeptJsonParses = 5;
+using DocumentBounds::ComparedBytesPerStep;
+using DocumentBounds::EvaluatedBytesPerStep;
+using DocumentBounds::HeaderBytes;
+using DocumentBounds::JsonParseBytesPerByte;
+using DocumentBounds::KeptJsonParses;
+using DocumentBounds::NumberBytes;
 
 using Saturating::Product;
 using Saturating::Sum;

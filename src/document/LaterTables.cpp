@@ -36,11 +36,9 @@ namespace {
 // The schema under which the old document is attached.
 constexpr std::string_view OldSchema = "old";
 
-// The memory SQLite keeps a file's pages in by default, and at most while
-// it carries parts.
-constexpr std::uint64_t DefaultCacheKilobytes = 2000;
-constexpr std::uint64_t MostCacheKilobytes = 64 * 1024;
-
+using DocumentBounds::DefaultCacheKilobytes;
+using DocumentBounds::MaxParts;
+using DocumentBounds::MostCacheKilobytes;
 using DocumentBounds::SchemaStepsPerPart;
 
 // Whether a failure while something was carried ends the save: the disk
@@ -192,7 +190,8 @@ struct CarriedTable {
 // of its own, within the bounds of the old file.
 class Carrying {
 public:
-    // oldBytes are the bytes of the old file's pages.
+    // oldBytes are the bytes of data the old file holds
+    // (DocumentFiles::HeldBytes).
     Carrying(DocumentConnection& connection, std::uint64_t oldBytes, LeftOut& leftOut)
         : connection_(connection),
           db_(connection.Db()),
@@ -571,7 +570,7 @@ LeftOut Carry(DocumentConnection& connection, const std::string& oldFile, const 
     for (const std::string& table : tables.virtualTables) leftOut.Add(table);
     if (tables.others.empty() && tables.objects == 0) return leftOut;
     // SQLite reads the new file's whole schema at every part it creates:
-    // its pages are kept in memory, up to the old file's size, while every
+    // its pages are kept in memory, up to the data the old file holds, while every
     // page written reaches the file as soon as before, for the bound on its
     // size.
     const std::uint64_t oldBytes = DocumentFiles::HeldBytes(oldFile);

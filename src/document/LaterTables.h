@@ -21,15 +21,6 @@ struct StoredTables;
 // (sqlite_stat1 and its like) are not carried: SQLite gathers them anew.
 namespace LaterTables {
 
-// The most parts (tables, indexes, triggers, views) a save carries. SQLite
-// looks through the whole schema at every part it creates, so the time
-// creating them takes grows with the square of their number: this many
-// take a fraction of a second (5,000 take seconds, 10,000 tens of
-// seconds), which keeps a save of any document within a few times a plain
-// one's, and they are far more than a version of the program adds (a few
-// tables; the worksheet's up to 10,000 items live in Data).
-inline constexpr std::size_t MaxParts = 2'000;
-
 // The parts that a save left out.
 class LeftOut {
 public:

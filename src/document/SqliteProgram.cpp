@@ -7,19 +7,15 @@
 #include <limits>
 #include <utility>
 
+#include "document/DocumentBounds.h"
 #include "document/SqliteStatement.h"
 
 namespace SqliteProgram {
 
 namespace {
 
-// The most instructions SQLite's program of a statement may hold; one with
-// more is refused unread. Far more than an index of a hundred expressions
-// takes.
-constexpr int MostInstructions = 100'000;
-// The memory SQLite takes to read a statement, at most, for a byte of it
-// (a term of a list of names, a name and a comma, takes about 130).
-constexpr std::uint64_t ParsedBytesPerByte = 128;
+using DocumentBounds::MostInstructions;
+using DocumentBounds::ParsedBytesPerByte;
 
 // Nothing but a table and what is compiled on it is made, and nothing is
 // set.

@@ -422,7 +422,8 @@ std::string ReadFailure(const SQLite::Exception& e, const DocumentConnection::Ou
     switch (e.getErrorCode()) {
     // The connection reads no value larger than a document holds.
     case SQLITE_TOOBIG: return String_Constants::LclString_DocumentValueTooLarge();
-    // SQLite's memory is bounded by the file's size (DocumentConnection).
+    // SQLite's memory is bounded by the data the file holds
+    // (DocumentConnection).
     case SQLITE_NOMEM: return String_Constants::LclString_DocumentNeedsTooMuchMemory();
     case SQLITE_IOERR: return String_Constants::LclString_DiskError();
     // A read that the disk refused, not a damaged document.

@@ -1,5 +1,6 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -586,6 +587,10 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
         result.messages.push_back(CannotRemove(*inTheWay));
         return result;
     }
+    // SQLite makes the log's index as it opens a log; where the save then
+    // fails, it goes again.
+    struct stat index {};
+    const bool hadLogIndex = ::lstat(DocumentFiles::LogIndexOf(target).c_str(), &index) == 0;
     if (DocumentFiles::StateOf(target) == DocumentFiles::FileState::CutOff) {
         try {
             DocumentConnection connection(target, DocumentConnection::Use::Changing);
@@ -597,6 +602,7 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
         }
     }
     if (const auto holding = DocumentFiles::SideFileHoldingChanges(target)) {
+        if (!hadLogIndex) DocumentFiles::RemoveLogIndexMade(target);
         result.messages.push_back(
             CannotSave(Text::Filled(holding->unreadable ? String_Constants::LclString_SideFileUnreadable()
                                                         : String_Constants::LclString_SideFileHoldsChanges(),

@@ -416,7 +416,7 @@ TEST_F(BoundedReadingTest, TheFuzzTargetsFindRowsThatShareTheirPagesDamagedAsSQL
 }
 
 // SQLite's memory, while a connection reads a file from outside, is bounded
-// by the bytes of the file's pages, whatever sparse tail it has: a statement
+// by the bytes of data the file holds, whatever sparse tail it has: a statement
 // that takes more fails for want of memory,
 // and the bound SQLite had before holds again once the connection is
 // closed. SQLite takes no record larger than the file, and parses a schema
@@ -466,7 +466,7 @@ TEST_F(BoundedReadingTest, SQLitesMemoryWhileItReadsADocumentIsBoundedByTheFiles
 }
 
 // Whatever a statement on a connection to a file from outside does, SQLite
-// reads no more of the file than a few times the bytes of its pages: past
+// reads no more of the file than a few times the bytes of data it holds: past
 // that, a read fails as one of a damaged file. So for the document a save
 // attaches to carry what a later version added, and so whatever sparse tail
 // the file has, which SQLite does not count.

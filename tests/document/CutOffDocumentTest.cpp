@@ -373,7 +373,9 @@ TEST_F(CutOffDocumentTest, ALogOfAVersionSQLiteDoesNotKnowIsRefusedAsSQLiteRefus
 
     ExpectRefused(logged, "unable to open database file", "unable to open database file");
     EXPECT_TRUE(ReadBytes(logged + "-wal") == log);
-    // Nor does a Save As from another window put its own document there.
+    // Nor does a Save As from another window put its own document there. (The
+    // log's index is SQLite's, of the test's own connection.)
+    fs::remove(logged + "-shm");
     MainWindowModel window;
     window.SetDefaultPageValues();
     window.ContentsChanged = true;
@@ -382,6 +384,8 @@ TEST_F(CutOffDocumentTest, ALogOfAVersionSQLiteDoesNotKnowIsRefusedAsSQLiteRefus
               std::vector<std::string>{"Error: Unable to save file. \"unknown-version.klvn-wal\" beside the document "
                                        "is a log that SQLite cannot read, which keeps it from opening the document."});
     EXPECT_TRUE(ReadBytes(logged + "-wal") == log);
+    // And leaves nothing of its own beside it.
+    EXPECT_FALSE(fs::exists(logged + "-shm"));
 }
 
 // A cut-off document whose copy, with what SQLite writes as it completes

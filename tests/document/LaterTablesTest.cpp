@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "document/DocumentBounds.h"
 #include "document/DocumentConnection.h"
 #include "document/DocumentFormat.h"
 #include "document/DocumentTestFiles.h"
@@ -749,8 +750,9 @@ TEST_F(LaterTablesTest, AutoincrementMarksThatFailTheirCheckAreNotReadAndTheTabl
     EXPECT_EQ(SQLite::Database(file).execAndGet("SELECT v FROM Plain").getString(), "kept");
 }
 
-// A later table with a generated column is carried whatever its shape.
-// SQLite's check of the table runs wherever it computes nothing of the
+// A later table with a generated column is carried wherever SQLite can
+// tell it sound and move its records whole, and is otherwise left out and
+// named. SQLite's check of the table runs wherever it computes nothing of the
 // file: a nullable VIRTUAL column or a STORED one, of a table without row
 // ids or whose columns take SQLite's names for the row id. Where it would
 // compute (a VIRTUAL column declared NOT NULL, or of a STRICT table), the
@@ -761,7 +763,7 @@ TEST_F(LaterTablesTest, AutoincrementMarksThatFailTheirCheckAreNotReadAndTheTabl
 // row ids that has a generated column, sound as it is: SQLite moves a
 // table's records whole only where it could also insert them one by one,
 // which a generated column's values in its records keep it from.
-TEST_F(LaterTablesTest, ALaterTableWithAGeneratedColumnIsCarriedWhateverItsShape)
+TEST_F(LaterTablesTest, ALaterTableWithAGeneratedColumnIsCarriedWhereSQLiteTellsItSoundAndMovesItWhole)
 {
     struct Case {
         const char* name;
@@ -895,13 +897,13 @@ TEST_F(LaterTablesTest, SaveAsOntoTheDocumentsOwnFileKeepsWhatALaterVersionAdded
     EXPECT_EQ(SQLite::Database(link).execAndGet("SELECT group_concat(Value) FROM Later").getString(), "7");
 }
 
-// A save carries at most LaterTables::MaxParts parts: SQLite takes longer at
+// A save carries at most DocumentBounds::MaxParts parts: SQLite takes longer at
 // every part it creates. Those after them are left out untried, five of them
 // named and the others counted.
 TEST_F(LaterTablesTest, MorePartsThanASaveCarriesAreLeftOutAndCounted)
 {
     const std::string file = MakeDocument("parts.klvn");
-    const auto most = static_cast<std::int64_t>(LaterTables::MaxParts);
+    const auto most = static_cast<std::int64_t>(DocumentBounds::MaxParts);
     // Entered as another program can: SQLite would create so many one by
     // one for long.
     RunSql(file,

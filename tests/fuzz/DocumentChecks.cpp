@@ -29,6 +29,7 @@
 #include "document/DocumentFields.h"
 #include "document/DocumentFileSystem.h"
 #include "document/DocumentFormat.h"
+#include "document/DocumentPageCache.h"
 #include "document/WorksheetDocument.h"
 #include "kinds/KindTable.h"
 #include "layout/FakePreviewPort.h"
@@ -432,6 +433,18 @@ void CheckBytesRead(const char* rule, std::uint64_t read, std::uint64_t connecti
                        " bytes of data in " + std::to_string(reading.countedBytes) + " bytes of pages)");
 }
 
+// Fails as rule when an operation fetched more pages of files from outside,
+// from the files or from SQLite's cache, than connections may each fetch
+// of a file that holds what reading says.
+void CheckFetched(const char* rule, std::uint64_t fetched, std::uint64_t connections, const SqliteReading& reading)
+{
+    const std::uint64_t most = connections * DocumentBounds::FetchedBytes.For(reading.heldBytes);
+    if (fetched > most)
+        Fail(rule, "fetched " + std::to_string(fetched) + " bytes of pages, at most " + std::to_string(most) + " (" +
+                       std::to_string(connections) + " connections to a file of " + std::to_string(reading.heldBytes) +
+                       " bytes of data in " + std::to_string(reading.countedBytes) + " bytes of pages)");
+}
+
 // Whether a journal or log that is not empty lies beside the document at path.
 bool HasSideFile(const std::string& path)
 {
@@ -683,8 +696,10 @@ void OpenLayOutAndSave(const std::string& path, const std::string& lastCompleteC
     const State emptyWindow = StoredState(window);
     SetStep("opening");
     const std::uint64_t readBefore = DocumentFileSystem::BytesRead();
+    const std::uint64_t fetchedBefore = DocumentPageCache::BytesFetched();
     const DocumentResult opened = document.WorksheetFile_Open(path, window);
     const std::uint64_t readOpening = DocumentFileSystem::BytesRead() - readBefore;
+    const std::uint64_t fetchedOpening = DocumentPageCache::BytesFetched() - fetchedBefore;
     Tell("opening", opened);
     if (sqlite.read) {
         if (opened.ok)
@@ -695,6 +710,8 @@ void OpenLayOutAndSave(const std::string& path, const std::string& lastCompleteC
                          table->second.name + ": " + Shown(table->second.found));
         CheckBytesRead("an opening read more than the file holds", readOpening,
                        OpeningConnections + (cutOff ? OpeningCompletingConnections : 0), sqlite);
+        CheckFetched("an opening fetched more pages than the file holds", fetchedOpening,
+                     OpeningConnections + (cutOff ? OpeningCompletingConnections : 0), sqlite);
     }
     if (lastComplete) {
         if (!opened.ok) Fail("a document whose last write was cut off is refused", Joined(opened.messages));
@@ -733,9 +750,11 @@ void OpenLayOutAndSave(const std::string& path, const std::string& lastCompleteC
     const SqliteReading& old = reread ? *reread : sqlite;
     SetStep("saving");
     const std::uint64_t readBeforeSave = DocumentFileSystem::BytesRead();
+    const std::uint64_t fetchedBeforeSave = DocumentPageCache::BytesFetched();
     const DocumentResult saved = CheckSave(window, folder, file, "save",
                                            [&] { return document.Save_WorksheetToFile(window); });
     const std::uint64_t readSave = DocumentFileSystem::BytesRead() - readBeforeSave;
+    const std::uint64_t fetchedSave = DocumentPageCache::BytesFetched() - fetchedBeforeSave;
     if (old.read) {
         SetStep("checking what the save carried");
         std::error_code error;
@@ -743,6 +762,8 @@ void OpenLayOutAndSave(const std::string& path, const std::string& lastCompleteC
         CheckBytesRead("a save in place read more than the file holds", readSave,
                        SaveConnections + (HasSideFile(path) ? SaveCompletingConnections : 0), old,
                        DocumentBounds::BytesRead.For(error ? 0 : savedBytes));
+        CheckFetched("a save in place fetched more pages than the file holds", fetchedSave,
+                     SaveConnections + (HasSideFile(path) ? SaveCompletingConnections : 0), old);
         std::vector<const CheckedTable*> damaged;
         for (const auto& [lower, table] : old.tables)
             if (lower != "document" && lower != "data" && table.check == TableCheck::Damaged) damaged.push_back(&table);
