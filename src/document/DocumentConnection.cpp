@@ -192,9 +192,6 @@ void LookAtSchema(const std::string& path, bool readOnly, const char* vfs)
         if (steps.ended) throw DocumentConnection::TooManyObjects();
         // A statement longer than one of a document may be.
         if (e.getErrorCode() == SQLITE_TOOBIG) throw DocumentConnection::SchemaTooLong();
-        // Fetches of pages past what the file holds: a schema that leads
-        // back to its pages is damaged.
-        if (pages.Passed()) throw SQLite::Exception(sqlite3_errstr(SQLITE_CORRUPT), SQLITE_CORRUPT);
         throw;
     }
     if (size.entries > DocumentLimits::MaxObjects) throw DocumentConnection::TooManyObjects();
@@ -258,7 +255,9 @@ DocumentConnection::DocumentConnection(const std::string& path, Use use, Outcome
         // A larger value is refused before it is in memory (TakeValues). A
         // row may hold more: its values are read one by one. Until then,
         // and on a connection that changes the file, which reads no value,
-        // none is longer than a statement of the schema may be.
+        // none is longer than a statement of the schema may be. (The look
+        // at the schema has refused a longer one already: this holds where
+        // the file changed since, and SQLite reads the schema again.)
         sqlite3_limit(db, SQLITE_LIMIT_LENGTH, static_cast<int>(DocumentLimits::MaxSchemaStatementBytes));
         ownMaxValue_ = static_cast<int>(DocumentLimits::MaxValueBytes);
         BoundWork(DocumentBounds::MaxWork);
@@ -287,7 +286,6 @@ DocumentConnection::DocumentConnection(const std::string& path, Use use, Outcome
         // take such a text as it is stored.
         if (const std::string encoding = TextEncoding(); !encoding.empty() && encoding != "UTF-8")
             ownMaxValue_ = static_cast<int>(2 * DocumentLimits::MaxValueBytes);
-        if (use == Use::Changing) ownMaxValue_ = static_cast<int>(DocumentLimits::MaxSchemaStatementBytes);
     }
     opening_.End();
 }
@@ -365,8 +363,7 @@ void DocumentConnection::AttachToCopyFrom(const std::string& file, std::string_v
     } catch (const SchemaRefused&) {
         throw;
     } catch (const SQLite::Exception& e) {
-        // Fetches of pages past what the file holds: it is damaged.
-        const int code = attachedPages_->Passed() ? SQLITE_CORRUPT : e.getErrorCode();
+        const int code = e.getErrorCode();
         if (code != SQLITE_CORRUPT && code != SQLITE_IOERR) throw;
         // SQLite closes a file it could not attach, and with it the error
         // of the read that failed: the file is read again to ask.
@@ -567,8 +564,6 @@ int DocumentConnection::DiskError()
 int DocumentConnection::Progress(void* connection)
 {
     auto& self = *static_cast<DocumentConnection*>(connection);
-    // Every fetch fails from then on: the statement ends sooner.
-    if (self.FetchesPassed()) return 1;
     self.steps_ += static_cast<std::uint64_t>(self.stepsPerCall_);
     stepsRun.fetch_add(static_cast<std::uint64_t>(self.stepsPerCall_), std::memory_order_relaxed);
     // Non-zero ends the running statement with SQLITE_INTERRUPT.

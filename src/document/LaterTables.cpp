@@ -384,9 +384,7 @@ private:
         bool changed = false;
         try {
             db_.exec("SAVEPOINT carried");
-            // A part that took the old file's pages past their bound is not
-            // carried, however it ended: every fetch of them failed since.
-            if (!create(changed) || connection_.FetchesPassed()) {
+            if (!create(changed)) {
                 Undo(changed);
                 return false;
             }
@@ -414,7 +412,7 @@ private:
     void Undo(bool changed)
     {
         db_.tryExec("ROLLBACK");
-        if (connection_.InTransaction() || connection_.FetchesPassed()) stopped_ = true;
+        if (connection_.InTransaction()) stopped_ = true;
         if (!changed) return;
         if (!connection_.ChargeWork(oldSchemaBytes_ + mainSchemaBytes_)) stopped_ = true;
         // At once, where they are read as at first: with the schemas SQLite

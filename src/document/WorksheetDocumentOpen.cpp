@@ -411,14 +411,9 @@ std::string ReadDocument(const std::string& file, StoredDocument& stored)
     return {};
 }
 
-// What a failure of SQLite while reading a document says, given what the
-// connection said of a read that failed.
-std::string ReadFailure(const SQLite::Exception& e, const DocumentConnection::Outcome& outcome)
+// What a failure of SQLite while reading a document says.
+std::string ReadFailure(const SQLite::Exception& e)
 {
-    // SQLite fetched more of the file's pages than a sound file takes: it
-    // reports that the fetch past the bound failed for want of memory.
-    if (outcome.fetchesPassed) return sqlite3_errstr(SQLITE_CORRUPT);
-    const int diskError = outcome.diskError;
     switch (e.getErrorCode()) {
     // The connection reads no value larger than a document holds.
     case SQLITE_TOOBIG: return String_Constants::LclString_DocumentValueTooLarge();
@@ -426,13 +421,18 @@ std::string ReadFailure(const SQLite::Exception& e, const DocumentConnection::Ou
     // (DocumentConnection).
     case SQLITE_NOMEM: return String_Constants::LclString_DocumentNeedsTooMuchMemory();
     case SQLITE_IOERR: return String_Constants::LclString_DiskError();
-    // A read that the disk refused, not a damaged document.
-    case SQLITE_CORRUPT:
-        if (diskError != 0) return String_Constants::LclString_DiskError();
-        break;
-    default: break;
+    default: return e.what();
     }
-    return e.what();
+}
+
+// Why a document was refused, given what its connection said as it closed:
+// SQLite reports a read that the disk refused as a damaged file, and a
+// fetch of more pages than a sound file takes as one for want of memory.
+std::string Refusal(const std::string& why, const DocumentConnection::Outcome& outcome)
+{
+    if (outcome.diskError != 0) return String_Constants::LclString_DiskError();
+    if (outcome.fetchesPassed) return sqlite3_errstr(SQLITE_CORRUPT);
+    return why;
 }
 
 }  // namespace
@@ -444,25 +444,18 @@ DocumentResult WorksheetDocument::WorksheetFile_Open(const std::string& path, Ma
     const std::string file = DocumentFiles::Canonical(path);
 
     StoredDocument stored;
+    std::string refusal;
     try {
-        const std::string refusal = ReadDocument(file, stored);
-        if (!refusal.empty()) {
-            // SQLite reports a read that the disk refused as a damaged file,
-            // and a fetch of more pages than a sound file takes as one for
-            // want of memory.
-            result.messages.push_back(stored.outcome.diskError != 0  ? String_Constants::LclString_DiskError()
-                                      : stored.outcome.fetchesPassed ? sqlite3_errstr(SQLITE_CORRUPT)
-                                                                     : refusal);
-            return result;
-        }
+        refusal = ReadDocument(file, stored);
     } catch (const std::bad_alloc&) {
-        result.messages.emplace_back(sqlite3_errstr(SQLITE_NOMEM));
-        return result;
+        refusal = sqlite3_errstr(SQLITE_NOMEM);
     } catch (const SQLite::Exception& e) {
-        result.messages.push_back(ReadFailure(e, stored.outcome));
-        return result;
+        refusal = ReadFailure(e);
     } catch (const std::exception& e) {
-        result.messages.emplace_back(e.what());
+        refusal = e.what();
+    }
+    if (!refusal.empty()) {
+        result.messages.push_back(Refusal(refusal, stored.outcome));
         return result;
     }
 

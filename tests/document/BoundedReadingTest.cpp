@@ -262,6 +262,9 @@ TEST_F(BoundedReadingTest, SQLitesWorkIsBoundedByThePagesItFetchesFromTheFileOrI
         std::int64_t pageSize;
         std::function<void(const std::string&)> craft;
         bool opens;
+        // How it is refused where it is: as damaged, a sound file fetching
+        // far fewer.
+        const std::string& refusal = Damaged;
     };
     // Statistics of one row that fits on its page, whose tree leads to that
     // page as many times as its root holds branches.
@@ -288,7 +291,7 @@ TEST_F(BoundedReadingTest, SQLitesWorkIsBoundedByThePagesItFetchesFromTheFileOrI
         {"statistics-leading-back.klvn", 65536, repeatedStatistics, false},
         {"schema-leading-back.klvn", 4096, repeatedSchema(100), false},
         {"schema-leading-back-to-a-statement.klvn", 4096, repeatedSchema(60'000), false},
-        {"schema-leading-back-to-a-long-statement.klvn", 4096, repeatedSchema(1'500'000), false},
+        {"schema-leading-back-to-a-long-statement.klvn", 4096, repeatedSchema(1'500'000), false, SchemaTooLong},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -305,7 +308,7 @@ TEST_F(BoundedReadingTest, SQLitesWorkIsBoundedByThePagesItFetchesFromTheFileOrI
         EXPECT_LE(DocumentPageCache::PagesFetched() - before, 2 * bound);
         EXPECT_EQ(opened.ok, c.opens);
         if (!c.opens) {
-            EXPECT_EQ(opened.messages.size(), 1u);
+            EXPECT_EQ(opened.messages, std::vector<std::string>{c.refusal});
             continue;
         }
         EXPECT_EQ(window.LB_WorksheetItems.ListCount(), 2);

@@ -221,6 +221,18 @@ TEST_F(UntrustedDocumentTest, ADocumentDamagedOrReplacedSinceItWasOpenedIsNamedS
          "Error: Unable to save file. The file is no longer a worksheet document."},
         {"emptied.klvn", [](const std::string&, std::size_t) { return std::string(); },
          "Error: Unable to save file. The file is no longer a worksheet document."},
+        // Whose schema leads back to its one leaf again and again: SQLite
+        // fetches that leaf from its cache past the bound of a sound file.
+        {"leading-back-since.klvn",
+         [&](const std::string& opened, std::size_t) {
+             const std::string scratch = folder.File("leading-back-scratch.klvn");
+             WriteBytes(scratch, opened);
+             RepeatSchemaLeaf(scratch, 2);
+             std::string bytes = ReadBytes(scratch);
+             std::filesystem::remove(scratch);
+             return bytes;
+         },
+         "Error: Unable to save file. The document is damaged."},
     };
     std::size_t files = 0;
     for (const Case& c : cases) {
