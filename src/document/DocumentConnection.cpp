@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <vector>
 
 #include "document/DocumentFileSystem.h"
 #include "document/DocumentFiles.h"
 #include "document/DocumentTables.h"
+#include "document/SqliteFileFormats.h"
 #include "model/DocumentLimits.h"
 #include "model/String_Constants.h"
 
@@ -144,6 +146,24 @@ int LookProgress(void* data)
     look.steps += StepsPerCall;
     look.ended = look.steps > look.most;
     return look.ended ? 1 : 0;
+}
+
+// Whether the schema of the file of the database schema on db (named as in
+// SQL) lies whole on its first page, as SQLite will read it: that page read
+// through the connection's own open file, of one that keeps its content in
+// itself (not in a write-ahead log).
+bool SchemaOnFirstPage(sqlite3* db, const char* schema)
+{
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(db, schema, SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
+        return false;
+    std::vector<unsigned char> page(SqliteFileFormats::HeaderBytes);
+    if (file->pMethods->xRead(file, page.data(), static_cast<int>(page.size()), 0) != SQLITE_OK) return false;
+    const SqliteFileFormats::DatabaseHeader header = SqliteFileFormats::HeaderOf(page.data());
+    if (header.pageSize == 0 || header.writeAheadLog) return false;
+    page.resize(static_cast<std::size_t>(header.pageSize));
+    return file->pMethods->xRead(file, page.data(), static_cast<int>(page.size()), 0) == SQLITE_OK &&
+           SqliteFileFormats::SchemaOnFirstPage(page.data(), page.size());
 }
 
 // Looks at the schema of the file at path, opened through the file system
@@ -388,7 +408,13 @@ void DocumentConnection::ReadSchema(const std::function<void()>& read, const std
     // keep SQLite from acting on what lies beside the file.
     sqlite3_vfs* vfs = nullptr;
     if (sqlite3_file_control(db_.getHandle(), "main", SQLITE_FCNTL_VFS_POINTER, &vfs) != SQLITE_OK) vfs = nullptr;
-    LookAtSchema(path, readOnly, vfs ? vfs->zName : nullptr);
+    // A schema that lies whole on a file's first page holds no more than
+    // that page, and needs no look of its own: where SQLite reads it so
+    // (read only, without a journal or log to take in), the look is spared,
+    // and SQLite's reading below holds its bounds should the file change
+    // meanwhile.
+    if (!readOnly || !SchemaOnFirstPage(db_.getHandle(), "main"))
+        LookAtSchema(path, readOnly, vfs ? vfs->zName : nullptr);
 
     // The bounds set before, given back afterwards.
     const int statement = sqlite3_limit(db_.getHandle(), SQLITE_LIMIT_SQL_LENGTH, -1);

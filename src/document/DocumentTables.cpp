@@ -3,6 +3,9 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <sqlite3.h>
 
+#include <map>
+#include <mutex>
+
 #include "document/DocumentFields.h"
 #include "document/SqliteProgram.h"
 #include "document/SqliteStatement.h"
@@ -121,15 +124,31 @@ const std::vector<std::string_view> CheckInstructions = {
     "Next",      "OpenRead", "ResultRow", "Rewind",  "String8",     "Transaction",
 };
 
-bool CheckComputes(SQLite::Database& db, std::string_view schema, std::string_view table)
+bool CheckComputes(SQLite::Database& db, std::string_view schema, std::string_view table, std::string_view definition)
 {
+    // SQLite's word for each definition met, for as few as a program meets.
+    constexpr std::size_t MostKept = 16;
+    static std::mutex keeping;
+    static std::map<std::string, bool, std::less<>> kept;
+    const std::string key = definition.empty() ? std::string() : std::string(table) + '\0' + std::string(definition);
+    if (!key.empty()) {
+        const std::lock_guard<std::mutex> lock(keeping);
+        if (const auto found = kept.find(key); found != kept.end()) return found->second;
+    }
     const std::string check = "PRAGMA " + QuotedName(schema) + ".quick_check" +
                               (table.empty() ? std::string() : "(" + QuotedName(table) + ")");
     const SqliteProgram::Program program = SqliteProgram::Compile(db, check);
-    return std::any_of(program.begin(), program.end(), [](const SqliteProgram::Instruction& instruction) {
-        return std::find(CheckInstructions.begin(), CheckInstructions.end(), instruction.opcode) ==
-               CheckInstructions.end();
-    });
+    const bool computes = std::any_of(
+        program.begin(), program.end(), [](const SqliteProgram::Instruction& instruction) {
+            return std::find(CheckInstructions.begin(), CheckInstructions.end(), instruction.opcode) ==
+                   CheckInstructions.end();
+        });
+    if (!key.empty()) {
+        const std::lock_guard<std::mutex> lock(keeping);
+        if (kept.size() >= MostKept) kept.clear();
+        kept.emplace(key, computes);
+    }
+    return computes;
 }
 
 namespace {
@@ -240,10 +259,10 @@ bool KeysRise(SQLite::Database& db, sqlite3_stmt* rows, const std::vector<KeyCol
 
 }  // namespace
 
-Tree CheckTree(SQLite::Database& db, std::string_view schema, const std::string& table)
+Tree CheckTree(SQLite::Database& db, std::string_view schema, const std::string& table, std::string_view definition)
 {
     sqlite3* handle = db.getHandle();
-    if (!CheckComputes(db, schema, table)) {
+    if (!CheckComputes(db, schema, table, definition)) {
         // Its first result is what SQLite found of the table: "ok" once it
         // has looked at every page and record, or the first damage.
         const SqliteStatement::Prepared checking = SqliteStatement::Prepare(
@@ -289,6 +308,13 @@ std::string ReadTables(SQLite::Database& db, StoredTables& tables, int* code)
         // each table is, SQLite tells.
         std::vector<std::string> ordinary;
         for (const SchemaEntry& entry : SchemaEntries(db, "main")) {
+            // Each entry whole, its texts apart: what SQLite compiles the
+            // check of its table from.
+            for (auto [table, definition] :
+                 {std::pair{"Document", &tables.documentDefinition}, std::pair{"Data", &tables.dataDefinition}})
+                if (Text::EqualsIgnoreCase(entry.table, table))
+                    for (const std::string* text : {&entry.kind, &entry.name, &entry.table, &entry.statement})
+                        definition->append(std::to_string(text->size())).append(":").append(*text);
             if (entry.kind != "table") {
                 if (!entry.statement.empty() && !entry.kind.empty()) ++tables.objects;
                 continue;

@@ -43,6 +43,11 @@ struct StoredTables {
     // statements of their own: a save carries those on its other tables,
     // and the views.
     std::int64_t objects = 0;
+    // The entries of the schema on Document and on Data (the table, its
+    // indexes and triggers), as SQLite reads them: what SQLite compiles its
+    // check of the table from (CheckTree).
+    std::string documentDefinition;
+    std::string dataDefinition;
 };
 
 // The kind of an entry of a file's schema ("table", "index", "trigger" or
@@ -99,7 +104,12 @@ bool IsVirtual(SQLite::Database& db, std::string_view schema, const std::string&
 // STRICT table) or any other expression the file names. SQLite's word: its
 // program for the check holds an instruction beyond those with which it
 // looks at stored records (CheckInstructions). Throws SQLite::Exception.
-bool CheckComputes(SQLite::Database& db, std::string_view schema, std::string_view table = {});
+// Where definition is given (the entries of the schema on table, as
+// StoredTables holds them for Document and Data), SQLite's word is asked
+// once for each definition the program meets, and kept: every plain
+// document has the same two.
+bool CheckComputes(SQLite::Database& db, std::string_view schema, std::string_view table = {},
+                   std::string_view definition = {});
 // The instructions of SQLite's check of a table that compute nothing of the
 // file, as SQLite 3.40 compiles them.
 extern const std::vector<std::string_view> CheckInstructions;
@@ -113,9 +123,10 @@ extern const std::vector<std::string_view> CheckInstructions;
 // their pages; damaged; or unknown, where neither can be done (a row-id
 // table whose columns take all three names, whose check computes).
 enum class Tree { Checked, KeysRise, Damaged, Unknown };
-// Reads the table about once. Throws SQLite::Exception as SQLite fails
-// (SQLITE_CORRUPT for a damaged page).
-Tree CheckTree(SQLite::Database& db, std::string_view schema, const std::string& table);
+// Reads the table about once. definition as for CheckComputes. Throws
+// SQLite::Exception as SQLite fails (SQLITE_CORRUPT for a damaged page).
+Tree CheckTree(SQLite::Database& db, std::string_view schema, const std::string& table,
+               std::string_view definition = {});
 
 // Empty when db holds the tables of a worksheet document: Document and
 // Data, each an ordinary table (not a view, not a virtual table, without

@@ -108,6 +108,40 @@ bool StartsAsDatabase(int fd)
     return ReadDatabaseStart(fd, start.data(), start.size());
 }
 
+bool SchemaOnFirstPage(const unsigned char* page, std::size_t bytes)
+{
+    const DatabaseHeader header = bytes >= HeaderBytes ? HeaderOf(page) : DatabaseHeader{};
+    if (header.pageSize == 0 || static_cast<std::size_t>(header.pageSize) != bytes) return false;
+    // The tree's page header follows the file's: a leaf of a table's rows.
+    constexpr std::size_t Tree = HeaderBytes;
+    constexpr unsigned char TableLeaf = 0x0D;
+    if (page[Tree] != TableLeaf) return false;
+    // The most of a record a leaf keeps, from the bytes of a page each
+    // page keeps for itself (byte 20).
+    const std::size_t usable = bytes - page[20];
+    const std::size_t mostLocal = usable - 35;
+    const std::size_t cells = (std::size_t{page[Tree + 3]} << 8) | page[Tree + 4];
+    if (Tree + 8 + 2 * cells > bytes) return false;
+    for (std::size_t i = 0; i < cells; ++i) {
+        const std::size_t at = (std::size_t{page[Tree + 8 + 2 * i]} << 8) | page[Tree + 9 + 2 * i];
+        // The record's size: a varint of at most nine bytes.
+        std::uint64_t payload = 0;
+        std::size_t read = at;
+        for (int n = 0; n < 9; ++n, ++read) {
+            if (read >= bytes) return false;
+            const unsigned char byte = page[read];
+            if (n == 8) {
+                payload = (payload << 8) | byte;
+                break;
+            }
+            payload = (payload << 7) | (byte & 0x7F);
+            if ((byte & 0x80) == 0) break;
+        }
+        if (payload > mostLocal) return false;
+    }
+    return true;
+}
+
 std::uint64_t CountedBytes(const DatabaseHeader& header, std::int64_t fileBytes)
 {
     if (header.pageSize <= 0 || fileBytes <= 0) return 0;

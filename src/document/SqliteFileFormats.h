@@ -45,6 +45,12 @@ DatabaseHeader ReadDatabaseHeader(int fd);
 // Whether the file open as fd begins as every SQLite database file does.
 bool StartsAsDatabase(int fd);
 
+// Whether page, the first page of a database file (of bytes bytes, its
+// page size), holds its whole schema: the schema's tree is that one leaf,
+// and every entry lies whole on it, none going on over pages of its own.
+// Such a schema holds no more than the page, in entries and in statements.
+bool SchemaOnFirstPage(const unsigned char* page, std::size_t bytes);
+
 // The bytes of a database file of fileBytes bytes, with that header, that
 // SQLite counts as its pages: the header's count where it takes it, else
 // the file's size in whole pages; never more than the file holds (SQLite

@@ -360,8 +360,9 @@ std::string ReadDocument(const std::string& file, StoredDocument& stored)
     // compute (ReadTables); should SQLite's check compute anyway, a table
     // whose keys rise is read, and no more taken of it than the file holds.
     if (!stored.checked) {
-        for (const char* table : {"Document", "Data"}) {
-            const DocumentTables::Tree tree = DocumentTables::CheckTree(db, "main", table);
+        for (const auto& [table, definition] : {std::pair{"Document", &stored.tables.documentDefinition},
+                                                std::pair{"Data", &stored.tables.dataDefinition}}) {
+            const DocumentTables::Tree tree = DocumentTables::CheckTree(db, "main", table, *definition);
             if (tree == DocumentTables::Tree::KeysRise)
                 taking.most = std::min(taking.most, DocumentBounds::TakenByKeys.For(fileBytes));
             else if (tree != DocumentTables::Tree::Checked) return sqlite3_errstr(SQLITE_CORRUPT);

@@ -69,6 +69,11 @@ TEST(DocumentTablesTest, TheCheckComputesWhereSQLitesCheckCallsAColumnsFunction)
             EXPECT_EQ(db.execAndGet("PRAGMA quick_check" + (table.empty() ? "" : "(" + table + ")")).getString(), "ok");
             EXPECT_EQ(computes, calls > 0);
             EXPECT_EQ(computes, c.computes);
+            // Kept for a definition of the table, SQLite's word is its word
+            // for that definition, whatever tables of the name came before.
+            if (!table.empty())
+                for (int asked = 0; asked < 2; ++asked)
+                    EXPECT_EQ(DocumentTables::CheckComputes(db, "main", table, c.table), c.computes);
         }
     }
 }
