@@ -84,10 +84,11 @@ inline constexpr ByFile TakenByKeys{1, 1 * MiB};
 // damaged.
 inline constexpr ByFile FetchedBytes{8, 16 * MiB};
 
-// The pages SQLite keeps in memory of a file from outside, whatever its
-// header suggests: a few do, as a connection checks each table once and
-// then reads it once, and an opening does not take and give back memory
-// for the whole of a file (which the system then gives anew to the next).
+// The memory in which SQLite keeps the pages of a file from outside,
+// whatever its header suggests: a document of a few hundred items fits,
+// which SQLite then reads from the file once, though it checks each table
+// and then reads it; and at least a few pages of any size.
+inline constexpr std::uint64_t ReadingCacheBytes = 1 * MiB;
 inline constexpr int ReadingCachePages = 16;
 
 // The work one statement may do on a file from outside, in steps of

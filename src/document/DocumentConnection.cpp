@@ -237,7 +237,7 @@ DocumentConnection::FileSystemMissing::FileSystemMissing()
 }
 
 DocumentConnection::DocumentConnection(const std::string& path, Use use, Outcome* outcome)
-    : pages_(DocumentBounds::FetchedBytes.spare, DocumentBounds::ReadingCachePages),
+    : pages_(DocumentBounds::FetchedBytes.spare, DocumentBounds::ReadingCachePages, DocumentBounds::ReadingCacheBytes),
       opening_(use == Use::Writing ? nullptr : &pages_),
       outcome_(outcome),
       db_(path, OpenFlags(use), BusyTimeoutMs)
@@ -365,8 +365,8 @@ void DocumentConnection::AttachToCopyFrom(const std::string& file, std::string_v
     memory_.emplace(2 * DocumentBounds::MemoryFor(held));
     // The caches SQLite makes for the file as it attaches it count what it
     // fetches of it.
-    attachedPages_ = std::make_unique<DocumentPageCache::Account>(DocumentBounds::FetchedBytes.For(held),
-                                                                  DocumentBounds::ReadingCachePages);
+    attachedPages_ = std::make_unique<DocumentPageCache::Account>(
+        DocumentBounds::FetchedBytes.For(held), DocumentBounds::ReadingCachePages, DocumentBounds::ReadingCacheBytes);
     DocumentPageCache::Opening opening(attachedPages_.get());
     try {
         // SQLite reads the file's schema as it attaches it, which the look

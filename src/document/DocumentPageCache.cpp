@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <new>
+#include <vector>
 
 namespace DocumentPageCache {
 
@@ -103,10 +104,24 @@ void Shrink(sqlite3_pcache* cache)
     own.xShrink(CacheOf(cache)->own);
 }
 
+// SQLite keeps pages of the size it writes by default (a document's) in
+// memory of its own, this many at most: an opening takes and gives back its
+// pages there without asking the system for memory, which the system would
+// otherwise give anew, page by page, at every opening. Pages beyond them,
+// or of another size, take memory as any other.
+constexpr int SlotPageBytes = 4096;
+constexpr int Slots = 512;
+
 // SQLite takes a cache only before it starts: as the program starts, before
 // anything of it can have started SQLite.
 bool Put()
 {
+    int pageHeader = 0;
+    if (sqlite3_config(SQLITE_CONFIG_PCACHE_HDRSZ, &pageHeader) == SQLITE_OK) {
+        const int slot = (SlotPageBytes + pageHeader + 7) / 8 * 8;
+        static std::vector<std::uint64_t> slots(static_cast<std::size_t>(slot) / 8 * Slots);
+        sqlite3_config(SQLITE_CONFIG_PAGECACHE, slots.data(), slot, Slots);
+    }
     if (sqlite3_config(SQLITE_CONFIG_GETPCACHE2, &own) != SQLITE_OK || !own.xCreate) return false;
     static sqlite3_pcache_methods2 methods{};
     methods.iVersion = 1;
