@@ -188,26 +188,28 @@ void BM_BareSqliteRead250(benchmark::State& state)
 BENCHMARK(BM_BareSqliteRead250)->Unit(benchmark::kMillisecond);
 
 // The least an opening must do, reading a file from elsewhere as SQLite
-// advises: SQLite's check of the whole file (quick_check), then every cell
-// of both tables stepped through SQLite's C interface and its text looked
-// at (summed) where SQLite holds it, never copied, on a connection set up
-// as the program's reading one (read-only, no mutex, through the program's
-// file system, a damaged page found as it is read) but with SQLite's
-// default cache. An opening is measured against this. Returns the sum of
-// the texts' bytes, or nothing when SQLite failed or found the file
-// damaged.
+// advises, with SQLite alone: in one read transaction, SQLite's check of
+// the whole file (quick_check), then every value of both tables as text
+// (sqlite3_column_text), each where SQLite holds it, never copied nor
+// looked at byte by byte, on a connection through SQLite's own file system
+// ("unix", not the program's) and with its own cache (the program's
+// wrapper of it counts only the caches of its document connections, so
+// this one is SQLite's as it stands), read-only, without a mutex, and a
+// damaged page found as it is read. An opening is measured against this.
+// Returns the bytes of the texts, or nothing when SQLite failed, found the
+// file damaged, or had its pages counted as a document's.
 [[gnu::noinline]] std::optional<std::uint64_t> LeastRead(const std::string& file, const std::string (&queries)[2])
 {
-    DocumentFileSystem::Install();
+    const std::uint64_t counted = DocumentPageCache::PagesFetched();
     sqlite3* db = nullptr;
-    bool ok = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK &&
-              sqlite3_exec(db, "PRAGMA cell_size_check=ON", nullptr, nullptr, nullptr) == SQLITE_OK;
+    bool ok = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, "unix") == SQLITE_OK &&
+              sqlite3_exec(db, "PRAGMA cell_size_check=ON; BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_stmt* check = nullptr;
     ok = ok && sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK &&
          sqlite3_step(check) == SQLITE_ROW && sqlite3_column_text(check, 0) &&
          strcmp(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok") == 0;
     sqlite3_finalize(check);
-    std::uint64_t sum = 0;
+    std::uint64_t bytes = 0;
     for (const std::string& query : queries) {
         sqlite3_stmt* statement = nullptr;
         if (!ok ||
@@ -219,17 +221,17 @@ BENCHMARK(BM_BareSqliteRead250)->Unit(benchmark::kMillisecond);
         int step = SQLITE_ROW;
         while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
             for (int i = 0; i < count; ++i) {
-                const unsigned char* text = sqlite3_column_text(statement, i);
-                const int bytes = sqlite3_column_bytes(statement, i);
-                for (int b = 0; b < bytes; ++b) sum += text[b];
+                benchmark::DoNotOptimize(sqlite3_column_text(statement, i));
+                bytes += static_cast<std::uint64_t>(sqlite3_column_bytes(statement, i));
             }
         }
         ok = step == SQLITE_DONE;
         sqlite3_finalize(statement);
     }
+    ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close(db);
-    if (!ok) return std::nullopt;
-    return sum;
+    if (!ok || DocumentPageCache::PagesFetched() != counted) return std::nullopt;
+    return bytes;
 }
 
 // Least readings of the document at file.
@@ -245,9 +247,9 @@ void LeastOpening(benchmark::State& state, const std::string& file)
         "SELECT " + everyColumn(DocumentFields::DataTableColumnDefinitions()) + " FROM Data"};
     const long faults = PageFaults();
     for (auto _ : state) {
-        const auto sum = LeastRead(file, queries);
-        if (!sum) state.SkipWithError("read failed");
-        benchmark::DoNotOptimize(sum);
+        const auto bytes = LeastRead(file, queries);
+        if (!bytes) state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(bytes);
     }
     CountFaults(state, faults);
 }
