@@ -30,6 +30,7 @@
 #include "document/DocumentFields.h"
 #include "document/DocumentFileSystem.h"
 #include "document/DocumentFormat.h"
+#include "document/DocumentPageCache.h"
 #include "document/WorksheetDocument.h"
 #include "kinds/GenerateTasks.h"
 #include "kinds/ItemDefaults.h"
@@ -187,26 +188,28 @@ void BM_BareSqliteRead250(benchmark::State& state)
 BENCHMARK(BM_BareSqliteRead250)->Unit(benchmark::kMillisecond);
 
 // The least an opening must do, reading a file from elsewhere as SQLite
-// advises: SQLite's check of the whole file (quick_check), then every cell
-// of both tables stepped through SQLite's C interface and its text looked
-// at (summed) where SQLite holds it, never copied, on a connection set up
-// as the program's reading one (read-only, no mutex, through the program's
-// file system, a damaged page found as it is read) but with SQLite's
-// default cache. An opening is measured against this. Returns the sum of
-// the texts' bytes, or nothing when SQLite failed or found the file
-// damaged.
+// advises, with SQLite alone: in one read transaction, SQLite's check of
+// the whole file (quick_check), then every value of both tables as text
+// (sqlite3_column_text), each where SQLite holds it, never copied nor
+// looked at byte by byte, on a connection through SQLite's own file system
+// ("unix", not the program's) and with its own cache (the program's
+// wrapper of it counts only the caches of its document connections, so
+// this one is SQLite's as it stands), read-only, without a mutex, and a
+// damaged page found as it is read. An opening is measured against this.
+// Returns the bytes of the texts, or nothing when SQLite failed, found the
+// file damaged, or had its pages counted as a document's.
 [[gnu::noinline]] std::optional<std::uint64_t> LeastRead(const std::string& file, const std::string (&queries)[2])
 {
-    DocumentFileSystem::Install();
+    const std::uint64_t counted = DocumentPageCache::PagesFetched();
     sqlite3* db = nullptr;
-    bool ok = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK &&
-              sqlite3_exec(db, "PRAGMA cell_size_check=ON", nullptr, nullptr, nullptr) == SQLITE_OK;
+    bool ok = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, "unix") == SQLITE_OK &&
+              sqlite3_exec(db, "PRAGMA cell_size_check=ON; BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_stmt* check = nullptr;
     ok = ok && sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &check, nullptr) == SQLITE_OK &&
          sqlite3_step(check) == SQLITE_ROW && sqlite3_column_text(check, 0) &&
          strcmp(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok") == 0;
     sqlite3_finalize(check);
-    std::uint64_t sum = 0;
+    std::uint64_t bytes = 0;
     for (const std::string& query : queries) {
         sqlite3_stmt* statement = nullptr;
         if (!ok ||
@@ -218,17 +221,17 @@ BENCHMARK(BM_BareSqliteRead250)->Unit(benchmark::kMillisecond);
         int step = SQLITE_ROW;
         while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
             for (int i = 0; i < count; ++i) {
-                const unsigned char* text = sqlite3_column_text(statement, i);
-                const int bytes = sqlite3_column_bytes(statement, i);
-                for (int b = 0; b < bytes; ++b) sum += text[b];
+                benchmark::DoNotOptimize(sqlite3_column_text(statement, i));
+                bytes += static_cast<std::uint64_t>(sqlite3_column_bytes(statement, i));
             }
         }
         ok = step == SQLITE_DONE;
         sqlite3_finalize(statement);
     }
+    ok = ok && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
     sqlite3_close(db);
-    if (!ok) return std::nullopt;
-    return sum;
+    if (!ok || DocumentPageCache::PagesFetched() != counted) return std::nullopt;
+    return bytes;
 }
 
 // Least readings of the document at file.
@@ -244,9 +247,9 @@ void LeastOpening(benchmark::State& state, const std::string& file)
         "SELECT " + everyColumn(DocumentFields::DataTableColumnDefinitions()) + " FROM Data"};
     const long faults = PageFaults();
     for (auto _ : state) {
-        const auto sum = LeastRead(file, queries);
-        if (!sum) state.SkipWithError("read failed");
-        benchmark::DoNotOptimize(sum);
+        const auto bytes = LeastRead(file, queries);
+        if (!bytes) state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(bytes);
     }
     CountFaults(state, faults);
 }
@@ -1561,5 +1564,434 @@ void BM_OpenAndSaveLaterSharedRows(benchmark::State& state)
     state.counters["left out"] = leftOut ? 1 : 0;
 }
 BENCHMARK(BM_OpenAndSaveLaterSharedRows)->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// Documents whose pages SQLite fetches again and again, from the file or
+// from its own cache, each beside a plain twin: statistics rows that share
+// one value's pages (in a header that suggests a cache of 2,000 pages, and
+// in the default one) and statistics whose tree leads to one leaf again and
+// again; a schema whose tree leads back, over two levels, to one statement;
+// the AUTOINCREMENT marks of a later version whose rows share one value's
+// pages; and a later table, told sound by its keys, whose rows share one
+// value's pages. Each is opened and, where it opens and its case says so,
+// saved in place, each time over a fresh copy; its twin is a plain document
+// of about its size on disk, in pages of its size, opened and saved the
+// same way. Each reports the time of each step (the benchmark's time is
+// both), the pages SQLite fetched of the documents (DocumentPageCache) for
+// each page the file holds, the most memory SQLite took beyond what it held
+// before (and the process, as SaveOver measures it), and the bytes the save
+// had written to disk, SQLite's temporary files among them, beside the new
+// file's size. Each should take a few times its twin.
+
+// The bytes this process has had written to disk since it started
+// (/proc/self/io, counted as it changes pages of the system's cache, so
+// that a temporary file deleted before the disk saw it counts too); 0 where
+// the system does not tell.
+std::uint64_t BytesWrittenToDisk()
+{
+    std::ifstream io("/proc/self/io");
+    std::string field;
+    std::uint64_t value = 0;
+    while (io >> field >> value)
+        if (field == "write_bytes:") return value;
+    return 0;
+}
+
+// The memory SQLite holds now; its peak is set back to it.
+std::int64_t ResetSqlitePeak()
+{
+    sqlite3_int64 now = 0;
+    sqlite3_int64 most = 0;
+    sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &now, &most, 1);
+    return now;
+}
+
+// The most memory SQLite held since ResetSqlitePeak.
+std::int64_t SqlitePeak()
+{
+    sqlite3_int64 now = 0;
+    sqlite3_int64 most = 0;
+    sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &now, &most, 0);
+    return most;
+}
+
+// A document whose pages SQLite fetches again and again.
+struct FetchCase {
+    std::string name;
+    // Makes it at the path it is given; throws where it cannot.
+    std::function<void(const std::string& file)> make;
+    // Whether it is saved once it opens.
+    bool save;
+    bool opens;
+    // The part of it that the save leaves out and names, if any.
+    const char* leftOut;
+};
+
+// What opening and saving a document took, in one run.
+struct FetchCost {
+    double openSeconds = 0;
+    double saveSeconds = 0;
+    std::uint64_t pagesFetched = 0;
+    std::int64_t sqlitePeak = 0;
+    std::int64_t processPeak = 0;
+    std::uint64_t written = 0;
+    std::uint64_t newBytes = 0;
+    bool opened = false;
+    bool saved = false;
+    std::vector<std::string> messages;
+};
+
+// Opens the document at file and, where save says so and it opens, saves it
+// in place.
+FetchCost OpenAndSaveCounted(const std::string& file, bool save)
+{
+    using Clock = std::chrono::steady_clock;
+    FetchCost cost;
+    const std::int64_t process = ResetPeakMemory();
+    const std::int64_t sqlite = ResetSqlitePeak();
+    const std::uint64_t fetched = DocumentPageCache::PagesFetched();
+    {
+        MainWindowModel window;
+        WorksheetDocument document;
+        const auto start = Clock::now();
+        cost.opened = document.WorksheetFile_Open(file, window).ok;
+        const auto opened = Clock::now();
+        cost.openSeconds = std::chrono::duration<double>(opened - start).count();
+        if (cost.opened && save) {
+            const std::uint64_t written = BytesWrittenToDisk();
+            window.ContentsChanged = true;
+            const auto saving = Clock::now();
+            const DocumentResult result = document.Save_WorksheetToFile(window);
+            cost.saveSeconds = std::chrono::duration<double>(Clock::now() - saving).count();
+            cost.written = BytesWrittenToDisk() - written;
+            cost.saved = result.ok;
+            cost.messages = result.messages;
+        }
+    }
+    cost.pagesFetched = DocumentPageCache::PagesFetched() - fetched;
+    cost.sqlitePeak = SqlitePeak() - sqlite;
+    cost.processPeak = MemoryStatus("VmHWM") - process;
+    if (cost.saved) cost.newBytes = std::filesystem::file_size(file);
+    return cost;
+}
+
+// The size of the document a case makes, and its pages' size: its twin
+// takes the same.
+struct MadeSize {
+    std::uint64_t bytes = 0;
+    std::int64_t pageSize = 0;
+};
+
+// A plain document of about bytes at file, in pages of pageSize bytes:
+// text items of one length (a quarter of a page, or a 250th of the
+// document where that is more), as many as make the size. The file grows by
+// whole pages as its items grow, so their number is what is found, by a few
+// tries; the closest is kept.
+void MakeTwin(const std::string& file, std::uint64_t bytes, std::int64_t pageSize)
+{
+    // The items and their length last made.
+    std::pair<std::int64_t, std::int64_t> made;
+    const auto make = [&](std::int64_t items, std::int64_t itemBytes) {
+        made = {items, itemBytes};
+        std::filesystem::remove(file);
+        if (!SaveTextItems(file, static_cast<int>(items), itemBytes))
+            throw std::runtime_error("the twin could not be saved");
+        if (pageSize != 4096)
+            SQLite::Database(file, SQLite::OPEN_READWRITE)
+                .exec("PRAGMA page_size = " + std::to_string(pageSize) + "; VACUUM");
+        return static_cast<std::int64_t>(std::filesystem::file_size(file));
+    };
+    const auto target = static_cast<std::int64_t>(bytes);
+    // What the file takes without text, and then what each item adds.
+    const std::int64_t empty = make(1, 0);
+    const std::int64_t itemBytes = std::max(pageSize / 4, (target - empty) / 250);
+    std::int64_t items = std::max<std::int64_t>(1, (target - empty) / itemBytes);
+    // The closest yet: its items, their length and how far off it is.
+    std::int64_t bestItems = 1;
+    std::int64_t bestBytes = 0;
+    std::int64_t bestOff = std::abs(target - empty);
+    for (int tried = 0; tried < 4; ++tried) {
+        const std::int64_t size = make(items, itemBytes);
+        if (std::abs(target - size) < bestOff) {
+            bestItems = items;
+            bestBytes = itemBytes;
+            bestOff = std::abs(target - size);
+        }
+        if (bestOff <= pageSize || size <= empty) break;
+        const double perItem = static_cast<double>(size - empty) / static_cast<double>(items);
+        items = std::clamp<std::int64_t>(std::llround(static_cast<double>(target - empty) / perItem), 1,
+                                         DocumentLimits::MaxItems);
+    }
+    if (made != std::pair(bestItems, bestBytes) && std::abs(target - make(bestItems, bestBytes)) != bestOff)
+        throw std::runtime_error("the twin is not the size it was made");
+}
+
+// Opens, and saves where its case says so, the document of a case
+// (state.range(0)), or its plain twin (state.range(1) 1), and reports
+// what each took.
+void OpenCounted(benchmark::State& state, const std::vector<FetchCase>& cases)
+{
+    const FetchCase& crafted = cases.at(static_cast<std::size_t>(state.range(0)));
+    const bool twin = state.range(1) == 1;
+    Folder folder;
+    const std::string original = (folder.path / "Original.klvn").string();
+    const std::string file = (folder.path / "Worksheet.klvn").string();
+    const std::string key = "fetches: " + crafted.name;
+    const auto makeCrafted = [&](const std::string& made) { return Crafted([&] { crafted.make(made); }); };
+    if (!MadeOnce(key, makeCrafted, original)) {
+        state.SkipWithError("the document could not be made");
+        return;
+    }
+    const std::string header = ReadBytes(original).substr(0, 100);
+    const MadeSize size{std::filesystem::file_size(original), static_cast<std::int64_t>(PageSizeOf(header))};
+    if (twin) {
+        const auto makeTwin = [&](const std::string& made) {
+            return Crafted([&] { MakeTwin(made, size.bytes, size.pageSize); });
+        };
+        if (!MadeOnce("fetches, plain twin: " + std::to_string(size.bytes) + " bytes in pages of " +
+                          std::to_string(size.pageSize),
+                      makeTwin, original)) {
+            state.SkipWithError("the twin could not be made");
+            return;
+        }
+    }
+    const std::uint64_t bytes = std::filesystem::file_size(original);
+    state.SetLabel(twin ? "plain twin of: " + crafted.name : crafted.name);
+    const bool opens = twin || crafted.opens;
+    FetchCost last;
+    double openSeconds = 0;
+    double saveSeconds = 0;
+    std::uint64_t fetched = 0;
+    std::int64_t sqlitePeak = 0;
+    std::int64_t processPeak = 0;
+    for (auto _ : state) {
+        std::filesystem::copy_file(original, file, std::filesystem::copy_options::overwrite_existing);
+        last = OpenAndSaveCounted(file, crafted.save);
+        state.SetIterationTime(last.openSeconds + last.saveSeconds);
+        openSeconds += last.openSeconds;
+        saveSeconds += last.saveSeconds;
+        fetched += last.pagesFetched;
+        sqlitePeak = std::max(sqlitePeak, last.sqlitePeak);
+        processPeak = std::max(processPeak, last.processPeak);
+        const bool named = crafted.leftOut &&
+                           std::any_of(last.messages.begin(), last.messages.end(), [&](const std::string& message) {
+                               return message.rfind("The document was saved, but", 0) == 0 &&
+                                      message.find(std::string("\"") + crafted.leftOut + "\"") != std::string::npos;
+                           });
+        if (last.opened != opens) {
+            state.SkipWithError(opens ? "the document does not open" : "the document was not refused");
+            break;
+        }
+        if (opens && crafted.save && !last.saved) {
+            state.SkipWithError("the save failed");
+            break;
+        }
+        if (opens && crafted.save && (twin ? !last.messages.empty() : crafted.leftOut && !named)) {
+            state.SkipWithError(twin ? "the save of the twin left something out"
+                                     : "the part was not left out and named");
+            break;
+        }
+    }
+    const auto perIteration = [&](double value) {
+        return benchmark::Counter(value, benchmark::Counter::kAvgIterations);
+    };
+    state.counters["MB"] = static_cast<double>(bytes) / (1 << 20);
+    state.counters["open ms"] = perIteration(openSeconds * 1000);
+    if (crafted.save) state.counters["save ms"] = perIteration(saveSeconds * 1000);
+    state.counters["fetches/page"] = perIteration(
+        static_cast<double>(fetched) / static_cast<double>(bytes / static_cast<std::uint64_t>(size.pageSize)));
+    state.counters["SQLite MB"] = static_cast<double>(sqlitePeak) / (1 << 20);
+    state.counters["peak MB"] = static_cast<double>(processPeak) / (1 << 20);
+    if (crafted.save) {
+        state.counters["written MB"] = static_cast<double>(last.written) / (1 << 20);
+        state.counters["new MB"] = static_cast<double>(last.newBytes) / (1 << 20);
+    }
+    state.counters["opened"] = last.opened ? 1 : 0;
+}
+
+// Each case of count (the first argument), beside its twin (the second).
+void CasesBesideTwins(benchmark::internal::Benchmark* benchmark, int count)
+{
+    benchmark->ArgNames({"case", "twin"});
+    for (int c = 0; c < count; ++c)
+        for (int twin = 0; twin < 2; ++twin) benchmark->Args({c, twin});
+}
+
+// A count with its thousands marked: "3,003".
+std::string Counted(std::uint64_t count)
+{
+    std::string digits = std::to_string(count);
+    for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(static_cast<std::size_t>(at), ",");
+    return digits;
+}
+
+// A size as it is spoken of: "1 MB", "172 KB", "60,000 bytes".
+std::string Sized(std::uint64_t bytes)
+{
+    if (bytes % (1 << 20) == 0) return Counted(bytes >> 20) + " MB";
+    if (bytes % (1 << 10) == 0) return Counted(bytes >> 10) + " KB";
+    return Counted(bytes) + " bytes";
+}
+
+// MakeCrafted, which throws where it fails.
+void Craft(const std::string& file, int pageSize, const std::string& sql)
+{
+    if (!MakeCrafted(file, pageSize, sql)) throw std::runtime_error("the document could not be saved");
+}
+
+// Statistics rows that all share one value's pages, which SQLite reads as
+// it reads the schema: in pages of 64 KB under a header that suggests a
+// cache of 2,000 pages, and in pages of 4 KB under the default header;
+// each opened and saved (the save leaves out the index they are of, which
+// is on Data). And statistics of one row of 60,000 letters on a leaf of
+// 64 KB to which the tree leads 7,000 times, refused. A brief run takes a
+// tenth of the rows and of the branches, and values of 128 KB.
+const std::vector<FetchCase>& StatisticsCases()
+{
+    const std::uint64_t suggestedRows = BriefOr<std::uint64_t>(103, 1003);
+    const std::uint64_t rows = BriefOr<std::uint64_t>(300, 3003);
+    const std::uint64_t value = BriefOr<std::uint64_t>(128 << 10, 1 << 20);
+    const int branches = BriefOr(700, 7000);
+    static const std::vector<FetchCase> cases = {
+        {Counted(suggestedRows) + " statistics rows sharing a value of " + Sized(value) +
+             ", pages of 64 KB, a cache of 2,000 pages suggested",
+         [=](const std::string& file) {
+             Craft(file, 65536, "");
+             ShareStatistics(file, suggestedRows, value, 65536, 2000);
+         },
+         true, true, "K"},
+        {Counted(rows) + " statistics rows sharing a value of " + Sized(value) + ", pages of 4 KB",
+         [=](const std::string& file) {
+             Craft(file, 4096, "");
+             ShareStatistics(file, rows, value, 4096, 0);
+         },
+         true, true, "K"},
+        {"statistics of one row of 60,000 letters on a leaf of 64 KB, its tree leading there " + Counted(branches) +
+             " times, refused",
+         [=](const std::string& file) {
+             Craft(file, 65536,
+                   "CREATE INDEX K ON Data(Item); ANALYZE; DELETE FROM sqlite_stat1; "
+                   "INSERT INTO sqlite_stat1 VALUES ('Data', 'K', printf('%.*c', 60000, '1'))");
+             RepeatLeaf(file, "sqlite_stat1", branches);
+         },
+         true, false, nullptr},
+    };
+    return cases;
+}
+
+void BM_OpenAndSaveSharedStatistics(benchmark::State& state)
+{
+    OpenCounted(state, StatisticsCases());
+}
+BENCHMARK(BM_OpenAndSaveSharedStatistics)
+    ->Apply([](benchmark::internal::Benchmark* b) { CasesBesideTwins(b, 3); })
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+
+// A schema whose root (page 1) leads as many times as it holds branches
+// (569) to a page that leads as many times (583) to one leaf, which holds
+// a view's statement of 1,500,000 letters on pages of their own (256 KB in
+// a brief run), or a short one: refused at the opening.
+const std::vector<FetchCase>& SchemaLeadingBackCases()
+{
+    const auto make = [](std::size_t letters) {
+        return [letters](const std::string& file) {
+            const std::string view = "CREATE VIEW v AS SELECT 1";
+            Craft(file, 4096, view);
+            RewriteSchemaEntry(file, "v", "sql", view + " --" + std::string(letters, 'v'));
+            RepeatSchemaLeaf(file, 2);
+        };
+    };
+    const std::size_t letters = BriefOr<std::size_t>(256 << 10, 1'500'000);
+    static const std::vector<FetchCase> cases = {
+        {"a schema leading 569 times 583 times to a view of " + Counted(letters) + " letters, refused", make(letters),
+         false, false, nullptr},
+        {"a schema leading 569 times 583 times to a view of 100 letters, refused", make(100), false, false, nullptr},
+    };
+    return cases;
+}
+
+void BM_OpenSchemaLeadingBackToAStatement(benchmark::State& state)
+{
+    OpenCounted(state, SchemaLeadingBackCases());
+}
+BENCHMARK(BM_OpenSchemaLeadingBackToAStatement)
+    ->Apply([](benchmark::internal::Benchmark* b) { CasesBesideTwins(b, 2); })
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+
+// A later version's AUTOINCREMENT marks (sqlite_sequence), 400 and 1,600
+// rows that all share the pages of one name of about 1 MB (128 KB, and a
+// quarter of the rows, in a brief run), grown so that each row keeps the
+// least of it on its leaf: opened and saved, which leaves out and names the
+// table they guard.
+const std::vector<FetchCase>& AutoincrementCases()
+{
+    const std::uint64_t value = BriefOr<std::uint64_t>(128 << 10, 1 << 20);
+    const auto make = [value](std::uint64_t rows) {
+        return [value, rows](const std::string& file) {
+            MakeLeastLocal(file, "sqlite_sequence", static_cast<std::int64_t>(value),
+                           [](const std::string& made, std::int64_t nameBytes) {
+                               return MakeCrafted(made, 4096,
+                                                  "CREATE TABLE Counted (id INTEGER PRIMARY KEY AUTOINCREMENT, v "
+                                                  "TEXT); INSERT INTO Counted (v) VALUES ('a'), ('b'); CREATE TABLE "
+                                                  "Plain (v TEXT); INSERT INTO Plain VALUES ('kept'); DELETE FROM "
+                                                  "sqlite_sequence; INSERT INTO sqlite_sequence VALUES "
+                                                  "(printf('%.*c', " +
+                                                      std::to_string(nameBytes) + ", 'n'), 1)");
+                           });
+            ShareOneValue(file, "sqlite_sequence", rows);
+            ExpectRows(file, "sqlite_sequence", static_cast<std::int64_t>(rows));
+        };
+    };
+    const auto marks = [&](std::uint64_t rows) {
+        return FetchCase{Counted(rows) + " AUTOINCREMENT marks sharing a name of " + Sized(value), make(rows), true,
+                         true, "Counted"};
+    };
+    static const std::vector<FetchCase> cases = {marks(BriefOr<std::uint64_t>(100, 400)),
+                                                 marks(BriefOr<std::uint64_t>(400, 1600))};
+    return cases;
+}
+
+void BM_SaveSharedAutoincrementMarks(benchmark::State& state)
+{
+    OpenCounted(state, AutoincrementCases());
+}
+BENCHMARK(BM_SaveSharedAutoincrementMarks)
+    ->Apply([](benchmark::internal::Benchmark* b) { CasesBesideTwins(b, 2); })
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+
+// A later table that only its keys tell sound (SQLite's check of it would
+// compute its column), of 8 rows that all share the pages of one value of
+// 2 MB, 4 MB (256 KB and 512 KB in a brief run) or 172 KB: opened and
+// saved, which leaves it out and names it.
+const std::vector<FetchCase>& LaterByKeysCases()
+{
+    const auto later = [](std::uint64_t value) {
+        return FetchCase{"a later STRICT table with a generated column, 8 rows sharing a value of " + Sized(value),
+                         [value](const std::string& file) {
+                             Craft(file, 4096,
+                                   "CREATE TABLE Later (x TEXT, g INTEGER AS (length(x))) STRICT; "
+                                   "INSERT INTO Later (x) VALUES (printf('%.*c', " +
+                                       std::to_string(value) +
+                                       ", 'x')); CREATE TABLE After (Note TEXT); INSERT INTO After VALUES ('after')");
+                             ShareOneValue(file, "Later", 8);
+                         },
+                         true, true, "Later"};
+    };
+    static const std::vector<FetchCase> cases = {later(BriefOr<std::uint64_t>(256 << 10, 2 << 20)),
+                                                 later(BriefOr<std::uint64_t>(512 << 10, 4 << 20)), later(172 << 10)};
+    return cases;
+}
+
+void BM_SaveLaterTableSharedRows(benchmark::State& state)
+{
+    OpenCounted(state, LaterByKeysCases());
+}
+BENCHMARK(BM_SaveLaterTableSharedRows)
+    ->Apply([](benchmark::internal::Benchmark* b) { CasesBesideTwins(b, 3); })
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 
 }  // namespace

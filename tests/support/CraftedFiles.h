@@ -249,6 +249,38 @@ inline void ShareOneValue(const std::string& file, const std::string& table, std
     WriteBytes(file, bytes);
 }
 
+// Gives Data of the document at file an index with SQLite's statistics of
+// it: one row of sqlite_stat1, whose text of about bytes letters keeps the
+// least of it on its leaf, the rest on pages of its own. The file takes
+// pages of pageSize bytes.
+inline void StatisticsOfOneValue(const std::string& file, std::uint64_t bytes, std::int64_t pageSize)
+{
+    // The record: the text, the names of the table and the index, and a
+    // header of six bytes.
+    constexpr std::uint64_t Around = 11;
+    const std::uint64_t step = static_cast<std::uint64_t>(pageSize) - 4;
+    const std::uint64_t text = LeastLocalBytes(pageSize) - Around + bytes / step * step;
+    SQLite::Database(file, SQLite::OPEN_READWRITE)
+        .exec("PRAGMA page_size=" + std::to_string(pageSize) +
+              "; VACUUM; CREATE INDEX K ON Data(Item); ANALYZE; DELETE FROM sqlite_stat1;"
+              "INSERT INTO sqlite_stat1 VALUES ('Data', 'K', printf('%.*c', " +
+              std::to_string(text) + ", '1'))");
+}
+
+// Then rows rows of those statistics, whose cells all lead to the one chain
+// of pages, and a header that suggests a cache of suggestedCache pages (0
+// for SQLite's own). SQLite reads them whenever it reads the schema, on
+// any connection.
+inline void ShareStatistics(const std::string& file, std::uint64_t rows, std::uint64_t bytes, std::int64_t pageSize,
+                            std::uint32_t suggestedCache)
+{
+    StatisticsOfOneValue(file, bytes, pageSize);
+    ShareOneValue(file, "sqlite_stat1", rows);
+    std::string header = ReadBytes(file);
+    Put(header, 48, suggestedCache, 4);
+    WriteBytes(file, header);
+}
+
 // Rewrites the root page of table as an interior page of times branches
 // that, with its right-most one, all lead to one leaf of the table: its
 // first, or, where the root is the table's only leaf, a copy of it added at
