@@ -73,16 +73,25 @@ inline constexpr ByFile ValuesTaken{4, 1 * MiB};
 // moves its records as stored, the bytes by which the new file grows.
 inline constexpr ByFile TakenByKeys{1, 1 * MiB};
 
-// The bytes of the pages SQLite may fetch of a file from outside, from the
-// file or from its own cache, on each connection to it and on each first
-// look at its schema, each fetch counting a whole page: SQLite fetches each
-// page of a sound file a few times as a connection reads all of it (its
-// schema read and looked at, each table checked, then read or carried),
-// where records that share their pages, or a tree that leads back to a
-// page, make it fetch those pages again for each time they are reached.
-// Past it every fetch fails (DocumentPageCache), and the file is taken for
-// damaged.
-inline constexpr ByFile FetchedBytes{8, 16 * MiB};
+// The pages SQLite may fetch of a file from outside, from the file or from
+// its own cache, on each connection to it and on each first look at its
+// schema: SQLite fetches each page of a sound file a few times as a
+// connection reads all of it (its schema read and looked at, each table
+// checked, then read or carried), and a page that holds values of a row
+// once more for each of them it reads there (a row of Data whose values go
+// on over a page of their own: some forty fetches for its two pages);
+// records that share their pages, or a tree that leads back to a page,
+// make it fetch those pages again for each time they are reached. For each
+// page of the data the file holds (SqliteFileFormats::HeldBytes), in its
+// own page size, and a few besides. Past it every fetch fails
+// (DocumentPageCache), and the file is taken for damaged.
+inline constexpr std::uint64_t FetchesPerPage = 32;
+inline constexpr std::uint64_t SpareFetches = 1024;
+constexpr std::uint64_t FetchesFor(std::uint64_t fileBytes, std::uint64_t pageSize)
+{
+    const std::uint64_t page = std::max<std::uint64_t>(pageSize, 1);
+    return FetchesPerPage * ((std::min(fileBytes, LargestFileBytes) + page - 1) / page) + SpareFetches;
+}
 
 // The memory in which SQLite keeps the pages of a file from outside,
 // whatever its header suggests: a document of a few hundred items fits,

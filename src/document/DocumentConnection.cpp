@@ -178,7 +178,7 @@ void LookAtSchema(const std::string& path, bool readOnly, const char* vfs)
 {
     // What SQLite fetches of the file on the look's connection, counted in
     // caches that outlive it.
-    DocumentPageCache::Account pages(DocumentBounds::FetchedBytes.spare, DocumentBounds::ReadingCachePages);
+    DocumentPageCache::Account pages(0, DocumentBounds::ReadingCachePages);
     DocumentPageCache::Opening opening(&pages);
     SQLite::Database look(path.c_str(),
                           (readOnly ? SQLite::OPEN_READONLY : SQLite::OPEN_READWRITE) | SQLite::OPEN_NOMUTEX,
@@ -186,7 +186,7 @@ void LookAtSchema(const std::string& path, bool readOnly, const char* vfs)
     sqlite3* db = look.getHandle();
     const std::uint64_t held = DocumentFileSystem::HeldBytes(db, "main");
     BoundReading(db, "main", held);
-    pages.Bound(DocumentBounds::FetchedBytes.For(held));
+    pages.Hold(held);
     Configure(db, SQLITE_DBCONFIG_DEFENSIVE, 1);
     Configure(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0);
     Configure(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0);
@@ -237,7 +237,7 @@ DocumentConnection::FileSystemMissing::FileSystemMissing()
 }
 
 DocumentConnection::DocumentConnection(const std::string& path, Use use, Outcome* outcome)
-    : pages_(DocumentBounds::FetchedBytes.spare, DocumentBounds::ReadingCachePages, DocumentBounds::ReadingCacheBytes),
+    : pages_(0, DocumentBounds::ReadingCachePages, DocumentBounds::ReadingCacheBytes),
       opening_(use == Use::Writing ? nullptr : &pages_),
       outcome_(outcome),
       db_(path, OpenFlags(use), BusyTimeoutMs)
@@ -247,7 +247,7 @@ DocumentConnection::DocumentConnection(const std::string& path, Use use, Outcome
     if (use != Use::Writing) {
         heldBytes_ = DocumentFileSystem::HeldBytes(db, "main");
         BoundReading(db, "main", heldBytes_);
-        pages_.Bound(DocumentBounds::FetchedBytes.For(heldBytes_));
+        pages_.Hold(heldBytes_);
         memory_.emplace(DocumentBounds::MemoryFor(heldBytes_));
     }
     // Nothing of the file's schema may run or change what SQLite does:
@@ -336,11 +336,6 @@ bool DocumentConnection::FetchesPassed() const
     return pages_.Passed() || (attachedPages_ && attachedPages_->Passed());
 }
 
-std::uint64_t DocumentConnection::FetchedBytes() const
-{
-    return pages_.FetchedBytes() + (attachedPages_ ? attachedPages_->FetchedBytes() : 0);
-}
-
 std::string DocumentConnection::TextEncoding()
 {
     try {
@@ -365,8 +360,8 @@ void DocumentConnection::AttachToCopyFrom(const std::string& file, std::string_v
     memory_.emplace(2 * DocumentBounds::MemoryFor(held));
     // The caches SQLite makes for the file as it attaches it count what it
     // fetches of it.
-    attachedPages_ = std::make_unique<DocumentPageCache::Account>(
-        DocumentBounds::FetchedBytes.For(held), DocumentBounds::ReadingCachePages, DocumentBounds::ReadingCacheBytes);
+    attachedPages_ = std::make_unique<DocumentPageCache::Account>(held, DocumentBounds::ReadingCachePages,
+                                                                  DocumentBounds::ReadingCacheBytes);
     DocumentPageCache::Opening opening(attachedPages_.get());
     try {
         // SQLite reads the file's schema as it attaches it, which the look

@@ -30,7 +30,7 @@
 // (from the file or from its cache, in every statement, SQLite's own while
 // it reads the schema among them), and the memory it takes meanwhile, are
 // bounded by the bytes of data it holds (DocumentBounds::BytesRead,
-// FetchedBytes, MemoryFor).
+// FetchesFor, MemoryFor).
 // A save writes its new file from the program's own rows, which may take as
 // long as the disk takes and hold together more than one value may. A
 // connection serves one operation and is closed after it.
@@ -173,14 +173,12 @@ public:
     // it (DocumentLimits::MaxSchemaStatementBytes).
     void TakeValues();
     // Whether SQLite's fetches of the pages of a file from outside on the
-    // connection passed their bound (DocumentBounds::FetchedBytes): each
+    // connection passed their bound (DocumentBounds::FetchesFor): each
     // fetch since has failed, which SQLite reports as being out of memory,
     // or, in its check of a table, as a page it could not get. Such a file
     // is damaged: a sound one is read in far fewer.
     bool FetchesPassed() const;
-    // The bytes of the pages SQLite fetched of the connection's file from
-    // outside, and of the file attached, each fetch counting a page.
-    std::uint64_t FetchedBytes() const;
+
     // Whether SQLite's memory is bounded while the connection lives, as it
     // is while it reads a file from outside (DocumentBounds::MemoryFor).
     bool MemoryBounded() const { return memory_.has_value(); }

@@ -7,6 +7,8 @@
 #include <new>
 #include <vector>
 
+#include "document/DocumentBounds.h"
+
 namespace DocumentPageCache {
 
 namespace {
@@ -15,7 +17,6 @@ namespace {
 sqlite3_pcache_methods2 own{};
 bool inPlace = false;
 std::atomic<std::uint64_t> pagesFetched{0};
-std::atomic<std::uint64_t> bytesFetched{0};
 thread_local Account* opening = nullptr;
 
 // A cache: SQLite's own, and the account it belongs to, if any.
@@ -72,7 +73,6 @@ sqlite3_pcache_page* Fetch(sqlite3_pcache* cache, unsigned key, int create)
     if (create != 0 && c.account) {
         if (!c.account->Fetch(c.pageSize)) return nullptr;
         pagesFetched.fetch_add(1, std::memory_order_relaxed);
-        bytesFetched.fetch_add(static_cast<std::uint64_t>(std::max(c.pageSize, 0)), std::memory_order_relaxed);
     }
     return own.xFetch(c.own, key, create);
 }
@@ -152,8 +152,8 @@ bool InPlace()
     return putAsTheProgramStarts && inPlace;
 }
 
-Account::Account(std::uint64_t mostBytes, int cachePages, std::uint64_t cacheBytes)
-    : mostBytes_(mostBytes), cachePages_(cachePages), cacheBytes_(cacheBytes)
+Account::Account(std::uint64_t heldBytes, int cachePages, std::uint64_t cacheBytes)
+    : heldBytes_(heldBytes), cachePages_(cachePages), cacheBytes_(cacheBytes)
 {
 }
 
@@ -166,12 +166,11 @@ int Account::CachePages(int pageSize) const
 
 bool Account::Fetch(int pageSize)
 {
-    const auto bytes = static_cast<std::uint64_t>(std::max(pageSize, 0));
-    if (passed_ || bytes > mostBytes_ - std::min(fetchedBytes_, mostBytes_)) {
+    if (passed_ ||
+        fetches_ >= DocumentBounds::FetchesFor(heldBytes_, static_cast<std::uint64_t>(std::max(pageSize, 0)))) {
         passed_ = true;
         return false;
     }
-    fetchedBytes_ += bytes;
     ++fetches_;
     return true;
 }
@@ -196,11 +195,6 @@ void Opening::End()
 std::uint64_t PagesFetched()
 {
     return pagesFetched.load(std::memory_order_relaxed);
-}
-
-std::uint64_t BytesFetched()
-{
-    return bytesFetched.load(std::memory_order_relaxed);
 }
 
 }  // namespace DocumentPageCache

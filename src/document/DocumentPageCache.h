@@ -22,20 +22,21 @@ namespace DocumentPageCache {
 // document may be read, since nothing would bound what SQLite fetches of it.
 bool InPlace();
 
-// What SQLite fetches of one file, through every cache it makes for it.
+// What SQLite fetches of one file, through every cache it makes for it: at
+// most DocumentBounds::FetchesFor the data the file holds, in the size of
+// the pages fetched.
 class Account {
 public:
     // A cache of at least cachePages pages, of cacheBytes where that takes
-    // more; fetches bounded to mostBytes bytes of pages.
-    Account(std::uint64_t mostBytes, int cachePages, std::uint64_t cacheBytes = 0);
+    // more, for a file that holds heldBytes of data.
+    Account(std::uint64_t heldBytes, int cachePages, std::uint64_t cacheBytes = 0);
     Account(const Account&) = delete;
     Account& operator=(const Account&) = delete;
 
-    // Sets the bound on the bytes of the pages fetched, counted since the
-    // account was made.
-    void Bound(std::uint64_t mostBytes) { mostBytes_ = mostBytes; }
-    // The bytes of the pages fetched, each fetch counting a whole page.
-    std::uint64_t FetchedBytes() const { return fetchedBytes_; }
+    // Sets the data the file holds, which bounds the fetches counted since
+    // the account was made.
+    void Hold(std::uint64_t heldBytes) { heldBytes_ = heldBytes; }
+    // The pages fetched.
     std::uint64_t Fetches() const { return fetches_; }
     // Whether a fetch was refused for passing the bound.
     bool Passed() const { return passed_; }
@@ -47,8 +48,7 @@ public:
     bool Fetch(int pageSize);
 
 private:
-    std::uint64_t mostBytes_ = 0;
-    std::uint64_t fetchedBytes_ = 0;
+    std::uint64_t heldBytes_ = 0;
     std::uint64_t fetches_ = 0;
     int cachePages_ = 0;
     std::uint64_t cacheBytes_ = 0;
@@ -75,8 +75,7 @@ private:
 };
 
 // The pages fetched through every account together since the program
-// started, and their bytes.
+// started.
 std::uint64_t PagesFetched();
-std::uint64_t BytesFetched();
 
 }  // namespace DocumentPageCache

@@ -298,7 +298,7 @@ TEST_F(BoundedReadingTest, SQLitesWorkIsBoundedByThePagesItFetchesFromTheFileOrI
         const std::string file = MakeDocument(c.name);
         c.craft(file);
         const auto size = static_cast<std::uint64_t>(ReadBytes(file).size());
-        const std::uint64_t bound = DocumentBounds::FetchedBytes.For(size) / static_cast<std::uint64_t>(c.pageSize);
+        const std::uint64_t bound = DocumentBounds::FetchesFor(size, static_cast<std::uint64_t>(c.pageSize));
         // The opening's connection, and the one of its first look at the
         // schema.
         std::uint64_t before = DocumentPageCache::PagesFetched();
@@ -318,6 +318,31 @@ TEST_F(BoundedReadingTest, SQLitesWorkIsBoundedByThePagesItFetchesFromTheFileOrI
         window.ContentsChanged = true;
         EXPECT_TRUE(document.Save_WorksheetToFile(window).ok);
         EXPECT_LE(DocumentPageCache::PagesFetched() - before, 4 * bound);
+    }
+}
+
+// SQLite fetches the page that holds a value once more for each value of a
+// row it reads there: a sound document whose every item goes on over a page
+// of its own fetches each page many times as it is read, and opens whole,
+// within its bound, whatever its page size.
+TEST_F(BoundedReadingTest, ADocumentWhoseItemsGoOnOverPagesOfTheirOwnOpensWithinItsFetches)
+{
+    struct Case {
+        int pageSize;
+        std::size_t textBytes;
+        int items;
+    };
+    for (const Case& c : {Case{4096, 4900, 1000}, Case{512, 600, 2000}}) {
+        SCOPED_TRACE(c.pageSize);
+        const std::string file = SaveTexts(folder.File("over-pages-" + std::to_string(c.pageSize) + ".klvn"), c.items,
+                                           c.textBytes, c.pageSize);
+        const std::uint64_t before = DocumentPageCache::PagesFetched();
+        MainWindowModel window;
+        EXPECT_TRUE(WorksheetDocument().WorksheetFile_Open(file, window).ok);
+        EXPECT_EQ(window.LB_WorksheetItems.ListCount(), c.items);
+        const auto size = static_cast<std::uint64_t>(ReadBytes(file).size());
+        EXPECT_LE(DocumentPageCache::PagesFetched() - before,
+                  DocumentBounds::FetchesFor(size, static_cast<std::uint64_t>(c.pageSize)));
     }
 }
 

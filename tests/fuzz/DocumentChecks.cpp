@@ -438,9 +438,9 @@ void CheckBytesRead(const char* rule, std::uint64_t read, std::uint64_t connecti
 // of a file that holds what reading says.
 void CheckFetched(const char* rule, std::uint64_t fetched, std::uint64_t connections, const SqliteReading& reading)
 {
-    const std::uint64_t most = connections * DocumentBounds::FetchedBytes.For(reading.heldBytes);
+    const std::uint64_t most = connections * DocumentBounds::FetchesFor(reading.heldBytes, reading.pageSize);
     if (fetched > most)
-        Fail(rule, "fetched " + std::to_string(fetched) + " bytes of pages, at most " + std::to_string(most) + " (" +
+        Fail(rule, "fetched " + std::to_string(fetched) + " pages, at most " + std::to_string(most) + " (" +
                        std::to_string(connections) + " connections to a file of " + std::to_string(reading.heldBytes) +
                        " bytes of data in " + std::to_string(reading.countedBytes) + " bytes of pages)");
 }
@@ -664,6 +664,7 @@ SqliteReading ReadAsSqlite(const std::string& path)
     if (pages < 0 || pageSize <= 0) return reading;
     reading.read = true;
     reading.countedBytes = static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize);
+    reading.pageSize = static_cast<std::uint64_t>(pageSize);
     // Where SQLite could not take a log into the copy, what its pages hold
     // cannot be told from the file alone: all of them count.
     std::error_code error;
@@ -696,10 +697,10 @@ void OpenLayOutAndSave(const std::string& path, const std::string& lastCompleteC
     const State emptyWindow = StoredState(window);
     SetStep("opening");
     const std::uint64_t readBefore = DocumentFileSystem::BytesRead();
-    const std::uint64_t fetchedBefore = DocumentPageCache::BytesFetched();
+    const std::uint64_t fetchedBefore = DocumentPageCache::PagesFetched();
     const DocumentResult opened = document.WorksheetFile_Open(path, window);
     const std::uint64_t readOpening = DocumentFileSystem::BytesRead() - readBefore;
-    const std::uint64_t fetchedOpening = DocumentPageCache::BytesFetched() - fetchedBefore;
+    const std::uint64_t fetchedOpening = DocumentPageCache::PagesFetched() - fetchedBefore;
     Tell("opening", opened);
     if (sqlite.read) {
         if (opened.ok)
@@ -750,11 +751,11 @@ void OpenLayOutAndSave(const std::string& path, const std::string& lastCompleteC
     const SqliteReading& old = reread ? *reread : sqlite;
     SetStep("saving");
     const std::uint64_t readBeforeSave = DocumentFileSystem::BytesRead();
-    const std::uint64_t fetchedBeforeSave = DocumentPageCache::BytesFetched();
+    const std::uint64_t fetchedBeforeSave = DocumentPageCache::PagesFetched();
     const DocumentResult saved = CheckSave(window, folder, file, "save",
                                            [&] { return document.Save_WorksheetToFile(window); });
     const std::uint64_t readSave = DocumentFileSystem::BytesRead() - readBeforeSave;
-    const std::uint64_t fetchedSave = DocumentPageCache::BytesFetched() - fetchedBeforeSave;
+    const std::uint64_t fetchedSave = DocumentPageCache::PagesFetched() - fetchedBeforeSave;
     if (old.read) {
         SetStep("checking what the save carried");
         std::error_code error;

@@ -91,6 +91,8 @@ struct SqliteReading {
     // and the bytes of data the file holds within them: a hole holds none.
     std::uint64_t countedBytes = 0;
     std::uint64_t heldBytes = 0;
+    // Its page size.
+    std::uint64_t pageSize = 0;
 };
 SqliteReading ReadAsSqlite(const std::string& path);
 
