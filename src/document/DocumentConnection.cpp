@@ -307,7 +307,6 @@ DocumentConnection::DocumentConnection(const std::string& path, Use use, Outcome
         if (const std::string encoding = TextEncoding(); !encoding.empty() && encoding != "UTF-8")
             ownMaxValue_ = static_cast<int>(2 * DocumentLimits::MaxValueBytes);
     }
-    opening_.End();
 }
 
 void DocumentConnection::ReadSchemasAgain()
@@ -407,7 +406,10 @@ void DocumentConnection::ReadSchema(const std::function<void()>& read, const std
     // that page, and needs no look of its own: where SQLite reads it so
     // (read only, without a journal or log to take in), the look is spared,
     // and SQLite's reading below holds its bounds should the file change
-    // meanwhile.
+    // meanwhile. (A connection that changes a file may first roll back a
+    // journal: the first page it reads is not the one looked at. It keeps
+    // its look, though without it the reading connection's look right
+    // after refuses what this one would have: the same, a little later.)
     if (!readOnly || !SchemaOnFirstPage(db_.getHandle(), "main"))
         LookAtSchema(path, readOnly, vfs ? vfs->zName : nullptr);
 
@@ -550,8 +552,9 @@ std::uint64_t DocumentConnection::FileBytes()
 
 std::uint64_t DocumentConnection::WrittenBytes()
 {
-    if (const int flushed = sqlite3_db_cacheflush(db_.getHandle()); flushed != SQLITE_OK)
-        throw SQLite::Exception(sqlite3_errstr(flushed), flushed & 0xFF);
+    // A write that fails here fails again as the transaction ends, which
+    // reports it.
+    sqlite3_db_cacheflush(db_.getHandle());
     return FileBytes();
 }
 

@@ -186,7 +186,7 @@ public:
     std::uint64_t FileBytes();
     // The size in bytes of the connection's main file with every page that
     // SQLite holds written but not yet in it, which it writes into it
-    // first. Throws SQLite::Exception as that write fails.
+    // first.
     std::uint64_t WrittenBytes();
     // For a file from outside, the bytes of data it held within the pages
     // SQLite counts when the connection opened it
@@ -242,8 +242,9 @@ private:
     // attached: the caches that count them are closed with the connection.
     DocumentPageCache::Account pages_;
     std::unique_ptr<DocumentPageCache::Account> attachedPages_;
-    // The caches SQLite makes while the connection opens its file from
-    // outside are pages_'s.
+    // The caches SQLite makes while the connection lives are pages_'s, where
+    // it reads or changes a file from outside (no other but those of that
+    // file: the connection's statements make no table of their own).
     DocumentPageCache::Opening opening_;
     std::uint64_t steps_ = 0;
     std::uint64_t maxWork_ = DocumentBounds::MaxWork;

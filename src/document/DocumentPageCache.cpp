@@ -182,13 +182,6 @@ Opening::Opening(Account* account) : before_(opening)
 
 Opening::~Opening()
 {
-    End();
-}
-
-void Opening::End()
-{
-    if (ended_) return;
-    ended_ = true;
     opening = before_;
 }
 

@@ -66,12 +66,8 @@ public:
     Opening(const Opening&) = delete;
     Opening& operator=(const Opening&) = delete;
 
-    // Ends it before it is destroyed.
-    void End();
-
 private:
     Account* before_ = nullptr;
-    bool ended_ = false;
 };
 
 // The pages fetched through every account together since the program
