@@ -1,6 +1,7 @@
 #include "app/MainMenuBar.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QKeySequence>
@@ -10,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextEdit>
+#include <functional>
 
 #include "model/String_Constants.h"
 #include "platform/qt/AccessKeys.h"
@@ -91,6 +93,36 @@ void MainMenuBar::ShowIn(QMainWindow& window)
     QMenuBar* bar = window.menuBar();
     for (QAction* menu : Instance().actions()) bar->addAction(menu);
 #endif
+}
+
+void MainMenuBar::AccessKeysIn(QWidget& window, const std::function<QMenuBar*()>& shownBar)
+{
+    // A key the window has already stays as it is: a palette brought back
+    // is given its keys again, and a second action of a key would make the
+    // key trigger neither.
+    QList<QKeySequence> own;
+    for (const QAction* action : window.actions()) own += action->shortcuts();
+    for (QAction* title : Instance().actions()) {
+        QMenu* menu = title->menu();
+        const QKeySequence key = QKeySequence::mnemonic(title->text());
+        if (!menu || key.isEmpty() || own.contains(key)) continue;
+        // A shortcut of the window comes before the text field's typing.
+        auto* opens = new QAction(&window);
+        opens->setShortcut(key);
+        QObject::connect(opens, &QAction::triggered, &window, [shownBar, title, menu] {
+            QMenuBar* bar = shownBar();
+            if (!bar) return;
+            // The menu alone, not the bar: the bar of a window that is not
+            // the active one would keep the keyboard once the menu closes.
+            menu->popup(bar->mapToGlobal(bar->actionGeometry(title).bottomLeft()));
+            for (QAction* item : menu->actions())
+                if (item->isVisible() && item->isEnabled() && !item->isSeparator()) {
+                    menu->setActiveAction(item);
+                    break;
+                }
+        });
+        window.addAction(opens);
+    }
 }
 
 void MainMenuBar::CommandsIn(QWidget& window)

@@ -2,6 +2,7 @@
 
 #include <QMenuBar>
 #include <QString>
+#include <functional>
 #include <string>
 
 class QAction;
@@ -24,6 +25,13 @@ public:
     // key that the window has an action of its own for stays with that
     // action, as Ctrl+W that closes the about window itself.
     static void CommandsIn(QWidget& window);
+    // Lets Alt and the access key of a menu's title open that menu while
+    // window, which has no menu bar, is the active one (the palette), as the
+    // key opens it in the worksheet window: under its title in the bar that
+    // shownBar gives (the current worksheet window's), its first item
+    // chosen. A text field of window never takes the key as typing, also
+    // while there is no bar to show the menu.
+    static void AccessKeysIn(QWidget& window, const std::function<QMenuBar*()>& shownBar);
 
     // A menu by name ("WindowMenu"); none when there is no such menu.
     QMenu* Child(const QString& name) const;

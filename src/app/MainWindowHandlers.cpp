@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QMenuBar>
 #include <QTimer>
 
 #include "app/ActionGuard.h"
@@ -312,6 +313,13 @@ void MainWindow::SetTitle(const QString& title)
 void MainWindow::ToggleInspector()
 {
     InspectorPalette::Toggle();
-    // The palette has no menu bar; the menus' keys work there all the same.
-    if (auto* palette = dynamic_cast<QWidget*>(InspectorPalette::Current())) MainMenuBar::CommandsIn(*palette);
+    // The palette has no menu bar; the menus' keys work there all the same,
+    // and their access keys open the current worksheet window's menus.
+    auto* palette = dynamic_cast<QWidget*>(InspectorPalette::Current());
+    if (!palette) return;
+    MainMenuBar::CommandsIn(*palette);
+    MainMenuBar::AccessKeysIn(*palette, []() -> QMenuBar* {
+        MainWindow* window = FromModel(Globals::theCurrentMainWindow);
+        return window ? window->menuBar() : nullptr;
+    });
 }

@@ -504,6 +504,45 @@ TEST_F(KeyboardTest, TheMenusAndTheirItemsOpenByTheirAccessKeys)
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
+// From the palette's text, Alt and the key of a menu's title open that menu
+// as in the worksheet window, its first item chosen, also after the palette
+// was minimised and brought back; the text takes neither the key nor the
+// Return that then chooses the item.
+TEST_F(KeyboardTest, AMenusAccessKeyInThePalettesTextOpensTheMenuAndTypesNothing)
+{
+    InspectorWindow& palette = PaletteOnATextItem();
+    QPlainTextEdit* area = palette.TextArea_Text();
+    area->selectAll();
+    QTest::keyClicks(area, QStringLiteral("Week 3"));
+    QMenu* file = MainMenuBar::Instance().Child(QStringLiteral("FileMenu"));
+    ASSERT_EQ(AccessKeys::Of(file->menuAction()->text()), u'F');
+
+    // Also once the palette, minimised, is brought back by the View item.
+    for (const bool broughtBack : {false, true}) {
+        SCOPED_TRACE(broughtBack ? "brought back" : "opened");
+        if (broughtBack) {
+            palette.showMinimized();
+            Choose("MenuItem_View_ShowInspector");
+            ASSERT_EQ(Globals::theInspectorWindow, &palette);
+            area->setFocus();
+        }
+        Press(&palette, Qt::Key_F, Qt::AltModifier);
+        EXPECT_EQ(QApplication::activePopupWidget(), file);
+        EXPECT_EQ(area->toPlainText(), "Week 3");
+        QTest::keyClick(file, Qt::Key_Escape);
+        ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), area);
+    }
+
+    Press(&palette, Qt::Key_F, Qt::AltModifier);
+    ASSERT_EQ(QApplication::activePopupWidget(), file);
+    EXPECT_EQ(file->activeAction(), MainMenuBar::Instance().Item(QStringLiteral("MenuItem_App_About")));
+    QTest::keyClick(file, Qt::Key_Return);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_NE(Globals::theAboutWindow, nullptr);
+    EXPECT_EQ(area->toPlainText(), "Week 3");
+}
+
 // The window menu's entries have access keys as its other items do; one
 // that leaves gives its key to the entries after it.
 TEST_F(KeyboardTest, WindowMenuEntriesHaveAccessKeys)

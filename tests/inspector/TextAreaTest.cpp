@@ -535,6 +535,40 @@ TEST_F(TextAreaTest, AParagraphGrownByAnyRoadIsInPiecesOnceTheEditIsDone)
     }
 }
 
+// Whether the area holds the text kept for its item, as TypedUtf8 read it
+// from the area then: the same text does, and no other, whatever its length
+// or its bytes. A lone surrogate reads as another character: the kept text
+// holds that character.
+TEST(TextAreaState, TheAreaHoldsTheKeptTextOnlyWhereItHoldsThatText)
+{
+    const QString lone = QStringLiteral("Week ") + QChar(0xD800);
+    const auto keptFrom = [](const QString& shown) {
+        TextArea area;
+        area.ShowText(shown);
+        return TextAreaState::TypedUtf8(area);
+    };
+    struct Case {
+        const char* what;
+        QString shown;
+        std::string kept;
+        bool holds;
+    };
+    const Case cases[] = {
+        {"the same text", QStringLiteral("Week 3"), keptFrom(QStringLiteral("Week 3")), true},
+        {"another text of the same length", QStringLiteral("Week 3"), keptFrom(QStringLiteral("Week 4")), false},
+        {"a longer text", QStringLiteral("Week 3"), keptFrom(QStringLiteral("Week 30")), false},
+        {"a lone surrogate, kept as what it reads as", lone, keptFrom(lone), false},
+        {"what a lone surrogate reads as", TextAreaState::FromTyped(keptFrom(lone)), keptFrom(lone), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextArea area;
+        area.ShowText(c.shown);
+        const TextAreaState state;
+        EXPECT_EQ(state.AreaHoldsKept(area, c.kept), c.holds);
+    }
+}
+
 TEST(LongParagraphs, ALongRunIsOneWithNoChanceToBreakALine)
 {
     const qsizetype most = LongParagraphs::LongestRun;
@@ -979,6 +1013,46 @@ TEST(LongParagraphs, EveryEditReadsAsInAPlainText)
     }
 }
 
+// A command of the area's menu (Cut, Delete) edits outside the area's own
+// events, and its pieces are put in order at the next key or once the event
+// loop turns. Ctrl+Z pressed before either (Ctrl held since before the
+// command, so that Z is the next key) takes back the command whole: the
+// text is as it was, the pieces the command cut across and joined too.
+TEST(LongParagraphs, AnUndoBeforeACommandsEditIsPutInOrderTakesItBackWhole)
+{
+    const QString text = QStringLiteral("Start\n") + Words(4 * int(LongParagraphs::PieceCharacters)) +
+                         QStringLiteral("\nend");
+    struct Command {
+        const char* name;
+        std::function<void(QPlainTextEdit&)> act;
+    };
+    const Command commands[] = {
+        {"Cut", [](QPlainTextEdit& area) { area.cut(); }},
+        {"Delete", [](QPlainTextEdit& area) { area.textCursor().removeSelectedText(); }},
+    };
+    for (const Command& command : commands) {
+        SCOPED_TRACE(command.name);
+        TextArea area;
+        area.ShowText(text);
+        const int pieces = LongParagraphs::Continuations(*area.document());
+        // Across the break after the second piece.
+        const QTextBlock third = area.document()->findBlockByNumber(3);
+        ASSERT_TRUE(LongParagraphs::ContinuesParagraph(third));
+        QTextCursor cursor(area.document());
+        cursor.setPosition(third.position() - 10);
+        cursor.setPosition(third.position() + 10, QTextCursor::KeepAnchor);
+        area.setTextCursor(cursor);
+        command.act(area);
+        ASSERT_NE(TextAreaState::Typed(area), text);
+        QKeyEvent undo(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
+        QApplication::sendEvent(&area, &undo);
+        EXPECT_EQ(TextAreaState::Typed(area), text);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(TextAreaState::Typed(area), text);
+        EXPECT_EQ(LongParagraphs::Continuations(*area.document()), pieces);
+    }
+}
+
 namespace {
 
 // The place in the text as typed of a place in a document that may hold
@@ -1160,6 +1234,7 @@ TEST(LongParagraphs, EveryKeyAndClickBesideAnEdgeActsAsInAPlainText)
         {"a double click on a number's start of a piece", 2, true, 0, Double(false)},
         {"a double click on a number's end of a piece", 3, false, -1, Double(false)},
         {"a double click on a number two pieces from its end", 2, false, -20, Double(false)},
+        {"a double click on a number two pieces from its start", 3, true, 20, Double(false)},
         {"a double click held and moved on a number", 2, true, 0, Double(true)},
         {"an input method reading around the cursor", 0, true, -3,
          [](QPlainTextEdit& area, int) { return AroundTheCursor(area); }},
