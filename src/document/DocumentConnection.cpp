@@ -18,11 +18,6 @@ namespace {
 
 // SQLite calls the progress handler after this many steps.
 constexpr int StepsPerCall = 1000;
-// While the size of the file is bounded, the handler is called after this
-// many steps, and looks at the size every time: a step may write a whole
-// record, and a record moved whole takes a few steps, so the file passes its
-// bound by a few dozen records at most.
-constexpr int SizeStepsPerCall = 100;
 // Another process writing the same file gets this long to finish.
 constexpr int BusyTimeoutMs = 2000;
 
@@ -237,8 +232,10 @@ DocumentConnection::FileSystemMissing::FileSystemMissing()
 }
 
 DocumentConnection::DocumentConnection(const std::string& path, Use use, Outcome* outcome)
-    : pages_(0, DocumentBounds::ReadingCachePages, DocumentBounds::ReadingCacheBytes),
-      opening_(use == Use::Writing ? nullptr : &pages_),
+    : pages_(use == Use::Writing
+                 ? DocumentPageCache::Account(DocumentPageCache::Account::Own{})
+                 : DocumentPageCache::Account(0, DocumentBounds::ReadingCachePages, DocumentBounds::ReadingCacheBytes)),
+      opening_(&pages_),
       outcome_(outcome),
       db_(path, OpenFlags(use), BusyTimeoutMs)
 {
@@ -525,8 +522,7 @@ bool DocumentConnection::InTransaction()
 
 void DocumentConnection::BoundSize(std::uint64_t bytes)
 {
-    maxBytes_ = bytes;
-    WatchProgress();
+    pages_.WatchGrowth(db_.getHandle(), bytes);
 }
 
 void DocumentConnection::BoundRecord(std::uint64_t bytes)
@@ -540,7 +536,7 @@ void DocumentConnection::WatchProgress()
 {
     sqlite3* db = db_.getHandle();
     // Counted, never timed: a slow disk makes the work slow, not larger.
-    stepsPerCall_ = maxBytes_ != 0 ? SizeStepsPerCall : StepsPerCall;
+    stepsPerCall_ = StepsPerCall;
     sqlite3_progress_handler(db, stepsPerCall_, &DocumentConnection::Progress, this);
     sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &DocumentConnection::StatementStarts, this);
 }
@@ -548,14 +544,6 @@ void DocumentConnection::WatchProgress()
 std::uint64_t DocumentConnection::FileBytes()
 {
     return FileBytesOf(db_.getHandle(), "main");
-}
-
-std::uint64_t DocumentConnection::WrittenBytes()
-{
-    // A write that fails here fails again as the transaction ends, which
-    // reports it.
-    sqlite3_db_cacheflush(db_.getHandle());
-    return FileBytes();
 }
 
 void DocumentConnection::Sync()
@@ -595,7 +583,7 @@ int DocumentConnection::Progress(void* connection)
         if (self.readingSchema_) self.schemaReadEnded_ = true;
         return 1;
     }
-    return self.maxBytes_ != 0 && self.FileBytes() > self.maxBytes_ ? 1 : 0;
+    return 0;
 }
 
 int DocumentConnection::Authorize(void* connection, int action, const char* first, const char* second,

@@ -147,16 +147,13 @@ public:
     std::uint64_t WorkLeft() const { return steps_ >= maxWork_ ? 0 : maxWork_ - steps_; }
     // Whether a transaction is open on the connection.
     bool InTransaction();
-    // Bounds the size of the connection's main file while each statement
-    // runs from now on: a statement that grows it past bytes ends as one
-    // past its work (SQLITE_INTERRUPT). The size is looked at every few
-    // steps, and pages wait in SQLite's cache before they reach the file,
-    // so the file may pass the bound by the cache's size and the few
-    // records written since the last look, which WrittenBytes tells once
-    // the statement ends. Its work is then bounded too
-    // (DocumentBounds::MaxWork unless BoundWork says otherwise). 0 takes the
-    // bound away.
+    // Writing only: bounds the size of the connection's main file from now
+    // on: as soon as SQLite makes a page that reaches past bytes (in its
+    // cache, written to the file or not yet), the running statement ends as
+    // one past its work (SQLITE_INTERRUPT), which undoes what it wrote, and
+    // SizePassed says so. 0 takes the bound away.
     void BoundSize(std::uint64_t bytes);
+
     // Bounds the size of a value, or of a record moved whole, that SQLite
     // takes into memory from now on: a larger one ends the statement
     // (SQLITE_TOOBIG). 0 gives back the connection's own bound.
@@ -184,10 +181,6 @@ public:
     bool MemoryBounded() const { return memory_.has_value(); }
     // The size in bytes of the connection's main file as it stands on disk.
     std::uint64_t FileBytes();
-    // The size in bytes of the connection's main file with every page that
-    // SQLite holds written but not yet in it, which it writes into it
-    // first.
-    std::uint64_t WrittenBytes();
     // For a file from outside, the bytes of data it held within the pages
     // SQLite counts when the connection opened it
     // (DocumentFileSystem::HeldBytes), which every bound on it takes; 0 for
@@ -238,13 +231,14 @@ private:
     // The bound on SQLite's memory while the connection reads a file from
     // outside, which ends after the connection is closed.
     std::optional<SqliteHeapBound> memory_;
-    // What SQLite fetches of the file from outside, and of the file
-    // attached: the caches that count them are closed with the connection.
+    // What SQLite fetches of the file from outside (or, for the new file of
+    // a save, the pages it makes of it), and of the file attached: the
+    // caches that count them are closed with the connection.
     DocumentPageCache::Account pages_;
     std::unique_ptr<DocumentPageCache::Account> attachedPages_;
-    // The caches SQLite makes while the connection lives are pages_'s, where
-    // it reads or changes a file from outside (no other but those of that
-    // file: the connection's statements make no table of their own).
+    // The caches SQLite makes while the connection lives are pages_'s (no
+    // other but those of its file: the connection's statements make no
+    // table of their own), but for the file attached.
     DocumentPageCache::Opening opening_;
     std::uint64_t steps_ = 0;
     std::uint64_t maxWork_ = DocumentBounds::MaxWork;
@@ -254,7 +248,6 @@ private:
     // whether that bound ended the read.
     bool readingSchema_ = false;
     bool schemaReadEnded_ = false;
-    std::uint64_t maxBytes_ = 0;
     std::uint64_t heldBytes_ = 0;
     // Steps between two calls of the progress handler.
     int stepsPerCall_ = 0;

@@ -56,7 +56,8 @@ sqlite3_pcache* Create(int pageSize, int extra, int purgeable)
 void Cachesize(sqlite3_pcache* cache, int pages)
 {
     Cache& c = *CacheOf(cache);
-    own.xCachesize(c.own, c.account ? c.account->CachePages(c.pageSize) : pages);
+    const int sized = c.account ? c.account->CachePages(c.pageSize) : 0;
+    own.xCachesize(c.own, sized > 0 ? sized : pages);
 }
 
 int Pagecount(sqlite3_pcache* cache)
@@ -73,6 +74,7 @@ sqlite3_pcache_page* Fetch(sqlite3_pcache* cache, unsigned key, int create)
     if (create != 0 && c.account) {
         if (!c.account->Fetch(c.pageSize)) return nullptr;
         pagesFetched.fetch_add(1, std::memory_order_relaxed);
+        c.account->Made(key, c.pageSize);
     }
     return own.xFetch(c.own, key, create);
 }
@@ -157,6 +159,20 @@ Account::Account(std::uint64_t heldBytes, int cachePages, std::uint64_t cacheByt
 {
 }
 
+Account::Account(Own) : bounded_(false) {}
+
+void Account::WatchGrowth(sqlite3* db, std::uint64_t mostBytes)
+{
+    growing_ = db;
+    mostGrowth_ = mostBytes;
+}
+
+void Account::Made(std::uint64_t page, int pageSize)
+{
+    if (mostGrowth_ == 0 || page * static_cast<std::uint64_t>(std::max(pageSize, 0)) <= mostGrowth_) return;
+    sqlite3_interrupt(growing_);
+}
+
 int Account::CachePages(int pageSize) const
 {
     if (pageSize <= 0) return cachePages_;
@@ -166,8 +182,8 @@ int Account::CachePages(int pageSize) const
 
 bool Account::Fetch(int pageSize)
 {
-    if (passed_ ||
-        fetches_ >= DocumentBounds::FetchesFor(heldBytes_, static_cast<std::uint64_t>(std::max(pageSize, 0)))) {
+    if (passed_ || (bounded_ && fetches_ >= DocumentBounds::FetchesFor(
+                                                heldBytes_, static_cast<std::uint64_t>(std::max(pageSize, 0))))) {
         passed_ = true;
         return false;
     }

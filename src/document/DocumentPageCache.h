@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+struct sqlite3;
+
 // The cache in which SQLite keeps the pages it reads of every file: SQLite's
 // own, through which the program counts what SQLite fetches of a document
 // file from outside. SQLite serves a page it holds from its cache without
@@ -24,14 +26,26 @@ bool InPlace();
 
 // What SQLite fetches of one file, through every cache it makes for it: at
 // most DocumentBounds::FetchesFor the data the file holds, in the size of
-// the pages fetched.
+// the pages fetched; and the pages it makes for the file as it grows.
 class Account {
 public:
     // A cache of at least cachePages pages, of cacheBytes where that takes
     // more, for a file that holds heldBytes of data.
     Account(std::uint64_t heldBytes, int cachePages, std::uint64_t cacheBytes = 0);
+    // A file of the program's own, that SQLite may fetch as often as it
+    // needs, in a cache of the size it sets.
+    struct Own {};
+    explicit Account(Own);
     Account(const Account&) = delete;
     Account& operator=(const Account&) = delete;
+
+    // Watches the file grow from now on: as soon as SQLite makes a page of it
+    // that reaches past mostBytes (in its cache, written to the file or not
+    // yet), it interrupts what db runs (SQLITE_INTERRUPT). 0 stops watching.
+    void WatchGrowth(sqlite3* db, std::uint64_t mostBytes);
+    // Counts a page that SQLite makes, numbered page (from 1), of pageSize
+    // bytes.
+    void Made(std::uint64_t page, int pageSize);
 
     // Sets the data the file holds, which bounds the fetches counted since
     // the account was made.
@@ -40,7 +54,8 @@ public:
     std::uint64_t Fetches() const { return fetches_; }
     // Whether a fetch was refused for passing the bound.
     bool Passed() const { return passed_; }
-    // The pages a cache of pages of pageSize bytes holds.
+    // The pages a cache of pages of pageSize bytes holds; 0 where SQLite's
+    // own size holds (a file of the program's own).
     int CachePages(int pageSize) const;
 
     // Counts a fetch of a page of pageSize bytes: false, and from then on
@@ -48,8 +63,11 @@ public:
     bool Fetch(int pageSize);
 
 private:
+    bool bounded_ = true;
     std::uint64_t heldBytes_ = 0;
     std::uint64_t fetches_ = 0;
+    sqlite3* growing_ = nullptr;
+    std::uint64_t mostGrowth_ = 0;
     int cachePages_ = 0;
     std::uint64_t cacheBytes_ = 0;
     bool passed_ = false;

@@ -445,17 +445,16 @@ private:
         return tree;
     }
 
-    // Runs write with the new file's size bounded, to most where given, as
-    // it runs and once it ends, what SQLite still holds unwritten counted:
-    // past it, write ends as one past its work (SQLITE_INTERRUPT).
+    // Runs write with the new file's size bounded, to most where given, the
+    // pages SQLite holds unwritten counted: past it, write ends as one past
+    // its work (SQLITE_INTERRUPT), also where the page that passed it is of
+    // the statement's last record (SQLite ends a statement interrupted
+    // meanwhile as interrupted).
     void Growing(const std::function<void()>& write, std::optional<std::uint64_t> most = std::nullopt)
     {
-        const std::uint64_t bound = most.value_or(fileBytes_);
-        connection_.BoundSize(bound);
+        connection_.BoundSize(most.value_or(fileBytes_));
         write();
         connection_.BoundSize(0);
-        if (connection_.WrittenBytes() > bound)
-            throw SQLite::Exception(sqlite3_errstr(SQLITE_INTERRUPT), SQLITE_INTERRUPT);
     }
 
     // Raises the AUTOINCREMENT mark of table in the new file (the largest

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -56,6 +57,17 @@ std::vector<std::string> Names(const std::string& folder)
     for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// The bytes the process has given the system to write since it started.
+std::uint64_t BytesWritten()
+{
+    std::ifstream io("/proc/self/io");
+    std::string name;
+    std::uint64_t bytes = 0;
+    while (io >> name >> bytes)
+        if (name == "wchar:") return bytes;
+    return 0;
 }
 
 class LaterTablesTest : public DocumentFileTest {};
@@ -706,9 +718,13 @@ TEST_F(LaterTablesTest, ALaterTableToldByItsKeysGrowsTheNewFileNoMoreThanTheOldO
         const char* name;
         std::size_t valueBytes;
         bool statistics;
+        std::uint64_t rows = 8;
     };
+    // Two rows pass the bound with the last record moved, as the statement
+    // ends.
     for (const Case& c : {Case{"eight-rows-of-2-mb.klvn", std::size_t{2} << 20, true},
-                          Case{"eight-rows-of-172-kb.klvn", 172 * 1024, false}}) {
+                          Case{"eight-rows-of-172-kb.klvn", 172 * 1024, false},
+                          Case{"two-rows-of-2-mb.klvn", std::size_t{2} << 20, false, 2}}) {
         SCOPED_TRACE(c.name);
         const std::string file = MakeDocument(c.name);
         RunSql(file,
@@ -718,14 +734,18 @@ TEST_F(LaterTablesTest, ALaterTableToldByItsKeysGrowsTheNewFileNoMoreThanTheOldO
                    ", 'x')); CREATE TABLE After (Note TEXT); INSERT INTO After VALUES ('after')");
         // The statistics are of an index on Data, which is left out too.
         if (c.statistics) StatisticsOfOneValue(file, 1 << 20, 4096);
-        ShareOneValue(file, "Later", 8);
+        ShareOneValue(file, "Later", c.rows);
         if (c.statistics) ShareOneValue(file, "sqlite_stat1", 3000);
         const auto oldBytes = static_cast<std::uintmax_t>(fs::file_size(file));
 
+        const std::uint64_t before = BytesWritten();
         EXPECT_EQ(SaveWithOneMoreItem(file),
                   std::vector<std::string>{c.statistics ? NotKept({"Later", "K"}) : NotKept({"Later"})});
         EXPECT_EQ(LaterSchema(file), std::vector<std::string>{"table After on After: CREATE TABLE After (Note TEXT)"});
         EXPECT_LT(fs::file_size(file), oldBytes);
+        // Stopped as the new file grows past its bound, not once the
+        // table's copies of the value are written.
+        EXPECT_LT(BytesWritten() - before, 4 * c.valueBytes);
     }
 }
 
