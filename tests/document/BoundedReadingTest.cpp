@@ -444,7 +444,8 @@ TEST_F(BoundedReadingTest, ASchemaAsCostlyToParseAsADocumentMayHoldOpensAndSaves
 // Every bound by a file's size takes the data the file holds within the
 // pages SQLite counts: no header lifts it (one SQLite does not take, a count
 // of 0, a count it takes that claims a sparse tail, or a hole and a page of
-// data after it), a hole within the file is no data either, a tail SQLite
+// data after it) nor lowers it (a count SQLite does not take, short of the
+// data written), a hole within the file is no data either, a tail SQLite
 // counts that holds data counts, and one it does not count does not. Asked
 // of SQLite for each file, beside the file system's own account.
 TEST_F(BoundedReadingTest, TheBoundsCountTheDataAFileHoldsWithinThePagesSQLiteCounts)
@@ -488,6 +489,8 @@ TEST_F(BoundedReadingTest, TheBoundsCountTheDataAFileHoldsWithinThePagesSQLiteCo
         {"tail-no-count.klvn", header(0, true), 100 * Page, false, withFreePages + 100 * Page, withFreePages},
         {"tail-counted.klvn", header(allPages + 100, true), 100 * Page, false, withFreePages + 100 * Page,
          withFreePages},
+        {"written-tail-count-of-another-version.klvn", header(allPages, false), 100 * Page, true,
+         withFreePages + 100 * Page, withFreePages + 100 * Page},
         {"part-of-a-page-count-of-another-version.klvn", header(allPages, false), 100, false, withFreePages + Page,
          withFreePages},
         {"count-beyond-the-file.klvn", header(allPages + 50, true), 0, false, 0, withFreePages},

@@ -103,8 +103,8 @@ void ListCellTwice(const std::string& file, const std::string& table)
 
 // Where SQLite's check of a table would compute a column, the table's keys
 // tell its tree: its row ids, or a primary key in its own order (here
-// falling, in letters of either case compared alike), each rising past the
-// one before. A sound table passes, one whose tree repeats a leaf does not,
+// falling, in letters of either case compared alike, beside a UNIQUE rule
+// of another order), each rising past the one before. A sound table passes, one whose tree repeats a leaf does not,
 // nor one whose leaf lists its one row twice (its key then follows itself),
 // and one whose columns take every name of the row id cannot be told. Any
 // other table is checked by SQLite's check.
@@ -114,8 +114,8 @@ TEST(DocumentTablesTest, ATableWhoseCheckWouldComputeIsToldByItsKeys)
     const std::string file = folder.File("keys.db");
     const std::string keys = "SELECT printf('%s%05d', iif(x % 2, 'K', 'k'), x), x FROM " + Numbers(3000);
     RunSql(file,
-           "CREATE TABLE ByKey (k TEXT, v INTEGER, g AS (v * 2) NOT NULL, PRIMARY KEY (k COLLATE NOCASE DESC, v)) "
-           "WITHOUT ROWID; INSERT INTO ByKey (k, v) " +
+           "CREATE TABLE ByKey (k TEXT, v INTEGER, g AS (v * 2) NOT NULL, UNIQUE (v), PRIMARY KEY (k COLLATE NOCASE "
+           "DESC, v)) WITHOUT ROWID; INSERT INTO ByKey (k, v) " +
                keys + "; CREATE TABLE ByRowid (k TEXT, v INTEGER, g AS (v * 2) NOT NULL); INSERT INTO ByRowid (k, v) " +
                keys +
                "; CREATE TABLE Named (rowid, _rowid_, oid, v INTEGER, g AS (v * 2) NOT NULL); "

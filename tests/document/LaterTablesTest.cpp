@@ -620,12 +620,13 @@ TEST_F(LaterTablesTest, TheChecksOfCostlyLaterTablesShareOneBudget)
 // An older document is checked whole before it gains its columns in place.
 // Where that check takes more work than one statement may do (a later table
 // of many records and the most columns), each of the tables the opening
-// reads is checked instead as it is read: the document opens with its
-// items, unchanged, and gains its columns at its next save.
+// reads is checked instead as it is read, each statement with the work of
+// its own (its items take more than a thousand steps to read): the document
+// opens with its items, unchanged, and gains its columns at its next save.
 TEST_F(LaterTablesTest, AnOlderDocumentWhoseWholeCheckRunsOutOfWorkOpensCheckedTableByTable)
 {
     const std::string file = MakeDocument("older-costly.klvn");
-    RunSql(file, "ALTER TABLE Data DROP COLUMN Height");
+    RunSql(file, "ALTER TABLE Data DROP COLUMN Height; INSERT INTO Data (Item) SELECT 'Houses' FROM " + Numbers(100));
     // Its check takes more than one statement may do
     // (DocumentBounds::MaxWork), within a schema small enough to gain columns
     // in place (DocumentBounds::SmallSchemaBytes).
@@ -636,7 +637,9 @@ TEST_F(LaterTablesTest, AnOlderDocumentWhoseWholeCheckRunsOutOfWorkOpensCheckedT
     const auto opened = WorksheetDocument().WorksheetFile_Open(file, window);
     EXPECT_TRUE(opened.ok);
     EXPECT_TRUE(opened.messages.empty()) << ::testing::PrintToString(opened.messages);
-    EXPECT_EQ(ItemsOf(window), (std::vector<std::string>{"Text", "Group"}));
+    std::vector<std::string> items{"Text", "Group"};
+    items.resize(102, "Houses");
+    EXPECT_EQ(ItemsOf(window), items);
     EXPECT_TRUE(ReadBytes(file) == before);
 }
 
@@ -888,6 +891,19 @@ TEST_F(LaterTablesTest, ALaterDocumentOfSmallPagesIsCarriedWhole)
     EXPECT_EQ(db.execAndGet("SELECT sum(a) || ' ' || max(b) FROM T299 INDEXED BY T299b").getString(), "210 0020");
 }
 
+// A save reads the old document by its name in a URI: a name that holds
+// what a URI gives a meaning ('?' and what follows, '#', '%') names the
+// document all the same, and never a parameter of SQLite's (another file
+// system, which would read the file unbounded, or a mode). What a later
+// version added comes along.
+TEST_F(LaterTablesTest, ADocumentNamedWithTheSignsOfAURIKeepsWhatALaterVersionAdded)
+{
+    const std::string file = MakeDocument("Notes?vfs=unix-none&mode=ro#1 %41.klvn");
+    RunSql(file, "CREATE TABLE Later (Value TEXT); INSERT INTO Later VALUES ('kept')");
+    EXPECT_TRUE(SaveWithOneMoreItem(file).empty());
+    EXPECT_EQ(SQLite::Database(file).execAndGet("SELECT group_concat(Value) FROM Later").getString(), "kept");
+}
+
 // Save As onto the document's own file, by its name or by another that
 // leads to it, saves as Save does: what a later version added stays. Save
 // As to another file writes this version's tables only.
@@ -1012,6 +1028,26 @@ TEST_F(LaterTablesTest, TheMessageAfterASaveNamesThePartsLeftOut)
     EXPECT_EQ(LaterSchema(file), std::vector<std::string>{"table Kept on Kept: CREATE TABLE Kept (Note TEXT)"});
 }
 
+// The keys of an index built anew take room in the new file, which may
+// grow by no more than about twice the old file: an index whose keys hold
+// each value of its table many times over (however little of them another
+// program stored in the old file) is left out untried and named, and one
+// that fits comes along.
+TEST_F(LaterTablesTest, AnIndexWhoseKeysWouldOutgrowTheNewFileIsLeftOutAndNamed)
+{
+    const std::string file = MakeDocument("long-keys.klvn");
+    RunSql(file, "CREATE TABLE Big (v TEXT); INSERT INTO Big SELECT printf('%.*c', 500, 'v') || x FROM " +
+                     Numbers(2000) + "; CREATE INDEX Twice ON Big (v, v); CREATE INDEX Often ON Big (length(v))");
+    std::string often = "CREATE INDEX Often ON Big (v";
+    for (int i = 1; i < 30; ++i) often += ", v";
+    EditSchema(file, "Often", often + ")");
+    EXPECT_EQ(SaveWithOneMoreItem(file), std::vector<std::string>{NotKept({"Often"})});
+    EXPECT_EQ(SQLite::Database(file)
+                  .execAndGet("SELECT group_concat(name) FROM sqlite_schema WHERE type = 'index'")
+                  .getString(),
+              "Twice");
+}
+
 // Short functions, too, look at every byte of their values, for every
 // index built anew: that work on its table's bytes counts against the one
 // bound on what the whole carrying may do, which every index after it
@@ -1057,6 +1093,7 @@ TEST_F(LaterTablesTest, TheOldDocumentAttachedToASaveIsOnlyRead)
         connection.AttachToCopyFrom(old, "old");
         const std::string refused[] = {
             "PRAGMA journal_mode=WAL",
+            "PRAGMA old.journal_mode=WAL",
             "PRAGMA old.user_version = 7",
             "PRAGMA main.user_version = 7",
             "INSERT INTO old.Later VALUES (2)",
