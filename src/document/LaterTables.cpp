@@ -407,8 +407,13 @@ private:
     // not end it after a damaged page. (SQLite has done so itself when it
     // stopped a statement that writes.) A transaction that stays open would
     // take in every later part, and lose them all when the connection
-    // closes: nothing more is tried. A part that changed the schema makes
-    // SQLite read both schemas anew, which is counted as work.
+    // closes: nothing more is tried. SQLite ends the transaction at every
+    // ROLLBACK it runs, whatever failed before; it stays open only where
+    // SQLite cannot even prepare the statement, for want of memory at that
+    // very moment, which no test brings about (and the save then fails:
+    // Write takes an open transaction for a failed save). A part that
+    // changed the schema makes SQLite read both schemas anew, which is
+    // counted as work.
     void Undo(bool changed)
     {
         db_.tryExec("ROLLBACK");

@@ -70,6 +70,11 @@ bool ReadAt(int fd, void* buffer, std::size_t size, std::int64_t offset)
     while (size > 0) {
         const ssize_t got = ::pread(fd, into, size, static_cast<off_t>(offset));
         if (got < 0 && errno == EINTR) continue;
+        // Every caller reads within the size it measured, so only a file
+        // cut short since comes up short here: no test makes one, and its
+        // missing bytes would read as the zeros the callers start from,
+        // which end a header, a record or a frame as the end of the file
+        // does.
         if (got <= 0) return false;
         into += got;
         offset += got;
@@ -83,6 +88,8 @@ DatabaseHeader HeaderOf(const unsigned char* bytes)
     DatabaseHeader read;
     if (std::memcmp(bytes, DatabaseMagic, sizeof DatabaseMagic) != 0) return read;
     const std::uint32_t size = (std::uint32_t{bytes[16]} << 8) | bytes[17];
+    // SQLite takes a file of another page size for no database at all and
+    // reads nothing more of it: no bound taken of it lifts anything.
     read.pageSize = size == 1 ? 65536 : IsPowerOfTwoWithin(size, 512, 32768) ? size : 0;
     if (read.pageSize == 0) return read;
     // SQLite takes the count only where the change counter matches the
@@ -145,7 +152,10 @@ bool SchemaOnFirstPage(const unsigned char* page, std::size_t bytes)
 std::uint64_t CountedBytes(const DatabaseHeader& header, std::int64_t fileBytes)
 {
     if (header.pageSize <= 0 || fileBytes <= 0) return 0;
-    // SQLite counts a page cut short by the end of the file.
+    // SQLite counts a page cut short by the end of the file. A count beyond
+    // the file makes SQLite take it for damaged: held to the file, a copy
+    // of a cut-off document is damaged as the file is (DataBytes stops at
+    // the file's end whatever the count, so no bound depends on it).
     const std::int64_t filePages = (fileBytes + header.pageSize - 1) / header.pageSize;
     const std::int64_t pages = header.pages > 0 ? std::min(header.pages, filePages) : filePages;
     return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(header.pageSize);
@@ -181,6 +191,8 @@ std::uint64_t DataBytes(int fd, std::uint64_t bytes)
 std::uint64_t HeldBytes(int fd)
 {
     struct stat st {};
+    // Only a regular file gets here: every opening and save refuses any
+    // other before SQLite opens it (DocumentFiles::StateOf).
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return 0;
     const DatabaseHeader header = ReadDatabaseHeader(fd);
     const std::uint64_t data = DataBytes(fd, CountedBytes(header, st.st_size));
@@ -207,7 +219,9 @@ SideExtent ReadableJournal(int fd, std::int64_t size, std::int64_t databasePageS
 {
     constexpr std::int64_t JournalHeaderBytes = 28;
     // SQLite reads the first header only where a sector of the smallest
-    // size it assumes fits in the file.
+    // size it assumes fits in the file. (Taken for a header, a shorter
+    // journal would lift nothing: its copy is shorter still, and the
+    // document's is held to what the document holds, so no test tells.)
     constexpr std::int64_t LeastSector = 512;
     SideExtent extent;
     std::array<unsigned char, JournalHeaderBytes> header{};
@@ -233,8 +247,13 @@ SideExtent ReadableJournal(int fd, std::int64_t size, std::int64_t databasePageS
     const std::uint32_t superJournalPage = 0x40000000u / pageSize + 1;
     std::vector<unsigned char> page(pageSize);
     std::int64_t at = 0;
+    // Reading stops past the limit only to refuse a far larger journal
+    // sooner: read to its end, it is refused all the same (RecoveryCopy),
+    // which only the time taken tells.
     while (extent.bytes <= limit) {
         if (at > 0) {
+            // A header taken anyway would add less than its sector and a
+            // record to the copy, which SQLite passes by there as here.
             if (at + sector > size) break;
             if (!ReadAt(fd, header.data(), header.size(), at) ||
                 std::memcmp(header.data(), JournalMagic, sizeof JournalMagic) != 0) {
@@ -299,10 +318,16 @@ SideExtent ReadableLog(int fd, std::int64_t size, std::int64_t documentBytes)
     if (!ReadAt(fd, header.data(), header.size(), 0)) return extent;
     const std::uint32_t magic = BigEndian32(&header[0]);
     const std::uint32_t pageSize = BigEndian32(&header[8]);
+    // A log of any other page size is none to SQLite; read on, each of its
+    // frames would be read into as much memory as that size names, up to
+    // 4 GB, which no test takes.
     if ((magic & 0xFFFFFFFEu) != 0x377F0682u || !IsPowerOfTwoWithin(pageSize, 512, 65536)) return extent;
     const bool bigEndian = (magic & 1) != 0;
     std::array<std::uint32_t, 2> sum{};
     LogChecksum(bigEndian, header.data(), 24, sum);
+    // SQLite takes nothing of a log whose header fails its checksum. Read
+    // on, its frames would come into the copy, where SQLite passes them by
+    // again: the copy grows within the bound, and no test tells.
     if (sum[0] != BigEndian32(&header[24]) || sum[1] != BigEndian32(&header[28])) return extent;
     // A log of a version SQLite does not know, and longer than its header,
     // keeps SQLite from opening the database at all.
@@ -315,8 +340,12 @@ SideExtent ReadableLog(int fd, std::int64_t size, std::int64_t documentBytes)
     const std::int64_t limit = SidePart(documentBytes, frame);
     extent.allowed = limit;
     std::vector<unsigned char> read(static_cast<std::size_t>(frame));
+    // Reading stops past the limit only to refuse a far larger log sooner,
+    // as for a journal.
     for (std::int64_t at = LogHeaderBytes; at + frame <= size && at <= limit; at += frame) {
         if (!ReadAt(fd, read.data(), read.size(), at)) break;
+        // A frame of an older log, of other salts, fails the checksum too,
+        // which runs on from another header's: no test tells the two.
         if (std::memcmp(&read[8], &header[16], 8) != 0 || BigEndian32(&read[0]) == 0) break;
         LogChecksum(bigEndian, read.data(), 8, sum);
         LogChecksum(bigEndian, read.data() + FrameHeaderBytes, pageSize, sum);

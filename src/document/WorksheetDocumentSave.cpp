@@ -566,7 +566,12 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
     // On disk before it takes the document's name: after a power cut the
     // name holds the old document or the new one, never a torn file. A
     // transaction left open would be rolled back as the connection closes,
-    // after what it holds was taken for written.
+    // after what it holds was taken for written, and that rollback is never
+    // flushed to disk. The carrying leaves one open only where SQLite could
+    // not even prepare a ROLLBACK, for want of memory at that very moment
+    // (LaterTables): no test brings that about, and without a power cut
+    // after the rename the file shows nothing of it, so no test holds this
+    // check.
     if (connection && !steps.failed)
         steps.Run([&] {
             if (connection->InTransaction()) throw SQLite::Exception(TransactionLeftOpen(*connection));

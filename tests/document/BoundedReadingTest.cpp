@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -577,8 +578,10 @@ TEST_F(BoundedReadingTest, ASchemaAsCostlyToParseAsADocumentMayHoldOpensAndSaves
 
 // Every bound by a file's size takes the data the file holds within the
 // pages SQLite counts: no header lifts it (one SQLite does not take, a count
-// of 0, a count it takes that claims a sparse tail), a hole within the file
-// is no data either, and a tail SQLite counts that holds data counts. Asked
+// of 0, a count it takes that claims a sparse tail, or a hole and a page of
+// data after it) nor lowers it (a count SQLite does not take, short of the
+// data written), a hole within the file is no data either, a tail SQLite
+// counts that holds data counts, and one it does not count does not. Asked
 // of SQLite for each file, beside the file system's own account.
 TEST_F(BoundedReadingTest, TheBoundsCountTheDataAFileHoldsWithinThePagesSQLiteCounts)
 {
@@ -608,6 +611,10 @@ TEST_F(BoundedReadingTest, TheBoundsCountTheDataAFileHoldsWithinThePagesSQLiteCo
         // What SQLite counts; 0 where it refuses the file as damaged.
         std::uint64_t counted;
         std::uint64_t held;
+        // A page of data written after the tail.
+        bool pageAfterTail = false;
+        // The bytes of data the file holds beyond those SQLite counts.
+        std::uint64_t uncounted = 0;
     };
     const Case cases[] = {
         {"sound.klvn", [](std::string&) {}, 0, false, withFreePages, withFreePages},
@@ -617,11 +624,19 @@ TEST_F(BoundedReadingTest, TheBoundsCountTheDataAFileHoldsWithinThePagesSQLiteCo
         {"tail-no-count.klvn", header(0, true), 100 * Page, false, withFreePages + 100 * Page, withFreePages},
         {"tail-counted.klvn", header(allPages + 100, true), 100 * Page, false, withFreePages + 100 * Page,
          withFreePages},
+        {"written-tail-count-of-another-version.klvn", header(allPages, false), 100 * Page, true,
+         withFreePages + 100 * Page, withFreePages + 100 * Page},
         {"part-of-a-page-count-of-another-version.klvn", header(allPages, false), 100, false, withFreePages + Page,
          withFreePages},
         {"count-beyond-the-file.klvn", header(allPages + 50, true), 0, false, 0, withFreePages},
         {"written-tail-counted.klvn", header(allPages + 100, true), 100 * Page, true, withFreePages + 100 * Page,
          withFreePages + 100 * Page},
+        {"written-tail-not-counted.klvn", header(allPages, true), 100 * Page, true, withFreePages, withFreePages, false,
+         100 * Page},
+        {"hole-then-a-page-counted.klvn", header(allPages + 101, true), 100 * Page, false, withFreePages + 101 * Page,
+         withFreePages + Page, true},
+        {"hole-then-a-page-not-counted.klvn", header(allPages + 50, true), 100 * Page, false, withFreePages + 50 * Page,
+         withFreePages, true, Page},
         {"free-page-a-hole.klvn", [](std::string&) {}, 0, false, withFreePages, withFreePages - Page},
     };
     for (const Case& c : cases) {
@@ -632,9 +647,10 @@ TEST_F(BoundedReadingTest, TheBoundsCountTheDataAFileHoldsWithinThePagesSQLiteCo
         if (c.tailWritten) bytes += std::string(c.tail, '\0');
         WriteBytes(file, bytes);
         if (!c.tailWritten) AddSparseTail(file, c.tail);
+        if (c.pageAfterTail) std::ofstream(file, std::ios::binary | std::ios::app) << std::string(Page, 'p');
         if (std::string_view(c.name) == "free-page-a-hole.klvn" && !PunchHole(file, withFreePages - Page, Page))
             GTEST_SKIP() << "the file system makes no holes";
-        if (!HoldsHoles(file, c.held)) GTEST_SKIP() << "the file system keeps no holes";
+        if (!HoldsHoles(file, c.held + c.uncounted)) GTEST_SKIP() << "the file system keeps no holes";
         std::uint64_t sqlites = 0;
         try {
             SQLite::Database db(file);
@@ -656,6 +672,23 @@ TEST_F(BoundedReadingTest, TheBoundsCountTheDataAFileHoldsWithinThePagesSQLiteCo
             EXPECT_EQ(connection.HeldBytes(), c.held);
         }
     }
+}
+
+// The bytes every bound on a file takes are those of the file SQLite has
+// open: once its name leads to another file (a larger one put in its place
+// since SQLite opened it), that file lifts no bound, and none is taken.
+TEST_F(BoundedReadingTest, TheBoundsTakeTheFileSQLiteHasOpen)
+{
+    const std::string file = MakeDocument("small.klvn");
+    const std::string large = SaveTexts(folder.File("large.klvn"), 3, 100'000, 4096);
+    const std::uint64_t held = DocumentFiles::HeldBytes(file);
+    ASSERT_GT(held, 0u);
+    ASSERT_GT(DocumentFiles::HeldBytes(large), held);
+    DocumentConnection connection(file, DocumentConnection::Use::Reading);
+    sqlite3* db = connection.Db().getHandle();
+    EXPECT_EQ(DocumentFileSystem::HeldBytes(db, "main"), held);
+    std::filesystem::rename(large, file);
+    EXPECT_EQ(DocumentFileSystem::HeldBytes(db, "main"), 0u);
 }
 
 // Every bound that grows with a file stops at what it allows a file of

@@ -119,28 +119,41 @@ TEST_F(CutOffDocumentTest, ADocumentCutOffInARollbackJournalOpensWithItsLastCont
     EXPECT_EQ(db.execAndGet("PRAGMA integrity_check").getString(), "ok");
 }
 
+// A document that keeps its latest content in a write-ahead log opens with
+// it, whether the log beside it holds its last write or SQLite took the log
+// in and removed it as the writer closed: read from a completed copy, so
+// that nothing appears beside the document (SQLite makes a log and its
+// index beside such a file it reads in place). It saves sound.
 TEST_F(CutOffDocumentTest, ADocumentWithItsLastWriteInAWriteAheadLogOpensWithItAndSavesSound)
 {
     const std::string original = MakeDocument("original.klvn", {"Text", "Group"});
     const std::string logged = folder.File("logged.klvn");
     MakeLoggedCopy(original, "UPDATE Data SET Item = 'Houses' WHERE ID = 2", logged);
-    const std::string bytes = ReadBytes(logged);
+    const std::string logMode = MakeDocument("log-mode.klvn", {"Text", "Houses"});
+    RunSql(logMode, "PRAGMA journal_mode = WAL");
+    ASSERT_FALSE(fs::exists(logMode + "-wal"));
+    for (const std::string& file : {logged, logMode}) {
+        SCOPED_TRACE(file);
+        const std::string bytes = ReadBytes(file);
+        const bool log = fs::exists(file + "-wal");
 
-    MainWindowModel window;
-    WorksheetDocument document;
-    const auto opened = document.WorksheetFile_Open(logged, window);
-    ASSERT_TRUE(opened.ok) << ::testing::PrintToString(opened.messages);
-    EXPECT_EQ(ItemsOf(window), (std::vector<std::string>{"Text", "Houses"}));
-    EXPECT_EQ(ReadBytes(logged), bytes);
-    EXPECT_FALSE(fs::exists(logged + "-shm"));
+        MainWindowModel window;
+        WorksheetDocument document;
+        const auto opened = document.WorksheetFile_Open(file, window);
+        ASSERT_TRUE(opened.ok) << ::testing::PrintToString(opened.messages);
+        EXPECT_EQ(ItemsOf(window), (std::vector<std::string>{"Text", "Houses"}));
+        EXPECT_EQ(ReadBytes(file), bytes);
+        EXPECT_EQ(fs::exists(file + "-wal"), log);
+        EXPECT_FALSE(fs::exists(file + "-shm"));
 
-    AddRecord(window, ItemOf("Chains"));
-    ASSERT_TRUE(document.Save_WorksheetToFile(window).ok);
-    EXPECT_FALSE(fs::exists(logged + "-wal"));
-    EXPECT_FALSE(fs::exists(logged + "-shm"));
-    MainWindowModel reopened;
-    ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(logged, reopened).ok);
-    EXPECT_EQ(ItemsOf(reopened), (std::vector<std::string>{"Text", "Houses", "Chains"}));
+        AddRecord(window, ItemOf("Chains"));
+        ASSERT_TRUE(document.Save_WorksheetToFile(window).ok);
+        EXPECT_FALSE(fs::exists(file + "-wal"));
+        EXPECT_FALSE(fs::exists(file + "-shm"));
+        MainWindowModel reopened;
+        ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(file, reopened).ok);
+        EXPECT_EQ(ItemsOf(reopened), (std::vector<std::string>{"Text", "Houses", "Chains"}));
+    }
 }
 
 // Save As over a file that a crash left with its journal, or that another
@@ -211,11 +224,25 @@ void PadJournalWithRecordsOf(const std::string& file, const std::string& from)
     WriteBytes(file + "-journal", journal);
 }
 
+// Pads the log of file with its own frames, repeated, until it is longer
+// than SQLite may be given to read of a log beside the document: each
+// checksum runs on from the frames before it, so none holds where it is
+// repeated.
+void PadLogWithItsOwnFrames(const std::string& file)
+{
+    std::string log = ReadBytes(file + "-wal");
+    const std::uint32_t pageSize = Get(log, 8, 4);
+    const std::string frames = log.substr(32);
+    ASSERT_FALSE(frames.empty());
+    while (log.size() < 4 * fs::file_size(file) + 1000 * (pageSize + 24)) log += frames;
+    WriteBytes(file + "-wal", log);
+}
+
 // A journal, a log or the document itself padded with a hole to any
-// length (a few bytes on disk, and in an archive), or a journal padded
-// with another journal's records (whose checksums, of another nonce, do not
-// hold in it), is copied only as far as SQLite reads it, and the document
-// opens as it does unpadded.
+// length (a few bytes on disk, and in an archive), a journal padded with
+// another journal's records (whose checksums, of another nonce, do not
+// hold in it), or a log with its own frames again, is copied only as far as
+// SQLite reads it, and the document opens as it does unpadded.
 TEST_F(CutOffDocumentTest, AJournalLogOrDocumentPaddedWithAHoleIsCopiedOnlyAsFarAsSQLiteReadsIt)
 {
     constexpr std::int64_t Padded = std::int64_t{1} << 30;
@@ -227,7 +254,8 @@ TEST_F(CutOffDocumentTest, AJournalLogOrDocumentPaddedWithAHoleIsCopiedOnlyAsFar
         bool log;
         // The file padded: "" the document, or its journal's or log's ending.
         std::string padded;
-        // Padded with another journal's records rather than a hole.
+        // Padded with another journal's records, or a log with its own
+        // frames, rather than a hole.
         bool othersRecords = false;
         // Its header counting no pages, so that SQLite counts the padded
         // document's size.
@@ -240,16 +268,23 @@ TEST_F(CutOffDocumentTest, AJournalLogOrDocumentPaddedWithAHoleIsCopiedOnlyAsFar
           Case{"unsynced-journal", "PRAGMA synchronous = OFF", false, "-journal"},
           Case{"unsynced-journal-and-another", "PRAGMA synchronous = OFF", false, "-journal", true},
           Case{"journaled-document", "", false, ""}, Case{"log", "", true, "-wal"},
-          Case{"logged-document", "", true, ""}, Case{"logged-document-uncounted", "", true, "", false, true}}) {
+          Case{"log-and-its-own-frames", "", true, "-wal", true}, Case{"logged-document", "", true, ""},
+          Case{"logged-document-uncounted", "", true, "", false, true}}) {
         SCOPED_TRACE(c.name);
         const std::string plain = folder.File(c.name + ".klvn");
-        if (c.log) MakeLoggedCopy(logged, "UPDATE Data SET Item = 'Houses' WHERE ID = 2", plain);
+        // A change of its own to each log: SQLite writes no log for a
+        // change that changes nothing.
+        if (c.log)
+            MakeLoggedCopy(logged, "UPDATE Data SET Item = 'Houses', Item_1_Content = '" + c.name + "' WHERE ID = 2",
+                           plain);
         else MakeCutOffCopy(rolledBack, plain, c.pragmas);
         const std::string padded = folder.File(c.name + "-padded.klvn");
         const std::string side = c.log ? "-wal" : "-journal";
         CopyFile(plain, padded);
         CopyFile(plain + side, padded + side);
-        if (c.othersRecords) {
+        if (c.othersRecords && c.log) {
+            PadLogWithItsOwnFrames(padded);
+        } else if (c.othersRecords) {
             // Another journal of the same change, whose nonce is its own.
             const std::string other = folder.File(c.name + "-other.klvn");
             MakeCutOffCopy(rolledBack, other, c.pragmas);
@@ -293,9 +328,106 @@ TEST_F(CutOffDocumentTest, AJournalLogOrDocumentPaddedWithAHoleIsCopiedOnlyAsFar
     }
 }
 
+// What an opening of the document at file gives: whether it opened, its
+// messages, and its items, each with its text.
+std::vector<std::string> Opening(const std::string& file)
+{
+    MainWindowModel window;
+    const auto opened = WorksheetDocument().WorksheetFile_Open(file, window);
+    std::vector<std::string> result{opened.ok ? "opened" : "refused"};
+    result.insert(result.end(), opened.messages.begin(), opened.messages.end());
+    for (std::int64_t row = 0; row < window.LB_WorksheetItems.ListCount(); ++row) {
+        const RowRecordPtr record = RowRecordAt(window.LB_WorksheetItems, row);
+        result.push_back(record->Item + ": " + record->Item_1_Content);
+    }
+    return result;
+}
+
+std::string BigEndian(std::uint32_t value)
+{
+    std::string bytes(4, '\0');
+    for (std::size_t i = 0; i < 4; ++i) bytes[i] = static_cast<char>(value >> (24 - 8 * i));
+    return bytes;
+}
+
+// A journal is copied record by record as SQLite reads it: a record of a
+// page beyond the document's size is passed by whatever its checksum (here
+// the first record, with one that does not hold), a record of the page that
+// starts the name of a super-journal ends the reading (here followed by the
+// journal's own records again and again, more than a journal beside the
+// document may hold), and a header that names no sector size is none, and
+// ends it. The document opens as SQLite completes it: as its twin without
+// the record, or without the journal.
+TEST_F(CutOffDocumentTest, AJournalIsCopiedRecordByRecordAsSQLiteReadsIt)
+{
+    const std::string original = MakeLargeDocument(folder.File("original.klvn"));
+    const std::string plain = folder.File("plain.klvn");
+    // Written without syncs: the records run to the end of the file.
+    MakeCutOffCopy(original, plain, "PRAGMA synchronous = OFF");
+    const std::string journal = ReadBytes(plain + "-journal");
+    const std::uint32_t pages = Get(journal, 16, 4);
+    const std::uint32_t sector = Get(journal, 20, 4);
+    const std::uint32_t pageSize = Get(journal, 24, 4);
+    const std::string header = journal.substr(0, sector);
+    const std::string records = journal.substr(sector);
+    ASSERT_EQ(records.size() % (pageSize + 8), 0u);
+    const std::string expected = ::testing::PrintToString(Opening(plain));
+
+    std::string beyond = header + BigEndian(pages + 1) + std::string(pageSize, 'x') + BigEndian(0) + records;
+    std::string superJournal = journal + BigEndian(0x40000000 / pageSize + 1) + std::string(pageSize, 'x') +
+                               BigEndian(0);
+    while (superJournal.size() < 4 * fs::file_size(plain) + 1000 * (pageSize + 8)) superJournal += records;
+    for (const auto& [name, bytes] :
+         {std::pair{"beyond.klvn", beyond}, std::pair{"super-journal.klvn", superJournal}}) {
+        SCOPED_TRACE(name);
+        const std::string file = folder.File(name);
+        CopyFile(plain, file);
+        WriteBytes(file + "-journal", bytes);
+        EXPECT_EQ(::testing::PrintToString(Opening(file)), expected);
+    }
+
+    // Written with syncs, whose headers count their records and are read at
+    // every sector.
+    const std::string noSector = folder.File("no-sector.klvn");
+    MakeCutOffCopy(original, noSector);
+    std::string synced = ReadBytes(noSector + "-journal");
+    ASSERT_NE(Get(synced, 8, 4), 0xFFFFFFFFu);
+    Put(synced, 20, 0, 4);
+    WriteBytes(noSector + "-journal", synced);
+    const std::string alone = folder.File("alone.klvn");
+    CopyFile(noSector, alone);
+    EXPECT_EQ(::testing::PrintToString(Opening(noSector)), ::testing::PrintToString(Opening(alone)));
+}
+
+// An opening only reads: a journal that another program leaves beside the
+// document just as the opening opens it, after it found none there, is
+// never rolled back into the document, which stays as it was with the
+// journal beside it.
+TEST_F(CutOffDocumentTest, AJournalThatAppearsAsTheOpeningOpensTheDocumentIsNotRolledBackIntoIt)
+{
+    const std::string file = MakeLargeDocument(folder.File("document.klvn"));
+    const std::string cut = folder.File("cut.klvn");
+    MakeCutOffCopy(file, cut);
+    const std::string journal = ReadBytes(cut + "-journal");
+    const std::string bytes = ReadBytes(file);
+    bool placed = false;
+    {
+        FaultyDisk disk;
+        disk.RunAtNextOpen([&](const std::string& path) { return path == file; },
+                           [&] {
+                               WriteBytes(file + "-journal", journal);
+                               placed = true;
+                           });
+        Opening(file);
+    }
+    ASSERT_TRUE(placed);
+    EXPECT_TRUE(ReadBytes(file) == bytes);
+    EXPECT_TRUE(ReadBytes(file + "-journal") == journal);
+}
+
 // A journal or log that would have SQLite read far more than the document
-// (records or transactions repeated) is refused in the program's words,
-// uncopied.
+// (records or transactions repeated, or one transaction of far more pages)
+// is refused in the program's words, uncopied.
 TEST_F(CutOffDocumentTest, AJournalOrLogFarLargerThanTheDocumentIsRefused)
 {
     const std::string tooLarge =
@@ -321,8 +453,16 @@ TEST_F(CutOffDocumentTest, AJournalOrLogFarLargerThanTheDocumentIsRefused)
         return sql;
     };
     MakeLoggedCopy(MakeDocument("small.klvn", {"Text", "Group"}), updates(2000), logged);
+    // One transaction of more pages than that, after a small one: the
+    // small one alone would show what the document no longer holds.
+    const std::string large = folder.File("large.klvn");
+    MakeLoggedCopy(MakeDocument("before-large.klvn", {"Text", "Group"}),
+                   "UPDATE Data SET Item = 'Houses'; CREATE TABLE Later (Value BLOB); INSERT INTO Later SELECT "
+                   "zeroblob(3000) FROM " +
+                       Numbers(1500),
+                   large);
 
-    for (const std::string& file : {cut, logged}) ExpectOpenRefused(file, tooLarge);
+    for (const std::string& file : {cut, logged, large}) ExpectOpenRefused(file, tooLarge);
     // Within the bound, the same log opens.
     const std::string fewer = folder.File("fewer.klvn");
     MakeLoggedCopy(MakeDocument("few.klvn", {"Text", "Group"}), updates(500), fewer);

@@ -593,6 +593,96 @@ TEST_F(LaterTablesTest, WhatCannotComeAlongWithALaterVersionsTablesIsLeftOutAndN
     }
 }
 
+// Adds to the document at file a later table of rows records, each of one
+// small number, whose statement gives it that many columns: a table whose
+// columns were added after its records were stored. SQLite's check of it
+// takes a step for every column of every record.
+void AddCostlyToCheck(const std::string& file, const std::string& table, int rows, int columns)
+{
+    RunSql(file, "CREATE TABLE " + table + " (c0 INT); INSERT INTO " + table + " SELECT x FROM " + Numbers(rows));
+    std::string statement = "CREATE TABLE " + table + " (c0 INT";
+    for (int column = 1; column < columns; ++column) statement += ", c" + std::to_string(column) + " INT";
+    EditSchema(file, table, statement + ")");
+}
+
+// SQLite's checks of the later tables a save carries share one budget of
+// work: a table whose check goes past what is left of it is left out and
+// named, however many such tables the document holds (each check does not
+// start the budget anew), and the parts after it still come along. The
+// budget is a second or two of checking for any document, which the checks
+// here use up.
+TEST_F(LaterTablesTest, TheChecksOfCostlyLaterTablesShareOneBudget)
+{
+    // The check of each takes two thirds of the budget of a document of
+    // their size (DocumentBounds::CheckSteps).
+    constexpr int Rows = 85'000;
+    const std::string file = MakeDocument("costly.klvn");
+    AddCostlyToCheck(file, "First", Rows, 2000);
+    AddCostlyToCheck(file, "Second", Rows, 2000);
+    RunSql(file, "CREATE TABLE Small (Note TEXT); INSERT INTO Small VALUES ('kept'); CREATE VIEW Notes AS SELECT 1");
+
+    EXPECT_EQ(SaveWithOneMoreItem(file), std::vector<std::string>{NotKept({"Second"})});
+    SQLite::Database db(file);
+    EXPECT_EQ(
+        db.execAndGet("SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_schema ORDER BY name)").getString(),
+        "Data Document First Notes Small");
+    EXPECT_EQ(db.execAndGet("SELECT count(*) FROM First").getInt(), Rows);
+    EXPECT_EQ(db.execAndGet("SELECT Note FROM Small").getString(), "kept");
+}
+
+// An older document is checked whole before it gains its columns in place.
+// Where that check takes more work than one statement may do (a later table
+// of many records and the most columns), each of the tables the opening
+// reads is checked instead as it is read, each statement with the work of
+// its own (its items take more than a thousand steps to read): the document
+// opens with its items, unchanged, and gains its columns at its next save.
+TEST_F(LaterTablesTest, AnOlderDocumentWhoseWholeCheckRunsOutOfWorkOpensCheckedTableByTable)
+{
+    const std::string file = MakeDocument("older-costly.klvn");
+    RunSql(file, "ALTER TABLE Data DROP COLUMN Height; INSERT INTO Data (Item) SELECT 'Houses' FROM " + Numbers(100));
+    // Its check takes more than one statement may do
+    // (DocumentBounds::MaxWork), within a schema small enough to gain columns
+    // in place (DocumentBounds::SmallSchemaBytes).
+    AddCostlyToCheck(file, "Costly", 100'000, 1300);
+    const std::string before = ReadBytes(file);
+
+    MainWindowModel window;
+    const auto opened = WorksheetDocument().WorksheetFile_Open(file, window);
+    EXPECT_TRUE(opened.ok);
+    EXPECT_TRUE(opened.messages.empty()) << ::testing::PrintToString(opened.messages);
+    std::vector<std::string> items{"Text", "Group"};
+    items.resize(102, "Houses");
+    EXPECT_EQ(ItemsOf(window), items);
+    EXPECT_TRUE(ReadBytes(file) == before);
+}
+
+// After a part that changed the schema is undone (here an index whose
+// records break its rule), SQLite reads both schemas anew, which its
+// machine's steps do not count: that reading counts against the one bound
+// on the work of the carrying. A document of a large schema whose parts
+// fail one after another stops being carried once the bound is used up, and
+// the parts after are left out untried (the views, carried last).
+TEST_F(LaterTablesTest, ReadingTheSchemasAnewAfterAPartUndoneCountsAgainstTheBoundOnWork)
+{
+    constexpr int Broken = 20;
+    constexpr int Views = 10;
+    const std::string file = MakeDocument("undone.klvn");
+    std::string sql = "CREATE TABLE Twice (a INTEGER); INSERT INTO Twice VALUES (1), (1);";
+    for (int i = 1; i <= Broken; ++i) sql += " CREATE INDEX u" + std::to_string(i) + " ON Twice (a);";
+    // Made unique as another program can: a record breaks each rule.
+    RunSql(file, sql +
+                     " PRAGMA writable_schema = ON; UPDATE sqlite_schema SET sql = replace(sql, 'CREATE INDEX', "
+                     "'CREATE UNIQUE INDEX') WHERE type = 'index'; PRAGMA writable_schema = OFF; " +
+                     LongViews(Views, 60'000));
+
+    EXPECT_EQ(SaveWithOneMoreItem(file),
+              std::vector<std::string>{NotKept({"u1", "u2", "u3", "u4", "u5"}, Broken + Views - 5)});
+    SQLite::Database db(file);
+    EXPECT_EQ(
+        db.execAndGet("SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_schema ORDER BY name)").getString(),
+        "Data Document Twice");
+}
+
 // However short its records, a sound table of a later version is carried
 // whole with its index: the work each statement may do grows with the old
 // file.
@@ -882,6 +972,19 @@ TEST_F(LaterTablesTest, ALaterDocumentOfSmallPagesIsCarriedWhole)
     EXPECT_EQ(db.execAndGet("SELECT sum(a) || ' ' || max(b) FROM T299 INDEXED BY T299b").getString(), "210 0020");
 }
 
+// A save reads the old document by its name in a URI: a name that holds
+// what a URI gives a meaning ('?' and what follows, '#', '%') names the
+// document all the same, and never a parameter of SQLite's (another file
+// system, which would read the file unbounded, or a mode). What a later
+// version added comes along.
+TEST_F(LaterTablesTest, ADocumentNamedWithTheSignsOfAURIKeepsWhatALaterVersionAdded)
+{
+    const std::string file = MakeDocument("Notes?vfs=unix-none&mode=ro#1 %41.klvn");
+    RunSql(file, "CREATE TABLE Later (Value TEXT); INSERT INTO Later VALUES ('kept')");
+    EXPECT_TRUE(SaveWithOneMoreItem(file).empty());
+    EXPECT_EQ(SQLite::Database(file).execAndGet("SELECT group_concat(Value) FROM Later").getString(), "kept");
+}
+
 // Save As onto the document's own file, by its name or by another that
 // leads to it, saves as Save does: what a later version added stays. Save
 // As to another file writes this version's tables only.
@@ -1006,6 +1109,26 @@ TEST_F(LaterTablesTest, TheMessageAfterASaveNamesThePartsLeftOut)
     EXPECT_EQ(LaterSchema(file), std::vector<std::string>{"table Kept on Kept: CREATE TABLE Kept (Note TEXT)"});
 }
 
+// The keys of an index built anew take room in the new file, which may
+// grow by no more than about twice the old file: an index whose keys hold
+// each value of its table many times over (however little of them another
+// program stored in the old file) is left out untried and named, and one
+// that fits comes along.
+TEST_F(LaterTablesTest, AnIndexWhoseKeysWouldOutgrowTheNewFileIsLeftOutAndNamed)
+{
+    const std::string file = MakeDocument("long-keys.klvn");
+    RunSql(file, "CREATE TABLE Big (v TEXT); INSERT INTO Big SELECT printf('%.*c', 500, 'v') || x FROM " +
+                     Numbers(2000) + "; CREATE INDEX Twice ON Big (v, v); CREATE INDEX Often ON Big (length(v))");
+    std::string often = "CREATE INDEX Often ON Big (v";
+    for (int i = 1; i < 30; ++i) often += ", v";
+    EditSchema(file, "Often", often + ")");
+    EXPECT_EQ(SaveWithOneMoreItem(file), std::vector<std::string>{NotKept({"Often"})});
+    EXPECT_EQ(SQLite::Database(file)
+                  .execAndGet("SELECT group_concat(name) FROM sqlite_schema WHERE type = 'index'")
+                  .getString(),
+              "Twice");
+}
+
 // Short functions, too, look at every byte of their values, for every
 // index built anew: that work on its table's bytes counts against the one
 // bound on what the whole carrying may do, which every index after it
@@ -1051,6 +1174,7 @@ TEST_F(LaterTablesTest, TheOldDocumentAttachedToASaveIsOnlyRead)
         connection.AttachToCopyFrom(old, "old");
         const std::string refused[] = {
             "PRAGMA journal_mode=WAL",
+            "PRAGMA old.journal_mode=WAL",
             "PRAGMA old.user_version = 7",
             "PRAGMA main.user_version = 7",
             "INSERT INTO old.Later VALUES (2)",

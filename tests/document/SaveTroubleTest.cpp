@@ -791,6 +791,39 @@ TEST_F(SaveTroubleTest, ASaveFileRemovedBeforeItIsLockedIsMadeAgain)
     EXPECT_EQ(RowsOnOpening(file), 3);
 }
 
+// A save file removed before it was locked may have its name taken at once
+// by another save's new file: the save leaves that file alone (nothing of
+// its own is written there) and makes another.
+TEST_F(SaveTroubleTest, ASaveFileWhoseNameAnotherSaveTookBeforeItWasLockedIsMadeAgain)
+{
+    const std::string file = folder.File("Shared.klvn");
+    MakeDocument(file, 2, 10);
+    AddRecord(window, ItemOf("Group"));
+    bool taken = false;
+    int another = -1;
+    const DocumentFiles::SaveFile::Locking::Guard takenFirst([&](int fd) {
+        if (!taken) {
+            taken = true;
+            std::string name;
+            for (const auto& entry : std::filesystem::directory_iterator(folder.File("")))
+                if (DocumentFiles::SaveFile::IsSaveFileName(entry.path().filename().string()))
+                    name = entry.path().string();
+            DocumentFiles::RemoveLeftoverSaveFiles(folder.File(""));
+            another = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        }
+        return ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? DocumentFiles::SaveFile::Locked::Taken
+                                                   : DocumentFiles::SaveFile::Locked::Held;
+    });
+    const auto saved = document.Save_WorksheetToFile(window);
+    ASSERT_GE(another, 0);
+    ASSERT_TRUE(saved.ok) << ::testing::PrintToString(saved.messages);
+    struct stat st {};
+    EXPECT_EQ(::fstat(another, &st), 0);
+    EXPECT_EQ(st.st_size, 0);
+    ::close(another);
+    EXPECT_EQ(RowsOnOpening(file), 3);
+}
+
 // Where one program's lock does not keep another from taking it (a network
 // folder whose locks each computer keeps for itself), another program's
 // clean-up may remove the file a save is writing, even before SQLite opens

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "document/DocumentFiles.h"
 #include "document/DocumentTestFiles.h"
 #include "document/WorksheetDocument.h"
 #include "model/MainWindowModel.h"
@@ -138,6 +139,24 @@ TEST_F(SideFilesTest, WhatIsNoFileBesideADocumentIsRefusedNamedAndNothingItLeads
             EXPECT_TRUE(ReadBytes(target) == far);
         }
     }
+}
+
+// The copy of a cut-off document takes its journal and log as SQLite opens
+// them, never through a symbolic link, also one put in the journal's place
+// after the opening looked beside the document (another user of a shared
+// folder may put one there at any moment): nothing is copied, and nothing
+// the link leads to is read.
+TEST_F(SideFilesTest, TheCopyOfACutOffDocumentReadsNothingThroughALink)
+{
+    const std::string file = MakeDocument("copied.klvn");
+    const std::string notes = folder.File("notes");
+    WriteBytes(notes, "a user's notes");
+    ASSERT_EQ(::symlink(notes.c_str(), (file + "-journal").c_str()), 0);
+    const FileWatch watch(notes);
+    const DocumentFiles::RecoveryCopy copy(file);
+    EXPECT_EQ(copy.Why(), DocumentFiles::RecoveryCopy::Failure::Failed);
+    EXPECT_TRUE(copy.Path().empty());
+    EXPECT_FALSE(watch.Touched());
 }
 
 }  // namespace

@@ -689,12 +689,13 @@ TEST_F(UntrustedDocumentTest, TheNextSaveRemovesWhatEndedSavesLeftAndNothingElse
         {".kalvon-0123456789zz", false, "", 0600, true},             // ended before it wrote
         {".kalvon-yz0123456789", false, "", 0644, true},             // ended before it set the permissions
         {".kalvon-202401011200", false, "my notes\n", 0644, false},  // the user's
-        {".kalvon-mynotes00000", false, "my notes\n", 0600, false},  // the user's, readable by the user alone
-        {".kalvon-readonly0000", true, "", 0444, false},             // a read-only copy of a document
-        {".kalvon-shared000000", true, "", 0644, false},             // a copy that others may read
-        {".kalvon-held00000000", true, "", 0600, false},             // held by a running save
-        {".kalvon-theirs000000", true, "", 0600, false},             // another user's
-        {".kalvon-ABCDEFGHIJKL", false, "", 0600, false},            // not a name that a save makes
+        {".kalvon-mynotes00000", false, "my notes, longer than a database's header starts\n", 0600,
+         false},                                           // the user's, readable by the user alone
+        {".kalvon-readonly0000", true, "", 0444, false},   // a read-only copy of a document
+        {".kalvon-shared000000", true, "", 0644, false},   // a copy that others may read
+        {".kalvon-held00000000", true, "", 0600, false},   // held by a running save
+        {".kalvon-theirs000000", true, "", 0600, false},   // another user's
+        {".kalvon-ABCDEFGHIJKL", false, "", 0600, false},  // not a name that a save makes
         {".kalvon-abc", false, "", 0600, false},
     };
     const std::pair<const char*, DocumentFiles::SaveFile::Locking::Handler> disks[] = {

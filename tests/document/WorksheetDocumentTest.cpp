@@ -590,6 +590,12 @@ TEST_F(WorksheetDocumentTest, FilesThatAreNotWorksheetDocumentsAreRefusedAndLeft
     RunSql(other, "CREATE TABLE Notes (Body TEXT); INSERT INTO Notes VALUES ('mine')");
     const std::string halfDocument = folder.File("half.klvn");
     RunSql(halfDocument, "CREATE TABLE Document (ID INTEGER PRIMARY KEY, DocumentSettings TEXT)");
+    // Both tables, as another program names its own, without the column
+    // that keeps the settings row.
+    const std::string namesakes = folder.File("namesakes.klvn");
+    RunSql(namesakes,
+           "CREATE TABLE Document (ID INTEGER PRIMARY KEY, Title TEXT); INSERT INTO Document (Title) "
+           "VALUES ('mine'); CREATE TABLE Data (ID INTEGER PRIMARY KEY, Item TEXT)");
 
     struct Case {
         const char* name;
@@ -609,6 +615,7 @@ TEST_F(WorksheetDocumentTest, FilesThatAreNotWorksheetDocumentsAreRefusedAndLeft
     }
     paths.push_back(other);
     paths.push_back(halfDocument);
+    paths.push_back(namesakes);
 
     for (const auto& path : paths) {
         const std::string before = ReadBytes(path);
@@ -632,7 +639,7 @@ TEST_F(WorksheetDocumentTest, FilesThatAreNotWorksheetDocumentsAreRefusedAndLeft
         EXPECT_EQ(ReadBytes(path), before) << path;
         EXPECT_TRUE(window.ContentsChanged);
     }
-    EXPECT_EQ(folder.FileCount(), 7u);
+    EXPECT_EQ(folder.FileCount(), 8u);
 
     MainWindowModel window;
     const auto missing = WorksheetDocument().WorksheetFile_Open(folder.File("missing.klvn"), window);
