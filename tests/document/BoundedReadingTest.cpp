@@ -661,15 +661,18 @@ TEST_F(BoundedReadingTest, TheBoundsCountTheDataAFileHoldsWithinThePagesSQLiteCo
         EXPECT_EQ(sqlites, c.counted);
         // On a file system that tells no holes (NFS before 4.2, FUSE, 9p,
         // ramfs: all of a file is data), what it has allocated bounds the
-        // count as well.
+        // count as well. Where it lies is not told there: data beyond the
+        // pages SQLite counts counts too, up to those pages.
         for (const bool tellsHoles : {true, false}) {
             SCOPED_TRACE(tellsHoles ? "holes told" : "no holes told");
             const SqliteFileFormats::Seeking::Guard seeking(tellsHoles ? SqliteFileFormats::Seeking::Handler()
                                                                        : AllData);
-            EXPECT_EQ(DocumentFiles::HeldBytes(file), c.held);
+            const std::uint64_t held = tellsHoles ? c.held
+                                                  : std::max(c.held, std::min(c.held + c.uncounted, c.counted));
+            EXPECT_EQ(DocumentFiles::HeldBytes(file), held);
             DocumentConnection connection(file, DocumentConnection::Use::Reading);
-            EXPECT_EQ(DocumentFileSystem::HeldBytes(connection.Db().getHandle(), "main"), c.held);
-            EXPECT_EQ(connection.HeldBytes(), c.held);
+            EXPECT_EQ(DocumentFileSystem::HeldBytes(connection.Db().getHandle(), "main"), held);
+            EXPECT_EQ(connection.HeldBytes(), held);
         }
     }
 }

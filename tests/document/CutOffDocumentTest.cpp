@@ -261,15 +261,14 @@ TEST_F(CutOffDocumentTest, AJournalLogOrDocumentPaddedWithAHoleIsCopiedOnlyAsFar
         // document's size.
         bool uncounted = false;
     };
-    for (const Case& c :
-         {Case{"journal", "", false, "-journal"},
-          // A journal written without syncs counts no
-          // records: they run to the first that ends them.
-          Case{"unsynced-journal", "PRAGMA synchronous = OFF", false, "-journal"},
-          Case{"unsynced-journal-and-another", "PRAGMA synchronous = OFF", false, "-journal", true},
-          Case{"journaled-document", "", false, ""}, Case{"log", "", true, "-wal"},
-          Case{"log-and-its-own-frames", "", true, "-wal", true}, Case{"logged-document", "", true, ""},
-          Case{"logged-document-uncounted", "", true, "", false, true}}) {
+    for (const Case& c : {Case{"journal", "", false, "-journal"},
+                          // A journal written without syncs counts no
+                          // records: they run to the first that ends them.
+                          Case{"unsynced-journal", "PRAGMA synchronous = OFF", false, "-journal"},
+                          Case{"unsynced-journal-and-another", "PRAGMA synchronous = OFF", false, "-journal", true},
+                          Case{"journaled-document", "", false, ""}, Case{"log", "", true, "-wal"},
+                          Case{"log-and-its-own-frames", "", true, "-wal", true}, Case{"logged-document", "", true, ""},
+                          Case{"logged-document-uncounted", "", true, "", false, true}}) {
         SCOPED_TRACE(c.name);
         const std::string plain = folder.File(c.name + ".klvn");
         // A change of its own to each log: SQLite writes no log for a
@@ -316,9 +315,10 @@ TEST_F(CutOffDocumentTest, AJournalLogOrDocumentPaddedWithAHoleIsCopiedOnlyAsFar
                     // journal count, which the writer may not have written
                     // yet.
                     const auto unpadded = static_cast<std::int64_t>(fs::file_size(plain + ending));
-                    if (!c.uncounted)
+                    if (!c.uncounted) {
                         EXPECT_LE(static_cast<std::int64_t>(fs::file_size(copy.Path() + ending)), unpadded + 1048576)
                             << ending;
+                    }
                     plainBytes += unpadded;
                 }
                 EXPECT_LE(BytesOnDisk(fs::path(copy.Path()).parent_path()), plainBytes + 1048576);

@@ -86,9 +86,10 @@ TEST(DocumentTablesTest, TheCheckComputesWhereSQLitesCheckCallsAColumnsFunction)
             EXPECT_EQ(computes, c.computes);
             // Kept for a definition of the table, SQLite's word is its word
             // for that definition, whatever tables of the name came before.
-            if (!table.empty())
+            if (!table.empty()) {
                 for (int asked = 0; asked < 2; ++asked)
                     EXPECT_EQ(DocumentTables::CheckComputes(db, "main", table, c.table), c.computes);
+            }
         }
     }
 }

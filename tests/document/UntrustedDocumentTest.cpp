@@ -411,7 +411,9 @@ TEST_F(UntrustedDocumentTest, ADocumentInUtf16OpensOrIsRefusedAsItsTwinInUtf8)
                                                         (ReadBytes(file) == before ? "unchanged" : "changed")
                                                   : ::testing::PrintToString(opened.messages);
             EXPECT_EQ(outcome, opened.ok ? c.outcome : ::testing::PrintToString(std::vector<std::string>{c.outcome}));
-            if (opened.ok) EXPECT_EQ(ItemsOf(window), (std::vector<std::string>{"Text", "Group"}));
+            if (opened.ok) {
+                EXPECT_EQ(ItemsOf(window), (std::vector<std::string>{"Text", "Group"}));
+            }
         }
     }
 }
