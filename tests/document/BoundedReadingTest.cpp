@@ -660,15 +660,21 @@ TEST_F(BoundedReadingTest, TheBoundsCountTheDataAFileHoldsWithinThePagesSQLiteCo
         }
         EXPECT_EQ(sqlites, c.counted);
         // On a file system that tells no holes (NFS before 4.2, FUSE, 9p,
-        // ramfs: all of a file is data), what it has allocated bounds the
-        // count as well. Where it lies is not told there: data beyond the
-        // pages SQLite counts counts too, up to those pages.
-        for (const bool tellsHoles : {true, false}) {
-            SCOPED_TRACE(tellsHoles ? "holes told" : "no holes told");
-            const SqliteFileFormats::Seeking::Guard seeking(tellsHoles ? SqliteFileFormats::Seeking::Handler()
-                                                                       : AllData);
-            const std::uint64_t held = tellsHoles ? c.held
-                                                  : std::max(c.held, std::min(c.held + c.uncounted, c.counted));
+        // ramfs: all of a file is data), or cannot be asked, what it has
+        // allocated bounds the count as well. Where it lies is not told
+        // there: data beyond the pages SQLite counts counts too, up to those
+        // pages.
+        const std::pair<const char*, SqliteFileFormats::Seeking::Handler> seekings[] = {
+            {"holes told", SqliteFileFormats::Seeking::Handler()},
+            {"no holes told", AllData},
+            {"not asked", [](int, off_t, int) -> off_t {
+                 errno = EINVAL;
+                 return -1;
+             }}};
+        for (const auto& [name, handler] : seekings) {
+            SCOPED_TRACE(name);
+            const SqliteFileFormats::Seeking::Guard seeking(handler);
+            const std::uint64_t held = !handler ? c.held : std::max(c.held, std::min(c.held + c.uncounted, c.counted));
             EXPECT_EQ(DocumentFiles::HeldBytes(file), held);
             DocumentConnection connection(file, DocumentConnection::Use::Reading);
             EXPECT_EQ(DocumentFileSystem::HeldBytes(connection.Db().getHandle(), "main"), held);
