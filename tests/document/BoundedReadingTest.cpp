@@ -611,8 +611,8 @@ TEST_F(BoundedReadingTest, TheBoundsCountTheDataAFileHoldsWithinThePagesSQLiteCo
         // What SQLite counts; 0 where it refuses the file as damaged.
         std::uint64_t counted;
         std::uint64_t held;
-        // A page of data written after the tail.
-        bool pageAfterTail = false;
+        // Pages of data written after the tail.
+        std::uint64_t pagesAfterTail = 0;
         // The bytes of data the file holds beyond those SQLite counts.
         std::uint64_t uncounted = 0;
     };
@@ -631,12 +631,16 @@ TEST_F(BoundedReadingTest, TheBoundsCountTheDataAFileHoldsWithinThePagesSQLiteCo
         {"count-beyond-the-file.klvn", header(allPages + 50, true), 0, false, 0, withFreePages},
         {"written-tail-counted.klvn", header(allPages + 100, true), 100 * Page, true, withFreePages + 100 * Page,
          withFreePages + 100 * Page},
-        {"written-tail-not-counted.klvn", header(allPages, true), 100 * Page, true, withFreePages, withFreePages, false,
+        {"written-tail-not-counted.klvn", header(allPages, true), 100 * Page, true, withFreePages, withFreePages, 0,
          100 * Page},
         {"hole-then-a-page-counted.klvn", header(allPages + 101, true), 100 * Page, false, withFreePages + 101 * Page,
-         withFreePages + Page, true},
+         withFreePages + Page, 1},
         {"hole-then-a-page-not-counted.klvn", header(allPages + 50, true), 100 * Page, false, withFreePages + 50 * Page,
-         withFreePages, true, Page},
+         withFreePages, 1, Page},
+        // The data after the hole counts from where it starts, though more
+        // of it lies beyond the pages SQLite counts.
+        {"hole-then-pages-partly-counted.klvn", header(allPages + 51, true), 50 * Page, false,
+         withFreePages + 51 * Page, withFreePages + Page, 40, 39 * Page},
         {"free-page-a-hole.klvn", [](std::string&) {}, 0, false, withFreePages, withFreePages - Page},
     };
     for (const Case& c : cases) {
@@ -647,7 +651,8 @@ TEST_F(BoundedReadingTest, TheBoundsCountTheDataAFileHoldsWithinThePagesSQLiteCo
         if (c.tailWritten) bytes += std::string(c.tail, '\0');
         WriteBytes(file, bytes);
         if (!c.tailWritten) AddSparseTail(file, c.tail);
-        if (c.pageAfterTail) std::ofstream(file, std::ios::binary | std::ios::app) << std::string(Page, 'p');
+        if (c.pagesAfterTail > 0)
+            std::ofstream(file, std::ios::binary | std::ios::app) << std::string(c.pagesAfterTail * Page, 'p');
         if (std::string_view(c.name) == "free-page-a-hole.klvn" && !PunchHole(file, withFreePages - Page, Page))
             GTEST_SKIP() << "the file system makes no holes";
         if (!HoldsHoles(file, c.held + c.uncounted)) GTEST_SKIP() << "the file system keeps no holes";
