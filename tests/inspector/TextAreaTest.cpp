@@ -365,6 +365,13 @@ TEST_F(TextAreaTest, LinesBreakAnywhereOnlyWhileAParagraphHoldsALongRun)
              Paste(area, Number(20000));
          },
          true},
+        {"a key typed in the paragraph before it",
+         [&] {
+             area->moveCursor(QTextCursor::Start);
+             QTest::keyClick(area, Qt::Key_X);
+             area->moveCursor(QTextCursor::End);
+         },
+         true},
         {"words instead", [&] { Paste(area, Words(20000)); }, true},
         {"all of it selected and replaced by words",
          [&] {
@@ -372,6 +379,7 @@ TEST_F(TextAreaTest, LinesBreakAnywhereOnlyWhileAParagraphHoldsALongRun)
              Paste(area, Words(20000));
          },
          false},
+        {"a run pasted with a line of words after it", [&] { Paste(area, run + QStringLiteral("\nand words")); }, true},
         {"bytes shown as replacement characters", [&] { Paste(area, QString(3000, QChar::ReplacementCharacter)); },
          true},
         {"shown anew", [&] { Send(window_, QEvent::WindowActivate); }, true},
