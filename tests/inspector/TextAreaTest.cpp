@@ -1152,6 +1152,30 @@ std::function<QString(QPlainTextEdit&, int)> Key(Qt::Key key, Qt::KeyboardModifi
     };
 }
 
+// A selection from `anchor` to `position` characters of the text on from
+// the place, then a key.
+std::function<QString(QPlainTextEdit&, int)> SelectThenKey(int anchor, int position, Qt::Key key,
+                                                           Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    return [=](QPlainTextEdit& area, int place) {
+        // The break between pieces beside the place is no character.
+        const QTextCursor at = area.textCursor();
+        const auto on = [&](int offset) {
+            if (offset < 0 && at.atBlockStart() && LongParagraphs::ContinuesParagraph(at.block()))
+                return place + offset - 1;
+            if (offset > 0 && at.atBlockEnd() && LongParagraphs::ContinuesParagraph(at.block().next()))
+                return place + offset + 1;
+            return place + offset;
+        };
+        QTextCursor cursor = at;
+        cursor.setPosition(on(anchor));
+        cursor.setPosition(on(position), QTextCursor::KeepAnchor);
+        area.setTextCursor(cursor);
+        QTest::keyClick(&area, key, modifiers);
+        return QString();
+    };
+}
+
 std::function<QString(QPlainTextEdit&, int)> Triple(bool thenMove)
 {
     return [=](QPlainTextEdit& area, int place) {
@@ -1233,6 +1257,13 @@ TEST(LongParagraphs, EveryKeyAndClickBesideAnEdgeActsAsInAPlainText)
         {"Ctrl+Delete at a piece's end", 1, false, 0, Key(Qt::Key_Delete, Qt::ControlModifier)},
         {"Ctrl+Backspace within a number's piece", 2, true, 0, Key(Qt::Key_Backspace, Qt::ControlModifier)},
         {"Ctrl+Delete at a number's piece end", 3, false, 0, Key(Qt::Key_Delete, Qt::ControlModifier)},
+        // A selection takes what the key deletes, wherever it ends.
+        {"Backspace on a selection that ends at a piece's start", 0, true, 0, SelectThenKey(-10, 0, Qt::Key_Backspace)},
+        {"Delete on a selection that ends at a piece's end", 1, false, 0, SelectThenKey(-10, 0, Qt::Key_Delete)},
+        {"Ctrl+Backspace on a selection that starts at a piece's start", 0, true, 0,
+         SelectThenKey(0, 10, Qt::Key_Backspace, Qt::ControlModifier)},
+        {"Ctrl+Delete on a selection that ends at a piece's end", 1, false, 0,
+         SelectThenKey(-10, 0, Qt::Key_Delete, Qt::ControlModifier)},
         {"the key that deletes the rest of the line", 0, false, -5, standard(QKeySequence::DeleteEndOfLine)},
         {"the key that deletes the rest of the line at a piece's end", 0, false, 0,
          standard(QKeySequence::DeleteEndOfLine)},
