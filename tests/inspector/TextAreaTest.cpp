@@ -1096,10 +1096,11 @@ QPointF Across(QPlainTextEdit& area, int position, qreal across)
     return {left + across * (line.cursorToX(offset + 1) - left), qreal(at.y())};
 }
 
-void Mouse(QPlainTextEdit& area, QEvent::Type type, QPointF at, Qt::MouseButtons buttons)
+void Mouse(QPlainTextEdit& area, QEvent::Type type, QPointF at, Qt::MouseButtons buttons,
+           Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, at, area.viewport()->mapToGlobal(at), button, buttons, Qt::NoModifier);
+    QMouseEvent event(type, at, area.viewport()->mapToGlobal(at), button, buttons, modifiers);
     QApplication::sendEvent(area.viewport(), &event);
 }
 
@@ -1152,24 +1153,27 @@ std::function<QString(QPlainTextEdit&, int)> Key(Qt::Key key, Qt::KeyboardModifi
     };
 }
 
+// The place `offset` characters of the text on from a place: a break
+// between pieces is no character.
+int PlaceOn(const QPlainTextEdit& area, int place, int offset)
+{
+    const QTextDocument& document = *area.document();
+    const int typed = PlainPlace(document, place) + offset;
+    int at = place + offset;
+    while (PlainPlace(document, at) < typed) ++at;
+    while (PlainPlace(document, at) > typed) --at;
+    return at;
+}
+
 // A selection from `anchor` to `position` characters of the text on from
 // the place, then a key.
 std::function<QString(QPlainTextEdit&, int)> SelectThenKey(int anchor, int position, Qt::Key key,
                                                            Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     return [=](QPlainTextEdit& area, int place) {
-        // The break between pieces beside the place is no character.
-        const QTextCursor at = area.textCursor();
-        const auto on = [&](int offset) {
-            if (offset < 0 && at.atBlockStart() && LongParagraphs::ContinuesParagraph(at.block()))
-                return place + offset - 1;
-            if (offset > 0 && at.atBlockEnd() && LongParagraphs::ContinuesParagraph(at.block().next()))
-                return place + offset + 1;
-            return place + offset;
-        };
-        QTextCursor cursor = at;
-        cursor.setPosition(on(anchor));
-        cursor.setPosition(on(position), QTextCursor::KeepAnchor);
+        QTextCursor cursor(area.document());
+        cursor.setPosition(PlaceOn(area, place, anchor));
+        cursor.setPosition(PlaceOn(area, place, position), QTextCursor::KeepAnchor);
         area.setTextCursor(cursor);
         QTest::keyClick(&area, key, modifiers);
         return QString();
@@ -1194,6 +1198,30 @@ std::function<QString(QPlainTextEdit&, int)> Double(bool thenMove)
         DoubleClickHeld(area, at);
         if (thenMove) Mouse(area, QEvent::MouseMove, at + QPoint(1, 0), Qt::LeftButton);
         Mouse(area, QEvent::MouseButtonRelease, at, Qt::NoButton);
+        return QString();
+    };
+}
+
+// Two clicks or three on the place, then a Shift+click, or with the last
+// press held a drag, `offset` characters of the text on.
+std::function<QString(QPlainTextEdit&, int)> ClicksThenFurther(int clicks, bool drag, int offset)
+{
+    return [=](QPlainTextEdit& area, int place) {
+        const QPoint at = PointAt(area, place);
+        // In sight too: near the place, without a scroll.
+        QTextCursor beyond(area.document());
+        beyond.setPosition(PlaceOn(area, place, offset));
+        const QPoint further = area.cursorRect(beyond).center() + QPoint(2, 0);
+        if (clicks == 3) TripleClickHeld(area, at);
+        else DoubleClickHeld(area, at);
+        if (drag) {
+            Mouse(area, QEvent::MouseMove, further, Qt::LeftButton);
+            Mouse(area, QEvent::MouseButtonRelease, further, Qt::NoButton);
+        } else {
+            Mouse(area, QEvent::MouseButtonRelease, at, Qt::NoButton);
+            Mouse(area, QEvent::MouseButtonPress, further, Qt::LeftButton, Qt::ShiftModifier);
+            Mouse(area, QEvent::MouseButtonRelease, further, Qt::NoButton, Qt::ShiftModifier);
+        }
         return QString();
     };
 }
@@ -1230,9 +1258,10 @@ QString AroundTheCursor(const QPlainTextEdit& area)
 
 // A paragraph of 22,890 characters of words and one of a number of 24,576
 // digits, each in three pieces (the number's cut within its one word), and
-// two of words joined by '.' and by no-break spaces, each in two pieces cut
-// where no blank is near: after a '.', before a no-break space (each begins
-// within a word, so that the cut falls there). At each place a key or a
+// three of words joined by '.' and by no-break spaces, each in two pieces
+// cut where no blank is near: after a '.', before a no-break space, within
+// the word "numbers" (each begins within a word, so that the cut falls
+// there). At each place a key or a
 // click leaves the text stored and the selection as a plain text given the
 // same text, place and key or click leaves them. The keys Qt binds on X11
 // alone are pressed there.
@@ -1244,8 +1273,10 @@ TEST(LongParagraphs, EveryKeyAndClickBesideAnEdgeActsAsInAPlainText)
     const QString dotted = dots.sliced(dots.indexOf(u'.', piece - 1) - (piece - 1));
     const QString spaces = Words(piece + 3000, QChar::Nbsp);
     const QString spaced = spaces.sliced(spaces.indexOf(QChar::Nbsp, piece) - piece);
+    const QString cut = spaces.sliced(spaces.indexOf(QStringLiteral("\u00A0numbers"), piece) + 4 - piece);
     const QString text = QStringLiteral("Start\n") + Words(22890) + QStringLiteral("\n") + Number(3 * piece) +
-                         QStringLiteral("\n") + dotted + QStringLiteral("\n") + spaced + QStringLiteral("\nend");
+                         QStringLiteral("\n") + dotted + QStringLiteral("\n") + spaced + QStringLiteral("\n") + cut +
+                         QStringLiteral("\nend");
     const auto standard = [](QKeySequence::StandardKey key) -> std::function<QString(QPlainTextEdit&, int)> {
         const QList<QKeySequence> bindings = QKeySequence::keyBindings(key);
         if (bindings.isEmpty()) return nullptr;
@@ -1275,6 +1306,17 @@ TEST(LongParagraphs, EveryKeyAndClickBesideAnEdgeActsAsInAPlainText)
         {"a double click on a number two pieces from its end", 2, false, -20, Double(false)},
         {"a double click on a number two pieces from its start", 3, true, 20, Double(false)},
         {"a double click held and moved on a number", 2, true, 0, Double(true)},
+        // A Shift+click extends a selection by the paragraphs or the words
+        // the clicks before it selected, and so does a drag.
+        {"a triple click, then a Shift+click back across a break", 1, true, 40, ClicksThenFurther(3, false, -60)},
+        {"a double click on the end of a word a piece cuts, then a Shift+click two words on", 6, true, 1,
+         ClicksThenFurther(2, false, 10)},
+        {"a double click on the start of a word a piece cuts, then a Shift+click two words back", 6, false, -1,
+         ClicksThenFurther(2, false, -10)},
+        {"a double click held two words before a word a piece cuts and dragged past its middle", 6, false, -10,
+         ClicksThenFurther(2, true, 12)},
+        {"a double click held two words after a word a piece cuts and dragged back past its middle", 6, true, 10,
+         ClicksThenFurther(2, true, -12)},
         {"an input method reading around the cursor", 0, true, -3,
          [](QPlainTextEdit& area, int) { return AroundTheCursor(area); }},
         {"an input method reading a selection", 0, true, 0,
@@ -1330,7 +1372,7 @@ TEST(LongParagraphs, EveryKeyAndClickBesideAnEdgeActsAsInAPlainText)
         std::vector<int> edges;
         for (QTextBlock block = area.document()->begin(); block.isValid(); block = block.next())
             if (LongParagraphs::ContinuesParagraph(block)) edges.push_back(block.position());
-        ASSERT_EQ(edges.size(), 6u);
+        ASSERT_EQ(edges.size(), 7u);
         ASSERT_EQ(area.document()->findBlock(edges[4] - 1).text().back(), u'.');
         ASSERT_EQ(area.document()->findBlock(edges[5]).text().front(), QChar::Nbsp);
         const int place = edges[std::size_t(row.edge)] - (row.after ? 0 : 1) + row.shift;
