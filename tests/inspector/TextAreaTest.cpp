@@ -642,7 +642,8 @@ TEST(LongParagraphs, ATextShownInPiecesReadsBackAsShown)
         QStringLiteral("Start\r\n") + long1 + QStringLiteral("\r") + long1 + QStringLiteral("\n\n"),
         QStringLiteral("\u2029") + long1 + QStringLiteral("\u2028") + long1 + QChar(0xFDD0) + QStringLiteral("x") +
             QChar(0xFDD1) + Number(20000),
-        accented + QStringLiteral("\n") + emoji,
+        // A mark, and the second half of a character, where a piece would end.
+        QStringLiteral("x") + accented + QStringLiteral("\nx") + emoji,
         Number(LongParagraphs::PieceCharacters) + QStringLiteral("\r\n") + Number(LongParagraphs::PieceCharacters + 1),
     };
     for (const QString& text : texts) {
