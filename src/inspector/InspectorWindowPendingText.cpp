@@ -119,7 +119,10 @@ void InspectorWindow::ShowText(const QString& text)
 void InspectorWindow::DropTextOfAnotherItem()
 {
     // The same item is the same record in the same worksheet, wherever it
-    // stands in the list now.
+    // stands in the list now. A text is kept for a worksheet and a record:
+    // with no worksheet or record shown the two cannot match but for a
+    // record since deleted, whose kept text is pending nowhere
+    // (KeptTextPendingFor) and goes when another item is shown.
     const bool sameItem = theInspectorsCurrentMainWindow && theRowindex >= 0 && tempRow &&
                           theInspectorsCurrentMainWindow == theInspectorsRecentMainWindow &&
                           tempRow == theInspectorsRecentRow.lock();

@@ -62,6 +62,8 @@ bool CombinesWithTheOneBefore(QChar c)
 qsizetype PieceEnd(QStringView text, qsizetype start, qsizetype end, qsizetype most = PieceCharacters)
 {
     qsizetype cut = start + most;
+    // Its callers cut only a stretch longer than `most`: this answers
+    // another caller.
     if (cut >= end) return end;
     for (qsizetype at = cut; at > start + most * 3 / 4; --at)
         if (text[at - 1] == u' ') return at;

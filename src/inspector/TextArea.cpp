@@ -224,6 +224,8 @@ void TextArea::keyPressEvent(QKeyEvent* event)
         MovePastBreaks(event, move->operation, move->mode, move->byWord);
         return;
     }
+    // The palette never makes the area read-only (it disables it where no
+    // text is to be typed): a read-only area's keys would select nothing.
     if (!isReadOnly()) SelectWhatTheKeyDeletes(event);
     QTextCursor cursor = textCursor();
     if (!cursor.hasSelection()) {
@@ -377,6 +379,8 @@ void TextArea::SelectInPlace(const QTextCursor& selection)
 void TextArea::OfferSelection()
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
+    // Called once a word is selected: the selection's check answers another
+    // caller.
     if (!textCursor().hasSelection() || !clipboard->supportsSelection()) return;
     clipboard->setMimeData(createMimeDataFromSelection(), QClipboard::Selection);
 }
@@ -384,6 +388,7 @@ void TextArea::OfferSelection()
 bool TextArea::EditsAsAStep(QKeyEvent* event)
 {
     QTextCursor cursor = textCursor();
+    // Never so in the palette (keyPressEvent says why).
     if (isReadOnly()) return false;
     // Qt ends a paragraph in place of a selection, or in an empty one, in
     // several steps to undo, and gives the blocks of a selection the mark of

@@ -70,7 +70,8 @@ bool MayBelongToWord(const QString& text)
 
 void TextAreaSpelling::KeyComes(const QKeyEvent& key) const
 {
-    // Only what the user types into the area holds a word.
+    // Only what the user types into the area holds a word. The palette never
+    // makes the area read-only, whose keys would type nothing.
     if (!area_->hasFocus() || area_->isReadOnly()) return;
     const QTextCursor cursor = area_->textCursor();
     const bool command = key.modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier);
@@ -87,6 +88,7 @@ void TextAreaSpelling::KeyComes(const QKeyEvent& key) const
 
 void TextAreaSpelling::InputComes(const QInputMethodEvent& input) const
 {
+    // As KeyComes.
     if (!area_->hasFocus() || area_->isReadOnly()) return;
     const QString& commit = input.commitString();
     // Composing alone changes no text: the word being typed stays held.

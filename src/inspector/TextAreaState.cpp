@@ -217,6 +217,8 @@ std::vector<const MainWindowModel*> TextAreaState::PendingNow(std::vector<const 
     std::vector<const MainWindowModel*> changed;
     for (const MainWindowModel* worksheet : pendingTold_)
         if (std::find(pending.begin(), pending.end(), worksheet) == pending.end()) changed.push_back(worksheet);
+    // A worksheet told again only shows again the mark it shows: the check
+    // spares the telling.
     for (const MainWindowModel* worksheet : pending)
         if (std::find(pendingTold_.begin(), pendingTold_.end(), worksheet) == pendingTold_.end())
             changed.push_back(worksheet);

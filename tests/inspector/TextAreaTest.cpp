@@ -365,6 +365,13 @@ TEST_F(TextAreaTest, LinesBreakAnywhereOnlyWhileAParagraphHoldsALongRun)
              Paste(area, Number(20000));
          },
          true},
+        {"a key typed in the paragraph before it",
+         [&] {
+             area->moveCursor(QTextCursor::Start);
+             QTest::keyClick(area, Qt::Key_X);
+             area->moveCursor(QTextCursor::End);
+         },
+         true},
         {"words instead", [&] { Paste(area, Words(20000)); }, true},
         {"all of it selected and replaced by words",
          [&] {
@@ -372,6 +379,7 @@ TEST_F(TextAreaTest, LinesBreakAnywhereOnlyWhileAParagraphHoldsALongRun)
              Paste(area, Words(20000));
          },
          false},
+        {"a run pasted with a line of words after it", [&] { Paste(area, run + QStringLiteral("\nand words")); }, true},
         {"bytes shown as replacement characters", [&] { Paste(area, QString(3000, QChar::ReplacementCharacter)); },
          true},
         {"shown anew", [&] { Send(window_, QEvent::WindowActivate); }, true},
@@ -634,7 +642,8 @@ TEST(LongParagraphs, ATextShownInPiecesReadsBackAsShown)
         QStringLiteral("Start\r\n") + long1 + QStringLiteral("\r") + long1 + QStringLiteral("\n\n"),
         QStringLiteral("\u2029") + long1 + QStringLiteral("\u2028") + long1 + QChar(0xFDD0) + QStringLiteral("x") +
             QChar(0xFDD1) + Number(20000),
-        accented + QStringLiteral("\n") + emoji,
+        // A mark, and the second half of a character, where a piece would end.
+        QStringLiteral("x") + accented + QStringLiteral("\nx") + emoji,
         Number(LongParagraphs::PieceCharacters) + QStringLiteral("\r\n") + Number(LongParagraphs::PieceCharacters + 1),
     };
     for (const QString& text : texts) {
@@ -1088,10 +1097,11 @@ QPointF Across(QPlainTextEdit& area, int position, qreal across)
     return {left + across * (line.cursorToX(offset + 1) - left), qreal(at.y())};
 }
 
-void Mouse(QPlainTextEdit& area, QEvent::Type type, QPointF at, Qt::MouseButtons buttons)
+void Mouse(QPlainTextEdit& area, QEvent::Type type, QPointF at, Qt::MouseButtons buttons,
+           Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, at, area.viewport()->mapToGlobal(at), button, buttons, Qt::NoModifier);
+    QMouseEvent event(type, at, area.viewport()->mapToGlobal(at), button, buttons, modifiers);
     QApplication::sendEvent(area.viewport(), &event);
 }
 
@@ -1144,6 +1154,33 @@ std::function<QString(QPlainTextEdit&, int)> Key(Qt::Key key, Qt::KeyboardModifi
     };
 }
 
+// The place `offset` characters of the text on from a place: a break
+// between pieces is no character.
+int PlaceOn(const QPlainTextEdit& area, int place, int offset)
+{
+    const QTextDocument& document = *area.document();
+    const int typed = PlainPlace(document, place) + offset;
+    int at = place + offset;
+    while (PlainPlace(document, at) < typed) ++at;
+    while (PlainPlace(document, at) > typed) --at;
+    return at;
+}
+
+// A selection from `anchor` to `position` characters of the text on from
+// the place, then a key.
+std::function<QString(QPlainTextEdit&, int)> SelectThenKey(int anchor, int position, Qt::Key key,
+                                                           Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    return [=](QPlainTextEdit& area, int place) {
+        QTextCursor cursor(area.document());
+        cursor.setPosition(PlaceOn(area, place, anchor));
+        cursor.setPosition(PlaceOn(area, place, position), QTextCursor::KeepAnchor);
+        area.setTextCursor(cursor);
+        QTest::keyClick(&area, key, modifiers);
+        return QString();
+    };
+}
+
 std::function<QString(QPlainTextEdit&, int)> Triple(bool thenMove)
 {
     return [=](QPlainTextEdit& area, int place) {
@@ -1162,6 +1199,30 @@ std::function<QString(QPlainTextEdit&, int)> Double(bool thenMove)
         DoubleClickHeld(area, at);
         if (thenMove) Mouse(area, QEvent::MouseMove, at + QPoint(1, 0), Qt::LeftButton);
         Mouse(area, QEvent::MouseButtonRelease, at, Qt::NoButton);
+        return QString();
+    };
+}
+
+// Two clicks or three on the place, then a Shift+click, or with the last
+// press held a drag, `offset` characters of the text on.
+std::function<QString(QPlainTextEdit&, int)> ClicksThenFurther(int clicks, bool drag, int offset)
+{
+    return [=](QPlainTextEdit& area, int place) {
+        const QPoint at = PointAt(area, place);
+        // In sight too: near the place, without a scroll.
+        QTextCursor beyond(area.document());
+        beyond.setPosition(PlaceOn(area, place, offset));
+        const QPoint further = area.cursorRect(beyond).center() + QPoint(2, 0);
+        if (clicks == 3) TripleClickHeld(area, at);
+        else DoubleClickHeld(area, at);
+        if (drag) {
+            Mouse(area, QEvent::MouseMove, further, Qt::LeftButton);
+            Mouse(area, QEvent::MouseButtonRelease, further, Qt::NoButton);
+        } else {
+            Mouse(area, QEvent::MouseButtonRelease, at, Qt::NoButton);
+            Mouse(area, QEvent::MouseButtonPress, further, Qt::LeftButton, Qt::ShiftModifier);
+            Mouse(area, QEvent::MouseButtonRelease, further, Qt::NoButton, Qt::ShiftModifier);
+        }
         return QString();
     };
 }
@@ -1198,9 +1259,10 @@ QString AroundTheCursor(const QPlainTextEdit& area)
 
 // A paragraph of 22,890 characters of words and one of a number of 24,576
 // digits, each in three pieces (the number's cut within its one word), and
-// two of words joined by '.' and by no-break spaces, each in two pieces cut
-// where no blank is near: after a '.', before a no-break space (each begins
-// within a word, so that the cut falls there). At each place a key or a
+// three of words joined by '.' and by no-break spaces, each in two pieces
+// cut where no blank is near: after a '.', before a no-break space, within
+// the word "numbers" (each begins within a word, so that the cut falls
+// there). At each place a key or a
 // click leaves the text stored and the selection as a plain text given the
 // same text, place and key or click leaves them. The keys Qt binds on X11
 // alone are pressed there.
@@ -1212,8 +1274,10 @@ TEST(LongParagraphs, EveryKeyAndClickBesideAnEdgeActsAsInAPlainText)
     const QString dotted = dots.sliced(dots.indexOf(u'.', piece - 1) - (piece - 1));
     const QString spaces = Words(piece + 3000, QChar::Nbsp);
     const QString spaced = spaces.sliced(spaces.indexOf(QChar::Nbsp, piece) - piece);
+    const QString cut = spaces.sliced(spaces.indexOf(QStringLiteral("\u00A0numbers"), piece) + 4 - piece);
     const QString text = QStringLiteral("Start\n") + Words(22890) + QStringLiteral("\n") + Number(3 * piece) +
-                         QStringLiteral("\n") + dotted + QStringLiteral("\n") + spaced + QStringLiteral("\nend");
+                         QStringLiteral("\n") + dotted + QStringLiteral("\n") + spaced + QStringLiteral("\n") + cut +
+                         QStringLiteral("\nend");
     const auto standard = [](QKeySequence::StandardKey key) -> std::function<QString(QPlainTextEdit&, int)> {
         const QList<QKeySequence> bindings = QKeySequence::keyBindings(key);
         if (bindings.isEmpty()) return nullptr;
@@ -1225,6 +1289,13 @@ TEST(LongParagraphs, EveryKeyAndClickBesideAnEdgeActsAsInAPlainText)
         {"Ctrl+Delete at a piece's end", 1, false, 0, Key(Qt::Key_Delete, Qt::ControlModifier)},
         {"Ctrl+Backspace within a number's piece", 2, true, 0, Key(Qt::Key_Backspace, Qt::ControlModifier)},
         {"Ctrl+Delete at a number's piece end", 3, false, 0, Key(Qt::Key_Delete, Qt::ControlModifier)},
+        // A selection takes what the key deletes, wherever it ends.
+        {"Backspace on a selection that ends at a piece's start", 0, true, 0, SelectThenKey(-10, 0, Qt::Key_Backspace)},
+        {"Delete on a selection that ends at a piece's end", 1, false, 0, SelectThenKey(-10, 0, Qt::Key_Delete)},
+        {"Ctrl+Backspace on a selection that starts at a piece's start", 0, true, 0,
+         SelectThenKey(0, 10, Qt::Key_Backspace, Qt::ControlModifier)},
+        {"Ctrl+Delete on a selection that ends at a piece's end", 1, false, 0,
+         SelectThenKey(-10, 0, Qt::Key_Delete, Qt::ControlModifier)},
         {"the key that deletes the rest of the line", 0, false, -5, standard(QKeySequence::DeleteEndOfLine)},
         {"the key that deletes the rest of the line at a piece's end", 0, false, 0,
          standard(QKeySequence::DeleteEndOfLine)},
@@ -1236,6 +1307,17 @@ TEST(LongParagraphs, EveryKeyAndClickBesideAnEdgeActsAsInAPlainText)
         {"a double click on a number two pieces from its end", 2, false, -20, Double(false)},
         {"a double click on a number two pieces from its start", 3, true, 20, Double(false)},
         {"a double click held and moved on a number", 2, true, 0, Double(true)},
+        // A Shift+click extends a selection by the paragraphs or the words
+        // the clicks before it selected, and so does a drag.
+        {"a triple click, then a Shift+click back across a break", 1, true, 40, ClicksThenFurther(3, false, -60)},
+        {"a double click on the end of a word a piece cuts, then a Shift+click two words on", 6, true, 1,
+         ClicksThenFurther(2, false, 10)},
+        {"a double click on the start of a word a piece cuts, then a Shift+click two words back", 6, false, -1,
+         ClicksThenFurther(2, false, -10)},
+        {"a double click held two words before a word a piece cuts and dragged past its middle", 6, false, -10,
+         ClicksThenFurther(2, true, 12)},
+        {"a double click held two words after a word a piece cuts and dragged back past its middle", 6, true, 10,
+         ClicksThenFurther(2, true, -12)},
         {"an input method reading around the cursor", 0, true, -3,
          [](QPlainTextEdit& area, int) { return AroundTheCursor(area); }},
         {"an input method reading a selection", 0, true, 0,
@@ -1291,7 +1373,7 @@ TEST(LongParagraphs, EveryKeyAndClickBesideAnEdgeActsAsInAPlainText)
         std::vector<int> edges;
         for (QTextBlock block = area.document()->begin(); block.isValid(); block = block.next())
             if (LongParagraphs::ContinuesParagraph(block)) edges.push_back(block.position());
-        ASSERT_EQ(edges.size(), 6u);
+        ASSERT_EQ(edges.size(), 7u);
         ASSERT_EQ(area.document()->findBlock(edges[4] - 1).text().back(), u'.');
         ASSERT_EQ(area.document()->findBlock(edges[5]).text().front(), QChar::Nbsp);
         const int place = edges[std::size_t(row.edge)] - (row.after ? 0 : 1) + row.shift;
