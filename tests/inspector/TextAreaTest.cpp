@@ -645,6 +645,8 @@ TEST(LongParagraphs, ATextShownInPiecesReadsBackAsShown)
         // A mark, and the second half of a character, where a piece would end.
         QStringLiteral("x") + accented + QStringLiteral("\nx") + emoji,
         Number(LongParagraphs::PieceCharacters) + QStringLiteral("\r\n") + Number(LongParagraphs::PieceCharacters + 1),
+        // Words joined by no-break spaces, which a copy gives as blanks.
+        Words(3 * LongParagraphs::PieceCharacters, QChar::Nbsp),
     };
     for (const QString& text : texts) {
         TextArea area;
