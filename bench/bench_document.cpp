@@ -1845,13 +1845,14 @@ void Craft(const std::string& file, int pageSize, const std::string& sql)
 // each opened and saved (the save leaves out the index they are of, which
 // is on Data). And statistics of one row of 60,000 letters on a leaf of
 // 64 KB to which the tree leads 7,000 times, refused. A brief run takes a
-// tenth of the rows and of the branches, and values of 128 KB.
+// tenth of the rows and values of 128 KB (the branches stay: fewer would
+// fetch the leaf within the bound of the pages the file holds).
 const std::vector<FetchCase>& StatisticsCases()
 {
     const std::uint64_t suggestedRows = BriefOr<std::uint64_t>(103, 1003);
     const std::uint64_t rows = BriefOr<std::uint64_t>(300, 3003);
     const std::uint64_t value = BriefOr<std::uint64_t>(128 << 10, 1 << 20);
-    const int branches = BriefOr(700, 7000);
+    const int branches = 7000;
     static const std::vector<FetchCase> cases = {
         {Counted(suggestedRows) + " statistics rows sharing a value of " + Sized(value) +
              ", pages of 64 KB, a cache of 2,000 pages suggested",
