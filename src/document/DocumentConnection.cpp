@@ -49,6 +49,9 @@ const std::vector<std::string>& UnsafeFunctions(SQLite::Database& db)
         const int flags = list.getColumnIndex("flags");
         while (list.executeStep()) {
             const std::int64_t made = list.getColumn(flags).getInt64();
+            // SQLite itself refuses a direct-only function anywhere but in a
+            // statement of the program's own, which calls none: it is named
+            // here should one ever be marked harmless as well.
             const bool harmful = (made & SQLITE_DIRECTONLY) != 0 ||
                                  (made & (SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS)) == 0;
             if (!harmful) continue;
@@ -152,9 +155,15 @@ bool SchemaOnFirstPage(sqlite3* db, const char* schema)
     sqlite3_file* file = nullptr;
     if (sqlite3_file_control(db, schema, SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
         return false;
+    // A read that fails leaves bytes of nothing, or those SQLite reads too,
+    // which hold no page size or no schema on a page of their own: the look
+    // is spared only for a page read whole and found whole.
     std::vector<unsigned char> page(SqliteFileFormats::HeaderBytes);
     if (file->pMethods->xRead(file, page.data(), static_cast<int>(page.size()), 0) != SQLITE_OK) return false;
     const SqliteFileFormats::DatabaseHeader header = SqliteFileFormats::HeaderOf(page.data());
+    // A file in a write-ahead log is read from a completed copy, whose
+    // first page is the log's last: one read in place with a log beside it
+    // would hold the schema in the log.
     if (header.pageSize == 0 || header.writeAheadLog) return false;
     page.resize(static_cast<std::size_t>(header.pageSize));
     return file->pMethods->xRead(file, page.data(), static_cast<int>(page.size()), 0) == SQLITE_OK &&
@@ -204,11 +213,18 @@ void LookAtSchema(const std::string& path, bool readOnly, const char* vfs)
         steps = LookSteps{0, LookStepsPerEntry * entries + SchemaSpareSteps, false};
         size = DocumentTables::MeasureSchema(db, "main");
     } catch (const SQLite::Exception& e) {
+        // The measure takes fewer steps for each entry than SQLite's reading
+        // of it just did within the same bound: it runs out only after that
+        // reading has, and the first throw here has refused the schema.
         if (steps.ended) throw DocumentConnection::TooManyObjects();
         // A statement longer than one of a document may be.
         if (e.getErrorCode() == SQLITE_TOOBIG) throw DocumentConnection::SchemaTooLong();
         throw;
     }
+    // The count is the reading's below as well, which refuses the same
+    // schema once SQLite has read it, within its bounds. A longer statement
+    // than a document's has been refused as SQLite copied it (its bound on a
+    // value): the longest is measured again only to say so in one place.
     if (size.entries > DocumentLimits::MaxObjects) throw DocumentConnection::TooManyObjects();
     if (size.longest > DocumentLimits::MaxSchemaStatementBytes || size.bytes > DocumentLimits::MaxSchemaBytes)
         throw DocumentConnection::SchemaTooLong();
@@ -266,7 +282,9 @@ DocumentConnection::DocumentConnection(const std::string& path, Use use, Outcome
     Configure(db, SQLITE_DBCONFIG_ENABLE_FKEY, 0);
     Configure(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0);
     // Only a save attaches a file, its old document, through
-    // AttachToCopyFrom.
+    // AttachToCopyFrom. (A reading connection runs only the program's own
+    // statements, and no schema can attach a file: the bound of 0 there
+    // only says so.)
     sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, use == Use::Writing ? 1 : 0);
     if (use != Use::Writing) {
         // A larger value is refused before it is in memory (TakeValues). A
@@ -316,6 +334,8 @@ void DocumentConnection::ReadSchemasAgain()
         // statement.
         db_.exec("SELECT 1 FROM sqlite_schema LIMIT 0");
     } catch (...) {
+        // After a failure the carrying stops, and sets the bound anew as it
+        // ends (BoundRecord): it is given back here all the same.
         sqlite3_limit(db, SQLITE_LIMIT_LENGTH, value);
         throw;
     }
@@ -375,6 +395,9 @@ void DocumentConnection::AttachToCopyFrom(const std::string& file, std::string_v
         throw;
     } catch (const SQLite::Exception& e) {
         const int code = e.getErrorCode();
+        // Only a damaged file or a failed read has an error of the disk to
+        // ask for; any other failure, asked for, would be thrown again with
+        // its own code, in SQLite's words.
         if (code != SQLITE_CORRUPT && code != SQLITE_IOERR) throw;
         // SQLite closes a file it could not attach, and with it the error
         // of the read that failed: the file is read again to ask.
@@ -434,7 +457,9 @@ void DocumentConnection::ReadSchema(const std::function<void()>& read, const std
     };
     // SQLite refuses a statement of the schema longer than a document's
     // before it parses it, should the file have changed since the look, and
-    // copies no value longer (a statement, or a row of its statistics).
+    // copies no value longer (a statement, or a row of its statistics). The
+    // bound on a value alone already refuses such a statement, which SQLite
+    // copies before it parses it; the bound on a statement says so too.
     sqlite3_limit(db_.getHandle(), SQLITE_LIMIT_SQL_LENGTH, static_cast<int>(DocumentLimits::MaxSchemaStatementBytes));
     sqlite3_limit(db_.getHandle(), SQLITE_LIMIT_LENGTH,
                   std::min(value, static_cast<int>(DocumentLimits::MaxSchemaStatementBytes)));
@@ -451,6 +476,10 @@ void DocumentConnection::ReadSchema(const std::function<void()>& read, const std
         if (count.executeStep()) entries = count.getColumn(0).getInt64();
     } catch (const SQLite::Exception&) {
         giveBack();
+        // The look at the schema has run out of the same steps first, and
+        // refused the same count of entries, unless the file changed since:
+        // a schema that lies on its first page alone, unlooked at, holds
+        // far fewer entries than a document may.
         if (schemaReadEnded_) throw TooManyObjects();
         throw;
     } catch (...) {
@@ -527,6 +556,10 @@ void DocumentConnection::BoundSize(std::uint64_t bytes)
 
 void DocumentConnection::BoundRecord(std::uint64_t bytes)
 {
+    // SQLite takes no bound above its own (ownMaxValue_ on a connection that
+    // writes), and an int holds no size of a file past 2 GiB: the size of
+    // the old file, which bounds a record, never passes the bound SQLite
+    // has.
     const std::uint64_t most = bytes == 0 ? static_cast<std::uint64_t>(ownMaxValue_)
                                           : std::min<std::uint64_t>(bytes, static_cast<std::uint64_t>(ownMaxValue_));
     sqlite3_limit(db_.getHandle(), SQLITE_LIMIT_LENGTH, static_cast<int>(most));
@@ -578,7 +611,9 @@ int DocumentConnection::Progress(void* connection)
     auto& self = *static_cast<DocumentConnection*>(connection);
     self.steps_ += static_cast<std::uint64_t>(self.stepsPerCall_);
     stepsRun.fetch_add(static_cast<std::uint64_t>(self.stepsPerCall_), std::memory_order_relaxed);
-    // Non-zero ends the running statement with SQLITE_INTERRUPT.
+    // Non-zero ends the running statement with SQLITE_INTERRUPT. Work
+    // counted in all ends at its bound, not a call later: a charge may have
+    // used it up exactly.
     if (self.steps_ > self.maxWork_ || (self.workInAll_ && self.steps_ >= self.maxWork_)) {
         if (self.readingSchema_) self.schemaReadEnded_ = true;
         return 1;
@@ -601,6 +636,8 @@ int DocumentConnection::Authorize(void* connection, int action, const char* firs
     // attached or detached, and nothing is done to that file but reading
     // it.
     if (!self.attached_.empty()) {
+        // (A checking pragma of another file, let through, would only read
+        // it as well: the program runs them on the attached file alone.)
         if (action == SQLITE_PRAGMA && first != nullptr && schema != nullptr && self.attached_ == schema &&
             std::any_of(std::begin(CheckingPragmas), std::end(CheckingPragmas),
                         [&](const char* pragma) { return sqlite3_stricmp(first, pragma) == 0; }))

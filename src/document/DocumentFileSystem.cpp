@@ -67,6 +67,7 @@ MainFileMethods* MainMethodsOf(sqlite3_file* file)
 // longer than eight bytes: it never ends the journal where it is read.
 int ReadJournal(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset)
 {
+    // (Nor does a page of a record end it: its checksum follows.)
     const int result = MethodsOf(file)->read(file, buffer, amount, offset);
     sqlite3_int64 size = 0;
     if (result == SQLITE_OK && amount == sizeof JournalMagic && std::memcmp(buffer, JournalMagic, amount) == 0 &&
@@ -125,6 +126,8 @@ int Open(sqlite3_vfs* /*self*/, const char* name, sqlite3_file* file, int flags,
         file->pMethods = &own->methods;
         return result;
     }
+    // A log or a temporary file ends in no super-journal record: its
+    // reading is left as it was.
     if ((flags & SQLITE_OPEN_MAIN_JOURNAL) == 0) return result;
     JournalMethods* own = MethodsOf(file);
     own->methods = *file->pMethods;
@@ -238,6 +241,8 @@ bool DocumentFileSystem::BoundReading(sqlite3* db, const char* schema, std::uint
 
 std::uint64_t DocumentFileSystem::HeldBytes(sqlite3* db, const char* schema)
 {
+    // Without a name (a temporary file), or where the file does not open,
+    // the data is 0 all the same: nothing below would open or measure it.
     const char* path = sqlite3_db_filename(db, schema);
     if (path == nullptr || *path == '\0') return 0;
     const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);

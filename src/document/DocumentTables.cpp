@@ -35,6 +35,8 @@ bool HoldsContentsOfAVirtualTable(SQLite::Database& db, const std::string& name)
         SqliteStatement::Prepare(db.getHandle(), "DELETE FROM main." + QuotedName(name));
         return false;
     } catch (const SQLite::Exception& e) {
+        // SQLite has read the schema by now: it fails otherwise only for
+        // want of memory.
         if (e.getErrorCode() != SQLITE_ERROR) throw;
         return true;
     }
@@ -54,7 +56,8 @@ std::string_view LoaderText(sqlite3_stmt* statement, int column)
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
     if (!text) {
         // SQLite gives no text for a value it could not convert for want of
-        // memory.
+        // memory (the bound on SQLite's memory leaves room for every text of
+        // a schema a document may hold).
         if (sqlite3_column_type(statement, column) != SQLITE_NULL)
             throw SQLite::Exception(sqlite3_errstr(SQLITE_NOMEM), SQLITE_NOMEM);
         return {};
@@ -65,6 +68,7 @@ std::string_view LoaderText(sqlite3_stmt* statement, int column)
 
 SchemaSize MeasureSchema(sqlite3* handle, std::string_view schema, std::int64_t most)
 {
+    // The limit only spares reading what would not change the answer.
     std::string sql = "SELECT sql FROM " + QuotedName(schema) + ".sqlite_schema";
     if (most >= 0) sql += " LIMIT " + std::to_string(most);
     const SqliteStatement::Prepared list = SqliteStatement::Prepare(handle, sql);
@@ -100,6 +104,7 @@ bool IsTable(SQLite::Database& db, std::string_view schema, const std::string& t
     const std::string name(schema);
     const int result = sqlite3_table_column_metadata(db.getHandle(), name.c_str(), table.c_str(), nullptr, nullptr,
                                                      nullptr, nullptr, nullptr, nullptr);
+    // With the schema read, SQLite fails otherwise only for want of memory.
     if (result != SQLITE_OK && result != SQLITE_ERROR) throw SQLite::Exception(db.getHandle(), result);
     return result == SQLITE_OK;
 }
@@ -114,6 +119,7 @@ bool IsVirtual(SQLite::Database& db, std::string_view schema, const std::string&
     const int result = sqlite3_prepare_v3(handle, statement.c_str(), static_cast<int>(statement.size()),
                                           SQLITE_PREPARE_NO_VTAB, &prepared, nullptr);
     sqlite3_finalize(prepared);
+    // With the schema read, SQLite fails otherwise only for want of memory.
     if (result != SQLITE_OK && result != SQLITE_ERROR) throw SQLite::Exception(handle, result);
     return result == SQLITE_ERROR;
 }
@@ -145,6 +151,7 @@ bool CheckComputes(SQLite::Database& db, std::string_view schema, std::string_vi
         });
     if (!key.empty()) {
         const std::lock_guard<std::mutex> lock(keeping);
+        // Kept whole, the words would only grow with the definitions met.
         if (kept.size() >= MostKept) kept.clear();
         kept.emplace(key, computes);
     }
@@ -167,6 +174,8 @@ std::optional<std::string> RowidName(SQLite::Database& db, std::string_view sche
         const int result = sqlite3_table_column_metadata(db.getHandle(), schemaName.c_str(), table.c_str(), rowid,
                                                          nullptr, nullptr, nullptr, nullptr, nullptr);
         if (result == SQLITE_OK) return std::string(rowid);
+        // With the schema read, SQLite fails otherwise only for want of
+        // memory.
         if (result != SQLITE_ERROR) throw SQLite::Exception(db.getHandle(), result);
         return std::nullopt;
     }
@@ -245,6 +254,9 @@ bool KeysRise(SQLite::Database& db, sqlite3_stmt* rows, const std::vector<KeyCol
         if (!first) {
             for (int i = 0; i < columns; ++i)
                 sqlite3_bind_value(compare.get(), 2 * i + 2, sqlite3_column_value(rows, i));
+            // A comparison that fails (for want of memory, or with the work
+            // of the checks used up) leaves the table uncarried as surely
+            // as one thrown.
             const int compared = sqlite3_step(compare.get());
             if (compared != SQLITE_ROW) throw SQLite::Exception(handle, compared);
             const bool rises = sqlite3_column_int(compare.get(), 0) != 0;
@@ -267,6 +279,7 @@ Tree CheckTree(SQLite::Database& db, std::string_view schema, const std::string&
         // has looked at every page and record, or the first damage.
         const SqliteStatement::Prepared checking = SqliteStatement::Prepare(
             handle, "PRAGMA " + QuotedName(schema) + ".quick_check(" + QuotedName(table) + ")");
+        // The check gives a first row always: none is taken for damage.
         const int stepped = sqlite3_step(checking.get());
         if (stepped == SQLITE_DONE) return Tree::Damaged;
         if (stepped != SQLITE_ROW) throw SQLite::Exception(handle, stepped);
