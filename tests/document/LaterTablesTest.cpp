@@ -29,6 +29,7 @@
 #include "model/DocumentLimits.h"
 #include "model/MainWindowModel.h"
 #include "model/RowTag.h"
+#include "support/FaultyDisk.h"
 
 namespace fs = std::filesystem;
 
@@ -1153,6 +1154,27 @@ TEST_F(LaterTablesTest, IndexesOfShortFunctionsOverALongValueShareOneBoundOnWork
     std::vector<std::string> named;
     for (int i = carried + 1; i <= carried + 5; ++i) named.push_back("s" + std::to_string(i));
     EXPECT_EQ(saved, std::vector<std::string>{NotKept(named, Indexes - carried - 5)});
+}
+
+// The old document removed just before a save attaches it (another
+// program's clean-up, after the look at its schema) is not there to copy
+// from: the attaching fails, and no empty file takes its name.
+TEST_F(LaterTablesTest, AnOldDocumentRemovedAsTheSaveAttachesItIsNotMadeAnew)
+{
+    const std::string old = MakeDocument("old.klvn");
+    const std::string written = folder.File("new.klvn");
+    WriteBytes(written, "");
+    int opens = 0;
+    bool removed = false;
+    {
+        FaultyDisk disk;
+        disk.RunAtNextOpen([&](const std::string& path) { return path == old && ++opens == 2; },
+                           [&] { removed = fs::remove(old); });
+        DocumentConnection connection(written, DocumentConnection::Use::Writing);
+        EXPECT_THROW(connection.AttachToCopyFrom(old, "old"), SQLite::Exception);
+    }
+    ASSERT_TRUE(removed);
+    EXPECT_FALSE(fs::exists(old));
 }
 
 // Once a save attaches the old document it only reads it: no statement on
