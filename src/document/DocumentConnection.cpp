@@ -439,7 +439,7 @@ void DocumentConnection::ReadSchema(const std::function<void()>& read, const std
     const std::uint64_t work = maxWork_;
     const bool inAll = workInAll_;
     const std::uint64_t steps = steps_;
-    const bool watched = stepsPerCall_ != 0;
+    const bool watched = watching_;
     const auto giveBack = [&] {
         sqlite3_limit(db_.getHandle(), SQLITE_LIMIT_SQL_LENGTH, statement);
         sqlite3_limit(db_.getHandle(), SQLITE_LIMIT_LENGTH, value);
@@ -450,7 +450,7 @@ void DocumentConnection::ReadSchema(const std::function<void()>& read, const std
         if (watched) {
             WatchProgress();
         } else {
-            stepsPerCall_ = 0;
+            watching_ = false;
             sqlite3_progress_handler(db_.getHandle(), 0, nullptr, nullptr);
             sqlite3_trace_v2(db_.getHandle(), 0, nullptr, nullptr);
         }
@@ -569,8 +569,8 @@ void DocumentConnection::WatchProgress()
 {
     sqlite3* db = db_.getHandle();
     // Counted, never timed: a slow disk makes the work slow, not larger.
-    stepsPerCall_ = StepsPerCall;
-    sqlite3_progress_handler(db, stepsPerCall_, &DocumentConnection::Progress, this);
+    watching_ = true;
+    sqlite3_progress_handler(db, StepsPerCall, &DocumentConnection::Progress, this);
     sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &DocumentConnection::StatementStarts, this);
 }
 
@@ -609,8 +609,8 @@ int DocumentConnection::DiskError()
 int DocumentConnection::Progress(void* connection)
 {
     auto& self = *static_cast<DocumentConnection*>(connection);
-    self.steps_ += static_cast<std::uint64_t>(self.stepsPerCall_);
-    stepsRun.fetch_add(static_cast<std::uint64_t>(self.stepsPerCall_), std::memory_order_relaxed);
+    self.steps_ += static_cast<std::uint64_t>(StepsPerCall);
+    stepsRun.fetch_add(static_cast<std::uint64_t>(StepsPerCall), std::memory_order_relaxed);
     // Non-zero ends the running statement with SQLITE_INTERRUPT. Work
     // counted in all ends at its bound, not a call later: a charge may have
     // used it up exactly.

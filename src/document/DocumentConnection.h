@@ -249,8 +249,8 @@ private:
     bool readingSchema_ = false;
     bool schemaReadEnded_ = false;
     std::uint64_t heldBytes_ = 0;
-    // Steps between two calls of the progress handler.
-    int stepsPerCall_ = 0;
+    // Whether the progress handler counts the connection's steps.
+    bool watching_ = false;
     // The bound on a value that the connection was opened with.
     int ownMaxValue_ = 0;
     Outcome* outcome_ = nullptr;
