@@ -278,7 +278,8 @@ TEST_F(SaveTroubleTest, ADiskThatFailsHalfWayEndsTheSaveWithOneMessageAndTheFile
 
 // Only what the old file holds leaves a table of a later version out: a
 // disk that fills up or fails while such a table is copied into the new
-// file fails the save, as it does anywhere else.
+// file fails the save, as it does anywhere else, also where what the save
+// writes after the table would still fit.
 TEST_F(SaveTroubleTest, ADiskThatFailsWhileATableOfALaterVersionIsCopiedFailsTheSave)
 {
     struct Case {
@@ -286,11 +287,14 @@ TEST_F(SaveTroubleTest, ADiskThatFailsWhileATableOfALaterVersionIsCopiedFailsThe
         int code;
         int systemError;
         const char* cause;
+        // Where set, only the writes past this many bytes of a file fail.
+        std::int64_t mostBytes = -1;
     };
-    // The worksheet takes a few writes; the table hundreds.
+    // The worksheet takes a few writes and pages; the table hundreds.
     const Case cases[] = {
         {10, SQLITE_FULL, ENOSPC, "The disk is full."},
         {100, SQLITE_IOERR_WRITE, EIO, "The disk reported an error."},
+        {0, SQLITE_FULL, ENOSPC, "The disk is full.", 256 * 1024},
     };
     const std::string file = folder.File("Later.klvn");
     MakeDocument(file, 2, 10);
@@ -302,7 +306,8 @@ TEST_F(SaveTroubleTest, ADiskThatFailsWhileATableOfALaterVersionIsCopiedFailsThe
         SCOPED_TRACE(c.cause);
         window.ContentsChanged = true;
         FaultyDisk disk;
-        disk.FailWritesAfter(c.allowed, c.code, c.systemError);
+        if (c.mostBytes >= 0) disk.FailWritesPast(c.mostBytes, c.code, c.systemError);
+        else disk.FailWritesAfter(c.allowed, c.code, c.systemError);
         const auto saved = document.Save_WorksheetToFile(window);
         EXPECT_GT(disk.FailedWrites(), 0);
         ExpectRefused(saved, file, before, 1, UnableToSave + " " + c.cause);

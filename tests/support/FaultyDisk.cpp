@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <functional>
+#include <limits>
 #include <stdexcept>
 #include <thread>
 #include <utility>
@@ -22,7 +23,8 @@ struct Disk {
     std::function<bool(const std::string& path)> opening;
     std::function<void()> atOpen;
     int pauses = 0;
-    int writesAllowed = -1;  // writes never fail
+    int writesAllowed = -1;       // writes never fail
+    std::int64_t mostBytes = -1;  // no write is too far
     int failCode = SQLITE_OK;
     int systemError = 0;
     int failedWrites = 0;
@@ -90,7 +92,7 @@ int Write(sqlite3_file* f, const void* buffer, int amount, sqlite3_int64 offset)
 {
     Note(reinterpret_cast<File*>(f), true, offset);
     if (reinterpret_cast<File*>(f)->database && disk->writesAllowed >= 0) {
-        if (disk->writesAllowed == 0) {
+        if (disk->writesAllowed == 0 || (disk->mostBytes >= 0 && offset + amount > disk->mostBytes)) {
             ++disk->failedWrites;
             reinterpret_cast<File*>(f)->lastError = errno = disk->systemError;
             return disk->failCode;
@@ -357,6 +359,12 @@ void FaultyDisk::FailWritesAfter(int allowed, int sqliteCode, int systemError)
     disk->failCode = sqliteCode;
     disk->systemError = systemError;
     disk->failedWrites = 0;
+}
+
+void FaultyDisk::FailWritesPast(std::int64_t bytes, int sqliteCode, int systemError)
+{
+    FailWritesAfter(std::numeric_limits<int>::max(), sqliteCode, systemError);
+    disk->mostBytes = bytes;
 }
 
 void FaultyDisk::FailReadsAfter(const std::string& path, int allowed, int sqliteCode, int systemError)

@@ -30,6 +30,9 @@ public:
     // After the next `allowed` writes to database files, every write fails
     // with the SQLite code, the system reporting systemError.
     void FailWritesAfter(int allowed, int sqliteCode, int systemError);
+    // Every write that would reach past bytes into a database file fails
+    // the same way, as on a disk that has filled up; the others succeed.
+    void FailWritesPast(std::int64_t bytes, int sqliteCode, int systemError);
     // After the next `allowed` reads of the database file at path (as
     // SQLite names it), every read of it fails the same way. A disk that
     // fails a read with EIO makes SQLite's own file system answer
