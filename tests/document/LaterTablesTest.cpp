@@ -861,6 +861,85 @@ TEST_F(LaterTablesTest, AutoincrementMarksThatFailTheirCheckAreNotReadAndTheTabl
     EXPECT_EQ(SQLite::Database(file).execAndGet("SELECT v FROM Plain").getString(), "kept");
 }
 
+// A later table whose name holds the sign that quotes a name in SQL is
+// carried with its records as any other.
+TEST_F(LaterTablesTest, ALaterTableWhoseNameHoldsQuotesIsCarriedWhole)
+{
+    const std::string file = MakeDocument("quoted-name.klvn");
+    const std::string table = "\"Later \"\"one\"\"\"";
+    RunSql(file, "CREATE TABLE " + table + " (v TEXT); INSERT INTO " + table + " VALUES ('kept')");
+
+    EXPECT_TRUE(SaveWithOneMoreItem(file).empty());
+    EXPECT_EQ(SQLite::Database(file).execAndGet("SELECT v FROM " + table).getString(), "kept");
+}
+
+// A part left out before it changed anything (here tables whose marks
+// failed their check) takes nothing of the bound on the carrying's work:
+// SQLite reads no schema anew after it, and the parts after it, however
+// long the schemas, come along.
+TEST_F(LaterTablesTest, APartLeftOutBeforeItChangedAnythingTakesNothingOfTheBoundOnWork)
+{
+    constexpr int Counted = 20;
+    constexpr int Views = 10;
+    const std::string file = MakeDocument("left-out-unchanged.klvn");
+    std::string sql;
+    for (int i = 1; i <= Counted; ++i) {
+        const std::string table = "c" + std::to_string(i);
+        sql += "CREATE TABLE " + table + " (id INTEGER PRIMARY KEY AUTOINCREMENT); INSERT INTO " + table +
+               " DEFAULT VALUES; ";
+    }
+    RunSql(file, sql +
+                     "DELETE FROM sqlite_sequence; INSERT INTO sqlite_sequence VALUES (printf('%.*c', 1048576, 'n'), "
+                     "1); " +
+                     LongViews(Views, 60'000));
+    ShareOneValue(file, "sqlite_sequence", 400);
+
+    EXPECT_EQ(SaveWithOneMoreItem(file),
+              std::vector<std::string>{NotKept({"c1", "c2", "c3", "c4", "c5"}, Counted - 5)});
+    EXPECT_EQ(SQLite::Database(file).execAndGet("SELECT count(*) FROM sqlite_schema WHERE type = 'view'").getInt(),
+              Views);
+}
+
+// Whatever the AUTOINCREMENT marks of a later version's tables hold, as
+// another program may have written them, a saved table gives no key it has
+// given before: of two marks of one table the larger counts; a mark below a
+// key the table holds, or none at all, leaves the table marked at its
+// largest key, as moving its records marks it; and a mark of a table that
+// gives no keys so keeps nothing out.
+TEST_F(LaterTablesTest, AnAutoincrementTableGivesNoKeyAgainWhateverItsMarksHold)
+{
+    struct Case {
+        const char* name;
+        // Run after Counted gave the keys 1 to 3.
+        const char* marks;
+        // The key Counted gives next once its key 3 is deleted.
+        std::int64_t next;
+    };
+    const Case cases[] = {
+        {"two-marks.klvn",
+         "UPDATE sqlite_sequence SET seq = 5; INSERT INTO sqlite_sequence VALUES ('Counted', 100), ('Counted', 7)",
+         101},
+        {"mark-below-a-key.klvn", "UPDATE sqlite_sequence SET seq = 1", 4},
+        {"no-mark.klvn", "DELETE FROM sqlite_sequence", 4},
+        // Carried before any table the new file marks.
+        {"mark-of-a-plain-table.klvn", "INSERT INTO sqlite_sequence VALUES ('Plain', 50)", 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = MakeDocument(c.name);
+        RunSql(file, std::string("CREATE TABLE Plain (v TEXT); INSERT INTO Plain VALUES ('kept'); "
+                                 "CREATE TABLE Counted (id INTEGER PRIMARY KEY AUTOINCREMENT, v TEXT); "
+                                 "INSERT INTO Counted (v) VALUES ('a'), ('b'), ('c'); ") +
+                         c.marks);
+
+        EXPECT_TRUE(SaveWithOneMoreItem(file).empty());
+        SQLite::Database db(file, SQLite::OPEN_READWRITE);
+        EXPECT_EQ(db.execAndGet("SELECT group_concat(v) FROM Counted").getString(), "a,b,c");
+        db.exec("DELETE FROM Counted WHERE id = 3; INSERT INTO Counted (v) VALUES ('next')");
+        EXPECT_EQ(db.execAndGet("SELECT max(id) FROM Counted").getInt64(), c.next);
+    }
+}
+
 // A later table with a generated column is carried wherever SQLite can
 // tell it sound and move its records whole, and is otherwise left out and
 // named. SQLite's check of the table runs wherever it computes nothing of the
@@ -1021,28 +1100,40 @@ TEST_F(LaterTablesTest, SaveAsOntoTheDocumentsOwnFileKeepsWhatALaterVersionAdded
     EXPECT_EQ(SQLite::Database(link).execAndGet("SELECT group_concat(Value) FROM Later").getString(), "7");
 }
 
-// A save carries at most DocumentBounds::MaxParts parts: SQLite takes longer at
-// every part it creates. Those after them are left out untried, five of them
-// named and the others counted.
+// A save carries at most DocumentBounds::MaxParts parts, tables or views
+// alike: SQLite takes longer at every part it creates. Those after them are
+// left out untried, five of them named and the others counted.
 TEST_F(LaterTablesTest, MorePartsThanASaveCarriesAreLeftOutAndCounted)
 {
-    const std::string file = MakeDocument("parts.klvn");
     const auto most = static_cast<std::int64_t>(DocumentBounds::MaxParts);
-    // Entered as another program can: SQLite would create so many one by
-    // one for long.
-    RunSql(file,
-           "PRAGMA writable_schema = ON; INSERT INTO sqlite_schema SELECT 'view', 'v' || x, 'v' || x, 0, "
-           "'CREATE VIEW v' || x || ' AS SELECT ' || x FROM " +
-               Numbers(static_cast<int>(most + 7)) + "; PRAGMA writable_schema = OFF");
+    for (const std::string kind : {"view", "table"}) {
+        SCOPED_TRACE(kind);
+        const std::string file = MakeDocument(kind + "s.klvn");
+        if (kind == "view") {
+            // Entered as another program can: SQLite would create so many
+            // one by one for long.
+            RunSql(file,
+                   "PRAGMA writable_schema = ON; INSERT INTO sqlite_schema SELECT 'view', 'v' || x, 'v' || x, 0, "
+                   "'CREATE VIEW v' || x || ' AS SELECT ' || x FROM " +
+                       Numbers(static_cast<int>(most + 7)) + "; PRAGMA writable_schema = OFF");
+        } else {
+            // In one transaction, written to the disk once.
+            std::string tables = "BEGIN;";
+            for (std::int64_t t = 1; t <= most + 7; ++t) tables += " CREATE TABLE v" + std::to_string(t) + " (x);";
+            RunSql(file, tables + " COMMIT");
+        }
 
-    std::vector<std::string> named;
-    for (std::int64_t v = most + 1; v <= most + 5; ++v) named.push_back("v" + std::to_string(v));
-    EXPECT_EQ(SaveWithOneMoreItem(file), std::vector<std::string>{NotKept(named, 2)});
-    SQLite::Database db(file);
-    EXPECT_EQ(db.execAndGet("SELECT count(*) || ' ' || max(CAST(substr(name, 2) AS INTEGER)) FROM sqlite_schema "
-                            "WHERE type = 'view'")
-                  .getString(),
-              std::to_string(most) + " " + std::to_string(most));
+        std::vector<std::string> named;
+        for (std::int64_t v = most + 1; v <= most + 5; ++v) named.push_back("v" + std::to_string(v));
+        EXPECT_EQ(SaveWithOneMoreItem(file), std::vector<std::string>{NotKept(named, 2)});
+        SQLite::Database db(file);
+        SQLite::Statement carried(db,
+                                  "SELECT count(*) || ' ' || max(CAST(substr(name, 2) AS INTEGER)) FROM "
+                                  "sqlite_schema WHERE type = ? AND name LIKE 'v%'");
+        carried.bind(1, kind);
+        ASSERT_TRUE(carried.executeStep());
+        EXPECT_EQ(carried.getColumn(0).getString(), std::to_string(most) + " " + std::to_string(most));
+    }
 }
 
 // An index comes along only where its expressions, and the generated
@@ -1134,26 +1225,35 @@ TEST_F(LaterTablesTest, AnIndexWhoseKeysWouldOutgrowTheNewFileIsLeftOutAndNamed)
 // index built anew: that work on its table's bytes counts against the one
 // bound on what the whole carrying may do, which every index after it
 // shares. Once it is used up, the indexes after it are left out untried.
+// The bound grows with the parts the document names only up to the most a
+// save carries: a schema of many more (here views, carried last) allows the
+// indexes no more work.
 TEST_F(LaterTablesTest, IndexesOfShortFunctionsOverALongValueShareOneBoundOnWork)
 {
-    const std::string file = MakeDocument("long-value.klvn");
     constexpr int Indexes = 60;
-    std::string sql = "CREATE TABLE Big (v TEXT); INSERT INTO Big VALUES (printf('%.*c', 2000000, 'v'));";
-    for (int i = 1; i <= Indexes; ++i)
-        sql += " CREATE INDEX s" + std::to_string(i) + " ON Big (length(lower(v)) + " + std::to_string(i) + ");";
-    RunSql(file, sql);
+    for (const int views : {0, 19'000}) {
+        SCOPED_TRACE(views);
+        const std::string file = MakeDocument("long-value-" + std::to_string(views) + ".klvn");
+        std::string sql = "CREATE TABLE Big (v TEXT); INSERT INTO Big VALUES (printf('%.*c', 2000000, 'v'));";
+        for (int i = 1; i <= Indexes; ++i)
+            sql += " CREATE INDEX s" + std::to_string(i) + " ON Big (length(lower(v)) + " + std::to_string(i) + ");";
+        RunSql(file, sql);
+        if (views > 0) RunSql(file, SchemaEntries(views, "view", "'CREATE VIEW e' || x || ' AS SELECT 1'"));
 
-    const std::vector<std::string> saved = SaveWithOneMoreItem(file);
-    SQLite::Database db(file);
-    const int carried = db.execAndGet("SELECT count(*) FROM sqlite_schema WHERE type = 'index'").getInt();
-    ASSERT_GT(carried, 0);
-    ASSERT_LT(carried, Indexes - 5);
-    EXPECT_EQ(
-        db.execAndGet("SELECT max(CAST(substr(name, 2) AS INTEGER)) FROM sqlite_schema WHERE type = 'index'").getInt(),
-        carried);
-    std::vector<std::string> named;
-    for (int i = carried + 1; i <= carried + 5; ++i) named.push_back("s" + std::to_string(i));
-    EXPECT_EQ(saved, std::vector<std::string>{NotKept(named, Indexes - carried - 5)});
+        const std::vector<std::string> saved = SaveWithOneMoreItem(file);
+        SQLite::Database db(file);
+        const int carried = db.execAndGet("SELECT count(*) FROM sqlite_schema WHERE type = 'index'").getInt();
+        ASSERT_GT(carried, 0);
+        ASSERT_LT(carried, Indexes - 5);
+        EXPECT_EQ(db.execAndGet("SELECT max(CAST(substr(name, 2) AS INTEGER)) FROM sqlite_schema WHERE type = 'index'")
+                      .getInt(),
+                  carried);
+        const int viewsLeftOut = views -
+                                 db.execAndGet("SELECT count(*) FROM sqlite_schema WHERE type = 'view'").getInt();
+        std::vector<std::string> named;
+        for (int i = carried + 1; i <= carried + 5; ++i) named.push_back("s" + std::to_string(i));
+        EXPECT_EQ(saved, std::vector<std::string>{NotKept(named, Indexes - carried - 5 + viewsLeftOut)});
+    }
 }
 
 // The old document removed just before a save attaches it (another
