@@ -216,6 +216,8 @@ std::vector<KeyColumn> PrimaryKeyOf(SQLite::Database& db, std::string_view schem
     std::vector<KeyColumn> key;
     if (index.empty()) return key;
     SQLite::Statement columns(db, "PRAGMA " + QuotedName(schema) + ".index_xinfo(" + QuotedName(index) + ")");
+    // The key columns only: the rows of a table rise by its key exactly
+    // where they rise by all their columns, which follow the key.
     while (columns.executeStep())
         if (columns.getColumn(5).getInt() != 0)
             key.push_back({columns.getColumn(2).getString(), columns.getColumn(4).getString(),
@@ -249,6 +251,10 @@ bool KeysRise(SQLite::Database& db, sqlite3_stmt* rows, const std::vector<KeyCol
     const SqliteStatement::Prepared compare = SqliteStatement::Prepare(handle, rises);
     const int columns = static_cast<int>(key.size());
     bool first = true;
+    // A reading that fails leaves the table uncarried all the same: a
+    // statement that failed gives no values, and no key rises above none or
+    // from it; a page the disk refused is told by the disk's error
+    // (LaterTables).
     for (int stepped = sqlite3_step(rows); stepped != SQLITE_DONE; stepped = sqlite3_step(rows)) {
         if (stepped != SQLITE_ROW) throw SQLite::Exception(handle, stepped);
         if (!first) {
@@ -298,7 +304,10 @@ Tree CheckTree(SQLite::Database& db, std::string_view schema, const std::string&
         return Tree::KeysRise;
     }
     // A table without row ids is a tree of its primary key, which holds no
-    // generated column.
+    // generated column. (Of a table with row ids whose columns take all
+    // their names, the only other that comes this far, the primary key's
+    // columns read in the order of its row ids rise only where no leaf
+    // repeats, as those of a table without them.)
     SQLite::Statement kind(db, "PRAGMA " + QuotedName(schema) + ".table_list(" + QuotedName(table) + ")");
     const bool withoutRowids = kind.executeStep() && kind.getColumn(4).getInt() != 0;
     const std::vector<KeyColumn> key = withoutRowids ? PrimaryKeyOf(db, schema, table) : std::vector<KeyColumn>();

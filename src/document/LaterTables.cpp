@@ -117,6 +117,14 @@ private:
         const bool table = creation_.action == SQLITE_CREATE_TABLE;
         const bool index = creation_.action == SQLITE_CREATE_INDEX;
         if (action == SQLITE_FUNCTION) return true;
+        // The refusals below hold one another, and none taken out alone lets
+        // a statement do more: an object of another schema is made by an
+        // action of its own (a temporary one) and writes that schema's own
+        // table; a query names no schema; a statement that makes another
+        // object creates nothing it is asked to (Created); and SQLite reads
+        // a trigger on another table than its entry names as a damaged
+        // schema. And one CREATE statement reads, fills and writes only what
+        // its own object takes: the narrower rules on those hold it twice.
         if (schema != "main") return false;
         const bool onTable = index || creation_.action == SQLITE_CREATE_TRIGGER;
         if (action == creation_.action && first == creation_.name && (!onTable || second == creation_.table))
@@ -210,9 +218,15 @@ public:
         connection_.BoundWorkInAll(DocumentBounds::CarriedSteps.For(oldBytes_) +
                                    SchemaStepsPerPart * allowed * allowed / 2);
         checkSteps_ = DocumentBounds::CheckSteps.For(oldBytes_);
+        // As for the largest file a bound counts: only a file past it holds
+        // more records, whose counting and moving the bound on the work,
+        // which stops at that size too, still bounds.
         rows_ = std::min(oldBytes_, DocumentBounds::LargestFileBytes) / DocumentBounds::MinRowBytes;
         fileBytes_ = connection_.FileBytes() + DocumentBounds::CarriedGrowth.For(oldBytes_);
-        // No sound record is larger than the file that holds it.
+        // No sound record is larger than the file that holds it. (Without
+        // this bound, SQLite's own holds: a record moved is copied page by
+        // page within the bound on the new file's growth, and what an index
+        // reads of one lies in the new file, within that bound too.)
         connection_.BoundRecord(oldBytes_);
         try {
             ReadSchema();
@@ -227,6 +241,9 @@ public:
     void CarryTable(const std::string& table)
     {
         const auto stored = tableStatements_.find(table);
+        // A name the new file holds already (in other letters, too) spares
+        // only the trying: SQLite refuses to create a second object of it
+        // before it changes anything.
         if (!Trying() || stored == tableStatements_.end() || !stored->second || taken_.contains(Folded(table))) {
             leftOut_.Add(table);
             return;
@@ -251,7 +268,12 @@ public:
             const std::string counting = "SELECT count(1) FROM (SELECT 1 FROM " + Old(name) + " NOT INDEXED LIMIT " +
                                          std::to_string(rows_ + 1) + ")";
             records = static_cast<std::uint64_t>(db_.execAndGet(counting).getInt64());
+            // A table its check finds sound holds no more records than its
+            // file has room for: more tell damage the check has found first,
+            // and moving them stops at the bound on the file's growth.
             if (records > rows_) return false;
+            // (Past a refusal, the records would be moved into no table,
+            // which SQLite refuses all the same.)
             if (!CreateAsStored(connection_, {SQLITE_CREATE_TABLE, table, table}, statement, changed)) return false;
             // The records are moved whole: SQLite's transfer copies each as
             // stored into the table made by the same statement, so no column
@@ -292,6 +314,7 @@ public:
     {
         for (const StoredObject& object : objects_) {
             const std::optional<Creation> creation = CreationOf(object);
+            // A name taken spares only the trying, as for a table.
             const bool tried =
                 Trying() && creation && !taken_.contains(Folded(object.name)) &&
                 (object.type != "index" || Affordable(object)) && Part(object.statement, [&](bool& changed) {
@@ -327,12 +350,16 @@ private:
             if (object.type == "table") {
                 if (Text::EqualsIgnoreCase(object.name, "sqlite_sequence")) marks = true;
                 // A statement that is none, or one of two tables of one
-                // name, makes no table.
+                // name, makes no table. (SQLite refuses, as it reads it, a
+                // schema that holds two.)
                 auto [entry, added] = tableStatements_.try_emplace(object.name);
                 entry->second = added && statement ? std::make_optional(std::move(object.statement)) : std::nullopt;
             } else if (statement && object.type == "index") {
                 objects_.push_back(std::move(object));
             } else if (statement && object.type == "trigger") {
+                // (SQLite refuses a trigger or a view of no statement, as it
+                // reads the schema: it takes it for an index of a table's
+                // constraints, which it does not find.)
                 triggers.push_back(std::move(object));
             } else if (statement && object.type == "view") {
                 views.push_back(std::move(object));
@@ -393,6 +420,9 @@ private:
             connection_.BoundSize(0);
             Undo(changed);
             if (EndsTheSave(e, connection_)) throw;
+            // Once a bound is passed or the work used up, nothing more is
+            // tried: each later part would only be stopped by the same
+            // bound, or carried within what is left of it.
             if ((e.getErrorCode() & 0xFF) == SQLITE_INTERRUPT) stopped_ = true;
             return false;
         }
@@ -459,6 +489,8 @@ private:
     {
         connection_.BoundSize(most.value_or(fileBytes_));
         write();
+        // Lifted for what follows, which grows the file no further: each
+        // write sets its own.
         connection_.BoundSize(0);
     }
 
@@ -503,10 +535,15 @@ private:
         CarriedTable& table = carried_.at(Folded(object.table));
         const std::optional<SqliteProgram::Program> program = scratch_.ProgramBeside(table.name, *table.statement,
                                                                                      object.statement);
+        // Without a program there is nothing to read the cost of: what
+        // would be read is no program at all.
         if (!program) return false;
         const std::optional<IndexCost::Cost> cost = IndexCost::Of(*program, table.statement->size(),
                                                                   scratch_.MostArguments());
         if (!cost) return false;
+        // A part that passes the bound on the file's size is undone: the
+        // file is never larger than its bound, and the room left never less
+        // than none.
         const std::uint64_t size = connection_.FileBytes();
         const std::optional<std::uint64_t> work = IndexCost::Fit(
             *cost, {table.records, table.bytes},
@@ -570,11 +607,14 @@ LeftOut Carry(DocumentConnection& connection, const std::string& oldFile, const 
 {
     LeftOut leftOut;
     for (const std::string& table : tables.virtualTables) leftOut.Add(table);
+    // Spares attaching the old file and reading its schema: the carrying
+    // would find nothing in it to carry.
     if (tables.others.empty() && tables.objects == 0) return leftOut;
     // SQLite reads the new file's whole schema at every part it creates:
     // its pages are kept in memory, up to the data the old file holds, while every
     // page written reaches the file as soon as before, for the bound on its
-    // size.
+    // size. (Past the most the cache takes, what SQLite holds stays within
+    // the bound on its memory while the carrying runs: AttachToCopyFrom.)
     const std::uint64_t oldBytes = DocumentFiles::HeldBytes(oldFile);
     const std::uint64_t cacheKilobytes = std::clamp<std::uint64_t>(oldBytes / 1024, DefaultCacheKilobytes,
                                                                    MostCacheKilobytes);
@@ -586,6 +626,8 @@ LeftOut Carry(DocumentConnection& connection, const std::string& oldFile, const 
     carrying.Start(tables.others.size() + static_cast<std::uint64_t>(std::max<std::int64_t>(tables.objects, 0)));
     for (const std::string& table : tables.others) carrying.CarryTable(table);
     carrying.CarryObjects();
+    // Only the flush and the closing of the connection follow, which read
+    // no record.
     connection.BoundRecord(0);
     return leftOut;
 }
