@@ -64,17 +64,23 @@ std::int64_t SidePart(std::int64_t documentBytes, std::int64_t recordBytes)
 
 }  // namespace
 
+ssize_t Read(int fd, void* buffer, std::size_t size, off_t offset)
+{
+    if (const Reading::Handler& standIn = Reading::Current()) return standIn(fd, buffer, size, offset);
+    return ::pread(fd, buffer, size, offset);
+}
+
 bool ReadAt(int fd, void* buffer, std::size_t size, std::int64_t offset)
 {
     auto* into = static_cast<char*>(buffer);
     while (size > 0) {
-        const ssize_t got = ::pread(fd, into, size, static_cast<off_t>(offset));
+        const ssize_t got = Read(fd, into, size, static_cast<off_t>(offset));
         if (got < 0 && errno == EINTR) continue;
         // Every caller reads within the size it measured, so only a file
-        // cut short since comes up short here: no test makes one, and its
-        // missing bytes would read as the zeros the callers start from,
-        // which end a header, a record or a frame as the end of the file
-        // does.
+        // cut short since comes up short here; asked again, it would read
+        // nothing again. Its missing bytes read as the zeros the callers
+        // start from, which end a header, a record or a frame as the end of
+        // the file does.
         if (got <= 0) return false;
         into += got;
         offset += got;

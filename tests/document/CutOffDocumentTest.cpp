@@ -557,6 +557,53 @@ TEST_F(CutOffDocumentTest, ACutOffDocumentWithoutRoomForItsCopyIsRefusedInThePro
     EXPECT_EQ(OpenedItems(cut).size(), 80U);
 }
 
+// The program reads a cut-off document, its journal and its log itself to
+// copy them: a read the system interrupts is asked again, so the document
+// opens with its last content all the same; one that finds the file ended
+// (cut short since it was measured) ends the reading, which asked again
+// would read nothing again without end. The stand-in ends such a reading
+// after many reads.
+TEST_F(CutOffDocumentTest, AReadInterruptedIsAskedAgainAndOneThatFindsTheFileEndedEndsTheReading)
+{
+    const std::string cut = folder.File("cut.klvn");
+    MakeCutOffCopy(MakeLargeDocument(folder.File("original.klvn")), cut);
+    const std::string logged = folder.File("logged.klvn");
+    MakeLoggedCopy(MakeDocument("small.klvn", {"Text", "Group"}), "UPDATE Data SET Item = 'Houses' WHERE ID = 2",
+                   logged);
+    for (const std::string& file : {cut, logged}) {
+        SCOPED_TRACE(file);
+        const std::vector<std::string> expected = Opening(file);
+        ASSERT_EQ(expected.front(), "opened");
+        {
+            // Every read is interrupted once before it reads.
+            bool interrupt = true;
+            int interrupted = 0;
+            const SqliteFileFormats::Reading::Guard reading(
+                [&](int fd, void* buffer, std::size_t size, off_t offset) -> ssize_t {
+                    if (std::exchange(interrupt, !interrupt)) {
+                        ++interrupted;
+                        errno = EINTR;
+                        return -1;
+                    }
+                    return ::pread(fd, buffer, size, offset);
+                });
+            EXPECT_EQ(Opening(file), expected);
+            EXPECT_GT(interrupted, 0);
+        }
+        {
+            int reads = 0;
+            const SqliteFileFormats::Reading::Guard reading([&](int, void*, std::size_t, off_t) -> ssize_t {
+                if (++reads <= 1000) return 0;
+                errno = EIO;
+                return -1;
+            });
+            Opening(file);
+            EXPECT_GT(reads, 0);
+            EXPECT_LT(reads, 100);
+        }
+    }
+}
+
 // A save that cannot remove a file SQLite keeps beside the document (here a
 // folder put with the log index's name since the opening), or whose log
 // still holds changes for the old file (another program reads it), changes
