@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <filesystem>
@@ -132,7 +133,14 @@ TEST_F(CutOffDocumentTest, ADocumentWithItsLastWriteInAWriteAheadLogOpensWithItA
     const std::string logMode = MakeDocument("log-mode.klvn", {"Text", "Houses"});
     RunSql(logMode, "PRAGMA journal_mode = WAL");
     ASSERT_FALSE(fs::exists(logMode + "-wal"));
-    for (const std::string& file : {logged, logMode}) {
+    // SQLite reads a file from a log where its header's read version says
+    // so, whatever its write version.
+    const std::string readVersion = folder.File("read-version.klvn");
+    CopyFile(logMode, readVersion);
+    std::string header = ReadBytes(readVersion);
+    Put(header, 18, 1, 1);
+    WriteBytes(readVersion, header);
+    for (const std::string& file : {logged, logMode, readVersion}) {
         SCOPED_TRACE(file);
         const std::string bytes = ReadBytes(file);
         const bool log = fs::exists(file + "-wal");
@@ -397,6 +405,51 @@ TEST_F(CutOffDocumentTest, AJournalIsCopiedRecordByRecordAsSQLiteReadsIt)
     const std::string alone = folder.File("alone.klvn");
     CopyFile(noSector, alone);
     EXPECT_EQ(::testing::PrintToString(Opening(noSector)), ::testing::PrintToString(Opening(alone)));
+}
+
+// A crash may leave the first page of a document cut off in a journal torn,
+// its header unreadable: the document is then no database of any page
+// size until SQLite rolls the journal back, which puts the page back. It is
+// measured as one of no pages, never divided by a page size of 0, and opens
+// with its last content.
+TEST_F(CutOffDocumentTest, ADocumentCutOffWithItsHeaderTornOpensWithItsLastContent)
+{
+    const std::string cut = folder.File("cut.klvn");
+    MakeCutOffCopy(MakeLargeDocument(folder.File("original.klvn")), cut);
+    const std::string torn = folder.File("torn.klvn");
+    CopyFile(cut, torn);
+    CopyFile(cut + "-journal", torn + "-journal");
+    std::string bytes = ReadBytes(torn);
+    std::fill(bytes.begin(), bytes.begin() + 100, '\0');
+    WriteBytes(torn, bytes);
+    const std::vector<std::string> expected = Opening(cut);
+    ASSERT_EQ(expected.front(), "opened");
+    EXPECT_EQ(Opening(torn), expected);
+}
+
+// A journal whose header names a page size SQLite takes for none is read
+// no further than its header: its records, read as pages of that size,
+// would each take as much memory as the size names, up to 4 GB.
+TEST_F(CutOffDocumentTest, AJournalOfAPageSizeSQLiteTakesForNoneIsReadNoFurtherThanItsHeader)
+{
+    const std::string cut = folder.File("cut.klvn");
+    MakeCutOffCopy(MakeLargeDocument(folder.File("original.klvn")), cut);
+    std::string journal = ReadBytes(cut + "-journal");
+    constexpr std::uint32_t LargePage = 1u << 24;
+    Put(journal, 24, LargePage, 4);
+    WriteBytes(cut + "-journal", journal);
+    // Long enough for the first record of such a page.
+    const std::uint32_t sector = Get(journal, 20, 4);
+    ASSERT_EQ(::truncate((cut + "-journal").c_str(), static_cast<off_t>(sector + 4 + LargePage + 4)), 0);
+
+    std::size_t largest = 0;
+    const SqliteFileFormats::Reading::Guard reading([&](int fd, void* buffer, std::size_t size, off_t offset) {
+        largest = std::max(largest, size);
+        return ::pread(fd, buffer, size, offset);
+    });
+    Opening(cut);
+    EXPECT_GT(largest, 0u);
+    EXPECT_LE(largest, std::size_t{65536});
 }
 
 // An opening only reads: a journal that another program leaves beside the
