@@ -154,7 +154,7 @@ int CopyPart(int in, const std::string& to, std::int64_t length)
         const std::int64_t end = std::min<std::int64_t>(hole > data ? hole : length, length);
         for (std::int64_t from = data; error == 0 && from < end;) {
             const auto want = static_cast<std::size_t>(std::min<std::int64_t>(end - from, buffer.size()));
-            const ssize_t got = ::pread(in, buffer.data(), want, static_cast<off_t>(from));
+            const ssize_t got = SqliteFileFormats::Read(in, buffer.data(), want, static_cast<off_t>(from));
             if (got < 0 && errno == EINTR) continue;
             if (got < 0) error = errno;
             // The file was cut short meanwhile: what is gone reads as zeros.

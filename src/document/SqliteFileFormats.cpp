@@ -37,7 +37,9 @@ constexpr char DatabaseMagic[] = "SQLite format 3";
 
 // Reads the first size bytes of the file open as fd into header: false
 // unless the file holds them and they begin as every SQLite database file
-// does.
+// does. Both callers read at least the magic text (a header, or the text
+// alone): the check on size only keeps the comparison within what was
+// read.
 bool ReadDatabaseStart(int fd, unsigned char* header, std::size_t size)
 {
     return size >= sizeof DatabaseMagic && ReadAt(fd, header, size, 0) &&
@@ -64,17 +66,23 @@ std::int64_t SidePart(std::int64_t documentBytes, std::int64_t recordBytes)
 
 }  // namespace
 
+ssize_t Read(int fd, void* buffer, std::size_t size, off_t offset)
+{
+    if (const Reading::Handler& standIn = Reading::Current()) return standIn(fd, buffer, size, offset);
+    return ::pread(fd, buffer, size, offset);
+}
+
 bool ReadAt(int fd, void* buffer, std::size_t size, std::int64_t offset)
 {
     auto* into = static_cast<char*>(buffer);
     while (size > 0) {
-        const ssize_t got = ::pread(fd, into, size, static_cast<off_t>(offset));
+        const ssize_t got = Read(fd, into, size, static_cast<off_t>(offset));
         if (got < 0 && errno == EINTR) continue;
         // Every caller reads within the size it measured, so only a file
-        // cut short since comes up short here: no test makes one, and its
-        // missing bytes would read as the zeros the callers start from,
-        // which end a header, a record or a frame as the end of the file
-        // does.
+        // cut short since comes up short here; asked again, it would read
+        // nothing again. Its missing bytes read as the zeros the callers
+        // start from, which end a header, a record or a frame as the end of
+        // the file does.
         if (got <= 0) return false;
         into += got;
         offset += got;
@@ -86,18 +94,26 @@ bool ReadAt(int fd, void* buffer, std::size_t size, std::int64_t offset)
 DatabaseHeader HeaderOf(const unsigned char* bytes)
 {
     DatabaseHeader read;
+    // ReadDatabaseHeader has compared the text as it read it; a first page
+    // a connection reads (DocumentConnection) is of a file that SQLite
+    // refuses, without reading on, where the text is not there.
     if (std::memcmp(bytes, DatabaseMagic, sizeof DatabaseMagic) != 0) return read;
     const std::uint32_t size = (std::uint32_t{bytes[16]} << 8) | bytes[17];
     // SQLite takes a file of another page size for no database at all and
     // reads nothing more of it: no bound taken of it lifts anything.
     read.pageSize = size == 1 ? 65536 : IsPowerOfTwoWithin(size, 512, 32768) ? size : 0;
+    // Nor does anything read the count or the log's mark of such a file:
+    // every bound of it is 0 without a page size, and a copy of it is
+    // refused by SQLite as the file is.
     if (read.pageSize == 0) return read;
     // SQLite takes the count only where the change counter matches the
     // version it was written for: an older SQLite that changed the file
     // left the count as it was.
     if (std::memcmp(&bytes[24], &bytes[92], 4) == 0) read.pages = BigEndian32(&bytes[28]);
     // Bytes 18 and 19 are 2 in a file that keeps its latest content in a
-    // write-ahead log.
+    // write-ahead log. SQLite reads such a file from a log where byte 19
+    // says so; one whose byte 18 alone says so is only read from a copy,
+    // which holds the same.
     read.writeAheadLog = bytes[18] == 2 || bytes[19] == 2;
     return read;
 }
@@ -151,11 +167,14 @@ bool SchemaOnFirstPage(const unsigned char* page, std::size_t bytes)
 
 std::uint64_t CountedBytes(const DatabaseHeader& header, std::int64_t fileBytes)
 {
+    // A file of no bytes counts no pages either way.
     if (header.pageSize <= 0 || fileBytes <= 0) return 0;
     // SQLite counts a page cut short by the end of the file. A count beyond
     // the file makes SQLite take it for damaged: held to the file, a copy
     // of a cut-off document is damaged as the file is (DataBytes stops at
-    // the file's end whatever the count, so no bound depends on it).
+    // the file's end whatever the count, so no bound depends on it). A copy
+    // made longer would hold only zeros beyond, which a journal's rollback
+    // cuts away again, and which no page of the file leads to.
     const std::int64_t filePages = (fileBytes + header.pageSize - 1) / header.pageSize;
     const std::int64_t pages = header.pages > 0 ? std::min(header.pages, filePages) : filePages;
     return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(header.pageSize);
@@ -225,13 +244,23 @@ SideExtent ReadableJournal(int fd, std::int64_t size, std::int64_t databasePageS
     constexpr std::int64_t LeastSector = 512;
     SideExtent extent;
     std::array<unsigned char, JournalHeaderBytes> header{};
+    // (A copy of a shorter journal padded with zeros would be passed by
+    // as well.)
     extent.bytes = std::min(size, JournalHeaderBytes);
     if (size < LeastSector || !ReadAt(fd, header.data(), header.size(), 0) ||
         std::memcmp(header.data(), JournalMagic, sizeof JournalMagic) != 0)
         return extent;
+    // A journal SQLite leaves behind (cut to nothing, or its header zeroed
+    // as it keeps it) has no sizes that count, its magic number compared
+    // or not; SQLite passes by a journal of other bytes, as does the copy.
     const std::uint32_t sector = BigEndian32(&header[20]);
     std::uint32_t pageSize = BigEndian32(&header[24]);
+    // Only the look for changes held beside a file being saved over gives
+    // no page size (SideFileHoldingChanges); and only a SQLite far older
+    // than any that writes a document leaves a journal's own at 0.
     if (pageSize == 0) pageSize = static_cast<std::uint32_t>(databasePageSize > 0 ? databasePageSize : 65536);
+    // A journal of such a sector size SQLite refuses; read on, it would be
+    // read within the same bounds, a header at each multiple of it.
     if (!IsPowerOfTwoWithin(pageSize, 512, 65536) || !IsPowerOfTwoWithin(sector, 32, 65536)) return extent;
     // The first header sets the database's size before the transaction:
     // SQLite cuts the file to it and puts back only pages within it.
@@ -255,6 +284,11 @@ SideExtent ReadableJournal(int fd, std::int64_t size, std::int64_t databasePageS
             // A header taken anyway would add less than its sector and a
             // record to the copy, which SQLite passes by there as here.
             if (at + sector > size) break;
+            // Where no header follows, SQLite stops in the copy as here; one
+            // taken for a header would have its records read within the same
+            // bound and passed by there. The header's bytes are copied so
+            // that SQLite reads the same; cut there, the copy ends where
+            // SQLite stops all the same.
             if (!ReadAt(fd, header.data(), header.size(), at) ||
                 std::memcmp(header.data(), JournalMagic, sizeof JournalMagic) != 0) {
                 extent.bytes = std::max(extent.bytes, std::min(size, at + JournalHeaderBytes));
@@ -266,16 +300,20 @@ SideExtent ReadableJournal(int fd, std::int64_t size, std::int64_t databasePageS
         at += sector;
         extent.bytes = std::min(size, at);
         bool ended = false;
+        // Held to the limit here as well only to end sooner, as above.
         for (std::uint32_t i = 0; (count == 0xFFFFFFFFu || i < count) && extent.bytes <= limit; ++i) {
             std::array<unsigned char, 4> number{};
+            // SQLite stops at a record cut off by the end of the file. Taken
+            // whole, its copy would end in zeros, whose checksum fails.
             if (at + record > size || !ReadAt(fd, number.data(), number.size(), at)) {
-                // SQLite stops at a record cut off by the end of the file.
                 extent.bytes = size;
                 return extent;
             }
             const std::uint32_t pageNumber = BigEndian32(number.data());
             at += record;
             extent.bytes = at;
+            // A record of page 0 taken for a page, beyond or failing its
+            // checksum, ends the reading all the same, or is passed by.
             if (pageNumber == 0 || pageNumber == superJournalPage) {
                 ended = true;
                 break;
@@ -294,7 +332,8 @@ SideExtent ReadableJournal(int fd, std::int64_t size, std::int64_t databasePageS
             }
         }
         // After a record taken for the end, or after records counted from
-        // the file's size, SQLite reads no further header.
+        // the file's size, SQLite reads no further header. (Records counted
+        // from the size run to the end of the file: no header follows.)
         if (ended || count == 0xFFFFFFFFu) break;
         at = (at + sector - 1) / sector * sector;
     }
@@ -314,7 +353,10 @@ SideExtent ReadableLog(int fd, std::int64_t size, std::int64_t documentBytes)
     constexpr std::uint32_t Version = 3007000;
     SideExtent extent;
     std::array<unsigned char, LogHeaderBytes> header{};
+    // (A copy of a shorter log padded with zeros is none to SQLite either.)
     extent.bytes = std::min(size, LogHeaderBytes);
+    // A header cut short, or not a log's, would fail its checksum below all
+    // the same.
     if (!ReadAt(fd, header.data(), header.size(), 0)) return extent;
     const std::uint32_t magic = BigEndian32(&header[0]);
     const std::uint32_t pageSize = BigEndian32(&header[8]);
@@ -332,6 +374,8 @@ SideExtent ReadableLog(int fd, std::int64_t size, std::int64_t documentBytes)
     // A log of a version SQLite does not know, and longer than its header,
     // keeps SQLite from opening the database at all.
     if (BigEndian32(&header[4]) != Version) {
+        // (No SQLite writes a log of another version, of its header alone
+        // or longer.)
         extent.refused = size > LogHeaderBytes;
         return extent;
     }
@@ -341,7 +385,9 @@ SideExtent ReadableLog(int fd, std::int64_t size, std::int64_t documentBytes)
     extent.allowed = limit;
     std::vector<unsigned char> read(static_cast<std::size_t>(frame));
     // Reading stops past the limit only to refuse a far larger log sooner,
-    // as for a journal.
+    // as for a journal. Frames of page 0, or past the last that ends a
+    // transaction, SQLite passes by in the copy as here: no SQLite writes
+    // the one, and the copy holds the others within the same bound.
     for (std::int64_t at = LogHeaderBytes; at + frame <= size && at <= limit; at += frame) {
         if (!ReadAt(fd, read.data(), read.size(), at)) break;
         // A frame of an older log, of other salts, fails the checksum too,
@@ -352,6 +398,8 @@ SideExtent ReadableLog(int fd, std::int64_t size, std::int64_t documentBytes)
         if (sum[0] != BigEndian32(&read[16]) || sum[1] != BigEndian32(&read[20])) break;
         if (const std::uint32_t pages = BigEndian32(&read[4]); pages != 0) {
             extent.bytes = at + frame;
+            // SQLite takes the size the last transaction names; the file's
+            // pages up to the largest copy no fewer.
             extent.pages = std::max<std::int64_t>(extent.pages, pages);
             extent.live = true;
         } else if (at + frame > limit) {

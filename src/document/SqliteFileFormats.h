@@ -19,6 +19,14 @@ namespace SqliteFileFormats {
 // record.
 inline constexpr unsigned char JournalMagic[] = {0xD9, 0xD5, 0x05, 0xF9, 0x20, 0xA1, 0x63, 0xD7};
 
+// Reads up to size bytes at offset of the file open as fd, as pread does:
+// the bytes read, 0 at the file's end, or -1 with errno. A test puts a
+// disk's answers in place: a read the system interrupts, or one that finds
+// the file cut short since it was measured.
+struct ReadingStep;
+using Reading = Replaceable<ReadingStep, ssize_t(int fd, void* buffer, std::size_t size, off_t offset)>;
+ssize_t Read(int fd, void* buffer, std::size_t size, off_t offset);
+
 // Reads size bytes at offset of the file open as fd: false when the file
 // holds fewer there.
 bool ReadAt(int fd, void* buffer, std::size_t size, std::int64_t offset);

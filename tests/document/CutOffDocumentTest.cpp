@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <filesystem>
@@ -132,7 +133,14 @@ TEST_F(CutOffDocumentTest, ADocumentWithItsLastWriteInAWriteAheadLogOpensWithItA
     const std::string logMode = MakeDocument("log-mode.klvn", {"Text", "Houses"});
     RunSql(logMode, "PRAGMA journal_mode = WAL");
     ASSERT_FALSE(fs::exists(logMode + "-wal"));
-    for (const std::string& file : {logged, logMode}) {
+    // SQLite reads a file from a log where its header's read version says
+    // so, whatever its write version.
+    const std::string readVersion = folder.File("read-version.klvn");
+    CopyFile(logMode, readVersion);
+    std::string header = ReadBytes(readVersion);
+    Put(header, 18, 1, 1);
+    WriteBytes(readVersion, header);
+    for (const std::string& file : {logged, logMode, readVersion}) {
         SCOPED_TRACE(file);
         const std::string bytes = ReadBytes(file);
         const bool log = fs::exists(file + "-wal");
@@ -399,6 +407,51 @@ TEST_F(CutOffDocumentTest, AJournalIsCopiedRecordByRecordAsSQLiteReadsIt)
     EXPECT_EQ(::testing::PrintToString(Opening(noSector)), ::testing::PrintToString(Opening(alone)));
 }
 
+// A crash may leave the first page of a document cut off in a journal torn,
+// its header unreadable: the document is then no database of any page
+// size until SQLite rolls the journal back, which puts the page back. It is
+// measured as one of no pages, never divided by a page size of 0, and opens
+// with its last content.
+TEST_F(CutOffDocumentTest, ADocumentCutOffWithItsHeaderTornOpensWithItsLastContent)
+{
+    const std::string cut = folder.File("cut.klvn");
+    MakeCutOffCopy(MakeLargeDocument(folder.File("original.klvn")), cut);
+    const std::string torn = folder.File("torn.klvn");
+    CopyFile(cut, torn);
+    CopyFile(cut + "-journal", torn + "-journal");
+    std::string bytes = ReadBytes(torn);
+    std::fill(bytes.begin(), bytes.begin() + 100, '\0');
+    WriteBytes(torn, bytes);
+    const std::vector<std::string> expected = Opening(cut);
+    ASSERT_EQ(expected.front(), "opened");
+    EXPECT_EQ(Opening(torn), expected);
+}
+
+// A journal whose header names a page size SQLite takes for none is read
+// no further than its header: its records, read as pages of that size,
+// would each take as much memory as the size names, up to 4 GB.
+TEST_F(CutOffDocumentTest, AJournalOfAPageSizeSQLiteTakesForNoneIsReadNoFurtherThanItsHeader)
+{
+    const std::string cut = folder.File("cut.klvn");
+    MakeCutOffCopy(MakeLargeDocument(folder.File("original.klvn")), cut);
+    std::string journal = ReadBytes(cut + "-journal");
+    constexpr std::uint32_t LargePage = 1u << 24;
+    Put(journal, 24, LargePage, 4);
+    WriteBytes(cut + "-journal", journal);
+    // Long enough for the first record of such a page.
+    const std::uint32_t sector = Get(journal, 20, 4);
+    ASSERT_EQ(::truncate((cut + "-journal").c_str(), static_cast<off_t>(sector + 4 + LargePage + 4)), 0);
+
+    std::size_t largest = 0;
+    const SqliteFileFormats::Reading::Guard reading([&](int fd, void* buffer, std::size_t size, off_t offset) {
+        largest = std::max(largest, size);
+        return ::pread(fd, buffer, size, offset);
+    });
+    Opening(cut);
+    EXPECT_GT(largest, 0u);
+    EXPECT_LE(largest, std::size_t{65536});
+}
+
 // An opening only reads: a journal that another program leaves beside the
 // document just as the opening opens it, after it found none there, is
 // never rolled back into the document, which stays as it was with the
@@ -555,6 +608,53 @@ TEST_F(CutOffDocumentTest, ACutOffDocumentWithoutRoomForItsCopyIsRefusedInThePro
     const auto needed = static_cast<std::int64_t>(2 * (fs::file_size(cut) + fs::file_size(cut + "-journal")));
     const DocumentFiles::RecoveryCopy::Measuring::Guard enough([&](const std::string&) { return needed; });
     EXPECT_EQ(OpenedItems(cut).size(), 80U);
+}
+
+// The program reads a cut-off document, its journal and its log itself to
+// copy them: a read the system interrupts is asked again, so the document
+// opens with its last content all the same; one that finds the file ended
+// (cut short since it was measured) ends the reading, which asked again
+// would read nothing again without end. The stand-in ends such a reading
+// after many reads.
+TEST_F(CutOffDocumentTest, AReadInterruptedIsAskedAgainAndOneThatFindsTheFileEndedEndsTheReading)
+{
+    const std::string cut = folder.File("cut.klvn");
+    MakeCutOffCopy(MakeLargeDocument(folder.File("original.klvn")), cut);
+    const std::string logged = folder.File("logged.klvn");
+    MakeLoggedCopy(MakeDocument("small.klvn", {"Text", "Group"}), "UPDATE Data SET Item = 'Houses' WHERE ID = 2",
+                   logged);
+    for (const std::string& file : {cut, logged}) {
+        SCOPED_TRACE(file);
+        const std::vector<std::string> expected = Opening(file);
+        ASSERT_EQ(expected.front(), "opened");
+        {
+            // Every read is interrupted once before it reads.
+            bool interrupt = true;
+            int interrupted = 0;
+            const SqliteFileFormats::Reading::Guard reading(
+                [&](int fd, void* buffer, std::size_t size, off_t offset) -> ssize_t {
+                    if (std::exchange(interrupt, !interrupt)) {
+                        ++interrupted;
+                        errno = EINTR;
+                        return -1;
+                    }
+                    return ::pread(fd, buffer, size, offset);
+                });
+            EXPECT_EQ(Opening(file), expected);
+            EXPECT_GT(interrupted, 0);
+        }
+        {
+            int reads = 0;
+            const SqliteFileFormats::Reading::Guard reading([&](int, void*, std::size_t, off_t) -> ssize_t {
+                if (++reads <= 1000) return 0;
+                errno = EIO;
+                return -1;
+            });
+            Opening(file);
+            EXPECT_GT(reads, 0);
+            EXPECT_LT(reads, 100);
+        }
+    }
 }
 
 // A save that cannot remove a file SQLite keeps beside the document (here a

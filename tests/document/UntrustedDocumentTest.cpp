@@ -29,6 +29,7 @@
 #include "document/DocumentFiles.h"
 #include "document/DocumentFormat.h"
 #include "document/DocumentTestFiles.h"
+#include "document/SqliteFileFormats.h"
 #include "document/WorksheetDocument.h"
 #include "model/DocumentLimits.h"
 #include "model/MainWindowModel.h"
@@ -450,6 +451,42 @@ TEST_F(UntrustedDocumentTest, TheLookAtASchemaRefusesALongStatementUnparsed)
         EXPECT_EQ(opened.messages, std::vector<std::string>{SchemaTooLong});
         EXPECT_LT(peak - held, static_cast<sqlite3_int64>(5 * bytes));
     }
+}
+
+// The look at a schema is passed by only for a first page that holds the
+// whole schema: one whose cell pointers, or a record's size, would run on
+// past the page's end is read no further than the page, whatever lies
+// beyond it, and holds no schema that can be passed by.
+TEST_F(UntrustedDocumentTest, AFirstPageIsReadForItsSchemaNoFurtherThanItsEnd)
+{
+    constexpr std::size_t PageSize = 512;
+    constexpr std::size_t Tree = SqliteFileFormats::HeaderBytes;
+    // A page and what follows it in memory, the pointers to cells filling
+    // both from the page's own.
+    const auto page = [](std::size_t cells, std::size_t cellAt) {
+        std::vector<unsigned char> bytes(2 * PageSize, 0);
+        const std::string_view magic("SQLite format 3", 16);
+        std::copy(magic.begin(), magic.end(), bytes.begin());
+        bytes[16] = PageSize >> 8;
+        bytes[Tree] = 0x0D;
+        bytes[Tree + 3] = static_cast<unsigned char>(cells >> 8);
+        bytes[Tree + 4] = static_cast<unsigned char>(cells);
+        for (std::size_t at = Tree + 8; at + 1 < bytes.size(); at += 2) {
+            bytes[at] = static_cast<unsigned char>(cellAt >> 8);
+            bytes[at + 1] = static_cast<unsigned char>(cellAt);
+        }
+        return bytes;
+    };
+    // Every cell leads to byte 0x101, the second of a pointer: a record of
+    // one byte. As many cells as the page holds pointers for hold the
+    // schema; one more has its pointer past the page.
+    const std::size_t most = (PageSize - Tree - 8) / 2;
+    EXPECT_TRUE(SqliteFileFormats::SchemaOnFirstPage(page(most, 0x101).data(), PageSize));
+    EXPECT_FALSE(SqliteFileFormats::SchemaOnFirstPage(page(most + 1, 0x101).data(), PageSize));
+    // A record's size that goes on past the page's last byte.
+    std::vector<unsigned char> sizePast = page(1, PageSize - 1);
+    sizePast[PageSize - 1] = 0x80;
+    EXPECT_FALSE(SqliteFileFormats::SchemaOnFirstPage(sizePast.data(), PageSize));
 }
 
 // Each value within the bound, together above it, as another program may
