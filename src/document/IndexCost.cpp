@@ -148,6 +148,8 @@ bool IsFunction(std::string_view opcode)
 // the number of arguments it was made for; nothing for anything else.
 std::optional<std::pair<std::string_view, int>> Called(std::string_view shown)
 {
+    // SQLite's listing shows every function it calls so; a text of another
+    // form is no function of this list, and is left out as one.
     const std::size_t open = shown.rfind('(');
     if (open == std::string_view::npos || open == 0 || !shown.ends_with(")")) return std::nullopt;
     int arguments = 0;
@@ -253,6 +255,7 @@ public:
     // What reg may hold; nothing when no instruction sets it.
     std::optional<Held> Of(std::int64_t reg)
     {
+        // Worked out once, and given again wherever the register is read.
         if (const auto known = held_.find(reg); known != held_.end()) return known->second;
         const auto setting = settings_.find(reg);
         if (setting == settings_.end()) return std::nullopt;
@@ -309,11 +312,15 @@ std::optional<Cost> Of(const SqliteProgram::Program& program, std::uint64_t unsh
         if (next) return std::nullopt;
         next = at;
     }
+    // A Next that goes nowhere back makes no loop: no key would be found in
+    // it, and the index is left out all the same.
     if (!next || program[*next].p2 < 0 || static_cast<std::size_t>(program[*next].p2) >= *next) return std::nullopt;
     const auto first = static_cast<std::size_t>(program[*next].p2);
     const std::int64_t table = program[*next].p1;
     // The constants, computed once: from where the program's start goes to,
-    // to its end.
+    // to its end. Were they to start within the loop, what follows it (the
+    // sorting and writing of the keys, none of it known below) would be read
+    // as constants, and the index left out the same.
     if (program.empty() || program[0].opcode != "Init" || program[0].p2 <= static_cast<std::int64_t>(*next))
         return std::nullopt;
     const auto constants = static_cast<std::size_t>(program[0].p2);
@@ -339,10 +346,14 @@ std::optional<Cost> Of(const SqliteProgram::Program& program, std::uint64_t unsh
             if (name.starts_with("json") || name.starts_with("->")) cost.readsJson = true;
             if (inLoop)
                 cost.valuesRead += called->second < 0 ? mostArguments : static_cast<std::uint64_t>(called->second);
+            // A result set elsewhere too would only widen what it may hold.
             if (inLoop || constant)
                 registers.Set(instruction.p3, {Setting::Kind::ResultOf, {}, instruction.p2, called->second});
             continue;
         }
+        // Concat is none of the instructions known below, so in the loop or
+        // among the constants it is refused as any other; elsewhere it runs
+        // once, on constants. Refused anywhere, it is refused plainly.
         if (instruction.opcode == "Concat") return std::nullopt;
         if (!inLoop && !constant) continue;
         if (constant && instruction.opcode == Transaction) continue;
@@ -370,7 +381,9 @@ std::optional<Cost> Of(const SqliteProgram::Program& program, std::uint64_t unsh
             value.constant = true;
         } else if (instruction.opcode == "Column" || instruction.opcode == "Rowid") {
             if (instruction.p1 != table) {
-                // Of a tree of constants.
+                // Of a tree of constants. No program of the SQLite checked
+                // against reads one into a register in its loop: it searches
+                // the tree, which the constants bound, and reads none of it.
                 value.constant = true;
             } else {
                 value.columns.insert(instruction.opcode == "Rowid" ? KeyColumn : instruction.p2);
@@ -385,6 +398,9 @@ std::optional<Cost> Of(const SqliteProgram::Program& program, std::uint64_t unsh
         }
         Held number;
         number.number = true;
+        // SQLite gives no negative count of registers; a Null's P3 below its
+        // P2 sets P2 alone (SQLite writes 0 there), and IntCopy copies one.
+        // The bounds below read them so and keep a count from wrapping.
         switch (opcode->gives) {
         case Gives::Nothing: break;
         case Gives::ValueToP3: registers.Set(instruction.p3, {Setting::Kind::Value, value}); break;
@@ -407,6 +423,8 @@ std::optional<Cost> Of(const SqliteProgram::Program& program, std::uint64_t unsh
                 registers.Set(instruction.p2 + r, {Setting::Kind::CopyOf, {}, instruction.p1 + r});
             break;
         }
+        // The constants are computed once; charged for each record, they
+        // would only be charged more.
         if (!inLoop) continue;
         std::uint64_t values = opcode->values;
         if (values == 0 && (opcode->jumps || instruction.opcode == "IdxInsert")) values = 2 * searchDepth;
@@ -420,6 +438,8 @@ std::optional<Cost> Of(const SqliteProgram::Program& program, std::uint64_t unsh
     const auto made = std::find_if(program.begin() + static_cast<std::ptrdiff_t>(first),
                                    program.begin() + static_cast<std::ptrdiff_t>(*next),
                                    [&](const Instruction& i) { return i.opcode == "MakeRecord" && i.p3 == key->p2; });
+    // SQLite makes each key in the loop, before it sorts it; this only
+    // keeps the loop's Next from being read as one.
     if (made == program.begin() + static_cast<std::ptrdiff_t>(*next)) return std::nullopt;
     registers.SetAnything(anything);
     std::map<std::int64_t, std::uint64_t> fromColumn;
@@ -448,7 +468,9 @@ std::optional<std::uint64_t> Fit(const Cost& cost, const Table& table, const Roo
     if (Sum(work, Product(cost.instructions, table.records)) > room.work) return std::nullopt;
     // A key's values of the record take no more than the record's bytes for
     // each time one column fills them, its header too; a constant or a
-    // number, its bytes and a byte of header each.
+    // number, its bytes and a byte of header each. Every key holds the
+    // record's key, so the header alone is only for a program that makes
+    // none.
     const std::uint64_t keyBytes = Sum(Sum(Product(cost.keyConstants, Sum(cost.constantBytes, HeaderBytes)),
                                            Product(cost.keyNumbers, NumberBytes + 1)),
                                        cost.keyRecords == 0 ? HeaderBytes : 0);
