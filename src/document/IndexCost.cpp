@@ -244,7 +244,9 @@ struct Setting {
 };
 
 // What each register may hold, wherever in the program it is set: a value
-// that more than one place sets may be any of theirs.
+// that more than one place sets may be any of theirs. Registers that copy
+// one another in a cycle (SQLite reuses its registers from one expression
+// to the next) may each hold anything any of them is given.
 class Registers {
 public:
     void Set(std::int64_t reg, Setting setting) { settings_[reg].push_back(std::move(setting)); }
@@ -252,49 +254,85 @@ public:
     // All that the record's values and the constants may be.
     void SetAnything(Held anything) { anything_ = std::move(anything); }
 
-    // What reg may hold; nothing when no instruction sets it.
+    // What reg may hold; nothing when no instruction sets it, or it takes a
+    // value from one that none sets.
     std::optional<Held> Of(std::int64_t reg)
     {
-        // Worked out once, and given again wherever the register is read.
-        if (const auto known = held_.find(reg); known != held_.end()) return known->second;
-        const auto setting = settings_.find(reg);
-        if (setting == settings_.end()) return std::nullopt;
-        // A register that comes back to itself adds nothing more.
-        if (!reading_.insert(reg).second) return Held{};
-        Held held;
-        for (const Setting& s : setting->second) {
-            switch (s.kind) {
-            case Setting::Kind::Value: held.Add(s.held); break;
-            case Setting::Kind::CopyOf:
-                if (const auto copied = Of(s.from)) held.Add(*copied);
-                else return Unknown(reg);
-                break;
-            case Setting::Kind::ResultOf:
-                if (s.arguments < 0) {
-                    held.Add(anything_);
-                    break;
-                }
-                for (std::int64_t a = 0; a < s.arguments; ++a) {
-                    if (const auto argument = Of(s.from + a)) held.Add(*argument);
-                    else return Unknown(reg);
-                }
-                break;
-            }
-        }
-        reading_.erase(reg);
-        return held_[reg] = held;
+        if (!settings_.contains(reg)) return std::nullopt;
+        // Worked out once; worked out again, it would come out the same.
+        if (!held_.contains(reg)) Visit(reg);
+        return held_.at(reg);
     }
 
 private:
-    std::optional<Held> Unknown(std::int64_t reg)
+    // Works out what reg may hold, and every register it takes a value
+    // from, each cycle of them as one (Tarjan's search for strongly
+    // connected components): a register first met at found; the least such
+    // of those reg reaches that are not yet worked out is given back.
+    std::size_t Visit(std::int64_t reg)
     {
-        reading_.erase(reg);
-        return std::nullopt;
+        const std::size_t found = found_.size();
+        found_[reg] = found;
+        std::size_t least = found;
+        const std::size_t at = open_.size();
+        open_.push_back(reg);
+        std::optional<Held> held = Held{};
+        const auto takeFrom = [&](std::int64_t from) {
+            if (!settings_.contains(from)) {
+                held.reset();
+                return;
+            }
+            if (!held_.contains(from)) {
+                const auto met = found_.find(from);
+                // One met before and not yet worked out is of this cycle:
+                // its values come round to it.
+                least = std::min(least, met != found_.end() ? met->second : Visit(from));
+                if (!held_.contains(from)) return;
+            }
+            const std::optional<Held>& taken = held_.at(from);
+            if (!taken) held.reset();
+            else if (held) held->Add(*taken);
+        };
+        for (const Setting& s : settings_.at(reg)) {
+            switch (s.kind) {
+            case Setting::Kind::Value:
+                if (held) held->Add(s.held);
+                break;
+            case Setting::Kind::CopyOf: takeFrom(s.from); break;
+            case Setting::Kind::ResultOf:
+                if (s.arguments < 0) {
+                    if (held) held->Add(anything_);
+                    break;
+                }
+                for (std::int64_t a = 0; a < s.arguments; ++a) takeFrom(s.from + a);
+                break;
+            }
+        }
+        gathered_[reg] = std::move(held);
+        if (least == found) {
+            // The first register of a cycle: each of the cycle holds all
+            // that any of them gathered.
+            std::optional<Held> all = Held{};
+            const auto first = open_.begin() + static_cast<std::ptrdiff_t>(at);
+            for (auto member = first; member != open_.end(); ++member) {
+                const std::optional<Held>& part = gathered_.at(*member);
+                if (!part) all.reset();
+                else if (all) all->Add(*part);
+            }
+            for (auto member = first; member != open_.end(); ++member) held_[*member] = all;
+            open_.erase(first, open_.end());
+        }
+        return least;
     }
 
     std::map<std::int64_t, std::vector<Setting>> settings_;
-    std::map<std::int64_t, Held> held_;
-    std::set<std::int64_t> reading_;
+    // What each register worked out may hold; nothing for one unknown.
+    std::map<std::int64_t, std::optional<Held>> held_;
+    // The registers met, in the order met, and those not yet worked out.
+    std::map<std::int64_t, std::size_t> found_;
+    std::vector<std::int64_t> open_;
+    // What each register gathered from its own settings and those worked out.
+    std::map<std::int64_t, std::optional<Held>> gathered_;
     Held anything_;
 };
 

@@ -331,6 +331,19 @@ TEST(IndexCostTest, AProgramOfAnotherShapeThanTheReadingKnowsLeavesTheIndexOut)
          [&](SqliteProgram::Program& p) { p[key - 3] = {"SCopy", 1000, p[key - 3].p3, 0, "", 0}; }},
         {"a key's value computed from nothing",
          [&](SqliteProgram::Program& p) { p[key - 3] = {"Function", 0, 1000, p[key - 3].p3, "lower(1)", 0}; }},
+        {"a key's value copied from a copy of nothing",
+         [&](SqliteProgram::Program& p) {
+             p[condition] = {"SCopy", 1000, 500, 0, "", 0};
+             p[key - 3] = {"SCopy", 500, p[key - 3].p3, 0, "", 0};
+         }},
+        {"a key's values copying one another, one of them from nothing",
+         [&](SqliteProgram::Program& p) {
+             const std::int64_t column = p[key - 3].p3;
+             const std::int64_t rowid = p[key - 2].p2;
+             p[condition] = {"SCopy", rowid, column, 0, "", 0};
+             p[key - 3] = {"SCopy", 1000, column, 0, "", 0};
+             p[key - 2] = {"SCopy", column, rowid, 0, "", 0};
+         }},
         {"no key sorted", [&](SqliteProgram::Program& p) { p[key].opcode = "Noop"; }},
         {"a key sorted that is made nowhere", [&](SqliteProgram::Program& p) { p[key - 1].p3 = 1000; }},
         {"no start that computes the constants", [&](SqliteProgram::Program& p) { p[0].opcode = "Goto"; }},
@@ -347,6 +360,36 @@ TEST(IndexCostTest, AProgramOfAnotherShapeThanTheReadingKnowsLeavesTheIndexOut)
     const std::int64_t value = (*program)[key - 3].p3;
     copiedFromItself[key - 3] = {"SCopy", value, value, 0, "", 0};
     EXPECT_TRUE(IndexCost::Of(copiedFromItself, 0, scratch.MostArguments()));
+}
+
+// SQLite reuses its registers from one expression to the next, so that
+// read wherever they are set, some copy one another in a cycle. Each of
+// them may hold whatever any of them is given, whichever is read first:
+// here the key's two values, the column, the second copied from the first
+// after the first was copied from the second, hold the column twice.
+TEST(IndexCostTest, RegistersThatCopyOneAnotherMayEachHoldWhatAnyOfThemIsGiven)
+{
+    SqliteProgram::Scratch scratch(ScratchMemory);
+    auto program = scratch.ProgramBeside("T", "CREATE TABLE T (a TEXT, b TEXT)", "CREATE INDEX I ON T (a) WHERE a > 1");
+    ASSERT_TRUE(program);
+    SqliteProgram::Program& p = *program;
+    const auto at = [&](const char* opcode) {
+        return static_cast<std::size_t>(
+            std::find_if(p.begin(), p.end(), [&](const SqliteProgram::Instruction& i) { return i.opcode == opcode; }) -
+            p.begin());
+    };
+    const std::size_t key = at("SorterInsert");
+    const std::size_t condition = at("Le");
+    ASSERT_EQ(p[key - 3].opcode, "Column");
+    ASSERT_EQ(p[key - 2].opcode, "Rowid");
+    ASSERT_LT(condition, key - 3);
+    const std::int64_t column = p[key - 3].p3;
+    const std::int64_t rowid = p[key - 2].p2;
+    p[condition] = {"SCopy", rowid, column, 0, "", 0};
+    p[key - 2] = {"SCopy", column, rowid, 0, "", 0};
+    const std::optional<IndexCost::Cost> cost = IndexCost::Of(p, 0, scratch.MostArguments());
+    ASSERT_TRUE(cost);
+    EXPECT_EQ(cost->keyRecords, 2U);
 }
 // A short statement may compile to a program far longer than itself: each
 // use of a generated column compiles its expression anew, so an index of a
