@@ -148,6 +148,8 @@ bool IsFunction(std::string_view opcode)
 // the number of arguments it was made for; nothing for anything else.
 std::optional<std::pair<std::string_view, int>> Called(std::string_view shown)
 {
+    // SQLite's listing shows every function it calls so; a text of another
+    // form is no function of this list, and is left out as one.
     const std::size_t open = shown.rfind('(');
     if (open == std::string_view::npos || open == 0 || !shown.ends_with(")")) return std::nullopt;
     int arguments = 0;
@@ -242,7 +244,9 @@ struct Setting {
 };
 
 // What each register may hold, wherever in the program it is set: a value
-// that more than one place sets may be any of theirs.
+// that more than one place sets may be any of theirs. Registers that copy
+// one another in a cycle (SQLite reuses its registers from one expression
+// to the next) may each hold anything any of them is given.
 class Registers {
 public:
     void Set(std::int64_t reg, Setting setting) { settings_[reg].push_back(std::move(setting)); }
@@ -250,48 +254,85 @@ public:
     // All that the record's values and the constants may be.
     void SetAnything(Held anything) { anything_ = std::move(anything); }
 
-    // What reg may hold; nothing when no instruction sets it.
+    // What reg may hold; nothing when no instruction sets it, or it takes a
+    // value from one that none sets.
     std::optional<Held> Of(std::int64_t reg)
     {
-        if (const auto known = held_.find(reg); known != held_.end()) return known->second;
-        const auto setting = settings_.find(reg);
-        if (setting == settings_.end()) return std::nullopt;
-        // A register that comes back to itself adds nothing more.
-        if (!reading_.insert(reg).second) return Held{};
-        Held held;
-        for (const Setting& s : setting->second) {
-            switch (s.kind) {
-            case Setting::Kind::Value: held.Add(s.held); break;
-            case Setting::Kind::CopyOf:
-                if (const auto copied = Of(s.from)) held.Add(*copied);
-                else return Unknown(reg);
-                break;
-            case Setting::Kind::ResultOf:
-                if (s.arguments < 0) {
-                    held.Add(anything_);
-                    break;
-                }
-                for (std::int64_t a = 0; a < s.arguments; ++a) {
-                    if (const auto argument = Of(s.from + a)) held.Add(*argument);
-                    else return Unknown(reg);
-                }
-                break;
-            }
-        }
-        reading_.erase(reg);
-        return held_[reg] = held;
+        if (!settings_.contains(reg)) return std::nullopt;
+        // Worked out once; worked out again, it would come out the same.
+        if (!held_.contains(reg)) Visit(reg);
+        return held_.at(reg);
     }
 
 private:
-    std::optional<Held> Unknown(std::int64_t reg)
+    // Works out what reg may hold, and every register it takes a value
+    // from, each cycle of them as one (Tarjan's search for strongly
+    // connected components): a register first met at found; the least such
+    // of those reg reaches that are not yet worked out is given back.
+    std::size_t Visit(std::int64_t reg)
     {
-        reading_.erase(reg);
-        return std::nullopt;
+        const std::size_t found = found_.size();
+        found_[reg] = found;
+        std::size_t least = found;
+        const std::size_t at = open_.size();
+        open_.push_back(reg);
+        std::optional<Held> held = Held{};
+        const auto takeFrom = [&](std::int64_t from) {
+            if (!settings_.contains(from)) {
+                held.reset();
+                return;
+            }
+            if (!held_.contains(from)) {
+                const auto met = found_.find(from);
+                // One met before and not yet worked out is of this cycle:
+                // its values come round to it.
+                least = std::min(least, met != found_.end() ? met->second : Visit(from));
+                if (!held_.contains(from)) return;
+            }
+            const std::optional<Held>& taken = held_.at(from);
+            if (!taken) held.reset();
+            else if (held) held->Add(*taken);
+        };
+        for (const Setting& s : settings_.at(reg)) {
+            switch (s.kind) {
+            case Setting::Kind::Value:
+                if (held) held->Add(s.held);
+                break;
+            case Setting::Kind::CopyOf: takeFrom(s.from); break;
+            case Setting::Kind::ResultOf:
+                if (s.arguments < 0) {
+                    if (held) held->Add(anything_);
+                    break;
+                }
+                for (std::int64_t a = 0; a < s.arguments; ++a) takeFrom(s.from + a);
+                break;
+            }
+        }
+        gathered_[reg] = std::move(held);
+        if (least == found) {
+            // The first register of a cycle: each of the cycle holds all
+            // that any of them gathered.
+            std::optional<Held> all = Held{};
+            const auto first = open_.begin() + static_cast<std::ptrdiff_t>(at);
+            for (auto member = first; member != open_.end(); ++member) {
+                const std::optional<Held>& part = gathered_.at(*member);
+                if (!part) all.reset();
+                else if (all) all->Add(*part);
+            }
+            for (auto member = first; member != open_.end(); ++member) held_[*member] = all;
+            open_.erase(first, open_.end());
+        }
+        return least;
     }
 
     std::map<std::int64_t, std::vector<Setting>> settings_;
-    std::map<std::int64_t, Held> held_;
-    std::set<std::int64_t> reading_;
+    // What each register worked out may hold; nothing for one unknown.
+    std::map<std::int64_t, std::optional<Held>> held_;
+    // The registers met, in the order met, and those not yet worked out.
+    std::map<std::int64_t, std::size_t> found_;
+    std::vector<std::int64_t> open_;
+    // What each register gathered from its own settings and those worked out.
+    std::map<std::int64_t, std::optional<Held>> gathered_;
     Held anything_;
 };
 
@@ -309,11 +350,15 @@ std::optional<Cost> Of(const SqliteProgram::Program& program, std::uint64_t unsh
         if (next) return std::nullopt;
         next = at;
     }
+    // A Next that goes nowhere back makes no loop: no key would be found in
+    // it, and the index is left out all the same.
     if (!next || program[*next].p2 < 0 || static_cast<std::size_t>(program[*next].p2) >= *next) return std::nullopt;
     const auto first = static_cast<std::size_t>(program[*next].p2);
     const std::int64_t table = program[*next].p1;
     // The constants, computed once: from where the program's start goes to,
-    // to its end.
+    // to its end. Were they to start within the loop, what follows it (the
+    // sorting and writing of the keys, none of it known below) would be read
+    // as constants, and the index left out the same.
     if (program.empty() || program[0].opcode != "Init" || program[0].p2 <= static_cast<std::int64_t>(*next))
         return std::nullopt;
     const auto constants = static_cast<std::size_t>(program[0].p2);
@@ -339,10 +384,14 @@ std::optional<Cost> Of(const SqliteProgram::Program& program, std::uint64_t unsh
             if (name.starts_with("json") || name.starts_with("->")) cost.readsJson = true;
             if (inLoop)
                 cost.valuesRead += called->second < 0 ? mostArguments : static_cast<std::uint64_t>(called->second);
+            // A result set elsewhere too would only widen what it may hold.
             if (inLoop || constant)
                 registers.Set(instruction.p3, {Setting::Kind::ResultOf, {}, instruction.p2, called->second});
             continue;
         }
+        // Concat is none of the instructions known below, so in the loop or
+        // among the constants it is refused as any other; elsewhere it runs
+        // once, on constants. Refused anywhere, it is refused plainly.
         if (instruction.opcode == "Concat") return std::nullopt;
         if (!inLoop && !constant) continue;
         if (constant && instruction.opcode == Transaction) continue;
@@ -370,7 +419,9 @@ std::optional<Cost> Of(const SqliteProgram::Program& program, std::uint64_t unsh
             value.constant = true;
         } else if (instruction.opcode == "Column" || instruction.opcode == "Rowid") {
             if (instruction.p1 != table) {
-                // Of a tree of constants.
+                // Of a tree of constants. No program of the SQLite checked
+                // against reads one into a register in its loop: it searches
+                // the tree, which the constants bound, and reads none of it.
                 value.constant = true;
             } else {
                 value.columns.insert(instruction.opcode == "Rowid" ? KeyColumn : instruction.p2);
@@ -385,6 +436,9 @@ std::optional<Cost> Of(const SqliteProgram::Program& program, std::uint64_t unsh
         }
         Held number;
         number.number = true;
+        // SQLite gives no negative count of registers; a Null's P3 below its
+        // P2 sets P2 alone (SQLite writes 0 there), and IntCopy copies one.
+        // The bounds below read them so and keep a count from wrapping.
         switch (opcode->gives) {
         case Gives::Nothing: break;
         case Gives::ValueToP3: registers.Set(instruction.p3, {Setting::Kind::Value, value}); break;
@@ -407,6 +461,8 @@ std::optional<Cost> Of(const SqliteProgram::Program& program, std::uint64_t unsh
                 registers.Set(instruction.p2 + r, {Setting::Kind::CopyOf, {}, instruction.p1 + r});
             break;
         }
+        // The constants are computed once; charged for each record, they
+        // would only be charged more.
         if (!inLoop) continue;
         std::uint64_t values = opcode->values;
         if (values == 0 && (opcode->jumps || instruction.opcode == "IdxInsert")) values = 2 * searchDepth;
@@ -420,6 +476,8 @@ std::optional<Cost> Of(const SqliteProgram::Program& program, std::uint64_t unsh
     const auto made = std::find_if(program.begin() + static_cast<std::ptrdiff_t>(first),
                                    program.begin() + static_cast<std::ptrdiff_t>(*next),
                                    [&](const Instruction& i) { return i.opcode == "MakeRecord" && i.p3 == key->p2; });
+    // SQLite makes each key in the loop, before it sorts it; this only
+    // keeps the loop's Next from being read as one.
     if (made == program.begin() + static_cast<std::ptrdiff_t>(*next)) return std::nullopt;
     registers.SetAnything(anything);
     std::map<std::int64_t, std::uint64_t> fromColumn;
@@ -448,7 +506,9 @@ std::optional<std::uint64_t> Fit(const Cost& cost, const Table& table, const Roo
     if (Sum(work, Product(cost.instructions, table.records)) > room.work) return std::nullopt;
     // A key's values of the record take no more than the record's bytes for
     // each time one column fills them, its header too; a constant or a
-    // number, its bytes and a byte of header each.
+    // number, its bytes and a byte of header each. Every key holds the
+    // record's key, so the header alone is only for a program that makes
+    // none.
     const std::uint64_t keyBytes = Sum(Sum(Product(cost.keyConstants, Sum(cost.constantBytes, HeaderBytes)),
                                            Product(cost.keyNumbers, NumberBytes + 1)),
                                        cost.keyRecords == 0 ? HeaderBytes : 0);

@@ -47,7 +47,7 @@ TEST(DocumentFormat, ColoursAreEightHexDigitsWithTheTransparencyByteFirst)
     }
     EXPECT_EQ(ReadColor("&hcccccc"), Color{0xCCCCCC});
     EXPECT_EQ(ReadColor("&HFF"), Color{0xFF});
-    for (auto text : {"", "&h", "CCCCCC", "#CCCCCC", "&h1234567890", "&hXYZ", "&h-1"})
+    for (auto text : {"", "&h", "CCCCCC", "#CCCCCC", "&xCCCCCC", "#hCCCCCC", "&h1234567890", "&hXYZ", "&h-1"})
         EXPECT_FALSE(ReadColor(text)) << text;
 }
 
@@ -72,12 +72,16 @@ TEST(DocumentFormat, TheVersionIsCutTowardZeroAndSaturatesBeyondItsRange)
                           {"-1e400", least},
                           {"+1E400", most},
                           {" 1e99999999999 ", most},
+                          // An exponent of more digits than a 64-bit number holds.
+                          {"1e" + std::string(19, '9'), most},
+                          {"1e-" + std::string(19, '9'), 0},
                           {std::string(400, '9'), most},
                           {"inf", most},
                           {"-infinity", least},
                           // Too small to tell from 0, and no number at all.
                           {"1e-400", 0},
                           {"-0.00000e-999", 0},
+                          {"0." + std::string(400, '0') + "1e50", 0},
                           {"0e999", 0},
                           {"nan", 0},
                           {"1e400x", 0},

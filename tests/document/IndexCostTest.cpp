@@ -10,11 +10,14 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
 
+#include "document/DocumentBounds.h"
 #include "document/IndexCost.h"
 #include "document/SqliteProgram.h"
 
@@ -128,6 +131,9 @@ TEST(IndexCostTest, EachChargeOfTheReadingRefusesAnIndexOfItsFamilyAlone)
         // Each value compared may be as long as the constant.
         {"a long constant, compared", twoTexts, "CREATE INDEX I ON T (a = '" + longText + "')", thousandShort,
          Tight::Work, 190'000, 100'000},
+        {"a long blob constant, in each key", twoTexts,
+         "CREATE INDEX I ON T (coalesce(NULL, x'" + std::string(2000, 'b') + "'))", thousandShort, Tight::Bytes,
+         1'150'000, 600'000},
         {"a column's long default, in each key", "CREATE TABLE T (a TEXT, d TEXT DEFAULT '" + longText + "')",
          "CREATE INDEX I ON T (d)", thousandShort, Tight::Bytes, 1'150'000, 600'000},
         // SQLite's listing shows a blob as "(blob)": its table's statement
@@ -135,6 +141,9 @@ TEST(IndexCostTest, EachChargeOfTheReadingRefusesAnIndexOfItsFamilyAlone)
         {"a column's long blob default, in each key",
          "CREATE TABLE T (a TEXT, d BLOB DEFAULT x'" + std::string(2000, 'b') + "')", "CREATE INDEX I ON T (d)",
          thousandShort, Tight::Bytes, 2'200'000, 1'100'000},
+        // Its result may be any of them: each column it is given.
+        {"a function of any number of arguments, its result in each key", twoTexts,
+         "CREATE INDEX I ON T (max(a, b, a), max(b, a, b))", fourMegabytes, Tight::Bytes, 12'100'000, 10'000'000},
         {"a repeated column, in each key", twoTexts, "CREATE INDEX I ON T (" + Repeated("a", 4) + ")", fourMegabytes,
          Tight::Bytes, 16'000'000, 10'000'000},
         {"arithmetic, the numbers in each key", twoTexts, "CREATE INDEX I ON T (a + 1, a * 2)", thousandShort,
@@ -278,6 +287,127 @@ TEST(IndexCostTest, AnInstructionTheReadingDoesNotKnowLeavesTheIndexOut)
         EXPECT_FALSE(IndexCost::Of(changed, 0, scratch.MostArguments()))
             << "at " << at << ": " << (*program)[at].opcode;
     }
+}
+
+// A program of another shape than SQLite's programs of an index, as a later
+// SQLite may compile, leaves the index out too: the reading charges one loop
+// over the records that runs each of its instructions once, and one key.
+TEST(IndexCostTest, AProgramOfAnotherShapeThanTheReadingKnowsLeavesTheIndexOut)
+{
+    SqliteProgram::Scratch scratch(ScratchMemory);
+    const auto program = scratch.ProgramBeside("T", "CREATE TABLE T (a TEXT, b TEXT)",
+                                               "CREATE INDEX I ON T (a) WHERE a > 1");
+    ASSERT_TRUE(program);
+    ASSERT_TRUE(IndexCost::Of(*program, 0, scratch.MostArguments()));
+    const auto at = [&](const char* opcode) {
+        const auto found = std::find_if(program->begin(), program->end(),
+                                        [&](const SqliteProgram::Instruction& i) { return i.opcode == opcode; });
+        return static_cast<std::size_t>(found - program->begin());
+    };
+    const std::size_t next = at("Next");
+    const std::size_t key = at("SorterInsert");
+    // The condition of the index, a jump forward within the loop.
+    const std::size_t condition = at("Le");
+    ASSERT_LT(condition, key);
+    ASSERT_LT(key, next);
+    ASSERT_EQ((*program)[key - 3].opcode, "Column");
+    const std::size_t first = static_cast<std::size_t>((*program)[next].p2);
+    struct Case {
+        const char* change;
+        std::function<void(SqliteProgram::Program&)> make;
+    };
+    const Case cases[] = {
+        {"a loop before the one over the records",
+         [&](SqliteProgram::Program& p) { p[first - 1] = {"Next", p[next].p1, 1, 0, "", 0}; }},
+        {"a jump back within the loop",
+         [&](SqliteProgram::Program& p) { p[condition].p2 = static_cast<std::int64_t>(first); }},
+        {"a jump past the loop",
+         [&](SqliteProgram::Program& p) { p[condition].p2 = static_cast<std::int64_t>(next + 1); }},
+        {"two keys for each record", [&](SqliteProgram::Program& p) { p[condition] = p[key]; }},
+        {"a key of values nothing sets", [&](SqliteProgram::Program& p) { p[key - 1].p1 = 1000; }},
+        // The column of the key made a copy, or a function's result, of a
+        // register nothing sets.
+        {"a key's value copied from nothing",
+         [&](SqliteProgram::Program& p) { p[key - 3] = {"SCopy", 1000, p[key - 3].p3, 0, "", 0}; }},
+        {"a key's value computed from nothing",
+         [&](SqliteProgram::Program& p) { p[key - 3] = {"Function", 0, 1000, p[key - 3].p3, "lower(1)", 0}; }},
+        {"a key's value copied from a copy of nothing",
+         [&](SqliteProgram::Program& p) {
+             p[condition] = {"SCopy", 1000, 500, 0, "", 0};
+             p[key - 3] = {"SCopy", 500, p[key - 3].p3, 0, "", 0};
+         }},
+        {"a key's values copying one another, one of them from nothing",
+         [&](SqliteProgram::Program& p) {
+             const std::int64_t column = p[key - 3].p3;
+             const std::int64_t rowid = p[key - 2].p2;
+             p[condition] = {"SCopy", rowid, column, 0, "", 0};
+             p[key - 3] = {"SCopy", 1000, column, 0, "", 0};
+             p[key - 2] = {"SCopy", column, rowid, 0, "", 0};
+         }},
+        {"no key sorted", [&](SqliteProgram::Program& p) { p[key].opcode = "Noop"; }},
+        {"a key sorted that is made nowhere", [&](SqliteProgram::Program& p) { p[key - 1].p3 = 1000; }},
+        {"no start that computes the constants", [&](SqliteProgram::Program& p) { p[0].opcode = "Goto"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        SqliteProgram::Program changed = *program;
+        c.make(changed);
+        EXPECT_FALSE(IndexCost::Of(changed, 0, scratch.MostArguments()));
+    }
+    // A value copied from itself adds nothing to what it holds, and is read
+    // once.
+    SqliteProgram::Program copiedFromItself = *program;
+    const std::int64_t value = (*program)[key - 3].p3;
+    copiedFromItself[key - 3] = {"SCopy", value, value, 0, "", 0};
+    EXPECT_TRUE(IndexCost::Of(copiedFromItself, 0, scratch.MostArguments()));
+}
+
+// SQLite reuses its registers from one expression to the next, so that
+// read wherever they are set, some copy one another in a cycle. Each of
+// them may hold whatever any of them is given, whichever is read first:
+// here the key's two values, the column, the second copied from the first
+// after the first was copied from the second, hold the column twice.
+TEST(IndexCostTest, RegistersThatCopyOneAnotherMayEachHoldWhatAnyOfThemIsGiven)
+{
+    SqliteProgram::Scratch scratch(ScratchMemory);
+    auto program = scratch.ProgramBeside("T", "CREATE TABLE T (a TEXT, b TEXT)", "CREATE INDEX I ON T (a) WHERE a > 1");
+    ASSERT_TRUE(program);
+    SqliteProgram::Program& p = *program;
+    const auto at = [&](const char* opcode) {
+        return static_cast<std::size_t>(
+            std::find_if(p.begin(), p.end(), [&](const SqliteProgram::Instruction& i) { return i.opcode == opcode; }) -
+            p.begin());
+    };
+    const std::size_t key = at("SorterInsert");
+    const std::size_t condition = at("Le");
+    ASSERT_EQ(p[key - 3].opcode, "Column");
+    ASSERT_EQ(p[key - 2].opcode, "Rowid");
+    ASSERT_LT(condition, key - 3);
+    const std::int64_t column = p[key - 3].p3;
+    const std::int64_t rowid = p[key - 2].p2;
+    p[condition] = {"SCopy", rowid, column, 0, "", 0};
+    p[key - 2] = {"SCopy", column, rowid, 0, "", 0};
+    const std::optional<IndexCost::Cost> cost = IndexCost::Of(p, 0, scratch.MostArguments());
+    ASSERT_TRUE(cost);
+    EXPECT_EQ(cost->keyRecords, 2U);
+}
+// A short statement may compile to a program far longer than itself: each
+// use of a generated column compiles its expression anew, so an index of a
+// list of them, over a column of a list, holds their product. Such a
+// program is refused as SQLite compiles it, before its instructions take
+// the memory and the time of a far larger statement.
+TEST(IndexCostTest, AProgramLongerThanAnyIndexTakesIsRefusedAsItIsCompiled)
+{
+    const auto compiled = [](int terms) {
+        SqliteProgram::Scratch scratch(ScratchMemory);
+        return scratch.ProgramBeside("T", "CREATE TABLE T (a, b, g AS (a IN (" + Repeated("b", terms) + ")))",
+                                     "CREATE INDEX I ON T (g IN (" + Repeated("g", terms) + "))");
+    };
+    // Some 30,000 instructions, and some 190,000.
+    const auto shorter = compiled(100);
+    ASSERT_TRUE(shorter);
+    EXPECT_LT(shorter->size(), static_cast<std::size_t>(DocumentBounds::MostInstructions));
+    EXPECT_FALSE(compiled(250));
 }
 
 }  // namespace
