@@ -802,6 +802,14 @@ TEST_F(UntrustedDocumentTest, ContentLargerThanThePageIsBroughtInsideIt)
     ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(file, fitting).ok);
     EXPECT_EQ(fitting.realContentWidth, 559);
     EXPECT_EQ(fitting.realContentHeight, 783);
+
+    // An offset past the page's edge leaves the smallest content, never
+    // none or less.
+    RunSql(file, "UPDATE Document SET ContentMarginLeft = '700', ContentMarginTop = '-1000'");
+    MainWindowModel offPage;
+    ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(file, offPage).ok);
+    EXPECT_EQ(offPage.realContentWidth, 1);
+    EXPECT_EQ(offPage.realContentHeight, 1);
 }
 
 TEST_F(UntrustedDocumentTest, APageSizeThatIsNoNumberTakesTheDefaultPageAndSavesWhatItShows)
