@@ -577,6 +577,26 @@ TEST_F(WorksheetDocumentTest, SaveAsReplacesAFileOnlyOnceTheNewDocumentIsComplet
     EXPECT_EQ(db.execAndGet("SELECT count(*) FROM Data").getInt(), 2);
 }
 
+// A document removed since it was opened is saved anew at its name: there
+// is nothing of it to carry, and nothing to refuse.
+TEST_F(WorksheetDocumentTest, ADocumentRemovedSinceItWasOpenedIsSavedAnew)
+{
+    MainWindowModel saved;
+    AddRecord(saved, ItemOf("Text"));
+    const std::string file = SaveNew(saved);
+    MainWindowModel window;
+    WorksheetDocument document;
+    ASSERT_TRUE(document.WorksheetFile_Open(file, window).ok);
+    std::filesystem::remove(file);
+
+    AddRecord(window, ItemOf("Group"));
+    const auto result = document.Save_WorksheetToFile(window);
+    EXPECT_TRUE(result.ok);
+    EXPECT_TRUE(result.messages.empty());
+    SQLite::Database db(file);
+    EXPECT_EQ(db.execAndGet("SELECT count(*) FROM Data").getInt(), 2);
+}
+
 // Files that are no worksheet documents are refused with a message, and
 // neither they nor the window change.
 TEST_F(WorksheetDocumentTest, FilesThatAreNotWorksheetDocumentsAreRefusedAndLeftAlone)
