@@ -321,11 +321,22 @@ TEST_F(SaveTroubleTest, ADiskThatRefusesToFlushTheNewFileFailsTheSaveAndKeepsThe
     RowRecordAt(window.LB_WorksheetItems, 0)->Item_1_Content = "<text>changed</text>";
     window.ContentsChanged = true;
 
+    {
+        FaultyDisk disk;
+        disk.FailSyncs(SQLITE_IOERR_FSYNC, EIO);
+        const auto saved = document.Save_WorksheetToFile(window);
+        EXPECT_GT(disk.FailedSyncs(), 0);
+        ExpectRefused(saved, file, before, 1, UnableToSave + " " + DiskError);
+    }
+
+    // A disk that flushes has the new file flushed after its last write.
     FaultyDisk disk;
-    disk.FailSyncs(SQLITE_IOERR_FSYNC, EIO);
-    const auto saved = document.Save_WorksheetToFile(window);
-    EXPECT_GT(disk.FailedSyncs(), 0);
-    ExpectRefused(saved, file, before, 1, UnableToSave + " " + DiskError);
+    ASSERT_TRUE(document.Save_WorksheetToFile(window).ok);
+    std::vector<FaultyDisk::Event> events;
+    for (const FaultyDisk::Event& event : disk.Events())
+        if (DocumentFiles::SaveFile::IsSaveFileName(DocumentFiles::FileName(event.file))) events.push_back(event);
+    ASSERT_FALSE(events.empty());
+    EXPECT_FALSE(events.back().write) << "written after the last flush";
 }
 
 // The save file's first page, SQLite's header, is on disk before anything
