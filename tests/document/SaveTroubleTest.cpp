@@ -259,6 +259,10 @@ TEST_F(SaveTroubleTest, ADiskThatFailsHalfWayEndsTheSaveWithOneMessageAndTheFile
         {SQLITE_FULL, ENOSPC, "The disk is full."},
         {SQLITE_IOERR_WRITE, EDQUOT, "The disk is full."},
         {SQLITE_IOERR_WRITE, EIO, "The disk reported an error."},
+        // A disk the system makes read-only after an error of its own.
+        {SQLITE_IOERR_WRITE, EROFS, "The disk is read-only."},
+        {SQLITE_IOERR_WRITE, EACCES, "The folder is read-only."},
+        {SQLITE_IOERR_WRITE, EPERM, "The folder is read-only."},
     };
     const std::string file = folder.File("Large.klvn");
     // Larger than SQLite keeps in memory, so rows reach the disk before the end.

@@ -551,9 +551,14 @@ TEST_F(WorksheetDocumentTest, AFailedReplaceLeavesWhatWasThereAndNoTemporaryFile
     EXPECT_EQ(ReadBytes(occupied + "/inside"), "keep");
     EXPECT_EQ(folder.FileCount(), 1u);
 
-    const auto missingFolder = document.SaveAs_WorksheetToFile(window, folder.File("none/Worksheet.klvn"));
-    EXPECT_FALSE(missingFolder.ok);
-    EXPECT_FALSE(missingFolder.messages.empty());
+    // A folder that is not there, or a file where it should be.
+    for (const std::string& path : {folder.File("none/Worksheet.klvn"), occupied + "/inside/Worksheet.klvn"}) {
+        const auto missingFolder = document.SaveAs_WorksheetToFile(window, path);
+        EXPECT_FALSE(missingFolder.ok);
+        EXPECT_EQ(missingFolder.messages,
+                  std::vector<std::string>{"Error: Unable to save file. The folder no longer exists."})
+            << path;
+    }
 }
 
 TEST_F(WorksheetDocumentTest, SaveAsReplacesAFileOnlyOnceTheNewDocumentIsComplete)
