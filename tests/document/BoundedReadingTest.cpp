@@ -497,7 +497,8 @@ TEST_F(BoundedReadingTest, SQLitesMemoryWhileItReadsADocumentIsBoundedByTheFiles
     const std::string views = MakeDocument("views.klvn");
     std::string schema;
     for (int i = 0; i < 300; ++i)
-        schema += "CREATE VIEW v" + std::to_string(i) + " AS WITH a AS (SELECT 1), b AS (SELECT 2) SELECT * FROM a, b; ";
+        schema += "CREATE VIEW v" + std::to_string(i) +
+                  " AS WITH a AS (SELECT 1), b AS (SELECT 2) SELECT * FROM a, b; ";
     RunSql(views, schema);
     sqlite3_hard_heap_limit64(sqlite3_memory_used() + (std::int64_t{256} << 10));
     ExpectOpenRefused(views, NeedsTooMuchMemory);
