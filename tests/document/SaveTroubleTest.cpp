@@ -263,6 +263,7 @@ TEST_F(SaveTroubleTest, ADiskThatFailsHalfWayEndsTheSaveWithOneMessageAndTheFile
         {SQLITE_IOERR_WRITE, EROFS, "The disk is read-only."},
         {SQLITE_IOERR_WRITE, EACCES, "The folder is read-only."},
         {SQLITE_IOERR_WRITE, EPERM, "The folder is read-only."},
+        {SQLITE_READONLY, 0, "The file is read-only."},
     };
     const std::string file = folder.File("Large.klvn");
     // Larger than SQLite keeps in memory, so rows reach the disk before the end.
