@@ -105,7 +105,8 @@ void BindRow(SQLite::Statement& insert, const Fields& fields, const Record& reco
 
 // A column's declared type as stored in a file, after its name: quoted, so
 // that whatever words it holds ("INTEGER PRIMARY KEY", "TEXT CHECK (0)")
-// name the type as in the file and make no constraint of it.
+// name the type as in the file and make no constraint of it. (No type and
+// an empty one quoted are the same to SQLite: the shorter is written.)
 std::string TypeAfterName(const std::string& type)
 {
     return type.empty() ? std::string() : " " + QuotedName(type);
@@ -160,6 +161,8 @@ std::optional<std::string> Cause(int error, bool ofTheFile)
 // error.
 std::string CannotWrite(int error, bool ofTheFile = false)
 {
+    // Every failure passed here has set the system's error: this only
+    // keeps "Success" out of a message.
     if (error == 0) return String_Constants::LclString_UnableToSaveFile();
     return CannotSave(Cause(error, ofTheFile).value_or(std::system_category().message(error) + "."));
 }
@@ -300,6 +303,9 @@ std::string PartsLeftOut(const LaterTables::LeftOut& leftOut)
 
 // A failure of one row's values: the save reports it and goes on, so that
 // every such row is reported. Any other failure concerns the whole file.
+// No row fails so as things stand: BeyondDocumentLimits refuses first any
+// value SQLite would find too big, and the new tables hold no constraint
+// but their keys, which the save leaves to SQLite.
 bool OfOneRow(const SQLite::Exception& e)
 {
     switch (e.getErrorCode()) {
@@ -351,6 +357,7 @@ public:
             step();
             return true;
         } catch (const std::bad_alloc&) {
+            // The program's own memory, which no test makes fail.
             End(sqlite3_errstr(SQLITE_NOMEM));
         } catch (const DocumentConnection::SchemaRefused& e) {
             // The old document, put in place since it was opened.
@@ -388,6 +395,8 @@ private:
 
 DocumentResult WorksheetDocument::Save_WorksheetToFile(MainWindowModel& window)
 {
+    // The window saves only a document with a file, and saves as a path
+    // the user named: neither check is met from it.
     if (!HasFile()) {
         Debug::Log("MainWindow.Save_WorksheetToFile: theWorksheetDB = nil");
         return {};
@@ -477,6 +486,8 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
             if (!refusal.empty()) throw SQLite::Exception(refusal);
         });
         steps.connection = nullptr;
+        // Only spares making a save file: no step after a failed one runs,
+        // and the file is removed as the save returns.
         if (steps.failed) return result;
     }
 
@@ -492,6 +503,8 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
     // Open until the steps are done, so that the system's error behind a
     // failure can still be asked of it.
     std::unique_ptr<DocumentConnection> connection;
+    // Without it, no step runs after the one that failed to make it: the
+    // checks of connection below only say so.
     steps.Run([&] {
         try {
             connection = std::make_unique<DocumentConnection>(file.Path(), DocumentConnection::Use::Writing);
@@ -508,7 +521,8 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
         steps.Run([&] {
             SQLite::Database& db = connection->Db();
             // A failed save throws the file away, so it needs no journal on disk,
-            // and one sync at the end (Sync) is enough.
+            // and one sync at the end (Sync) is enough: SQLite's own setting
+            // would only sync it more often.
             db.exec("PRAGMA journal_mode=MEMORY");
             db.exec("PRAGMA synchronous=OFF");
             if (oldPageSize > 0) db.exec("PRAGMA page_size=" + std::to_string(oldPageSize));
@@ -543,6 +557,8 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
                 insert = std::make_unique<SQLite::Statement>(db, InsertStatement("Data", DocumentFields::ItemFields));
             });
             const ListBox& list = window.LB_WorksheetItems;
+            // SQLite fails to prepare the statement only as it fails on the
+            // whole file, which ends the steps: none of the rows' runs then.
             for (std::int64_t row = 0; insert && row < list.ListCount(); ++row) {
                 const RowRecordPtr record = RowRecordAt(list, row);
                 if (!record) continue;
@@ -555,11 +571,14 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
             }
             insert.reset();
 
+            // A failed save's file is thrown away, whether its transaction
+            // is committed or rolled back.
             if (!steps.failed) steps.Run([&] { db.exec("COMMIT"); });
             if (steps.failed) db.tryExec("ROLLBACK");
         });
     // The old file is outside input: a part of it that cannot be carried
-    // is left out, and takes nothing else with it.
+    // is left out, and takes nothing else with it. Nothing is carried into
+    // the file of a save already failed, which is thrown away.
     LaterTables::LeftOut leftOut;
     if (connection && !steps.failed && oldSource)
         steps.Run([&] { leftOut = LaterTables::Carry(*connection, oldSource->Path(), old); });
@@ -587,7 +606,9 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
     // replaced), then whatever is left of them goes: only once nothing in
     // them is still to be taken into the old file, and none is in the way,
     // so that a save that stops here, or a crash at any step, leaves the
-    // old document with all its content, or the new one.
+    // old document with all its content, or the new one. They were looked
+    // at before the save began: only a file put beside the document while
+    // it wrote is found here, which no test brings about.
     if (const auto inTheWay = DocumentFiles::SideFileInTheWayOf(target)) {
         result.messages.push_back(CannotRemove(*inTheWay));
         return result;
@@ -614,6 +635,9 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
                                     {{"{name}", DocumentSource::ShownName(holding->path)}})));
         return result;
     }
+    // What could keep them from being removed was named above: only the
+    // disk or the folder failing meanwhile fails this, which no test brings
+    // about.
     if (const int error = DocumentFiles::RemoveJournals(target)) {
         result.messages.push_back(CannotWrite(error));
         return result;
@@ -622,7 +646,8 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
         // Another program removed the file being written, which leaves the
         // document as it was; or the system refuses to replace a file of
         // another user in a shared folder, or a protected one: named as
-        // such when it changed since it was looked at.
+        // such when it changed since it was looked at, which no test brings
+        // about (one found so before is named before anything is written).
         result.messages.push_back(file.Removed() ? CannotSave(String_Constants::LclString_FileBeingWrittenRemoved())
                                   : file.Error() == EPERM ? CannotReplace(DocumentFiles::MayReplace(target))
                                                           : CannotWrite(file.Error()));

@@ -492,6 +492,18 @@ TEST_F(BoundedReadingTest, SQLitesMemoryWhileItReadsADocumentIsBoundedByTheFiles
     sqlite3_soft_heap_limit64(soft);
     MainWindowModel window;
     EXPECT_TRUE(WorksheetDocument().WorksheetFile_Open(large, window).ok);
+
+    // So is one whose schema SQLite cannot read within that bound.
+    const std::string views = MakeDocument("views.klvn");
+    std::string schema;
+    for (int i = 0; i < 300; ++i)
+        schema += "CREATE VIEW v" + std::to_string(i) +
+                  " AS WITH a AS (SELECT 1), b AS (SELECT 2) SELECT * FROM a, b; ";
+    RunSql(views, schema);
+    sqlite3_hard_heap_limit64(sqlite3_memory_used() + (std::int64_t{256} << 10));
+    ExpectOpenRefused(views, NeedsTooMuchMemory);
+    sqlite3_hard_heap_limit64(hard);
+    sqlite3_soft_heap_limit64(soft);
 }
 
 // Whatever a statement on a connection to a file from outside does, SQLite

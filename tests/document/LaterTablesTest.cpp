@@ -1195,9 +1195,15 @@ TEST_F(LaterTablesTest, TheMessageAfterASaveNamesThePartsLeftOut)
            "CREATE VIRTUAL TABLE Notes USING fts5(Body); INSERT INTO Notes VALUES ('words'); "
            "CREATE INDEX DataByItem ON Data (Item); "
            "CREATE TRIGGER OnDocument AFTER UPDATE ON Document BEGIN SELECT 1; END; "
-           "CREATE TABLE Kept (Note TEXT)");
+           "CREATE TRIGGER \"On\nData" +
+               std::string(50, 'x') +
+               "\" AFTER UPDATE ON Data BEGIN SELECT 1; END; "
+               "CREATE TABLE Kept (Note TEXT)");
 
-    EXPECT_EQ(SaveWithOneMoreItem(file), std::vector<std::string>{NotKept({"Notes", "DataByItem", "OnDocument"})});
+    // A name is shown on one line, and no longer than a line.
+    const std::string shown = "On Data" + std::string(33, 'x') + "\xE2\x80\xA6";
+    EXPECT_EQ(SaveWithOneMoreItem(file),
+              std::vector<std::string>{NotKept({"Notes", "DataByItem", "OnDocument", shown})});
     EXPECT_EQ(LaterSchema(file), std::vector<std::string>{"table Kept on Kept: CREATE TABLE Kept (Note TEXT)"});
 }
 

@@ -259,6 +259,11 @@ TEST_F(SaveTroubleTest, ADiskThatFailsHalfWayEndsTheSaveWithOneMessageAndTheFile
         {SQLITE_FULL, ENOSPC, "The disk is full."},
         {SQLITE_IOERR_WRITE, EDQUOT, "The disk is full."},
         {SQLITE_IOERR_WRITE, EIO, "The disk reported an error."},
+        // A disk the system makes read-only after an error of its own.
+        {SQLITE_IOERR_WRITE, EROFS, "The disk is read-only."},
+        {SQLITE_IOERR_WRITE, EACCES, "The folder is read-only."},
+        {SQLITE_IOERR_WRITE, EPERM, "The folder is read-only."},
+        {SQLITE_READONLY, 0, "The file is read-only."},
     };
     const std::string file = folder.File("Large.klvn");
     // Larger than SQLite keeps in memory, so rows reach the disk before the end.
@@ -326,11 +331,22 @@ TEST_F(SaveTroubleTest, ADiskThatRefusesToFlushTheNewFileFailsTheSaveAndKeepsThe
     RowRecordAt(window.LB_WorksheetItems, 0)->Item_1_Content = "<text>changed</text>";
     window.ContentsChanged = true;
 
+    {
+        FaultyDisk disk;
+        disk.FailSyncs(SQLITE_IOERR_FSYNC, EIO);
+        const auto saved = document.Save_WorksheetToFile(window);
+        EXPECT_GT(disk.FailedSyncs(), 0);
+        ExpectRefused(saved, file, before, 1, UnableToSave + " " + DiskError);
+    }
+
+    // A disk that flushes has the new file flushed after its last write.
     FaultyDisk disk;
-    disk.FailSyncs(SQLITE_IOERR_FSYNC, EIO);
-    const auto saved = document.Save_WorksheetToFile(window);
-    EXPECT_GT(disk.FailedSyncs(), 0);
-    ExpectRefused(saved, file, before, 1, UnableToSave + " " + DiskError);
+    ASSERT_TRUE(document.Save_WorksheetToFile(window).ok);
+    std::vector<FaultyDisk::Event> events;
+    for (const FaultyDisk::Event& event : disk.Events())
+        if (DocumentFiles::SaveFile::IsSaveFileName(DocumentFiles::FileName(event.file))) events.push_back(event);
+    ASSERT_FALSE(events.empty());
+    EXPECT_FALSE(events.back().write) << "written after the last flush";
 }
 
 // The save file's first page, SQLite's header, is on disk before anything

@@ -163,6 +163,15 @@ TEST_F(UntrustedDocumentTest, ValuesAndItemsBeyondWhatAnyVersionWritesAreRefused
                        ", '''') WHERE ID = 2");
     ExpectOpenRefused(quotes, ValueTooLarge);
 
+    // A value is measured as the text the program takes: one stored in
+    // UTF-16 within the bytes a document holds is too large as the letters
+    // of three bytes it reads as, also in the settings row, though the
+    // window keeps nothing as long of it.
+    const std::string wide = MakeDocument("wide-letters.klvn");
+    RunSql(wide, "UPDATE Document SET PaperSize = replace(printf('%.*c', " +
+                     std::to_string(DocumentLimits::MaxValueBytes / 3 + 1) + ", 'x'), 'x', '\xE6\x97\xA5')");
+    ExpectOpenRefused(Reencoded(wide, folder.File("wide-letters-utf16.klvn"), "UTF-16le"), ValueTooLarge);
+
     const std::string manyItems = MakeDocument("many-items.klvn");
     RunSql(manyItems,
            "INSERT INTO Data (Item) SELECT 'Text' FROM (WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL "
@@ -830,6 +839,14 @@ TEST_F(UntrustedDocumentTest, ContentLargerThanThePageIsBroughtInsideIt)
     ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(file, fitting).ok);
     EXPECT_EQ(fitting.realContentWidth, 559);
     EXPECT_EQ(fitting.realContentHeight, 783);
+
+    // An offset past the page's edge leaves the smallest content, never
+    // none or less.
+    RunSql(file, "UPDATE Document SET ContentMarginLeft = '700', ContentMarginTop = '-1000'");
+    MainWindowModel offPage;
+    ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(file, offPage).ok);
+    EXPECT_EQ(offPage.realContentWidth, 1);
+    EXPECT_EQ(offPage.realContentHeight, 1);
 }
 
 TEST_F(UntrustedDocumentTest, APageSizeThatIsNoNumberTakesTheDefaultPageAndSavesWhatItShows)

@@ -551,9 +551,14 @@ TEST_F(WorksheetDocumentTest, AFailedReplaceLeavesWhatWasThereAndNoTemporaryFile
     EXPECT_EQ(ReadBytes(occupied + "/inside"), "keep");
     EXPECT_EQ(folder.FileCount(), 1u);
 
-    const auto missingFolder = document.SaveAs_WorksheetToFile(window, folder.File("none/Worksheet.klvn"));
-    EXPECT_FALSE(missingFolder.ok);
-    EXPECT_FALSE(missingFolder.messages.empty());
+    // A folder that is not there, or a file where it should be.
+    for (const std::string& path : {folder.File("none/Worksheet.klvn"), occupied + "/inside/Worksheet.klvn"}) {
+        const auto missingFolder = document.SaveAs_WorksheetToFile(window, path);
+        EXPECT_FALSE(missingFolder.ok);
+        EXPECT_EQ(missingFolder.messages,
+                  std::vector<std::string>{"Error: Unable to save file. The folder no longer exists."})
+            << path;
+    }
 }
 
 TEST_F(WorksheetDocumentTest, SaveAsReplacesAFileOnlyOnceTheNewDocumentIsComplete)
@@ -574,6 +579,26 @@ TEST_F(WorksheetDocumentTest, SaveAsReplacesAFileOnlyOnceTheNewDocumentIsComplet
     // The earlier document keeps its last saved state.
     EXPECT_EQ(ReadBytes(firstFile), firstBytes);
     SQLite::Database db(target);
+    EXPECT_EQ(db.execAndGet("SELECT count(*) FROM Data").getInt(), 2);
+}
+
+// A document removed since it was opened is saved anew at its name: there
+// is nothing of it to carry, and nothing to refuse.
+TEST_F(WorksheetDocumentTest, ADocumentRemovedSinceItWasOpenedIsSavedAnew)
+{
+    MainWindowModel saved;
+    AddRecord(saved, ItemOf("Text"));
+    const std::string file = SaveNew(saved);
+    MainWindowModel window;
+    WorksheetDocument document;
+    ASSERT_TRUE(document.WorksheetFile_Open(file, window).ok);
+    std::filesystem::remove(file);
+
+    AddRecord(window, ItemOf("Group"));
+    const auto result = document.Save_WorksheetToFile(window);
+    EXPECT_TRUE(result.ok);
+    EXPECT_TRUE(result.messages.empty());
+    SQLite::Database db(file);
     EXPECT_EQ(db.execAndGet("SELECT count(*) FROM Data").getInt(), 2);
 }
 
