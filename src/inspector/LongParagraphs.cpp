@@ -427,6 +427,9 @@ void SelectWholeParagraphs(QTextCursor& selection)
     const QTextBlock last = document.findBlock(end);
     // A selection of whole blocks ends after a block's separator, or at the
     // document's end: it ends within a paragraph at a break between pieces.
+    // Qt's selections of blocks, the only ones given, end nowhere else, and
+    // at the document's end the paragraph's end is that end: the first
+    // check answers another caller.
     if (end != last.position() || ContinuesParagraph(last))
         end = std::min(ParagraphEnd(last) + 1, document.characterCount() - 1);
     const int start = first.position();
@@ -479,6 +482,9 @@ int Stretch::ToDocument(int offset, bool endsEarlier) const
 {
     const int last = first_.document()->characterCount() - 1;
     if (offset <= 0) return std::max(first_.position() + offset, 0);
+    // Either side of a break is the same place of the text as typed: a
+    // selection or a cursor on the other side reads, copies and is typed
+    // over alike. The end of the earlier piece keeps a word's end with it.
     for (QTextBlock piece = first_;; piece = piece.next()) {
         const int length = piece.length() - 1;
         if (offset < length || (endsEarlier && offset == length) || piece == last_)

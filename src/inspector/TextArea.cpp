@@ -392,7 +392,9 @@ bool TextArea::EditsAsAStep(QKeyEvent* event)
     if (isReadOnly()) return false;
     // Qt ends a paragraph in place of a selection, or in an empty one, in
     // several steps to undo, and gives the blocks of a selection the mark of
-    // the block at its end.
+    // the block at its end. The Qt the program is built with makes it one
+    // step, and the tidying reads the blocks a Return makes as line ends
+    // whatever their marks: there, Qt's own Return would do as well.
     if (event->matches(QKeySequence::InsertParagraphSeparator)) {
         cursor.beginEditBlock();
         cursor.removeSelectedText();
@@ -403,12 +405,17 @@ bool TextArea::EditsAsAStep(QKeyEvent* event)
         event->accept();
         return true;
     }
+    // Qt edits a selection in one step of several parts already, which the
+    // tidying joins as it joins this one.
     if (cursor.hasSelection()) return false;
     const QTextBlock block = cursor.block();
     const qsizetype length = block.length() - 1;
     const bool tooLong = length > LongParagraphs::PieceCharacters;
     const bool inPieces = LongParagraphs::ContinuesParagraph(block) || LongParagraphs::ContinuesParagraph(block.next());
     enum class Key { Write, Erase, EraseNext } key;
+    // Backspace at the text's start and Delete at its end erase nothing: a
+    // step of nothing is no step to undo. The palette never sets overwrite
+    // mode.
     if (event->key() == Qt::Key_Backspace && !(event->modifiers() & ~Qt::ShiftModifier)) {
         if (cursor.atStart() || !(tooLong || cursor.atBlockStart() || (length <= 1 && inPieces))) return false;
         key = Key::Erase;

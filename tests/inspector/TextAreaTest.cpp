@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -1245,6 +1246,33 @@ std::function<QString(QPlainTextEdit&, int)> DoubleThenKey(qreal across, bool th
     };
 }
 
+// The piece at the place selected with the break after it (in a plain text
+// its text alone), from its end back, then a press held within it: what the
+// press leaves selected. Qt keeps a selection pressed on, to be dragged.
+std::function<QString(QPlainTextEdit&, int)> PressOnASelectedPiece()
+{
+    auto characters = std::make_shared<int>(0);
+    return [=](QPlainTextEdit& area, int place) {
+        int end = place + *characters;
+        if (dynamic_cast<TextArea*>(&area)) {
+            const QTextBlock block = area.document()->findBlock(place);
+            *characters = block.length() - 1;
+            end = block.position() + block.length();
+        }
+        QTextCursor cursor(area.document());
+        cursor.setPosition(end);
+        cursor.setPosition(place, QTextCursor::KeepAnchor);
+        area.setTextCursor(cursor);
+        area.ensureCursorVisible();
+        cursor.setPosition(place + 10);
+        const QPoint at = area.cursorRect(cursor).center() + QPoint(2, 0);
+        Mouse(area, QEvent::MouseButtonPress, at, Qt::LeftButton);
+        const QString selected = area.inputMethodQuery(Qt::ImCurrentSelection).toString();
+        Mouse(area, QEvent::MouseButtonRelease, at, Qt::NoButton);
+        return selected;
+    };
+}
+
 // The text an input method is given around the cursor, as far as twenty
 // characters on either side.
 QString AroundTheCursor(const QPlainTextEdit& area)
@@ -1291,9 +1319,12 @@ TEST(LongParagraphs, EveryKeyAndClickBesideAnEdgeActsAsInAPlainText)
         {"Ctrl+Delete at a piece's end", 1, false, 0, Key(Qt::Key_Delete, Qt::ControlModifier)},
         {"Ctrl+Backspace within a number's piece", 2, true, 0, Key(Qt::Key_Backspace, Qt::ControlModifier)},
         {"Ctrl+Delete at a number's piece end", 3, false, 0, Key(Qt::Key_Delete, Qt::ControlModifier)},
+        {"Meta+Backspace at a paragraph's start, which erases nothing", 2, true, -piece - 1,
+         Key(Qt::Key_Backspace, Qt::MetaModifier)},
         // A selection takes what the key deletes, wherever it ends.
         {"Backspace on a selection that ends at a piece's start", 0, true, 0, SelectThenKey(-10, 0, Qt::Key_Backspace)},
         {"Delete on a selection that ends at a piece's end", 1, false, 0, SelectThenKey(-10, 0, Qt::Key_Delete)},
+        {"Left on a selection that starts at a piece's end", 0, false, 0, SelectThenKey(0, 10, Qt::Key_Left)},
         {"Ctrl+Backspace on a selection that starts at a piece's start", 0, true, 0,
          SelectThenKey(0, 10, Qt::Key_Backspace, Qt::ControlModifier)},
         {"Ctrl+Delete on a selection that ends at a piece's end", 1, false, 0,
@@ -1338,6 +1369,17 @@ TEST(LongParagraphs, EveryKeyAndClickBesideAnEdgeActsAsInAPlainText)
              QApplication::sendEvent(&area, &replace);
              return QString();
          }},
+        {"an input method's commit over a selection that ends just past a break", 1, true, 1,
+         [](QPlainTextEdit& area, int place) {
+             QTextCursor cursor(area.document());
+             cursor.setPosition(PlaceOn(area, place, -6));
+             cursor.setPosition(place, QTextCursor::KeepAnchor);
+             area.setTextCursor(cursor);
+             QInputMethodEvent replace;
+             replace.setCommitString(QStringLiteral("~"), -2, 2);
+             QApplication::sendEvent(&area, &replace);
+             return QString();
+         }},
         {"an input method selecting around the cursor", 1, false, 0,
          [](QPlainTextEdit& area, int) {
              const int at = area.inputMethodQuery(Qt::ImCursorPosition).toInt();
@@ -1345,6 +1387,24 @@ TEST(LongParagraphs, EveryKeyAndClickBesideAnEdgeActsAsInAPlainText)
              QApplication::sendEvent(&area, &select);
              return QString();
          }},
+        // A selection made since by a key or a press on it is not the
+        // clicks' to extend.
+        {"a triple click, then Shift+Left and a drag with the right button", 1, true, 40,
+         [](QPlainTextEdit& area, int place) {
+             const QPoint at = PointAt(area, place);
+             TripleClickHeld(area, at);
+             Mouse(area, QEvent::MouseButtonRelease, at, Qt::NoButton);
+             QTest::keyClick(&area, Qt::Key_Left, Qt::ShiftModifier);
+             const QPointF further = at + QPoint(3, 0);
+             for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseMove, QEvent::MouseButtonRelease}) {
+                 const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::RightButton;
+                 QMouseEvent event(type, further, area.viewport()->mapToGlobal(further),
+                                   type == QEvent::MouseMove ? Qt::NoButton : Qt::RightButton, held, Qt::NoModifier);
+                 QApplication::sendEvent(area.viewport(), &event);
+             }
+             return QString();
+         }},
+        {"a press held on a piece selected with the break after it", 0, true, 0, PressOnASelectedPiece()},
         // Qt selects no word there, at the end of a piece (or its start),
         // where a plain text selects the word beyond it.
         {"a double click on the blank that ends a piece, then a key", 0, false, -1, DoubleThenKey(0.75, false)},
@@ -1395,4 +1455,131 @@ TEST(LongParagraphs, EveryKeyAndClickBesideAnEdgeActsAsInAPlainText)
         EXPECT_EQ(PlainPlace(*area.document(), area.textCursor().position()), plain.textCursor().position());
     }
     if (!onX11) RunUnderX11();
+}
+
+namespace {
+
+// Keys pressed from a place `shift` characters of the text on from a break
+// between pieces (on its later piece's side where `after`), over a
+// selection of `selecting` characters on from there where it is not 0.
+struct KeysThenUndo {
+    const char* name;
+    int edge;
+    bool after;
+    int shift;
+    int selecting;
+    std::vector<QKeyCombination> keys;
+};
+
+}  // namespace
+
+// A long paragraph's pieces take no part in what Undo takes back: keys
+// pressed beside a break, across one, or joining a paragraph to a long one,
+// are taken back by each Undo as a plain text takes them back, and a Redo
+// brings them back alike; Qt joins letters typed, Backspaces and Deletes one
+// after another in one step.
+TEST(LongParagraphs, EachUndoTakesBackWhatAPlainTextsUndoTakesBack)
+{
+    const int piece = int(LongParagraphs::PieceCharacters);
+    // A paragraph of words in a full piece and one with room, a number of
+    // two full pieces, a paragraph of words that fits in one, and a number
+    // of a full piece and one of a single digit.
+    const QString text = QStringLiteral("Start\n") + Words(piece + 3000) + QStringLiteral("\n") + Number(2 * piece) +
+                         QStringLiteral("\n") + Words(6000) + QStringLiteral("\n") + Number(piece + 1) +
+                         QStringLiteral("\nend");
+    const QKeyCombination a(Qt::Key_A), b(Qt::Key_B), c(Qt::Key_C), back(Qt::Key_Backspace), del(Qt::Key_Delete),
+        enter(Qt::Key_Return);
+    const KeysThenUndo rows[] = {
+        {"letters typed within a piece with room", 0, true, 20, 0, {a, b, c}},
+        {"Backspace held within a piece", 0, true, 20, 0, {back, back, back}},
+        {"Delete held within a piece", 0, true, 20, 0, {del, del, del}},
+        {"Backspace held from a piece's start", 0, true, 0, 0, {back, back, back}},
+        {"Delete held from a piece's end", 0, false, 0, 0, {del, del, del}},
+        {"letters typed at a piece's start", 0, true, 0, 0, {a, b}},
+        {"a letter typed into a full piece", 1, false, 0, 0, {a}},
+        {"a digit erased from a full piece, then a letter typed", 1, false, -3, 0, {back, a}},
+        {"Backspace joining a paragraph to the one in pieces before it, then letters",
+         1,
+         true,
+         piece + 1,
+         0,
+         {back, a, b}},
+        {"Delete joining a paragraph in pieces to the one after it, then letters", 1, true, piece, 0, {del, a, b}},
+        {"Backspace erasing a piece of a single digit", 2, true, 1, 0, {back}},
+        {"Delete erasing a piece of a single digit", 2, true, 0, 0, {del}},
+        {"Return typed over a selection across a break, then letters", 0, true, -5, 10, {enter, a, b}},
+        {"Return typed within a piece, then letters", 0, true, 20, 0, {enter, a, b}},
+        {"letters typed over a selection within a piece", 0, true, 20, 10, {a, b, c}},
+        {"Backspace over a selection across a break, then Backspace held", 0, true, -5, 10, {back, back, back}},
+    };
+    TextArea area;
+    QPlainTextEdit plain;
+    for (const KeysThenUndo& row : rows) {
+        SCOPED_TRACE(row.name);
+        area.ShowText(text);
+        plain.setPlainText(text);
+        std::vector<int> edges;
+        for (QTextBlock block = area.document()->begin(); block.isValid(); block = block.next())
+            if (LongParagraphs::ContinuesParagraph(block)) edges.push_back(block.position());
+        ASSERT_EQ(edges.size(), 3u);
+        const int edge = edges[std::size_t(row.edge)] - (row.after ? 0 : 1);
+        const int place = PlaceOn(area, edge, row.shift);
+        const int end = PlaceOn(area, edge, row.shift + row.selecting);
+        const int plainPlace = PlainPlace(*area.document(), place);
+        const int plainEnd = PlainPlace(*area.document(), end);
+        for (QPlainTextEdit* shown : {static_cast<QPlainTextEdit*>(&area), &plain}) {
+            QTextCursor cursor(shown->document());
+            cursor.setPosition(shown == &area ? place : plainPlace);
+            cursor.setPosition(shown == &area ? end : plainEnd, QTextCursor::KeepAnchor);
+            shown->setTextCursor(cursor);
+            for (const QKeyCombination key : row.keys) QTest::keyClick(shown, key.key(), key.keyboardModifiers());
+        }
+        ASSERT_TRUE(TextAreaState::Typed(area) == TextAreaState::Typed(plain));
+        for (const char* const step : {"first Undo", "second Undo", "Redo"}) {
+            SCOPED_TRACE(step);
+            const bool redo = step[0] == 'R';
+            for (QPlainTextEdit* shown : {static_cast<QPlainTextEdit*>(&area), &plain})
+                QTest::keyClick(shown, Qt::Key_Z, redo ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier);
+            const QString typed = TextAreaState::Typed(area);
+            EXPECT_EQ(typed.size(), TextAreaState::Typed(plain).size());
+            EXPECT_TRUE(typed == TextAreaState::Typed(plain));
+        }
+    }
+}
+
+// A key pressed after a command of the area's menu, before the command's edit
+// is put in order, is a step of its own to undo, as in a plain text: the
+// command joined two pieces in a block longer than a piece.
+TEST(LongParagraphs, AKeyBeforeACommandsEditIsPutInOrderIsAStepOfItsOwn)
+{
+    const QString text = QStringLiteral("Start\n") + Words(4 * int(LongParagraphs::PieceCharacters)) +
+                         QStringLiteral("\nend");
+    const Qt::Key keys[] = {Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_A};
+    for (const Qt::Key key : keys) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        TextArea area;
+        QPlainTextEdit plain;
+        area.ShowText(text);
+        plain.setPlainText(text);
+        const QTextBlock third = area.document()->findBlockByNumber(3);
+        ASSERT_TRUE(LongParagraphs::ContinuesParagraph(third));
+        const int from = PlainPlace(*area.document(), third.position() - 10);
+        const int to = PlainPlace(*area.document(), third.position() + 10);
+        for (QPlainTextEdit* shown : {static_cast<QPlainTextEdit*>(&area), &plain}) {
+            QTextCursor cursor(shown->document());
+            cursor.setPosition(shown == &area ? third.position() - 10 : from);
+            cursor.setPosition(shown == &area ? third.position() + 10 : to, QTextCursor::KeepAnchor);
+            shown->setTextCursor(cursor);
+            shown->textCursor().removeSelectedText();
+        }
+        ASSERT_GT(area.textCursor().block().length() - 1, LongParagraphs::PieceCharacters);
+        for (const QKeyCombination pressed : {QKeyCombination(key), QKeyCombination(Qt::ControlModifier, Qt::Key_Z)}) {
+            for (QPlainTextEdit* shown : {static_cast<QPlainTextEdit*>(&area), &plain}) {
+                QKeyEvent event(QEvent::KeyPress, pressed.key(), pressed.keyboardModifiers(),
+                                key == Qt::Key_A && pressed.key() == key ? QStringLiteral("a") : QString());
+                QApplication::sendEvent(shown, &event);
+            }
+            EXPECT_TRUE(TextAreaState::Typed(area) == TextAreaState::Typed(plain));
+        }
+    }
 }
