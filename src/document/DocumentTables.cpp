@@ -288,6 +288,9 @@ Tree CheckTree(SQLite::Database& db, std::string_view schema, const std::string&
         // The check gives a first row always: none is taken for damage.
         const int stepped = sqlite3_step(checking.get());
         if (stepped == SQLITE_DONE) return Tree::Damaged;
+        // (A check that fails gives no text, which reads as damage: the
+        // table is left out as where the failure is thrown, and a read the
+        // disk refused is told by the disk's error, LaterTables.)
         if (stepped != SQLITE_ROW) throw SQLite::Exception(handle, stepped);
         return LoaderText(checking.get(), 0) == "ok" ? Tree::Checked : Tree::Damaged;
     }
@@ -338,6 +341,11 @@ std::string ReadTables(SQLite::Database& db, StoredTables& tables, int* code)
                     for (const std::string* text : {&entry.kind, &entry.name, &entry.table, &entry.statement})
                         definition->append(std::to_string(text->size())).append(":").append(*text);
             if (entry.kind != "table") {
+                // An entry of no statement (an index SQLite makes for a
+                // table's constraints) is no part to carry: counted, it would
+                // only have the save attach the old file for nothing, and
+                // raise the bound on the carrying's work, which grows with
+                // the parts only up to the most a save carries.
                 if (!entry.statement.empty() && !entry.kind.empty()) ++tables.objects;
                 continue;
             }
@@ -355,7 +363,9 @@ std::string ReadTables(SQLite::Database& db, StoredTables& tables, int* code)
                                                                               {"Data", &tables.data}};
         for (const auto& [table, columns] : targets) {
             // A view or a virtual table computes its rows, which could take
-            // for ever or run code the file names.
+            // for ever or run code the file names. (The connection has views
+            // off: a view, as a missing table, fails to prepare in IsVirtual
+            // too, so that either check alone refuses it.)
             if (!IsTable(db, "main", table) || IsVirtual(db, "main", table)) return NoSuchTable(table);
             bool computed = false;
             *columns = TableColumns(db, table, computed);
@@ -363,6 +373,9 @@ std::string ReadTables(SQLite::Database& db, StoredTables& tables, int* code)
             if (computed) return NoSuchTable(table);
         }
     } catch (const SQLite::Exception& e) {
+        // The failures the callers tell apart (a damaged file, want of
+        // memory, a file that is no database) come here with no extended
+        // code; a disk's error is told by the connection.
         if (code) *code = e.getErrorCode() & 0xFF;
         return e.what();
     }

@@ -880,4 +880,45 @@ TEST_F(SaveTroubleTest, ASaveWhoseFileAnotherProgramRemovedSaysSo)
     }
 }
 
+// A read of the old document refused otherwise than as damage (the file
+// locked by another program, or taken from this one as the save reads it)
+// fails the save, as a disk's error does: the tables of a later version it
+// was copying are never left out of a save that goes through. Wherever the
+// refusal comes, an index being undone, as one whose rule a record breaks
+// is, included.
+TEST_F(SaveTroubleTest, AReadRefusedAsLockedOrForbiddenFailsTheSave)
+{
+    const std::string file = folder.File("Refused.klvn");
+    MakeDocument(file, 4, 100);
+    RunSql(file,
+           "CREATE TABLE Later (Value BLOB); INSERT INTO Later VALUES (randomblob(20000)); "
+           "CREATE TABLE Twice (a INTEGER); INSERT INTO Twice VALUES (1), (1); CREATE INDEX Once ON Twice (a); "
+           "PRAGMA writable_schema = ON; UPDATE sqlite_schema SET sql = replace(sql, 'CREATE INDEX', "
+           "'CREATE UNIQUE INDEX') WHERE name = 'Once'; PRAGMA writable_schema = OFF");
+    const std::string before = ReadBytes(file);
+    RowRecordAt(window.LB_WorksheetItems, 0)->Item_1_Content = "<text>changed</text>";
+    for (const int code : {SQLITE_BUSY, SQLITE_LOCKED, SQLITE_READONLY, SQLITE_CANTOPEN, SQLITE_PERM}) {
+        SCOPED_TRACE(code);
+        WriteBytes(file, before);
+        int refusedSaves = 0;
+        for (int reads = 0;; ++reads) {
+            SCOPED_TRACE(reads);
+            window.ContentsChanged = true;
+            FaultyDisk disk;
+            disk.FailReadsAfter(file, reads, code, EACCES);
+            const auto saved = document.Save_WorksheetToFile(window);
+            if (disk.FailedReads() == 0) {
+                EXPECT_TRUE(saved.ok);
+                break;
+            }
+            ++refusedSaves;
+            EXPECT_FALSE(saved.ok);
+            EXPECT_TRUE(ReadBytes(file) == before) << "the document changed";
+            EXPECT_EQ(folder.FileCount(), 1u);
+            ASSERT_LT(reads, 1000);
+        }
+        EXPECT_GT(refusedSaves, 5);
+    }
+}
+
 }  // namespace
