@@ -205,6 +205,9 @@ std::string CannotRemove(const DocumentFiles::SideFileInTheWay& inTheWay)
         break;
     case Why::FileOfAnotherUser: cause = LclString_FileOfAnotherUser(); break;
     case Why::FileProtected: cause = LclString_FileIsProtected(); break;
+    // The save names a protected folder as it looks at the document itself,
+    // before the files beside it: only a folder protected in between is
+    // named here.
     case Why::FolderProtected: cause = LclString_FolderIsProtected(); break;
     }
     return CannotSave(
@@ -253,7 +256,10 @@ std::optional<std::string> BeyondDocumentLimits(const MainWindowModel& window)
 // program's words for a read that the disk refused (no damage of the
 // document), a damaged document, and a file that is no database or holds
 // no worksheet (another file put in its place, or the document emptied,
-// since it was opened); otherwise the refusal as it is.
+// since it was opened); otherwise the refusal as it is. No test brings
+// about a want of memory here: reading the old document's tables takes less
+// of SQLite's memory than writing the new file does, which fails first
+// where SQLite's memory is lowered.
 std::string NoLongerAWorksheet(const std::string& refusal, int code, int diskError)
 {
     if (diskError != 0) return DiskFailure(diskError);
@@ -330,7 +336,10 @@ std::string Obstacle(const SQLite::Exception& e, DocumentConnection* connection)
         return systemError != 0 ? DiskFailure(systemError)
                                 : CannotSave(String_Constants::LclString_DocumentIsDamaged());
     case SQLITE_READONLY: return CannotWrite(EACCES, true);
-    // SQLite's memory is bounded while it reads the old document.
+    // SQLite's memory is bounded while it reads the old document. No test
+    // brings it about: SQLite carries the old document's records without
+    // reading their values, and where its memory is lowered, writing the
+    // new file fails first.
     case SQLITE_NOMEM:
         if (connection && connection->MemoryBounded())
             return CannotSave(String_Constants::LclString_DocumentNeedsTooMuchMemory());

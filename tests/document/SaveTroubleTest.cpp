@@ -319,6 +319,26 @@ TEST_F(SaveTroubleTest, ADiskThatFailsWhileATableOfALaterVersionIsCopiedFailsThe
     }
 }
 
+// A disk that fails as the save opens the old document again, to copy a
+// table of a later version from it, is named in plain words, not in
+// SQLite's.
+TEST_F(SaveTroubleTest, ADiskThatFailsAsTheOldDocumentIsOpenedAgainIsNamed)
+{
+    const std::string file = folder.File("Reopened.klvn");
+    MakeDocument(file, 2, 10);
+    RunSql(file, "CREATE TABLE Later (Value INTEGER); INSERT INTO Later VALUES (1)");
+    const std::string before = ReadBytes(file);
+    window.ContentsChanged = true;
+    FaultyDisk disk;
+    // Its third opening attaches it to the save's connection; those before
+    // read its tables and look at its schema.
+    int opens = 0;
+    disk.FailNextOpen([&](const std::string& path) { return path == file && ++opens == 3; }, SQLITE_CANTOPEN, EIO);
+    const auto saved = document.Save_WorksheetToFile(window);
+    EXPECT_EQ(disk.FailedOpens(), 1);
+    ExpectRefused(saved, file, before, 1, UnableToSave + " " + DiskError);
+}
+
 // The new file is on disk before it takes the document's name, so that a
 // power cut right after a save leaves the old document or the new one,
 // never an empty or torn file in its place: a disk that refuses to flush
@@ -407,6 +427,28 @@ TEST_F(SaveTroubleTest, WhatMayNotBeWrittenIsNamedInOneMessage)
     EXPECT_TRUE(window.ContentsChanged);
     EXPECT_FALSE(other.HasFile());
 
+    // A journal beside a document in a folder that may not be written, which
+    // the save could not remove. The superuser writes into any folder: there
+    // the save runs as another user.
+    const std::string shut = folder.File("Shut");
+    fs::create_directory(shut);
+    const std::string inShut = shut + "/Kept.klvn";
+    MakeDocument(inShut, 2, 10);
+    WriteBytes(inShut + "-journal", "");
+    ASSERT_EQ(::chmod(inShut.c_str(), 0666), 0);
+    ASSERT_EQ(::chmod(folder.File("").c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(shut.c_str(), 0555), 0);
+    const ChildEnd end = InChild([&] {
+        if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+            return std::string("no other user");
+        window.ContentsChanged = true;
+        return Outcome(WorksheetDocument().SaveAs_WorksheetToFile(window, inShut), window);
+    });
+    ASSERT_EQ(::chmod(shut.c_str(), 0755), 0);
+    ASSERT_TRUE(WIFEXITED(end.status));
+    EXPECT_EQ(end.output, "not saved, marked changed\n" + UnableToSave +
+                              " \"Kept.klvn-journal\" beside the document cannot be removed. The folder is read-only.");
+
     // Writable again, it saves.
     ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
     EXPECT_TRUE(document.Save_WorksheetToFile(window).ok);
@@ -489,16 +531,20 @@ TEST_F(SaveTroubleTest, AReadThatTheDiskRefusesIsNamedAsTheDisksError)
 // file is built.
 TEST_F(SaveTroubleTest, AFileThatMayNotBeReplacedIsNamedBeforeAnythingIsWritten)
 {
+    enum class Marked { File, Folder, Journal };
     struct Case {
         const char* name;
-        bool folderMarked;
+        Marked marked;
         int marks;
         const char* cause;
     };
     const Case cases[] = {
-        {"Appended.klvn", false, FS_APPEND_FL, "The file is protected against changes."},
-        {"Immutable.klvn", false, FS_IMMUTABLE_FL, "The file is protected against changes."},
-        {"InAppendedFolder.klvn", true, FS_APPEND_FL, "The folder is protected against changes."},
+        {"Appended.klvn", Marked::File, FS_APPEND_FL, "The file is protected against changes."},
+        {"Immutable.klvn", Marked::File, FS_IMMUTABLE_FL, "The file is protected against changes."},
+        {"InAppendedFolder.klvn", Marked::Folder, FS_APPEND_FL, "The folder is protected against changes."},
+        // A journal beside the document, which the save would remove.
+        {"Journaled.klvn", Marked::Journal, FS_IMMUTABLE_FL,
+         "\"Journaled.klvn-journal\" beside the document cannot be removed. The file is protected against changes."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -506,9 +552,12 @@ TEST_F(SaveTroubleTest, AFileThatMayNotBeReplacedIsNamedBeforeAnythingIsWritten)
         std::filesystem::create_directory(guarded);
         const std::string file = guarded + "/" + c.name;
         MakeDocument(file, 2, 10);
+        if (c.marked == Marked::Journal) WriteBytes(file + "-journal", "");
         window.ContentsChanged = true;
         const std::string before = ReadBytes(file);
-        const std::string marked = c.folderMarked ? guarded : file;
+        const std::string marked = c.marked == Marked::Folder ? guarded
+                                   : c.marked == Marked::File ? file
+                                                              : file + "-journal";
         if (!Mark(marked, c.marks)) {
             std::cout << "Marks cannot be set here: " << c.name << " not tried\n";
             continue;
@@ -520,7 +569,7 @@ TEST_F(SaveTroubleTest, AFileThatMayNotBeReplacedIsNamedBeforeAnythingIsWritten)
         EXPECT_EQ(saved.messages, std::vector<std::string>{UnableToSave + " " + c.cause});
         EXPECT_TRUE(window.ContentsChanged);
         EXPECT_TRUE(ReadBytes(file) == before) << "the document changed";
-        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(guarded), {}), 1);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(guarded), {}), c.marked == Marked::Journal ? 2 : 1);
     }
 
     // Another user's file in a folder everyone writes into, as /tmp: the

@@ -37,6 +37,10 @@ struct Disk {
     int syncFailCode = SQLITE_OK;
     int syncSystemError = 0;
     int failedSyncs = 0;
+    std::function<bool(const std::string& path)> openFailing;
+    int openFailCode = SQLITE_OK;
+    int openSystemError = 0;
+    int failedOpens = 0;
     std::vector<FaultyDisk::Event> events;
 };
 
@@ -227,6 +231,13 @@ int Open(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFla
     }
     file->name = name;
     file->lastError = 0;
+    if (file->database && name && disk->openFailing && disk->openFailing(name)) {
+        disk->openFailing = nullptr;
+        ++disk->failedOpens;
+        errno = disk->openSystemError;
+        f->pMethods = nullptr;
+        return disk->openFailCode;
+    }
     sqlite3_file* real = file->Real();
     real->pMethods = nullptr;
     const int rc = disk->real->xOpen(disk->real, name, real, flags, outFlags);
@@ -269,6 +280,7 @@ int GetLastError(sqlite3_vfs*, int size, char* out)
     if (disk->failedWrites > 0) return disk->systemError;
     if (disk->failedReads > 0) return disk->readSystemError;
     if (disk->failedSyncs > 0) return disk->syncSystemError;
+    if (disk->failedOpens > 0) return disk->openSystemError;
     return disk->real->xGetLastError(disk->real, size, out);
 }
 
@@ -407,4 +419,17 @@ int FaultyDisk::FailedReads() const
 int FaultyDisk::FailedSyncs() const
 {
     return disk->failedSyncs;
+}
+
+void FaultyDisk::FailNextOpen(std::function<bool(const std::string& path)> which, int sqliteCode, int systemError)
+{
+    disk->openFailing = std::move(which);
+    disk->openFailCode = sqliteCode;
+    disk->openSystemError = systemError;
+    disk->failedOpens = 0;
+}
+
+int FaultyDisk::FailedOpens() const
+{
+    return disk->failedOpens;
 }

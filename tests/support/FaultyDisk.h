@@ -41,6 +41,9 @@ public:
     // Every flush of a database file to disk (xSync) fails the same way.
     // Only a file being written is flushed: a save's new file.
     void FailSyncs(int sqliteCode, int systemError);
+    // The next opening of a database file whose path `which` accepts fails
+    // the same way, as a disk that fails as the file is opened.
+    void FailNextOpen(std::function<bool(const std::string& path)> which, int sqliteCode, int systemError);
 
     // A write to a database file or a flush of one, as SQLite asked for it.
     struct Event {
@@ -59,4 +62,5 @@ public:
     int FailedWrites() const;
     int FailedReads() const;
     int FailedSyncs() const;
+    int FailedOpens() const;
 };
