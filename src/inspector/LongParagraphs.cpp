@@ -257,6 +257,10 @@ void Tidy(QTextDocument& document, const Edit& edit)
 {
     const int last = document.characterCount() - 1;
     int from = edit.from;
+    // A Backspace's edit starts where the cursor stood before the character
+    // it erased: at a piece's end, in the block after it. The blocks kept, and
+    // the one before the edit's first block, each take in the piece erased
+    // from (the one to join away when it is left empty).
     for (const BlockStart& kept : edit.kept) from = std::min(from, kept.position);
     QTextBlock first = document.findBlock(std::clamp(from, 0, last));
     if (first.previous().isValid()) first = first.previous();
@@ -282,7 +286,11 @@ void Tidy(QTextDocument& document, const Edit& edit)
         if (block == end) break;
     }
     // A continuing block's mark is its own: two blocks that hold the same one
-    // read apart only while another stands between them.
+    // read apart only while another stands between them. No edit leaves two
+    // such: every mark set is a new number, Undo and Redo bring back marks as
+    // they stood in order, and the one mark Qt copies, onto a block it splits
+    // off, stands next to the block it was copied from, where it reads as a
+    // line end and is taken away below.
     std::vector<QVariant> marks;
     for (const Read& read : blocks) {
         if (!read.continues) continue;
@@ -300,6 +308,7 @@ void Tidy(QTextDocument& document, const Edit& edit)
         if (!read.continues) {
             SetContinues(read.block, false);
         } else if (!HasMark(read.block) || !ContinuesParagraph(read.block) ||
+                   // A mark held twice: none, as said above.
                    std::find(marks.begin(), marks.end(), mark) != marks.end()) {
             SetContinues(read.block, true);
         }

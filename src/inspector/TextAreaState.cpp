@@ -67,6 +67,8 @@ QString LineEndsAsLf(QString text)
     const auto* const read = reinterpret_cast<const char16_t*>(text.constData());
     qsizetype i = MayEndLineFrom(read, 0, size);
     while (i < size && !IsLineEnd(read[i])) i = MayEndLineFrom(read, i + 1, size);
+    // Without one the text is as shown already: the loop below would only
+    // write it over itself.
     if (i == size) return text;
     auto* const c = reinterpret_cast<char16_t*>(text.data());
     qsizetype length = i;
@@ -79,6 +81,7 @@ QString LineEndsAsLf(QString text)
         }
         // The characters up to the next that may end a line move as one.
         const qsizetype next = MayEndLineFrom(c, ++i, size);
+        // Until a CR LF, each stays in its place.
         if (length != i) std::copy(c + i, c + next, c + length);
         length += next - i;
         i = next;
@@ -161,6 +164,7 @@ const QString& TextAreaState::AreaTyped(const TextArea& area) const
 const std::string& TextAreaState::AreaTypedUtf8(const TextArea& area) const
 {
     const QString& typed = AreaTyped(area);
+    // Read once for each text the area holds: read again, it is the same.
     if (!typedUtf8Read_) {
         typedUtf8_ = typed.toStdString();
         typedRoundTrips_ = PairsEverySurrogate(typed);
@@ -174,7 +178,8 @@ bool TextAreaState::AreaHoldsKept(const TextArea& area, const std::string& kept)
     const std::string& typed = AreaTypedUtf8(area);
     if (typedRoundTrips_) {
         if (typed == kept) return true;
-        // Valid UTF-8 is one text's only: the kept text is another.
+        // Valid UTF-8 is one text's only: the kept text is another, as the
+        // whole comparison below would find as well.
         if (QByteArrayView(kept.data(), static_cast<qsizetype>(kept.size())).isValidUtf8()) return false;
     }
     return AreaTyped(area) == FromTyped(kept);
@@ -196,6 +201,7 @@ const QString& TextAreaState::StoredAsShown(const LB_WorksheetItems_Row& record)
 const std::string& TextAreaState::StoredAsShownUtf8(const LB_WorksheetItems_Row& record) const
 {
     const QString& shown = StoredAsShown(record);
+    // As the area's text: read once for each stored text.
     if (!shownUtf8Read_) {
         shownUtf8_ = shown.toStdString();
         shownUtf8Read_ = true;

@@ -273,6 +273,17 @@ TEST_F(TextAreaSpellingTest, ASuggestionReplacesTheWordAsOneStepToUndo)
     Type(area, QStringLiteral("Hello wrold and all"));
     ASSERT_EQ(MarkedWords(area), (std::vector<std::string>{"wrold", "all"}));
 
+    // Where the text changed while the menu was up, a suggestion takes no
+    // other text's place.
+    {
+        const std::unique_ptr<QMenu> early(Spelling(area)->MenuAt(8));
+        QTextCursor(area->document()).insertText(QStringLiteral("Oh "));
+        ActionNamed(early.get(), QStringLiteral("world"))->trigger();
+        EXPECT_EQ(area->toPlainText(), "Oh Hello wrold and all");
+        area->undo();
+        ASSERT_EQ(area->toPlainText(), "Hello wrold and all");
+    }
+
     const std::unique_ptr<QMenu> menu(Spelling(area)->MenuAt(8));
     std::vector<std::string> expected{"world", "&Add to Dictionary", "&Ignore", "-"};
     const std::vector<std::string> usual = UsualMenu(area);

@@ -1535,6 +1535,11 @@ TEST(LongParagraphs, EachUndoTakesBackWhatAPlainTextsUndoTakesBack)
             for (const QKeyCombination key : row.keys) QTest::keyClick(shown, key.key(), key.keyboardModifiers());
         }
         ASSERT_TRUE(TextAreaState::Typed(area) == TextAreaState::Typed(plain));
+        // No piece is left empty, to show as a line the text does not hold.
+        for (QTextBlock block = area.document()->begin(); block.isValid(); block = block.next())
+            EXPECT_FALSE(block.length() == 1 && (LongParagraphs::ContinuesParagraph(block) ||
+                                                 LongParagraphs::ContinuesParagraph(block.next())))
+                << block.blockNumber();
         for (const char* const step : {"first Undo", "second Undo", "Redo"}) {
             SCOPED_TRACE(step);
             const bool redo = step[0] == 'R';
