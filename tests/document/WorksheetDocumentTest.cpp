@@ -379,6 +379,31 @@ TEST_F(WorksheetDocumentTest, AnOlderDocumentIsUpgradedAndItsMissingOperatorsCon
     EXPECT_EQ(list.Cell(3, MainWindowModel::ColumnItem), "Missing operators");
 }
 
+// A document whose items table holds none of the program's columns (as
+// another version's first draft of it would) opens with its settings, no
+// items, and gains every column it can.
+TEST_F(WorksheetDocumentTest, AnOlderDocumentWhoseItemsTableHoldsNoneOfTheColumnsOpensAndGainsThem)
+{
+    const std::string file = folder.File("Bare.klvn");
+    RunSql(file,
+           "CREATE TABLE Document (ID INTEGER PRIMARY KEY, DocumentSettings TEXT, PageWidth TEXT); "
+           "INSERT INTO Document (DocumentSettings, PageWidth) VALUES ('theDocumentSettings', '700'); "
+           "CREATE TABLE Data (Notes TEXT)");
+
+    MainWindowModel opened;
+    WorksheetDocument document;
+    const auto result = document.WorksheetFile_Open(file, opened);
+    ASSERT_TRUE(result.ok) << (result.messages.empty() ? "" : result.messages[0]);
+    EXPECT_EQ(opened.realPageWidth, 700);
+    EXPECT_EQ(opened.LB_WorksheetItems.ListCount(), 0);
+    // All but the key of row ids, which a table cannot gain.
+    std::vector<std::pair<std::string, std::string>> expected = {{"Notes", "TEXT"}};
+    for (const auto& column : ColumnsOf(DocumentFields::ItemFields))
+        if (!column.second.ends_with(" PRIMARY KEY")) expected.push_back(column);
+    SQLite::Database db(file);
+    EXPECT_EQ(TableInfo(db, "Data"), expected);
+}
+
 TEST_F(WorksheetDocumentTest, AColumnThatCannotBeAddedIsReportedAndTheOthersStillAre)
 {
     const std::string file = folder.File("NoKey.klvn");
