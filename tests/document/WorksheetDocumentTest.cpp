@@ -404,6 +404,30 @@ TEST_F(WorksheetDocumentTest, AnOlderDocumentWhoseItemsTableHoldsNoneOfTheColumn
     EXPECT_EQ(TableInfo(db, "Data"), expected);
 }
 
+// A later version's index that holds every column the program reads, on a
+// table made wide by a column of its own, is one SQLite would read the
+// items through: they still come in the order they are stored.
+TEST_F(WorksheetDocumentTest, ItemsComeInTheirStoredOrderBesideALaterIndexHoldingTheirColumns)
+{
+    MainWindowModel saved;
+    FillEveryKind(saved);
+    const std::string file = SaveNew(saved);
+    std::string columns = "DisplayOrder";
+    for (const auto& [column, type] : ColumnsOf(DocumentFields::ItemFields))
+        if (column != "DisplayOrder" && !type.ends_with(" PRIMARY KEY")) columns += ", " + column;
+    RunSql(file,
+           "ALTER TABLE Data ADD COLUMN Picture VARCHAR(100000); CREATE INDEX ByNumber ON Data (" + columns + ")");
+
+    MainWindowModel opened;
+    WorksheetDocument document;
+    ASSERT_TRUE(document.WorksheetFile_Open(file, opened).ok);
+    const ListBox& list = opened.LB_WorksheetItems;
+    ASSERT_EQ(list.ListCount(), saved.LB_WorksheetItems.ListCount());
+    ASSERT_GT(list.ListCount(), 2);
+    for (std::int64_t row = 0; row < list.ListCount(); ++row)
+        EXPECT_EQ(RowRecordAt(list, row)->Item, RowRecordAt(saved.LB_WorksheetItems, row)->Item) << row;
+}
+
 TEST_F(WorksheetDocumentTest, AColumnThatCannotBeAddedIsReportedAndTheOthersStillAre)
 {
     const std::string file = folder.File("NoKey.klvn");
