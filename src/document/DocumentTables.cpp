@@ -301,6 +301,14 @@ Tree CheckTree(SQLite::Database& db, std::string_view schema, const std::string&
         const SqliteStatement::Prepared rows = SqliteStatement::Prepare(handle, "SELECT " + *rowid + from);
         RisingRowids rising;
         for (int stepped = sqlite3_step(rows.get()); stepped != SQLITE_DONE; stepped = sqlite3_step(rows.get())) {
+            // A step that failed is thrown as it came. (Were it not, the
+            // keys would still never be found rising where they were not
+            // all read: SQLite starts a statement stepped after it failed
+            // anew, so the row ids read would fall back to the first, or to
+            // none from a second failure, as a work bound or a refused page
+            // gives at once again, and the table be taken for damaged; only
+            // a failure that passed at once would let the whole table be
+            // read again from its start.)
             if (stepped != SQLITE_ROW) throw SQLite::Exception(handle, stepped);
             if (!rising.Next(sqlite3_column_int64(rows.get(), 0))) return Tree::Damaged;
         }

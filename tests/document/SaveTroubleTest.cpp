@@ -970,4 +970,45 @@ TEST_F(SaveTroubleTest, AReadRefusedAsLockedOrForbiddenFailsTheSave)
     }
 }
 
+// A read of the new file that the disk fails fails the save wherever it
+// comes, as SQLite reads the new file's schema again after a part it undid
+// (an index whose rule a record breaks) included: the parts after it are
+// never left out of a save that goes through.
+TEST_F(SaveTroubleTest, AReadOfTheNewFileThatTheDiskFailsFailsTheSave)
+{
+    const std::string file = folder.File("Undone.klvn");
+    MakeDocument(file, 4, 100);
+    RunSql(file,
+           "CREATE TABLE Twice (a INTEGER); INSERT INTO Twice VALUES (1), (1); CREATE INDEX Once ON Twice (a); "
+           "PRAGMA writable_schema = ON; UPDATE sqlite_schema SET sql = replace(sql, 'CREATE INDEX', "
+           "'CREATE UNIQUE INDEX') WHERE name = 'Once'; PRAGMA writable_schema = OFF; "
+           "CREATE TABLE Later (Value TEXT); INSERT INTO Later VALUES ('kept')");
+    const std::string before = ReadBytes(file);
+    RowRecordAt(window.LB_WorksheetItems, 0)->Item_1_Content = "<text>changed</text>";
+    int refusedSaves = 0;
+    for (int reads = 0;; ++reads) {
+        SCOPED_TRACE(reads);
+        window.ContentsChanged = true;
+        FaultyDisk disk;
+        disk.RunAtNextOpen(
+            [&](const std::string& path) {
+                if (!DocumentFiles::SaveFile::IsSaveFileName(fs::path(path).filename().string())) return false;
+                disk.FailReadsAfter(path, reads, SQLITE_IOERR_READ, EIO);
+                return true;
+            },
+            [] {});
+        const auto saved = document.Save_WorksheetToFile(window);
+        if (disk.FailedReads() == 0) {
+            EXPECT_TRUE(saved.ok);
+            break;
+        }
+        ++refusedSaves;
+        EXPECT_FALSE(saved.ok);
+        EXPECT_TRUE(ReadBytes(file) == before) << "the document changed";
+        EXPECT_EQ(folder.FileCount(), 1u);
+        ASSERT_LT(reads, 1000);
+    }
+    EXPECT_GT(refusedSaves, 0);
+}
+
 }  // namespace

@@ -379,6 +379,55 @@ TEST_F(WorksheetDocumentTest, AnOlderDocumentIsUpgradedAndItsMissingOperatorsCon
     EXPECT_EQ(list.Cell(3, MainWindowModel::ColumnItem), "Missing operators");
 }
 
+// A document whose items table holds none of the program's columns (as
+// another version's first draft of it would) opens with its settings, no
+// items, and gains every column it can.
+TEST_F(WorksheetDocumentTest, AnOlderDocumentWhoseItemsTableHoldsNoneOfTheColumnsOpensAndGainsThem)
+{
+    const std::string file = folder.File("Bare.klvn");
+    RunSql(file,
+           "CREATE TABLE Document (ID INTEGER PRIMARY KEY, DocumentSettings TEXT, PageWidth TEXT); "
+           "INSERT INTO Document (DocumentSettings, PageWidth) VALUES ('theDocumentSettings', '700'); "
+           "CREATE TABLE Data (Notes TEXT)");
+
+    MainWindowModel opened;
+    WorksheetDocument document;
+    const auto result = document.WorksheetFile_Open(file, opened);
+    ASSERT_TRUE(result.ok) << (result.messages.empty() ? "" : result.messages[0]);
+    EXPECT_EQ(opened.realPageWidth, 700);
+    EXPECT_EQ(opened.LB_WorksheetItems.ListCount(), 0);
+    // All but the key of row ids, which a table cannot gain.
+    std::vector<std::pair<std::string, std::string>> expected = {{"Notes", "TEXT"}};
+    for (const auto& column : ColumnsOf(DocumentFields::ItemFields))
+        if (!column.second.ends_with(" PRIMARY KEY")) expected.push_back(column);
+    SQLite::Database db(file);
+    EXPECT_EQ(TableInfo(db, "Data"), expected);
+}
+
+// A later version's index that holds every column the program reads, on a
+// table made wide by a column of its own, is one SQLite would read the
+// items through: they still come in the order they are stored.
+TEST_F(WorksheetDocumentTest, ItemsComeInTheirStoredOrderBesideALaterIndexHoldingTheirColumns)
+{
+    MainWindowModel saved;
+    FillEveryKind(saved);
+    const std::string file = SaveNew(saved);
+    std::string columns = "DisplayOrder";
+    for (const auto& [column, type] : ColumnsOf(DocumentFields::ItemFields))
+        if (column != "DisplayOrder" && !type.ends_with(" PRIMARY KEY")) columns += ", " + column;
+    RunSql(file,
+           "ALTER TABLE Data ADD COLUMN Picture VARCHAR(100000); CREATE INDEX ByNumber ON Data (" + columns + ")");
+
+    MainWindowModel opened;
+    WorksheetDocument document;
+    ASSERT_TRUE(document.WorksheetFile_Open(file, opened).ok);
+    const ListBox& list = opened.LB_WorksheetItems;
+    ASSERT_EQ(list.ListCount(), saved.LB_WorksheetItems.ListCount());
+    ASSERT_GT(list.ListCount(), 2);
+    for (std::int64_t row = 0; row < list.ListCount(); ++row)
+        EXPECT_EQ(RowRecordAt(list, row)->Item, RowRecordAt(saved.LB_WorksheetItems, row)->Item) << row;
+}
+
 TEST_F(WorksheetDocumentTest, AColumnThatCannotBeAddedIsReportedAndTheOthersStillAre)
 {
     const std::string file = folder.File("NoKey.klvn");
