@@ -512,6 +512,8 @@ SaveFile::SaveFile(const std::string& target) : target_(target)
 {
     const fs::path folder = fs::path(target).parent_path();
     struct stat targetStat {};
+    // Only a document lends the new one its permissions: a named pipe or a
+    // device in its place is nowhere a document was kept.
     const bool targetExists = ::stat(target.c_str(), &targetStat) == 0 && S_ISREG(targetStat.st_mode);
     bool refused = false;
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -556,6 +558,8 @@ SaveFile::SaveFile(const std::string& target) : target_(target)
 
 SaveFile::~SaveFile()
 {
+    // A file put in place is under its name no longer, and no other file
+    // under it is removed: asking for replaced_ only spares the asking.
     struct stat opened {};
     if (!replaced_ && fd_ >= 0 && ::fstat(fd_, &opened) == 0) RemoveWhereItLeadsTo(AT_FDCWD, path_.c_str(), opened);
     if (fd_ >= 0) ::close(fd_);
@@ -563,6 +567,8 @@ SaveFile::~SaveFile()
 
 bool SaveFile::Replace()
 {
+    // The rename of an empty name fails as ENOENT all the same: this only
+    // spares asking the system.
     if (path_.empty()) {
         error_ = ENOENT;
         return false;
@@ -594,6 +600,8 @@ std::optional<FileIdentity> SaveFile::Identity() const
 
 bool SaveFile::Removed() const
 {
+    // Asked only of a file not put in place (the save asks after a failed
+    // open or a failed Replace): replaced_ holds for no caller.
     struct stat opened {};
     if (replaced_ || fd_ < 0 || ::fstat(fd_, &opened) != 0 || NameLeadsTo(AT_FDCWD, path_.c_str(), opened))
         return false;
@@ -617,7 +625,8 @@ int RemoveJournals(const std::string& file)
     int left = 0;
     for (const std::string& side : {JournalOf(file), LogOf(file), LogIndexOf(file)}) {
         if (::unlink(side.c_str()) == 0) removed = true;
-        // A name too long for the folder cannot be there.
+        // A name too long for the folder cannot be there. The first failure
+        // is named, though any other would name a side file left as well.
         else if (errno != ENOENT && errno != ENAMETOOLONG && left == 0) left = errno;
     }
     if (removed) SyncFolderOf(file);
@@ -650,7 +659,10 @@ void RemoveLeftoverSaveFiles(const std::string& folder)
         if (!SaveFile::IsSaveFileName(name)) continue;
         // Only a regular file is opened, and for writing, which the lock
         // needs: never a named pipe or a device, nor a file a link leads to.
-        // Opening changes nothing in it.
+        // Opening changes nothing in it. The check here and the flags each
+        // keep out alone what the other does, but for a name changed in
+        // between, and what is opened is asked again as opened: none of them
+        // stands alone between a file of the user's and its removal.
         struct stat st {};
         if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
         const int fd = ::openat(dirFd, name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
