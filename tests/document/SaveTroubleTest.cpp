@@ -464,20 +464,25 @@ TEST_F(SaveTroubleTest, AReadThatTheDiskRefusesIsNamedAsTheDisksError)
 
 // A file that the system keeps this process from replacing although it may
 // write it: another user's in a shared folder, or one marked append-only or
-// immutable, or in a folder so marked. Named for what it is before the new
-// file is built.
+// immutable, or in a folder so marked, or one so marked beside it. Named for
+// what it is before the new file is built.
 TEST_F(SaveTroubleTest, AFileThatMayNotBeReplacedIsNamedBeforeAnythingIsWritten)
 {
     struct Case {
         const char* name;
         bool folderMarked;
+        // The file beside the document that is marked, if any: an empty
+        // journal, which holds nothing to complete.
+        const char* side;
         int marks;
         const char* cause;
     };
     const Case cases[] = {
-        {"Appended.klvn", false, FS_APPEND_FL, "The file is protected against changes."},
-        {"Immutable.klvn", false, FS_IMMUTABLE_FL, "The file is protected against changes."},
-        {"InAppendedFolder.klvn", true, FS_APPEND_FL, "The folder is protected against changes."},
+        {"Appended.klvn", false, nullptr, FS_APPEND_FL, "The file is protected against changes."},
+        {"Immutable.klvn", false, nullptr, FS_IMMUTABLE_FL, "The file is protected against changes."},
+        {"InAppendedFolder.klvn", true, nullptr, FS_APPEND_FL, "The folder is protected against changes."},
+        {"Beside.klvn", false, "-journal", FS_IMMUTABLE_FL,
+         "\"Beside.klvn-journal\" beside the document cannot be removed. The file is protected against changes."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -485,9 +490,10 @@ TEST_F(SaveTroubleTest, AFileThatMayNotBeReplacedIsNamedBeforeAnythingIsWritten)
         std::filesystem::create_directory(guarded);
         const std::string file = guarded + "/" + c.name;
         MakeDocument(file, 2, 10);
+        if (c.side) WriteBytes(file + c.side, "");
         window.ContentsChanged = true;
         const std::string before = ReadBytes(file);
-        const std::string marked = c.folderMarked ? guarded : file;
+        const std::string marked = c.folderMarked ? guarded : c.side ? file + c.side : file;
         if (!Mark(marked, c.marks)) {
             std::cout << "Marks cannot be set here: " << c.name << " not tried\n";
             continue;
@@ -499,7 +505,7 @@ TEST_F(SaveTroubleTest, AFileThatMayNotBeReplacedIsNamedBeforeAnythingIsWritten)
         EXPECT_EQ(saved.messages, std::vector<std::string>{UnableToSave + " " + c.cause});
         EXPECT_TRUE(window.ContentsChanged);
         EXPECT_TRUE(ReadBytes(file) == before) << "the document changed";
-        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(guarded), {}), 1);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(guarded), {}), c.side ? 2 : 1);
     }
 
     // Another user's file in a folder everyone writes into, as /tmp: the
