@@ -319,19 +319,28 @@ FileState StateOf(const std::string& file)
 {
     struct stat st {};
     if (::stat(file.c_str(), &st) != 0)
-        // Any other failure is SQLite's to report when it opens the file.
+        // Any other failure is SQLite's to report when it opens the file, and
+        // keeps a save from replacing it as well. (A folder the user may not
+        // search is one; the superuser, who may run the tests, searches any.)
         return errno == ENOENT || errno == ENOTDIR ? FileState::Missing : FileState::Complete;
+    // The file as opened is asked again below: this spares opening it, and
+    // keeps out a socket, which does not open, and which SQLite would not
+    // open either.
     if (!S_ISREG(st.st_mode)) return FileState::NotAFile;
 
     bool cutOff = false;
     const int fd = OpenForReading(file);
     if (fd >= 0) {
-        // The file may have been replaced since stat.
+        // The file may have been replaced since stat (a race the tests cannot
+        // time); as it was at stat it was asked above.
         const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
         cutOff = regular && SqliteFileFormats::ReadDatabaseHeader(fd).writeAheadLog;
         ::close(fd);
         if (!regular) return FileState::NotAFile;
     }
+    // Both callers name such a side file themselves before they ask
+    // (DocumentSource, and the save through SideFileInTheWayOf): this only
+    // keeps StateOf from calling the document complete on its own.
     if (SideFileThatIsNoFile(file)) return FileState::NotAFile;
     struct stat side {};
     if (KindOf(JournalOf(file), side) == Kind::Regular && side.st_size > 0) cutOff = true;
@@ -366,6 +375,8 @@ RecoveryCopy::RecoveryCopy(const std::string& file)
     // Each file is measured as opened, and copied from there.
     const OpenFile document(file);
     const std::int64_t size = document.RegularSize();
+    // The opening found a regular file just before (StateOf): only one put in
+    // its place since is none here.
     if (size < 0) return;
     const SqliteFileFormats::DatabaseHeader header = SqliteFileFormats::ReadDatabaseHeader(document.Fd());
     // A journal gives back pages up to the size it names, a log up to the
@@ -387,6 +398,8 @@ RecoveryCopy::RecoveryCopy(const std::string& file)
         if (KindOf(original, st) == Kind::Missing) continue;
         auto opened = std::make_unique<OpenFile>(original);
         const std::int64_t sideSize = opened->RegularSize();
+        // The opening refused a side file that is no regular file just before
+        // (SideFileThatIsNoFile): only one put in its place since is none here.
         if (sideSize < 0) return;
         const SqliteFileFormats::SideExtent extent =
             journal ? SqliteFileFormats::ReadableJournal(opened->Fd(), sideSize, header.pageSize, documentBytes)
@@ -396,6 +409,7 @@ RecoveryCopy::RecoveryCopy(const std::string& file)
             why_ = Failure::SideFileTooLarge;
             return;
         }
+        // (Only a side file SQLite takes something of names any pages.)
         if (extent.live)
             documentCopied = std::max(documentCopied,
                                       std::min(size, extent.pages * std::max(extent.pageSize, header.pageSize)));
@@ -412,6 +426,9 @@ RecoveryCopy::RecoveryCopy(const std::string& file)
         why_ = Failure::NoRoom;
         return;
     }
+    // A copy fails only where the disk fills up or fails after the room was
+    // looked at, which the tests cannot make happen to these writes: the
+    // first failure stops the copying, and a full disk is named as such.
     int copyError = CopyPart(document.Fd(), copy, documentCopied);
     for (const Side& side : sides)
         if (copyError == 0) copyError = CopyPart(side.original->Fd(), side.copy, side.bytes);
@@ -437,6 +454,7 @@ std::optional<SideFileHolding> SideFileHoldingChanges(const std::string& file)
         std::string path = journal ? JournalOf(file) : LogOf(file);
         const OpenFile side(path);
         const std::int64_t size = side.RegularSize();
+        // An empty one, read, would be found to hold nothing all the same.
         if (size <= 0) continue;
         // Read no further than a small document would be: a log that holds
         // more before its first complete transaction holds changes as well.
@@ -456,6 +474,11 @@ std::optional<SideFileInTheWay> SideFileInTheWayOf(const std::string& file)
     const std::string folder = parent.empty() ? std::string(".") : parent.string();
     for (const std::string& side : {JournalOf(file), LogOf(file), LogIndexOf(file)}) {
         struct stat st {};
+        // Where one is there, the folder must let it be removed. The
+        // superuser, who may run the tests, writes into any folder; and
+        // without this check the new file, made in the same folder, is
+        // refused all the same, with the folder named read-only: this names
+        // the side file as well.
         if (::lstat(side.c_str(), &st) != 0) continue;
         if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
             return SideFileInTheWay{side, Why::FolderNotWritable, errno};
@@ -463,6 +486,8 @@ std::optional<SideFileInTheWay> SideFileInTheWayOf(const std::string& file)
         case Replacing::Allowed: break;
         case Replacing::FileOfAnotherUser: return SideFileInTheWay{side, Why::FileOfAnotherUser, 0};
         case Replacing::FileProtected: return SideFileInTheWay{side, Why::FileProtected, 0};
+        // The save asked MayReplace of the document in this same folder just
+        // before: only a folder marked since is found here.
         case Replacing::FolderProtected: return SideFileInTheWay{side, Why::FolderProtected, 0};
         }
     }
@@ -479,7 +504,12 @@ int WhyNotWritable(const std::string& path)
 {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return 0;
+    // A folder refuses the rename further on all the same, named as here:
+    // this spares building the new file first.
     if (S_ISDIR(st.st_mode)) return EISDIR;
+    // Anything else that is no file (a named pipe, a device) the rename
+    // replaces whatever its permissions say; asked of them, one without
+    // write permission would only be kept and the save refused.
     if (!S_ISREG(st.st_mode)) return 0;
     if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return errno;
     if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return EACCES;
@@ -512,6 +542,8 @@ SaveFile::SaveFile(const std::string& target) : target_(target)
 {
     const fs::path folder = fs::path(target).parent_path();
     struct stat targetStat {};
+    // Only a document lends the new one its permissions: a named pipe or a
+    // device in its place is nowhere a document was kept.
     const bool targetExists = ::stat(target.c_str(), &targetStat) == 0 && S_ISREG(targetStat.st_mode);
     bool refused = false;
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -556,6 +588,8 @@ SaveFile::SaveFile(const std::string& target) : target_(target)
 
 SaveFile::~SaveFile()
 {
+    // A file put in place is under its name no longer, and no other file
+    // under it is removed: asking for replaced_ only spares the asking.
     struct stat opened {};
     if (!replaced_ && fd_ >= 0 && ::fstat(fd_, &opened) == 0) RemoveWhereItLeadsTo(AT_FDCWD, path_.c_str(), opened);
     if (fd_ >= 0) ::close(fd_);
@@ -563,6 +597,8 @@ SaveFile::~SaveFile()
 
 bool SaveFile::Replace()
 {
+    // The rename of an empty name fails as ENOENT all the same: this only
+    // spares asking the system.
     if (path_.empty()) {
         error_ = ENOENT;
         return false;
@@ -594,6 +630,12 @@ std::optional<FileIdentity> SaveFile::Identity() const
 
 bool SaveFile::Removed() const
 {
+    // Asked only of a file not put in place (the save asks after a failed
+    // open or a failed Replace): replaced_ holds for no caller.
+    // A file still under its name was not removed: the tests cannot make
+    // SQLite's opening or the rename fail with the file in place (the
+    // rename's refusals are looked for before the file is built, and the
+    // superuser, who may run them, is refused by none of the others).
     struct stat opened {};
     if (replaced_ || fd_ < 0 || ::fstat(fd_, &opened) != 0 || NameLeadsTo(AT_FDCWD, path_.c_str(), opened))
         return false;
@@ -617,7 +659,8 @@ int RemoveJournals(const std::string& file)
     int left = 0;
     for (const std::string& side : {JournalOf(file), LogOf(file), LogIndexOf(file)}) {
         if (::unlink(side.c_str()) == 0) removed = true;
-        // A name too long for the folder cannot be there.
+        // A name too long for the folder cannot be there. The first failure
+        // is named, though any other would name a side file left as well.
         else if (errno != ENOENT && errno != ENAMETOOLONG && left == 0) left = errno;
     }
     if (removed) SyncFolderOf(file);
@@ -637,6 +680,12 @@ SaveFile::Locked SaveFile::Lock(int fd)
         status = ::flock(fd, LOCK_EX | LOCK_NB);
     } while (status != 0 && errno == EINTR);
     if (status == 0) return Locked::Taken;
+    // The tests put a stand-in for locks in place: on a file just made, the
+    // real lock is held only by another save's clean-up in the moment it
+    // looks at it, and refused only by a disk that keeps no locks (some
+    // network disks), neither of which they can make. The interruption
+    // asked again above is one of a lock that does not wait, which hardly
+    // ever happens.
     return errno == EWOULDBLOCK ? Locked::Held : Locked::NotSupported;
 }
 
@@ -650,7 +699,10 @@ void RemoveLeftoverSaveFiles(const std::string& folder)
         if (!SaveFile::IsSaveFileName(name)) continue;
         // Only a regular file is opened, and for writing, which the lock
         // needs: never a named pipe or a device, nor a file a link leads to.
-        // Opening changes nothing in it.
+        // Opening changes nothing in it. The check here and the flags each
+        // keep out alone what the other does, but for a name changed in
+        // between, and what is opened is asked again as opened: none of them
+        // stands alone between a file of the user's and its removal.
         struct stat st {};
         if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
         const int fd = ::openat(dirFd, name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);

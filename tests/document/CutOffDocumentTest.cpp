@@ -309,7 +309,10 @@ TEST_F(CutOffDocumentTest, AJournalLogOrDocumentPaddedWithAHoleIsCopiedOnlyAsFar
         // On a file system that tells no holes (all of a file is data), a
         // hole is read as zeros, and the copy leaves a hole there: it takes
         // no more than the room looked at before, what the originals have
-        // allocated.
+        // allocated. Room for that, far less than the padding, is enough.
+        const auto room = static_cast<std::int64_t>(2 * (fs::file_size(plain) + fs::file_size(plain + side)) +
+                                                    4 * 1048576);
+        const DocumentFiles::RecoveryCopy::Measuring::Guard measuring([room](const std::string&) { return room; });
         for (const bool tellsHoles : {true, false}) {
             SCOPED_TRACE(tellsHoles ? "holes told" : "no holes told");
             const SqliteFileFormats::Seeking::Guard seeking(tellsHoles ? SqliteFileFormats::Seeking::Handler()
@@ -584,7 +587,8 @@ TEST_F(CutOffDocumentTest, ALogOfAVersionSQLiteDoesNotKnowIsRefusedAsSQLiteRefus
 // A cut-off document whose copy, with what SQLite writes as it completes
 // it, finds no room in the temporary folder is refused in the program's
 // words: the room is looked at before copying, and a disk that fills up
-// meanwhile is named the same.
+// meanwhile is named the same. Where the system does not tell the room, the
+// copy is tried.
 TEST_F(CutOffDocumentTest, ACutOffDocumentWithoutRoomForItsCopyIsRefusedInTheProgramsWords)
 {
     const std::string noRoom =
@@ -603,6 +607,11 @@ TEST_F(CutOffDocumentTest, ACutOffDocumentWithoutRoomForItsCopyIsRefusedInThePro
         disk.FailWritesAfter(0, SQLITE_FULL, ENOSPC);
         ExpectOpenRefused(cut, noRoom);
         EXPECT_GT(disk.FailedWrites(), 0);
+    }
+    {
+        // Where the system does not tell the room, the copy is tried.
+        const DocumentFiles::RecoveryCopy::Measuring::Guard untold([](const std::string&) { return std::int64_t{-1}; });
+        EXPECT_EQ(OpenedItems(cut).size(), 80U);
     }
     // Room for the copy and for what SQLite writes into it.
     const auto needed = static_cast<std::int64_t>(2 * (fs::file_size(cut) + fs::file_size(cut + "-journal")));

@@ -527,8 +527,8 @@ TEST_F(SaveTroubleTest, AReadThatTheDiskRefusesIsNamedAsTheDisksError)
 
 // A file that the system keeps this process from replacing although it may
 // write it: another user's in a shared folder, or one marked append-only or
-// immutable, or in a folder so marked. Named for what it is before the new
-// file is built.
+// immutable, or in a folder so marked, or one so marked beside it. Named for
+// what it is before the new file is built.
 TEST_F(SaveTroubleTest, AFileThatMayNotBeReplacedIsNamedBeforeAnythingIsWritten)
 {
     enum class Marked { File, Folder, Journal };
@@ -892,6 +892,67 @@ TEST_F(SaveTroubleTest, ASaveFileWhoseNameAnotherSaveTookBeforeItWasLockedIsMade
     EXPECT_EQ(st.st_size, 0);
     ::close(another);
     EXPECT_EQ(RowsOnOpening(file), 3);
+}
+
+// A save file's name may lead to another file between its opening and its
+// removal (another save's clean-up removed it, and another save made its
+// new file under the name): neither the save that gives its file up nor the
+// clean-up removes that other file.
+TEST_F(SaveTroubleTest, NoSaveFileIsRemovedThroughANameAnotherFileTookSince)
+{
+    const std::string file = folder.File("Shared.klvn");
+    MakeDocument(file, 2, 10);
+    const std::string another = folder.File("Another.klvn");
+    // Puts another file under the name of the save file open as fd.
+    const auto takeName = [&](int fd) {
+        for (const auto& entry : fs::directory_iterator(folder.File(""))) {
+            struct stat named {};
+            struct stat opened {};
+            if (DocumentFiles::SaveFile::IsSaveFileName(entry.path().filename().string()) &&
+                ::stat(entry.path().c_str(), &named) == 0 && ::fstat(fd, &opened) == 0 &&
+                named.st_ino == opened.st_ino) {
+                WriteBytes(another, "another save's file");
+                ASSERT_EQ(::rename(another.c_str(), entry.path().c_str()), 0);
+                return;
+            }
+        }
+        FAIL() << "no save file open";
+    };
+    const auto countOthers = [&] {
+        int others = 0;
+        for (const auto& entry : fs::directory_iterator(folder.File("")))
+            if (DocumentFiles::SaveFile::IsSaveFileName(entry.path().filename().string()) &&
+                ReadBytes(entry.path().string()) == "another save's file")
+                ++others;
+        return others;
+    };
+    {
+        SCOPED_TRACE("a save whose file another save's clean-up holds");
+        bool first = true;
+        const DocumentFiles::SaveFile::Locking::Guard heldOnce([&](int fd) {
+            if (!std::exchange(first, false)) return DocumentFiles::SaveFile::Locked::Taken;
+            takeName(fd);
+            return DocumentFiles::SaveFile::Locked::Held;
+        });
+        AddRecord(window, ItemOf("Group"));
+        const auto saved = document.Save_WorksheetToFile(window);
+        ASSERT_TRUE(saved.ok) << ::testing::PrintToString(saved.messages);
+        EXPECT_EQ(countOthers(), 1);
+    }
+    {
+        SCOPED_TRACE("a clean-up");
+        for (const auto& entry : fs::directory_iterator(folder.File("")))
+            if (DocumentFiles::SaveFile::IsSaveFileName(entry.path().filename().string())) fs::remove(entry.path());
+        const std::string leftover = folder.File(".kalvon-000000000000");
+        WriteBytes(leftover, "");
+        ASSERT_EQ(::chmod(leftover.c_str(), 0600), 0);
+        const DocumentFiles::SaveFile::Locking::Guard takenMeanwhile([&](int fd) {
+            takeName(fd);
+            return DocumentFiles::SaveFile::Locked::Taken;
+        });
+        DocumentFiles::RemoveLeftoverSaveFiles(folder.File(""));
+        EXPECT_EQ(countOthers(), 1);
+    }
 }
 
 // Where one program's lock does not keep another from taking it (a network

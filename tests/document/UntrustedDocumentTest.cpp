@@ -745,6 +745,7 @@ TEST_F(UntrustedDocumentTest, TheNextSaveRemovesWhatEndedSavesLeftAndNothingElse
         {".kalvon-theirs000000", true, "", 0600, false},   // another user's
         {".kalvon-ABCDEFGHIJKL", false, "", 0600, false},  // not a name that a save makes
         {".kalvon-abc", false, "", 0600, false},
+        {"Backup, worksheets01", true, "", 0600, false},  // the user's, of a save file's length
     };
     const std::pair<const char*, DocumentFiles::SaveFile::Locking::Handler> disks[] = {
         {"local", nullptr},
