@@ -55,6 +55,12 @@ constexpr std::chrono::seconds Stall{6};
 
 const std::string UnableToSave = "Error: Unable to save file.";
 const std::string DiskError = "The disk reported an error.";
+// A later table whose unique index two equal records break: a save that
+// carries it undoes the index's part.
+const std::string BrokenUniqueIndex =
+    "CREATE TABLE Twice (a INTEGER); INSERT INTO Twice VALUES (1), (1); CREATE INDEX Once ON Twice (a); "
+    "PRAGMA writable_schema = ON; UPDATE sqlite_schema SET sql = replace(sql, 'CREATE INDEX', "
+    "'CREATE UNIQUE INDEX') WHERE name = 'Once'; PRAGMA writable_schema = OFF; ";
 
 // How a save in a child process ended, as the child wrote it down.
 std::string Outcome(const DocumentResult& result, const MainWindowModel& window)
@@ -195,6 +201,41 @@ protected:
         EXPECT_TRUE(window.ContentsChanged);
         EXPECT_TRUE(ReadBytes(file) == before) << "the document changed";
         EXPECT_EQ(folder.FileCount(), files);
+    }
+
+    // The save failed, and left the document and the folder as they were.
+    void ExpectUnchanged(const DocumentResult& saved, const std::string& file, const std::string& before)
+    {
+        EXPECT_FALSE(saved.ok);
+        EXPECT_TRUE(ReadBytes(file) == before) << "the document changed";
+        EXPECT_EQ(folder.FileCount(), 1u);
+    }
+
+    // Saves the worksheet again and again, the disk set up by fail for each
+    // number of reads it lets through, until a save meets no refused read;
+    // that save must go through, each before it be checked by refused. The
+    // number of saves refused.
+    int SavesAsReadsFail(const std::function<void(FaultyDisk& disk, int reads)>& fail,
+                         const std::function<void(const DocumentResult& saved)>& refused)
+    {
+        int refusedSaves = 0;
+        for (int reads = 0;; ++reads) {
+            SCOPED_TRACE(reads);
+            window.ContentsChanged = true;
+            FaultyDisk disk;
+            fail(disk, reads);
+            const auto saved = document.Save_WorksheetToFile(window);
+            if (disk.FailedReads() == 0) {
+                EXPECT_TRUE(saved.ok);
+                return refusedSaves;
+            }
+            ++refusedSaves;
+            refused(saved);
+            if (reads >= 1000) {
+                ADD_FAILURE() << "a save still meets a refused read after 1000 reads";
+                return refusedSaves;
+            }
+        }
     }
 
     // The number of rows the document at file opens with; -1 where it does
@@ -507,21 +548,9 @@ TEST_F(SaveTroubleTest, AReadThatTheDiskRefusesIsNamedAsTheDisksError)
     EXPECT_GT(refusedOpenings, 5);
 
     RowRecordAt(window.LB_WorksheetItems, 0)->Item_1_Content = "<text>changed</text>";
-    int refusedSaves = 0;
-    for (int reads = 0;; ++reads) {
-        SCOPED_TRACE(reads);
-        window.ContentsChanged = true;
-        FaultyDisk disk;
-        disk.FailReadsAfter(file, reads, SQLITE_IOERR_CORRUPTFS, EIO);
-        const auto saved = document.Save_WorksheetToFile(window);
-        if (disk.FailedReads() == 0) {
-            EXPECT_TRUE(saved.ok);
-            break;
-        }
-        ++refusedSaves;
-        ExpectRefused(saved, file, before, 1, UnableToSave + " " + DiskError);
-        ASSERT_LT(reads, 1000);
-    }
+    const int refusedSaves = SavesAsReadsFail(
+        [&](FaultyDisk& disk, int reads) { disk.FailReadsAfter(file, reads, SQLITE_IOERR_CORRUPTFS, EIO); },
+        [&](const DocumentResult& saved) { ExpectRefused(saved, file, before, 1, UnableToSave + " " + DiskError); });
     EXPECT_GT(refusedSaves, 5);
 }
 
@@ -1000,33 +1029,15 @@ TEST_F(SaveTroubleTest, AReadRefusedAsLockedOrForbiddenFailsTheSave)
 {
     const std::string file = folder.File("Refused.klvn");
     MakeDocument(file, 4, 100);
-    RunSql(file,
-           "CREATE TABLE Later (Value BLOB); INSERT INTO Later VALUES (randomblob(20000)); "
-           "CREATE TABLE Twice (a INTEGER); INSERT INTO Twice VALUES (1), (1); CREATE INDEX Once ON Twice (a); "
-           "PRAGMA writable_schema = ON; UPDATE sqlite_schema SET sql = replace(sql, 'CREATE INDEX', "
-           "'CREATE UNIQUE INDEX') WHERE name = 'Once'; PRAGMA writable_schema = OFF");
+    RunSql(file, "CREATE TABLE Later (Value BLOB); INSERT INTO Later VALUES (randomblob(20000)); " + BrokenUniqueIndex);
     const std::string before = ReadBytes(file);
     RowRecordAt(window.LB_WorksheetItems, 0)->Item_1_Content = "<text>changed</text>";
     for (const int code : {SQLITE_BUSY, SQLITE_LOCKED, SQLITE_READONLY, SQLITE_CANTOPEN, SQLITE_PERM}) {
         SCOPED_TRACE(code);
         WriteBytes(file, before);
-        int refusedSaves = 0;
-        for (int reads = 0;; ++reads) {
-            SCOPED_TRACE(reads);
-            window.ContentsChanged = true;
-            FaultyDisk disk;
-            disk.FailReadsAfter(file, reads, code, EACCES);
-            const auto saved = document.Save_WorksheetToFile(window);
-            if (disk.FailedReads() == 0) {
-                EXPECT_TRUE(saved.ok);
-                break;
-            }
-            ++refusedSaves;
-            EXPECT_FALSE(saved.ok);
-            EXPECT_TRUE(ReadBytes(file) == before) << "the document changed";
-            EXPECT_EQ(folder.FileCount(), 1u);
-            ASSERT_LT(reads, 1000);
-        }
+        const int refusedSaves = SavesAsReadsFail(
+            [&](FaultyDisk& disk, int reads) { disk.FailReadsAfter(file, reads, code, EACCES); },
+            [&](const DocumentResult& saved) { ExpectUnchanged(saved, file, before); });
         EXPECT_GT(refusedSaves, 5);
     }
 }
@@ -1039,36 +1050,20 @@ TEST_F(SaveTroubleTest, AReadOfTheNewFileThatTheDiskFailsFailsTheSave)
 {
     const std::string file = folder.File("Undone.klvn");
     MakeDocument(file, 4, 100);
-    RunSql(file,
-           "CREATE TABLE Twice (a INTEGER); INSERT INTO Twice VALUES (1), (1); CREATE INDEX Once ON Twice (a); "
-           "PRAGMA writable_schema = ON; UPDATE sqlite_schema SET sql = replace(sql, 'CREATE INDEX', "
-           "'CREATE UNIQUE INDEX') WHERE name = 'Once'; PRAGMA writable_schema = OFF; "
-           "CREATE TABLE Later (Value TEXT); INSERT INTO Later VALUES ('kept')");
+    RunSql(file, BrokenUniqueIndex + "CREATE TABLE Later (Value TEXT); INSERT INTO Later VALUES ('kept')");
     const std::string before = ReadBytes(file);
     RowRecordAt(window.LB_WorksheetItems, 0)->Item_1_Content = "<text>changed</text>";
-    int refusedSaves = 0;
-    for (int reads = 0;; ++reads) {
-        SCOPED_TRACE(reads);
-        window.ContentsChanged = true;
-        FaultyDisk disk;
-        disk.RunAtNextOpen(
-            [&](const std::string& path) {
-                if (!DocumentFiles::SaveFile::IsSaveFileName(fs::path(path).filename().string())) return false;
-                disk.FailReadsAfter(path, reads, SQLITE_IOERR_READ, EIO);
-                return true;
-            },
-            [] {});
-        const auto saved = document.Save_WorksheetToFile(window);
-        if (disk.FailedReads() == 0) {
-            EXPECT_TRUE(saved.ok);
-            break;
-        }
-        ++refusedSaves;
-        EXPECT_FALSE(saved.ok);
-        EXPECT_TRUE(ReadBytes(file) == before) << "the document changed";
-        EXPECT_EQ(folder.FileCount(), 1u);
-        ASSERT_LT(reads, 1000);
-    }
+    const int refusedSaves = SavesAsReadsFail(
+        [&](FaultyDisk& disk, int reads) {
+            disk.RunAtNextOpen(
+                [&disk, reads](const std::string& path) {
+                    if (!DocumentFiles::SaveFile::IsSaveFileName(fs::path(path).filename().string())) return false;
+                    disk.FailReadsAfter(path, reads, SQLITE_IOERR_READ, EIO);
+                    return true;
+                },
+                [] {});
+        },
+        [&](const DocumentResult& saved) { ExpectUnchanged(saved, file, before); });
     EXPECT_GT(refusedSaves, 0);
 }
 
