@@ -65,6 +65,9 @@ TEST_F(SideFilesTest, WhatIsNoFileBesideADocumentIsRefusedNamedAndNothingItLeads
         const std::string& cause;
         // The document keeps its latest content in a write-ahead log.
         bool logMode = false;
+        // The side file's name as the messages show it, where it is not
+        // its name as the folder holds it.
+        const char* shown = nullptr;
     };
     const Case cases[] = {
         {"journal-to-a-hot-journal.klvn", "-journal", Put::LinkToHotJournal, link},
@@ -78,6 +81,9 @@ TEST_F(SideFilesTest, WhatIsNoFileBesideADocumentIsRefusedNamedAndNothingItLeads
         {"log-pipe.klvn", "-wal", Put::Pipe, pipe},
         {"journal-folder.klvn", "-journal", Put::Folder, folderName},
         {"log-folder.klvn", "-wal", Put::Folder, folderName},
+        // A name with control characters, which a message would break at or
+        // show as nothing, shows a space for each.
+        {"line\nend\x7F.klvn", "-journal", Put::Folder, folderName, false, "line end .klvn-journal"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -107,7 +113,7 @@ TEST_F(SideFilesTest, WhatIsNoFileBesideADocumentIsRefusedNamedAndNothingItLeads
         }
         const std::string far = target.empty() || !fs::exists(target) ? std::string() : ReadBytes(target);
         const std::string before = ReadBytes(file);
-        const std::string name = fs::path(side).filename().string();
+        const std::string name = c.shown ? c.shown : fs::path(side).filename().string();
         {
             std::optional<FileWatch> watch;
             if (!far.empty()) watch.emplace(target);
@@ -139,6 +145,22 @@ TEST_F(SideFilesTest, WhatIsNoFileBesideADocumentIsRefusedNamedAndNothingItLeads
             EXPECT_TRUE(ReadBytes(target) == far);
         }
     }
+}
+
+// A document that is not there is missing, whatever is in the way beside
+// it: the opening says so as of any missing document.
+TEST_F(SideFilesTest, AMissingDocumentIsMissingWhateverIsBesideIt)
+{
+    const std::string file = folder.File("gone.klvn");
+    MainWindowModel window;
+    const auto missing = WorksheetDocument().WorksheetFile_Open(file, window);
+    ASSERT_FALSE(missing.ok);
+    fs::create_directory(file + "-journal");
+    ASSERT_EQ(::symlink(folder.File("nothing").c_str(), (file + "-wal").c_str()), 0);
+    const auto opened = WorksheetDocument().WorksheetFile_Open(file, window);
+    EXPECT_FALSE(opened.ok);
+    EXPECT_EQ(opened.messages, missing.messages);
+    EXPECT_EQ(window.LB_WorksheetItems.ListCount(), 0);
 }
 
 // The copy of a cut-off document takes its journal and log as SQLite opens
