@@ -740,6 +740,11 @@ TEST_F(WorksheetDocumentTest, AFileIsHeldByItsCanonicalPathExactly)
     EXPECT_FALSE(mine.CheckIfFileAlreadyOpenOnSave(folder.File("Other.klvn"), open));
     EXPECT_TRUE(other.HoldsFile(roundabout));
     EXPECT_FALSE(untitled.HoldsFile(""));
+    // Its own file by another spelling, or another file, is no new name for
+    // it.
+    EXPECT_FALSE(other.FollowRenamedFile(roundabout));
+    EXPECT_FALSE(other.FollowRenamedFile(folder.File("Other.klvn")));
+    EXPECT_EQ(other.theWorksheetDBFilePath, file);
 
     // Saving to the file this worksheet already holds is never refused.
     mine.theWorksheetDBFilePath = file;
@@ -761,6 +766,10 @@ TEST_F(WorksheetDocumentTest, AFileReachedByAnotherPathIsTheSameDocument)
     const std::vector<const WorksheetDocument*> open = {&holder, &other};
     EXPECT_TRUE(holder.HoldsFile(link));
     EXPECT_TRUE(other.CheckIfFileAlreadyOpenOnSave(link, open));
+    // The document's own path still leads to its file: it keeps it.
+    const std::string held = holder.theWorksheetDBFilePath;
+    EXPECT_FALSE(holder.FollowRenamedFile(link));
+    EXPECT_EQ(holder.theWorksheetDBFilePath, held);
 
     // A save renames a new file over the old one: the old link now leads to
     // a file of its own, and a link made afterwards to the new one.
