@@ -946,8 +946,9 @@ TEST_F(LaterTablesTest, AnAutoincrementTableGivesNoKeyAgainWhateverItsMarksHold)
 // file: a nullable VIRTUAL column or a STORED one, of a table without row
 // ids or whose columns take SQLite's names for the row id. Where it would
 // compute (a VIRTUAL column declared NOT NULL, or of a STRICT table), the
-// table's row ids tell its tree instead, rising; a tree that repeats a leaf
-// is then left out and named. A table whose check would compute and
+// table's row ids tell its tree instead, rising as the table holds them
+// (an index of the table gives them in its own order); a tree that repeats
+// a leaf is then left out and named. A table whose check would compute and
 // whose columns take every name of the row id is left out and named:
 // neither the check nor its keys can tell it sound. So is a table without
 // row ids that has a generated column, sound as it is: SQLite moves a
@@ -983,6 +984,9 @@ TEST_F(LaterTablesTest, ALaterTableWithAGeneratedColumnIsCarriedWhereSQLiteTells
         {"virtual-not-null-repeated-leaf", "CREATE TABLE Later (v INTEGER, g AS (v * 2) NOT NULL)", plain, false, true},
         {"rowid-named-virtual-not-null", "CREATE TABLE Later (rowid, _rowid_, oid, v INTEGER, g AS (v * 2) NOT NULL)",
          named, false},
+        {"virtual-not-null-indexed-falling",
+         "CREATE TABLE Later (v INTEGER, g AS (v * 2) NOT NULL); CREATE INDEX LaterByV ON Later (v)",
+         "INSERT INTO Later (v) SELECT -x" + numbers, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
