@@ -100,8 +100,11 @@ TEST(DocumentFormat, TablesAreCreatedByOneStatementFromTheirColumns)
 
 TEST(AppFileTypes, TheWorksheetDocumentTypeIsOneObjectWithItsNameExtensionAndCodes)
 {
-    AppFileTypes::_Initialize();
+    // Asked before anything has set it up (no other test here does), it
+    // sets itself up.
     const FileType& type = AppFileTypes::KalvonFileKLVN();
+    EXPECT_EQ(type.Filter(), "kalvonfile/klvn (*.klvn)");
+    AppFileTypes::_Initialize();
     EXPECT_EQ(type.Name, "kalvonfile/klvn");
     EXPECT_EQ(type.Extensions, ".klvn");
     EXPECT_EQ(type.MacType, "KLVN");
