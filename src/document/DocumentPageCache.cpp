@@ -185,6 +185,8 @@ int Account::CachePages(int pageSize) const
     // SQLite makes a cache only of a page size it takes (512 to 65536
     // bytes): no size of 0 reaches here.
     if (pageSize <= 0) return cachePages_;
+    // (A document's cache of bytes holds its pages even of the largest size
+    // SQLite takes, 64 KB: the pages only make sure of it.)
     return static_cast<int>(std::max<std::uint64_t>(static_cast<std::uint64_t>(cachePages_),
                                                     cacheBytes_ / static_cast<std::uint64_t>(pageSize)));
 }
