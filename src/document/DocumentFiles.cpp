@@ -59,7 +59,8 @@ public:
 
     int Fd() const { return fd_; }
     // The size of the file as opened; -1 when none was, or it is no
-    // regular file.
+    // regular file. (fstat refuses the -1 of a file not opened all the
+    // same: asking first, here and below, only spares the call.)
     std::int64_t RegularSize() const
     {
         struct stat st {};
@@ -102,6 +103,9 @@ bool WriteAllAt(int fd, const char* data, std::size_t size, std::int64_t offset)
     while (size > 0) {
         const ssize_t written = ::pwrite(fd, data, size, static_cast<off_t>(offset));
         if (written < 0) {
+            // A write to a file on a local disk is interrupted by no signal
+            // but one that ends the program; one on a network disk may be,
+            // where the tests cannot put the temporary folder.
             if (errno == EINTR) continue;
             return false;
         }
@@ -136,6 +140,8 @@ bool WriteDataAt(int fd, const char* data, std::size_t size, std::int64_t offset
 // original has allocated. 0, or the system's error.
 int CopyPart(int in, const std::string& to, std::int64_t length)
 {
+    // The copies' folder is new and this process's alone (mkdtemp): no
+    // file is there to be written through, and O_EXCL only keeps it so.
     const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (out < 0) return errno;
     int error = 0;
@@ -168,6 +174,8 @@ int CopyPart(int in, const std::string& to, std::int64_t length)
         at = std::max<std::int64_t>(at, end);
     }
     if (error == 0 && ::ftruncate(out, static_cast<off_t>(length)) != 0) error = errno;
+    // Only a disk that fails after the room was looked at fails the close,
+    // as it fails the writes before it (see RecoveryCopy).
     if (::close(out) != 0 && error == 0 && errno != EINTR) error = errno;
     return error;
 }
@@ -176,6 +184,9 @@ int CopyPart(int in, const std::string& to, std::int64_t length)
 // leads to, among them).
 enum class Kind { Missing, Regular, Other };
 
+// Both callers asked SideFileThatIsNoFile first, which refuses a side file
+// that is no regular file: only one put in its place since is told Other
+// here, and the copy refuses that as opened all the same.
 Kind KindOf(const std::string& path, struct stat& st)
 {
     if (::lstat(path.c_str(), &st) != 0) return Kind::Missing;
@@ -254,9 +265,14 @@ std::string RandomSaveFileName()
 
 std::string Canonical(const std::string& path)
 {
+    // fs::absolute refuses an empty path, which then stays empty all the
+    // same: this only spares asking.
     if (path.empty()) return {};
     std::error_code error;
     fs::path absolute = fs::absolute(fs::path(path), error);
+    // Only a relative path fails here, where the working folder is gone:
+    // it opens nothing and saves nowhere either way, and the program's
+    // dialogs give absolute paths.
     if (error) return fs::path(path).lexically_normal().string();
     fs::path canonical = fs::weakly_canonical(absolute, error);
     if (error) return absolute.lexically_normal().string();
@@ -265,6 +281,9 @@ std::string Canonical(const std::string& path)
 
 bool SameFile(const std::string& a, const std::string& b)
 {
+    // Canonical leaves an empty path empty, and stat refuses it: this only
+    // spares asking, and no caller, each holding a document's path, asks of
+    // two empty ones.
     if (a.empty() || b.empty()) return false;
     const std::string first = Canonical(a);
     const std::string second = Canonical(b);
@@ -311,6 +330,10 @@ std::string LogIndexOf(const std::string& file)
 bool JournalFits(const std::string& file)
 {
     const fs::path folder = fs::path(file).parent_path();
+    // A file without a folder is in the working folder. Asked of an empty
+    // path, pathconf fails, and NAME_MAX is what the file systems of Linux
+    // take alike; it fails otherwise only for a folder that is not there,
+    // where no document opens.
     const long longest = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
     return FileName(JournalOf(file)).size() <= static_cast<std::size_t>(longest > 0 ? longest : NAME_MAX);
 }
@@ -410,6 +433,11 @@ RecoveryCopy::RecoveryCopy(const std::string& file)
             return;
         }
         // (Only a side file SQLite takes something of names any pages.)
+        // SQLite reads the document in the pages of the journal or log it
+        // takes in: the larger of the two page sizes copies at most more of
+        // the file. Past the file's end there is nothing to copy, and
+        // SQLite makes the copy as long itself as it completes it: held to
+        // the file's size, the copy only ends without a hole.
         if (extent.live)
             documentCopied = std::max(documentCopied,
                                       std::min(size, extent.pages * std::max(extent.pageSize, header.pageSize)));
@@ -729,6 +757,10 @@ void KeepRunningAtFileSizeLimit()
     struct sigaction action {};
     action.sa_handler = &NoteSignal;
     sigemptyset(&action.sa_mask);
+    // The signal comes of the write that passes the limit, which fails with
+    // EFBIG whatever the flags: SA_RESTART only has a call asked again that
+    // the signal interrupts when another program sends it, which no test
+    // does.
     action.sa_flags = SA_RESTART;
     ::sigaction(SIGXFSZ, &action, nullptr);
 }

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -140,7 +141,16 @@ TEST_F(CutOffDocumentTest, ADocumentWithItsLastWriteInAWriteAheadLogOpensWithItA
     std::string header = ReadBytes(readVersion);
     Put(header, 18, 1, 1);
     WriteBytes(readVersion, header);
-    for (const std::string& file : {logged, logMode, readVersion}) {
+    // And it takes in a log beside a file whose header names a rollback
+    // journal.
+    const std::string rollbackHeader = folder.File("rollback-header.klvn");
+    CopyFile(logged, rollbackHeader);
+    CopyFile(logged + "-wal", rollbackHeader + "-wal");
+    header = ReadBytes(rollbackHeader);
+    Put(header, 18, 1, 1);
+    Put(header, 19, 1, 1);
+    WriteBytes(rollbackHeader, header);
+    for (const std::string& file : {logged, logMode, readVersion, rollbackHeader}) {
         SCOPED_TRACE(file);
         const std::string bytes = ReadBytes(file);
         const bool log = fs::exists(file + "-wal");
@@ -313,26 +323,53 @@ TEST_F(CutOffDocumentTest, AJournalLogOrDocumentPaddedWithAHoleIsCopiedOnlyAsFar
         const auto room = static_cast<std::int64_t>(2 * (fs::file_size(plain) + fs::file_size(plain + side)) +
                                                     4 * 1048576);
         const DocumentFiles::RecoveryCopy::Measuring::Guard measuring([room](const std::string&) { return room; });
-        for (const bool tellsHoles : {true, false}) {
-            SCOPED_TRACE(tellsHoles ? "holes told" : "no holes told");
-            const SqliteFileFormats::Seeking::Guard seeking(tellsHoles ? SqliteFileFormats::Seeking::Handler()
-                                                                       : AllData);
+        // A file system that knows neither question (none of Linux's, but
+        // some others) has the files read whole as well. Past many asks it
+        // answers that no data follows, which ends a reading that would ask
+        // without end.
+        int unknownSeeks = 0;
+        const SqliteFileFormats::Seeking::Handler unknown = [&](int, off_t, int) -> off_t {
+            errno = ++unknownSeeks > 10000 ? ENXIO : EINVAL;
+            return -1;
+        };
+        const std::pair<const char*, SqliteFileFormats::Seeking::Handler> systems[] = {
+            {"holes told", {}}, {"no holes told", AllData}, {"no seeking for data", unknown}};
+        for (const auto& [system, handler] : systems) {
+            SCOPED_TRACE(system);
+            const SqliteFileFormats::Seeking::Guard seeking(handler);
+            unknownSeeks = 0;
             std::int64_t plainBytes = 0;
             {
-                const DocumentFiles::RecoveryCopy copy(padded);
-                ASSERT_FALSE(copy.Path().empty());
+                // What the copying reads of the files, which counts what it
+                // copies, beside what it reads to find how far.
+                std::int64_t bytesRead = 0;
+                std::optional<DocumentFiles::RecoveryCopy> copy;
+                {
+                    const SqliteFileFormats::Reading::Guard reading(
+                        [&](int fd, void* buffer, std::size_t size, off_t offset) {
+                            const ssize_t got = ::pread(fd, buffer, size, offset);
+                            if (got > 0) bytesRead += got;
+                            return got;
+                        });
+                    copy.emplace(padded);
+                }
+                ASSERT_FALSE(copy->Path().empty());
+                EXPECT_LT(unknownSeeks, 1000);
                 for (const std::string& ending : {std::string(), side}) {
                     // SQLite reads the pages the document's header and the
                     // journal count, which the writer may not have written
                     // yet.
                     const auto unpadded = static_cast<std::int64_t>(fs::file_size(plain + ending));
                     if (!c.uncounted) {
-                        EXPECT_LE(static_cast<std::int64_t>(fs::file_size(copy.Path() + ending)), unpadded + 1048576)
+                        EXPECT_LE(static_cast<std::int64_t>(fs::file_size(copy->Path() + ending)), unpadded + 1048576)
                             << ending;
                     }
                     plainBytes += unpadded;
                 }
-                EXPECT_LE(BytesOnDisk(fs::path(copy.Path()).parent_path()), plainBytes + 1048576);
+                EXPECT_LE(BytesOnDisk(fs::path(copy->Path()).parent_path()), plainBytes + 1048576);
+                if (!c.uncounted) {
+                    EXPECT_LE(bytesRead, 2 * plainBytes + 1048576);
+                }
             }
             EXPECT_EQ(OpenedItems(padded), OpenedItems(plain));
         }
@@ -615,8 +652,27 @@ TEST_F(CutOffDocumentTest, ACutOffDocumentWithoutRoomForItsCopyIsRefusedInThePro
     }
     // Room for the copy and for what SQLite writes into it.
     const auto needed = static_cast<std::int64_t>(2 * (fs::file_size(cut) + fs::file_size(cut + "-journal")));
-    const DocumentFiles::RecoveryCopy::Measuring::Guard enough([&](const std::string&) { return needed; });
-    EXPECT_EQ(OpenedItems(cut).size(), 80U);
+    {
+        const DocumentFiles::RecoveryCopy::Measuring::Guard enough([&](const std::string&) { return needed; });
+        EXPECT_EQ(OpenedItems(cut).size(), 80U);
+    }
+    // Room for the copy of a document and for what SQLite writes into it as
+    // it takes its log in, but not for the copy of the log as well.
+    const std::string logged = folder.File("logged.klvn");
+    MakeLoggedCopy(MakeLargeDocument(folder.File("to-log.klvn")), "UPDATE Data SET Item = 'Houses'", logged);
+    const auto log = static_cast<std::int64_t>(fs::file_size(logged + "-wal"));
+    const auto tooLittle = static_cast<std::int64_t>(fs::file_size(logged)) + log + log / 2;
+    {
+        const DocumentFiles::RecoveryCopy::Measuring::Guard tight([&](const std::string&) { return tooLittle; });
+        ExpectOpenRefused(logged, noRoom);
+    }
+    // An empty journal, as SQLite leaves one that it cuts to nothing, holds
+    // no last changes: the document opens without a copy, with no room for
+    // one.
+    const std::string truncated = MakeLargeDocument(folder.File("truncated.klvn"));
+    WriteBytes(truncated + "-journal", "");
+    const DocumentFiles::RecoveryCopy::Measuring::Guard none([](const std::string&) { return std::int64_t{0}; });
+    EXPECT_EQ(OpenedItems(truncated).size(), 80U);
 }
 
 // The program reads a cut-off document, its journal and its log itself to
@@ -664,6 +720,30 @@ TEST_F(CutOffDocumentTest, AReadInterruptedIsAskedAgainAndOneThatFindsTheFileEnd
             EXPECT_LT(reads, 100);
         }
     }
+    // A read the disk fails ends the copying: the document is refused, never
+    // opened with what could not be read taken for zeros.
+    const SqliteFileFormats::Reading::Guard failing(
+        [](int fd, void* buffer, std::size_t size, off_t offset) -> ssize_t {
+            if (offset >= 65536) {
+                errno = EIO;
+                return -1;
+            }
+            return ::pread(fd, buffer, size, offset);
+        });
+    EXPECT_EQ(Opening(cut), (std::vector<std::string>{"refused", "unable to open database file"}));
+}
+
+// A copy leaves a hole where the original holds only zeros, also at its
+// end: a log whose last frame is of a page wiped as it was freed is copied
+// to its full length all the same, and its last transaction taken in.
+TEST_F(CutOffDocumentTest, ALogEndingInZerosIsCopiedToItsEnd)
+{
+    const std::string logged = folder.File("wiped.klvn");
+    MakeLoggedCopy(MakeLargeDocument(folder.File("original.klvn")),
+                   "PRAGMA secure_delete = ON; DELETE FROM Data WHERE ID > 20", logged);
+    const std::string log = ReadBytes(logged + "-wal");
+    ASSERT_LT(log.find_last_not_of('\0'), log.size() / 4096 * 4096) << "the log ends in a block of zeros";
+    EXPECT_EQ(OpenedItems(logged).size(), 40U);
 }
 
 // A save that cannot remove a file SQLite keeps beside the document (here a
@@ -718,6 +798,29 @@ TEST_F(CutOffDocumentTest, ASaveThatCannotRemoveAFileBesideTheDocumentChangesNot
     // Once nothing is in the way, the save completes.
     ASSERT_TRUE(document.Save_WorksheetToFile(window).ok);
     EXPECT_EQ(OpenedItems(logged)[2], "Chains");
+
+    // A log whose first transaction alone is longer than a small document's
+    // thousand pages, which another program keeps from being taken in: read
+    // no further than for a small document, it holds changes all the same,
+    // and a save over it from another window changes nothing.
+    const std::string large = MakeDocument("large.klvn", {"Text", "Group"});
+    SQLite::Database writer(large, SQLite::OPEN_READWRITE);
+    writer.exec("PRAGMA journal_mode = WAL");
+    writer.exec("PRAGMA wal_autocheckpoint = 0");
+    const std::string largeBytes = ReadBytes(large);
+    SQLite::Database other(large, SQLite::OPEN_READONLY);
+    SQLite::Transaction reading(other);
+    EXPECT_EQ(other.execAndGet("SELECT count(*) FROM Data").getInt(), 2);
+    writer.exec("BEGIN; CREATE TABLE Later (Value BLOB); INSERT INTO Later SELECT zeroblob(3000) FROM " +
+                Numbers(1500) + "; COMMIT");
+    const auto over = WorksheetDocument().SaveAs_WorksheetToFile(window, large);
+    EXPECT_FALSE(over.ok);
+    EXPECT_EQ(over.messages,
+              std::vector<std::string>{"Error: Unable to save file. \"large.klvn-wal\" beside the document holds "
+                                       "changes that could not be taken into it. Another program may be using "
+                                       "the document."});
+    EXPECT_TRUE(fs::exists(large + "-wal"));
+    EXPECT_TRUE(ReadBytes(large) == largeBytes);
 }
 
 }  // namespace

@@ -624,6 +624,69 @@ TEST_F(SaveTroubleTest, AFileThatMayNotBeReplacedIsNamedBeforeAnythingIsWritten)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(shared), {}), 1);
 }
 
+// Whether a file may be replaced is asked as the system answers it: a file
+// this user may not write is read-only, though others may write it; in a
+// folder everyone writes into (as /tmp) only the file's owner, the folder's
+// owner and the superuser replace a file, and in any other folder anyone who
+// may write into it; and a folder in the file's place is named a folder,
+// wherever it stands. The files of another user need the superuser to make,
+// and the saves then run as another user but for the superuser's own.
+TEST_F(SaveTroubleTest, AFileIsReplacedByWhomTheSystemLetsReplaceIt)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "files of another user need the superuser to make";
+    constexpr uid_t Superuser = 0;
+    constexpr uid_t Someone = 65534;
+    const std::string saved = "saved, unmarked";
+    const std::string refused = "not saved, marked changed\n" + UnableToSave;
+    struct Case {
+        const char* name;
+        mode_t folderMode;
+        uid_t folderOwner;
+        // A folder in the file's place, else a document of these.
+        bool folderInItsPlace;
+        uid_t fileOwner;
+        mode_t fileMode;
+        uid_t saver;
+        std::string outcome;
+    };
+    const Case cases[] = {
+        {"ReadOnlyToThem", 0777, Superuser, false, Superuser, 0464, Someone, refused + " The file is read-only."},
+        {"WritableInAFolderOfAll", 0777, Superuser, false, Superuser, 0666, Someone, saved},
+        {"OwnInAShared", 01777, Superuser, false, Someone, 0644, Someone, saved},
+        {"TheirsInOwnShared", 01777, Someone, false, Superuser, 0666, Someone, saved},
+        {"TheirsToTheSuperuser", 01777, Someone, false, Someone, 0644, Superuser, saved},
+        {"AFolderInAShared", 01777, Superuser, true, Superuser, 0777, Someone, refused + " A folder has that name."},
+    };
+    ASSERT_EQ(::chmod(folder.File("").c_str(), 0755), 0);
+    window.SetDefaultPageValues();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string place = folder.File(c.name);
+        fs::create_directory(place);
+        const std::string file = place + "/Document.klvn";
+        if (c.folderInItsPlace) fs::create_directory(file);
+        else ASSERT_TRUE(WorksheetDocument().SaveAs_WorksheetToFile(window, file).ok);
+        ASSERT_EQ(::chown(file.c_str(), c.fileOwner, c.fileOwner), 0);
+        ASSERT_EQ(::chmod(file.c_str(), c.fileMode), 0);
+        ASSERT_EQ(::chown(place.c_str(), c.folderOwner, c.folderOwner), 0);
+        ASSERT_EQ(::chmod(place.c_str(), c.folderMode), 0);
+        struct stat before {};
+        ASSERT_EQ(::stat(file.c_str(), &before), 0);
+        const ChildEnd end = InChild([&] {
+            if (c.saver != Superuser &&
+                (::setgroups(0, nullptr) != 0 || ::setgid(c.saver) != 0 || ::setuid(c.saver) != 0))
+                return std::string("no other user");
+            window.ContentsChanged = true;
+            return Outcome(WorksheetDocument().SaveAs_WorksheetToFile(window, file), window);
+        });
+        ASSERT_TRUE(WIFEXITED(end.status));
+        EXPECT_EQ(end.output, c.outcome);
+        struct stat after {};
+        ASSERT_EQ(::stat(file.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino != before.st_ino, c.outcome == saved) << "replaced or kept";
+    }
+}
+
 // Another user's file in a shared folder, and one beside the document
 // there, are named so also where the tests do not run as the superuser,
 // who could make such a file: this process sees one of the system's files
@@ -1017,6 +1080,19 @@ TEST_F(SaveTroubleTest, ASaveWhoseFileAnotherProgramRemovedSaysSo)
         ExpectRefused(document.Save_WorksheetToFile(window), file, before, 1,
                       UnableToSave + " Another program removed the file being written. The document is unchanged.");
     }
+    // The folder itself moved away as the save began to write: named as the
+    // folder gone, not as the file removed.
+    const std::string moved = folder.File("").substr(0, folder.File("").size() - 1) + "-moved";
+    window.ContentsChanged = true;
+    DocumentResult saved;
+    {
+        FaultyDisk disk;
+        disk.RunAtNextLock(SQLITE_LOCK_RESERVED, [&] { fs::rename(folder.File(""), moved); });
+        saved = document.Save_WorksheetToFile(window);
+    }
+    fs::rename(moved, folder.File(""));
+    EXPECT_EQ(saved.messages, std::vector<std::string>{UnableToSave + " The folder no longer exists."});
+    EXPECT_TRUE(ReadBytes(file) == before) << "the document changed";
 }
 
 // A read of the old document refused otherwise than as damage (the file

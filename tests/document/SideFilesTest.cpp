@@ -181,4 +181,21 @@ TEST_F(SideFilesTest, TheCopyOfACutOffDocumentReadsNothingThroughALink)
     EXPECT_FALSE(watch.Touched());
 }
 
+// Nor does the copy wait on a named pipe put in the document's or the
+// journal's place after the opening looked at them: opened as any file is,
+// a pipe would keep it waiting for a writer for ever. Nothing is copied.
+TEST_F(SideFilesTest, TheCopyOfACutOffDocumentNeverWaitsOnANamedPipe)
+{
+    for (const char* suffix : {"", "-journal"}) {
+        SCOPED_TRACE(suffix);
+        const std::string file = MakeDocument(std::string("piped") + suffix + ".klvn");
+        const std::string pipe = file + suffix;
+        if (fs::exists(pipe)) fs::remove(pipe);
+        ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+        const DocumentFiles::RecoveryCopy copy(file);
+        EXPECT_EQ(copy.Why(), DocumentFiles::RecoveryCopy::Failure::Failed);
+        EXPECT_TRUE(copy.Path().empty());
+    }
+}
+
 }  // namespace

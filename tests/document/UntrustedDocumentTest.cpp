@@ -696,6 +696,15 @@ TEST_F(UntrustedDocumentTest, TheLongestNamesTheFolderTakesAreSaved)
         EXPECT_EQ(opened.theWorksheetDBFileName, name);
         EXPECT_EQ(ItemsOf(reopened), (std::vector<std::string>{"Text", "Group"}));
     }
+    // A name longer than the folder takes is refused in a message, and the
+    // worksheet keeps no file.
+    MainWindowModel longer;
+    longer.SetDefaultPageValues();
+    WorksheetDocument refused;
+    const auto tooLong = refused.SaveAs_WorksheetToFile(longer, folder.File(std::string(251, 'a') + ".klvn"));
+    EXPECT_FALSE(tooLong.ok);
+    EXPECT_EQ(tooLong.messages.size(), 1u);
+    EXPECT_FALSE(refused.HasFile());
     EXPECT_EQ(folder.FileCount(), 2u);
 
     // An older document of such a name opens too; the columns it lacks come

@@ -7,7 +7,9 @@
 
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -793,6 +795,34 @@ TEST_F(WorksheetDocumentTest, AFileReachedByAnotherPathIsTheSameDocument)
     EXPECT_FALSE(holder.HoldsFile(newLink));
     EXPECT_TRUE(holder.HoldsFile(folder.File("Held.klvn")));
     EXPECT_TRUE(other.CheckIfFileAlreadyOpenOnSave(folder.File("Held.klvn"), open));
+}
+
+// Files on two disks may have one inode number: they are two files, never
+// one document. (The roots of the system's own file systems, such as /proc
+// and /sys, mostly have the same one.)
+TEST_F(WorksheetDocumentTest, FilesOnTwoDisksOfOneInodeNumberAreTwoDocuments)
+{
+    std::ifstream mounts("/proc/self/mountinfo");
+    std::vector<std::pair<std::string, struct stat>> seen;
+    std::pair<std::string, std::string> twins;
+    for (std::string line; twins.first.empty() && std::getline(mounts, line);) {
+        // The fifth field is where the file system is mounted; one with an
+        // escaped character in its path is passed by.
+        std::istringstream fields(line);
+        std::string place;
+        for (int i = 0; i < 5; ++i) fields >> place;
+        struct stat st {};
+        if (place.find('\\') != std::string::npos || ::stat(place.c_str(), &st) != 0) continue;
+        for (const auto& [other, otherStat] : seen)
+            if (otherStat.st_ino == st.st_ino && otherStat.st_dev != st.st_dev) twins = {other, place};
+        seen.emplace_back(place, st);
+    }
+    if (twins.first.empty()) GTEST_SKIP() << "no two file systems here have roots of one inode number";
+    WorksheetDocument holder, other;
+    holder.theWorksheetDBFilePath = twins.first;
+    EXPECT_FALSE(holder.HoldsFile(twins.second)) << twins.first << " " << twins.second;
+    EXPECT_FALSE(other.CheckIfFileAlreadyOpenOnSave(twins.second, {&holder, &other}));
+    EXPECT_TRUE(other.CheckIfFileAlreadyOpenOnSave(twins.first, {&holder, &other}));
 }
 
 // A file system gives the inode of a removed file to a file made later: that
