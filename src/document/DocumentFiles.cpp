@@ -462,6 +462,7 @@ RecoveryCopy::RecoveryCopy(const std::string& file)
         if (copyError == 0) copyError = CopyPart(side.original->Fd(), side.copy, side.bytes);
     if (copyError != 0) {
         if (copyError == ENOSPC || copyError == EDQUOT) why_ = Failure::NoRoom;
+        if (copyError == EIO) why_ = Failure::DiskFailed;
         return;
     }
     why_ = Failure::None;

@@ -96,6 +96,8 @@ public:
         // The temporary folder has no room for the copies and for what
         // SQLite writes as it completes them.
         NoRoom,
+        // The disk failed a read or a write of the copying (EIO).
+        DiskFailed,
         // A file could not be copied, or SQLite would not open the document
         // with what lies beside it (a log of a version it does not know).
         Failed,

@@ -32,6 +32,7 @@ DocumentSource::DocumentSource(const std::string& file)
     case Failure::None: break;
     case Failure::SideFileTooLarge: refusal_ = String_Constants::LclString_DocumentSideFileTooLarge(); return;
     case Failure::NoRoom: refusal_ = String_Constants::LclString_NoRoomToCompleteDocument(); return;
+    case Failure::DiskFailed: refusal_ = String_Constants::LclString_DiskError(); return;
     case Failure::Failed: refusal_ = sqlite3_errstr(SQLITE_CANTOPEN); return;
     }
     try {

@@ -720,8 +720,9 @@ TEST_F(CutOffDocumentTest, AReadInterruptedIsAskedAgainAndOneThatFindsTheFileEnd
             EXPECT_LT(reads, 100);
         }
     }
-    // A read the disk fails ends the copying: the document is refused, never
-    // opened with what could not be read taken for zeros.
+    // A read the disk fails ends the copying: the document is refused, named
+    // as the disk's failure, never opened with what could not be read taken
+    // for zeros.
     const SqliteFileFormats::Reading::Guard failing(
         [](int fd, void* buffer, std::size_t size, off_t offset) -> ssize_t {
             if (offset >= 65536) {
@@ -730,7 +731,7 @@ TEST_F(CutOffDocumentTest, AReadInterruptedIsAskedAgainAndOneThatFindsTheFileEnd
             }
             return ::pread(fd, buffer, size, offset);
         });
-    EXPECT_EQ(Opening(cut), (std::vector<std::string>{"refused", "unable to open database file"}));
+    EXPECT_EQ(Opening(cut), (std::vector<std::string>{"refused", "The disk reported an error."}));
 }
 
 // A copy leaves a hole where the original holds only zeros, also at its
