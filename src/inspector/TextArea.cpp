@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QDropEvent>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -298,13 +299,13 @@ void TextArea::mousePressEvent(QMouseEvent* event)
         if (!byParagraphs_) qtWord_ = word_ = QTextCursor();
     }
     // Qt shows the cursor where a press leaves it.
-    if (SelectAsThePlainText()) ensureCursorVisible();
+    if (SelectAsThePlainText(event->position())) ensureCursorVisible();
 }
 
 void TextArea::mouseMoveEvent(QMouseEvent* event)
 {
     QPlainTextEdit::mouseMoveEvent(event);
-    if (event->buttons() & Qt::LeftButton) SelectAsThePlainText();
+    if (event->buttons() & Qt::LeftButton) SelectAsThePlainText(event->position());
 }
 
 void TextArea::mouseDoubleClickEvent(QMouseEvent* event)
@@ -332,7 +333,7 @@ void TextArea::mouseDoubleClickEvent(QMouseEvent* event)
     OfferSelection();
 }
 
-bool TextArea::SelectAsThePlainText()
+bool TextArea::SelectAsThePlainText(QPointF mouse)
 {
     QTextCursor cursor = textCursor();
     if (byParagraphs_) {
@@ -346,7 +347,16 @@ bool TextArea::SelectAsThePlainText()
         int position = cursor.position();
         if (anchor == qtWord_.selectionStart()) anchor = word_.selectionStart();
         else if (anchor == qtWord_.selectionEnd()) anchor = word_.selectionEnd();
-        if (cursor.selectionStart() == qtWord_.selectionStart() && cursor.selectionEnd() == qtWord_.selectionEnd()) {
+        // Over another word that a piece cuts, Qt may have kept its word (it
+        // extends nothing from a piece's start) or gone to the edge of the
+        // word's part: a plain text goes from the far end of the word the
+        // double click selected to the nearer edge of the whole word.
+        const std::optional<QTextCursor> under = CutWordUnder(mouse);
+        if (under && under->selectionStart() != word_.selectionStart()) {
+            anchor = under->position() < word_.selectionStart() ? word_.selectionEnd() : word_.selectionStart();
+            position = under->position();
+        } else if (cursor.selectionStart() == qtWord_.selectionStart() &&
+                   cursor.selectionEnd() == qtWord_.selectionEnd()) {
             anchor = word_.anchor();
             position = word_.position();
         } else if (AtABreak(*document(), position)) {
@@ -364,6 +374,39 @@ bool TextArea::SelectAsThePlainText()
     if (cursor.anchor() == now.anchor() && cursor.position() == now.position()) return false;
     SelectInPlace(cursor);
     return true;
+}
+
+std::optional<QTextCursor> TextArea::CutWordUnder(QPointF mouse)
+{
+    QTextDocument& text = *document();
+    const int at = cursorForPosition(mouse.toPoint()).position();
+    const QTextBlock block = text.findBlock(at);
+    // Only a word whose part here reaches a break may be cut: the others are
+    // not looked for in the pieces around, at every move of the mouse.
+    QTextCursor part(&text);
+    part.setPosition(at);
+    part.select(QTextCursor::WordUnderCursor);
+    if (!AtABreak(text, part.selectionStart()) && !AtABreak(text, part.selectionEnd())) return std::nullopt;
+    QTextCursor word = LongParagraphs::WordAt(text, at);
+    if (text.findBlock(word.selectionStart()) == text.findBlock(word.selectionEnd())) return std::nullopt;
+    // The plain text measures the mouse's distance from either edge of the
+    // word on its line: here the widths of the word's text on either side of
+    // the place under the mouse, and the mouse's distance from that place.
+    QTextCursor before(&text);
+    before.setPosition(word.selectionStart());
+    before.setPosition(at, QTextCursor::KeepAnchor);
+    const QFontMetricsF metrics(text.defaultFont());
+    const qreal whole = metrics.horizontalAdvance(LongParagraphs::SelectedPlainText(word));
+    const QTextLine line = block.layout()->lineForTextPosition(at - block.position());
+    const qreal toStart = metrics.horizontalAdvance(LongParagraphs::SelectedPlainText(before)) + mouse.x() -
+                          (contentOffset().x() + line.cursorToX(at - block.position()));
+    const int start = word.selectionStart();
+    const int end = word.selectionEnd();
+    // As the plain text, the start only where it is the nearer.
+    const bool toTheStart = toStart < whole - toStart;
+    word.setPosition(toTheStart ? end : start);
+    word.setPosition(toTheStart ? start : end, QTextCursor::KeepAnchor);
+    return word;
 }
 
 void TextArea::SelectInPlace(const QTextCursor& selection)
