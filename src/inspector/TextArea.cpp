@@ -338,7 +338,18 @@ bool TextArea::SelectAsThePlainText(QPointF mouse)
     QTextCursor cursor = textCursor();
     if (byParagraphs_) {
         LongParagraphs::SelectWholeParagraphs(cursor);
-    } else if (!word_.isNull() && cursor.hasSelection()) {
+    } else if (!word_.isNull()) {
+        // Over a word that a piece cuts, Qt may have kept its word or the
+        // selection a key left since (it extends nothing from a piece's
+        // start), or gone to the edge of the word's part: a plain text keeps
+        // the word the double click selected while the mouse is over it, and
+        // else goes from that word's far end to the nearer edge of the whole
+        // word under the mouse.
+        const std::optional<QTextCursor> under = CutWordUnder(mouse);
+        // Else, with nothing selected, Qt extended nothing from its word, and
+        // neither does a plain text: what follows would only put the cursor
+        // back where it is.
+        if (!under && !cursor.hasSelection()) return false;
         // Qt keeps its word while the mouse is over it, and extends the
         // selection from that word's other end to the edge of a word within
         // its piece.
@@ -347,20 +358,18 @@ bool TextArea::SelectAsThePlainText(QPointF mouse)
         int position = cursor.position();
         if (anchor == qtWord_.selectionStart()) anchor = word_.selectionStart();
         else if (anchor == qtWord_.selectionEnd()) anchor = word_.selectionEnd();
-        // Over another word that a piece cuts, Qt may have kept its word (it
-        // extends nothing from a piece's start) or gone to the edge of the
-        // word's part: a plain text goes from the far end of the word the
-        // double click selected to the nearer edge of the whole word.
-        const std::optional<QTextCursor> under = CutWordUnder(mouse);
         if (under && under->selectionStart() != word_.selectionStart()) {
             anchor = under->position() < word_.selectionStart() ? word_.selectionEnd() : word_.selectionStart();
             position = under->position();
-        } else if (cursor.selectionStart() == qtWord_.selectionStart() &&
-                   cursor.selectionEnd() == qtWord_.selectionEnd()) {
+        } else if (under || (cursor.selectionStart() == qtWord_.selectionStart() &&
+                             cursor.selectionEnd() == qtWord_.selectionEnd())) {
             anchor = word_.anchor();
             position = word_.position();
         } else if (AtABreak(*document(), position)) {
             // Qt stopped within a word its piece cuts: at its end or start.
+            // Such a word lies under the mouse, where CutWordUnder has found
+            // it already: no move of the mouse over the area leaves Qt here
+            // with another word under it.
             const QTextCursor word = LongParagraphs::WordAt(*document(), position);
             if (word.selectionStart() < position && position < word.selectionEnd())
                 position = forward ? word.selectionEnd() : word.selectionStart();
@@ -382,7 +391,9 @@ std::optional<QTextCursor> TextArea::CutWordUnder(QPointF mouse)
     const int at = cursorForPosition(mouse.toPoint()).position();
     const QTextBlock block = text.findBlock(at);
     // Only a word whose part here reaches a break may be cut: the others are
-    // not looked for in the pieces around, at every move of the mouse.
+    // not looked for in the pieces around, at every move of the mouse. Both
+    // checks spare work only: a word within one piece, taken for a cut one,
+    // is given the edge Qt gives it, by the same widths on one line.
     QTextCursor part(&text);
     part.setPosition(at);
     part.select(QTextCursor::WordUnderCursor);
