@@ -2,6 +2,7 @@
 
 #include <QClipboard>
 #include <QDropEvent>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -298,13 +299,13 @@ void TextArea::mousePressEvent(QMouseEvent* event)
         if (!byParagraphs_) qtWord_ = word_ = QTextCursor();
     }
     // Qt shows the cursor where a press leaves it.
-    if (SelectAsThePlainText()) ensureCursorVisible();
+    if (SelectAsThePlainText(event->position())) ensureCursorVisible();
 }
 
 void TextArea::mouseMoveEvent(QMouseEvent* event)
 {
     QPlainTextEdit::mouseMoveEvent(event);
-    if (event->buttons() & Qt::LeftButton) SelectAsThePlainText();
+    if (event->buttons() & Qt::LeftButton) SelectAsThePlainText(event->position());
 }
 
 void TextArea::mouseDoubleClickEvent(QMouseEvent* event)
@@ -332,12 +333,23 @@ void TextArea::mouseDoubleClickEvent(QMouseEvent* event)
     OfferSelection();
 }
 
-bool TextArea::SelectAsThePlainText()
+bool TextArea::SelectAsThePlainText(QPointF mouse)
 {
     QTextCursor cursor = textCursor();
     if (byParagraphs_) {
         LongParagraphs::SelectWholeParagraphs(cursor);
-    } else if (!word_.isNull() && cursor.hasSelection()) {
+    } else if (!word_.isNull()) {
+        // Over a word that a piece cuts, Qt may have kept its word or the
+        // selection a key left since (it extends nothing from a piece's
+        // start), or gone to the edge of the word's part: a plain text keeps
+        // the word the double click selected while the mouse is over it, and
+        // else goes from that word's far end to the nearer edge of the whole
+        // word under the mouse.
+        const std::optional<QTextCursor> under = CutWordUnder(mouse);
+        // Else, with nothing selected, Qt extended nothing from its word, and
+        // neither does a plain text: what follows would only put the cursor
+        // back where it is.
+        if (!under && !cursor.hasSelection()) return false;
         // Qt keeps its word while the mouse is over it, and extends the
         // selection from that word's other end to the edge of a word within
         // its piece.
@@ -346,11 +358,18 @@ bool TextArea::SelectAsThePlainText()
         int position = cursor.position();
         if (anchor == qtWord_.selectionStart()) anchor = word_.selectionStart();
         else if (anchor == qtWord_.selectionEnd()) anchor = word_.selectionEnd();
-        if (cursor.selectionStart() == qtWord_.selectionStart() && cursor.selectionEnd() == qtWord_.selectionEnd()) {
+        if (under && under->selectionStart() != word_.selectionStart()) {
+            anchor = under->position() < word_.selectionStart() ? word_.selectionEnd() : word_.selectionStart();
+            position = under->position();
+        } else if (under || (cursor.selectionStart() == qtWord_.selectionStart() &&
+                             cursor.selectionEnd() == qtWord_.selectionEnd())) {
             anchor = word_.anchor();
             position = word_.position();
         } else if (AtABreak(*document(), position)) {
             // Qt stopped within a word its piece cuts: at its end or start.
+            // Such a word lies under the mouse, where CutWordUnder has found
+            // it already: no move of the mouse over the area leaves Qt here
+            // with another word under it.
             const QTextCursor word = LongParagraphs::WordAt(*document(), position);
             if (word.selectionStart() < position && position < word.selectionEnd())
                 position = forward ? word.selectionEnd() : word.selectionStart();
@@ -364,6 +383,41 @@ bool TextArea::SelectAsThePlainText()
     if (cursor.anchor() == now.anchor() && cursor.position() == now.position()) return false;
     SelectInPlace(cursor);
     return true;
+}
+
+std::optional<QTextCursor> TextArea::CutWordUnder(QPointF mouse)
+{
+    QTextDocument& text = *document();
+    const int at = cursorForPosition(mouse.toPoint()).position();
+    const QTextBlock block = text.findBlock(at);
+    // Only a word whose part here reaches a break may be cut: the others are
+    // not looked for in the pieces around, at every move of the mouse. Both
+    // checks spare work only: a word within one piece, taken for a cut one,
+    // is given the edge Qt gives it, by the same widths on one line.
+    QTextCursor part(&text);
+    part.setPosition(at);
+    part.select(QTextCursor::WordUnderCursor);
+    if (!AtABreak(text, part.selectionStart()) && !AtABreak(text, part.selectionEnd())) return std::nullopt;
+    QTextCursor word = LongParagraphs::WordAt(text, at);
+    if (text.findBlock(word.selectionStart()) == text.findBlock(word.selectionEnd())) return std::nullopt;
+    // The plain text measures the mouse's distance from either edge of the
+    // word on its line: here the widths of the word's text on either side of
+    // the place under the mouse, and the mouse's distance from that place.
+    QTextCursor before(&text);
+    before.setPosition(word.selectionStart());
+    before.setPosition(at, QTextCursor::KeepAnchor);
+    const QFontMetricsF metrics(text.defaultFont());
+    const qreal whole = metrics.horizontalAdvance(LongParagraphs::SelectedPlainText(word));
+    const QTextLine line = block.layout()->lineForTextPosition(at - block.position());
+    const qreal toStart = metrics.horizontalAdvance(LongParagraphs::SelectedPlainText(before)) + mouse.x() -
+                          (contentOffset().x() + line.cursorToX(at - block.position()));
+    const int start = word.selectionStart();
+    const int end = word.selectionEnd();
+    // As the plain text, the start only where it is the nearer.
+    const bool toTheStart = toStart < whole - toStart;
+    word.setPosition(toTheStart ? end : start);
+    word.setPosition(toTheStart ? start : end, QTextCursor::KeepAnchor);
+    return word;
 }
 
 void TextArea::SelectInPlace(const QTextCursor& selection)

@@ -67,10 +67,15 @@ private:
     // in a plain text, where Qt would stop at a break between pieces: the key
     // then takes the selection.
     void SelectWhatTheKeyDeletes(QKeyEvent* event);
-    // Puts right what the mouse selected by words or by paragraphs after a
-    // double or triple click, as Qt selects them within a piece.
-    // Whether it changed the selection.
-    bool SelectAsThePlainText();
+    // Puts right what the mouse, at `mouse`, selected by words or by
+    // paragraphs after a double or triple click, as Qt selects them within a
+    // piece. Whether it changed the selection.
+    bool SelectAsThePlainText(QPointF mouse);
+    // The edge nearer the mouse of the word under it, where a piece cuts the
+    // word: a plain text extends a selection by words to the edge of the
+    // whole word, where Qt sees only its part in the piece under the mouse.
+    // The word, with that edge as its position.
+    std::optional<QTextCursor> CutWordUnder(QPointF mouse);
     // Selects as the mouse does, leaving the area scrolled as it is.
     void SelectInPlace(const QTextCursor& selection);
     // Gives a selection the mouse made to the selection of the desktop (on

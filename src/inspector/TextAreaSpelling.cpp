@@ -60,6 +60,11 @@ namespace {
 
 bool MayBelongToWord(const QString& text)
 {
+    // A key that brings no text (a move, Shift alone) types no character of
+    // a word. Were it taken for one, the highlighter would still find no
+    // edit of its typing, which it looks for by the text typed
+    // (SpellHighlighter::KeysEdit), as for any other key. A Backspace brings
+    // a character of its own ('\b'), which belongs to no word.
     if (text.isEmpty()) return false;
     const QList<uint> characters = text.toUcs4();
     return std::all_of(characters.begin(), characters.end(),
@@ -105,6 +110,8 @@ void TextAreaSpelling::InputComes(const QInputMethodEvent& input) const
 void TextAreaSpelling::CursorMoved() const
 {
     const std::optional<std::pair<int, int>> held = highlighter_->HeldWord();
+    // With no word held there is nothing to let go of (LetGo would find
+    // none): the check keeps the absent word from being read.
     if (!held) return;
     const int at = area_->textCursor().position();
     if (at < held->first || at > held->second) highlighter_->LetGo();

@@ -322,6 +322,11 @@ TEST_F(TextAreaSpellingTest, AddToDictionaryTakesTheMarkAwayForGood)
     ASSERT_EQ(MarkedWords(area), (std::vector<std::string>{"Kalvon", "says", "Kalvon"}));
     QSignalSpy changes(area, &QPlainTextEdit::textChanged);
 
+    // At the place clicked, away from the text cursor, which is in a word
+    // without a mark.
+    QTextCursor away = area->textCursor();
+    away.setPosition(14);
+    area->setTextCursor(away);
     QTextCursor word(area->document());
     word.setPosition(3);
     const QPoint place = area->cursorRect(word).center();
@@ -329,7 +334,7 @@ TEST_F(TextAreaSpellingTest, AddToDictionaryTakesTheMarkAwayForGood)
     QApplication::sendEvent(area->viewport(), &click);
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(Captions(menu->actions()).at(0), "&Add to Dictionary");
+    ASSERT_EQ(Captions(menu->actions()).at(0), "&Add to Dictionary");
     ActionNamed(menu, QStringLiteral("&Add to Dictionary"))->trigger();
     menu->close();
 

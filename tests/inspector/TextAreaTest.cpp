@@ -1351,6 +1351,25 @@ TEST(LongParagraphs, EveryKeyAndClickBesideAnEdgeActsAsInAPlainText)
          ClicksThenFurther(2, true, 12)},
         {"a double click held two words after a word a piece cuts and dragged back past its middle", 6, true, 10,
          ClicksThenFurther(2, true, -12)},
+        {"a double click held two words before a word a piece cuts and dragged onto its part before the cut", 6, false,
+         -10, ClicksThenFurther(2, true, 9)},
+        {"a double click held two words after a word a piece cuts and dragged back onto its part after the cut", 6,
+         true, 10, ClicksThenFurther(2, true, -10)},
+        {"a double click held on a word's part after the cut and dragged onto its part before it", 6, true, 1,
+         ClicksThenFurther(2, true, -2)},
+        {"a double click two words after a word a piece cuts, Left, then a Shift+click on its part after the cut", 6,
+         true, 10,
+         [](QPlainTextEdit& area, int place) {
+             const QPoint at = PointAt(area, place);
+             QTextCursor beyond(area.document());
+             beyond.setPosition(PlaceOn(area, place, -10));
+             const QPoint further = area.cursorRect(beyond).center() + QPoint(2, 0);
+             DoubleClick(area, at);
+             QTest::keyClick(&area, Qt::Key_Left);
+             Mouse(area, QEvent::MouseButtonPress, further, Qt::LeftButton, Qt::ShiftModifier);
+             Mouse(area, QEvent::MouseButtonRelease, further, Qt::NoButton, Qt::ShiftModifier);
+             return QString();
+         }},
         {"an input method reading around the cursor", 0, true, -3,
          [](QPlainTextEdit& area, int) { return AroundTheCursor(area); }},
         {"an input method reading a selection", 0, true, 0,
