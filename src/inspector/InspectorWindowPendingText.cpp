@@ -96,6 +96,9 @@ std::optional<std::string> InspectorWindow::StoreTextInto(MainWindowModel& works
                                                           const std::string& typed)
 {
     InspectorHost* window = InspectorHost::Of(&worksheet);
+    // Only a worksheet window asks to store, for its own worksheet, which it
+    // hosts from its construction until it is closed, and a closed window
+    // saves nothing more: the check spares a host that is gone.
     if (!window) return std::nullopt;
     // Kept until the record's text is asked for again, after the store.
     const std::string& shown = textArea_.StoredAsShownUtf8(record);

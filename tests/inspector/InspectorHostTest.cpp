@@ -14,12 +14,14 @@
 #include "inspector/PopupMenu.h"
 #include "inspector/TextAreaState.h"
 #include "kinds/ItemDefaults.h"
+#include "model/DocumentLimits.h"
 #include "model/Globals.h"
 #include "model/InspectorRules.h"
 #include "model/KindKeys.h"
 #include "model/M_TextProcessing.h"
 #include "model/MainWindowModel.h"
 #include "model/RowTag.h"
+#include "model/String_Constants.h"
 #include "support/GlobalRandomScope.h"
 
 // The palette on its own: a worksheet and a stand-in for its window, no
@@ -283,6 +285,75 @@ TEST_F(InspectorHostTest, ATextTypedForOneWorksheetGoesWhenThePaletteShowsAnothe
     InspectorPalette::Toggle();
     EXPECT_EQ(firstHost.marked, (std::vector<bool>{true, false, true, false}));
     EXPECT_EQ(group->Item_1_Content, "<text>Week 2</text>");
+    Globals::theCurrentMainWindow = &worksheet;
+}
+
+// A save stores the text typed for an item into that item, also where the
+// palette has not yet been taken up for what is current now (a window just
+// opened, a selection the worksheet window has not yet told it of): the
+// current window's selected item is left as it is. A text too long is
+// refused there as by Update text, with its message, and stays pending.
+TEST_F(InspectorHostTest, AStoredTextGoesIntoTheItemItWasTypedFor)
+{
+    MainWindowModel first;
+    FakeHost firstHost{first};
+    ListBox& list = first.LB_WorksheetItems;
+    for (int row = 0; row < 2; ++row) {
+        list.AddRow(std::to_string(row + 1));
+        SetRowRecord(list, row, std::make_shared<LB_WorksheetItems_Row>());
+        ItemKinds::AddSettings(list, row, KindKeys::Group);
+    }
+    const RowRecordPtr typedFor = RowRecordAt(list, 0);
+    const RowRecordPtr other = RowRecordAt(list, 1);
+    const LB_WorksheetItems_Row otherBefore = *Bound();
+    // Each quote is stored as a marker of four bytes; short lines keep the
+    // area quick.
+    const QString tooLong = (QString(63, QLatin1Char('"')) + QLatin1Char('\n'))
+                                .repeated(static_cast<qsizetype>(DocumentLimits::MaxValueBytes / (4 * 63 + 1) + 1));
+
+    struct Case {
+        const char* what;
+        bool anotherWindowCurrent;
+        std::vector<std::int64_t> selectedSince;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"another window just opened", true, {0}, false},
+        {"another row selected since", false, {1}, false},
+        {"both rows selected since", false, {0, 1}, false},
+        {"too long, another row selected since", false, {1}, true},
+    };
+    InspectorPalette::Toggle();
+    auto& inspector = *Globals::theInspectorWindow;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        typedFor->Item_1_Content = "<text>Week 2</text>";
+        other->Item_1_Content = "<text>Week 5</text>";
+        first.ContentsChanged = false;
+        firstHost.calls.clear();
+        list.SetListIndex(0);
+        Globals::theCurrentMainWindow = &first;
+        inspector.GetCurrentVariables();
+        inspector.ResetControls();
+        inspector.PrepareStaticControls();
+        inspector.PrepareDynamicControls();
+        ASSERT_TRUE(inspector.TextArea_Text()->isEnabled());
+        inspector.TextArea_Text()->setPlainText(c.refused ? tooLong : QStringLiteral("Week 3"));
+        ASSERT_TRUE(inspector.HasPendingText(first));
+
+        if (c.anotherWindowCurrent) Globals::theCurrentMainWindow = &worksheet;
+        list.SetSelection(c.selectedSince);
+        EXPECT_EQ(inspector.StorePendingText(first), !c.refused);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(typedFor->Item_1_Content, c.refused ? "<text>Week 2</text>" : "<text>Week 3</text>");
+        EXPECT_EQ(other->Item_1_Content, "<text>Week 5</text>");
+        EXPECT_EQ(Bound()->Item_1_Content, otherBefore.Item_1_Content);
+        EXPECT_EQ(inspector.HasPendingText(first), c.refused);
+        EXPECT_EQ(first.ContentsChanged, !c.refused);
+        EXPECT_EQ(firstHost.calls,
+                  c.refused ? std::vector<std::string>{"ShowMessage " + String_Constants::LclString_TextTooLong()}
+                            : std::vector<std::string>{"Redraw"});
+    }
     Globals::theCurrentMainWindow = &worksheet;
 }
 
