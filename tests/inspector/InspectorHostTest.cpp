@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QWidget>
 #include <QWindow>
 #include <cstdint>
@@ -291,8 +292,9 @@ TEST_F(InspectorHostTest, ATextTypedForOneWorksheetGoesWhenThePaletteShowsAnothe
 // A save stores the text typed for an item into that item, also where the
 // palette has not yet been taken up for what is current now (a window just
 // opened, a selection the worksheet window has not yet told it of): the
-// current window's selected item is left as it is. A text too long is
-// refused there as by Update text, with its message, and stays pending.
+// current window's selected item is left as it is, and so is the area, its
+// cursor where it was. A text too long is refused there as by Update text,
+// with its message, and stays pending.
 TEST_F(InspectorHostTest, AStoredTextGoesIntoTheItemItWasTypedFor)
 {
     MainWindowModel first;
@@ -339,11 +341,15 @@ TEST_F(InspectorHostTest, AStoredTextGoesIntoTheItemItWasTypedFor)
         inspector.PrepareDynamicControls();
         ASSERT_TRUE(inspector.TextArea_Text()->isEnabled());
         inspector.TextArea_Text()->setPlainText(c.refused ? tooLong : QStringLiteral("Week 3"));
+        QTextCursor cursor = inspector.TextArea_Text()->textCursor();
+        cursor.setPosition(2);
+        inspector.TextArea_Text()->setTextCursor(cursor);
         ASSERT_TRUE(inspector.HasPendingText(first));
 
         if (c.anotherWindowCurrent) Globals::theCurrentMainWindow = &worksheet;
         list.SetSelection(c.selectedSince);
         EXPECT_EQ(inspector.StorePendingText(first), !c.refused);
+        EXPECT_EQ(inspector.TextArea_Text()->textCursor().position(), 2);
         QCoreApplication::processEvents();
         EXPECT_EQ(typedFor->Item_1_Content, c.refused ? "<text>Week 2</text>" : "<text>Week 3</text>");
         EXPECT_EQ(other->Item_1_Content, "<text>Week 5</text>");
@@ -355,6 +361,44 @@ TEST_F(InspectorHostTest, AStoredTextGoesIntoTheItemItWasTypedFor)
                             : std::vector<std::string>{"Redraw"});
     }
     Globals::theCurrentMainWindow = &worksheet;
+}
+
+// While the palette shows the item a text was kept for, the area's text is
+// the one that counts: typed back to the stored text, it is no change,
+// whatever was kept before.
+TEST_F(InspectorHostTest, TheAreaShowingItsItemCountsOverTheTextKeptForIt)
+{
+    ItemKinds::AddSettings(worksheet.LB_WorksheetItems, 1, KindKeys::Group);
+    Bound()->Item_1_Content = "<text>Week 2</text>";
+    InspectorPalette::Toggle();
+    auto& inspector = *Globals::theInspectorWindow;
+    ASSERT_TRUE(inspector.TextArea_Text()->isEnabled());
+    inspector.TextArea_Text()->setPlainText("Week 3");
+    // Kept, as a switch to the worksheet window keeps it.
+    inspector.RememberCurrentVariables();
+    ASSERT_TRUE(inspector.HasPendingText(worksheet));
+
+    inspector.TextArea_Text()->setPlainText("Week 2");
+    EXPECT_FALSE(inspector.HasPendingText(worksheet));
+    EXPECT_TRUE(inspector.StorePendingText(worksheet));
+    EXPECT_EQ(Bound()->Item_1_Content, "<text>Week 2</text>");
+    EXPECT_FALSE(worksheet.ContentsChanged);
+}
+
+// A document may hold a text for an item of a kind that shows none: the
+// palette, whose area is then disabled and empty, holds no text pending for
+// it, and a save leaves the item's text as it is.
+TEST_F(InspectorHostTest, AnItemShownWithoutATextAreaHoldsNoPendingText)
+{
+    Bound()->Item_1_Content = "<text>Week 3</text>";
+    InspectorPalette::Toggle();
+    auto& inspector = *Globals::theInspectorWindow;
+    ASSERT_FALSE(inspector.TextArea_Text()->isEnabled());
+    EXPECT_FALSE(inspector.HasPendingText(worksheet));
+    EXPECT_TRUE(inspector.StorePendingText(worksheet));
+    EXPECT_EQ(Bound()->Item_1_Content, "<text>Week 3</text>");
+    EXPECT_FALSE(worksheet.ContentsChanged);
+    EXPECT_TRUE(host.calls.empty());
 }
 
 }  // namespace
