@@ -37,6 +37,11 @@ bool IsBlank(const QTextDocument& text)
 
 bool InspectorWindow::AreaPendingFor(const MainWindowModel& worksheet) const
 {
+    // The area is enabled only while it shows the one row bound in the
+    // current window, whose list holds its record: a record belongs to one
+    // list, and deleted rows take the palette up again at once (the list's
+    // change), so the worksheet's, the row's and the list's checks each hold
+    // what the others hold.
     if (theInspectorsCurrentMainWindow != &worksheet || theRowindex < 0 || !TextArea_Text_->isEnabled()) return false;
     if (!ListHolds(worksheet.LB_WorksheetItems, tempRow)) return false;
     // InspectorRules::TextPending, without reading the whole text at every
@@ -62,11 +67,15 @@ bool InspectorWindow::KeptTextPendingFor(const MainWindowModel& worksheet) const
 
 bool InspectorWindow::HasPendingText(const MainWindowModel& worksheet) const
 {
+    // A closed palette is no longer the current one (InspectorPalette::Current),
+    // which is all a worksheet window asks; as it closes, TellPendingText
+    // asks nothing of it either.
     return !closed_ && (AreaPendingFor(worksheet) || KeptTextPendingFor(worksheet));
 }
 
 bool InspectorWindow::StorePendingText(MainWindowModel& worksheet)
 {
+    // As HasPendingText: no worksheet window asks a closed palette.
     if (closed_) return true;
     if (AreaPendingFor(worksheet)) {
         const ListBox& list = worksheet.LB_WorksheetItems;
@@ -150,6 +159,9 @@ void InspectorWindow::RefuseLongText(InspectorHost& window)
 
 void InspectorWindow::CheckPendingText()
 {
+    // The timer is made in the constructor once the controls are, before
+    // the area's changes are connected: the check spares a call while they
+    // are built, which holds no text yet.
     if (pendingCheck_) pendingCheck_->start();
 }
 
@@ -157,6 +169,7 @@ void InspectorWindow::TellPendingText()
 {
     std::vector<const MainWindowModel*> pending;
     // A closed palette holds no text; the worksheets it names may be gone.
+    // HasPendingText answers so too, before it reads a worksheet.
     if (!closed_)
         for (const MainWindowModel* worksheet : {theInspectorsCurrentMainWindow, theInspectorsRecentMainWindow})
             if (worksheet && std::find(pending.begin(), pending.end(), worksheet) == pending.end() &&

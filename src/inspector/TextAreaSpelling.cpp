@@ -32,6 +32,9 @@ TextAreaSpelling::TextAreaSpelling(QPlainTextEdit* area, std::shared_ptr<SpellCh
 
 bool TextAreaSpelling::eventFilter(QObject* watched, QEvent* event)
 {
+    // Installed on the area and its viewport alone, which gets no keys, no
+    // input method and no focus of its own (the area takes them): the checks
+    // of which one is watched spare the work only.
     if (watched == area_) {
         switch (event->type()) {
         case QEvent::KeyPress: KeyComes(*static_cast<const QKeyEvent*>(event)); break;
@@ -79,6 +82,14 @@ void TextAreaSpelling::KeyComes(const QKeyEvent& key) const
     // makes the area read-only, whose keys would type nothing.
     if (!area_->hasFocus() || area_->isReadOnly()) return;
     const QTextCursor cursor = area_->textCursor();
+    // A key of a command types no word. Which keys count as one decides only
+    // when a word is marked, never the text: a key with Ctrl brings a control
+    // character here, which belongs to no word; one a shortcut takes never
+    // comes to the area; and a letter typed with Alt or Meta, taken for
+    // another key, has its word checked at once rather than held. Likewise
+    // Ctrl+Backspace, or a Backspace that takes a selection away, taken for
+    // one that erases a character, would hold the word the cursor is left in
+    // until the cursor leaves it, as a Backspace within a word does.
     const bool command = key.modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier);
     if (!command && MayBelongToWord(key.text())) {
         // Typing takes the place of the selection.
@@ -93,10 +104,15 @@ void TextAreaSpelling::KeyComes(const QKeyEvent& key) const
 
 void TextAreaSpelling::InputComes(const QInputMethodEvent& input) const
 {
-    // As KeyComes.
+    // As KeyComes. Qt gives an input method's events to the focused widget
+    // alone, and the program sends none of its own: the focus is asked as
+    // KeyComes asks it.
     if (!area_->hasFocus() || area_->isReadOnly()) return;
     const QString& commit = input.commitString();
     // Composing alone changes no text: the word being typed stays held.
+    // Taken for another key, it would make no edit for the highlighter to
+    // read (a change of the layout alone is none to it), and the word would
+    // stay held all the same: the return spares the work.
     if (commit.isEmpty() && input.replacementLength() == 0) return;
     const QTextCursor cursor = area_->textCursor();
     if (MayBelongToWord(commit)) {
