@@ -55,6 +55,15 @@ bool InspectorWindow::AreaPendingFor(const MainWindowModel& worksheet) const
 
 bool InspectorWindow::KeptTextPendingFor(const MainWindowModel& worksheet) const
 {
+    // Every binding drops a text kept for another item (GetCurrentVariables,
+    // DropTextOfAnotherItem), so a kept text outlives a refresh only while the
+    // palette binds its own item again, in the same window: the area then
+    // shows it, enabled, or the item's kind shows no text and holds none
+    // pending (InspectorRules::TextPending). A record belongs to one list, so
+    // the window's check and the list's hold what the other holds, and a
+    // deleted item takes the palette up again at once (the list's change),
+    // which drops its text; the checks spare reading a record of another
+    // worksheet or one gone.
     if (!textKept_ || theInspectorsRecentMainWindow != &worksheet) return false;
     const RowRecordPtr kept = theInspectorsRecentRow.lock();
     if (!ListHolds(worksheet.LB_WorksheetItems, kept)) return false;
@@ -94,6 +103,8 @@ bool InspectorWindow::StorePendingText(MainWindowModel& worksheet)
             }
         }
     } else if (KeptTextPendingFor(worksheet)) {
+        // What comes back when the item is shown again: a blank text is stored
+        // as the placeholder, and shown so, as Update text does.
         if (const auto shown = StoreTextInto(worksheet, *theInspectorsRecentRow.lock(), textBuffer))
             textBuffer = *shown;
     }
@@ -150,7 +161,10 @@ void InspectorWindow::RefuseLongText(InspectorHost& window)
 {
     window.ShowMessage(String_Constants::LclString_TextTooLong());
     // Wherever the refusal came from (a key or a button here, a save in the
-    // worksheet window), the keyboard goes to the text to shorten.
+    // worksheet window), the keyboard goes to the text to shorten, but not
+    // from a dialog held up nor into a palette the user minimised. Qt gives
+    // neither focus nor activation to a hidden window, and the refused text
+    // is one the area shows, enabled: those two checks spare the calls.
     if (!isVisible() || isMinimized() || QApplication::activeModalWidget() || !TextArea_Text_->isEnabled()) return;
     TextArea_Text_->setFocus(Qt::OtherFocusReason);
     raise();
@@ -172,6 +186,7 @@ void InspectorWindow::TellPendingText()
     // HasPendingText answers so too, before it reads a worksheet.
     if (!closed_)
         for (const MainWindowModel* worksheet : {theInspectorsCurrentMainWindow, theInspectorsRecentMainWindow})
+            // At every check once the last worksheet closes: no window here.
             if (worksheet && std::find(pending.begin(), pending.end(), worksheet) == pending.end() &&
                 HasPendingText(*worksheet))
                 pending.push_back(worksheet);

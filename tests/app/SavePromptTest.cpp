@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QDropEvent>
 #include <QFile>
 #include <QMessageBox>
@@ -495,6 +496,66 @@ TEST_F(PendingTextTest, TheRefusalOfATextTooLongPutsTheKeyboardInTheText)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
     EXPECT_EQ(area->textCursor().position(), 4);
     EXPECT_EQ(area->document()->characterCount() - 1, tooLong.size() - 1);
+}
+
+// A save refused from the worksheet window brings the keyboard to the text
+// to shorten only where the palette can take it: not from a palette the
+// user hid or minimised, nor from a dialog held up, which keep the keyboard
+// where it is.
+TEST_F(PendingTextTest, TheRefusalLeavesThePaletteAloneWhereItCannotTakeTheKeyboard)
+{
+    MainWindow& window = WorksheetWithTypedText();
+    InspectorWindow& palette = *Globals::theInspectorWindow;
+    QPlainTextEdit* area = palette.TextArea_Text();
+    const auto refusals = RefusalsClosed();
+    area->setPlainText(TooLongOnceStored());
+
+    enum class Palette { Shown, Hidden, Minimised, BehindADialog };
+    struct Case {
+        const char* what;
+        Palette palette;
+    };
+    const Case cases[] = {
+        {"shown", Palette::Shown},
+        {"hidden", Palette::Hidden},
+        {"minimised", Palette::Minimised},
+        {"behind a dialog", Palette::BehindADialog},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        palette.showNormal();
+        QCoreApplication::processEvents();
+        QApplication::setActiveWindow(&window);
+        window.setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_NE(QApplication::focusWidget(), area);
+        QDialog dialog(&window);
+        if (c.palette == Palette::Hidden) palette.hide();
+        if (c.palette == Palette::Minimised) palette.showMinimized();
+        if (c.palette == Palette::BehindADialog) {
+            dialog.setModal(true);
+            dialog.show();
+            QApplication::setActiveWindow(&dialog);
+        }
+        QCoreApplication::processEvents();
+        ASSERT_NE(QApplication::activeWindow(), &palette);
+
+        EXPECT_FALSE(palette.StorePendingText(window.Model()));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(messages, std::vector<std::string>{String_Constants::LclString_TextTooLong()});
+        if (c.palette == Palette::Shown) {
+            EXPECT_EQ(QApplication::activeWindow(), &palette);
+            EXPECT_EQ(QApplication::focusWidget(), area);
+        } else {
+            EXPECT_NE(QApplication::activeWindow(), &palette);
+            EXPECT_NE(QApplication::focusWidget(), area);
+            EXPECT_EQ(palette.isVisible(), c.palette != Palette::Hidden);
+            EXPECT_EQ(palette.isMinimized(), c.palette == Palette::Minimised);
+        }
+        EXPECT_EQ(Item(window)->Item_1_Content, "<text>Enter text here</text>");
+    }
+    palette.showNormal();
 }
 
 // After Save refused it, the text stays as the user leaves it through a
