@@ -753,6 +753,12 @@ TEST_F(CutOffDocumentTest, ALogEndingInZerosIsCopiedToItsEnd)
 // nothing: the log keeps the document's last transaction.
 TEST_F(CutOffDocumentTest, ASaveThatCannotRemoveAFileBesideTheDocumentChangesNothing)
 {
+    // What a save says of a log beside the document it cannot take in.
+    const auto logHeld = [](const std::string& log) {
+        return std::vector<std::string>{"Error: Unable to save file. \"" + log +
+                                        "\" beside the document holds changes that could not be taken into it. "
+                                        "Another program may be using the document."};
+    };
     const std::string logged = folder.File("logged.klvn");
     MakeLoggedCopy(MakeDocument("original.klvn", {"Text", "Group"}), "UPDATE Data SET Item = 'Houses' WHERE ID = 2",
                    logged);
@@ -787,10 +793,7 @@ TEST_F(CutOffDocumentTest, ASaveThatCannotRemoveAFileBesideTheDocumentChangesNot
         EXPECT_EQ(other.execAndGet("SELECT Item FROM Data WHERE ID = 2").getString(), "Houses");
         const auto held = document.Save_WorksheetToFile(window);
         EXPECT_FALSE(held.ok);
-        EXPECT_EQ(held.messages,
-                  std::vector<std::string>{"Error: Unable to save file. \"logged.klvn-wal\" beside the document holds "
-                                           "changes that could not be taken into it. Another program may be using "
-                                           "the document."});
+        EXPECT_EQ(held.messages, logHeld("logged.klvn-wal"));
         EXPECT_TRUE(fs::exists(logged + "-wal"));
     }
     MainWindowModel again;
@@ -816,10 +819,7 @@ TEST_F(CutOffDocumentTest, ASaveThatCannotRemoveAFileBesideTheDocumentChangesNot
                 Numbers(1500) + "; COMMIT");
     const auto over = WorksheetDocument().SaveAs_WorksheetToFile(window, large);
     EXPECT_FALSE(over.ok);
-    EXPECT_EQ(over.messages,
-              std::vector<std::string>{"Error: Unable to save file. \"large.klvn-wal\" beside the document holds "
-                                       "changes that could not be taken into it. Another program may be using "
-                                       "the document."});
+    EXPECT_EQ(over.messages, logHeld("large.klvn-wal"));
     EXPECT_TRUE(fs::exists(large + "-wal"));
     EXPECT_TRUE(ReadBytes(large) == largeBytes);
 }
