@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "BenchFiles.h"
+#include "document/BoundUse.h"
 #include "document/DocumentFields.h"
 #include "document/DocumentFileSystem.h"
 #include "document/DocumentFormat.h"
@@ -40,6 +41,7 @@
 #include "model/MainWindowModel.h"
 #include "model/RowTag.h"
 #include "support/CraftedFiles.h"
+#include "support/FullySetItems.h"
 
 namespace {
 
@@ -653,6 +655,85 @@ void BM_OpenPlain16MB(benchmark::State& state)
     OpenMade(state, PlainKey, SavePlainDocument, true);
 }
 BENCHMARK(BM_OpenPlain16MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Each bound on a file from outside as a share of it, in percent, that a
+// sound document of the costliest shapes uses as it is opened, saved and
+// opened again (the most one connection or one opening used): the plain
+// 250-item worksheet, the plain 16 MB one, and fully set items (every
+// setting given, eight task texts of 44 letters) in 512-byte pages, or each
+// just over a page.
+struct SharedShape {
+    const char* name;
+    std::function<bool(const std::string& file)> make;
+};
+
+bool SaveFullySet(const std::string& file, int items, std::size_t letters, int pageSize)
+{
+    MainWindowModel window;
+    window.SetDefaultPageValues();
+    ListBox& list = window.LB_WorksheetItems;
+    for (int i = 0; i < items; ++i) {
+        list.AddRow("");
+        SetRowRecord(list, list.LastIndex(), std::make_shared<LB_WorksheetItems_Row>(FullySetItem(i, letters)));
+    }
+    if (!WorksheetDocument().SaveAs_WorksheetToFile(window, file).ok) return false;
+    return pageSize == 4096 || Crafted([&] {
+               SQLite::Database(file, SQLite::OPEN_READWRITE)
+                   .exec("PRAGMA page_size=" + std::to_string(pageSize) + "; VACUUM");
+           });
+}
+
+const std::vector<SharedShape>& SharedShapes()
+{
+    static const std::vector<SharedShape> shapes = {
+        {"plain 250 items",
+         [](const std::string& file) {
+             MainWindowModel window;
+             FillWorksheet(window);
+             return WorksheetDocument().SaveAs_WorksheetToFile(window, file).ok;
+         }},
+        {"plain 16 MB", SavePlainDocument},
+        {"fully set, 2000 items, 512-byte pages",
+         [](const std::string& file) { return SaveFullySet(file, BriefOr(200, 2000), 44, 512); }},
+        {"fully set, 10000 items, 512-byte pages",
+         [](const std::string& file) { return SaveFullySet(file, BriefOr(500, 10000), 44, 512); }},
+        {"fully set, each just over a 4 KB page",
+         [](const std::string& file) { return SaveFullySet(file, BriefOr(50, 500), 512, 4096); }},
+    };
+    return shapes;
+}
+
+void BM_BoundShares(benchmark::State& state)
+{
+    const SharedShape& shape = SharedShapes().at(static_cast<std::size_t>(state.range(0)));
+    state.SetLabel(shape.name);
+    Folder folder;
+    const std::string file = (folder.path / "shares.klvn").string();
+    if (!shape.make(file)) {
+        state.SkipWithError("the document could not be made");
+        return;
+    }
+    for (auto _ : state) {
+        BoundUse::Reset();
+        MainWindowModel window;
+        WorksheetDocument document;
+        bool ok = document.WorksheetFile_Open(file, window).ok;
+        window.ContentsChanged = true;
+        ok = ok && document.Save_WorksheetToFile(window).ok;
+        MainWindowModel again;
+        ok = ok && WorksheetDocument().WorksheetFile_Open(file, again).ok;
+        if (!ok) {
+            state.SkipWithError("the sound document was refused");
+            return;
+        }
+    }
+    for (int b = 0; b < BoundUse::Bounds; ++b) {
+        const auto bound = static_cast<BoundUse::Bound>(b);
+        state.counters[std::string(BoundUse::Name(bound)) + " %"] = 100 * BoundUse::Most(bound).Share();
+    }
+    state.counters["MB"] = static_cast<double>(std::filesystem::file_size(file)) / (1 << 20);
+}
+BENCHMARK(BM_BoundShares)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The least opening of the same document (BM_LeastSqliteRead250's).
 void BM_LeastSqliteRead16MB(benchmark::State& state)
@@ -1996,3 +2077,14 @@ BENCHMARK(BM_SaveLaterTableSharedRows)
     ->UseManualTime();
 
 }  // namespace
+
+int main(int argc, char** argv)
+{
+    // Before anything starts SQLite, as the program does.
+    DocumentPageCache::PutInPlace();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

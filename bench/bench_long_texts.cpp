@@ -51,6 +51,7 @@
 #include "app/MainMenuBar.h"
 #include "app/MainWindow.h"
 #include "document/AppFileTypes.h"
+#include "document/DocumentPageCache.h"
 #include "document/WorksheetDocument.h"
 #include "inspector/InspectorPalette.h"
 #include "inspector/InspectorWindow.h"
@@ -498,6 +499,7 @@ BENCHMARK(BM_RefuseTooLongText)->Unit(benchmark::kMillisecond)->UseManualTime()-
 // Widgets need a Qt application around the run.
 int main(int argc, char** argv)
 {
+    DocumentPageCache::PutInPlace();
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     // Enchant reads the machine's dictionaries, but no user's word list.
     const QTemporaryDir enchant;

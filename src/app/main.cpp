@@ -11,12 +11,17 @@
 #include "app/LaterStart.h"
 #include "document/AppFileTypes.h"
 #include "document/DocumentFiles.h"
+#include "document/DocumentPageCache.h"
 #include "model/String_Constants.h"
 #include "platform/TextMetrics.h"
 #include "platform/qt/QtTextMetrics.h"
 
 int main(int argc, char* argv[])
 {
+    // Before anything can start SQLite: the cache that counts what a
+    // document makes SQLite fetch (a connection refuses to open a document
+    // without it).
+    DocumentPageCache::PutInPlace();
     // A save beyond the file-size limit fails with a message, not the program.
     DocumentFiles::KeepRunningAtFileSizeLimit();
     QApplication application(argc, argv);

@@ -7,11 +7,26 @@
 #include "model/DocumentLimits.h"
 
 // The bounds on what a document file from outside makes the program read,
-// hold, copy and parse, all in one place. A bound that grows with the file
-// grows with the bytes of data it holds within the pages SQLite counts
-// (SqliteFileFormats::HeldBytes), never with a size the file only claims (a
-// sparse tail, whatever its header counts), and stops at a ceiling of its
-// own: what it allows a file of LargestFileBytes.
+// hold, copy and parse, all in one place, each with a note: what it counts,
+// where it is looked at, what the costliest sound document takes of it and
+// what the damage it stops takes. A bound that grows with the file grows
+// with the bytes of data it holds within the pages SQLite counts, as SQLite
+// reads them, on every file system (SqliteFileFormats::HeldBytes): never
+// with a size the file only claims (a sparse tail, whatever its header
+// counts), and never less than its data, where the file system compresses
+// it. Each stops at a ceiling of its own: what it allows a file of
+// LargestFileBytes.
+//
+// A sound document is one this program saves, SQLite's own rewrite of it at
+// any page size, or one an older or a later version writes, of up to
+// 10,000 items, every setting given, its rows short or each over a page of
+// its own; the tests open, save and open again the costliest of each shape
+// found, and hold each bound at least twice above what it takes
+// (SoundDocumentsTest; bench_document's BM_BoundShares prints the shares).
+// Damage that makes SQLite go over the same pages again (records that share
+// their pages, a tree that leads back to a page) takes thousands of times
+// what a sound file does of the bounds on pages fetched and bytes read: the
+// room costs no safety.
 namespace DocumentBounds {
 
 inline constexpr std::uint64_t MiB = std::uint64_t{1} << 20;
@@ -35,11 +50,13 @@ struct ByFile {
 };
 
 // The bytes SQLite may read of a file from outside, on each connection to
-// it and on each first look at its schema: an opening reads a sound document
-// about twice (each table is checked before it is read, an older document's
-// whole file at once), its schema a few times. Past it a read fails as one
-// of a damaged file (DocumentFileSystem).
-inline constexpr ByFile BytesRead{4, 16 * MiB};
+// it and on each first look at its schema, counted as its file system reads
+// them (DocumentFileSystem), where past it a read fails as one of a damaged
+// file. An opening reads a sound document two to three times (each table is
+// checked before it is read, an older document's whole file at once; rows
+// larger than SQLite's cache are read from the file again), its schema a few
+// times: 2.9 times the file, 29% of the bound, for 10,000 fully set items.
+inline constexpr ByFile BytesRead{8, 16 * MiB};
 
 // The memory SQLite may take, in the whole program, while a connection reads
 // a file from outside (SqliteHeapBound): a few times the file (a row of its
@@ -50,7 +67,9 @@ inline constexpr ByFile BytesRead{4, 16 * MiB};
 // base; and never more than MemoryCeiling, which the largest row a document
 // holds (its texts of 16 MB each) and the costliest schema leave room
 // within. Past it a statement fails as out of memory, which the program
-// reports as a document that needs more memory than its size allows.
+// reports as a document that needs more memory than its size allows. The
+// costliest sound document takes far less: SQLite's cache of pages and a
+// row's values, 2.7 MB, under 1% of it.
 inline constexpr ByFile MemoryByFile{4, 32 * MiB};
 inline constexpr std::uint64_t MemoryPerSchemaByte = 256;
 inline constexpr std::uint64_t MemoryCeiling = 1024 * MiB;
@@ -60,10 +79,13 @@ constexpr std::uint64_t MemoryFor(std::uint64_t fileBytes)
     return std::min(MemoryByFile.For(fileBytes) + MemoryPerSchemaByte * schemaBytes, MemoryCeiling);
 }
 
-// The bytes of the file's values that an opening takes: a sound file holds
-// every byte of them, each value once, read as text no more than a few
-// times as long as it is stored (a number, stored in a few bytes, reads as
-// up to 24 digits).
+// The bytes of the file's values that an opening takes, counted as it reads
+// them (WorksheetDocument): a sound file holds every byte of them, each
+// value once, read as text no more than a few times as long as it is stored
+// (a number, stored in a few bytes, reads as up to 24 digits). The
+// costliest sound document, 250 texts of 64,000 letters, takes about its
+// own size, 24% of the bound; records that share their pages would take
+// their values once for each record.
 inline constexpr ByFile ValuesTaken{4, 1 * MiB};
 
 // What may be taken of a table that only its keys tell sound (where SQLite's
@@ -75,17 +97,19 @@ inline constexpr ByFile TakenByKeys{1, 1 * MiB};
 
 // The pages SQLite may fetch of a file from outside, from the file or from
 // its own cache, on each connection to it and on each first look at its
-// schema: SQLite fetches each page of a sound file a few times as a
-// connection reads all of it (its schema read and looked at, each table
-// checked, then read or carried), and a page that holds values of a row
-// once more for each of them it reads there (a row of Data whose values go
-// on over a page of their own: some forty fetches for its two pages);
-// records that share their pages, or a tree that leads back to a page,
-// make it fetch those pages again for each time they are reached. For each
-// page of the data the file holds (SqliteFileFormats::HeldBytes), in its
-// own page size, and a few besides. Past it every fetch fails
-// (DocumentPageCache), and the file is taken for damaged.
-inline constexpr std::uint64_t FetchesPerPage = 32;
+// schema, counted by the cache (DocumentPageCache), where past it every
+// fetch fails and the file is taken for damaged. For each page of the data
+// the file holds, in its own page size, and a few besides. SQLite fetches
+// each page of a sound file a few times as a connection reads all of it
+// (its schema read and looked at, each table checked, then read or
+// carried), and a page that holds values of a row once more for each of
+// them it reads there: where every row of Data goes on over a page of its
+// own that holds all its 36 values, some 32 fetches for each page of the
+// file (fully set items with texts of 69 letters in 512-byte pages; 29 in
+// pages of 1 KB, 25 in larger pages), 37% of the bound. Records that share
+// their pages, or a tree that leads back to a page, make it fetch those
+// pages again for each time they are reached: thousands of times a page.
+inline constexpr std::uint64_t FetchesPerPage = 96;
 inline constexpr std::uint64_t SpareFetches = 1024;
 constexpr std::uint64_t FetchesFor(std::uint64_t fileBytes, std::uint64_t pageSize)
 {
@@ -101,8 +125,10 @@ inline constexpr std::uint64_t ReadingCacheBytes = 1 * MiB;
 inline constexpr int ReadingCachePages = 16;
 
 // The work one statement may do on a file from outside, in steps of
-// SQLite's machine: a hundred times what reading the largest document that
-// opens needs.
+// SQLite's machine, counted by the connection (DocumentConnection): far
+// more than reading the largest document that opens needs (the check of
+// 10,000 fully set items takes 380,000 steps); a schema or a statement that
+// goes on without end is stopped by it.
 inline constexpr std::uint64_t MaxWork = 100'000'000;
 
 // An older document gains its columns in place only where its schema is
@@ -163,9 +189,24 @@ inline constexpr std::uint64_t SchemaStepsPerPart = 8;
 // tables; the worksheet's up to 10,000 items live in Data).
 inline constexpr std::size_t MaxParts = 2'000;
 
-// The memory in which SQLite keeps the pages of the new file of a save
-// while it carries parts: SQLite's own default, more for a larger old file
-// (its size), and at most this much.
+// The memory in which SQLite keeps pages, in the whole program, and in each
+// cache:
+// - SQLite keeps pages of SlotPageBytes (the size the program writes) in
+//   Slots slots of memory of its own, made once as the program starts
+//   (DocumentPageCache::PutInPlace), 2 MB together, shared by every cache:
+//   an opening takes and gives back its pages there without asking the
+//   system for memory. While fewer than ten of them are free, SQLite
+//   counts itself short of memory, and every cache of such pages, whatever
+//   its size, takes the place of one of its own pages no longer in use for
+//   a page it reads or makes, rather than more memory; pages of another
+//   size, and pages when no slot is left, take memory as any other.
+inline constexpr int SlotPageBytes = 4096;
+inline constexpr int Slots = 512;
+// - the cache of the new file of a save while it carries parts: SQLite's
+//   own default (DefaultCacheKilobytes), more for a larger old file (its
+//   size), and at most MostCacheKilobytes. For pages of SlotPageBytes it
+//   holds no more than the slots leave it, about 2 MB; for pages of another
+//   size, up to this much.
 inline constexpr std::uint64_t DefaultCacheKilobytes = 2000;
 inline constexpr std::uint64_t MostCacheKilobytes = 64 * 1024;
 

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "document/BoundUse.h"
 #include "document/DocumentFileSystem.h"
 #include "document/DocumentFiles.h"
 #include "document/DocumentTables.h"
@@ -70,6 +71,10 @@ void Configure(sqlite3* db, int option, int value)
 
 int OpenFlags(DocumentConnection::Use use)
 {
+    // Every file's pages are fetched through the program's cache, which
+    // counts them; a program that has not put it in place yet does so here,
+    // before its first connection starts SQLite.
+    if (!DocumentPageCache::PutInPlace()) throw DocumentConnection::PageCacheMissing();
     // Every file is opened through the program's file system: whatever
     // journal lies beside the file, no other is touched, and what SQLite
     // reads of a file from outside is bounded (BoundReading refuses a file
@@ -242,6 +247,11 @@ DocumentConnection::SchemaTooLong::SchemaTooLong()
 {
 }
 
+DocumentConnection::PageCacheMissing::PageCacheMissing()
+    : SQLite::Exception(String_Constants::LclString_PageCacheMissing(), SQLITE_ERROR)
+{
+}
+
 DocumentConnection::FileSystemMissing::FileSystemMissing()
     : SQLite::Exception(String_Constants::LclString_FileSystemMissing(), SQLITE_ERROR)
 {
@@ -363,8 +373,16 @@ std::string DocumentConnection::TextEncoding()
     return {};
 }
 
+void DocumentConnection::RecordWork() const
+{
+    // The work of one statement, counted in steps of a thousand, on a
+    // connection whose statements are each bounded.
+    if (!workInAll_ && watching_ && steps_ > 0) BoundUse::Record(BoundUse::Bound::Work, steps_, maxWork_);
+}
+
 DocumentConnection::~DocumentConnection()
 {
+    RecordWork();
     if (outcome_) *outcome_ = {DiskError(), FetchesPassed()};
 }
 
@@ -651,6 +669,9 @@ int DocumentConnection::Authorize(void* connection, int action, const char* firs
 int DocumentConnection::StatementStarts(unsigned /*type*/, void* connection, void* /*statement*/, void* /*sql*/)
 {
     auto& self = *static_cast<DocumentConnection*>(connection);
-    if (!self.workInAll_) self.steps_ = 0;
+    if (!self.workInAll_) {
+        self.RecordWork();
+        self.steps_ = 0;
+    }
     return 0;
 }

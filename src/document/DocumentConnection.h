@@ -54,6 +54,13 @@ public:
         FileSystemMissing();
     };
 
+    // Nor where SQLite started before the program gave it the cache that
+    // counts what it fetches (DocumentPageCache::PutInPlace).
+    class PageCacheMissing : public SQLite::Exception {
+    public:
+        PageCacheMissing();
+    };
+
     // A file from outside whose schema is more than a document holds, in
     // the program's words.
     class SchemaRefused : public SQLite::Exception {
@@ -84,7 +91,7 @@ public:
 
     // Opens the file at path, which must exist. Throws SQLite::Exception;
     // SchemaRefused for a file from outside whose schema is more than a
-    // document holds, FileSystemMissing. When outcome is given, the
+    // document holds, FileSystemMissing, PageCacheMissing. When outcome is given, the
     // connection leaves there what it says as it closes.
     DocumentConnection(const std::string& path, Use use, Outcome* outcome = nullptr);
     ~DocumentConnection();
@@ -226,6 +233,9 @@ private:
     static int Authorize(void* connection, int action, const char* first, const char* second, const char* schema,
                          const char* trigger);
     static int StatementStarts(unsigned type, void* connection, void* statement, void* sql);
+    // Counts the work of the statement that ran last against its bound
+    // (BoundUse).
+    void RecordWork() const;
 
     // Declared before the connection, which reports to them until closed.
     // The bound on SQLite's memory while the connection reads a file from

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "document/BoundUse.h"
 #include "document/SqliteFileFormats.h"
 
 namespace {
@@ -102,6 +103,15 @@ int FetchMain(sqlite3_file* file, sqlite3_int64 offset, int amount, void** page)
     return own->underlying->xFetch(file, offset, amount, page);
 }
 
+// Closes a main database file, counting what was read of it against its
+// bound (BoundUse).
+int CloseMain(sqlite3_file* file)
+{
+    const MainFileMethods* own = MainMethodsOf(file);
+    if (own->mostBytes != 0) BoundUse::Record(BoundUse::Bound::BytesRead, own->bytesRead, own->mostBytes);
+    return own->underlying->xClose(file);
+}
+
 int FileControlMain(sqlite3_file* file, int op, void* argument)
 {
     MainFileMethods* own = MainMethodsOf(file);
@@ -120,6 +130,7 @@ int Open(sqlite3_vfs* /*self*/, const char* name, sqlite3_file* file, int flags,
         own->methods = *file->pMethods;
         own->methods.xRead = ReadMain;
         own->methods.xFileControl = FileControlMain;
+        own->methods.xClose = CloseMain;
         if (own->methods.iVersion >= 3 && own->methods.xFetch != nullptr) own->methods.xFetch = FetchMain;
         own->bytesRead = 0;
         own->mostBytes = 0;

@@ -45,6 +45,21 @@ int OpenForReading(const std::string& path)
     return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
 }
 
+// Whether another program writes the database file open as fd: it holds
+// SQLite's reserved lock on it (the byte after the first gigabyte, which
+// every SQLite on the system locks), as it does from before it makes a
+// journal until that journal is done with.
+bool WriterAtWork(int fd)
+{
+    constexpr off_t ReservedByte = 0x40000001;
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = ReservedByte;
+    lock.l_len = 1;
+    return ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+}
+
 // A file opened for reading as OpenForReading opens it, closed with the
 // object.
 class OpenFile {
@@ -338,6 +353,8 @@ bool JournalFits(const std::string& file)
     return FileName(JournalOf(file)).size() <= static_cast<std::size_t>(longest > 0 ? longest : NAME_MAX);
 }
 
+static FileState StateBeside(const std::string& file, bool cutOff, int fd);
+
 FileState StateOf(const std::string& file)
 {
     struct stat st {};
@@ -353,20 +370,29 @@ FileState StateOf(const std::string& file)
 
     bool cutOff = false;
     const int fd = OpenForReading(file);
-    if (fd >= 0) {
-        // The file may have been replaced since stat (a race the tests cannot
-        // time); as it was at stat it was asked above.
-        const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-        cutOff = regular && SqliteFileFormats::ReadDatabaseHeader(fd).writeAheadLog;
-        ::close(fd);
-        if (!regular) return FileState::NotAFile;
-    }
+    if (fd < 0) return StateBeside(file, cutOff, -1);
+    // The file may have been replaced since stat (a race the tests cannot
+    // time); as it was at stat it was asked above.
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    cutOff = regular && SqliteFileFormats::ReadDatabaseHeader(fd).writeAheadLog;
+    const FileState state = regular ? StateBeside(file, cutOff, fd) : FileState::NotAFile;
+    ::close(fd);
+    return state;
+}
+
+static FileState StateBeside(const std::string& file, bool cutOff, int fd)
+{
     // Both callers name such a side file themselves before they ask
     // (DocumentSource, and the save through SideFileInTheWayOf): this only
     // keeps StateOf from calling the document complete on its own.
     if (SideFileThatIsNoFile(file)) return FileState::NotAFile;
     struct stat side {};
-    if (KindOf(JournalOf(file), side) == Kind::Regular && side.st_size > 0) cutOff = true;
+    // A journal with content is one of a write cut off, as SQLite takes it,
+    // unless another program at work on the file keeps it (SQLite then waits
+    // for its commit, and reads what it leaves): it is asked once the journal
+    // is seen, and the journal looked for again where none is.
+    if (KindOf(JournalOf(file), side) == Kind::Regular && side.st_size > 0)
+        cutOff = cutOff || !((fd >= 0 && WriterAtWork(fd)) || KindOf(JournalOf(file), side) != Kind::Regular);
     if (KindOf(LogOf(file), side) == Kind::Regular) cutOff = true;
     return cutOff ? FileState::CutOff : FileState::Complete;
 }

@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <new>
 #include <vector>
 
+#include "document/BoundUse.h"
 #include "document/DocumentBounds.h"
 
 namespace DocumentPageCache {
@@ -110,18 +113,13 @@ void Shrink(sqlite3_pcache* cache)
     own.xShrink(CacheOf(cache)->own);
 }
 
-// SQLite keeps pages of the size it writes by default (a document's) in
-// memory of its own, this many at most: an opening takes and gives back its
-// pages there without asking the system for memory, which the system would
-// otherwise give anew, page by page, at every opening. Pages beyond them,
-// or of another size, take memory as any other.
-constexpr int SlotPageBytes = 4096;
-constexpr int Slots = 512;
-
-// SQLite takes a cache only before it starts: as the program starts, before
-// anything of it can have started SQLite.
+// Puts the cache in place: SQLite takes one only before it starts. SQLite
+// keeps pages of the size a document is written in slots of memory of its
+// own (DocumentBounds::Slots).
 bool Put()
 {
+    using DocumentBounds::SlotPageBytes;
+    using DocumentBounds::Slots;
     int pageHeader = 0;
     if (sqlite3_config(SQLITE_CONFIG_PCACHE_HDRSZ, &pageHeader) == SQLITE_OK) {
         const int slot = (SlotPageBytes + pageHeader + 7) / 8 * 8;
@@ -146,16 +144,20 @@ bool Put()
     return sqlite3_config(SQLITE_CONFIG_PCACHE2, &methods) == SQLITE_OK;
 }
 
-const bool putAsTheProgramStarts = [] {
-    inPlace = Put();
-    return inPlace;
-}();
-
 }  // namespace
+
+bool PutInPlace()
+{
+    // Once: SQLite takes no second cache, and answers a second try as one
+    // made after it started.
+    static const bool put = Put();
+    inPlace = put;
+    return put;
+}
 
 bool InPlace()
 {
-    return putAsTheProgramStarts && inPlace;
+    return inPlace;
 }
 
 Account::Account(std::uint64_t heldBytes, int cachePages, std::uint64_t cacheBytes)
@@ -164,6 +166,13 @@ Account::Account(std::uint64_t heldBytes, int cachePages, std::uint64_t cacheByt
 }
 
 Account::Account(Own) : bounded_(false) {}
+
+Account::~Account()
+{
+    if (bounded_ && fetches_ > 0)
+        BoundUse::Record(BoundUse::Bound::Fetches, fetches_,
+                         DocumentBounds::FetchesFor(heldBytes_, static_cast<std::uint64_t>(std::max(pageSize_, 0))));
+}
 
 void Account::WatchGrowth(sqlite3* db, std::uint64_t mostBytes)
 {
@@ -203,16 +212,24 @@ bool Account::Fetch(int pageSize)
         return false;
     }
     ++fetches_;
+    pageSize_ = pageSize;
     return true;
 }
 
-Opening::Opening(Account* account) : before_(opening)
+Opening::Opening(Account* account) : before_(opening), own_(account)
 {
     opening = account;
 }
 
 Opening::~Opening()
 {
+    // An opening that ends while one made after it lives would leave the
+    // caches SQLite makes from then on to the wrong account, or to none: a
+    // fault of the program's, which no file can bring about.
+    if (opening != own_) {
+        std::fputs("DocumentPageCache: an opening ended before one made after it\n", stderr);
+        std::abort();
+    }
     opening = before_;
 }
 

@@ -19,9 +19,14 @@ struct sqlite3;
 // file of a save, SQLite's temporary files) are SQLite's as they were.
 namespace DocumentPageCache {
 
-// Whether SQLite keeps its pages in this cache: it takes it before it first
-// starts, which the program makes sure of as it starts. Without it no
-// document may be read, since nothing would bound what SQLite fetches of it.
+// Makes this cache SQLite's: SQLite takes it only before it first starts,
+// so every program calls this first thing in its main (the first connection
+// to a document calls it too). Whether SQLite keeps its pages in this cache;
+// once SQLite has started without it, never. Without it no document may be
+// read, since nothing would bound what SQLite fetches of it
+// (DocumentConnection refuses to open one).
+bool PutInPlace();
+// Whether PutInPlace put it in place.
 bool InPlace();
 
 // What SQLite fetches of one file, through every cache it makes for it: at
@@ -36,6 +41,8 @@ public:
     // needs, in a cache of the size it sets.
     struct Own {};
     explicit Account(Own);
+    // Counts the fetches against their bound (BoundUse).
+    ~Account();
     Account(const Account&) = delete;
     Account& operator=(const Account&) = delete;
 
@@ -70,13 +77,17 @@ private:
     std::uint64_t mostGrowth_ = 0;
     int cachePages_ = 0;
     std::uint64_t cacheBytes_ = 0;
+    // The size of the pages fetched last.
+    int pageSize_ = 0;
     bool passed_ = false;
 };
 
 // While it lives, the caches SQLite makes on this thread are account's
 // (none where account is nullptr): SQLite makes those of a file as it
 // opens or attaches it, and again as it first reads its page size. The
-// opening that was before comes back as it ends.
+// opening that was before comes back as it ends. Openings end in the
+// reverse order of their making: one that ends while a later one lives
+// stops the program, as a fault of its own.
 class Opening {
 public:
     explicit Opening(Account* account);
@@ -86,6 +97,7 @@ public:
 
 private:
     Account* before_ = nullptr;
+    Account* own_ = nullptr;
 };
 
 // The pages fetched through every account together since the program

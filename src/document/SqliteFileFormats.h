@@ -1,5 +1,6 @@
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -80,13 +81,25 @@ off_t Seek(int fd, off_t offset, int whence);
 // system tells where its holes lie; where it does not, every byte counts.
 std::uint64_t DataBytes(int fd, std::uint64_t bytes);
 
+// What the file system has allocated for the file open as fd, in bytes, as
+// fstat tells it (st_blocks): less than its data where the file system
+// compresses (erofs, ZFS, btrfs), or where it tells no holes of a sparse
+// file; on ZFS, nothing until a new file's data is written out, seconds
+// after it was. A test puts such a file system's answers in place.
+struct AllocatingStep;
+using Allocating = Replaceable<AllocatingStep, std::uint64_t(int fd, const struct stat& status)>;
+std::uint64_t Allocated(int fd, const struct stat& status);
+
 // The bytes of the database file open as fd that every bound on what the
 // program reads, takes, holds and writes of it grows with: the data it
-// holds within the pages SQLite counts, and no more than the file system
-// has allocated for it, in whole pages (which bounds it where the file
-// system tells no holes). Neither a header that counts a sparse tail nor
-// one SQLite does not take lifts it: a hole is no data. 0 for a file that
-// is no database.
+// holds within the pages SQLite counts, as SQLite would read it. A hole is
+// no data, whatever the header counts: where the file system tells where
+// its holes lie, the data between them counts. Where it has allocated less
+// for the file than that (it compresses, or tells no holes), its pages are
+// read, and those that hold nothing but zeros (which a hole reads as) do not
+// count: what it allocated never makes a sound file smaller than its data.
+// Neither a header that counts a sparse tail nor one SQLite does not take
+// lifts it. 0 for a file that is no database.
 std::uint64_t HeldBytes(int fd);
 
 // How far SQLite reads a journal or log beside a database file, and the

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include "document/BoundUse.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -18,10 +20,22 @@ SqliteHeapBound::SqliteHeapBound(std::uint64_t bytes)
     // Setting the hard bound lowers the soft one to it, where SQLite gives
     // back the memory of cached pages before it takes more.
     sqlite3_hard_heap_limit64(static_cast<sqlite3_int64>(limit));
+    base_ = static_cast<std::int64_t>(used);
+    limit_ = static_cast<std::int64_t>(limit);
+    // The most SQLite holds from now on, counted from what it holds now.
+    sqlite3_int64 now = 0;
+    sqlite3_int64 peak = 0;
+    sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &now, &peak, 1);
 }
 
 SqliteHeapBound::~SqliteHeapBound()
 {
+    sqlite3_int64 now = 0;
+    sqlite3_int64 most = 0;
+    sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &now, &most, 0);
+    if (limit_ > base_)
+        BoundUse::Record(BoundUse::Bound::Memory, static_cast<std::uint64_t>(std::max<std::int64_t>(most - base_, 0)),
+                         static_cast<std::uint64_t>(limit_ - base_));
     // The hard bound first: the soft one is never set above it.
     sqlite3_hard_heap_limit64(hard_);
     sqlite3_soft_heap_limit64(soft_);

@@ -17,6 +17,9 @@ public:
     SqliteHeapBound& operator=(const SqliteHeapBound&) = delete;
 
 private:
+    // What SQLite held as the bound was made, and the most it may hold.
+    std::int64_t base_ = 0;
+    std::int64_t limit_ = 0;
     std::int64_t hard_ = 0;
     std::int64_t soft_ = 0;
 };

@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "document/BoundUse.h"
 #include "document/DocumentBounds.h"
 #include "document/DocumentConnection.h"
 #include "document/DocumentFields.h"
@@ -430,6 +431,7 @@ std::string ReadDocument(const std::string& file, StoredDocument& stored)
     records.reserve(stored.items.size());
     for (const StoredItem& item : stored.items) records.push_back(item.record.get());
     if (!DocumentFields::TextsFit(records)) return String_Constants::LclString_DocumentHasTooMuchText();
+    BoundUse::Record(BoundUse::Bound::ValuesTaken, taking.bytes, taking.most);
     transaction.commit();
     return {};
 }

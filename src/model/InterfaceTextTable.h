@@ -105,6 +105,10 @@ KALVON_INTERFACE_TEXT(DocumentSchemaTooLong,
 // program's access to files, which bounds what a document makes it read.
 KALVON_INTERFACE_TEXT(FileSystemMissing,
                       "Documents cannot be opened or saved: the program could not set up its access to files.")
+// Why no document can be opened or saved: SQLite started before the program
+// could give it the cache that counts what a document makes it read.
+KALVON_INTERFACE_TEXT(PageCacheMissing,
+                      "Documents cannot be opened or saved: the program could not set up its cache of pages.")
 // Why a document whose last changes SQLite completes in a copy could not
 // be opened.
 KALVON_INTERFACE_TEXT(DocumentSideFileTooLarge,

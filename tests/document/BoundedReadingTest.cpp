@@ -589,7 +589,7 @@ TEST_F(BoundedReadingTest, ASchemaAsCostlyToParseAsADocumentMayHoldOpensAndSaves
 }
 
 // Every bound by a file's size takes the data the file holds within the
-// pages SQLite counts: no header lifts it (one SQLite does not take, a count
+// pages SQLite counts, on every file system: no header lifts it (one SQLite does not take, a count
 // of 0, a count it takes that claims a sparse tail, or a hole and a page of
 // data after it) nor lowers it (a count SQLite does not take, short of the
 // data written), a hole within the file is no data either, a tail SQLite
@@ -609,7 +609,9 @@ TEST_F(BoundedReadingTest, TheBoundsCountTheDataAFileHoldsWithinThePagesSQLiteCo
     // A free page, where a hole is punched.
     {
         SQLite::Database db(sound, SQLite::OPEN_READWRITE);
-        db.exec("CREATE TABLE Gone (a); INSERT INTO Gone VALUES (zeroblob(3000)); DROP TABLE Gone");
+        db.exec(
+            "PRAGMA secure_delete = OFF; CREATE TABLE Gone (a); INSERT INTO Gone VALUES (randomblob(3000)); DROP TABLE "
+            "Gone");
         ASSERT_GT(db.execAndGet("PRAGMA freelist_count").getInt64(), 0);
     }
     const std::uint64_t withFreePages = std::filesystem::file_size(sound);
@@ -677,10 +679,9 @@ TEST_F(BoundedReadingTest, TheBoundsCountTheDataAFileHoldsWithinThePagesSQLiteCo
         }
         EXPECT_EQ(sqlites, c.counted);
         // On a file system that tells no holes (NFS before 4.2, FUSE, 9p,
-        // ramfs: all of a file is data), or cannot be asked, what it has
-        // allocated bounds the count as well. Where it lies is not told
-        // there: data beyond the pages SQLite counts counts too, up to those
-        // pages.
+        // ramfs: all of a file is data), or cannot be asked, and has
+        // allocated less than the data, the pages that hold nothing but
+        // zeros (as a hole reads) do not count: the data is the same.
         const std::pair<const char*, SqliteFileFormats::Seeking::Handler> seekings[] = {
             {"holes told", SqliteFileFormats::Seeking::Handler()},
             {"no holes told", AllData},
@@ -691,7 +692,7 @@ TEST_F(BoundedReadingTest, TheBoundsCountTheDataAFileHoldsWithinThePagesSQLiteCo
         for (const auto& [name, handler] : seekings) {
             SCOPED_TRACE(name);
             const SqliteFileFormats::Seeking::Guard seeking(handler);
-            const std::uint64_t held = !handler ? c.held : std::max(c.held, std::min(c.held + c.uncounted, c.counted));
+            const std::uint64_t held = c.held;
             EXPECT_EQ(DocumentFiles::HeldBytes(file), held);
             DocumentConnection connection(file, DocumentConnection::Use::Reading);
             EXPECT_EQ(DocumentFileSystem::HeldBytes(connection.Db().getHandle(), "main"), held);
@@ -803,3 +804,29 @@ TEST_F(BoundedReadingTest, WithoutTheProgramsFileSystemNoDocumentIsOpenedOrSaved
 }
 
 }  // namespace
+
+// The caches SQLite makes belong to the innermost opening alive on their
+// thread: an opening that ends while a later one lives would leave the next
+// caches to the wrong account, or to none, and stops the program as a fault
+// of its own rather than let a document be read unbounded.
+TEST(DocumentPageCacheDeathTest, AnOpeningThatEndsBeforeALaterOneStopsTheProgram)
+{
+    EXPECT_TRUE(DocumentPageCache::InPlace());
+    EXPECT_DEATH(
+        {
+            DocumentPageCache::Account outer(0, DocumentBounds::ReadingCachePages);
+            DocumentPageCache::Account inner(0, DocumentBounds::ReadingCachePages);
+            auto* first = new DocumentPageCache::Opening(&outer);
+            auto* second = new DocumentPageCache::Opening(&inner);
+            delete first;
+            delete second;
+        },
+        "an opening ended before one made after it");
+    // In order, they end as they should.
+    DocumentPageCache::Account outer(0, DocumentBounds::ReadingCachePages);
+    DocumentPageCache::Account inner(0, DocumentBounds::ReadingCachePages);
+    {
+        const DocumentPageCache::Opening first(&outer);
+        const DocumentPageCache::Opening second(&inner);
+    }
+}

@@ -788,3 +788,11 @@ void OpenLayOutAndSave(const std::string& path, const std::string& lastCompleteC
 }
 
 }  // namespace DocumentChecks
+
+// libFuzzer calls this before the first input, as the program's main sets up
+// the document's page cache before anything starts SQLite.
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/)
+{
+    DocumentPageCache::PutInPlace();
+    return 0;
+}

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "DocumentChecks.h"
+#include "document/DocumentPageCache.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
@@ -18,6 +19,8 @@ namespace fs = std::filesystem;
 
 int main(int argc, char** argv)
 {
+    // Before anything starts SQLite, as the program's main does.
+    DocumentPageCache::PutInPlace();
     std::vector<fs::path> inputs;
     for (int i = 1; i < argc; ++i) {
         const fs::path given = argv[i];

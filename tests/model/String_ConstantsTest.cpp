@@ -116,6 +116,8 @@ const ExpectedText kExpected[] = {
      "64 KB each or 1 MB in all."},
     {"FileSystemMissing", &LclString_FileSystemMissing,
      "Documents cannot be opened or saved: the program could not set up its access to files."},
+    {"PageCacheMissing", &LclString_PageCacheMissing,
+     "Documents cannot be opened or saved: the program could not set up its cache of pages."},
     {"DocumentSideFileTooLarge", &LclString_DocumentSideFileTooLarge,
      "The document cannot be opened: the journal or log beside it, which holds its last changes, is far larger than "
      "the document."},

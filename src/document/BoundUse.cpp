@@ -1,0 +1,50 @@
+#include "document/BoundUse.h"
+
+#include <array>
+#include <mutex>
+
+namespace BoundUse {
+
+namespace {
+
+std::mutex guard;
+std::array<Use, Bounds> most{};
+
+}  // namespace
+
+std::string_view Name(Bound bound)
+{
+    switch (bound) {
+    case Bound::Fetches: return "pages fetched";
+    case Bound::BytesRead: return "bytes read";
+    case Bound::ValuesTaken: return "values taken";
+    case Bound::Memory: return "memory";
+    case Bound::Work: return "work of a statement";
+    }
+    return {};
+}
+
+void Record(Bound bound, std::uint64_t used, std::uint64_t of)
+{
+    if (of == 0) return;
+    const std::lock_guard lock(guard);
+    Use& kept = most[static_cast<std::size_t>(bound)];
+    // used / of > kept.used / kept.bound, without rounding.
+    if (kept.bound == 0 ||
+        static_cast<unsigned __int128>(used) * kept.bound > static_cast<unsigned __int128>(kept.used) * of)
+        kept = Use{used, of};
+}
+
+Use Most(Bound bound)
+{
+    const std::lock_guard lock(guard);
+    return most[static_cast<std::size_t>(bound)];
+}
+
+void Reset()
+{
+    const std::lock_guard lock(guard);
+    most.fill(Use{});
+}
+
+}  // namespace BoundUse

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// How much of each bound on a file from outside (DocumentBounds) the
+// program's readings of such files used: for each bound, the largest share
+// of it that one use took since the last Reset. The benchmarks print them for
+// the costliest sound documents, and the tests hold them to half of each
+// bound, so that a bound moved within twice what a sound document takes
+// fails a test.
+namespace BoundUse {
+
+enum class Bound {
+    // The pages SQLite fetched of a file on one connection
+    // (DocumentBounds::FetchesFor; DocumentPageCache).
+    Fetches,
+    // The bytes SQLite read of a file on one connection
+    // (DocumentBounds::BytesRead; DocumentFileSystem).
+    BytesRead,
+    // The bytes of values an opening took (DocumentBounds::ValuesTaken).
+    ValuesTaken,
+    // The memory SQLite took while a connection read a file
+    // (DocumentBounds::MemoryFor; SqliteHeapBound).
+    Memory,
+    // The steps of SQLite's machine of one statement on a file from outside
+    // (DocumentBounds::MaxWork).
+    Work,
+};
+inline constexpr int Bounds = 5;
+
+// The bound's name, as the benchmarks print it.
+std::string_view Name(Bound bound);
+
+// A use: used of bound.
+struct Use {
+    std::uint64_t used = 0;
+    std::uint64_t bound = 0;
+    double Share() const { return bound == 0 ? 0.0 : static_cast<double>(used) / static_cast<double>(bound); }
+};
+
+// Counts a use of used out of bound; a bound of 0 (none set) is no use.
+void Record(Bound bound, std::uint64_t used, std::uint64_t of);
+// The use that took the largest share of bound since the last Reset.
+Use Most(Bound bound);
+// Forgets every use recorded.
+void Reset();
+
+}  // namespace BoundUse

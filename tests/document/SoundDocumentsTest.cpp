@@ -1,0 +1,355 @@
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "document/BoundUse.h"
+#include "document/DocumentFields.h"
+#include "document/DocumentFiles.h"
+#include "document/DocumentTestFiles.h"
+#include "document/SqliteFileFormats.h"
+#include "document/WorksheetDocument.h"
+#include "model/MainWindowModel.h"
+#include "support/CraftedFiles.h"
+#include "support/FullySetItems.h"
+
+// The bounds that keep a hostile document from making the program read, take
+// and hold without end must never refuse a sound one: every sound document
+// (one this program saves, SQLite's own rewrite of it at any page size, one
+// an older or a later version writes; up to the most items a document
+// holds, every setting given, texts short and long) opens whole, saves, and
+// opens whole again, on every file system, and the costliest of them uses at
+// most half of each bound.
+namespace {
+
+using Row = LB_WorksheetItems_Row;
+
+// A text item of letters letters.
+Row LongText(int index, std::size_t letters)
+{
+    Row row = ItemOf("Text");
+    row.Item_1_Content = "<text>" + std::string(letters, static_cast<char>('a' + index % 26)) + "</text>";
+    return row;
+}
+
+// The program's save of items rows made by make, rewritten by SQLite in
+// pages of pageSize bytes where that is not the program's own.
+std::string Saved(const std::string& file, int items, const std::function<Row(int)>& make, int pageSize)
+{
+    MainWindowModel window;
+    window.SetDefaultPageValues();
+    for (int i = 0; i < items; ++i) AddRecord(window, make(i));
+    WorksheetDocument document;
+    EXPECT_TRUE(document.SaveAs_WorksheetToFile(window, file).ok) << file;
+    if (pageSize != 4096) RunSql(file, "PRAGMA page_size=" + std::to_string(pageSize) + "; VACUUM");
+    return file;
+}
+
+// What a later version may add: columns of Data, a table of many columns
+// that may not be empty (SQLite's check reads each of them) and rows with an
+// index of its own, one that gives its keys by
+// AUTOINCREMENT, and a view and a trigger.
+void AddLaterParts(const std::string& file)
+{
+    std::string columns;
+    std::string values;
+    for (int c = 0; c < 100; ++c) {
+        columns += (c ? ", c" : "c") + std::to_string(c) + " TEXT NOT NULL";
+        values += std::string(c ? ", " : "") + "printf('%.*c', 40, 'x')";
+    }
+    RunSql(file,
+           "ALTER TABLE Data ADD COLUMN Later1 TEXT DEFAULT 'later'; ALTER TABLE Data ADD COLUMN Later2 INTEGER;"
+           "UPDATE Data SET Later2 = ID * 1000;"
+           "CREATE TABLE Later (" +
+               columns +
+               ");"
+               "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 2000) "
+               "INSERT INTO Later SELECT " +
+               values +
+               " FROM n;"
+               "CREATE INDEX LaterByFirst ON Later (c0, c1, c2);"
+               "CREATE TABLE Marks (ID INTEGER PRIMARY KEY AUTOINCREMENT, Note TEXT);"
+               "INSERT INTO Marks (Note) SELECT c0 FROM Later;"
+               "CREATE VIEW LaterNotes AS SELECT Note FROM Marks;"
+               "CREATE TRIGGER MarkLater AFTER INSERT ON Later BEGIN INSERT INTO Marks (Note) VALUES ('x'); END;"
+               "ANALYZE");
+}
+
+// A document of an older version, which lacks columns this one adds as it
+// opens it: items rows, every column of it given.
+std::string Older(const std::string& file, int items)
+{
+    RunSql(file, ReadSqlScript("document_before_versions.sql"));
+    std::vector<std::string> names;
+    {
+        SQLite::Database db(file);
+        SQLite::Statement columns(db, "SELECT name FROM pragma_table_info('Data') WHERE name <> 'ID'");
+        while (columns.executeStep()) names.push_back(columns.getColumn(0).getString());
+    }
+    std::string list;
+    std::string values;
+    for (const std::string& name : names) {
+        list += (list.empty() ? "" : ", ") + name;
+        values += std::string(values.empty() ? "" : ", ") + (name == "Item"           ? "'Houses'"
+                                                             : name == "DisplayOrder" ? "x"
+                                                                                      : "printf('%.*c', 44, 'o')");
+    }
+    RunSql(file, "DELETE FROM Data; WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < " +
+                     std::to_string(items) + ") INSERT INTO Data (" + list + ") SELECT " + values + " FROM n");
+    return file;
+}
+
+struct Shape {
+    std::string name;
+    int items;
+    std::function<std::string(const std::string& file)> make;
+};
+
+std::vector<Shape> Shapes()
+{
+    std::vector<Shape> shapes;
+    const auto fullySet = [](std::size_t letters) { return [=](int i) { return FullySetItem(i, letters); }; };
+    // Fully set items whose rows go on over a page of their own, at each page
+    // size with the texts that fetch the most for a page: SQLite fetches
+    // the page that holds a row's values once for each value read there
+    // (these were found by trying every length of text in steps of a
+    // ninety-sixth of a page); and the texts that make the opening read the
+    // most bytes, at the largest pages.
+    const std::pair<int, std::size_t> costliest[] = {{512, 26},   {512, 44},     {512, 69},    {1024, 74},
+                                                     {4096, 341}, {65536, 6144}, {65536, 8192}};
+    for (const auto& [pageSize, letters] : costliest) {
+        const std::string name = "fully-set-" + std::to_string(pageSize) + "-" + std::to_string(letters);
+        const int items = pageSize >= 4096 ? 150 : 2000;
+        shapes.push_back(
+            {name, items, [=](const std::string& file) { return Saved(file, items, fullySet(letters), pageSize); }});
+    }
+    shapes.push_back(
+        {"fully-set-10000", 10000, [=](const std::string& file) { return Saved(file, 10000, fullySet(44), 4096); }});
+    shapes.push_back(
+        {"fully-set-10000-512", 10000, [=](const std::string& file) { return Saved(file, 10000, fullySet(44), 512); }});
+    shapes.push_back({"texts-of-64000-letters", 250, [](const std::string& file) {
+                          return Saved(
+                              file, 250, [](int i) { return LongText(i, 64000); }, 4096);
+                      }});
+    shapes.push_back({"older-2000", 2000, [](const std::string& file) { return Older(file, 2000); }});
+    shapes.push_back({"later-2000", 2000, [=](const std::string& file) {
+                          Saved(file, 2000, fullySet(44), 4096);
+                          AddLaterParts(file);
+                          return file;
+                      }});
+    shapes.push_back({"later-2000-512", 2000, [=](const std::string& file) {
+                          Saved(file, 2000, fullySet(44), 4096);
+                          AddLaterParts(file);
+                          RunSql(file, "PRAGMA page_size=512; VACUUM");
+                          return file;
+                      }});
+    return shapes;
+}
+
+// Opens file, which holds items items, whole; saves it; and opens it whole
+// again.
+void OpenSaveOpen(const std::string& file, int items)
+{
+    MainWindowModel window;
+    WorksheetDocument document;
+    const DocumentResult opened = document.WorksheetFile_Open(file, window);
+    ASSERT_TRUE(opened.ok) << ::testing::PrintToString(opened.messages);
+    ASSERT_EQ(window.LB_WorksheetItems.ListCount(), items);
+    window.ContentsChanged = true;
+    const DocumentResult saved = document.Save_WorksheetToFile(window);
+    ASSERT_TRUE(saved.ok) << ::testing::PrintToString(saved.messages);
+    EXPECT_EQ(saved.messages, std::vector<std::string>{});
+    MainWindowModel again;
+    const DocumentResult reopened = WorksheetDocument().WorksheetFile_Open(file, again);
+    ASSERT_TRUE(reopened.ok) << ::testing::PrintToString(reopened.messages);
+    EXPECT_EQ(again.LB_WorksheetItems.ListCount(), items);
+}
+
+// How a file system tells what a file holds: where its holes lie or not,
+// and how much it allocated for it.
+struct FileSystem {
+    const char* name;
+    SqliteFileFormats::Seeking::Handler seeking;
+    // The allocation as a share of the file's size: 1 in so many; 0 for the
+    // file system's own answer.
+    int allocatedOneIn;
+};
+
+// The plain one last: the save there writes the document anew.
+const FileSystem FileSystems[] = {
+    {"compressing 2:1", {}, 2},
+    {"compressing 4:1", {}, 4},
+    {"compressing 8:1", {}, 8},
+    {"no holes told", AllData, 0},
+    {"no holes told, compressing 8:1", AllData, 8},
+    {"plain", {}, 0},
+};
+
+class SoundDocumentsTest : public DocumentFileTest {};
+
+TEST_F(SoundDocumentsTest, EverySoundDocumentOpensSavesAndOpensAgainWithinHalfOfEachBound)
+{
+    BoundUse::Reset();
+    std::vector<std::pair<std::string, BoundUse::Use>> costliest(BoundUse::Bounds);
+    for (const Shape& shape : Shapes()) {
+        SCOPED_TRACE(shape.name);
+        const std::string file = shape.make(folder.File(shape.name + ".klvn"));
+        const std::uint64_t held = DocumentFiles::HeldBytes(file);
+        for (const FileSystem& system : FileSystems) {
+            SCOPED_TRACE(system.name);
+            const SqliteFileFormats::Seeking::Guard seeking(system.seeking);
+            const SqliteFileFormats::Allocating::Guard allocating(
+                system.allocatedOneIn == 0
+                    ? SqliteFileFormats::Allocating::Handler()
+                    : SqliteFileFormats::Allocating::Handler(
+                          [n = system.allocatedOneIn](int, const struct stat& status) {
+                              return static_cast<std::uint64_t>(status.st_size) / static_cast<std::uint64_t>(n);
+                          }));
+            // What every bound grows with is the same on each, and the
+            // document opens whole on each; the whole round on the plain
+            // one.
+            EXPECT_EQ(DocumentFiles::HeldBytes(file), held);
+            if (std::string(system.name) != "plain") {
+                MainWindowModel window;
+                const DocumentResult opened = WorksheetDocument().WorksheetFile_Open(file, window);
+                EXPECT_TRUE(opened.ok) << ::testing::PrintToString(opened.messages);
+                EXPECT_EQ(window.LB_WorksheetItems.ListCount(), shape.items);
+                continue;
+            }
+            BoundUse::Reset();
+            OpenSaveOpen(file, shape.items);
+            for (int b = 0; b < BoundUse::Bounds; ++b) {
+                const BoundUse::Use use = BoundUse::Most(static_cast<BoundUse::Bound>(b));
+                if (use.Share() > costliest[static_cast<std::size_t>(b)].second.Share())
+                    costliest[static_cast<std::size_t>(b)] = {shape.name, use};
+            }
+        }
+    }
+    for (int b = 0; b < BoundUse::Bounds; ++b) {
+        const auto bound = static_cast<BoundUse::Bound>(b);
+        const auto& [name, use] = costliest[static_cast<std::size_t>(b)];
+        SCOPED_TRACE(std::string(BoundUse::Name(bound)) + ": " + name);
+        std::printf("%-20s %5.1f%% of its bound (%llu of %llu), by %s\n", std::string(BoundUse::Name(bound)).c_str(),
+                    100 * use.Share(), static_cast<unsigned long long>(use.used),
+                    static_cast<unsigned long long>(use.bound), name.c_str());
+        EXPECT_GT(use.used, 0u);
+        EXPECT_LE(2 * use.used, use.bound);
+    }
+}
+
+// Another program that commits to a document in place while the program
+// opens it: each opening reads the document as one of its commits left it,
+// whole, however the file grows or shrinks meanwhile.
+TEST_F(SoundDocumentsTest, ADocumentAnotherProgramCommitsToOpensAsItStands)
+{
+    constexpr int Least = 250;
+    constexpr int Most = 3000;
+    constexpr int Added = 300;
+    const std::string file = Saved(
+        folder.File("committed-to.klvn"), Least, [](int i) { return FullySetItem(i, 44); }, 4096);
+    const std::string columns = [] {
+        std::string list;
+        for (const DocumentFields::ItemField& field : DocumentFields::ItemFields)
+            if (field.form != DocumentFields::ItemForm::Key)
+                list += (list.empty() ? "" : ", ") + std::string(field.column);
+        return list;
+    }();
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        // The writer ends with the test, however the test ends.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        try {
+            SQLite::Database db(file, SQLite::OPEN_READWRITE, 5000);
+            for (;;) {
+                const int items = db.execAndGet("SELECT count(*) FROM Data").getInt();
+                if (items + Added > Most)
+                    db.exec("DELETE FROM Data WHERE ID > (SELECT min(ID) FROM Data) + " + std::to_string(Least - 1));
+                else
+                    db.exec("INSERT INTO Data (" + columns + ") SELECT " + columns + " FROM Data ORDER BY ID LIMIT " +
+                            std::to_string(Added));
+                ::usleep(500);
+            }
+        } catch (...) {
+        }
+        ::_exit(1);
+    }
+    int refused = 0;
+    for (int i = 0; i < 100; ++i) {
+        MainWindowModel window;
+        const DocumentResult opened = WorksheetDocument().WorksheetFile_Open(file, window);
+        if (!opened.ok) {
+            ++refused;
+            ADD_FAILURE() << "opening " << i << ": " << ::testing::PrintToString(opened.messages);
+            continue;
+        }
+        const std::int64_t items = window.LB_WorksheetItems.ListCount();
+        EXPECT_GE(items, Least);
+        EXPECT_LE(items, Most);
+    }
+    int status = 0;
+    // Still writing: it ends only when told.
+    EXPECT_EQ(::waitpid(writer, &status, WNOHANG), 0);
+    ::kill(writer, SIGKILL);
+    ::waitpid(writer, &status, 0);
+    EXPECT_EQ(refused, 0);
+}
+
+// The journal of another program that is at work on the document (it holds
+// SQLite's lock for writing) is no write cut off: the document is read in
+// place as its last commit left it, never from a copy made while the other
+// program writes. Once that program is gone, its journal is one of a write
+// cut off, and the opening reads the document as it was before it.
+TEST_F(SoundDocumentsTest, TheJournalOfAWriterAtWorkIsNoWriteCutOff)
+{
+    const std::string file = Saved(
+        folder.File("being-written.klvn"), 10, [](int i) { return FullySetItem(i, 44); }, 4096);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        ::close(ready[0]);
+        try {
+            SQLite::Database db(file, SQLite::OPEN_READWRITE);
+            db.exec("BEGIN IMMEDIATE; DELETE FROM Data WHERE ID > 5");
+            const char done = 1;
+            if (::write(ready[1], &done, 1) != 1) ::_exit(1);
+            ::pause();
+        } catch (...) {
+        }
+        ::_exit(1);
+    }
+    ::close(ready[1]);
+    char done = 0;
+    ASSERT_EQ(::read(ready[0], &done, 1), 1);
+    ::close(ready[0]);
+    ASSERT_GT(std::filesystem::file_size(DocumentFiles::JournalOf(file)), 0u);
+
+    EXPECT_EQ(DocumentFiles::StateOf(file), DocumentFiles::FileState::Complete);
+    MainWindowModel window;
+    const DocumentResult opened = WorksheetDocument().WorksheetFile_Open(file, window);
+    EXPECT_TRUE(opened.ok) << ::testing::PrintToString(opened.messages);
+    EXPECT_EQ(window.LB_WorksheetItems.ListCount(), 10);
+
+    int status = 0;
+    ::kill(writer, SIGKILL);
+    ::waitpid(writer, &status, 0);
+    EXPECT_EQ(DocumentFiles::StateOf(file), DocumentFiles::FileState::CutOff);
+    MainWindowModel after;
+    EXPECT_TRUE(WorksheetDocument().WorksheetFile_Open(file, after).ok);
+    EXPECT_EQ(after.LB_WorksheetItems.ListCount(), 10);
+}
+
+}  // namespace
