@@ -8,6 +8,7 @@
 #include <QColorDialog>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -19,6 +20,7 @@
 #include <QtEndian>
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -37,6 +39,7 @@
 #include "model/LB_WorksheetItems_Row.h"
 #include "model/MainWindowModel.h"
 #include "model/RowTag.h"
+#include "support/qt/EndsWithTest.h"
 #include "support/qt/SpinUntil.h"
 
 namespace {
@@ -461,6 +464,7 @@ public:
     {
         process.setProcessEnvironment(environment_);
         process.setProgram(QStringLiteral(KALVON_BINARY));
+        EndWithTheTest(process);
         process.setArguments(arguments);
         process.start();
     }
@@ -723,4 +727,66 @@ TEST(ProgramStartTest, ASecondStartHandsOverAndEndsAndADeadProgramIsReplaced)
     EXPECT_EQ(second.state(), QProcess::Running);
     second.kill();
     second.waitForFinished();
+}
+
+namespace {
+
+// Whether no process of that id runs: none is there, or one that ended and
+// waits to be reaped.
+bool Ended(qint64 id)
+{
+    QFile status(QStringLiteral("/proc/%1/stat").arg(id));
+    if (!status.open(QIODevice::ReadOnly)) return true;
+    const QByteArray line = status.readAll();
+    const qsizetype state = line.lastIndexOf(')') + 2;
+    return state >= 2 && state < line.size() && line[state] == 'Z';
+}
+
+}  // namespace
+
+// A program a test starts ends with the test, even a test killed mid-run:
+// this test runs again in a process of its own, which starts the program
+// and names it, and is then killed.
+TEST(ProgramStartTest, TheProgramEndsWithATestKilledWhileItRuns)
+{
+    const QByteArray named = qgetenv("KALVON_NAME_THE_PROGRAM_IN");
+    if (!named.isEmpty()) {
+        ProgramStarts starts;
+        QProcess program;
+        // Left behind, its output would meet a closed pipe, and end it.
+        program.setStandardOutputFile(QProcess::nullDevice());
+        program.setStandardErrorFile(QProcess::nullDevice());
+        starts.Begin(program, {});
+        // Up and idle, as a program left behind is.
+        ASSERT_TRUE(starts.Answers());
+        QFile file(QString::fromLocal8Bit(named));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::number(program.processId()));
+        file.close();
+        // Killed well before this ends.
+        QThread::sleep(120);
+        return;
+    }
+    QTemporaryDir folder;
+    const QString namedIn = folder.filePath(QStringLiteral("program"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("KALVON_NAME_THE_PROGRAM_IN"), namedIn);
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    QProcess killed;
+    killed.setProcessEnvironment(environment);
+    killed.setProcessChannelMode(QProcess::MergedChannels);
+    EndWithTheTest(killed);
+    killed.start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
+    ASSERT_TRUE(SpinUntil([&] { return QFileInfo(namedIn).size() > 0; }, 60000)) << killed.readAll().toStdString();
+    QFile file(namedIn);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const qint64 program = file.readAll().toLongLong();
+    ASSERT_GT(program, 0);
+    ASSERT_FALSE(Ended(program));
+
+    ::kill(static_cast<pid_t>(killed.processId()), SIGKILL);
+    killed.waitForFinished();
+    EXPECT_TRUE(SpinUntil([&] { return Ended(program); }, 10000)) << "the program outlived the test";
+    if (!Ended(program)) ::kill(static_cast<pid_t>(program), SIGKILL);
 }

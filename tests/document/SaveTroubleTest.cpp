@@ -575,6 +575,7 @@ TEST_F(SaveTroubleTest, AFileThatMayNotBeReplacedIsNamedBeforeAnythingIsWritten)
         {"Journaled.klvn", Marked::Journal, FS_IMMUTABLE_FL,
          "\"Journaled.klvn-journal\" beside the document cannot be removed. The file is protected against changes."},
     };
+    std::string notTried;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string guarded = folder.File(std::string("Guarded-") + c.name);
@@ -588,7 +589,7 @@ TEST_F(SaveTroubleTest, AFileThatMayNotBeReplacedIsNamedBeforeAnythingIsWritten)
                                    : c.marked == Marked::File ? file
                                                               : file + "-journal";
         if (!Mark(marked, c.marks)) {
-            std::cout << "Marks cannot be set here: " << c.name << " not tried\n";
+            notTried += std::string(notTried.empty() ? "" : ", ") + c.name + " (no such mark can be set here)";
             continue;
         }
         const auto saved = document.Save_WorksheetToFile(window);
@@ -603,7 +604,11 @@ TEST_F(SaveTroubleTest, AFileThatMayNotBeReplacedIsNamedBeforeAnythingIsWritten)
 
     // Another user's file in a folder everyone writes into, as /tmp: the
     // superuser may replace it, so the save runs as another user.
-    if (::geteuid() != 0) GTEST_SKIP() << "another user's file needs the superuser to make";
+    if (::geteuid() != 0) {
+        notTried += std::string(notTried.empty() ? "" : ", ") +
+                    "Theirs.klvn (another user's file needs the superuser to make)";
+        GTEST_SKIP() << "Not tried: " << notTried;
+    }
     ASSERT_EQ(::chmod(folder.File("").c_str(), 0755), 0);
     const std::string shared = folder.File("Shared");
     std::filesystem::create_directory(shared);
@@ -622,6 +627,7 @@ TEST_F(SaveTroubleTest, AFileThatMayNotBeReplacedIsNamedBeforeAnythingIsWritten)
     EXPECT_EQ(end.output, "not saved, marked changed\n" + UnableToSave + " The file belongs to another user.");
     EXPECT_TRUE(ReadBytes(file) == before) << "the document changed";
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(shared), {}), 1);
+    if (!notTried.empty()) GTEST_SKIP() << "Not tried: " << notTried;
 }
 
 // Whether a file may be replaced is asked as the system answers it: a file

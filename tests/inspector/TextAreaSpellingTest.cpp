@@ -34,6 +34,7 @@
 #include "inspector/TextAreaSpelling.h"
 #include "model/KindKeys.h"
 #include "model/RowTag.h"
+#include "support/qt/EndsWithTest.h"
 #include "support/qt/SpinUntil.h"
 
 using namespace MainWindowDriver;
@@ -888,6 +889,7 @@ TEST(TextAreaSpellingLocale, TheUsersLocaleChoosesTheLanguage)
         QProcess program;
         program.setProcessEnvironment(environment);
         program.setProcessChannelMode(QProcess::MergedChannels);
+        EndWithTheTest(program);
         program.start(QCoreApplication::applicationFilePath(), {filter});
         // The bound only keeps a fault from hanging the run.
         ASSERT_TRUE(program.waitForFinished(180000));

@@ -38,6 +38,7 @@
 #include "model/KindKeys.h"
 #include "model/RowTag.h"
 #include "platform/Random.h"
+#include "support/qt/EndsWithTest.h"
 
 using namespace MainWindowDriver;
 
@@ -160,6 +161,7 @@ void RunUnderX11()
     // names on its output once it takes connections.
     QProcess server;
     server.setProcessChannelMode(QProcess::SeparateChannels);
+    EndWithTheTest(server);
     server.start(QStringLiteral("Xvfb"),
                  {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
                   QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x1024x24")});
@@ -185,6 +187,7 @@ void RunUnderX11()
     QProcess program;
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::MergedChannels);
+    EndWithTheTest(program);
     program.start(QCoreApplication::applicationFilePath(),
                   {QStringLiteral("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
     const bool finished = program.waitForFinished(180000);
