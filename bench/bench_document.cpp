@@ -520,12 +520,21 @@ std::int64_t MemoryStatus(const std::string& field)
     return 0;
 }
 
+// Sets the process's peak memory (VmHWM) back to what it holds now.
+void ResetPeak()
+{
+    const int clear = open("/proc/self/clear_refs", O_WRONLY);
+    if (clear < 0) return;
+    if (write(clear, "5", 1) != 1) perror("clear_refs");
+    close(clear);
+}
+
 // Gives the memory freed back to the system and sets the process's peak
 // memory (VmHWM) back to what it holds then, which it returns.
 std::int64_t ResetPeakMemory()
 {
     malloc_trim(0);
-    std::ofstream("/proc/self/clear_refs") << "5";
+    ResetPeak();
     return MemoryStatus("VmRSS");
 }
 
@@ -861,26 +870,11 @@ struct OpenedAndSaved {
     bool saved = false;
 };
 
-// A size in /proc/self/status, in kilobytes: "VmRSS:" now, "VmHWM:" at
-// most since the last ResetPeak.
+// A size in /proc/self/status, in kilobytes: "VmRSS" now, "VmHWM" at most
+// since the last ResetPeak.
 long StatusKB(const char* field)
 {
-    FILE* status = fopen("/proc/self/status", "r");
-    if (!status) return 0;
-    char line[256];
-    long kb = 0;
-    while (fgets(line, sizeof line, status))
-        if (strncmp(line, field, strlen(field)) == 0) kb = atol(line + strlen(field));
-    fclose(status);
-    return kb;
-}
-
-void ResetPeak()
-{
-    const int clear = open("/proc/self/clear_refs", O_WRONLY);
-    if (clear < 0) return;
-    if (write(clear, "5", 1) != 1) perror("clear_refs");
-    close(clear);
+    return static_cast<long>(MemoryStatus(field) / 1024);
 }
 
 // Opens the document at file and saves it in place, in this process.
@@ -891,11 +885,11 @@ OpenedAndSaved OpenAndSaveHere(const std::string& file)
     // peak of memory given back.
     mallopt(M_MMAP_MAX, 0);
     mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
-    const auto peakKB = [] { return std::max(StatusKB("VmHWM:"), StatusKB("VmRSS:")); };
+    const auto peakKB = [] { return std::max(StatusKB("VmHWM"), StatusKB("VmRSS")); };
     using Clock = std::chrono::steady_clock;
     OpenedAndSaved measured;
     ResetPeak();
-    long base = StatusKB("VmRSS:");
+    long base = StatusKB("VmRSS");
     const auto start = Clock::now();
     MainWindowModel window;
     WorksheetDocument document;
@@ -906,7 +900,7 @@ OpenedAndSaved OpenAndSaveHere(const std::string& file)
     const auto openedAt = Clock::now();
     measured.openMB = static_cast<double>(peakKB() - base) / 1024;
     ResetPeak();
-    base = StatusKB("VmRSS:");
+    base = StatusKB("VmRSS");
     // What SQLite takes counts too where it reuses what the opening freed.
     const sqlite3_int64 sqliteBase = sqlite3_memory_used();
     sqlite3_memory_highwater(1);
