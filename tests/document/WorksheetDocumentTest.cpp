@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -249,6 +250,62 @@ TEST_F(WorksheetDocumentTest, AWorksheetOfEveryKindComesBackFieldByField)
         const std::int64_t row = RowOfKind(list, key);
         ASSERT_GE(row, 0) << key;
         EXPECT_EQ(list.Cell(row, MainWindowModel::ColumnItem), shown);
+    }
+}
+
+// Each page field goes to the column of its own name and comes back into the
+// field of that name, read here by name and not through the table of fields:
+// a field bound to another's column shows as a wrong value in one of them.
+TEST_F(WorksheetDocumentTest, EachPageFieldIsStoredInItsOwnColumnAndReadBackFromIt)
+{
+    // The page fields as they are named, each with a value no other holds.
+    const auto page = [](const MainWindowModel& w) {
+        return std::tuple(w.wsPagesetupLandscape, w.realMaxHorizontalResolution, w.realMaxVerticalResolution,
+                          w.realPageWidth, w.realPageHeight, w.realContentMarginLeft, w.realContentMarginTop,
+                          w.realContentWidth, w.realContentHeight, w.UserMarginLeft, w.UserMarginTop, w.UserMarginRight,
+                          w.UserMarginBottom, w.LayoutMode, w.SolutionTextColor, w.ShowTaskSolution);
+    };
+    // The two Booleans differ in each case, and each is once unlike a new
+    // window's, so that one not read shows too.
+    for (const bool landscape : {true, false}) {
+        SCOPED_TRACE(landscape ? "landscape" : "solutions shown");
+        MainWindowModel saved;
+        SetLandscapePageValues(saved);
+        saved.wsPagesetupLandscape = landscape;
+        saved.ShowTaskSolution = !landscape;
+        const std::string file = SaveNew(saved, landscape ? "Landscape.klvn" : "Solutions.klvn");
+
+        const std::pair<const char*, std::string> stored[] = {
+            {"PagesetupLandscape", landscape ? "True" : "False"},
+            {"MaxHorizontalResolution", "300"},
+            {"MaxVerticalResolution", "600"},
+            {"PageWidth", "841.89"},
+            {"PageHeight", "595.28"},
+            {"ContentMarginLeft", "-18"},
+            {"ContentMarginTop", "-17.5"},
+            {"ContentWidth", "805.89"},
+            {"ContentHeight", "559.28"},
+            {"UserMarginLeft", "12.5"},
+            {"UserMarginTop", "0.1"},
+            {"UserMarginRight", "3"},
+            {"UserMarginBottom", "4"},
+            {"LayoutMode", "normal"},
+            {"SolutionTextColor", "&h00FF0000"},
+            {"ShowTaskSolution", landscape ? "False" : "True"},
+        };
+        {
+            SQLite::Database db(file);
+            for (const auto& [column, text] : stored) {
+                SQLite::Statement select(db, std::string("SELECT ") + column + " FROM Document");
+                ASSERT_TRUE(select.executeStep()) << column;
+                EXPECT_EQ(select.getColumn(0).getString(), text) << column;
+            }
+        }
+
+        MainWindowModel opened;
+        WorksheetDocument document;
+        ASSERT_TRUE(document.WorksheetFile_Open(file, opened).ok);
+        EXPECT_EQ(page(opened), page(saved));
     }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -16,6 +17,7 @@
 #include "exercises/column/WrittenSubtractionN.h"
 #include "model/M_TextProcessing.h"
 #include "platform/Text.h"
+#include "support/DrawnSpan.h"
 #include "support/GlobalRandomScope.h"
 #include "support/ScriptedRandom.h"
 
@@ -470,6 +472,76 @@ TEST(ColumnGenerators, ManySeededTasksKeepTheirRules)
                     EXPECT_EQ(firstLengths.size(), 2u);
                 }
             }
+}
+
+TEST(ColumnGenerators, ManySeededTasksReachTheEdgesOfTheirRules)
+{
+    // Two-digit numbers from 10: the least number drawn, a sum that is the
+    // largest number, a difference just above the least the Mode allows, and
+    // columns that carry or borrow next to columns that do not, or, in the
+    // variants without regrouping, a column that just does not.
+    struct Case {
+        Kind kind;
+        Variant variant;
+        bool removeZero;
+        std::int64_t mode;
+        std::int64_t leastNumber;
+        std::int64_t resultEdge;  // the largest sum, the smallest difference
+    };
+    const Case cases[] = {
+        {Kind::Addition, Variant::TwoNumbers, false, 1, 10, 99},
+        {Kind::Addition, Variant::TwoNumbers, true, 1, 11, 99},
+        {Kind::Addition, Variant::TwoNumbersNoRegrouping, false, 1, 10, 99},
+        {Kind::Addition, Variant::TwoNumbersNoRegrouping, true, 1, 11, 99},
+        {Kind::Addition, Variant::ThreeNumbers, false, 1, 10, 99},
+        {Kind::Addition, Variant::ThreeNumbersNoRegrouping, false, 1, 10, 99},
+        {Kind::Addition, Variant::ThreeNumbersNoRegrouping, true, 1, 11, 99},
+        {Kind::Subtraction, Variant::TwoNumbers, false, 1, 10, 11},
+        {Kind::Subtraction, Variant::TwoNumbers, false, 2, 10, 1},
+        {Kind::Subtraction, Variant::TwoNumbersNoRegrouping, true, 1, 11, 11},
+        {Kind::Subtraction, Variant::ThreeNumbers, false, 1, 10, 11},
+        {Kind::Subtraction, Variant::ThreeNumbersNoRegrouping, false, 1, 10, 11},
+        {Kind::Subtraction, Variant::ThreeNumbersNoRegrouping, true, 2, 11, 1},
+    };
+    GlobalRandomScope scope(std::make_unique<Random>(99));
+    for (const Case& c : cases) {
+        const bool addition = c.kind == Kind::Addition;
+        const bool noRegrouping = c.variant == Variant::TwoNumbersNoRegrouping ||
+                                  c.variant == Variant::ThreeNumbersNoRegrouping;
+        const int count = CountOf(c.variant);
+        const std::string sign = addition ? "+" : EmDash;
+        SCOPED_TRACE(testing::Message() << (addition ? "addition" : "subtraction") << " count " << count
+                                        << (noRegrouping ? " nr" : "") << " removeZero " << c.removeZero << " mode "
+                                        << c.mode);
+        DrawnSpan numbers, results, needs;
+        bool regrouped = false, plain = false;
+        for (int i = 0; i < 3000; ++i) {
+            const Settings s{.maxNumber = 99, .mode = c.mode, .removeZero = c.removeZero};
+            const Grid cells = Cells(Draw(c.kind, c.variant, s).content, count);
+            std::size_t length = 0;
+            for (int r = 0; r < count; ++r) numbers.Add(NumberIn(cells[static_cast<std::size_t>(r)], sign, &length));
+            results.Add(NumberIn(cells[static_cast<std::size_t>(count)], sign, &length));
+            // What a column asks of the one to its left: a carry above 9, a
+            // borrow above 0.
+            std::int64_t need = std::numeric_limits<std::int64_t>::min();
+            for (std::size_t column = 0; column < 2; ++column) {
+                std::int64_t sum = 0;
+                for (int r = 0; r < count; ++r) {
+                    const std::string& cell = cells[static_cast<std::size_t>(r)][column];
+                    const std::int64_t digit = cell.empty() || cell == sign ? 0 : cell[0] - '0';
+                    sum += addition || r > 0 ? digit : -digit;
+                }
+                need = std::max(need, addition ? sum - 9 : sum);
+            }
+            needs.Add(need);
+            (need > 0 ? regrouped : plain) = true;
+        }
+        EXPECT_EQ(numbers.low, c.leastNumber);
+        EXPECT_EQ(addition ? results.high : results.low, c.resultEdge);
+        EXPECT_TRUE(plain);
+        EXPECT_EQ(regrouped, !noRegrouping);
+        if (noRegrouping) EXPECT_EQ(needs.high, 0);
+    }
 }
 
 // --------------------------------------------------------- generator state

@@ -16,6 +16,7 @@
 #include "model/MainWindowModel.h"
 #include "model/RowTag.h"
 #include "platform/Text.h"
+#include "support/DrawnSpan.h"
 #include "support/GlobalRandomScope.h"
 #include "support/OldTasks.h"
 #include "support/ScriptedRandom.h"
@@ -236,6 +237,38 @@ TEST(Triangle, SidesJoinTheirCornersOverManySeededDraws)
         if (c.settings.maxFactor == 30) {
             EXPECT_GT(largestSide, 20);
         }
+    }
+}
+
+TEST(Triangle, CornersAndSidesReachTheEdgesOfTheirRangesOverManySeededDraws)
+{
+    // A sum of two corners reaches the largest number, a product the two
+    // largest factors, and a corner the least one each setting allows.
+    struct Case {
+        Settings settings;
+        std::int64_t leastCorner;
+        DrawnSpan sides;
+    };
+    const Case cases[] = {
+        {{}, 0, Span(1, 20)},
+        {{.removeZero = true}, 1, Span(3, 20)},
+        {{.operation = "multiplication"}, 1, Span(2, 90)},
+        {{.operation = "multiplication", .removeOne = true}, 2, Span(6, 90)},
+        {{.operation = "multiplication", .removeTen = true}, 1, Span(2, 72)},
+    };
+    GlobalRandomScope scope(std::make_unique<Random>(7));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.settings.operation << " removeZero " << c.settings.removeZero
+                                        << " removeOne " << c.settings.removeOne << " removeTen "
+                                        << c.settings.removeTen);
+        Triangle generator = Make(c.settings);
+        DrawnSpan corners, sides;
+        for (int i = 0; i < 3000; ++i) {
+            const auto v = Values(generator.GenerateNumbers());
+            for (int k = 0; k < 3; ++k) corners.Add(v[k]), sides.Add(v[k + 3]);
+        }
+        EXPECT_EQ(corners.low, c.leastCorner);
+        EXPECT_EQ(sides, c.sides);
     }
 }
 

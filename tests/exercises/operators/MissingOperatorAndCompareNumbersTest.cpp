@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "exercises/operators/MissingOperator.h"
 #include "model/M_TextProcessing.h"
 #include "platform/Text.h"
+#include "support/DrawnSpan.h"
 #include "support/GlobalRandomScope.h"
 #include "support/ScriptedRandom.h"
 
@@ -76,17 +78,20 @@ bool Strong(const std::string& op)
     return op == Times || op == ":";
 }
 
-// a op b op c, times and divided by first, otherwise left to right.
+// a op b op c, times and divided by first, otherwise left to right; nothing
+// when a step goes beyond largest.
 std::optional<std::int64_t> Evaluate(std::int64_t a, const std::string& op1, std::int64_t b, const std::string& op2,
-                                     std::int64_t c)
+                                     std::int64_t c, std::int64_t largest = std::numeric_limits<std::int64_t>::max())
 {
-    if (Strong(op2) && !Strong(op1)) {
-        const auto right = Apply(b, op2, c);
-        return right ? Apply(a, op1, *right) : std::nullopt;
-    }
-    const auto left = Apply(a, op1, b);
-    return left ? Apply(*left, op2, c) : std::nullopt;
+    const bool rightFirst = Strong(op2) && !Strong(op1);
+    const auto first = rightFirst ? Apply(b, op2, c) : Apply(a, op1, b);
+    if (!first || *first > largest) return std::nullopt;
+    const auto value = rightFirst ? Apply(a, op1, *first) : Apply(*first, op2, c);
+    if (!value || *value > largest) return std::nullopt;
+    return value;
 }
+
+const std::string SignTexts[4] = {"+", EmDash, Times, ":"};
 
 int SignCode(const std::string& sign)
 {
@@ -122,6 +127,21 @@ std::int64_t FactorMaximum(std::int64_t largest)
     return largest >= 200 ? 20 : 10;
 }
 
+// Whether n[i] keeps its role (ChainRoles, BalanceRoles).
+bool KeepsRole(char role, const std::int64_t* n, int i, std::int64_t least, std::int64_t largest)
+{
+    const std::int64_t factorMax = FactorMaximum(largest);
+    switch (role) {
+    case 'N': return n[i] >= least && n[i] <= largest;
+    case 'R': return n[i] >= 0 && n[i] <= largest;
+    case 'F': return n[i] >= least && n[i] <= factorMax;
+    case 'D': return n[i] >= 1 && n[i] <= factorMax;
+    default:  // 'Q', divided by the next number
+        return n[i] >= least && n[i] <= largest && n[i + 1] > 0 && n[i] % n[i + 1] == 0 && n[i] / n[i + 1] >= least &&
+               n[i] / n[i + 1] <= factorMax;
+    }
+}
+
 // The equation the content states holds, and every number keeps the range
 // its rule gives it.
 void ExpectSound(const std::string& content, bool balance, std::int64_t least, std::int64_t largest)
@@ -134,38 +154,11 @@ void ExpectSound(const std::string& content, bool balance, std::int64_t least, s
         ASSERT_TRUE(value.has_value());
         n[i] = *value;
     }
-    const std::int64_t factorMax = FactorMaximum(largest);
     const int rule = SignCode(v[1]) * 4 + SignCode(balance ? v[5] : v[3]);
     const char* roles = balance ? BalanceRoles[rule] : ChainRoles[rule];
-    for (int i = 0; i < 4; ++i) {
-        SCOPED_TRACE(std::string("number ") + "abcd"[i] + " as " + roles[i]);
-        switch (roles[i]) {
-        case 'N':
-            EXPECT_GE(n[i], least);
-            EXPECT_LE(n[i], largest);
-            break;
-        case 'R':
-            EXPECT_GE(n[i], 0);
-            EXPECT_LE(n[i], largest);
-            break;
-        case 'F':
-            EXPECT_GE(n[i], least);
-            EXPECT_LE(n[i], factorMax);
-            break;
-        case 'D':
-            EXPECT_GE(n[i], 1);
-            EXPECT_LE(n[i], factorMax);
-            break;
-        default:  // 'Q', divided by the next number
-            EXPECT_GE(n[i], least);
-            EXPECT_LE(n[i], largest);
-            ASSERT_GT(n[i + 1], 0);
-            EXPECT_EQ(n[i] % n[i + 1], 0);
-            EXPECT_GE(n[i] / n[i + 1], least);
-            EXPECT_LE(n[i] / n[i + 1], factorMax);
-            break;
-        }
-    }
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(KeepsRole(roles[i], n, i, least, largest)) << "number "
+                                                               << "abcd"[i] << " as " << roles[i];
     if (balance) {
         EXPECT_EQ(v[3], "=");
         const auto left = Apply(n[0], v[1], n[1]);
@@ -273,6 +266,95 @@ TEST(MissingOperator, EveryEquationHoldsOverManySeededDraws)
                     }
                 }
                 EXPECT_EQ(signs.size(), type == PlusMinusChain ? 2u : 4u);
+            }
+        }
+    }
+}
+
+namespace {
+
+// The span of each of a, b, c and d.
+using Edges = std::array<DrawnSpan, 4>;
+
+void Add(Edges& edges, const std::int64_t* n)
+{
+    for (int i = 0; i < 4; ++i) edges[static_cast<std::size_t>(i)].Add(n[i]);
+}
+
+// The edges of every equation a rule allows, found by trying every value of
+// each number's role: the equation holds, each number keeps its role, no
+// step of it goes below 0 or beyond the largest number, and a balance of one
+// sign has a first number on each side that differ.
+Edges AllowedEdges(bool balance, int rule, std::int64_t least, std::int64_t largest)
+{
+    const char* roles = balance ? BalanceRoles[rule] : ChainRoles[rule];
+    const std::string& op1 = SignTexts[rule / 4];
+    const std::string& op2 = SignTexts[rule % 4];
+    const std::int64_t factorMax = FactorMaximum(largest);
+    // A balance of one sign on both sides would read the same on both with
+    // a = c: its two sides differ there.
+    const bool sameSigns = rule / 4 == rule % 4;
+    // A dividend across from a subtraction leaves room for the least
+    // number beside it there (a : b = c − d, a − b = c : d).
+    const int dividend = rule == 3 * 4 + 1 ? 0 : rule == 1 * 4 + 3 ? 2 : -1;
+    auto from = [&](int i) { return roles[i] == 'R' ? 0 : roles[i] == 'D' ? 1 : least; };
+    auto to = [&](int i) { return roles[i] == 'F' || roles[i] == 'D' ? factorMax : largest; };
+    auto keepsRoles = [&](const std::int64_t* n) {
+        for (int i = 0; i < 4; ++i)
+            if (!KeepsRole(roles[i], n, i, least, largest)) return false;
+        return true;
+    };
+    Edges edges;
+    std::int64_t n[4];
+    for (n[0] = from(0); n[0] <= to(0); ++n[0])
+        for (n[1] = from(1); n[1] <= to(1); ++n[1]) {
+            if (!balance) {
+                for (n[2] = from(2); n[2] <= to(2); ++n[2]) {
+                    const auto d = Evaluate(n[0], op1, n[1], op2, n[2], largest);
+                    if (!d) continue;
+                    n[3] = *d;
+                    if (keepsRoles(n)) Add(edges, n);
+                }
+                continue;
+            }
+            const auto left = Apply(n[0], op1, n[1]);
+            if (!left || *left > largest) continue;
+            for (n[2] = from(2); n[2] <= to(2); ++n[2])
+                for (n[3] = from(3); n[3] <= to(3); ++n[3])
+                    if (Apply(n[2], op2, n[3]) == left && keepsRoles(n) && (!sameSigns || n[0] != n[2]) &&
+                        (dividend < 0 || n[dividend] <= largest - least))
+                        Add(edges, n);
+        }
+    return edges;
+}
+
+}  // namespace
+
+TEST(MissingOperator, EveryRuleDrawsTheEdgesOfWhatItAllows)
+{
+    // A chain's result is 0 wherever its last step subtracts, each number
+    // reaches the least and the largest value its rule leaves it, with 0
+    // drawn and without.
+    const std::int64_t largest = 20;
+    const int draws = 50000;
+    for (const std::string& type : {PlusMinusChain, FourSignChain, Balance}) {
+        for (bool removeZero : {false, true}) {
+            SCOPED_TRACE(type + (removeZero ? " without 0" : ""));
+            const bool balance = type == Balance;
+            const std::int64_t least = removeZero ? 1 : 0;
+            GlobalRandomScope scope(std::make_unique<EdgeLeaningRandom>(removeZero ? 77 : 78));
+            auto generator = Make<MissingOperator>(type, largest, removeZero);
+            Edges drawn[16];
+            for (int k = 0; k < draws; ++k) {
+                const auto v = Values(generator.GenerateNumbers());
+                std::int64_t n[4];
+                for (int i = 0; i < 4; ++i) n[i] = *Text::ToInt(v[2 * i]);
+                Add(drawn[SignCode(v[1]) * 4 + SignCode(balance ? v[5] : v[3])], n);
+            }
+            for (int rule = 0; rule < 16; ++rule) {
+                if (type == PlusMinusChain && (rule / 4 > 1 || rule % 4 > 1)) continue;
+                SCOPED_TRACE("signs " + SignTexts[rule / 4] + " " + SignTexts[rule % 4]);
+                EXPECT_EQ(drawn[rule], AllowedEdges(balance, rule, least, largest));
             }
         }
     }
@@ -422,6 +504,43 @@ TEST(CompareNumbers, TermsStayWithinTheRangeAndTheRelationIsRight)
             }
             EXPECT_EQ(relations.size(), 3u);
         }
+    }
+}
+
+TEST(CompareNumbers, EachTermReachesTheEdgesOfItsRange)
+{
+    // A sum of two numbers from the least reaches the largest number, a
+    // difference the least; each with 0 drawn and without.
+    struct Case {
+        const char* type;
+        std::vector<int> terms;  // the first number of each term of two
+        bool removeZero;
+        DrawnSpan sum, difference;
+    };
+    const Case cases[] = {
+        {"a + b > c", {0}, false, Span(0, 20), Span(0, 20)},
+        {"a + b > c", {0}, true, Span(2, 20), Span(1, 19)},
+        {"a > b + c", {1}, false, Span(0, 20), Span(0, 20)},
+        {"a > b + c", {1}, true, Span(2, 20), Span(1, 19)},
+        {"a + b > c + d", {0, 2}, false, Span(0, 20), Span(0, 20)},
+        {"a + b > c + d", {0, 2}, true, Span(2, 20), Span(1, 19)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + (c.removeZero ? " without 0" : ""));
+        GlobalRandomScope scope(std::make_unique<Random>(c.removeZero ? 31 : 32));
+        auto generator = Make<CompareNumbers>(c.type, 20, c.removeZero);
+        DrawnSpan sum, difference;
+        for (int i = 0; i < 3000; ++i) {
+            const auto v = Values(generator.GenerateNumbers());
+            std::int64_t n[4];
+            for (int k = 0; k < 4; ++k) n[k] = *Text::ToInt(v[2 * k]);
+            for (int first : c.terms) {
+                if (v[2 * first + 1] == "+") sum.Add(n[first] + n[first + 1]);
+                else difference.Add(n[first] - n[first + 1]);
+            }
+        }
+        EXPECT_EQ(sum, c.sum);
+        EXPECT_EQ(difference, c.difference);
     }
 }
 

@@ -450,6 +450,31 @@ TEST(Operator, EveryPatternKeepsItsOwnBoundsOverManySeededDraws)
     }
 }
 
+TEST(Operator, EveryMixedPatternsProductsReachTheLargestNumberOverManySeededDraws)
+{
+    // Each pattern holds its products to the largest number, and reaches it.
+    for (std::int64_t pattern = 0; pattern < 8; ++pattern) {
+        SCOPED_TRACE(pattern);
+        auto source = std::make_unique<PatternFirst>(static_cast<std::uint64_t>(60 + pattern));
+        PatternFirst& random = *source;
+        random.pattern = pattern;
+        GlobalRandomScope scope(std::move(source));
+        auto generator = Make("mixed");
+        std::int64_t largest = 0;
+        for (int i = 0; i < 2000; ++i) {
+            random.patternDrawn = false;
+            const Ring ring = Read(generator.GenerateNumbers());
+            // The products: what a times sign leads to, what a divided-by
+            // sign leads from.
+            for (int k = 0; k < 4; ++k) {
+                if (ring.sign[k] == Times) largest = std::max(largest, ring.n[(k + 1) % 4]);
+                if (ring.sign[k] == ":") largest = std::max(largest, ring.n[k]);
+            }
+        }
+        EXPECT_EQ(largest, 100);
+    }
+}
+
 TEST(Operator, UnknownOperationWritesZerosAndOnlyTurns)
 {
     auto source = std::make_unique<ScriptedRandom>();

@@ -11,6 +11,7 @@
 #include "exercises/pyramids_houses/Pyramid.h"
 #include "model/M_TextProcessing.h"
 #include "platform/Text.h"
+#include "support/DrawnSpan.h"
 #include "support/GlobalRandomScope.h"
 #include "support/ScriptedRandom.h"
 
@@ -142,6 +143,29 @@ TEST(Pyramid, EveryBrickIsTheSumOfTheTwoBelowAndFitsTheMaximum)
             EXPECT_LE(l[9], c.max);
             for (auto v : l) EXPECT_GE(v, low);
         }
+    }
+}
+
+TEST(Pyramid, TheTopReachesTheMaximumAndABrickTheLeastOverManySeededDraws)
+{
+    struct Case {
+        bool large;
+        bool removeZero;
+    };
+    const Case cases[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+    GlobalRandomScope scope(std::make_unique<Random>(404));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.large ? "large" : "small") << " removeZero " << c.removeZero);
+        Pyramid generator = Generator(20, c.removeZero);
+        DrawnSpan tops, bricks;
+        for (int draw = 0; draw < 2000; ++draw) {
+            const auto values = c.large ? Values(generator.GenerateNumbersLP(), LargeKeys)
+                                        : Values(generator.GenerateNumbersSP(), SmallKeys);
+            tops.Add(values.back());
+            for (std::int64_t value : values) bricks.Add(value);
+        }
+        EXPECT_EQ(tops.high, 20);
+        EXPECT_EQ(bricks.low, c.removeZero ? 1 : 0);
     }
 }
 
