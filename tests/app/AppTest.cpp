@@ -377,10 +377,12 @@ TEST_F(AppTest, ADocumentThatCannotBeReadLeavesNoWindowBehind)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), "shopping list\n");
 
-    // A missing file: nothing at all.
+    // A file gone since the dialog closed is named as well.
     openAnswer = File("gone.klvn");
     Choose("MenuItem_File_Open");
-    EXPECT_EQ(messages.size(), 1u);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1],
+              "This document could not be opened:\n\n" + openAnswer.toStdString() + "\nThe file does not exist.");
     EXPECT_EQ(Windows().size(), 1u);
 }
 
