@@ -543,6 +543,25 @@ TEST_F(KeyboardTest, AMenusAccessKeyInThePalettesTextOpensTheMenuAndTypesNothing
     EXPECT_EQ(area->toPlainText(), "Week 3");
 }
 
+// With its worksheet window minimised, Alt+F in the palette opens the File
+// menu at the palette, where the user is, not at the hidden window's bar.
+TEST_F(KeyboardTest, AMenusAccessKeyOpensTheMenuAtThePaletteWhileItsWorksheetIsMinimised)
+{
+    InspectorWindow& palette = PaletteOnATextItem();
+    Choose("MenuItem_Window_Minimize");
+    ASSERT_TRUE(Current()->isMinimized());
+    ASSERT_TRUE(palette.isVisible());
+    // Where the menu fits on the screen below and beside it.
+    palette.move(40, 40);
+    palette.TextArea_Text()->setFocus();
+
+    Press(&palette, Qt::Key_F, Qt::AltModifier);
+    QMenu* file = MainMenuBar::Instance().Child(QStringLiteral("FileMenu"));
+    ASSERT_EQ(QApplication::activePopupWidget(), file);
+    EXPECT_EQ(file->pos(), palette.mapToGlobal(QPoint(0, 0)));
+    QTest::keyClick(file, Qt::Key_Escape);
+}
+
 // In the palette's text, Alt with a letter that is no menu's access key
 // types nothing, with Shift or without; a character composed with AltGr, as
 // the desktops send it (Ctrl+Alt, or a group switch), types.
