@@ -589,6 +589,26 @@ TEST_P(DocumentRoadTest, ALaterVersionShowsItsWindowFirstThenTheWarningOverIt)
     }
 }
 
+// An older document whose missing columns cannot all be added (SQLite adds
+// no key to a table) opens, and what it has to say of them is shown.
+TEST_F(AppTest, AnOpeningThatCompletesWithAMessageShowsIt)
+{
+    const QString older = File("NoKey.klvn");
+    SQLite::Database(QFile::encodeName(older).toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE)
+        .exec(
+            "CREATE TABLE Document (ID INTEGER PRIMARY KEY, DocumentSettings TEXT, DocumentVersion TEXT); "
+            "INSERT INTO Document (DocumentSettings, DocumentVersion) VALUES ('theDocumentSettings', '9'); "
+            "CREATE TABLE Data (DisplayOrder TEXT, Item TEXT); INSERT INTO Data VALUES ('1', 'Chains')");
+    openAnswer = older;
+    app().Start({});
+    Choose("MenuItem_File_Open");
+
+    ASSERT_EQ(Titles().back(), "NoKey.klvn");
+    EXPECT_EQ(Windows().back()->Model().LB_WorksheetItems.ListCount(), 1);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("PRIMARY KEY"), std::string::npos) << messages[0];
+}
+
 // A file that cannot be opened as a worksheet is named with why in the
 // program's words, in the one message that names every document of a start
 // that cannot be opened, by whichever road it came (File > Open takes one
