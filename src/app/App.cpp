@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QFileOpenEvent>
 #include <QMenu>
 #include <QPointer>
@@ -335,8 +334,9 @@ void App::OpenDocumentFromFileMenu()
     Debug::Log("App.OpenDocumentFromFileMenu");
     const QString filter = QString::fromStdString(AppFileTypes::KalvonFileKLVN().Filter());
     const QString path = ModalDialogs::GetOpenFileName(CurrentMainWindow(), filter);
-    // A file gone since it was chosen is let be, as a cancelled choice.
-    if (path.isEmpty() || !QFileInfo::exists(path)) return;
+    // A file gone since it was chosen is named as every other that cannot
+    // be opened.
+    if (path.isEmpty()) return;
     OpenDocuments({path});
 }
 

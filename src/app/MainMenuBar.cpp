@@ -109,12 +109,15 @@ void MainMenuBar::AccessKeysIn(QWidget& window, const std::function<QMenuBar*()>
         // A shortcut of the window comes before the text field's typing.
         auto* opens = new QAction(&window);
         opens->setShortcut(key);
-        QObject::connect(opens, &QAction::triggered, &window, [shownBar, title, menu] {
+        QObject::connect(opens, &QAction::triggered, &window, [&window, shownBar, title, menu] {
             QMenuBar* bar = shownBar();
             if (!bar) return;
             // The menu alone, not the bar: the bar of a window that is not
             // the active one would keep the keyboard once the menu closes.
-            menu->popup(bar->mapToGlobal(bar->actionGeometry(title).bottomLeft()));
+            // The bar of a minimised window is nowhere in sight: the menu
+            // then opens at the window its key was pressed in.
+            menu->popup(bar->window()->isMinimized() ? window.mapToGlobal(QPoint(0, 0))
+                                                     : bar->mapToGlobal(bar->actionGeometry(title).bottomLeft()));
             for (QAction* item : menu->actions())
                 if (item->isVisible() && item->isEnabled() && !item->isSeparator()) {
                     menu->setActiveAction(item);

@@ -1,10 +1,23 @@
 #include "document/DocumentSource.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include "document/DocumentConnection.h"
 #include "model/String_Constants.h"
 #include "platform/Text.h"
+
+namespace {
+
+// Why the file, which is no regular file, holds no document.
+std::string WhyNotAFile(const std::string& file)
+{
+    struct stat st {};
+    return ::stat(file.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? String_Constants::LclString_FileIsAFolder()
+                                                                 : String_Constants::LclString_FileIsNotARegularFile();
+}
+
+}  // namespace
 
 DocumentSource::DocumentSource(const std::string& file)
 {
@@ -21,8 +34,8 @@ DocumentSource::DocumentSource(const std::string& file)
     // which measures it as opened, in the same words: its refusal here only
     // spares making the copy's folder.)
     switch (state) {
-    case DocumentFiles::FileState::Missing:
-    case DocumentFiles::FileState::NotAFile: refusal_ = sqlite3_errstr(SQLITE_CANTOPEN); return;
+    case DocumentFiles::FileState::Missing: refusal_ = String_Constants::LclString_FileDoesNotExist(); return;
+    case DocumentFiles::FileState::NotAFile: refusal_ = WhyNotAFile(file); return;
     case DocumentFiles::FileState::Complete: path_ = file; return;
     case DocumentFiles::FileState::CutOff: break;
     }
@@ -33,7 +46,7 @@ DocumentSource::DocumentSource(const std::string& file)
     case Failure::SideFileTooLarge: refusal_ = String_Constants::LclString_DocumentSideFileTooLarge(); return;
     case Failure::NoRoom: refusal_ = String_Constants::LclString_NoRoomToCompleteDocument(); return;
     case Failure::DiskFailed: refusal_ = String_Constants::LclString_DiskError(); return;
-    case Failure::Failed: refusal_ = sqlite3_errstr(SQLITE_CANTOPEN); return;
+    case Failure::Failed: refusal_ = String_Constants::LclString_DocumentCannotBeRead(); return;
     }
     try {
         // SQLite completes the copy when it first reads it (rolling back a

@@ -327,6 +327,24 @@ bool PassesQuickCheck(SQLite::Database& db)
     return check.executeStep() && check.getColumn(0).getString() == "ok";
 }
 
+// Why SQLite could not read a file as a document, in the program's words:
+// refusal as SQLite or the program said it, code SQLite's (0 for a file
+// without a document's tables, which ReadTables names in SQLite's words).
+std::string CannotRead(const std::string& refusal, int code)
+{
+    switch (code & 0xFF) {
+    case 0:
+    case SQLITE_NOTADB:
+    case SQLITE_FORMAT: return String_Constants::LclString_FileIsNotAWorksheet();
+    case SQLITE_CORRUPT: return String_Constants::LclString_DocumentIsDamaged();
+    case SQLITE_CANTOPEN: return String_Constants::LclString_DocumentCannotBeRead();
+    // SQLite's memory is bounded by the data the file holds
+    // (DocumentConnection).
+    case SQLITE_NOMEM: return String_Constants::LclString_DocumentNeedsTooMuchMemory();
+    default: return refusal;
+    }
+}
+
 // Reads the whole document at file without writing to it; empty when it
 // holds a worksheet document, otherwise the message saying why not.
 std::string ReadDocument(const std::string& file, StoredDocument& stored)
@@ -342,8 +360,7 @@ std::string ReadDocument(const std::string& file, StoredDocument& stored)
     SQLite::Transaction transaction(db);
     int code = 0;
     std::string refusal = DocumentTables::ReadTables(db, stored.tables, &code);
-    if (code == SQLITE_NOMEM) return String_Constants::LclString_DocumentNeedsTooMuchMemory();
-    if (!refusal.empty()) return refusal;
+    if (!refusal.empty()) return CannotRead(refusal, code);
     // The schema is read: the values of the tables now may be as large as
     // the program writes them.
     connection.TakeValues();
@@ -361,7 +378,7 @@ std::string ReadDocument(const std::string& file, StoredDocument& stored)
                           LacksColumns(dataColumns, stored.tables.data);
     if (stored.needsColumns && SchemaIsSmall(db) && !DocumentTables::CheckComputes(db, "main")) {
         try {
-            if (!PassesQuickCheck(db)) return sqlite3_errstr(SQLITE_CORRUPT);
+            if (!PassesQuickCheck(db)) return String_Constants::LclString_DocumentIsDamaged();
             stored.checked = true;
         } catch (const SQLite::Exception& e) {
             // A check longer than a statement may work (tables of many
@@ -385,7 +402,7 @@ std::string ReadDocument(const std::string& file, StoredDocument& stored)
             // read by the SQLite the program is built with.
             if (tree == DocumentTables::Tree::KeysRise)
                 taking.most = std::min(taking.most, DocumentBounds::TakenByKeys.For(fileBytes));
-            else if (tree != DocumentTables::Tree::Checked) return sqlite3_errstr(SQLITE_CORRUPT);
+            else if (tree != DocumentTables::Tree::Checked) return String_Constants::LclString_DocumentIsDamaged();
         }
     }
     // Only the first row is stepped to: the LIMIT says so to SQLite too.
@@ -442,11 +459,8 @@ std::string ReadFailure(const SQLite::Exception& e)
     switch (e.getErrorCode()) {
     // The connection reads no value larger than a document holds.
     case SQLITE_TOOBIG: return String_Constants::LclString_DocumentValueTooLarge();
-    // SQLite's memory is bounded by the data the file holds
-    // (DocumentConnection).
-    case SQLITE_NOMEM: return String_Constants::LclString_DocumentNeedsTooMuchMemory();
     case SQLITE_IOERR: return String_Constants::LclString_DiskError();
-    default: return e.what();
+    default: return CannotRead(e.what(), e.getErrorCode());
     }
 }
 
@@ -456,7 +470,7 @@ std::string ReadFailure(const SQLite::Exception& e)
 std::string Refusal(const std::string& why, const DocumentConnection::Outcome& outcome)
 {
     if (outcome.diskError != 0) return String_Constants::LclString_DiskError();
-    if (outcome.fetchesPassed) return sqlite3_errstr(SQLITE_CORRUPT);
+    if (outcome.fetchesPassed) return String_Constants::LclString_DocumentIsDamaged();
     return why;
 }
 

@@ -117,6 +117,18 @@ bool SelectsABreakOnly(const QTextCursor& selection)
     return after.position() == selection.selectionEnd() && LongParagraphs::ContinuesParagraph(after);
 }
 
+// Whether a key is Alt with a letter: the access key of a menu, or of
+// none, but never typing. A letter composed with AltGr comes with Ctrl
+// (where AltGr is sent as Ctrl+Alt) or as a group switch, or with no
+// modifier at all, and types.
+bool IsAltLetter(const QKeyEvent& key)
+{
+    const Qt::KeyboardModifiers modifiers = key.modifiers();
+    if (!(modifiers & Qt::AltModifier) || (modifiers & (Qt::ControlModifier | Qt::GroupSwitchModifier))) return false;
+    const QString text = key.text();
+    return text.size() == 1 && text.front().isLetter();
+}
+
 }  // namespace
 
 TextArea::TextArea(QWidget* parent) : QPlainTextEdit(parent)
@@ -213,6 +225,12 @@ void TextArea::paintEvent(QPaintEvent* event)
 
 void TextArea::keyPressEvent(QKeyEvent* event)
 {
+    // The menus' access keys are shortcuts and never come here: the other
+    // letters with Alt type nothing either.
+    if (IsAltLetter(*event)) {
+        event->ignore();
+        return;
+    }
     // An undo or redo brings back pieces as they were.
     if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) {
         QPlainTextEdit::keyPressEvent(event);

@@ -93,34 +93,34 @@ KALVON_INTERFACE_TEXT(DocumentHoldsAtMostText, "A document holds at most 512 MB 
 // A save that completed with a loss.
 KALVON_INTERFACE_TEXT(PermissionsNotKept, "The document was saved, but its permissions could not be kept.")
 // Why an opening could not be done.
-KALVON_INTERFACE_TEXT(DocumentHasTooManyItems, "The document cannot be opened: it holds more than 10,000 items.")
-KALVON_INTERFACE_TEXT(DocumentValueTooLarge, "The document cannot be opened: it holds a value larger than 16 MB.")
-KALVON_INTERFACE_TEXT(DocumentHasTooMuchText, "The document cannot be opened: its texts come to more than 512 MB.")
+KALVON_INTERFACE_TEXT(DocumentHasTooManyItems, "The document holds more than 10,000 items.")
+KALVON_INTERFACE_TEXT(DocumentValueTooLarge, "The document holds a value larger than 16 MB.")
+KALVON_INTERFACE_TEXT(DocumentHasTooMuchText, "The document's texts come to more than 512 MB.")
 KALVON_INTERFACE_TEXT(DocumentHasTooManyObjects,
-                      "The document cannot be opened: it holds more than 20,000 tables, indexes, triggers and views.")
+                      "The document holds more than 20,000 tables, indexes, triggers and views.")
 KALVON_INTERFACE_TEXT(DocumentSchemaTooLong,
-                      "The document cannot be opened: the definitions of its tables, indexes, triggers and views are "
-                      "longer than 64 KB each or 1 MB in all.")
+                      "The definitions of the document's tables, indexes, triggers and views are longer than 64 KB "
+                      "each or 1 MB in all.")
 // Why no document can be opened or saved: SQLite did not take the
 // program's access to files, which bounds what a document makes it read.
 KALVON_INTERFACE_TEXT(FileSystemMissing,
-                      "Documents cannot be opened or saved: the program could not set up its access to files.")
+                      "The program could not set up its access to files, so no document can be opened or saved.")
 // Why no document can be opened or saved: SQLite started before the program
 // could give it the cache that counts what a document makes it read.
 KALVON_INTERFACE_TEXT(PageCacheMissing,
-                      "Documents cannot be opened or saved: the program could not set up its cache of pages.")
+                      "The program could not set up its cache of pages, so no document can be opened or saved.")
 // Why a document whose last changes SQLite completes in a copy could not
 // be opened.
 KALVON_INTERFACE_TEXT(DocumentSideFileTooLarge,
-                      "The document cannot be opened: the journal or log beside it, which holds its last changes, is "
-                      "far larger than the document.")
+                      "The journal or log beside the document, which holds its last changes, is far larger than the "
+                      "document.")
 // Why a document with what is no file beside it could not be opened: the
 // file's name, then why (FolderHasThatName, NotAFileHasThatName,
 // LinkHasThatName).
-KALVON_INTERFACE_TEXT(DocumentSideFileInTheWay, "The document cannot be opened: \"{name}\" beside it is in the way.")
+KALVON_INTERFACE_TEXT(DocumentSideFileInTheWay, "\"{name}\" beside the document is in the way.")
 KALVON_INTERFACE_TEXT(NoRoomToCompleteDocument,
-                      "The document cannot be opened: its last changes are completed in a copy, and the temporary "
-                      "folder has no room for it.")
+                      "The document's last changes are completed in a copy, and the temporary folder has no room for "
+                      "it.")
 // What kept a save from removing a file beside the document: the file's
 // name, then why.
 KALVON_INTERFACE_TEXT(SideFileInTheWay, "\"{name}\" beside the document cannot be removed.")
@@ -225,6 +225,8 @@ KALVON_INTERFACE_TEXT(FileDoesNotExist, "The file does not exist.")
 KALVON_INTERFACE_TEXT(FileIsAFolder, "It is a folder, not a document.")
 KALVON_INTERFACE_TEXT(FileIsNotARegularFile, "It is a named pipe, a device or a socket, not a document.")
 KALVON_INTERFACE_TEXT(FileMayNotBeRead, "You do not have permission to read it.")
+KALVON_INTERFACE_TEXT(FileIsNotAWorksheet, "It is not a worksheet document.")
+KALVON_INTERFACE_TEXT(DocumentCannotBeRead, "The document, or the journal or log beside it, cannot be read.")
 // When no browser could show the help page.
 KALVON_INTERFACE_TEXT(HelpCannotBeShown, "Kalvon Help cannot be shown: no web browser could open the help page.")
 // The right-click menu of a misspelled word in the palette's text area.

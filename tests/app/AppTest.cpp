@@ -28,6 +28,7 @@
 #include "inspector/InspectorWindow.h"
 #include "kinds/GenerateTasks.h"
 #include "kinds/ItemDefaults.h"
+#include "model/DocumentLimits.h"
 #include "model/KindKeys.h"
 #include "model/LB_WorksheetItems_Row.h"
 #include "model/MainWindowModel.h"
@@ -376,10 +377,12 @@ TEST_F(AppTest, ADocumentThatCannotBeReadLeavesNoWindowBehind)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), "shopping list\n");
 
-    // A missing file: nothing at all.
+    // A file gone since the dialog closed is named as well.
     openAnswer = File("gone.klvn");
     Choose("MenuItem_File_Open");
-    EXPECT_EQ(messages.size(), 1u);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1],
+              "This document could not be opened:\n\n" + openAnswer.toStdString() + "\nThe file does not exist.");
     EXPECT_EQ(Windows().size(), 1u);
 }
 
@@ -586,15 +589,54 @@ TEST_P(DocumentRoadTest, ALaterVersionShowsItsWindowFirstThenTheWarningOverIt)
     }
 }
 
-// A damaged document is named with SQLite's words for why, in the one
-// message that names every document of a start that cannot be opened, by
-// whichever road it came; the message comes over a window in sight, or over
-// none, and no window stays for the document.
-TEST_P(DocumentRoadTest, ADamagedDocumentIsNamedWithWhyInOneMessage)
+// An older document whose missing columns cannot all be added (SQLite adds
+// no key to a table) opens, and what it has to say of them is shown.
+TEST_F(AppTest, AnOpeningThatCompletesWithAMessageShowsIt)
+{
+    const QString older = File("NoKey.klvn");
+    SQLite::Database(QFile::encodeName(older).toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE)
+        .exec(
+            "CREATE TABLE Document (ID INTEGER PRIMARY KEY, DocumentSettings TEXT, DocumentVersion TEXT); "
+            "INSERT INTO Document (DocumentSettings, DocumentVersion) VALUES ('theDocumentSettings', '9'); "
+            "CREATE TABLE Data (DisplayOrder TEXT, Item TEXT); INSERT INTO Data VALUES ('1', 'Chains')");
+    openAnswer = older;
+    app().Start({});
+    Choose("MenuItem_File_Open");
+
+    ASSERT_EQ(Titles().back(), "NoKey.klvn");
+    EXPECT_EQ(Windows().back()->Model().LB_WorksheetItems.ListCount(), 1);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("PRIMARY KEY"), std::string::npos) << messages[0];
+}
+
+// A file that cannot be opened as a worksheet is named with why in the
+// program's words, in the one message that names every document of a start
+// that cannot be opened, by whichever road it came (File > Open takes one
+// at a time, each in its message); the message comes over a window in
+// sight, or over none, and no window stays for the document.
+TEST_P(DocumentRoadTest, AFileThatCannotBeOpenedIsNamedWithWhyInOneMessage)
 {
     const QString damaged = File("Damaged.klvn");
     MakeDocument(damaged, {KindKeys::AdditionsN, KindKeys::Text});
     ASSERT_NO_FATAL_FAILURE(DamageItems(damaged));
+    const QString text = File("Notes.klvn");
+    {
+        QFile file(text);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("shopping list\n");
+    }
+    const QString otherProgram = File("Contacts.klvn");
+    SQLite::Database(QFile::encodeName(otherProgram).toStdString(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE)
+        .exec("CREATE TABLE Contacts (Name TEXT)");
+    const QString longValue = File("Long.klvn");
+    MakeDocument(longValue, {KindKeys::Text});
+    SQLite::Database(QFile::encodeName(longValue).toStdString(), SQLite::OPEN_READWRITE)
+        .exec("UPDATE Data SET Item_1_Content = printf('%.*c', " + std::to_string(DocumentLimits::MaxValueBytes + 1) +
+              ", 'x')");
+    const std::pair<QString, std::string> files[] = {{damaged, "The document is damaged."},
+                                                     {text, "It is not a worksheet document."},
+                                                     {otherProgram, "It is not a worksheet document."},
+                                                     {longValue, "The document holds a value larger than 16 MB."}};
     struct Shown {
         std::string text;
         bool overAWindowInSight = false;
@@ -603,21 +645,24 @@ TEST_P(DocumentRoadTest, ADamagedDocumentIsNamedWithWhyInOneMessage)
     const ModalMessage::Replacement::Guard recording([&shown](QWidget* parent, const QString& text) {
         shown.push_back({text.toStdString(), !parent || parent->isVisible()});
     });
-    const auto named = [](const QString& path, const std::string& cause) {
-        return "\n\n" + path.toStdString() + "\n" + cause;
-    };
 
-    const bool several = GetParam().how != DocumentRoad::FileOpen;
-    const QString missing = File("gone.klvn");
-    Open(several ? QStringList{damaged, missing} : QStringList{damaged});
+    QStringList paths;
+    std::vector<std::string> expected;
+    for (const auto& [path, why] : files) {
+        paths.push_back(path);
+        const std::string named = "\n\n" + path.toStdString() + "\n" + why;
+        if (GetParam().how == DocumentRoad::FileOpen) expected.push_back("This document could not be opened:" + named);
+        else if (expected.empty()) expected.push_back("These documents could not be opened:" + named);
+        else expected.back() += named;
+    }
+    Open(paths);
     DeleteClosedWindows();
 
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text,
-              several ? "These documents could not be opened:" + named(damaged, "database disk image is malformed") +
-                            named(missing, "The file does not exist.")
-                      : "This document could not be opened:" + named(damaged, "database disk image is malformed"));
-    EXPECT_TRUE(shown[0].overAWindowInSight);
+    ASSERT_EQ(shown.size(), expected.size());
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_EQ(shown[i].text, expected[i]);
+        EXPECT_TRUE(shown[i].overAWindowInSight);
+    }
     EXPECT_EQ(Titles(), std::vector<std::string>{"Untitled 1"});
     EXPECT_EQ(EntryTexts(), std::vector<std::string>{"Untitled 1"});
 }

@@ -553,10 +553,10 @@ TEST_F(DocumentWindowTest, AFileThatCannotBeReadLeavesAMessageAndTheOtherWorkshe
     openAnswer = view;
     Choose("MenuItem_File_Open");
 
-    EXPECT_EQ(messages, (std::vector<std::string>{
-                            "This document could not be opened:\n\n" + pipe.toStdString() +
-                                "\nIt is a named pipe, a device or a socket, not a document.",
-                            "This document could not be opened:\n\n" + view.toStdString() + "\nno such table: Data"}));
+    EXPECT_EQ(messages, (std::vector<std::string>{"This document could not be opened:\n\n" + pipe.toStdString() +
+                                                      "\nIt is a named pipe, a device or a socket, not a document.",
+                                                  "This document could not be opened:\n\n" + view.toStdString() +
+                                                      "\nIt is not a worksheet document."}));
     ASSERT_EQ(Windows().size(), 1u);
     EXPECT_EQ(Windows()[0], &working);
     EXPECT_TRUE(working.Model().ContentsChanged);

@@ -543,6 +543,68 @@ TEST_F(KeyboardTest, AMenusAccessKeyInThePalettesTextOpensTheMenuAndTypesNothing
     EXPECT_EQ(area->toPlainText(), "Week 3");
 }
 
+// With its worksheet window minimised, Alt+F in the palette opens the File
+// menu at the palette, where the user is, not at the hidden window's bar.
+TEST_F(KeyboardTest, AMenusAccessKeyOpensTheMenuAtThePaletteWhileItsWorksheetIsMinimised)
+{
+    InspectorWindow& palette = PaletteOnATextItem();
+    Choose("MenuItem_Window_Minimize");
+    ASSERT_TRUE(Current()->isMinimized());
+    ASSERT_TRUE(palette.isVisible());
+    // Where the menu fits on the screen below and beside it.
+    palette.move(40, 40);
+    palette.TextArea_Text()->setFocus();
+
+    Press(&palette, Qt::Key_F, Qt::AltModifier);
+    QMenu* file = MainMenuBar::Instance().Child(QStringLiteral("FileMenu"));
+    ASSERT_EQ(QApplication::activePopupWidget(), file);
+    EXPECT_EQ(file->pos(), palette.mapToGlobal(QPoint(0, 0)));
+    QTest::keyClick(file, Qt::Key_Escape);
+}
+
+// In the palette's text, Alt with a letter that is no menu's access key
+// types nothing, with Shift or without; a character composed with AltGr, as
+// the desktops send it (Ctrl+Alt, or a group switch), types.
+TEST_F(KeyboardTest, AltWithALetterOfNoMenuTypesNothingInThePalettesText)
+{
+    InspectorWindow& palette = PaletteOnATextItem();
+    QPlainTextEdit* area = palette.TextArea_Text();
+    area->selectAll();
+    QTest::keyClicks(area, QStringLiteral("Week"));
+    QString menuKeys;
+    for (const QAction* menu : MainMenuBar::Instance().actions()) menuKeys += AccessKeys::Of(menu->text()).toLower();
+    ASSERT_TRUE(menuKeys.contains(u'f'));
+
+    for (char letter = 'a'; letter <= 'z'; ++letter) {
+        if (menuKeys.contains(QLatin1Char(letter))) continue;
+        for (const Qt::KeyboardModifiers modifiers :
+             {Qt::KeyboardModifiers(Qt::AltModifier), Qt::AltModifier | Qt::ShiftModifier}) {
+            const auto key = static_cast<Qt::Key>(Qt::Key_A + (letter - 'a'));
+            SCOPED_TRACE(QKeySequence(QKeyCombination(modifiers, key)).toString().toStdString());
+            Press(&palette, key, modifiers);
+            EXPECT_EQ(area->toPlainText().toStdString(), "Week");
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+            ASSERT_EQ(QApplication::focusWidget(), area);
+        }
+    }
+
+    struct Composed {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+    };
+    const Composed composed[] = {{Qt::Key_Q, Qt::ControlModifier | Qt::AltModifier, QStringLiteral("@")},
+                                 {Qt::Key_L, Qt::ControlModifier | Qt::AltModifier, QStringLiteral("\u0142")},
+                                 {Qt::Key_L, Qt::GroupSwitchModifier, QStringLiteral("\u0142")},
+                                 {Qt::Key_L, Qt::GroupSwitchModifier | Qt::AltModifier, QStringLiteral("\u0142")}};
+    QString expected = QStringLiteral("Week");
+    for (const Composed& key : composed) {
+        QTest::sendKeyEvent(QTest::Click, area, key.key, key.text, key.modifiers);
+        expected += key.text;
+        EXPECT_EQ(area->toPlainText().toStdString(), expected.toStdString());
+    }
+}
+
 // The window menu's entries have access keys as its other items do; one
 // that leaves gives its key to the entries after it.
 TEST_F(KeyboardTest, WindowMenuEntriesHaveAccessKeys)

@@ -37,7 +37,7 @@
 namespace {
 
 // How an opening refuses a damaged document, in SQLite's words.
-const std::string Damaged = "database disk image is malformed";
+const std::string Damaged = "The document is damaged.";
 
 // How it refuses one whose reading takes more memory than its size allows.
 const std::string NeedsTooMuchMemory = "The document needs more memory than a document of its size: it may be damaged.";
@@ -765,7 +765,7 @@ TEST_F(BoundedReadingTest, WithoutTheProgramsFileSystemNoDocumentIsOpenedOrSaved
     const std::string file = MakeDocument("kept.klvn");
     const std::string before = ReadBytes(file);
     const std::string missing =
-        "Documents cannot be opened or saved: the program could not set up its access to files.";
+        "The program could not set up its access to files, so no document can be opened or saved.";
     ASSERT_TRUE(DocumentFileSystem::Install());
     sqlite3_vfs* const own = sqlite3_vfs_find(DocumentFileSystem::Name);
     // SQLite's own file system without locks, which knows nothing of the

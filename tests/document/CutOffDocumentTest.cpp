@@ -524,8 +524,7 @@ TEST_F(CutOffDocumentTest, AJournalThatAppearsAsTheOpeningOpensTheDocumentIsNotR
 TEST_F(CutOffDocumentTest, AJournalOrLogFarLargerThanTheDocumentIsRefused)
 {
     const std::string tooLarge =
-        "The document cannot be opened: the journal or log beside it, which holds its last changes, is far larger "
-        "than the document.";
+        "The journal or log beside the document, which holds its last changes, is far larger than the document.";
     // Records that hold, repeated: written without syncs, the journal's
     // records run to the end of the file.
     const std::string cut = folder.File("cut.klvn");
@@ -604,7 +603,8 @@ TEST_F(CutOffDocumentTest, ALogOfAVersionSQLiteDoesNotKnowIsRefusedAsSQLiteRefus
     }
     ASSERT_TRUE(ReadBytes(logged + "-wal") == log);
 
-    ExpectRefused(logged, "unable to open database file", "unable to open database file");
+    const std::string cannotBeRead = "The document, or the journal or log beside it, cannot be read.";
+    ExpectRefused(logged, cannotBeRead, cannotBeRead);
     EXPECT_TRUE(ReadBytes(logged + "-wal") == log);
     // Nor does a Save As from another window put its own document there. (The
     // log's index is SQLite's, of the test's own connection.)
@@ -629,8 +629,7 @@ TEST_F(CutOffDocumentTest, ALogOfAVersionSQLiteDoesNotKnowIsRefusedAsSQLiteRefus
 TEST_F(CutOffDocumentTest, ACutOffDocumentWithoutRoomForItsCopyIsRefusedInTheProgramsWords)
 {
     const std::string noRoom =
-        "The document cannot be opened: its last changes are completed in a copy, and the temporary folder has no "
-        "room for it.";
+        "The document's last changes are completed in a copy, and the temporary folder has no room for it.";
     const std::string cut = folder.File("cut.klvn");
     MakeCutOffCopy(MakeLargeDocument(folder.File("original.klvn")), cut);
     {

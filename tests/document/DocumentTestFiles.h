@@ -137,13 +137,12 @@ inline void KillWriterInsideTransaction(const std::string& file)
 }
 
 // The refusal of a schema of more entries than a document holds.
-inline const std::string TooManyObjects =
-    "The document cannot be opened: it holds more than 20,000 tables, indexes, triggers and views.";
+inline const std::string TooManyObjects = "The document holds more than 20,000 tables, indexes, triggers and views.";
 
 // The refusal of a schema whose statements are longer than a document's.
 inline const std::string SchemaTooLong =
-    "The document cannot be opened: the definitions of its tables, indexes, triggers and views are longer than "
-    "64 KB each or 1 MB in all.";
+    "The definitions of the document's tables, indexes, triggers and views are longer than 64 KB each or 1 MB in "
+    "all.";
 
 // Enters count entries of kind into a document's schema as SQLite would
 // enter them, each made by the SQL expression sql of its number x, without

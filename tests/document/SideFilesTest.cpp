@@ -122,8 +122,8 @@ TEST_F(SideFilesTest, WhatIsNoFileBesideADocumentIsRefusedNamedAndNothingItLeads
             WorksheetDocument document;
             const auto opened = document.WorksheetFile_Open(file, window);
             EXPECT_FALSE(opened.ok);
-            EXPECT_EQ(opened.messages, std::vector<std::string>{"The document cannot be opened: \"" + name +
-                                                                "\" beside it is in the way. " + c.cause});
+            EXPECT_EQ(opened.messages,
+                      std::vector<std::string>{"\"" + name + "\" beside the document is in the way. " + c.cause});
             EXPECT_EQ(window.LB_WorksheetItems.ListCount(), 0);
 
             WorksheetDocument holder;

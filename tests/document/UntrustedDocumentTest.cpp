@@ -45,7 +45,7 @@ const std::string Endless =
     "SELECT x FROM n)";
 
 // The refusal of a value larger than a document holds.
-const std::string ValueTooLarge = "The document cannot be opened: it holds a value larger than 16 MB.";
+const std::string ValueTooLarge = "The document holds a value larger than 16 MB.";
 
 std::string ViewEntries(std::int64_t count)
 {
@@ -124,7 +124,7 @@ TEST_F(UntrustedDocumentTest, TablesThatComputeTheirRowsAreRefusedUnread)
     for (const auto& c : cases) {
         const std::string file = MakeDocument(c.name);
         RunSql(file, c.sql);
-        ExpectRefused(file, std::string("no such table: ") + c.table, NoLongerAWorksheet);
+        ExpectRefused(file, "It is not a worksheet document.", NoLongerAWorksheet);
     }
 }
 
@@ -137,12 +137,16 @@ TEST_F(UntrustedDocumentTest, WhatIsNoRegularFileIsRefusedWithoutBlocking)
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     fs::create_directory(folder.File("folder.klvn"));
 
-    for (const std::string& file : {pipe, folder.File("folder.klvn"), std::string("/dev/zero")}) {
+    const std::string notAFile = "It is a named pipe, a device or a socket, not a document.";
+    for (const auto& [file, why] :
+         {std::pair{pipe, notAFile},
+          std::pair{folder.File("folder.klvn"), std::string("It is a folder, not a document.")},
+          std::pair{std::string("/dev/zero"), notAFile}}) {
         MainWindowModel window;
         WorksheetDocument document;
         const auto result = document.WorksheetFile_Open(file, window);
         EXPECT_FALSE(result.ok) << file;
-        EXPECT_EQ(result.messages, std::vector<std::string>{"unable to open database file"}) << file;
+        EXPECT_EQ(result.messages, std::vector<std::string>{why}) << file;
     }
 }
 
@@ -176,7 +180,7 @@ TEST_F(UntrustedDocumentTest, ValuesAndItemsBeyondWhatAnyVersionWritesAreRefused
     RunSql(manyItems,
            "INSERT INTO Data (Item) SELECT 'Text' FROM (WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL "
            "SELECT x + 1 FROM n WHERE x < 10000) SELECT x FROM n)");
-    ExpectOpenRefused(manyItems, "The document cannot be opened: it holds more than 10,000 items.");
+    ExpectOpenRefused(manyItems, "The document holds more than 10,000 items.");
 
     // The largest value a document may hold still opens, also where the
     // document stores it in UTF-16, in twice its bytes.
@@ -203,7 +207,7 @@ TEST_F(UntrustedDocumentTest, TextsLongerInAllThanADocumentHoldsAreRefused)
     const std::string texts = MakeDocument("texts-in-all.klvn");
     RunSql(texts, "INSERT INTO Data (Item, Type) SELECT 'Text', printf('%.*c', " +
                       std::to_string(DocumentLimits::MaxValueBytes / 4) + ", '''') FROM " + Numbers(33));
-    ExpectOpenRefused(texts, "The document cannot be opened: its texts come to more than 512 MB.");
+    ExpectOpenRefused(texts, "The document's texts come to more than 512 MB.");
 }
 
 // A document damaged since it was opened, as a failing disk leaves it, or
@@ -277,7 +281,7 @@ TEST_F(UntrustedDocumentTest, TenThousandItemsOpenAndSaveAgainAndOneMoreIsRefuse
         const std::string file = MakeDocument("items-" + std::to_string(items) + ".klvn", {});
         RunSql(file, "INSERT INTO Data (Item) SELECT 'Group' FROM " + Numbers(items));
         if (!opens) {
-            ExpectOpenRefused(file, "The document cannot be opened: it holds more than 10,000 items.");
+            ExpectOpenRefused(file, "The document holds more than 10,000 items.");
             continue;
         }
         MainWindowModel window;
@@ -657,7 +661,7 @@ TEST_F(UntrustedDocumentTest, ADamagedOlderDocumentIsRefusedUnchanged)
         const std::int64_t page = c.damagedPage(file);
         ASSERT_GT(page, 1);
         WritePage(file, page, pageSize, std::string(static_cast<std::size_t>(pageSize), '\xA5'));
-        ExpectOpenRefused(file, "database disk image is malformed");
+        ExpectOpenRefused(file, "The document is damaged.");
     }
 }
 

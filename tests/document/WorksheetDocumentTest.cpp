@@ -710,8 +710,8 @@ TEST_F(WorksheetDocumentTest, ADocumentRemovedSinceItWasOpenedIsSavedAnew)
     EXPECT_EQ(db.execAndGet("SELECT count(*) FROM Data").getInt(), 2);
 }
 
-// Files that are no worksheet documents are refused with a message, and
-// neither they nor the window change.
+// Files that are no worksheet documents are refused with a message that
+// says so in the program's words, and neither they nor the window change.
 TEST_F(WorksheetDocumentTest, FilesThatAreNotWorksheetDocumentsAreRefusedAndLeftAlone)
 {
     MainWindowModel full;
@@ -730,10 +730,7 @@ TEST_F(WorksheetDocumentTest, FilesThatAreNotWorksheetDocumentsAreRefusedAndLeft
            "CREATE TABLE Document (ID INTEGER PRIMARY KEY, Title TEXT); INSERT INTO Document (Title) "
            "VALUES ('mine'); CREATE TABLE Data (ID INTEGER PRIMARY KEY, Item TEXT)");
 
-    struct Case {
-        const char* name;
-        std::string bytes;  // empty: file made above
-    };
+    const std::string notAWorksheet = "It is not a worksheet document.";
     const std::string truncated = real.substr(0, real.size() / 2);
     const std::vector<std::pair<std::string, std::string>> files = {
         {"text.klvn", "This is a letter, not a worksheet.\n"},
@@ -741,24 +738,25 @@ TEST_F(WorksheetDocumentTest, FilesThatAreNotWorksheetDocumentsAreRefusedAndLeft
         {"truncated.klvn", truncated},
         {"header-only.klvn", real.substr(0, 100)},
     };
-    std::vector<std::string> paths;
+    std::vector<std::pair<std::string, std::string>> paths;
     for (const auto& [name, bytes] : files) {
-        paths.push_back(folder.File(name));
-        WriteBytes(paths.back(), bytes);
+        paths.emplace_back(folder.File(name), notAWorksheet);
+        WriteBytes(paths.back().first, bytes);
     }
-    paths.push_back(other);
-    paths.push_back(halfDocument);
-    paths.push_back(namesakes);
+    // Cut short: SQLite finds the pages its header counts missing.
+    paths[2].second = paths[3].second = "The document is damaged.";
+    paths.emplace_back(other, notAWorksheet);
+    paths.emplace_back(halfDocument, notAWorksheet);
+    paths.emplace_back(namesakes, notAWorksheet);
 
-    for (const auto& path : paths) {
+    for (const auto& [path, why] : paths) {
         const std::string before = ReadBytes(path);
         MainWindowModel window;
         window.realPageWidth = 42;
         WorksheetDocument document;
         const auto result = document.WorksheetFile_Open(path, window);
         EXPECT_FALSE(result.ok) << path;
-        ASSERT_EQ(result.messages.size(), 1u) << path;
-        EXPECT_FALSE(result.messages[0].empty()) << path;
+        EXPECT_EQ(result.messages, std::vector<std::string>{why}) << path;
         EXPECT_EQ(ReadBytes(path), before) << path;
         EXPECT_EQ(window.LB_WorksheetItems.ListCount(), 0) << path;
         EXPECT_EQ(window.realPageWidth, 42) << path;
@@ -777,7 +775,7 @@ TEST_F(WorksheetDocumentTest, FilesThatAreNotWorksheetDocumentsAreRefusedAndLeft
     MainWindowModel window;
     const auto missing = WorksheetDocument().WorksheetFile_Open(folder.File("missing.klvn"), window);
     EXPECT_FALSE(missing.ok);
-    EXPECT_EQ(missing.messages.size(), 1u);
+    EXPECT_EQ(missing.messages, std::vector<std::string>{"The file does not exist."});
     EXPECT_FALSE(std::filesystem::exists(folder.File("missing.klvn")));
 }
 
