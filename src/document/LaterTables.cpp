@@ -366,12 +366,13 @@ private:
             }
         }
         for (auto* more : {&triggers, &views}) std::move(more->begin(), more->end(), std::back_inserter(objects_));
-        if (!marks) return;
         // The marks are read only from a table SQLite's check finds sound, as
-        // every table is: where it is not, no table whose keys they mark is
-        // carried, so that none gives a key again. Each mark is read once,
+        // every table is: where it is not, or where no table holds them (none
+        // of their name, or a view), no table whose keys they mark is
+        // carried, so that none gives a key again. (A file with no
+        // AUTOINCREMENT table loses nothing by it.) Each mark is read once,
         // in the table's order, and nothing is sorted.
-        if (Check("sqlite_sequence") != DocumentTables::Tree::Checked) {
+        if (!marks || Check("sqlite_sequence") != DocumentTables::Tree::Checked) {
             marksDamaged_ = true;
             return;
         }
@@ -591,7 +592,7 @@ private:
     std::map<std::string, std::optional<std::string>> tableStatements_;
     std::vector<StoredObject> objects_;
     std::map<std::string, std::int64_t> marks_;
-    // Whether the table of the marks failed its check.
+    // Whether the table of the marks is missing or failed its check.
     bool marksDamaged_ = false;
     // The tables carried, by folded name.
     std::map<std::string, CarriedTable> carried_;

@@ -861,6 +861,45 @@ TEST_F(LaterTablesTest, AutoincrementMarksThatFailTheirCheckAreNotReadAndTheTabl
     EXPECT_EQ(SQLite::Database(file).execAndGet("SELECT v FROM Plain").getString(), "kept");
 }
 
+// Where no table holds the AUTOINCREMENT marks (their entry gone from the
+// schema and its pages left to no one, as a damaged disk leaves them, or a
+// view of their name), every table whose keys they would guard is left out
+// and named, as where the marks fail their check: carried without its mark,
+// a table would give again a key it gave and whose record was deleted. The
+// other tables come along.
+TEST_F(LaterTablesTest, AutoincrementTablesWithoutATableOfTheirMarksAreLeftOutAndNamed)
+{
+    struct Case {
+        const char* name;
+        // Run after A gave the keys 1 to 5 and those from 2 on were deleted.
+        const char* marks;
+        std::vector<std::string> leftOut;
+    };
+    const Case cases[] = {
+        {"marks-missing.klvn",
+         "PRAGMA writable_schema = ON; DELETE FROM sqlite_schema WHERE name = 'sqlite_sequence'",
+         {"A"}},
+        // SQLite refuses to make the view in the new file: it is named too.
+        {"marks-a-view.klvn",
+         "PRAGMA writable_schema = ON; UPDATE sqlite_schema SET type = 'view', rootpage = 0, sql = 'CREATE VIEW "
+         "sqlite_sequence (name, seq) AS SELECT ''A'', 5' WHERE name = 'sqlite_sequence'",
+         {"A", "sqlite_sequence"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = MakeDocument(c.name);
+        RunSql(file, std::string("CREATE TABLE Plain (v TEXT); INSERT INTO Plain VALUES ('kept'); "
+                                 "CREATE TABLE A (id INTEGER PRIMARY KEY AUTOINCREMENT, v TEXT); "
+                                 "INSERT INTO A (v) VALUES ('a'), ('b'), ('c'), ('d'), ('e'); "
+                                 "DELETE FROM A WHERE id > 1; ") +
+                         c.marks);
+
+        EXPECT_EQ(SaveWithOneMoreItem(file), std::vector<std::string>{NotKept(c.leftOut)});
+        EXPECT_EQ(LaterSchema(file), std::vector<std::string>{"table Plain on Plain: CREATE TABLE Plain (v TEXT)"});
+        EXPECT_EQ(SQLite::Database(file).execAndGet("SELECT v FROM Plain").getString(), "kept");
+    }
+}
+
 // A later table whose name holds the sign that quotes a name in SQL is
 // carried with its records as any other.
 TEST_F(LaterTablesTest, ALaterTableWhoseNameHoldsQuotesIsCarriedWhole)
