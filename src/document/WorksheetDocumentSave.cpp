@@ -400,6 +400,186 @@ private:
     bool ended_ = false;
 };
 
+// Why a save of window to target is refused before anything is done: what
+// an opening would refuse (the document would never open again), a file
+// that may not be replaced or written, or a file beside it in the way (each
+// looked at before any is removed). Empty where the save goes on.
+std::optional<std::string> RefusedBeforeWriting(const MainWindowModel& window, const std::string& target)
+{
+    if (std::optional<std::string> beyond = BeyondDocumentLimits(window)) return beyond;
+    if (const DocumentFiles::Replacing replacing = DocumentFiles::MayReplace(target);
+        replacing != DocumentFiles::Replacing::Allowed)
+        return CannotReplace(replacing);
+    if (const int error = DocumentFiles::WhyNotWritable(target)) return CannotWrite(error, true);
+    if (const auto inTheWay = DocumentFiles::SideFileInTheWayOf(target)) return CannotRemove(*inTheWay);
+    return std::nullopt;
+}
+
+// What a save takes of the old document: its tables, for the columns,
+// tables and other parts this version does not know; its page size, which
+// the new file takes, so that what is carried of it takes the room it took;
+// its text encoding, since SQLite carries records only between files of one
+// encoding; and the file it is read from, open while the new file is
+// written, for what is carried of it.
+struct OldDocument {
+    DocumentTables::StoredTables tables;
+    std::int64_t pageSize = 0;
+    std::string encoding;
+    std::unique_ptr<DocumentSource> source;
+};
+
+// Reads the old document at target, if there is one, as a step of steps.
+void ReadOldDocument(SaveSteps& steps, const std::string& target, OldDocument& old)
+{
+    std::unique_ptr<DocumentConnection> oldDocument;
+    steps.Run([&] {
+        if (DocumentFiles::StateOf(target) == DocumentFiles::FileState::Missing) return;
+        // A cut-off document is read as SQLite completes it, on a copy:
+        // the old file is not written before it is replaced.
+        old.source = std::make_unique<DocumentSource>(target);
+        std::string refusal = old.source->Refusal();
+        if (refusal.empty()) {
+            oldDocument = std::make_unique<DocumentConnection>(old.source->Path(), DocumentConnection::Use::Reading);
+            steps.connection = oldDocument.get();
+            int code = 0;
+            refusal = DocumentTables::ReadTables(oldDocument->Db(), old.tables, &code);
+            // A fetch of more pages than a sound file takes fails as
+            // one for want of memory: the file is damaged.
+            if (oldDocument->FetchesPassed()) code = SQLITE_CORRUPT;
+            if (!refusal.empty()) refusal = NoLongerAWorksheet(refusal, code, oldDocument->DiskError());
+            else {
+                old.pageSize = oldDocument->Db().execAndGet("PRAGMA page_size").getInt64();
+                old.encoding = oldDocument->TextEncoding();
+            }
+        }
+        if (!refusal.empty()) throw SQLite::Exception(refusal);
+    });
+    steps.connection = nullptr;
+}
+
+// Writes the worksheet of window into the new file of connection, in the
+// old document's page size and text encoding and with the columns it had,
+// as steps of steps: one transaction, after the file's header alone.
+void WriteWorksheet(SaveSteps& steps, DocumentConnection& connection, const MainWindowModel& window,
+                    const OldDocument& old)
+{
+    steps.Run([&] {
+        SQLite::Database& db = connection.Db();
+        // A failed save throws the file away, so it needs no journal on disk,
+        // and one sync at the end (Sync) is enough: SQLite's own setting
+        // would only sync it more often.
+        db.exec("PRAGMA journal_mode=MEMORY");
+        db.exec("PRAGMA synchronous=OFF");
+        if (old.pageSize > 0) db.exec("PRAGMA page_size=" + std::to_string(old.pageSize));
+        // One of SQLite's own names (DocumentConnection::TextEncoding).
+        if (!old.encoding.empty()) db.exec("PRAGMA encoding='" + old.encoding + "'");
+        // SQLite writes a file's first page, its header, only at a commit:
+        // a save ended before the worksheet's commit would leave a file
+        // that nothing marks as a save's. The header goes first, on its own
+        // (setting a value of it), and reaches the disk before anything
+        // else: whenever a save is ended, its file is empty or begins as an
+        // SQLite database, which the next save removes.
+        db.exec("PRAGMA user_version=0");
+        connection.Sync();
+
+        // One transaction writes the worksheet; what a later version
+        // added follows (LaterTables), each part in one of its own.
+        db.exec("BEGIN TRANSACTION");
+        const std::string createDocument = CreateTable("Document", DocumentFields::DocumentTableColumnDefinitions(),
+                                                       old.tables.document);
+        const std::string createData = CreateTable("Data", DocumentFields::DataTableColumnDefinitions(), old.tables.data);
+        Debug::Log(createDocument);
+        steps.Run([&] { db.exec(createDocument); });
+        Debug::Log(createData);
+        steps.Run([&] { db.exec(createData); });
+        steps.Run([&] {
+            SQLite::Statement insert(db, InsertStatement("Document", DocumentFields::SettingFields));
+            BindRow(insert, DocumentFields::SettingFields, window);
+            insert.exec();
+        });
+        std::unique_ptr<SQLite::Statement> insert;
+        steps.Run([&] {
+            insert = std::make_unique<SQLite::Statement>(db, InsertStatement("Data", DocumentFields::ItemFields));
+        });
+        const ListBox& list = window.LB_WorksheetItems;
+        // SQLite fails to prepare the statement only as it fails on the
+        // whole file, which ends the steps: none of the rows' runs then.
+        for (std::int64_t row = 0; insert && row < list.ListCount(); ++row) {
+            const RowRecordPtr record = RowRecordAt(list, row);
+            if (!record) continue;
+            steps.Run([&] {
+                insert->tryReset();
+                insert->clearBindings();
+                BindRow(*insert, DocumentFields::ItemFields, *record);
+                insert->exec();
+            });
+        }
+        insert.reset();
+
+        // A failed save's file is thrown away, whether its transaction
+        // is committed or rolled back.
+        if (!steps.failed) steps.Run([&] { db.exec("COMMIT"); });
+        if (steps.failed) db.tryExec("ROLLBACK");
+    });
+}
+
+// Puts the new file of a save in the place of the document at target: what
+// SQLite kept beside the old file is completed into it, then removed, and
+// the new file renamed over it. Why it could not; empty once it is in
+// place.
+std::optional<std::string> ReplaceDocument(DocumentFiles::SaveFile& file, const std::string& target)
+{
+    // A journal or log that SQLite kept beside the old file would be applied
+    // to the new one once it has the old one's name. SQLite first completes
+    // what they hold (so that the old file stays sound until it is
+    // replaced), then whatever is left of them goes: only once nothing in
+    // them is still to be taken into the old file, and none is in the way,
+    // so that a save that stops here, or a crash at any step, leaves the
+    // old document with all its content, or the new one. They were looked
+    // at before the save began: only a file put beside the document while
+    // it wrote is found here, which no test brings about.
+    if (const auto inTheWay = DocumentFiles::SideFileInTheWayOf(target)) {
+        return CannotRemove(*inTheWay);
+    }
+    // SQLite makes the log's index as it opens a log; where the save then
+    // fails, it goes again.
+    struct stat index {};
+    const bool hadLogIndex = ::lstat(DocumentFiles::LogIndexOf(target).c_str(), &index) == 0;
+    if (DocumentFiles::StateOf(target) == DocumentFiles::FileState::CutOff) {
+        try {
+            DocumentConnection connection(target, DocumentConnection::Use::Changing);
+            connection.Db().exec("PRAGMA schema_version");
+            connection.Db().exec("PRAGMA wal_checkpoint(TRUNCATE)");
+        } catch (const std::exception&) {
+            // Not a database SQLite can complete: it is replaced anyway, once
+            // nothing beside it would be applied to the new file.
+        }
+    }
+    if (const auto holding = DocumentFiles::SideFileHoldingChanges(target)) {
+        if (!hadLogIndex) DocumentFiles::RemoveLogIndexMade(target);
+        return CannotSave(Text::Filled(holding->unreadable ? String_Constants::LclString_SideFileUnreadable()
+                                                           : String_Constants::LclString_SideFileHoldsChanges(),
+                                       {{"{name}", DocumentSource::ShownName(holding->path)}}));
+    }
+    // What could keep them from being removed was named above: only the
+    // disk or the folder failing meanwhile fails this, which no test brings
+    // about.
+    if (const int error = DocumentFiles::RemoveJournals(target)) {
+        return CannotWrite(error);
+    }
+    if (!file.Replace()) {
+        // Another program removed the file being written, which leaves the
+        // document as it was; or the system refuses to replace a file of
+        // another user in a shared folder, or a protected one: named as
+        // such when it changed since it was looked at, which no test brings
+        // about (one found so before is named before anything is written).
+        return file.Removed() ? CannotSave(String_Constants::LclString_FileBeingWrittenRemoved())
+               : file.Error() == EPERM ? CannotReplace(DocumentFiles::MayReplace(target))
+                                       : CannotWrite(file.Error());
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 DocumentResult WorksheetDocument::Save_WorksheetToFile(MainWindowModel& window)
@@ -434,67 +614,13 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
 {
     DocumentResult result;
     SaveSteps steps(result.messages);
-
-    // What an opening would refuse is not written: the document would never
-    // open again.
-    if (std::optional<std::string> beyond = BeyondDocumentLimits(window)) {
-        result.messages.push_back(std::move(*beyond));
+    if (std::optional<std::string> refused = RefusedBeforeWriting(window, target)) {
+        result.messages.push_back(std::move(*refused));
         return result;
     }
-    // A file that may not be replaced or written is named before anything
-    // is done.
-    if (const DocumentFiles::Replacing replacing = DocumentFiles::MayReplace(target);
-        replacing != DocumentFiles::Replacing::Allowed) {
-        result.messages.push_back(CannotReplace(replacing));
-        return result;
-    }
-    if (const int error = DocumentFiles::WhyNotWritable(target)) {
-        result.messages.push_back(CannotWrite(error, true));
-        return result;
-    }
-    // What SQLite kept beside the file goes before the new file takes its
-    // place: each one is looked at before any is removed.
-    if (const auto inTheWay = DocumentFiles::SideFileInTheWayOf(target)) {
-        result.messages.push_back(CannotRemove(*inTheWay));
-        return result;
-    }
-
-    // The tables of the old document, for the columns, tables and other
-    // parts this version does not know.
-    DocumentTables::StoredTables old;
-    // The old document's page size, which the new file takes: what is
-    // carried of it then takes the room it took.
-    std::int64_t oldPageSize = 0;
-    // And its text encoding: SQLite carries records only between files of
-    // one encoding.
-    std::string oldEncoding;
-    // Open while the new file is written, for what is carried of it.
-    std::unique_ptr<DocumentSource> oldSource;
+    OldDocument old;
     if (keepOldDocument) {
-        std::unique_ptr<DocumentConnection> oldDocument;
-        steps.Run([&] {
-            if (DocumentFiles::StateOf(target) == DocumentFiles::FileState::Missing) return;
-            // A cut-off document is read as SQLite completes it, on a copy:
-            // the old file is not written before it is replaced.
-            oldSource = std::make_unique<DocumentSource>(target);
-            std::string refusal = oldSource->Refusal();
-            if (refusal.empty()) {
-                oldDocument = std::make_unique<DocumentConnection>(oldSource->Path(), DocumentConnection::Use::Reading);
-                steps.connection = oldDocument.get();
-                int code = 0;
-                refusal = DocumentTables::ReadTables(oldDocument->Db(), old, &code);
-                // A fetch of more pages than a sound file takes fails as
-                // one for want of memory: the file is damaged.
-                if (oldDocument->FetchesPassed()) code = SQLITE_CORRUPT;
-                if (!refusal.empty()) refusal = NoLongerAWorksheet(refusal, code, oldDocument->DiskError());
-                else {
-                    oldPageSize = oldDocument->Db().execAndGet("PRAGMA page_size").getInt64();
-                    oldEncoding = oldDocument->TextEncoding();
-                }
-            }
-            if (!refusal.empty()) throw SQLite::Exception(refusal);
-        });
-        steps.connection = nullptr;
+        ReadOldDocument(steps, target, old);
         // Only spares making a save file: no step after a failed one runs,
         // and the file is removed as the save returns.
         if (steps.failed) return result;
@@ -526,71 +652,13 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
         }
         steps.connection = connection.get();
     });
-    if (connection)
-        steps.Run([&] {
-            SQLite::Database& db = connection->Db();
-            // A failed save throws the file away, so it needs no journal on disk,
-            // and one sync at the end (Sync) is enough: SQLite's own setting
-            // would only sync it more often.
-            db.exec("PRAGMA journal_mode=MEMORY");
-            db.exec("PRAGMA synchronous=OFF");
-            if (oldPageSize > 0) db.exec("PRAGMA page_size=" + std::to_string(oldPageSize));
-            // One of SQLite's own names (DocumentConnection::TextEncoding).
-            if (!oldEncoding.empty()) db.exec("PRAGMA encoding='" + oldEncoding + "'");
-            // SQLite writes a file's first page, its header, only at a commit:
-            // a save ended before the worksheet's commit would leave a file
-            // that nothing marks as a save's. The header goes first, on its own
-            // (setting a value of it), and reaches the disk before anything
-            // else: whenever a save is ended, its file is empty or begins as an
-            // SQLite database, which the next save removes.
-            db.exec("PRAGMA user_version=0");
-            connection->Sync();
-
-            // One transaction writes the worksheet; what a later version
-            // added follows (LaterTables), each part in one of its own.
-            db.exec("BEGIN TRANSACTION");
-            const std::string createDocument = CreateTable("Document", DocumentFields::DocumentTableColumnDefinitions(),
-                                                           old.document);
-            const std::string createData = CreateTable("Data", DocumentFields::DataTableColumnDefinitions(), old.data);
-            Debug::Log(createDocument);
-            steps.Run([&] { db.exec(createDocument); });
-            Debug::Log(createData);
-            steps.Run([&] { db.exec(createData); });
-            steps.Run([&] {
-                SQLite::Statement insert(db, InsertStatement("Document", DocumentFields::SettingFields));
-                BindRow(insert, DocumentFields::SettingFields, window);
-                insert.exec();
-            });
-            std::unique_ptr<SQLite::Statement> insert;
-            steps.Run([&] {
-                insert = std::make_unique<SQLite::Statement>(db, InsertStatement("Data", DocumentFields::ItemFields));
-            });
-            const ListBox& list = window.LB_WorksheetItems;
-            // SQLite fails to prepare the statement only as it fails on the
-            // whole file, which ends the steps: none of the rows' runs then.
-            for (std::int64_t row = 0; insert && row < list.ListCount(); ++row) {
-                const RowRecordPtr record = RowRecordAt(list, row);
-                if (!record) continue;
-                steps.Run([&] {
-                    insert->tryReset();
-                    insert->clearBindings();
-                    BindRow(*insert, DocumentFields::ItemFields, *record);
-                    insert->exec();
-                });
-            }
-            insert.reset();
-
-            // A failed save's file is thrown away, whether its transaction
-            // is committed or rolled back.
-            if (!steps.failed) steps.Run([&] { db.exec("COMMIT"); });
-            if (steps.failed) db.tryExec("ROLLBACK");
-        });
+    if (connection) WriteWorksheet(steps, *connection, window, old);
     // The old file is outside input: a part of it that cannot be carried
     // is left out, and takes nothing else with it. Nothing is carried into
     // the file of a save already failed, which is thrown away.
     LaterTables::LeftOut leftOut;
-    if (connection && !steps.failed && oldSource)
-        steps.Run([&] { leftOut = LaterTables::Carry(*connection, oldSource->Path(), old); });
+    if (connection && !steps.failed && old.source)
+        steps.Run([&] { leftOut = LaterTables::Carry(*connection, old.source->Path(), old.tables); });
     // On disk before it takes the document's name: after a power cut the
     // name holds the old document or the new one, never a torn file. A
     // transaction left open would be rolled back as the connection closes,
@@ -609,57 +677,8 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
     connection.reset();
     if (steps.failed) return result;
 
-    // A journal or log that SQLite kept beside the old file would be applied
-    // to the new one once it has the old one's name. SQLite first completes
-    // what they hold (so that the old file stays sound until it is
-    // replaced), then whatever is left of them goes: only once nothing in
-    // them is still to be taken into the old file, and none is in the way,
-    // so that a save that stops here, or a crash at any step, leaves the
-    // old document with all its content, or the new one. They were looked
-    // at before the save began: only a file put beside the document while
-    // it wrote is found here, which no test brings about.
-    if (const auto inTheWay = DocumentFiles::SideFileInTheWayOf(target)) {
-        result.messages.push_back(CannotRemove(*inTheWay));
-        return result;
-    }
-    // SQLite makes the log's index as it opens a log; where the save then
-    // fails, it goes again.
-    struct stat index {};
-    const bool hadLogIndex = ::lstat(DocumentFiles::LogIndexOf(target).c_str(), &index) == 0;
-    if (DocumentFiles::StateOf(target) == DocumentFiles::FileState::CutOff) {
-        try {
-            DocumentConnection connection(target, DocumentConnection::Use::Changing);
-            connection.Db().exec("PRAGMA schema_version");
-            connection.Db().exec("PRAGMA wal_checkpoint(TRUNCATE)");
-        } catch (const std::exception&) {
-            // Not a database SQLite can complete: it is replaced anyway, once
-            // nothing beside it would be applied to the new file.
-        }
-    }
-    if (const auto holding = DocumentFiles::SideFileHoldingChanges(target)) {
-        if (!hadLogIndex) DocumentFiles::RemoveLogIndexMade(target);
-        result.messages.push_back(
-            CannotSave(Text::Filled(holding->unreadable ? String_Constants::LclString_SideFileUnreadable()
-                                                        : String_Constants::LclString_SideFileHoldsChanges(),
-                                    {{"{name}", DocumentSource::ShownName(holding->path)}})));
-        return result;
-    }
-    // What could keep them from being removed was named above: only the
-    // disk or the folder failing meanwhile fails this, which no test brings
-    // about.
-    if (const int error = DocumentFiles::RemoveJournals(target)) {
-        result.messages.push_back(CannotWrite(error));
-        return result;
-    }
-    if (!file.Replace()) {
-        // Another program removed the file being written, which leaves the
-        // document as it was; or the system refuses to replace a file of
-        // another user in a shared folder, or a protected one: named as
-        // such when it changed since it was looked at, which no test brings
-        // about (one found so before is named before anything is written).
-        result.messages.push_back(file.Removed() ? CannotSave(String_Constants::LclString_FileBeingWrittenRemoved())
-                                  : file.Error() == EPERM ? CannotReplace(DocumentFiles::MayReplace(target))
-                                                          : CannotWrite(file.Error()));
+    if (std::optional<std::string> failed = ReplaceDocument(file, target)) {
+        result.messages.push_back(std::move(*failed));
         return result;
     }
     if (!file.PermissionsKept()) result.messages.push_back(String_Constants::LclString_PermissionsNotKept());
