@@ -487,7 +487,8 @@ void WriteWorksheet(SaveSteps& steps, DocumentConnection& connection, const Main
         db.exec("BEGIN TRANSACTION");
         const std::string createDocument = CreateTable("Document", DocumentFields::DocumentTableColumnDefinitions(),
                                                        old.tables.document);
-        const std::string createData = CreateTable("Data", DocumentFields::DataTableColumnDefinitions(), old.tables.data);
+        const std::string createData = CreateTable("Data", DocumentFields::DataTableColumnDefinitions(),
+                                                   old.tables.data);
         Debug::Log(createDocument);
         steps.Run([&] { db.exec(createDocument); });
         Debug::Log(createData);
@@ -573,7 +574,7 @@ std::optional<std::string> ReplaceDocument(DocumentFiles::SaveFile& file, const 
         // another user in a shared folder, or a protected one: named as
         // such when it changed since it was looked at, which no test brings
         // about (one found so before is named before anything is written).
-        return file.Removed() ? CannotSave(String_Constants::LclString_FileBeingWrittenRemoved())
+        return file.Removed()          ? CannotSave(String_Constants::LclString_FileBeingWrittenRemoved())
                : file.Error() == EPERM ? CannotReplace(DocumentFiles::MayReplace(target))
                                        : CannotWrite(file.Error());
     }

@@ -127,7 +127,9 @@ std::vector<Shape> Shapes()
     // most bytes, at the largest pages.
     const std::pair<int, std::size_t> costliest[] = {{512, 26},   {512, 44},     {512, 69},    {1024, 74},
                                                      {4096, 341}, {65536, 6144}, {65536, 8192}};
-    for (const auto& [pageSize, letters] : costliest) {
+    for (const auto& [size, length] : costliest) {
+        const int pageSize = size;
+        const std::size_t letters = length;
         const std::string name = "fully-set-" + std::to_string(pageSize) + "-" + std::to_string(letters);
         const int items = pageSize >= 4096 ? 150 : 2000;
         shapes.push_back(
