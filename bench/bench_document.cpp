@@ -669,8 +669,8 @@ BENCHMARK(BM_OpenPlain16MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 // sound document of the costliest shapes uses as it is opened, saved and
 // opened again (the most one connection or one opening used): the plain
 // 250-item worksheet, the plain 16 MB one, and fully set items (every
-// setting given, eight task texts of 44 letters) in 512-byte pages, or each
-// just over a page.
+// setting given, texts of 69 letters, each row over a page of its own, which
+// fetches the most of a page) in 512-byte pages, or each just over a page.
 struct SharedShape {
     const char* name;
     std::function<bool(const std::string& file)> make;
@@ -703,9 +703,9 @@ const std::vector<SharedShape>& SharedShapes()
          }},
         {"plain 16 MB", SavePlainDocument},
         {"fully set, 2000 items, 512-byte pages",
-         [](const std::string& file) { return SaveFullySet(file, BriefOr(200, 2000), 44, 512); }},
+         [](const std::string& file) { return SaveFullySet(file, BriefOr(200, 2000), 69, 512); }},
         {"fully set, 10000 items, 512-byte pages",
-         [](const std::string& file) { return SaveFullySet(file, BriefOr(500, 10000), 44, 512); }},
+         [](const std::string& file) { return SaveFullySet(file, BriefOr(500, 10000), 69, 512); }},
         {"fully set, each just over a 4 KB page",
          [](const std::string& file) { return SaveFullySet(file, BriefOr(50, 500), 512, 4096); }},
     };
