@@ -12,11 +12,8 @@ set -euo pipefail
 program="$1/bench/bench_document"
 [ -x "$program" ] || { echo "document-ratios: no $program" >&2; exit 2; }
 repetitions="${2:-15}"
-# Without glibc giving freed memory back to the system: the yardstick's
-# cache, and the values both read, would otherwise be taken anew from the
-# system at every repetition, at a cost that follows the machine and the
-# benchmark's loop rather than the document.
-export GLIBC_TUNABLES="${GLIBC_TUNABLES:+$GLIBC_TUNABLES:}glibc.malloc.trim_threshold=4294967295"
+# The program as a user runs it: glibc gives freed memory back to the system
+# as it does by default.
 # The 16 MB documents take a tenth of a second and more each.
 large="${3:-5}"
 
