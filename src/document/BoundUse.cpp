@@ -20,6 +20,8 @@ std::string_view Name(Bound bound)
     case Bound::ValuesTaken: return "values taken";
     case Bound::Memory: return "memory";
     case Bound::Work: return "work of a statement";
+    case Bound::CarriedWork: return "work of carrying";
+    case Bound::Growth: return "growth by carrying";
     }
     return {};
 }

@@ -26,8 +26,14 @@ enum class Bound {
     // The steps of SQLite's machine of one statement on a file from outside
     // (DocumentBounds::MaxWork).
     Work,
+    // The steps of SQLite's machine that a save's carrying of a later
+    // version's parts took in all (DocumentBounds::CarriedSteps; LaterTables).
+    CarriedWork,
+    // The bytes by which that carrying grew the new file
+    // (DocumentBounds::CarriedGrowth).
+    Growth,
 };
-inline constexpr int Bounds = 5;
+inline constexpr int Bounds = 7;
 
 // The bound's name, as the benchmarks print it.
 std::string_view Name(Bound bound);

@@ -1,4 +1,5 @@
 #include "document/LaterTables.h"
+#include "document/BoundUse.h"
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <sqlite3.h>
@@ -215,14 +216,15 @@ public:
     void Start(std::uint64_t parts)
     {
         const std::uint64_t allowed = std::min<std::uint64_t>(parts, MaxParts) + 2;
-        connection_.BoundWorkInAll(DocumentBounds::CarriedSteps.For(oldBytes_) +
-                                   SchemaStepsPerPart * allowed * allowed / 2);
+        workBound_ = DocumentBounds::CarriedSteps.For(oldBytes_) + SchemaStepsPerPart * allowed * allowed / 2;
+        connection_.BoundWorkInAll(workBound_);
         checkSteps_ = DocumentBounds::CheckSteps.For(oldBytes_);
         // As for the largest file a bound counts: only a file past it holds
         // more records, whose counting and moving the bound on the work,
         // which stops at that size too, still bounds.
         rows_ = std::min(oldBytes_, DocumentBounds::LargestFileBytes) / DocumentBounds::MinRowBytes;
-        fileBytes_ = connection_.FileBytes() + DocumentBounds::CarriedGrowth.For(oldBytes_);
+        startBytes_ = connection_.FileBytes();
+        fileBytes_ = startBytes_ + DocumentBounds::CarriedGrowth.For(oldBytes_);
         // No sound record is larger than the file that holds it. (Without
         // this bound, SQLite's own holds: a record moved is copied page by
         // page within the bound on the new file's growth, and what an index
@@ -305,6 +307,16 @@ public:
         const std::uint64_t after = connection_.FileBytes();
         carried_.emplace(Folded(table),
                          CarriedTable{table, &statement, records, after > before ? after - before : 0, {}});
+    }
+
+    // Counts the work the carrying took and the bytes it grew the new file
+    // by against their bounds (BoundUse).
+    void RecordUse()
+    {
+        const std::uint64_t now = connection_.FileBytes();
+        BoundUse::Record(BoundUse::Bound::CarriedWork, workBound_ - std::min(connection_.WorkLeft(), workBound_),
+                         workBound_);
+        BoundUse::Record(BoundUse::Bound::Growth, now > startBytes_ ? now - startBytes_ : 0, fileBytes_ - startBytes_);
     }
 
     // The indexes, triggers and views, after the records: an index is built
@@ -583,6 +595,9 @@ private:
     std::uint64_t rows_ = 0;
     // The new file's size.
     std::uint64_t fileBytes_ = 0;
+    // The new file's size as the carrying starts, and the work it may take.
+    std::uint64_t startBytes_ = 0;
+    std::uint64_t workBound_ = 0;
     // The steps left to the checks of the tables.
     std::uint64_t checkSteps_ = 0;
     // The bytes of the two schemas' statements, which SQLite reads anew
@@ -627,6 +642,7 @@ LeftOut Carry(DocumentConnection& connection, const std::string& oldFile, const 
     carrying.Start(tables.others.size() + static_cast<std::uint64_t>(std::max<std::int64_t>(tables.objects, 0)));
     for (const std::string& table : tables.others) carrying.CarryTable(table);
     carrying.CarryObjects();
+    carrying.RecordUse();
     // Only the flush and the closing of the connection follow, which read
     // no record.
     connection.BoundRecord(0);
