@@ -175,6 +175,10 @@ inline constexpr ByFile CarriedSteps{4, 1'000'000};
 //   some 500 steps a byte, where a plain one takes less than one. A few
 //   hundred million steps take a second or two.
 inline constexpr ByFile CheckSteps{4, 250'000'000};
+// The costliest sound later parts (a table of 100 columns and 2,000 rows,
+// with an index of its own, beside 2,000 fully set items) take 5% of the
+// carrying's steps, and grow the new file by 41% of its bound in 512-byte
+// pages: a sound file carried whole grows it by no more than it holds.
 inline constexpr ByFile CarriedGrowth{2, 1 * MiB};
 inline constexpr ByFile CarriedMemory{2, 16 * MiB};
 inline constexpr std::uint64_t MinRowBytes = 4;
