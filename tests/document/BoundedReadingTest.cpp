@@ -18,6 +18,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DocumentChecks.h"
@@ -325,7 +326,8 @@ TEST_F(BoundedReadingTest, SQLitesWorkIsBoundedByThePagesItFetchesFromTheFileOrI
 // SQLite fetches the page that holds a value once more for each value of a
 // row it reads there: a sound document whose every item goes on over a page
 // of its own fetches each page many times as it is read, and opens whole,
-// within its bound, whatever its page size.
+// within its bound, whatever its page size. Every page it reads is counted,
+// as a page fetched and as bytes read.
 TEST_F(BoundedReadingTest, ADocumentWhoseItemsGoOnOverPagesOfTheirOwnOpensWithinItsFetches)
 {
     struct Case {
@@ -338,20 +340,39 @@ TEST_F(BoundedReadingTest, ADocumentWhoseItemsGoOnOverPagesOfTheirOwnOpensWithin
         const std::string file = SaveTexts(folder.File("over-pages-" + std::to_string(c.pageSize) + ".klvn"), c.items,
                                            c.textBytes, c.pageSize);
         const std::uint64_t before = DocumentPageCache::PagesFetched();
+        const std::uint64_t read = DocumentFileSystem::BytesRead();
         MainWindowModel window;
         EXPECT_TRUE(WorksheetDocument().WorksheetFile_Open(file, window).ok);
         EXPECT_EQ(window.LB_WorksheetItems.ListCount(), c.items);
         const auto size = static_cast<std::uint64_t>(ReadBytes(file).size());
-        EXPECT_LE(DocumentPageCache::PagesFetched() - before,
-                  DocumentBounds::FetchesFor(size, static_cast<std::uint64_t>(c.pageSize)));
+        const std::uint64_t fetched = DocumentPageCache::PagesFetched() - before;
+        EXPECT_LE(fetched, DocumentBounds::FetchesFor(size, static_cast<std::uint64_t>(c.pageSize)));
+        EXPECT_GE(fetched, size / static_cast<std::uint64_t>(c.pageSize));
+        EXPECT_GE(DocumentFileSystem::BytesRead() - read, size);
     }
+}
+
+// SQLite keeps the pages of a document in a cache of the program's size,
+// which a document of a few hundred items fits: the opening reads it from
+// the file about once, though it checks each table before it reads it.
+TEST_F(BoundedReadingTest, ADocumentOfAFewHundredItemsIsReadFromTheFileAboutOnce)
+{
+    const std::string file = SaveTexts(folder.File("few-hundred.klvn"), 300, 1500, 4096);
+    const auto size = static_cast<std::uint64_t>(ReadBytes(file).size());
+    const std::uint64_t before = DocumentFileSystem::BytesRead();
+    MainWindowModel window;
+    EXPECT_TRUE(WorksheetDocument().WorksheetFile_Open(file, window).ok);
+    EXPECT_EQ(window.LB_WorksheetItems.ListCount(), 300);
+    EXPECT_LE(DocumentFileSystem::BytesRead() - before, 3 * size / 2);
 }
 
 // A file's header suggests how many of its pages SQLite keeps in memory,
 // which SQLite takes as it reads the schema, before the program has a word:
 // the program's own size holds for every cache of a document, and what
 // SQLite reads as it opens one (its statistics of many rows among them)
-// takes no more memory than those few pages.
+// takes no more memory than those few pages. So for each file a save
+// reads: the old document as it is read again, and as it is attached to
+// carry what a later version added (here an index on the items, left out).
 TEST_F(BoundedReadingTest, NoCacheOfADocumentTakesTheSizeItsHeaderSuggests)
 {
     const std::string file = MakeDocument("suggested-cache.klvn");
@@ -363,15 +384,27 @@ TEST_F(BoundedReadingTest, NoCacheOfADocumentTakesTheSizeItsHeaderSuggests)
     Put(header, 48, 2000, 4);
     WriteBytes(file, header);
     ASSERT_GT(ReadBytes(file).size(), std::size_t{20} << 20);
-    // The most SQLite held, from what it held before.
-    sqlite3_int64 before = 0;
-    sqlite3_int64 most = 0;
-    sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &before, &most, 1);
     MainWindowModel window;
-    EXPECT_TRUE(WorksheetDocument().WorksheetFile_Open(file, window).ok);
-    sqlite3_int64 now = 0;
-    sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &now, &most, 0);
-    EXPECT_LT(most - before, std::int64_t{8} << 20);
+    WorksheetDocument document;
+    const std::pair<const char*, std::function<bool()>> steps[] = {
+        {"opening", [&] { return document.WorksheetFile_Open(file, window).ok; }},
+        {"save",
+         [&] {
+             window.ContentsChanged = true;
+             return document.Save_WorksheetToFile(window).ok;
+         }},
+    };
+    for (const auto& [name, step] : steps) {
+        SCOPED_TRACE(name);
+        // The most SQLite held, from what it held before.
+        sqlite3_int64 before = 0;
+        sqlite3_int64 most = 0;
+        sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &before, &most, 1);
+        EXPECT_TRUE(step());
+        sqlite3_int64 now = 0;
+        sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &now, &most, 0);
+        EXPECT_LT(most - before, std::int64_t{8} << 20);
+    }
 }
 
 // Records of a damaged file may share the pages that hold their values:
@@ -737,6 +770,8 @@ TEST_F(BoundedReadingTest, EveryBoundStopsAtWhatItAllowsAFileOfAGigabyte)
     }
     EXPECT_EQ(MemoryFor(std::uint64_t{64} << 30), MemoryCeiling);
     EXPECT_EQ(SidePart(std::uint64_t{64} << 30, 4096), SidePart(LargestFileBytes, 4096));
+    EXPECT_LT(FetchesFor(LargestFileBytes / 2, 4096), FetchesFor(LargestFileBytes, 4096));
+    EXPECT_EQ(FetchesFor(std::uint64_t{64} << 30, 4096), FetchesFor(LargestFileBytes, 4096));
 }
 
 // A file from outside is never mapped into memory, where SQLite would read

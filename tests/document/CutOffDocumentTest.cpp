@@ -376,6 +376,34 @@ TEST_F(CutOffDocumentTest, AJournalLogOrDocumentPaddedWithAHoleIsCopiedOnlyAsFar
     }
 }
 
+// A writer may leave the document cut off within a page: SQLite reads the
+// pages it counts, the last one cut short, the rest of it as zeros. The
+// copy holds the document's bytes and nothing but zeros after them, up to
+// those pages, whatever the length cut off.
+TEST_F(CutOffDocumentTest, TheCopyOfADocumentCutOffWithinAPageHoldsNothingButItsBytes)
+{
+    constexpr std::size_t Page = 4096;
+    const std::string cut = folder.File("cut.klvn");
+    MakeCutOffCopy(MakeLargeDocument(folder.File("large.klvn")), cut);
+    const std::string whole = ReadBytes(cut);
+    // Past the first part the copying reads at once.
+    constexpr std::size_t Start = 20 * Page;
+    ASSERT_GT(whole.size(), Start + 2 * Page);
+    for (const std::size_t beyond : {std::size_t{1}, Page - 1, Page + 1, 2 * Page - 1}) {
+        SCOPED_TRACE(beyond);
+        const std::string file = folder.File("cut-" + std::to_string(beyond) + ".klvn");
+        const std::string original = whole.substr(0, Start + beyond);
+        WriteBytes(file, original);
+        CopyFile(cut + "-journal", file + "-journal");
+        const DocumentFiles::RecoveryCopy copy(file);
+        ASSERT_FALSE(copy.Path().empty());
+        const std::string copied = ReadBytes(copy.Path());
+        ASSERT_EQ(copied.size(), (original.size() + Page - 1) / Page * Page);
+        EXPECT_TRUE(copied.compare(0, original.size(), original) == 0);
+        EXPECT_EQ(copied.find_first_not_of('\0', original.size()), std::string::npos);
+    }
+}
+
 // What an opening of the document at file gives: whether it opened, its
 // messages, and its items, each with its text.
 std::vector<std::string> Opening(const std::string& file)

@@ -684,6 +684,26 @@ TEST_F(LaterTablesTest, ReadingTheSchemasAnewAfterAPartUndoneCountsAgainstTheBou
         "Data Document Twice");
 }
 
+// Once SQLite has read the schemas anew after a part undone (here an index
+// whose records break its rule), the parts after it come along as they
+// would without it: an index of texts longer than a statement may be.
+TEST_F(LaterTablesTest, ThePartsAfterOneUndoneComeAlongWhateverTheirValues)
+{
+    const std::string file = MakeDocument("after-undone.klvn");
+    RunSql(file,
+           "CREATE TABLE Twice (a INTEGER); INSERT INTO Twice VALUES (1), (1); CREATE INDEX Once ON Twice (a); "
+           "CREATE TABLE Long (t TEXT); INSERT INTO Long VALUES (printf('%.*c', 100000, 'l')); "
+           "CREATE INDEX LongByText ON Long (t)");
+    EditSchema(file, "Once", "CREATE UNIQUE INDEX Once ON Twice (a)");
+
+    EXPECT_EQ(SaveWithOneMoreItem(file), std::vector<std::string>{NotKept({"Once"})});
+    SQLite::Database db(file);
+    EXPECT_EQ(
+        db.execAndGet("SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_schema ORDER BY name)").getString(),
+        "Data Document Long LongByText Twice");
+    EXPECT_EQ(db.execAndGet("PRAGMA integrity_check").getString(), "ok");
+}
+
 // However short its records, a sound table of a later version is carried
 // whole with its index: the work each statement may do grows with the old
 // file.
@@ -1073,26 +1093,51 @@ TEST_F(LaterTablesTest, ADocumentInUtf16KeepsItsEncodingAndWhatALaterVersionAdde
 // What a later version stored in pages of 512 bytes, many small tables
 // with an index each, takes in the new file the room it took, as the new
 // file takes the old one's page size: it is carried whole, as any sound
-// content is.
+// content is. So is a schema of many pages (tables of many columns, a row
+// each), of which the first look at it fetches far more than a few: the
+// look is bounded by the data the file holds.
 TEST_F(LaterTablesTest, ALaterDocumentOfSmallPagesIsCarriedWhole)
 {
-    const std::string file = MakeDocument("small-pages.klvn");
-    std::string sql = "PRAGMA page_size = 512; VACUUM; UPDATE Document SET DocumentVersion = '14'; BEGIN;";
-    for (int t = 0; t < 300; ++t) {
-        const std::string name = "T" + std::to_string(t);
-        sql += " CREATE TABLE " + name + " (a INTEGER, b TEXT); INSERT INTO " + name +
-               " SELECT x, printf('%04d', x) FROM " + Numbers(20) + "; CREATE INDEX " + name + "b ON " + name + " (b);";
-    }
-    RunSql(file, sql + " COMMIT");
-    const std::vector<std::string> before = LaterSchema(file);
-    ASSERT_EQ(before.size(), 600u);
+    struct Case {
+        const char* name;
+        int tables;
+        int rows;
+        bool indexed;
+        // Columns a table has besides its two.
+        int columns;
+    };
+    for (const Case& c : {Case{"indexed.klvn", 300, 20, true, 0}, Case{"many-tables.klvn", 1200, 1, false, 12}}) {
+        SCOPED_TRACE(c.name);
+        const std::string file = MakeDocument(c.name);
+        std::string columns;
+        for (int column = 0; column < c.columns; ++column)
+            columns += ", Later" + std::to_string(column) + " TEXT DEFAULT 'none'";
+        std::string sql = "PRAGMA page_size = 512; VACUUM; UPDATE Document SET DocumentVersion = '14'; BEGIN;";
+        for (int t = 0; t < c.tables; ++t) {
+            const std::string name = "T" + std::to_string(t);
+            sql += " CREATE TABLE " + name + " (a INTEGER, b TEXT" + columns + "); INSERT INTO " + name +
+                   " (a, b) SELECT x, printf('%04d', x) FROM " + Numbers(c.rows) + ";";
+            if (c.indexed) sql += " CREATE INDEX " + name + "b ON " + name + " (b);";
+        }
+        RunSql(file, sql + " COMMIT");
+        const std::vector<std::string> before = LaterSchema(file);
+        ASSERT_EQ(before.size(), static_cast<std::size_t>(c.indexed ? 2 * c.tables : c.tables));
 
-    EXPECT_TRUE(SaveWithOneMoreItem(file).empty());
-    EXPECT_EQ(LaterSchema(file), before);
-    SQLite::Database db(file);
-    EXPECT_EQ(db.execAndGet("PRAGMA page_size").getInt(), 512);
-    EXPECT_EQ(db.execAndGet("PRAGMA integrity_check").getString(), "ok");
-    EXPECT_EQ(db.execAndGet("SELECT sum(a) || ' ' || max(b) FROM T299 INDEXED BY T299b").getString(), "210 0020");
+        EXPECT_TRUE(SaveWithOneMoreItem(file).empty());
+        EXPECT_EQ(LaterSchema(file), before);
+        SQLite::Database db(file);
+        EXPECT_EQ(db.execAndGet("PRAGMA page_size").getInt(), 512);
+        EXPECT_EQ(db.execAndGet("PRAGMA integrity_check").getString(), "ok");
+        const std::string last = "T" + std::to_string(c.tables - 1);
+        const std::string rows = std::to_string(c.rows);
+        EXPECT_EQ(db.execAndGet("SELECT sum(a) || ' ' || max(b) FROM " + last +
+                                (c.indexed ? " INDEXED BY " + last + "b" : std::string()))
+                      .getString(),
+                  std::to_string(c.rows * (c.rows + 1) / 2) + " " + std::string(4 - rows.size(), '0') + rows);
+        MainWindowModel reopened;
+        ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(file, reopened).ok);
+        EXPECT_EQ(ItemsOf(reopened), (std::vector<std::string>{"Text", "Group", "Houses"}));
+    }
 }
 
 // A save reads the old document by its name in a URI: a name that holds

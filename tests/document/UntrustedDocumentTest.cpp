@@ -388,6 +388,27 @@ TEST_F(UntrustedDocumentTest, ASchemaOfLongerStatementsThanADocumentHoldsIsRefus
               static_cast<std::int64_t>(statement));
 }
 
+// Another program may lengthen a document's schema once a connection has
+// read it: SQLite reads it anew at the connection's next statement, where no
+// statement longer than a document's is copied either, whether the
+// connection reads the file (before it takes its values) or changes it.
+TEST_F(UntrustedDocumentTest, ASchemaLengthenedOnceReadIsRefusedAsSQLiteReadsItAnew)
+{
+    for (const auto use : {DocumentConnection::Use::Reading, DocumentConnection::Use::Changing}) {
+        const bool reading = use == DocumentConnection::Use::Reading;
+        SCOPED_TRACE(reading ? "reading" : "changing");
+        const std::string file = MakeDocument(reading ? "lengthened-read.klvn" : "lengthened-changed.klvn");
+        DocumentConnection connection(file, use);
+        RunSql(file, "CREATE VIEW Long AS SELECT '" + std::string(DocumentLimits::MaxSchemaStatementBytes, '1') + "'");
+        try {
+            connection.Db().execAndGet("SELECT count(*) FROM sqlite_schema");
+            ADD_FAILURE() << "the schema was read";
+        } catch (const SQLite::Exception& e) {
+            EXPECT_EQ(e.getErrorCode(), SQLITE_TOOBIG) << e.what();
+        }
+    }
+}
+
 // A document that stores its texts in UTF-16 opens, or is refused, exactly
 // as its twin in UTF-8 does: each statement of its schema is measured as the
 // UTF-8 text SQLite parses (in UTF-16 every character of plain text holds a
@@ -469,7 +490,8 @@ TEST_F(UntrustedDocumentTest, TheLookAtASchemaRefusesALongStatementUnparsed)
 // The look at a schema is passed by only for a first page that holds the
 // whole schema: one whose cell pointers, or a record's size, would run on
 // past the page's end is read no further than the page, whatever lies
-// beyond it, and holds no schema that can be passed by.
+// beyond it, and holds no schema that can be passed by; nor does one of a
+// record that goes on over pages of its own.
 TEST_F(UntrustedDocumentTest, AFirstPageIsReadForItsSchemaNoFurtherThanItsEnd)
 {
     constexpr std::size_t PageSize = 512;
@@ -500,6 +522,23 @@ TEST_F(UntrustedDocumentTest, AFirstPageIsReadForItsSchemaNoFurtherThanItsEnd)
     std::vector<unsigned char> sizePast = page(1, PageSize - 1);
     sizePast[PageSize - 1] = 0x80;
     EXPECT_FALSE(SqliteFileFormats::SchemaOnFirstPage(sizePast.data(), PageSize));
+    // A record longer than a leaf keeps on its page goes on over pages of
+    // its own: a leaf keeps 35 bytes less than the page uses, which is the
+    // page less the bytes it keeps for itself (byte 20).
+    struct Record {
+        std::size_t payload;
+        unsigned char reserved;
+        bool onPage;
+    };
+    for (const Record& r : {Record{PageSize - 35, 0, true}, Record{PageSize - 34, 0, false},
+                            Record{PageSize - 32 - 35, 32, true}, Record{PageSize - 32 - 34, 32, false}}) {
+        SCOPED_TRACE(::testing::Message() << r.payload << " bytes, " << int{r.reserved} << " kept");
+        std::vector<unsigned char> bytes = page(1, 0x101);
+        bytes[20] = r.reserved;
+        bytes[0x101] = static_cast<unsigned char>(0x80 | r.payload >> 7);
+        bytes[0x102] = static_cast<unsigned char>(r.payload & 0x7F);
+        EXPECT_EQ(SqliteFileFormats::SchemaOnFirstPage(bytes.data(), PageSize), r.onPage);
+    }
 }
 
 // Each value within the bound, together above it, as another program may
