@@ -204,9 +204,6 @@ std::string CannotRemove(const DocumentFiles::SideFileInTheWay& inTheWay)
         break;
     case Why::FileOfAnotherUser: cause = LclString_FileOfAnotherUser(); break;
     case Why::FileProtected: cause = LclString_FileIsProtected(); break;
-    // The save names a protected folder as it looks at the document itself,
-    // before the files beside it: only a folder protected in between is
-    // named here.
     case Why::FolderProtected: cause = LclString_FolderIsProtected(); break;
     }
     return CannotSave(
