@@ -361,8 +361,7 @@ FileState StateOf(const std::string& file)
 
 static FileState StateBeside(const std::string& file, bool cutOff, int fd)
 {
-    // Both callers name such a side file themselves before they ask
-    // (DocumentSource, and the save through SideFileInTheWayOf).
+    // A document with a side file that is no file is never complete.
     if (SideFileThatIsNoFile(file)) return FileState::NotAFile;
     struct stat side {};
     // A journal with content is one of a write cut off, as SQLite takes it,
