@@ -50,9 +50,6 @@ const std::vector<std::string>& UnsafeFunctions(SQLite::Database& db)
         const int flags = list.getColumnIndex("flags");
         while (list.executeStep()) {
             const std::int64_t made = list.getColumn(flags).getInt64();
-            // SQLite itself refuses a direct-only function anywhere but in a
-            // statement of the program's own, which calls none: it is named
-            // here should one ever be marked harmless as well.
             const bool harmful = (made & SQLITE_DIRECTONLY) != 0 ||
                                  (made & (SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS)) == 0;
             if (!harmful) continue;
@@ -160,9 +157,7 @@ bool SchemaOnFirstPage(sqlite3* db, const char* schema)
     sqlite3_file* file = nullptr;
     if (sqlite3_file_control(db, schema, SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
         return false;
-    // A read that fails leaves bytes of nothing, or those SQLite reads too,
-    // which hold no page size or no schema on a page of their own: the look
-    // is spared only for a page read whole and found whole.
+    // The look is spared only for a page read whole and found whole.
     std::vector<unsigned char> page(SqliteFileFormats::HeaderBytes);
     if (file->pMethods->xRead(file, page.data(), static_cast<int>(page.size()), 0) != SQLITE_OK) return false;
     const SqliteFileFormats::DatabaseHeader header = SqliteFileFormats::HeaderOf(page.data());
@@ -218,18 +213,11 @@ void LookAtSchema(const std::string& path, bool readOnly, const char* vfs)
         steps = LookSteps{0, LookStepsPerEntry * entries + SchemaSpareSteps, false};
         size = DocumentTables::MeasureSchema(db, "main");
     } catch (const SQLite::Exception& e) {
-        // The measure takes fewer steps for each entry than SQLite's reading
-        // of it just did within the same bound: it runs out only after that
-        // reading has, and the first throw here has refused the schema.
         if (steps.ended) throw DocumentConnection::TooManyObjects();
         // A statement longer than one of a document may be.
         if (e.getErrorCode() == SQLITE_TOOBIG) throw DocumentConnection::SchemaTooLong();
         throw;
     }
-    // The count is the reading's below as well, which refuses the same
-    // schema once SQLite has read it, within its bounds. A longer statement
-    // than a document's has been refused as SQLite copied it (its bound on a
-    // value): the longest is measured again only to say so in one place.
     if (size.entries > DocumentLimits::MaxObjects) throw DocumentConnection::TooManyObjects();
     if (size.longest > DocumentLimits::MaxSchemaStatementBytes || size.bytes > DocumentLimits::MaxSchemaBytes)
         throw DocumentConnection::SchemaTooLong();
@@ -292,9 +280,7 @@ DocumentConnection::DocumentConnection(const std::string& path, Use use, Outcome
     Configure(db, SQLITE_DBCONFIG_ENABLE_FKEY, 0);
     Configure(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0);
     // Only a save attaches a file, its old document, through
-    // AttachToCopyFrom. (A reading connection runs only the program's own
-    // statements, and no schema can attach a file: the bound of 0 there
-    // only says so.)
+    // AttachToCopyFrom.
     sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, use == Use::Writing ? 1 : 0);
     if (use != Use::Writing) {
         // A larger value is refused before it is in memory (TakeValues). A
@@ -344,8 +330,7 @@ void DocumentConnection::ReadSchemasAgain()
         // statement.
         db_.exec("SELECT 1 FROM sqlite_schema LIMIT 0");
     } catch (...) {
-        // After a failure the carrying stops, and sets the bound anew as it
-        // ends (BoundRecord): it is given back here all the same.
+        // The bound is given back after a failure as well.
         sqlite3_limit(db, SQLITE_LIMIT_LENGTH, value);
         throw;
     }
@@ -414,8 +399,7 @@ void DocumentConnection::AttachToCopyFrom(const std::string& file, std::string_v
     } catch (const SQLite::Exception& e) {
         const int code = e.getErrorCode();
         // Only a damaged file or a failed read has an error of the disk to
-        // ask for; any other failure, asked for, would be thrown again with
-        // its own code, in SQLite's words.
+        // ask for.
         if (code != SQLITE_CORRUPT && code != SQLITE_IOERR) throw;
         // SQLite closes a file it could not attach, and with it the error
         // of the read that failed: the file is read again to ask.
@@ -444,10 +428,9 @@ void DocumentConnection::ReadSchema(const std::function<void()>& read, const std
     // that page, and needs no look of its own: where SQLite reads it so
     // (read only, without a journal or log to take in), the look is spared,
     // and SQLite's reading below holds its bounds should the file change
-    // meanwhile. (A connection that changes a file may first roll back a
-    // journal: the first page it reads is not the one looked at. It keeps
-    // its look, though without it the reading connection's look right
-    // after refuses what this one would have: the same, a little later.)
+    // meanwhile. A connection that changes a file keeps its look: it may
+    // first roll back a journal, after which the first page it reads is not
+    // the one looked at.
     if (!readOnly || !SchemaOnFirstPage(db_.getHandle(), "main"))
         LookAtSchema(path, readOnly, vfs ? vfs->zName : nullptr);
 
@@ -475,9 +458,7 @@ void DocumentConnection::ReadSchema(const std::function<void()>& read, const std
     };
     // SQLite refuses a statement of the schema longer than a document's
     // before it parses it, should the file have changed since the look, and
-    // copies no value longer (a statement, or a row of its statistics). The
-    // bound on a value alone already refuses such a statement, which SQLite
-    // copies before it parses it; the bound on a statement says so too.
+    // copies no value longer (a statement, or a row of its statistics).
     sqlite3_limit(db_.getHandle(), SQLITE_LIMIT_SQL_LENGTH, static_cast<int>(DocumentLimits::MaxSchemaStatementBytes));
     sqlite3_limit(db_.getHandle(), SQLITE_LIMIT_LENGTH,
                   std::min(value, static_cast<int>(DocumentLimits::MaxSchemaStatementBytes)));
@@ -494,10 +475,7 @@ void DocumentConnection::ReadSchema(const std::function<void()>& read, const std
         if (count.executeStep()) entries = count.getColumn(0).getInt64();
     } catch (const SQLite::Exception&) {
         giveBack();
-        // The look at the schema has run out of the same steps first, and
-        // refused the same count of entries, unless the file changed since:
-        // a schema that lies on its first page alone, unlooked at, holds
-        // far fewer entries than a document may.
+        // Run out of steps as SQLite read the schema: too many entries.
         if (schemaReadEnded_) throw TooManyObjects();
         throw;
     } catch (...) {
@@ -575,9 +553,7 @@ void DocumentConnection::BoundSize(std::uint64_t bytes)
 void DocumentConnection::BoundRecord(std::uint64_t bytes)
 {
     // SQLite takes no bound above its own (ownMaxValue_ on a connection that
-    // writes), and an int holds no size of a file past 2 GiB: the size of
-    // the old file, which bounds a record, never passes the bound SQLite
-    // has.
+    // writes), and an int holds no size of a file past 2 GiB.
     const std::uint64_t most = bytes == 0 ? static_cast<std::uint64_t>(ownMaxValue_)
                                           : std::min<std::uint64_t>(bytes, static_cast<std::uint64_t>(ownMaxValue_));
     sqlite3_limit(db_.getHandle(), SQLITE_LIMIT_LENGTH, static_cast<int>(most));
@@ -654,8 +630,6 @@ int DocumentConnection::Authorize(void* connection, int action, const char* firs
     // attached or detached, and nothing is done to that file but reading
     // it.
     if (!self.attached_.empty()) {
-        // (A checking pragma of another file, let through, would only read
-        // it as well: the program runs them on the attached file alone.)
         if (action == SQLITE_PRAGMA && first != nullptr && schema != nullptr && self.attached_ == schema &&
             std::any_of(std::begin(CheckingPragmas), std::end(CheckingPragmas),
                         [&](const char* pragma) { return sqlite3_stricmp(first, pragma) == 0; }))

@@ -64,11 +64,9 @@ MainFileMethods* MainMethodsOf(sqlite3_file* file)
 
 // SQLite reads a super-journal record's magic number on its own, as the
 // last eight bytes of the journal, and takes the record for absent when
-// they differ. A journal header, the only other place of the number, is
-// longer than eight bytes: it never ends the journal where it is read.
+// they differ: that read alone finds them zeros.
 int ReadJournal(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset)
 {
-    // (Nor does a page of a record end it: its checksum follows.)
     const int result = MethodsOf(file)->read(file, buffer, amount, offset);
     sqlite3_int64 size = 0;
     if (result == SQLITE_OK && amount == sizeof JournalMagic && std::memcmp(buffer, JournalMagic, amount) == 0 &&
@@ -253,7 +251,7 @@ bool DocumentFileSystem::BoundReading(sqlite3* db, const char* schema, std::uint
 std::uint64_t DocumentFileSystem::HeldBytes(sqlite3* db, const char* schema)
 {
     // Without a name (a temporary file), or where the file does not open,
-    // the data is 0 all the same: nothing below would open or measure it.
+    // the data is 0.
     const char* path = sqlite3_db_filename(db, schema);
     if (path == nullptr || *path == '\0') return 0;
     const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);

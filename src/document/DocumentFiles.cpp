@@ -74,8 +74,7 @@ public:
 
     int Fd() const { return fd_; }
     // The size of the file as opened; -1 when none was, or it is no
-    // regular file. (fstat refuses the -1 of a file not opened all the
-    // same: asking first, here and below, only spares the call.)
+    // regular file.
     std::int64_t RegularSize() const
     {
         struct stat st {};
@@ -118,9 +117,8 @@ bool WriteAllAt(int fd, const char* data, std::size_t size, std::int64_t offset)
     while (size > 0) {
         const ssize_t written = ::pwrite(fd, data, size, static_cast<off_t>(offset));
         if (written < 0) {
-            // A write to a file on a local disk is interrupted by no signal
-            // but one that ends the program; one on a network disk may be,
-            // where the tests cannot put the temporary folder.
+            // A write to a file on a network disk may be interrupted by a
+            // signal.
             if (errno == EINTR) continue;
             return false;
         }
@@ -155,8 +153,7 @@ bool WriteDataAt(int fd, const char* data, std::size_t size, std::int64_t offset
 // original has allocated. 0, or the system's error.
 int CopyPart(int in, const std::string& to, std::int64_t length)
 {
-    // The copies' folder is new and this process's alone (mkdtemp): no
-    // file is there to be written through, and O_EXCL only keeps it so.
+    // The copies' folder is new and this process's alone (mkdtemp).
     const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (out < 0) return errno;
     int error = 0;
@@ -189,8 +186,6 @@ int CopyPart(int in, const std::string& to, std::int64_t length)
         at = std::max<std::int64_t>(at, end);
     }
     if (error == 0 && ::ftruncate(out, static_cast<off_t>(length)) != 0) error = errno;
-    // Only a disk that fails after the room was looked at fails the close,
-    // as it fails the writes before it (see RecoveryCopy).
     if (::close(out) != 0 && error == 0 && errno != EINTR) error = errno;
     return error;
 }
@@ -199,9 +194,6 @@ int CopyPart(int in, const std::string& to, std::int64_t length)
 // leads to, among them).
 enum class Kind { Missing, Regular, Other };
 
-// Both callers asked SideFileThatIsNoFile first, which refuses a side file
-// that is no regular file: only one put in its place since is told Other
-// here, and the copy refuses that as opened all the same.
 Kind KindOf(const std::string& path, struct stat& st)
 {
     if (::lstat(path.c_str(), &st) != 0) return Kind::Missing;
@@ -280,14 +272,10 @@ std::string RandomSaveFileName()
 
 std::string Canonical(const std::string& path)
 {
-    // fs::absolute refuses an empty path, which then stays empty all the
-    // same: this only spares asking.
     if (path.empty()) return {};
     std::error_code error;
     fs::path absolute = fs::absolute(fs::path(path), error);
-    // Only a relative path fails here, where the working folder is gone:
-    // it opens nothing and saves nowhere either way, and the program's
-    // dialogs give absolute paths.
+    // Only a relative path fails here, where the working folder is gone.
     if (error) return fs::path(path).lexically_normal().string();
     fs::path canonical = fs::weakly_canonical(absolute, error);
     if (error) return absolute.lexically_normal().string();
@@ -296,9 +284,6 @@ std::string Canonical(const std::string& path)
 
 bool SameFile(const std::string& a, const std::string& b)
 {
-    // Canonical leaves an empty path empty, and stat refuses it: this only
-    // spares asking, and no caller, each holding a document's path, asks of
-    // two empty ones.
     if (a.empty() || b.empty()) return false;
     const std::string first = Canonical(a);
     const std::string second = Canonical(b);
@@ -345,10 +330,8 @@ std::string LogIndexOf(const std::string& file)
 bool JournalFits(const std::string& file)
 {
     const fs::path folder = fs::path(file).parent_path();
-    // A file without a folder is in the working folder. Asked of an empty
-    // path, pathconf fails, and NAME_MAX is what the file systems of Linux
-    // take alike; it fails otherwise only for a folder that is not there,
-    // where no document opens.
+    // A file without a folder is in the working folder. Where pathconf
+    // fails, NAME_MAX is what the file systems of Linux take alike.
     const long longest = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
     return FileName(JournalOf(file)).size() <= static_cast<std::size_t>(longest > 0 ? longest : NAME_MAX);
 }
@@ -360,19 +343,15 @@ FileState StateOf(const std::string& file)
     struct stat st {};
     if (::stat(file.c_str(), &st) != 0)
         // Any other failure is SQLite's to report when it opens the file, and
-        // keeps a save from replacing it as well. (A folder the user may not
-        // search is one; the superuser, who may run the tests, searches any.)
+        // keeps a save from replacing it as well.
         return errno == ENOENT || errno == ENOTDIR ? FileState::Missing : FileState::Complete;
-    // The file as opened is asked again below: this spares opening it, and
-    // keeps out a socket, which does not open, and which SQLite would not
-    // open either.
+    // The file as opened is asked again below.
     if (!S_ISREG(st.st_mode)) return FileState::NotAFile;
 
     bool cutOff = false;
     const int fd = OpenForReading(file);
     if (fd < 0) return StateBeside(file, cutOff, -1);
-    // The file may have been replaced since stat (a race the tests cannot
-    // time); as it was at stat it was asked above.
+    // The file may have been replaced since stat.
     const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     cutOff = regular && SqliteFileFormats::ReadDatabaseHeader(fd).writeAheadLog;
     const FileState state = regular ? StateBeside(file, cutOff, fd) : FileState::NotAFile;
@@ -382,9 +361,7 @@ FileState StateOf(const std::string& file)
 
 static FileState StateBeside(const std::string& file, bool cutOff, int fd)
 {
-    // Both callers name such a side file themselves before they ask
-    // (DocumentSource, and the save through SideFileInTheWayOf): this only
-    // keeps StateOf from calling the document complete on its own.
+    // A document with a side file that is no file is never complete.
     if (SideFileThatIsNoFile(file)) return FileState::NotAFile;
     struct stat side {};
     // A journal with content is one of a write cut off, as SQLite takes it,
@@ -424,8 +401,6 @@ RecoveryCopy::RecoveryCopy(const std::string& file)
     // Each file is measured as opened, and copied from there.
     const OpenFile document(file);
     const std::int64_t size = document.RegularSize();
-    // The opening found a regular file just before (StateOf): only one put in
-    // its place since is none here.
     if (size < 0) return;
     const SqliteFileFormats::DatabaseHeader header = SqliteFileFormats::ReadDatabaseHeader(document.Fd());
     // A journal gives back pages up to the size it names, a log up to the
@@ -447,8 +422,6 @@ RecoveryCopy::RecoveryCopy(const std::string& file)
         if (KindOf(original, st) == Kind::Missing) continue;
         auto opened = std::make_unique<OpenFile>(original);
         const std::int64_t sideSize = opened->RegularSize();
-        // The opening refused a side file that is no regular file just before
-        // (SideFileThatIsNoFile): only one put in its place since is none here.
         if (sideSize < 0) return;
         const SqliteFileFormats::SideExtent extent =
             journal ? SqliteFileFormats::ReadableJournal(opened->Fd(), sideSize, header.pageSize, documentBytes)
@@ -458,12 +431,10 @@ RecoveryCopy::RecoveryCopy(const std::string& file)
             why_ = Failure::SideFileTooLarge;
             return;
         }
-        // (Only a side file SQLite takes something of names any pages.)
         // SQLite reads the document in the pages of the journal or log it
         // takes in: the larger of the two page sizes copies at most more of
         // the file. Past the file's end there is nothing to copy, and
-        // SQLite makes the copy as long itself as it completes it: held to
-        // the file's size, the copy only ends without a hole.
+        // SQLite makes the copy as long itself as it completes it.
         if (extent.live)
             documentCopied = std::max(documentCopied,
                                       std::min(size, extent.pages * std::max(extent.pageSize, header.pageSize)));
@@ -480,9 +451,7 @@ RecoveryCopy::RecoveryCopy(const std::string& file)
         why_ = Failure::NoRoom;
         return;
     }
-    // A copy fails only where the disk fills up or fails after the room was
-    // looked at, which the tests cannot make happen to these writes: the
-    // first failure stops the copying, and a full disk is named as such.
+    // The first failure stops the copying, and a full disk is named as such.
     int copyError = CopyPart(document.Fd(), copy, documentCopied);
     for (const Side& side : sides)
         if (copyError == 0) copyError = CopyPart(side.original->Fd(), side.copy, side.bytes);
@@ -509,7 +478,6 @@ std::optional<SideFileHolding> SideFileHoldingChanges(const std::string& file)
         std::string path = journal ? JournalOf(file) : LogOf(file);
         const OpenFile side(path);
         const std::int64_t size = side.RegularSize();
-        // An empty one, read, would be found to hold nothing all the same.
         if (size <= 0) continue;
         // Read no further than a small document would be: a log that holds
         // more before its first complete transaction holds changes as well.
@@ -529,11 +497,8 @@ std::optional<SideFileInTheWay> SideFileInTheWayOf(const std::string& file)
     const std::string folder = parent.empty() ? std::string(".") : parent.string();
     for (const std::string& side : {JournalOf(file), LogOf(file), LogIndexOf(file)}) {
         struct stat st {};
-        // Where one is there, the folder must let it be removed. The
-        // superuser, who may run the tests, writes into any folder; and
-        // without this check the new file, made in the same folder, is
-        // refused all the same, with the folder named read-only: this names
-        // the side file as well.
+        // Where one is there, the folder must let it be removed, and the
+        // side file is named.
         if (::lstat(side.c_str(), &st) != 0) continue;
         if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
             return SideFileInTheWay{side, Why::FolderNotWritable, errno};
@@ -541,8 +506,6 @@ std::optional<SideFileInTheWay> SideFileInTheWayOf(const std::string& file)
         case Replacing::Allowed: break;
         case Replacing::FileOfAnotherUser: return SideFileInTheWay{side, Why::FileOfAnotherUser, 0};
         case Replacing::FileProtected: return SideFileInTheWay{side, Why::FileProtected, 0};
-        // The save asked MayReplace of the document in this same folder just
-        // before: only a folder marked since is found here.
         case Replacing::FolderProtected: return SideFileInTheWay{side, Why::FolderProtected, 0};
         }
     }
@@ -559,12 +522,10 @@ int WhyNotWritable(const std::string& path)
 {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return 0;
-    // A folder refuses the rename further on all the same, named as here:
-    // this spares building the new file first.
+    // A folder is named before the new file is built.
     if (S_ISDIR(st.st_mode)) return EISDIR;
     // Anything else that is no file (a named pipe, a device) the rename
-    // replaces whatever its permissions say; asked of them, one without
-    // write permission would only be kept and the save refused.
+    // replaces whatever its permissions say.
     if (!S_ISREG(st.st_mode)) return 0;
     if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return errno;
     if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return EACCES;
@@ -644,7 +605,7 @@ SaveFile::SaveFile(const std::string& target) : target_(target)
 SaveFile::~SaveFile()
 {
     // A file put in place is under its name no longer, and no other file
-    // under it is removed: asking for replaced_ only spares the asking.
+    // under it is removed.
     struct stat opened {};
     if (!replaced_ && fd_ >= 0 && ::fstat(fd_, &opened) == 0) RemoveWhereItLeadsTo(AT_FDCWD, path_.c_str(), opened);
     if (fd_ >= 0) ::close(fd_);
@@ -652,8 +613,6 @@ SaveFile::~SaveFile()
 
 bool SaveFile::Replace()
 {
-    // The rename of an empty name fails as ENOENT all the same: this only
-    // spares asking the system.
     if (path_.empty()) {
         error_ = ENOENT;
         return false;
@@ -685,12 +644,8 @@ std::optional<FileIdentity> SaveFile::Identity() const
 
 bool SaveFile::Removed() const
 {
-    // Asked only of a file not put in place (the save asks after a failed
-    // open or a failed Replace): replaced_ holds for no caller.
-    // A file still under its name was not removed: the tests cannot make
-    // SQLite's opening or the rename fail with the file in place (the
-    // rename's refusals are looked for before the file is built, and the
-    // superuser, who may run them, is refused by none of the others).
+    // Asked of a file not put in place (after a failed open or a failed
+    // Replace). A file still under its name was not removed.
     struct stat opened {};
     if (replaced_ || fd_ < 0 || ::fstat(fd_, &opened) != 0 || NameLeadsTo(AT_FDCWD, path_.c_str(), opened))
         return false;
@@ -715,7 +670,7 @@ int RemoveJournals(const std::string& file)
     for (const std::string& side : {JournalOf(file), LogOf(file), LogIndexOf(file)}) {
         if (::unlink(side.c_str()) == 0) removed = true;
         // A name too long for the folder cannot be there. The first failure
-        // is named, though any other would name a side file left as well.
+        // is named.
         else if (errno != ENOENT && errno != ENAMETOOLONG && left == 0) left = errno;
     }
     if (removed) SyncFolderOf(file);
@@ -735,12 +690,9 @@ SaveFile::Locked SaveFile::Lock(int fd)
         status = ::flock(fd, LOCK_EX | LOCK_NB);
     } while (status != 0 && errno == EINTR);
     if (status == 0) return Locked::Taken;
-    // The tests put a stand-in for locks in place: on a file just made, the
-    // real lock is held only by another save's clean-up in the moment it
-    // looks at it, and refused only by a disk that keeps no locks (some
-    // network disks), neither of which they can make. The interruption
-    // asked again above is one of a lock that does not wait, which hardly
-    // ever happens.
+    // On a file just made, the lock is held only by another save's clean-up
+    // in the moment it looks at it, and refused only by a disk that keeps no
+    // locks (some network disks).
     return errno == EWOULDBLOCK ? Locked::Held : Locked::NotSupported;
 }
 
@@ -754,10 +706,7 @@ void RemoveLeftoverSaveFiles(const std::string& folder)
         if (!SaveFile::IsSaveFileName(name)) continue;
         // Only a regular file is opened, and for writing, which the lock
         // needs: never a named pipe or a device, nor a file a link leads to.
-        // Opening changes nothing in it. The check here and the flags each
-        // keep out alone what the other does, but for a name changed in
-        // between, and what is opened is asked again as opened: none of them
-        // stands alone between a file of the user's and its removal.
+        // Opening changes nothing in it.
         struct stat st {};
         if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
         const int fd = ::openat(dirFd, name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -784,10 +733,9 @@ void KeepRunningAtFileSizeLimit()
     struct sigaction action {};
     action.sa_handler = &NoteSignal;
     sigemptyset(&action.sa_mask);
-    // The signal comes of the write that passes the limit, which fails with
-    // EFBIG whatever the flags: SA_RESTART only has a call asked again that
-    // the signal interrupts when another program sends it, which no test
-    // does.
+    // The write that passes the limit fails with EFBIG whatever the flags;
+    // SA_RESTART asks again a call that the signal, sent by another
+    // program, interrupts.
     action.sa_flags = SA_RESTART;
     ::sigaction(SIGXFSZ, &action, nullptr);
 }

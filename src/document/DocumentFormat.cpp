@@ -43,8 +43,7 @@ bool BeyondOne(std::string_view text)
         if (afterPoint) --power;
         if (text[i] != '0') found = true;
     }
-    // Only for a text of no digit but 0, which converts to 0 whatever its
-    // exponent, and is never asked here.
+    // A text of no digit but 0.
     if (!found) return false;
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         ++i;
@@ -130,12 +129,10 @@ std::int64_t ReadVersion(std::string_view text)
         if (!BeyondOne(t)) return 0;
         return negative ? least : most;
     }
-    // A text that holds no number has already ended above; a NaN is none.
+    // A NaN is no number.
     if (error != std::errc() || std::isnan(number)) return 0;
     const double truncated = std::trunc(number);
-    // Out-of-range doubles would make the conversion undefined (the
-    // processors the program runs on give the least number for any of them,
-    // which hides the lower bound from a test, not from the compiler).
+    // Out-of-range doubles would make the conversion undefined.
     if (truncated >= 9.2e18) return most;
     if (truncated <= -9.2e18) return least;
     return static_cast<std::int64_t>(truncated);

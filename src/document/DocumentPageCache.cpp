@@ -47,9 +47,7 @@ void Shutdown(void* argument)
 sqlite3_pcache* Create(int pageSize, int extra, int purgeable)
 {
     // SQLite's cache, and this one, fail to be made only for want of
-    // memory, as SQLite opens a file: the program's bound on SQLite's memory
-    // leaves far more than their few bytes then, so only a system out of
-    // memory meets it.
+    // memory.
     sqlite3_pcache* made = own.xCreate(pageSize, extra, purgeable);
     if (!made) return nullptr;
     auto* cache = new (std::nothrow) Cache{made, opening, pageSize};
@@ -182,20 +180,14 @@ void Account::WatchGrowth(sqlite3* db, std::uint64_t mostBytes)
 
 void Account::Made(std::uint64_t page, int pageSize)
 {
-    // A page that ends at the bound is within it. The bound is a generous
-    // multiple of what the old file holds: a page more or less at its very
-    // end is no part of what a sound table takes.
+    // A page that ends at the bound is within it.
     if (mostGrowth_ == 0 || page * static_cast<std::uint64_t>(std::max(pageSize, 0)) <= mostGrowth_) return;
     sqlite3_interrupt(growing_);
 }
 
 int Account::CachePages(int pageSize) const
 {
-    // SQLite makes a cache only of a page size it takes (512 to 65536
-    // bytes): no size of 0 reaches here.
     if (pageSize <= 0) return cachePages_;
-    // (A document's cache of bytes holds its pages even of the largest size
-    // SQLite takes, 64 KB: the pages only make sure of it.)
     return static_cast<int>(std::max<std::uint64_t>(static_cast<std::uint64_t>(cachePages_),
                                                     cacheBytes_ / static_cast<std::uint64_t>(pageSize)));
 }
@@ -203,9 +195,7 @@ int Account::CachePages(int pageSize) const
 bool Account::Fetch(int pageSize)
 {
     // Once a fetch is refused, SQLite has ended the statement and the file
-    // is taken for damaged (Passed): every later fetch is refused as well,
-    // though one of a cache of smaller pages, whose bound is higher, would
-    // still stay within its own.
+    // is taken for damaged (Passed): every later fetch is refused as well.
     if (passed_ || (bounded_ && fetches_ >= DocumentBounds::FetchesFor(
                                                 heldBytes_, static_cast<std::uint64_t>(std::max(pageSize, 0))))) {
         passed_ = true;

@@ -30,9 +30,6 @@ DocumentSource::DocumentSource(const std::string& file)
                    " " + WhyNoFile(noFile->why);
         return;
     }
-    // (A document that is no file would be refused by its copy all the same,
-    // which measures it as opened, in the same words: its refusal here only
-    // spares making the copy's folder.)
     switch (state) {
     case DocumentFiles::FileState::Missing: refusal_ = String_Constants::LclString_FileDoesNotExist(); return;
     case DocumentFiles::FileState::NotAFile: refusal_ = WhyNotAFile(file); return;

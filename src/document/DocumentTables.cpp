@@ -56,8 +56,7 @@ std::string_view LoaderText(sqlite3_stmt* statement, int column)
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
     if (!text) {
         // SQLite gives no text for a value it could not convert for want of
-        // memory (the bound on SQLite's memory leaves room for every text of
-        // a schema a document may hold).
+        // memory.
         if (sqlite3_column_type(statement, column) != SQLITE_NULL)
             throw SQLite::Exception(sqlite3_errstr(SQLITE_NOMEM), SQLITE_NOMEM);
         return {};
@@ -68,7 +67,7 @@ std::string_view LoaderText(sqlite3_stmt* statement, int column)
 
 SchemaSize MeasureSchema(sqlite3* handle, std::string_view schema, std::int64_t most)
 {
-    // The limit only spares reading what would not change the answer.
+    // No more entries are read than the caller counts.
     std::string sql = "SELECT sql FROM " + QuotedName(schema) + ".sqlite_schema";
     if (most >= 0) sql += " LIMIT " + std::to_string(most);
     const SqliteStatement::Prepared list = SqliteStatement::Prepare(handle, sql);
@@ -151,7 +150,8 @@ bool CheckComputes(SQLite::Database& db, std::string_view schema, std::string_vi
         });
     if (!key.empty()) {
         const std::lock_guard<std::mutex> lock(keeping);
-        // Kept whole, the words would only grow with the definitions met.
+        // Emptied once full, so that the words do not grow with the
+        // definitions met.
         if (kept.size() >= MostKept) kept.clear();
         kept.emplace(key, computes);
     }
@@ -251,18 +251,11 @@ bool KeysRise(SQLite::Database& db, sqlite3_stmt* rows, const std::vector<KeyCol
     const SqliteStatement::Prepared compare = SqliteStatement::Prepare(handle, rises);
     const int columns = static_cast<int>(key.size());
     bool first = true;
-    // A reading that fails leaves the table uncarried all the same: a
-    // statement that failed gives no values, and no key rises above none or
-    // from it; a page the disk refused is told by the disk's error
-    // (LaterTables).
     for (int stepped = sqlite3_step(rows); stepped != SQLITE_DONE; stepped = sqlite3_step(rows)) {
         if (stepped != SQLITE_ROW) throw SQLite::Exception(handle, stepped);
         if (!first) {
             for (int i = 0; i < columns; ++i)
                 sqlite3_bind_value(compare.get(), 2 * i + 2, sqlite3_column_value(rows, i));
-            // A comparison that fails (for want of memory, or with the work
-            // of the checks used up) leaves the table uncarried as surely
-            // as one thrown.
             const int compared = sqlite3_step(compare.get());
             if (compared != SQLITE_ROW) throw SQLite::Exception(handle, compared);
             const bool rises = sqlite3_column_int(compare.get(), 0) != 0;
@@ -288,9 +281,6 @@ Tree CheckTree(SQLite::Database& db, std::string_view schema, const std::string&
         // The check gives a first row always: none is taken for damage.
         const int stepped = sqlite3_step(checking.get());
         if (stepped == SQLITE_DONE) return Tree::Damaged;
-        // (A check that fails gives no text, which reads as damage: the
-        // table is left out as where the failure is thrown, and a read the
-        // disk refused is told by the disk's error, LaterTables.)
         if (stepped != SQLITE_ROW) throw SQLite::Exception(handle, stepped);
         return LoaderText(checking.get(), 0) == "ok" ? Tree::Checked : Tree::Damaged;
     }
@@ -301,24 +291,14 @@ Tree CheckTree(SQLite::Database& db, std::string_view schema, const std::string&
         const SqliteStatement::Prepared rows = SqliteStatement::Prepare(handle, "SELECT " + *rowid + from);
         RisingRowids rising;
         for (int stepped = sqlite3_step(rows.get()); stepped != SQLITE_DONE; stepped = sqlite3_step(rows.get())) {
-            // A step that failed is thrown as it came. (Were it not, the
-            // keys would still never be found rising where they were not
-            // all read: SQLite starts a statement stepped after it failed
-            // anew, so the row ids read would fall back to the first, or to
-            // none from a second failure, as a work bound or a refused page
-            // gives at once again, and the table be taken for damaged; only
-            // a failure that passed at once would let the whole table be
-            // read again from its start.)
+            // A step that failed is thrown as it came.
             if (stepped != SQLITE_ROW) throw SQLite::Exception(handle, stepped);
             if (!rising.Next(sqlite3_column_int64(rows.get(), 0))) return Tree::Damaged;
         }
         return Tree::KeysRise;
     }
     // A table without row ids is a tree of its primary key, which holds no
-    // generated column. (Of a table with row ids whose columns take all
-    // their names, the only other that comes this far, the primary key's
-    // columns read in the order of its row ids rise only where no leaf
-    // repeats, as those of a table without them.)
+    // generated column.
     SQLite::Statement kind(db, "PRAGMA " + QuotedName(schema) + ".table_list(" + QuotedName(table) + ")");
     const bool withoutRowids = kind.executeStep() && kind.getColumn(4).getInt() != 0;
     const std::vector<KeyColumn> key = withoutRowids ? PrimaryKeyOf(db, schema, table) : std::vector<KeyColumn>();
@@ -350,10 +330,7 @@ std::string ReadTables(SQLite::Database& db, StoredTables& tables, int* code)
                         definition->append(std::to_string(text->size())).append(":").append(*text);
             if (entry.kind != "table") {
                 // An entry of no statement (an index SQLite makes for a
-                // table's constraints) is no part to carry: counted, it would
-                // only have the save attach the old file for nothing, and
-                // raise the bound on the carrying's work, which grows with
-                // the parts only up to the most a save carries.
+                // table's constraints) is no part to carry.
                 if (!entry.statement.empty() && !entry.kind.empty()) ++tables.objects;
                 continue;
             }
@@ -371,9 +348,7 @@ std::string ReadTables(SQLite::Database& db, StoredTables& tables, int* code)
                                                                               {"Data", &tables.data}};
         for (const auto& [table, columns] : targets) {
             // A view or a virtual table computes its rows, which could take
-            // for ever or run code the file names. (The connection has views
-            // off: a view, as a missing table, fails to prepare in IsVirtual
-            // too, so that either check alone refuses it.)
+            // for ever or run code the file names.
             if (!IsTable(db, "main", table) || IsVirtual(db, "main", table)) return NoSuchTable(table);
             bool computed = false;
             *columns = TableColumns(db, table, computed);

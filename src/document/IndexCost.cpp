@@ -148,8 +148,7 @@ bool IsFunction(std::string_view opcode)
 // the number of arguments it was made for; nothing for anything else.
 std::optional<std::pair<std::string_view, int>> Called(std::string_view shown)
 {
-    // SQLite's listing shows every function it calls so; a text of another
-    // form is no function of this list, and is left out as one.
+    // SQLite's listing shows every function it calls so.
     const std::size_t open = shown.rfind('(');
     if (open == std::string_view::npos || open == 0 || !shown.ends_with(")")) return std::nullopt;
     int arguments = 0;
@@ -259,7 +258,7 @@ public:
     std::optional<Held> Of(std::int64_t reg)
     {
         if (!settings_.contains(reg)) return std::nullopt;
-        // Worked out once; worked out again, it would come out the same.
+        // Worked out once.
         if (!held_.contains(reg)) Visit(reg);
         return held_.at(reg);
     }
@@ -350,15 +349,12 @@ std::optional<Cost> Of(const SqliteProgram::Program& program, std::uint64_t unsh
         if (next) return std::nullopt;
         next = at;
     }
-    // A Next that goes nowhere back makes no loop: no key would be found in
-    // it, and the index is left out all the same.
+    // A Next that goes nowhere back makes no loop.
     if (!next || program[*next].p2 < 0 || static_cast<std::size_t>(program[*next].p2) >= *next) return std::nullopt;
     const auto first = static_cast<std::size_t>(program[*next].p2);
     const std::int64_t table = program[*next].p1;
     // The constants, computed once: from where the program's start goes to,
-    // to its end. Were they to start within the loop, what follows it (the
-    // sorting and writing of the keys, none of it known below) would be read
-    // as constants, and the index left out the same.
+    // to its end.
     if (program.empty() || program[0].opcode != "Init" || program[0].p2 <= static_cast<std::int64_t>(*next))
         return std::nullopt;
     const auto constants = static_cast<std::size_t>(program[0].p2);
@@ -384,14 +380,11 @@ std::optional<Cost> Of(const SqliteProgram::Program& program, std::uint64_t unsh
             if (name.starts_with("json") || name.starts_with("->")) cost.readsJson = true;
             if (inLoop)
                 cost.valuesRead += called->second < 0 ? mostArguments : static_cast<std::uint64_t>(called->second);
-            // A result set elsewhere too would only widen what it may hold.
             if (inLoop || constant)
                 registers.Set(instruction.p3, {Setting::Kind::ResultOf, {}, instruction.p2, called->second});
             continue;
         }
-        // Concat is none of the instructions known below, so in the loop or
-        // among the constants it is refused as any other; elsewhere it runs
-        // once, on constants. Refused anywhere, it is refused plainly.
+        // Joining texts is refused wherever it stands.
         if (instruction.opcode == "Concat") return std::nullopt;
         if (!inLoop && !constant) continue;
         if (constant && instruction.opcode == Transaction) continue;
@@ -419,9 +412,7 @@ std::optional<Cost> Of(const SqliteProgram::Program& program, std::uint64_t unsh
             value.constant = true;
         } else if (instruction.opcode == "Column" || instruction.opcode == "Rowid") {
             if (instruction.p1 != table) {
-                // Of a tree of constants. No program of the SQLite checked
-                // against reads one into a register in its loop: it searches
-                // the tree, which the constants bound, and reads none of it.
+                // Of a tree of constants.
                 value.constant = true;
             } else {
                 value.columns.insert(instruction.opcode == "Rowid" ? KeyColumn : instruction.p2);
@@ -461,8 +452,7 @@ std::optional<Cost> Of(const SqliteProgram::Program& program, std::uint64_t unsh
                 registers.Set(instruction.p2 + r, {Setting::Kind::CopyOf, {}, instruction.p1 + r});
             break;
         }
-        // The constants are computed once; charged for each record, they
-        // would only be charged more.
+        // The constants are computed once, not for each record.
         if (!inLoop) continue;
         std::uint64_t values = opcode->values;
         if (values == 0 && (opcode->jumps || instruction.opcode == "IdxInsert")) values = 2 * searchDepth;
@@ -476,8 +466,8 @@ std::optional<Cost> Of(const SqliteProgram::Program& program, std::uint64_t unsh
     const auto made = std::find_if(program.begin() + static_cast<std::ptrdiff_t>(first),
                                    program.begin() + static_cast<std::ptrdiff_t>(*next),
                                    [&](const Instruction& i) { return i.opcode == "MakeRecord" && i.p3 == key->p2; });
-    // SQLite makes each key in the loop, before it sorts it; this only
-    // keeps the loop's Next from being read as one.
+    // SQLite makes each key in the loop, before it sorts it: the loop's
+    // Next makes none.
     if (made == program.begin() + static_cast<std::ptrdiff_t>(*next)) return std::nullopt;
     registers.SetAnything(anything);
     std::map<std::int64_t, std::uint64_t> fromColumn;

@@ -118,14 +118,6 @@ private:
         const bool table = creation_.action == SQLITE_CREATE_TABLE;
         const bool index = creation_.action == SQLITE_CREATE_INDEX;
         if (action == SQLITE_FUNCTION) return true;
-        // The refusals below hold one another, and none taken out alone lets
-        // a statement do more: an object of another schema is made by an
-        // action of its own (a temporary one) and writes that schema's own
-        // table; a query names no schema; a statement that makes another
-        // object creates nothing it is asked to (Created); and SQLite reads
-        // a trigger on another table than its entry names as a damaged
-        // schema. And one CREATE statement reads, fills and writes only what
-        // its own object takes: the narrower rules on those hold it twice.
         if (schema != "main") return false;
         const bool onTable = index || creation_.action == SQLITE_CREATE_TRIGGER;
         if (action == creation_.action && first == creation_.name && (!onTable || second == creation_.table))
@@ -219,16 +211,11 @@ public:
         workBound_ = DocumentBounds::CarriedSteps.For(oldBytes_) + SchemaStepsPerPart * allowed * allowed / 2;
         connection_.BoundWorkInAll(workBound_);
         checkSteps_ = DocumentBounds::CheckSteps.For(oldBytes_);
-        // As for the largest file a bound counts: only a file past it holds
-        // more records, whose counting and moving the bound on the work,
-        // which stops at that size too, still bounds.
+        // As for the largest file a bound counts.
         rows_ = std::min(oldBytes_, DocumentBounds::LargestFileBytes) / DocumentBounds::MinRowBytes;
         startBytes_ = connection_.FileBytes();
         fileBytes_ = startBytes_ + DocumentBounds::CarriedGrowth.For(oldBytes_);
-        // No sound record is larger than the file that holds it. (Without
-        // this bound, SQLite's own holds: a record moved is copied page by
-        // page within the bound on the new file's growth, and what an index
-        // reads of one lies in the new file, within that bound too.)
+        // No sound record is larger than the file that holds it.
         connection_.BoundRecord(oldBytes_);
         try {
             ReadSchema();
@@ -243,9 +230,8 @@ public:
     void CarryTable(const std::string& table)
     {
         const auto stored = tableStatements_.find(table);
-        // A name the new file holds already (in other letters, too) spares
-        // only the trying: SQLite refuses to create a second object of it
-        // before it changes anything.
+        // A name the new file holds already (in other letters, too) is not
+        // tried.
         if (!Trying() || stored == tableStatements_.end() || !stored->second || taken_.contains(Folded(table))) {
             leftOut_.Add(table);
             return;
@@ -271,11 +257,8 @@ public:
                                          std::to_string(rows_ + 1) + ")";
             records = static_cast<std::uint64_t>(db_.execAndGet(counting).getInt64());
             // A table its check finds sound holds no more records than its
-            // file has room for: more tell damage the check has found first,
-            // and moving them stops at the bound on the file's growth.
+            // file has room for.
             if (records > rows_) return false;
-            // (Past a refusal, the records would be moved into no table,
-            // which SQLite refuses all the same.)
             if (!CreateAsStored(connection_, {SQLITE_CREATE_TABLE, table, table}, statement, changed)) return false;
             // The records are moved whole: SQLite's transfer copies each as
             // stored into the table made by the same statement, so no column
@@ -326,7 +309,7 @@ public:
     {
         for (const StoredObject& object : objects_) {
             const std::optional<Creation> creation = CreationOf(object);
-            // A name taken spares only the trying, as for a table.
+            // A name taken is not tried, as for a table.
             const bool tried =
                 Trying() && creation && !taken_.contains(Folded(object.name)) &&
                 (object.type != "index" || Affordable(object)) && Part(object.statement, [&](bool& changed) {
@@ -362,16 +345,12 @@ private:
             if (object.type == "table") {
                 if (Text::EqualsIgnoreCase(object.name, "sqlite_sequence")) marks = true;
                 // A statement that is none, or one of two tables of one
-                // name, makes no table. (SQLite refuses, as it reads it, a
-                // schema that holds two.)
+                // name, makes no table.
                 auto [entry, added] = tableStatements_.try_emplace(object.name);
                 entry->second = added && statement ? std::make_optional(std::move(object.statement)) : std::nullopt;
             } else if (statement && object.type == "index") {
                 objects_.push_back(std::move(object));
             } else if (statement && object.type == "trigger") {
-                // (SQLite refuses a trigger or a view of no statement, as it
-                // reads the schema: it takes it for an index of a table's
-                // constraints, which it does not find.)
                 triggers.push_back(std::move(object));
             } else if (statement && object.type == "view") {
                 views.push_back(std::move(object));
@@ -381,8 +360,7 @@ private:
         // The marks are read only from a table SQLite's check finds sound, as
         // every table is: where it is not, or where no table holds them (none
         // of their name, or a view), no table whose keys they mark is
-        // carried, so that none gives a key again. (A file with no
-        // AUTOINCREMENT table loses nothing by it.) Each mark is read once,
+        // carried, so that none gives a key again. Each mark is read once,
         // in the table's order, and nothing is sorted.
         if (!marks || Check("sqlite_sequence") != DocumentTables::Tree::Checked) {
             marksDamaged_ = true;
@@ -434,8 +412,7 @@ private:
             Undo(changed);
             if (EndsTheSave(e, connection_)) throw;
             // Once a bound is passed or the work used up, nothing more is
-            // tried: each later part would only be stopped by the same
-            // bound, or carried within what is left of it.
+            // tried.
             if ((e.getErrorCode() & 0xFF) == SQLITE_INTERRUPT) stopped_ = true;
             return false;
         }
@@ -452,11 +429,10 @@ private:
     // take in every later part, and lose them all when the connection
     // closes: nothing more is tried. SQLite ends the transaction at every
     // ROLLBACK it runs, whatever failed before; it stays open only where
-    // SQLite cannot even prepare the statement, for want of memory at that
-    // very moment, which no test brings about (and the save then fails:
-    // Write takes an open transaction for a failed save). A part that
-    // changed the schema makes SQLite read both schemas anew, which is
-    // counted as work.
+    // SQLite cannot even prepare the statement, for want of memory, and the
+    // save then fails (Write takes an open transaction for a failed save).
+    // A part that changed the schema makes SQLite read both schemas anew,
+    // which is counted as work.
     void Undo(bool changed)
     {
         db_.tryExec("ROLLBACK");
@@ -548,15 +524,13 @@ private:
         CarriedTable& table = carried_.at(Folded(object.table));
         const std::optional<SqliteProgram::Program> program = scratch_.ProgramBeside(table.name, *table.statement,
                                                                                      object.statement);
-        // Without a program there is nothing to read the cost of: what
-        // would be read is no program at all.
+        // Without a program there is nothing to read the cost of.
         if (!program) return false;
         const std::optional<IndexCost::Cost> cost = IndexCost::Of(*program, table.statement->size(),
                                                                   scratch_.MostArguments());
         if (!cost) return false;
-        // A part that passes the bound on the file's size is undone: the
-        // file is never larger than its bound, and the room left never less
-        // than none.
+        // The room left to the new file: its bound less its size, never
+        // less than none.
         const std::uint64_t size = connection_.FileBytes();
         const std::optional<std::uint64_t> work = IndexCost::Fit(
             *cost, {table.records, table.bytes},
@@ -623,14 +597,12 @@ LeftOut Carry(DocumentConnection& connection, const std::string& oldFile, const 
 {
     LeftOut leftOut;
     for (const std::string& table : tables.virtualTables) leftOut.Add(table);
-    // Spares attaching the old file and reading its schema: the carrying
-    // would find nothing in it to carry.
+    // Nothing to carry: the old file is not attached.
     if (tables.others.empty() && tables.objects == 0) return leftOut;
     // SQLite reads the new file's whole schema at every part it creates:
     // its pages are kept in memory, up to the data the old file holds, while every
     // page written reaches the file as soon as before, for the bound on its
-    // size. (Past the most the cache takes, what SQLite holds stays within
-    // the bound on its memory while the carrying runs: AttachToCopyFrom.)
+    // size.
     const std::uint64_t oldBytes = DocumentFiles::HeldBytes(oldFile);
     const std::uint64_t cacheKilobytes = std::clamp<std::uint64_t>(oldBytes / 1024, DefaultCacheKilobytes,
                                                                    MostCacheKilobytes);
@@ -643,8 +615,6 @@ LeftOut Carry(DocumentConnection& connection, const std::string& oldFile, const 
     for (const std::string& table : tables.others) carrying.CarryTable(table);
     carrying.CarryObjects();
     carrying.RecordUse();
-    // Only the flush and the closing of the connection follow, which read
-    // no record.
     connection.BoundRecord(0);
     return leftOut;
 }

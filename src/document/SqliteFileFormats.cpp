@@ -37,9 +37,7 @@ constexpr char DatabaseMagic[] = "SQLite format 3";
 
 // Reads the first size bytes of the file open as fd into header: false
 // unless the file holds them and they begin as every SQLite database file
-// does. Both callers read at least the magic text (a header, or the text
-// alone): the check on size only keeps the comparison within what was
-// read.
+// does. The check on size keeps the comparison within what was read.
 bool ReadDatabaseStart(int fd, unsigned char* header, std::size_t size)
 {
     return size >= sizeof DatabaseMagic && ReadAt(fd, header, size, 0) &&
@@ -80,9 +78,7 @@ bool ReadAt(int fd, void* buffer, std::size_t size, std::int64_t offset)
         if (got < 0 && errno == EINTR) continue;
         // Every caller reads within the size it measured, so only a file
         // cut short since comes up short here; asked again, it would read
-        // nothing again. Its missing bytes read as the zeros the callers
-        // start from, which end a header, a record or a frame as the end of
-        // the file does.
+        // nothing again.
         if (got <= 0) return false;
         into += got;
         offset += got;
@@ -94,26 +90,17 @@ bool ReadAt(int fd, void* buffer, std::size_t size, std::int64_t offset)
 DatabaseHeader HeaderOf(const unsigned char* bytes)
 {
     DatabaseHeader read;
-    // ReadDatabaseHeader has compared the text as it read it; a first page
-    // a connection reads (DocumentConnection) is of a file that SQLite
-    // refuses, without reading on, where the text is not there.
     if (std::memcmp(bytes, DatabaseMagic, sizeof DatabaseMagic) != 0) return read;
     const std::uint32_t size = (std::uint32_t{bytes[16]} << 8) | bytes[17];
-    // SQLite takes a file of another page size for no database at all and
-    // reads nothing more of it: no bound taken of it lifts anything.
+    // SQLite takes a file of another page size for no database at all.
     read.pageSize = size == 1 ? 65536 : IsPowerOfTwoWithin(size, 512, 32768) ? size : 0;
-    // Nor does anything read the count or the log's mark of such a file:
-    // every bound of it is 0 without a page size, and a copy of it is
-    // refused by SQLite as the file is.
     if (read.pageSize == 0) return read;
     // SQLite takes the count only where the change counter matches the
     // version it was written for: an older SQLite that changed the file
     // left the count as it was.
     if (std::memcmp(&bytes[24], &bytes[92], 4) == 0) read.pages = BigEndian32(&bytes[28]);
     // Bytes 18 and 19 are 2 in a file that keeps its latest content in a
-    // write-ahead log. SQLite reads such a file from a log where byte 19
-    // says so; one whose byte 18 alone says so is only read from a copy,
-    // which holds the same.
+    // write-ahead log.
     read.writeAheadLog = bytes[18] == 2 || bytes[19] == 2;
     return read;
 }
@@ -167,14 +154,9 @@ bool SchemaOnFirstPage(const unsigned char* page, std::size_t bytes)
 
 std::uint64_t CountedBytes(const DatabaseHeader& header, std::int64_t fileBytes)
 {
-    // A file of no bytes counts no pages either way.
     if (header.pageSize <= 0 || fileBytes <= 0) return 0;
-    // SQLite counts a page cut short by the end of the file. A count beyond
-    // the file makes SQLite take it for damaged: held to the file, a copy
-    // of a cut-off document is damaged as the file is (DataBytes stops at
-    // the file's end whatever the count, so no bound depends on it). A copy
-    // made longer would hold only zeros beyond, which a journal's rollback
-    // cuts away again, and which no page of the file leads to.
+    // SQLite counts a page cut short by the end of the file; the header's
+    // count is held to the file.
     const std::int64_t filePages = (fileBytes + header.pageSize - 1) / header.pageSize;
     const std::int64_t pages = header.pages > 0 ? std::min(header.pages, filePages) : filePages;
     return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(header.pageSize);
@@ -255,8 +237,6 @@ std::uint64_t PagesNotOfZeros(int fd, std::uint64_t bytes, std::uint64_t pageSiz
 std::uint64_t HeldBytes(int fd)
 {
     struct stat st {};
-    // Only a regular file gets here: every opening and save refuses any
-    // other before SQLite opens it (DocumentFiles::StateOf).
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return 0;
     const DatabaseHeader header = ReadDatabaseHeader(fd);
     const std::uint64_t counted = CountedBytes(header, st.st_size);
@@ -282,29 +262,23 @@ SideExtent ReadableJournal(int fd, std::int64_t size, std::int64_t databasePageS
 {
     constexpr std::int64_t JournalHeaderBytes = 28;
     // SQLite reads the first header only where a sector of the smallest
-    // size it assumes fits in the file. (Taken for a header, a shorter
-    // journal would lift nothing: its copy is shorter still, and the
-    // document's is held to what the document holds, so no test tells.)
+    // size it assumes fits in the file.
     constexpr std::int64_t LeastSector = 512;
     SideExtent extent;
     std::array<unsigned char, JournalHeaderBytes> header{};
-    // (A copy of a shorter journal padded with zeros would be passed by
-    // as well.)
     extent.bytes = std::min(size, JournalHeaderBytes);
     if (size < LeastSector || !ReadAt(fd, header.data(), header.size(), 0) ||
         std::memcmp(header.data(), JournalMagic, sizeof JournalMagic) != 0)
         return extent;
-    // A journal SQLite leaves behind (cut to nothing, or its header zeroed
-    // as it keeps it) has no sizes that count, its magic number compared
-    // or not; SQLite passes by a journal of other bytes, as does the copy.
+    // SQLite passes by a journal without its magic number, as one it
+    // leaves behind is (cut to nothing, or its header zeroed).
     const std::uint32_t sector = BigEndian32(&header[20]);
     std::uint32_t pageSize = BigEndian32(&header[24]);
-    // Only the look for changes held beside a file being saved over gives
-    // no page size (SideFileHoldingChanges); and only a SQLite far older
-    // than any that writes a document leaves a journal's own at 0.
+    // A very old SQLite leaves a journal's page size at 0, for the
+    // database's; the look for changes held beside a file being saved over
+    // gives none (SideFileHoldingChanges), and the largest is taken.
     if (pageSize == 0) pageSize = static_cast<std::uint32_t>(databasePageSize > 0 ? databasePageSize : 65536);
-    // A journal of such a sector size SQLite refuses; read on, it would be
-    // read within the same bounds, a header at each multiple of it.
+    // SQLite refuses a journal of such a page or sector size.
     if (!IsPowerOfTwoWithin(pageSize, 512, 65536) || !IsPowerOfTwoWithin(sector, 32, 65536)) return extent;
     // The first header sets the database's size before the transaction:
     // SQLite cuts the file to it and puts back only pages within it.
@@ -320,19 +294,15 @@ SideExtent ReadableJournal(int fd, std::int64_t size, std::int64_t databasePageS
     const std::uint32_t superJournalPage = 0x40000000u / pageSize + 1;
     std::vector<unsigned char> page(pageSize);
     std::int64_t at = 0;
-    // Reading stops past the limit only to refuse a far larger journal
-    // sooner: read to its end, it is refused all the same (RecoveryCopy),
-    // which only the time taken tells.
+    // Reading stops past the limit, to refuse a far larger journal
+    // (RecoveryCopy) without reading it to its end.
     while (extent.bytes <= limit) {
         if (at > 0) {
-            // A header taken anyway would add less than its sector and a
-            // record to the copy, which SQLite passes by there as here.
+            // SQLite reads a later header only where its sector fits in the
+            // file.
             if (at + sector > size) break;
-            // Where no header follows, SQLite stops in the copy as here; one
-            // taken for a header would have its records read within the same
-            // bound and passed by there. The header's bytes are copied so
-            // that SQLite reads the same; cut there, the copy ends where
-            // SQLite stops all the same.
+            // Where no header follows, SQLite stops; the bytes it read for
+            // one are copied, so that it reads the same in the copy.
             if (!ReadAt(fd, header.data(), header.size(), at) ||
                 std::memcmp(header.data(), JournalMagic, sizeof JournalMagic) != 0) {
                 extent.bytes = std::max(extent.bytes, std::min(size, at + JournalHeaderBytes));
@@ -344,11 +314,10 @@ SideExtent ReadableJournal(int fd, std::int64_t size, std::int64_t databasePageS
         at += sector;
         extent.bytes = std::min(size, at);
         bool ended = false;
-        // Held to the limit here as well only to end sooner, as above.
+        // Held to the limit here as well, to end sooner.
         for (std::uint32_t i = 0; (count == 0xFFFFFFFFu || i < count) && extent.bytes <= limit; ++i) {
             std::array<unsigned char, 4> number{};
-            // SQLite stops at a record cut off by the end of the file. Taken
-            // whole, its copy would end in zeros, whose checksum fails.
+            // SQLite stops at a record cut off by the end of the file.
             if (at + record > size || !ReadAt(fd, number.data(), number.size(), at)) {
                 extent.bytes = size;
                 return extent;
@@ -356,8 +325,6 @@ SideExtent ReadableJournal(int fd, std::int64_t size, std::int64_t databasePageS
             const std::uint32_t pageNumber = BigEndian32(number.data());
             at += record;
             extent.bytes = at;
-            // A record of page 0 taken for a page, beyond or failing its
-            // checksum, ends the reading all the same, or is passed by.
             if (pageNumber == 0 || pageNumber == superJournalPage) {
                 ended = true;
                 break;
@@ -376,8 +343,7 @@ SideExtent ReadableJournal(int fd, std::int64_t size, std::int64_t databasePageS
             }
         }
         // After a record taken for the end, or after records counted from
-        // the file's size, SQLite reads no further header. (Records counted
-        // from the size run to the end of the file: no header follows.)
+        // the file's size, SQLite reads no further header.
         if (ended || count == 0xFFFFFFFFu) break;
         at = (at + sector - 1) / sector * sector;
     }
@@ -397,29 +363,22 @@ SideExtent ReadableLog(int fd, std::int64_t size, std::int64_t documentBytes)
     constexpr std::uint32_t Version = 3007000;
     SideExtent extent;
     std::array<unsigned char, LogHeaderBytes> header{};
-    // (A copy of a shorter log padded with zeros is none to SQLite either.)
     extent.bytes = std::min(size, LogHeaderBytes);
-    // A header cut short, or not a log's, would fail its checksum below all
-    // the same.
     if (!ReadAt(fd, header.data(), header.size(), 0)) return extent;
     const std::uint32_t magic = BigEndian32(&header[0]);
     const std::uint32_t pageSize = BigEndian32(&header[8]);
     // A log of any other page size is none to SQLite; read on, each of its
     // frames would be read into as much memory as that size names, up to
-    // 4 GB, which no test takes.
+    // 4 GB.
     if ((magic & 0xFFFFFFFEu) != 0x377F0682u || !IsPowerOfTwoWithin(pageSize, 512, 65536)) return extent;
     const bool bigEndian = (magic & 1) != 0;
     std::array<std::uint32_t, 2> sum{};
     LogChecksum(bigEndian, header.data(), 24, sum);
-    // SQLite takes nothing of a log whose header fails its checksum. Read
-    // on, its frames would come into the copy, where SQLite passes them by
-    // again: the copy grows within the bound, and no test tells.
+    // SQLite takes nothing of a log whose header fails its checksum.
     if (sum[0] != BigEndian32(&header[24]) || sum[1] != BigEndian32(&header[28])) return extent;
     // A log of a version SQLite does not know, and longer than its header,
     // keeps SQLite from opening the database at all.
     if (BigEndian32(&header[4]) != Version) {
-        // (No SQLite writes a log of another version, of its header alone
-        // or longer.)
         extent.refused = size > LogHeaderBytes;
         return extent;
     }
@@ -428,14 +387,12 @@ SideExtent ReadableLog(int fd, std::int64_t size, std::int64_t documentBytes)
     const std::int64_t limit = SidePart(documentBytes, frame);
     extent.allowed = limit;
     std::vector<unsigned char> read(static_cast<std::size_t>(frame));
-    // Reading stops past the limit only to refuse a far larger log sooner,
-    // as for a journal. Frames of page 0, or past the last that ends a
-    // transaction, SQLite passes by in the copy as here: no SQLite writes
-    // the one, and the copy holds the others within the same bound.
+    // Reading stops past the limit, to refuse a far larger log sooner, as
+    // for a journal.
     for (std::int64_t at = LogHeaderBytes; at + frame <= size && at <= limit; at += frame) {
         if (!ReadAt(fd, read.data(), read.size(), at)) break;
-        // A frame of an older log, of other salts, fails the checksum too,
-        // which runs on from another header's: no test tells the two.
+        // SQLite stops at a frame of an older log (of other salts) or of
+        // page 0.
         if (std::memcmp(&read[8], &header[16], 8) != 0 || BigEndian32(&read[0]) == 0) break;
         LogChecksum(bigEndian, read.data(), 8, sum);
         LogChecksum(bigEndian, read.data() + FrameHeaderBytes, pageSize, sum);

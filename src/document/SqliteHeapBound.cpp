@@ -12,9 +12,7 @@ SqliteHeapBound::SqliteHeapBound(std::uint64_t bytes)
 {
     constexpr auto most = static_cast<std::uint64_t>(std::numeric_limits<sqlite3_int64>::max());
     const auto used = static_cast<std::uint64_t>(sqlite3_memory_used());
-    // (Held at SQLite's largest bound: the bytes asked are never more than
-    // twice the ceiling on a document's memory, two gigabytes, so the sum
-    // comes nowhere near it.)
+    // Held at SQLite's largest bound.
     std::uint64_t limit = bytes > most - used ? most : used + bytes;
     if (hard_ > 0) limit = std::min(limit, static_cast<std::uint64_t>(hard_));
     // Setting the hard bound lowers the soft one to it, where SQLite gives

@@ -19,8 +19,7 @@ using DocumentBounds::ParsedBytesPerByte;
 
 // Nothing but a table and what is compiled on it is made, and nothing is
 // set. The statements compiled here are those of a schema SQLite has read,
-// each one CREATE and no more, and they are only listed, never run; these,
-// the options and the bound on attached files below only keep it so.
+// each one CREATE and no more, and they are only listed, never run.
 int Authorize(void* /*data*/, int action, const char* /*first*/, const char* /*second*/, const char* /*schema*/,
               const char* /*trigger*/)
 {
@@ -65,8 +64,7 @@ Scratch::Scratch(std::uint64_t memoryBytes) : db_(":memory:", SQLite::OPEN_READW
           std::pair{SQLITE_DBCONFIG_ENABLE_VIEW, 0}, std::pair{SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0}})
         sqlite3_db_config(handle, option, value, nullptr);
     sqlite3_limit(handle, SQLITE_LIMIT_VDBE_OP, MostInstructions);
-    // A statement of a document's schema is far shorter than this bound for
-    // the least memory a save reads them in; it holds for any other.
+    // A statement is held to the length that memoryBytes parses.
     sqlite3_limit(handle, SQLITE_LIMIT_SQL_LENGTH,
                   static_cast<int>(
                       std::clamp<std::uint64_t>(memoryBytes / ParsedBytesPerByte, 1, std::numeric_limits<int>::max())));
@@ -88,8 +86,6 @@ std::optional<Program> Scratch::ProgramBeside(const std::string& table, const st
         if (!made_.contains(table)) {
             sqlite3* handle = db_.getHandle();
             const SqliteStatement::Prepared create = SqliteStatement::PrepareOnly(handle, createTable);
-            // Without it SQLite refuses to run no statement (misuse), which
-            // is thrown and caught below: the same answer.
             if (!create) return std::nullopt;
             SqliteStatement::RunToEnd(handle, create.get());
             made_.insert(table);
@@ -102,8 +98,7 @@ std::optional<Program> Scratch::ProgramBeside(const std::string& table, const st
 
 std::uint64_t Scratch::MostArguments() const
 {
-    // SQLite gives no negative bound; this only keeps the cast from
-    // wrapping one.
+    // Keeps the cast from wrapping a negative bound.
     return static_cast<std::uint64_t>(std::max(sqlite3_limit(db_.getHandle(), SQLITE_LIMIT_FUNCTION_ARG, -1), 0));
 }
 

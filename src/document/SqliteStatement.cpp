@@ -9,10 +9,8 @@ namespace SqliteStatement {
 
 Prepared Prepare(sqlite3* handle, std::string_view text, const char** tail)
 {
-    // (No statement comes this long: each is the program's own, around names
-    // of a schema, or a schema's own, which SQLite holds no longer than its
-    // bound on a text's length. The length is only kept from being cut short
-    // as SQLite takes it.)
+    // SQLite takes the length as an int: a longer text is refused, not cut
+    // short.
     if (text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
         throw SQLite::Exception("statement too long", SQLITE_TOOBIG);
     sqlite3_stmt* raw = nullptr;
@@ -27,10 +25,6 @@ Prepared PrepareOnly(sqlite3* handle, std::string_view text)
     const char* tail = nullptr;
     Prepared statement = Prepare(handle, text, &tail);
     const std::string_view rest(tail, static_cast<std::size_t>(text.data() + text.size() - tail));
-    // (No statement is empty either way: SQLite tells one of none as no
-    // EXPLAIN. And no EXPLAIN comes here from a file: every statement given
-    // is one SQLite read from a schema, where it takes only one that begins
-    // with CREATE, and refuses the file otherwise.)
     if (!statement || sqlite3_stmt_isexplain(statement.get()) != 0 ||
         rest.find_first_not_of(" \t\n\f\r") != std::string_view::npos)
         return nullptr;

@@ -25,9 +25,6 @@ std::vector<std::string> AddMissingColumns(SQLite::Database& db, std::string_vie
         present = DocumentTables::TableColumns(db, table, computed);
     } catch (const SQLite::Exception&) {
     }
-    // (The table was read just before, by another connection: only a file
-    // changed since, or a want of memory, gives no columns here, and then
-    // each addition would fail and say so.)
     if (present.empty()) {
         Debug::Log(noteWithoutResult);
         return added;
@@ -44,10 +41,7 @@ std::vector<std::string> AddMissingColumns(SQLite::Database& db, std::string_vie
         } catch (const SQLite::Exception& e) {
             messages.emplace_back(e.what());
             db.tryExec("ROLLBACK;");
-            // The work allowed on the file is used up; the other columns
-            // would only say so again. (Columns are added in place only to
-            // a schema far too small for that: SQLite's reading of it at
-            // each column takes a small part of the work allowed.)
+            // The work allowed on the file is used up.
             if (e.getErrorCode() == SQLITE_INTERRUPT) break;
             continue;
         }
@@ -66,8 +60,6 @@ std::vector<std::string> AddMissingColumns(SQLite::Database& db, std::string_vie
 
 bool WorksheetDocument::HoldsFile(const std::string& path) const
 {
-    // (A document without a file has no identity either, and no path is
-    // the same file as none: this only says so first.)
     if (!HasFile()) return false;
     if (DocumentFiles::SameFile(theWorksheetDBFilePath, path)) return true;
     return identity_ && identity_ == DocumentFiles::IdentityOf(path);
@@ -84,13 +76,8 @@ bool WorksheetDocument::FollowRenamedFile(const std::string& path)
 bool WorksheetDocument::CheckIfFileAlreadyOpenOnSave(const std::string& path,
                                                      const std::vector<const WorksheetDocument*>& openDocuments) const
 {
-    // (No window holds an empty path, as HoldsFile says: this only says so
-    // first.)
     if (path.empty()) return false;
     for (const WorksheetDocument* other : openDocuments) {
-        // (The windows give their own documents, never none. This worksheet,
-        // or one without a file, would be passed over all the same: it holds
-        // its own file, and one without a file holds none.)
         if (!other || other == this || !other->HasFile()) continue;
         if (other->HoldsFile(path) && !other->HoldsFile(theWorksheetDBFilePath)) return true;
     }

@@ -68,8 +68,6 @@ public:
     {
         const int bound = sqlite3_bind_text(statement_.get(), parameter, text.data(), static_cast<int>(text.size()),
                                             SQLITE_TRANSIENT);
-        // The one text bound is the settings row's short key, which SQLite
-        // fails to copy only for want of a few bytes, far within its bound.
         if (bound != SQLITE_OK) throw SQLite::Exception(db_, bound);
     }
 
@@ -86,8 +84,6 @@ public:
     int Column(std::string_view name) const
     {
         const int count = sqlite3_column_count(statement_.get());
-        // SQLite gives no name only for want of memory, as it converts a
-        // name of a few bytes, far within its bound.
         for (int i = 0; i < count; ++i)
             if (const char* column = sqlite3_column_name(statement_.get(), i);
                 column && Text::EqualsIgnoreCase(column, name))
@@ -104,8 +100,7 @@ public:
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_.get(), column));
         if (!text) {
             // SQLite gives no text for a value it could not convert for want
-            // of memory. It keeps that failure for the statement, whose next
-            // step fails as well: this only names it at once.
+            // of memory.
             if (sqlite3_column_type(statement_.get(), column) != SQLITE_NULL)
                 throw SQLite::Exception(sqlite3_errstr(SQLITE_NOMEM), SQLITE_NOMEM);
             return {};
@@ -115,10 +110,8 @@ public:
         // file's encoding stores it in.
         if (bytes > DocumentLimits::MaxValueBytes)
             throw SQLite::Exception(sqlite3_errstr(SQLITE_TOOBIG), SQLITE_TOOBIG);
-        // Every table read has passed SQLite's check (ReadDocument), which
-        // finds records that share their pages: a sound file holds each of
-        // its values once, which reads within this bound. It holds should
-        // that check ever miss such records.
+        // A sound file holds each of its values once, which reads within
+        // this bound; records that share their pages read beyond it.
         if (taking_) {
             if (bytes > taking_->most - std::min(taking_->bytes, taking_->most))
                 throw SQLite::Exception(sqlite3_errstr(SQLITE_CORRUPT), SQLITE_CORRUPT);
@@ -251,9 +244,7 @@ StoredItem ReadItem(const Query& row, const ItemColumns& columns, std::int64_t v
     for (std::size_t f = 0; f < columns.size(); ++f) {
         const DocumentFields::ItemField& field = DocumentFields::ItemFields[f];
         const int column = columns[f];
-        // A column the result lacks would read through SQLite as no value:
-        // 0, the empty text, false and colour 0, which are the record's own
-        // values, within the bounds of every field.
+        // A column the result lacks leaves the record's own value.
         if (column < 0) continue;
         std::visit(Overloaded{[&](std::int64_t Row::*integer) {
                                   const std::int64_t value = row.Integer(column);
@@ -311,9 +302,7 @@ bool LacksColumns(std::span<const ColumnDefinition> format, const std::vector<Do
 
 // Whether an older document's schema is small enough to gain its columns in
 // place (DocumentBounds::SmallSchemaEntries): only as many entries as a
-// small schema holds, and one more, are looked at. The bound on its bytes
-// alone keeps each reading small: an entry takes some twenty bytes at
-// least, which a small schema holds no more than a thousand times.
+// small schema holds, and one more, are looked at.
 bool SchemaIsSmall(SQLite::Database& db)
 {
     const DocumentTables::SchemaSize size = DocumentTables::MeasureSchema(db.getHandle(), "main",
@@ -389,23 +378,18 @@ std::string ReadDocument(const std::string& file, StoredDocument& stored)
     // Each table is checked by SQLite's own check before it is read: a
     // damaged one may lead back to a page it has been through, and give its
     // rows again and again, or hold records that share their pages, each
-    // read as the file's. Neither table has a column the check would
-    // compute (ReadTables); should SQLite's check compute anyway, a table
-    // whose keys rise is read, and no more taken of it than the file holds.
+    // read as the file's. Where SQLite's check would compute a column, a
+    // table whose keys rise is read, and no more taken of it than the file
+    // holds.
     if (!stored.checked) {
         for (const auto& [table, definition] : {std::pair{"Document", &stored.tables.documentDefinition},
                                                 std::pair{"Data", &stored.tables.dataDefinition}}) {
             const DocumentTables::Tree tree = DocumentTables::CheckTree(db, "main", table, *definition);
-            // A table tells its tree by its keys only where SQLite's check
-            // would compute: the connection ignores CHECK constraints, and
-            // ReadTables refuses generated columns, so no such table is
-            // read by the SQLite the program is built with.
             if (tree == DocumentTables::Tree::KeysRise)
                 taking.most = std::min(taking.most, DocumentBounds::TakenByKeys.For(fileBytes));
             else if (tree != DocumentTables::Tree::Checked) return String_Constants::LclString_DocumentIsDamaged();
         }
     }
-    // Only the first row is stepped to: the LIMIT says so to SQLite too.
     const std::string settingsQuery = DocumentTables::SelectStatement("Document", documentColumns,
                                                                       stored.tables.document) +
                                       " WHERE " + std::string(DocumentFields::SettingsKeyColumn) + " = ? LIMIT 1";
@@ -421,8 +405,7 @@ std::string ReadDocument(const std::string& file, StoredDocument& stored)
     }
 
     // The version decides only whether the legacy conversion applies: a
-    // document without the column (1, or 0 once the column is added), or
-    // without the settings row, is older than that in either case.
+    // document without the settings row is older than that.
     std::int64_t version = 1;
     if (stored.hasSettings) version = ReadVersion(stored.settings.Text(DocumentFields::VersionColumn).value_or(""));
 
@@ -432,8 +415,8 @@ std::string ReadDocument(const std::string& file, StoredDocument& stored)
     const ItemColumns columns = ColumnsOfItems(data);
     // What a save could not write again is refused: more items than a
     // document holds, a text longer, or texts longer in all. The texts as
-    // read are counted only to stop sooner: TextsFit, after the loop,
-    // refuses them as the save would write them, never shorter.
+    // read are counted to stop sooner; TextsFit, after the loop, refuses
+    // them as the save would write them.
     std::uint64_t textBytes = 0;
     while (data.Step()) {
         if (static_cast<std::int64_t>(stored.items.size()) >= DocumentLimits::MaxItems)
@@ -487,8 +470,7 @@ DocumentResult WorksheetDocument::WorksheetFile_Open(const std::string& path, Ma
     try {
         refusal = ReadDocument(file, stored);
     } catch (const std::bad_alloc&) {
-        // The program's own copies of the values, within what is taken of
-        // the file: no test makes them fail.
+        // The program's own copies of the values.
         refusal = sqlite3_errstr(SQLITE_NOMEM);
     } catch (const SQLite::Exception& e) {
         refusal = ReadFailure(e);
@@ -512,17 +494,15 @@ DocumentResult WorksheetDocument::WorksheetFile_Open(const std::string& path, Ma
                 stored.settings.Added(column);
             CheckForColumnsDataTable(db, result.messages);
         } catch (const std::exception& e) {
-            // The connection that changes the file fails to open only as the
-            // file changes or goes since it was read, or for want of memory:
-            // no test brings that about. Each column that cannot be added
-            // is named by itself.
+            // The connection that changes the file fails to open as the file
+            // changes or goes since it was read, or for want of memory. Each
+            // column that cannot be added is named by itself.
             result.messages.emplace_back(e.what());
         }
     }
 
     std::int64_t version = 1;
     // A document without its settings row reads as one without columns.
-    // (ReadSettings of no row would only mend the window's sizes below 1.)
     if (stored.hasSettings) version = ReadSettings(stored.settings, window, realPaperSize);
 
     theWorksheetDBFilePath = file;

@@ -161,8 +161,7 @@ std::optional<std::string> Cause(int error, bool ofTheFile)
 // error.
 std::string CannotWrite(int error, bool ofTheFile = false)
 {
-    // Every failure passed here has set the system's error: this only
-    // keeps "Success" out of a message.
+    // Keeps "Success" out of a message.
     if (error == 0) return String_Constants::LclString_UnableToSaveFile();
     return CannotSave(Cause(error, ofTheFile).value_or(std::system_category().message(error) + "."));
 }
@@ -205,9 +204,6 @@ std::string CannotRemove(const DocumentFiles::SideFileInTheWay& inTheWay)
         break;
     case Why::FileOfAnotherUser: cause = LclString_FileOfAnotherUser(); break;
     case Why::FileProtected: cause = LclString_FileIsProtected(); break;
-    // The save names a protected folder as it looks at the document itself,
-    // before the files beside it: only a folder protected in between is
-    // named here.
     case Why::FolderProtected: cause = LclString_FolderIsProtected(); break;
     }
     return CannotSave(
@@ -256,10 +252,7 @@ std::optional<std::string> BeyondDocumentLimits(const MainWindowModel& window)
 // program's words for a read that the disk refused (no damage of the
 // document), a damaged document, and a file that is no database or holds
 // no worksheet (another file put in its place, or the document emptied,
-// since it was opened); otherwise the refusal as it is. No test brings
-// about a want of memory here: reading the old document's tables takes less
-// of SQLite's memory than writing the new file does, which fails first
-// where SQLite's memory is lowered.
+// since it was opened); otherwise the refusal as it is.
 std::string NoLongerAWorksheet(const std::string& refusal, int code, int diskError)
 {
     if (diskError != 0) return DiskFailure(diskError);
@@ -309,9 +302,6 @@ std::string PartsLeftOut(const LaterTables::LeftOut& leftOut)
 
 // A failure of one row's values: the save reports it and goes on, so that
 // every such row is reported. Any other failure concerns the whole file.
-// No row fails so as things stand: BeyondDocumentLimits refuses first any
-// value SQLite would find too big, and the new tables hold no constraint
-// but their keys, which the save leaves to SQLite.
 bool OfOneRow(const SQLite::Exception& e)
 {
     switch (e.getErrorCode()) {
@@ -336,10 +326,7 @@ std::string Obstacle(const SQLite::Exception& e, DocumentConnection* connection)
         return systemError != 0 ? DiskFailure(systemError)
                                 : CannotSave(String_Constants::LclString_DocumentIsDamaged());
     case SQLITE_READONLY: return CannotWrite(EACCES, true);
-    // SQLite's memory is bounded while it reads the old document. No test
-    // brings it about: SQLite carries the old document's records without
-    // reading their values, and where its memory is lowered, writing the
-    // new file fails first.
+    // SQLite's memory is bounded while it reads the old document.
     case SQLITE_NOMEM:
         if (connection && connection->MemoryBounded())
             return CannotSave(String_Constants::LclString_DocumentNeedsTooMuchMemory());
@@ -366,7 +353,7 @@ public:
             step();
             return true;
         } catch (const std::bad_alloc&) {
-            // The program's own memory, which no test makes fail.
+            // The program's own memory.
             End(sqlite3_errstr(SQLITE_NOMEM));
         } catch (const DocumentConnection::SchemaRefused& e) {
             // The old document, put in place since it was opened.
@@ -466,8 +453,7 @@ void WriteWorksheet(SaveSteps& steps, DocumentConnection& connection, const Main
     steps.Run([&] {
         SQLite::Database& db = connection.Db();
         // A failed save throws the file away, so it needs no journal on disk,
-        // and one sync at the end (Sync) is enough: SQLite's own setting
-        // would only sync it more often.
+        // and one sync at the end (Sync) is enough.
         db.exec("PRAGMA journal_mode=MEMORY");
         db.exec("PRAGMA synchronous=OFF");
         if (old.pageSize > 0) db.exec("PRAGMA page_size=" + std::to_string(old.pageSize));
@@ -503,8 +489,6 @@ void WriteWorksheet(SaveSteps& steps, DocumentConnection& connection, const Main
             insert = std::make_unique<SQLite::Statement>(db, InsertStatement("Data", DocumentFields::ItemFields));
         });
         const ListBox& list = window.LB_WorksheetItems;
-        // SQLite fails to prepare the statement only as it fails on the
-        // whole file, which ends the steps: none of the rows' runs then.
         for (std::int64_t row = 0; insert && row < list.ListCount(); ++row) {
             const RowRecordPtr record = RowRecordAt(list, row);
             if (!record) continue;
@@ -517,8 +501,6 @@ void WriteWorksheet(SaveSteps& steps, DocumentConnection& connection, const Main
         }
         insert.reset();
 
-        // A failed save's file is thrown away, whether its transaction
-        // is committed or rolled back.
         if (!steps.failed) steps.Run([&] { db.exec("COMMIT"); });
         if (steps.failed) db.tryExec("ROLLBACK");
     });
@@ -537,8 +519,8 @@ std::optional<std::string> ReplaceDocument(DocumentFiles::SaveFile& file, const 
     // them is still to be taken into the old file, and none is in the way,
     // so that a save that stops here, or a crash at any step, leaves the
     // old document with all its content, or the new one. They were looked
-    // at before the save began: only a file put beside the document while
-    // it wrote is found here, which no test brings about.
+    // at before the save began: here a file put beside the document while
+    // it wrote is found.
     if (const auto inTheWay = DocumentFiles::SideFileInTheWayOf(target)) {
         return CannotRemove(*inTheWay);
     }
@@ -562,18 +544,14 @@ std::optional<std::string> ReplaceDocument(DocumentFiles::SaveFile& file, const 
                                                            : String_Constants::LclString_SideFileHoldsChanges(),
                                        {{"{name}", DocumentSource::ShownName(holding->path)}}));
     }
-    // What could keep them from being removed was named above: only the
-    // disk or the folder failing meanwhile fails this, which no test brings
-    // about.
     if (const int error = DocumentFiles::RemoveJournals(target)) {
         return CannotWrite(error);
     }
     if (!file.Replace()) {
         // Another program removed the file being written, which leaves the
         // document as it was; or the system refuses to replace a file of
-        // another user in a shared folder, or a protected one: named as
-        // such when it changed since it was looked at, which no test brings
-        // about (one found so before is named before anything is written).
+        // another user in a shared folder, or a protected one, which
+        // changed since it was looked at.
         return file.Removed()          ? CannotSave(String_Constants::LclString_FileBeingWrittenRemoved())
                : file.Error() == EPERM ? CannotReplace(DocumentFiles::MayReplace(target))
                                        : CannotWrite(file.Error());
@@ -585,8 +563,6 @@ std::optional<std::string> ReplaceDocument(DocumentFiles::SaveFile& file, const 
 
 DocumentResult WorksheetDocument::Save_WorksheetToFile(MainWindowModel& window)
 {
-    // The window saves only a document with a file, and saves as a path
-    // the user named: neither check is met from it.
     if (!HasFile()) {
         Debug::Log("MainWindow.Save_WorksheetToFile: theWorksheetDB = nil");
         return {};
@@ -622,8 +598,6 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
     OldDocument old;
     if (keepOldDocument) {
         ReadOldDocument(steps, target, old);
-        // Only spares making a save file: no step after a failed one runs,
-        // and the file is removed as the save returns.
         if (steps.failed) return result;
     }
 
@@ -639,8 +613,6 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
     // Open until the steps are done, so that the system's error behind a
     // failure can still be asked of it.
     std::unique_ptr<DocumentConnection> connection;
-    // Without it, no step runs after the one that failed to make it: the
-    // checks of connection below only say so.
     steps.Run([&] {
         try {
             connection = std::make_unique<DocumentConnection>(file.Path(), DocumentConnection::Use::Writing);
@@ -655,8 +627,7 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
     });
     if (connection) WriteWorksheet(steps, *connection, window, old);
     // The old file is outside input: a part of it that cannot be carried
-    // is left out, and takes nothing else with it. Nothing is carried into
-    // the file of a save already failed, which is thrown away.
+    // is left out, and takes nothing else with it.
     LaterTables::LeftOut leftOut;
     if (connection && !steps.failed && old.source)
         steps.Run([&] { leftOut = LaterTables::Carry(*connection, old.source->Path(), old.tables); });
@@ -665,10 +636,7 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
     // transaction left open would be rolled back as the connection closes,
     // after what it holds was taken for written, and that rollback is never
     // flushed to disk. The carrying leaves one open only where SQLite could
-    // not even prepare a ROLLBACK, for want of memory at that very moment
-    // (LaterTables): no test brings that about, and without a power cut
-    // after the rename the file shows nothing of it, so no test holds this
-    // check.
+    // not even prepare a ROLLBACK, for want of memory (LaterTables).
     if (connection && !steps.failed)
         steps.Run([&] {
             if (connection->InTransaction()) throw SQLite::Exception(TransactionLeftOpen(*connection));

@@ -38,10 +38,7 @@ bool IsBlank(const QTextDocument& text)
 bool InspectorWindow::AreaPendingFor(const MainWindowModel& worksheet) const
 {
     // The area is enabled only while it shows the one row bound in the
-    // current window, whose list holds its record: a record belongs to one
-    // list, and deleted rows take the palette up again at once (the list's
-    // change), so the worksheet's, the row's and the list's checks each hold
-    // what the others hold.
+    // current window, whose list holds its record.
     if (theInspectorsCurrentMainWindow != &worksheet || theRowindex < 0 || !TextArea_Text_->isEnabled()) return false;
     if (!ListHolds(worksheet.LB_WorksheetItems, tempRow)) return false;
     // InspectorRules::TextPending, without reading the whole text at every
@@ -57,13 +54,7 @@ bool InspectorWindow::KeptTextPendingFor(const MainWindowModel& worksheet) const
 {
     // Every binding drops a text kept for another item (GetCurrentVariables,
     // DropTextOfAnotherItem), so a kept text outlives a refresh only while the
-    // palette binds its own item again, in the same window: the area then
-    // shows it, enabled, or the item's kind shows no text and holds none
-    // pending (InspectorRules::TextPending). A record belongs to one list, so
-    // the window's check and the list's hold what the other holds, and a
-    // deleted item takes the palette up again at once (the list's change),
-    // which drops its text; the checks spare reading a record of another
-    // worksheet or one gone.
+    // palette binds its own item again, in the same window.
     if (!textKept_ || theInspectorsRecentMainWindow != &worksheet) return false;
     const RowRecordPtr kept = theInspectorsRecentRow.lock();
     if (!ListHolds(worksheet.LB_WorksheetItems, kept)) return false;
@@ -76,15 +67,13 @@ bool InspectorWindow::KeptTextPendingFor(const MainWindowModel& worksheet) const
 
 bool InspectorWindow::HasPendingText(const MainWindowModel& worksheet) const
 {
-    // A closed palette is no longer the current one (InspectorPalette::Current),
-    // which is all a worksheet window asks; as it closes, TellPendingText
-    // asks nothing of it either.
+    // A closed palette holds no text.
     return !closed_ && (AreaPendingFor(worksheet) || KeptTextPendingFor(worksheet));
 }
 
 bool InspectorWindow::StorePendingText(MainWindowModel& worksheet)
 {
-    // As HasPendingText: no worksheet window asks a closed palette.
+    // As HasPendingText.
     if (closed_) return true;
     if (AreaPendingFor(worksheet)) {
         const ListBox& list = worksheet.LB_WorksheetItems;
@@ -116,9 +105,7 @@ std::optional<std::string> InspectorWindow::StoreTextInto(MainWindowModel& works
                                                           const std::string& typed)
 {
     InspectorHost* window = InspectorHost::Of(&worksheet);
-    // Only a worksheet window asks to store, for its own worksheet, which it
-    // hosts from its construction until it is closed, and a closed window
-    // saves nothing more: the check spares a host that is gone.
+    // A worksheet whose window is gone stores nothing.
     if (!window) return std::nullopt;
     // Kept until the record's text is asked for again, after the store.
     const std::string& shown = textArea_.StoredAsShownUtf8(record);
@@ -142,10 +129,7 @@ void InspectorWindow::ShowText(const QString& text)
 void InspectorWindow::DropTextOfAnotherItem()
 {
     // The same item is the same record in the same worksheet, wherever it
-    // stands in the list now. A text is kept for a worksheet and a record:
-    // with no worksheet or record shown the two cannot match but for a
-    // record since deleted, whose kept text is pending nowhere
-    // (KeptTextPendingFor) and goes when another item is shown.
+    // stands in the list now.
     const bool sameItem = theInspectorsCurrentMainWindow && theRowindex >= 0 && tempRow &&
                           theInspectorsCurrentMainWindow == theInspectorsRecentMainWindow &&
                           tempRow == theInspectorsRecentRow.lock();
@@ -162,9 +146,7 @@ void InspectorWindow::RefuseLongText(InspectorHost& window)
     window.ShowMessage(String_Constants::LclString_TextTooLong());
     // Wherever the refusal came from (a key or a button here, a save in the
     // worksheet window), the keyboard goes to the text to shorten, but not
-    // from a dialog held up nor into a palette the user minimised. Qt gives
-    // neither focus nor activation to a hidden window, and the refused text
-    // is one the area shows, enabled: those two checks spare the calls.
+    // from a dialog held up nor into a palette the user minimised.
     if (!isVisible() || isMinimized() || QApplication::activeModalWidget() || !TextArea_Text_->isEnabled()) return;
     TextArea_Text_->setFocus(Qt::OtherFocusReason);
     raise();
@@ -173,9 +155,7 @@ void InspectorWindow::RefuseLongText(InspectorHost& window)
 
 void InspectorWindow::CheckPendingText()
 {
-    // The timer is made in the constructor once the controls are, before
-    // the area's changes are connected: the check spares a call while they
-    // are built, which holds no text yet.
+    // The timer is made in the constructor once the controls are.
     if (pendingCheck_) pendingCheck_->start();
 }
 
@@ -183,7 +163,6 @@ void InspectorWindow::TellPendingText()
 {
     std::vector<const MainWindowModel*> pending;
     // A closed palette holds no text; the worksheets it names may be gone.
-    // HasPendingText answers so too, before it reads a worksheet.
     if (!closed_)
         for (const MainWindowModel* worksheet : {theInspectorsCurrentMainWindow, theInspectorsRecentMainWindow})
             // At every check once the last worksheet closes: no window here.

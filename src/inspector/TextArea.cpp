@@ -243,8 +243,7 @@ void TextArea::keyPressEvent(QKeyEvent* event)
         MovePastBreaks(event, move->operation, move->mode, move->byWord);
         return;
     }
-    // The palette never makes the area read-only (it disables it where no
-    // text is to be typed): a read-only area's keys would select nothing.
+    // A read-only area's keys select nothing.
     if (!isReadOnly()) SelectWhatTheKeyDeletes(event);
     QTextCursor cursor = textCursor();
     if (!cursor.hasSelection()) {
@@ -365,8 +364,7 @@ bool TextArea::SelectAsThePlainText(QPointF mouse)
         // word under the mouse.
         const std::optional<QTextCursor> under = CutWordUnder(mouse);
         // Else, with nothing selected, Qt extended nothing from its word, and
-        // neither does a plain text: what follows would only put the cursor
-        // back where it is.
+        // neither does a plain text.
         if (!under && !cursor.hasSelection()) return false;
         // Qt keeps its word while the mouse is over it, and extends the
         // selection from that word's other end to the edge of a word within
@@ -385,9 +383,6 @@ bool TextArea::SelectAsThePlainText(QPointF mouse)
             position = word_.position();
         } else if (AtABreak(*document(), position)) {
             // Qt stopped within a word its piece cuts: at its end or start.
-            // Such a word lies under the mouse, where CutWordUnder has found
-            // it already: no move of the mouse over the area leaves Qt here
-            // with another word under it.
             const QTextCursor word = LongParagraphs::WordAt(*document(), position);
             if (word.selectionStart() < position && position < word.selectionEnd())
                 position = forward ? word.selectionEnd() : word.selectionStart();
@@ -409,9 +404,7 @@ std::optional<QTextCursor> TextArea::CutWordUnder(QPointF mouse)
     const int at = cursorForPosition(mouse.toPoint()).position();
     const QTextBlock block = text.findBlock(at);
     // Only a word whose part here reaches a break may be cut: the others are
-    // not looked for in the pieces around, at every move of the mouse. Both
-    // checks spare work only: a word within one piece, taken for a cut one,
-    // is given the edge Qt gives it, by the same widths on one line.
+    // not looked for in the pieces around, at every move of the mouse.
     QTextCursor part(&text);
     part.setPosition(at);
     part.select(QTextCursor::WordUnderCursor);
@@ -451,8 +444,7 @@ void TextArea::SelectInPlace(const QTextCursor& selection)
 void TextArea::OfferSelection()
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
-    // Called once a word is selected: the selection's check answers another
-    // caller.
+    // Called once a word is selected.
     if (!textCursor().hasSelection() || !clipboard->supportsSelection()) return;
     clipboard->setMimeData(createMimeDataFromSelection(), QClipboard::Selection);
 }
@@ -460,13 +452,10 @@ void TextArea::OfferSelection()
 bool TextArea::EditsAsAStep(QKeyEvent* event)
 {
     QTextCursor cursor = textCursor();
-    // Never so in the palette (keyPressEvent says why).
     if (isReadOnly()) return false;
     // Qt ends a paragraph in place of a selection, or in an empty one, in
     // several steps to undo, and gives the blocks of a selection the mark of
-    // the block at its end. The Qt the program is built with makes it one
-    // step, and the tidying reads the blocks a Return makes as line ends
-    // whatever their marks: there, Qt's own Return would do as well.
+    // the block at its end.
     if (event->matches(QKeySequence::InsertParagraphSeparator)) {
         cursor.beginEditBlock();
         cursor.removeSelectedText();
@@ -486,8 +475,7 @@ bool TextArea::EditsAsAStep(QKeyEvent* event)
     const bool inPieces = LongParagraphs::ContinuesParagraph(block) || LongParagraphs::ContinuesParagraph(block.next());
     enum class Key { Write, Erase, EraseNext } key;
     // Backspace at the text's start and Delete at its end erase nothing: a
-    // step of nothing is no step to undo. The palette never sets overwrite
-    // mode.
+    // step of nothing is no step to undo.
     if (event->key() == Qt::Key_Backspace && !(event->modifiers() & ~Qt::ShiftModifier)) {
         if (cursor.atStart() || !(tooLong || cursor.atBlockStart() || (length <= 1 && inPieces))) return false;
         key = Key::Erase;

@@ -32,9 +32,8 @@ TextAreaSpelling::TextAreaSpelling(QPlainTextEdit* area, std::shared_ptr<SpellCh
 
 bool TextAreaSpelling::eventFilter(QObject* watched, QEvent* event)
 {
-    // Installed on the area and its viewport alone, which gets no keys, no
-    // input method and no focus of its own (the area takes them): the checks
-    // of which one is watched spare the work only.
+    // Installed on the area and its viewport alone; the area takes the keys,
+    // the input method and the focus.
     if (watched == area_) {
         switch (event->type()) {
         case QEvent::KeyPress: KeyComes(*static_cast<const QKeyEvent*>(event)); break;
@@ -64,10 +63,8 @@ namespace {
 bool MayBelongToWord(const QString& text)
 {
     // A key that brings no text (a move, Shift alone) types no character of
-    // a word. Were it taken for one, the highlighter would still find no
-    // edit of its typing, which it looks for by the text typed
-    // (SpellHighlighter::KeysEdit), as for any other key. A Backspace brings
-    // a character of its own ('\b'), which belongs to no word.
+    // a word. A Backspace brings a character of its own ('\b'), which
+    // belongs to no word.
     if (text.isEmpty()) return false;
     const QList<uint> characters = text.toUcs4();
     return std::all_of(characters.begin(), characters.end(),
@@ -78,18 +75,10 @@ bool MayBelongToWord(const QString& text)
 
 void TextAreaSpelling::KeyComes(const QKeyEvent& key) const
 {
-    // Only what the user types into the area holds a word. The palette never
-    // makes the area read-only, whose keys would type nothing.
+    // Only what the user types into the area holds a word.
     if (!area_->hasFocus() || area_->isReadOnly()) return;
     const QTextCursor cursor = area_->textCursor();
-    // A key of a command types no word. Which keys count as one decides only
-    // when a word is marked, never the text: a key with Ctrl brings a control
-    // character here, which belongs to no word; one a shortcut takes never
-    // comes to the area; and a letter typed with Alt or Meta, taken for
-    // another key, has its word checked at once rather than held. Likewise
-    // Ctrl+Backspace, or a Backspace that takes a selection away, taken for
-    // one that erases a character, would hold the word the cursor is left in
-    // until the cursor leaves it, as a Backspace within a word does.
+    // A key of a command types no word.
     const bool command = key.modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier);
     if (!command && MayBelongToWord(key.text())) {
         // Typing takes the place of the selection.
@@ -104,15 +93,10 @@ void TextAreaSpelling::KeyComes(const QKeyEvent& key) const
 
 void TextAreaSpelling::InputComes(const QInputMethodEvent& input) const
 {
-    // As KeyComes. Qt gives an input method's events to the focused widget
-    // alone, and the program sends none of its own: the focus is asked as
-    // KeyComes asks it.
+    // As KeyComes.
     if (!area_->hasFocus() || area_->isReadOnly()) return;
     const QString& commit = input.commitString();
     // Composing alone changes no text: the word being typed stays held.
-    // Taken for another key, it would make no edit for the highlighter to
-    // read (a change of the layout alone is none to it), and the word would
-    // stay held all the same: the return spares the work.
     if (commit.isEmpty() && input.replacementLength() == 0) return;
     const QTextCursor cursor = area_->textCursor();
     if (MayBelongToWord(commit)) {
@@ -126,8 +110,7 @@ void TextAreaSpelling::InputComes(const QInputMethodEvent& input) const
 void TextAreaSpelling::CursorMoved() const
 {
     const std::optional<std::pair<int, int>> held = highlighter_->HeldWord();
-    // With no word held there is nothing to let go of (LetGo would find
-    // none): the check keeps the absent word from being read.
+    // With no word held there is nothing to let go of.
     if (!held) return;
     const int at = area_->textCursor().position();
     if (at < held->first || at > held->second) highlighter_->LetGo();

@@ -67,8 +67,7 @@ QString LineEndsAsLf(QString text)
     const auto* const read = reinterpret_cast<const char16_t*>(text.constData());
     qsizetype i = MayEndLineFrom(read, 0, size);
     while (i < size && !IsLineEnd(read[i])) i = MayEndLineFrom(read, i + 1, size);
-    // Without one the text is as shown already: the loop below would only
-    // write it over itself.
+    // Without one the text is as shown already.
     if (i == size) return text;
     auto* const c = reinterpret_cast<char16_t*>(text.data());
     qsizetype length = i;
@@ -164,7 +163,7 @@ const QString& TextAreaState::AreaTyped(const TextArea& area) const
 const std::string& TextAreaState::AreaTypedUtf8(const TextArea& area) const
 {
     const QString& typed = AreaTyped(area);
-    // Read once for each text the area holds: read again, it is the same.
+    // Read once for each text the area holds.
     if (!typedUtf8Read_) {
         typedUtf8_ = typed.toStdString();
         typedRoundTrips_ = PairsEverySurrogate(typed);
@@ -178,8 +177,7 @@ bool TextAreaState::AreaHoldsKept(const TextArea& area, const std::string& kept)
     const std::string& typed = AreaTypedUtf8(area);
     if (typedRoundTrips_) {
         if (typed == kept) return true;
-        // Valid UTF-8 is one text's only: the kept text is another, as the
-        // whole comparison below would find as well.
+        // Valid UTF-8 is one text's only: the kept text is another.
         if (QByteArrayView(kept.data(), static_cast<qsizetype>(kept.size())).isValidUtf8()) return false;
     }
     return AreaTyped(area) == FromTyped(kept);
@@ -223,8 +221,7 @@ std::vector<const MainWindowModel*> TextAreaState::PendingNow(std::vector<const 
     std::vector<const MainWindowModel*> changed;
     for (const MainWindowModel* worksheet : pendingTold_)
         if (std::find(pending.begin(), pending.end(), worksheet) == pending.end()) changed.push_back(worksheet);
-    // A worksheet told again only shows again the mark it shows: the check
-    // spares the telling.
+    // A worksheet told already is not told again.
     for (const MainWindowModel* worksheet : pending)
         if (std::find(pendingTold_.begin(), pendingTold_.end(), worksheet) == pendingTold_.end())
             changed.push_back(worksheet);
