@@ -368,8 +368,10 @@ static FileState StateBeside(const std::string& file, bool cutOff, int fd)
     // unless another program at work on the file keeps it (SQLite then waits
     // for its commit, and reads what it leaves): it is asked once the journal
     // is seen, and the journal looked for again where none is.
-    if (KindOf(JournalOf(file), side) == Kind::Regular && side.st_size > 0)
-        cutOff = cutOff || !((fd >= 0 && WriterAtWork(fd)) || KindOf(JournalOf(file), side) != Kind::Regular);
+    if (KindOf(JournalOf(file), side) == Kind::Regular && side.st_size > 0) {
+        const bool writerAtWork = fd >= 0 && WriterAtWork(fd);
+        if (!writerAtWork && KindOf(JournalOf(file), side) == Kind::Regular) cutOff = true;
+    }
     if (KindOf(LogOf(file), side) == Kind::Regular) cutOff = true;
     return cutOff ? FileState::CutOff : FileState::Complete;
 }
