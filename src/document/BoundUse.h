@@ -33,7 +33,8 @@ enum class Bound {
     // (DocumentBounds::CarriedGrowth).
     Growth,
 };
-inline constexpr int Bounds = 7;
+// How many bounds there are: Growth is the last.
+inline constexpr int Bounds = static_cast<int>(Bound::Growth) + 1;
 
 // The bound's name, as the benchmarks print it.
 std::string_view Name(Bound bound);
