@@ -425,7 +425,8 @@ void ReadOldDocument(SaveSteps& steps, const std::string& target, OldDocument& o
         // the old file is not written before it is replaced.
         old.source = std::make_unique<DocumentSource>(target);
         std::string refusal = old.source->Refusal();
-        if (refusal.empty()) {
+        if (!refusal.empty()) refusal = CannotSave(refusal);
+        else {
             oldDocument = std::make_unique<DocumentConnection>(old.source->Path(), DocumentConnection::Use::Reading);
             steps.connection = oldDocument.get();
             int code = 0;

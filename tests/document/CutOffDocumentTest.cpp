@@ -632,7 +632,7 @@ TEST_F(CutOffDocumentTest, ALogOfAVersionSQLiteDoesNotKnowIsRefusedAsSQLiteRefus
     ASSERT_TRUE(ReadBytes(logged + "-wal") == log);
 
     const std::string cannotBeRead = "The document, or the journal or log beside it, cannot be read.";
-    ExpectRefused(logged, cannotBeRead, cannotBeRead);
+    ExpectRefused(logged, cannotBeRead, "Error: Unable to save file. " + cannotBeRead);
     EXPECT_TRUE(ReadBytes(logged + "-wal") == log);
     // Nor does a Save As from another window put its own document there. (The
     // log's index is SQLite's, of the test's own connection.)

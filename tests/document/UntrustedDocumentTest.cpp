@@ -53,7 +53,8 @@ std::string ViewEntries(std::int64_t count)
 }
 
 // How a save refuses to replace a file that is no worksheet document.
-const std::string NoLongerAWorksheet = "Error: Unable to save file. The file is no longer a worksheet document.";
+const std::string UnableToSave = "Error: Unable to save file.";
+const std::string NoLongerAWorksheet = UnableToSave + " The file is no longer a worksheet document.";
 
 class UntrustedDocumentTest : public RefusedDocumentTest {
 protected:
@@ -138,15 +139,25 @@ TEST_F(UntrustedDocumentTest, WhatIsNoRegularFileIsRefusedWithoutBlocking)
     fs::create_directory(folder.File("folder.klvn"));
 
     const std::string notAFile = "It is a named pipe, a device or a socket, not a document.";
-    for (const auto& [file, why] :
-         {std::pair{pipe, notAFile},
-          std::pair{folder.File("folder.klvn"), std::string("It is a folder, not a document.")},
-          std::pair{std::string("/dev/zero"), notAFile}}) {
+    // And the save of the worksheet the file once held: in the program's
+    // words, under the heading.
+    const struct {
+        std::string file, why, saved;
+    } cases[] = {
+        {pipe, notAFile, UnableToSave + " " + notAFile},
+        {folder.File("folder.klvn"), "It is a folder, not a document.", UnableToSave + " A folder has that name."},
+        {"/dev/zero", notAFile, UnableToSave + " " + notAFile},
+    };
+    for (const auto& [file, why, saved] : cases) {
         MainWindowModel window;
         WorksheetDocument document;
         const auto result = document.WorksheetFile_Open(file, window);
         EXPECT_FALSE(result.ok) << file;
         EXPECT_EQ(result.messages, std::vector<std::string>{why}) << file;
+
+        document.theWorksheetDBFilePath = file;
+        window.ContentsChanged = true;
+        EXPECT_EQ(document.Save_WorksheetToFile(window).messages, std::vector<std::string>{saved}) << file;
     }
 }
 
