@@ -684,6 +684,9 @@ TEST_F(BoundedReadingTest, TheBoundsCountTheDataAFileHoldsWithinThePagesSQLiteCo
          withFreePages + Page, 1},
         {"hole-then-a-page-not-counted.klvn", header(allPages + 50, true), 100 * Page, false, withFreePages + 50 * Page,
          withFreePages, 1, Page},
+        // Where the hole ends a page after the count, as where it ends far after.
+        {"hole-then-a-page-just-past-the-count.klvn", header(allPages + 99, true), 100 * Page, false,
+         withFreePages + 99 * Page, withFreePages, 1, Page},
         // The data after the hole counts from where it starts, though more
         // of it lies beyond the pages SQLite counts.
         {"hole-then-pages-partly-counted.klvn", header(allPages + 51, true), 50 * Page, false,
@@ -714,17 +717,31 @@ TEST_F(BoundedReadingTest, TheBoundsCountTheDataAFileHoldsWithinThePagesSQLiteCo
         // On a file system that tells no holes (NFS before 4.2, FUSE, 9p,
         // ramfs: all of a file is data), or cannot be asked, and has
         // allocated less than the data, the pages that hold nothing but
-        // zeros (as a hole reads) do not count: the data is the same.
-        const std::pair<const char*, SqliteFileFormats::Seeking::Handler> seekings[] = {
-            {"holes told", SqliteFileFormats::Seeking::Handler()},
-            {"no holes told", AllData},
-            {"not asked", [](int, off_t, int) -> off_t {
+        // zeros (as a hole reads) do not count: the data is the same. One
+        // that allocates ahead of what is written (XFS, a file given its
+        // room in advance) tells the holes, which count as nothing.
+        const SqliteFileFormats::Allocating::Handler asTold;
+        const SqliteFileFormats::Allocating::Handler ahead = [](int, const struct stat& status) {
+            return 2 * static_cast<std::uint64_t>(status.st_size);
+        };
+        const struct {
+            const char* name;
+            SqliteFileFormats::Seeking::Handler seeking;
+            const SqliteFileFormats::Allocating::Handler& allocating;
+        } fileSystems[] = {
+            {"holes told", SqliteFileFormats::Seeking::Handler(), asTold},
+            {"holes told, allocated ahead", SqliteFileFormats::Seeking::Handler(), ahead},
+            {"no holes told", AllData, asTold},
+            {"not asked",
+             [](int, off_t, int) -> off_t {
                  errno = EINVAL;
                  return -1;
-             }}};
-        for (const auto& [name, handler] : seekings) {
+             },
+             asTold}};
+        for (const auto& [name, handler, allocating] : fileSystems) {
             SCOPED_TRACE(name);
             const SqliteFileFormats::Seeking::Guard seeking(handler);
+            const SqliteFileFormats::Allocating::Guard allocated(allocating);
             const std::uint64_t held = c.held;
             EXPECT_EQ(DocumentFiles::HeldBytes(file), held);
             DocumentConnection connection(file, DocumentConnection::Use::Reading);
