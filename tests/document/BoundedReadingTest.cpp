@@ -728,16 +728,15 @@ TEST_F(BoundedReadingTest, TheBoundsCountTheDataAFileHoldsWithinThePagesSQLiteCo
             const char* name;
             SqliteFileFormats::Seeking::Handler seeking;
             const SqliteFileFormats::Allocating::Handler& allocating;
-        } fileSystems[] = {
-            {"holes told", SqliteFileFormats::Seeking::Handler(), asTold},
-            {"holes told, allocated ahead", SqliteFileFormats::Seeking::Handler(), ahead},
-            {"no holes told", AllData, asTold},
-            {"not asked",
-             [](int, off_t, int) -> off_t {
-                 errno = EINVAL;
-                 return -1;
-             },
-             asTold}};
+        } fileSystems[] = {{"holes told", SqliteFileFormats::Seeking::Handler(), asTold},
+                           {"holes told, allocated ahead", SqliteFileFormats::Seeking::Handler(), ahead},
+                           {"no holes told", AllData, asTold},
+                           {"not asked",
+                            [](int, off_t, int) -> off_t {
+                                errno = EINVAL;
+                                return -1;
+                            },
+                            asTold}};
         for (const auto& [name, handler, allocating] : fileSystems) {
             SCOPED_TRACE(name);
             const SqliteFileFormats::Seeking::Guard seeking(handler);

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -159,6 +160,33 @@ TEST_F(UntrustedDocumentTest, WhatIsNoRegularFileIsRefusedWithoutBlocking)
         window.ContentsChanged = true;
         EXPECT_EQ(document.Save_WorksheetToFile(window).messages, std::vector<std::string>{saved}) << file;
     }
+}
+
+// A document the system does not let the program open (no right to read
+// it, or no file descriptor left) is named as one that cannot be read,
+// never as something other than a file. (The rights of a file bind no test
+// run as root; a descriptor's limit binds every user.)
+TEST_F(UntrustedDocumentTest, ADocumentTheSystemWillNotOpenIsNamedAsOneThatCannotBeRead)
+{
+    const std::string file = MakeDocument("unopened.klvn");
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &before), 0);
+    // The lowest descriptor free now is past the limit.
+    const int lowestFree = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(lowestFree, 0);
+    ::close(lowestFree);
+    rlimit none = before;
+    none.rlim_cur = static_cast<rlim_t>(lowestFree);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none), 0);
+    const DocumentFiles::FileState state = DocumentFiles::StateOf(file);
+    MainWindowModel window;
+    const auto opened = WorksheetDocument().WorksheetFile_Open(file, window);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &before), 0);
+
+    EXPECT_EQ(state, DocumentFiles::FileState::Complete);
+    EXPECT_FALSE(opened.ok);
+    EXPECT_EQ(opened.messages,
+              std::vector<std::string>{"The document, or the journal or log beside it, cannot be read."});
 }
 
 // No version writes values or item counts of this size: a file holding one
