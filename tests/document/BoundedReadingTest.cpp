@@ -539,6 +539,33 @@ TEST_F(BoundedReadingTest, SQLitesMemoryWhileItReadsADocumentIsBoundedByTheFiles
     sqlite3_soft_heap_limit64(soft);
 }
 
+// Each connection gives back, as it closes, what SQLite took for it, the
+// cache of its pages among it: a session that opens and saves a worksheet
+// many times holds no more than after the first.
+TEST_F(BoundedReadingTest, ConnectionsGiveBackTheirMemoryAsTheyClose)
+{
+    const std::string file = MakeDocument("given-back.klvn");
+    const auto openAndSave = [&] {
+        MainWindowModel window;
+        WorksheetDocument document;
+        ASSERT_TRUE(document.WorksheetFile_Open(file, window).ok);
+        window.ContentsChanged = true;
+        ASSERT_TRUE(document.Save_WorksheetToFile(window).ok);
+    };
+    const auto slotsUsed = [] {
+        int used = 0;
+        int most = 0;
+        sqlite3_status(SQLITE_STATUS_PAGECACHE_USED, &used, &most, 0);
+        return used;
+    };
+    openAndSave();
+    const sqlite3_int64 memory = sqlite3_memory_used();
+    const int slots = slotsUsed();
+    for (int i = 0; i < 10; ++i) openAndSave();
+    EXPECT_EQ(sqlite3_memory_used(), memory);
+    EXPECT_EQ(slotsUsed(), slots);
+}
+
 // Whatever a statement on a connection to a file from outside does, SQLite
 // reads no more of the file than a few times the bytes of data it holds: past
 // that, a read fails as one of a damaged file. So for the document a save
