@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "document/BoundUse.h"
+#include "document/DocumentBounds.h"
 #include "document/DocumentFields.h"
 #include "document/DocumentFiles.h"
+#include "document/DocumentPageCache.h"
 #include "document/DocumentTestFiles.h"
 #include "document/SqliteFileFormats.h"
 #include "document/WorksheetDocument.h"
@@ -247,6 +249,23 @@ TEST_F(SoundDocumentsTest, EverySoundDocumentOpensSavesAndOpensAgainWithinHalfOf
         EXPECT_GT(use.used, 0u);
         EXPECT_LE(2 * use.used, use.bound);
     }
+}
+
+// The share of a bound that the test above holds to half is the use
+// against that very bound: an account's fetches against the bound for the
+// data it was given, in the size of the pages it fetched.
+TEST(BoundUseTest, AnAccountsFetchesAreMeasuredAgainstTheBoundOfThePagesFetched)
+{
+    constexpr std::uint64_t Held = 40 * 4096;
+    BoundUse::Reset();
+    {
+        DocumentPageCache::Account account(Held, DocumentBounds::ReadingCachePages);
+        for (int i = 0; i < 30; ++i) ASSERT_TRUE(account.Fetch(4096));
+    }
+    const BoundUse::Use fetches = BoundUse::Most(BoundUse::Bound::Fetches);
+    EXPECT_EQ(fetches.used, 30u);
+    EXPECT_EQ(fetches.bound, DocumentBounds::FetchesFor(Held, 4096));
+    BoundUse::Reset();
 }
 
 // Another program that commits to a document in place while the program
