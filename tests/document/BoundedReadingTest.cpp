@@ -777,6 +777,36 @@ TEST_F(BoundedReadingTest, TheBoundsCountTheDataAFileHoldsWithinThePagesSQLiteCo
     }
 }
 
+// Where the pages are read to tell what a file holds, a page that cannot be
+// read counts as data: a bound never shrinks for what could not be looked
+// at, and the look ends.
+TEST_F(BoundedReadingTest, PagesThatCannotBeReadCountAsData)
+{
+    constexpr std::uint64_t Page = 4096;
+    const std::string file = SaveTexts(folder.File("unread.klvn"), 3, 5000, Page);
+    std::string bytes = ReadBytes(file);
+    const std::uint64_t written = bytes.size();
+    // A tail of zeros, which its header counts.
+    Put(bytes, 28, written / Page + 100, 4);
+    WriteBytes(file, bytes + std::string(100 * Page, '\0'));
+    const SqliteFileFormats::Seeking::Guard seeking(AllData);
+    const SqliteFileFormats::Allocating::Guard allocating([](int, const struct stat&) { return std::uint64_t{0}; });
+    ASSERT_EQ(DocumentFiles::HeldBytes(file), written);
+
+    int failures = 3;
+    const SqliteFileFormats::Reading::Guard reading(
+        [&failures](int fd, void* buffer, std::size_t size, off_t offset) -> ssize_t {
+            // Past the header, a failure of the disk.
+            if (size > 100 && failures > 0) {
+                --failures;
+                errno = EIO;
+                return -1;
+            }
+            return ::pread(fd, buffer, size, offset);
+        });
+    EXPECT_EQ(DocumentFiles::HeldBytes(file), written + 100 * Page);
+}
+
 // The bytes every bound on a file takes are those of the file SQLite has
 // open: once its name leads to another file (a larger one put in its place
 // since SQLite opened it), that file lifts no bound, and none is taken.
