@@ -636,6 +636,8 @@ TEST_F(CutOffDocumentTest, ALogOfAVersionSQLiteDoesNotKnowIsRefusedAsSQLiteRefus
     EXPECT_TRUE(ReadBytes(logged + "-wal") == log);
     // Nor does a Save As from another window put its own document there. (The
     // log's index is SQLite's, of the test's own connection.)
+    const std::string index = ReadBytes(logged + "-shm");
+    ASSERT_FALSE(index.empty());
     fs::remove(logged + "-shm");
     MainWindowModel window;
     window.SetDefaultPageValues();
@@ -645,8 +647,13 @@ TEST_F(CutOffDocumentTest, ALogOfAVersionSQLiteDoesNotKnowIsRefusedAsSQLiteRefus
               std::vector<std::string>{"Error: Unable to save file. \"unknown-version.klvn-wal\" beside the document "
                                        "is a log that SQLite cannot read, which keeps it from opening the document."});
     EXPECT_TRUE(ReadBytes(logged + "-wal") == log);
-    // And leaves nothing of its own beside it.
+    // And leaves nothing of its own beside it, and another program's index
+    // of the log as it was.
     EXPECT_FALSE(fs::exists(logged + "-shm"));
+    WriteBytes(logged + "-shm", index);
+    window.ContentsChanged = true;
+    EXPECT_FALSE(WorksheetDocument().SaveAs_WorksheetToFile(window, logged).ok);
+    EXPECT_TRUE(fs::exists(logged + "-shm") && ReadBytes(logged + "-shm") == index);
 }
 
 // A cut-off document whose copy, with what SQLite writes as it completes

@@ -1101,6 +1101,27 @@ TEST_F(SaveTroubleTest, ASaveWhoseFileAnotherProgramRemovedSaysSo)
     EXPECT_TRUE(ReadBytes(file) == before) << "the document changed";
 }
 
+// What another program puts beside the document while the save writes, in
+// the place of a journal the save would remove, is named as it is found
+// before the document is replaced, which stays as it was.
+TEST_F(SaveTroubleTest, WhatIsPutBesideTheDocumentWhileASaveWritesIsNamed)
+{
+    const std::string file = folder.File("Beside.klvn");
+    MakeDocument(file, 2, 10);
+    const std::string before = ReadBytes(file);
+    RowRecordAt(window.LB_WorksheetItems, 0)->Item_1_Content = "<text>changed</text>";
+    window.ContentsChanged = true;
+    DocumentResult saved;
+    {
+        FaultyDisk disk;
+        disk.RunAtNextLock(SQLITE_LOCK_RESERVED, [&] { fs::create_directory(file + "-journal"); });
+        saved = document.Save_WorksheetToFile(window);
+    }
+    ExpectRefused(
+        saved, file, before, 2,
+        UnableToSave + " \"Beside.klvn-journal\" beside the document cannot be removed. A folder has that name.");
+}
+
 // A read of the old document refused otherwise than as damage (the file
 // locked by another program, or taken from this one as the save reads it)
 // fails the save, as a disk's error does: the tables of a later version it
