@@ -8,7 +8,6 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/file.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -162,30 +161,28 @@ TEST_F(UntrustedDocumentTest, WhatIsNoRegularFileIsRefusedWithoutBlocking)
     }
 }
 
-// A document the system does not let the program open (no right to read
-// it, or no file descriptor left) is named as one that cannot be read,
-// never as something other than a file. (The rights of a file bind no test
-// run as root; a descriptor's limit binds every user.)
-TEST_F(UntrustedDocumentTest, ADocumentTheSystemWillNotOpenIsNamedAsOneThatCannotBeRead)
+// A document reached through a symbolic link opens as the document (the
+// program's own look at the file follows no link, SQLite does); a link
+// that leads back to itself, which the system will not open, is named as a
+// document that cannot be read, never as something other than a file.
+TEST_F(UntrustedDocumentTest, ALinkToADocumentOpensItAndALinkThatLeadsNowhereIsNamed)
 {
-    const std::string file = MakeDocument("unopened.klvn");
-    rlimit before{};
-    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &before), 0);
-    // The lowest descriptor free now is past the limit.
-    const int lowestFree = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(lowestFree, 0);
-    ::close(lowestFree);
-    rlimit none = before;
-    none.rlim_cur = static_cast<rlim_t>(lowestFree);
-    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &none), 0);
-    const DocumentFiles::FileState state = DocumentFiles::StateOf(file);
+    const std::string file = MakeDocument("linked.klvn");
+    const std::string link = folder.File("link.klvn");
+    ASSERT_EQ(::symlink(file.c_str(), link.c_str()), 0);
+    EXPECT_EQ(DocumentFiles::StateOf(link), DocumentFiles::FileState::Complete);
     MainWindowModel window;
-    const auto opened = WorksheetDocument().WorksheetFile_Open(file, window);
-    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &before), 0);
+    const auto opened = WorksheetDocument().WorksheetFile_Open(link, window);
+    EXPECT_TRUE(opened.ok);
+    EXPECT_TRUE(opened.messages.empty());
+    EXPECT_EQ(window.LB_WorksheetItems.ListCount(), 2);
 
-    EXPECT_EQ(state, DocumentFiles::FileState::Complete);
-    EXPECT_FALSE(opened.ok);
-    EXPECT_EQ(opened.messages,
+    const std::string loop = folder.File("loop.klvn");
+    ASSERT_EQ(::symlink(loop.c_str(), loop.c_str()), 0);
+    MainWindowModel none;
+    const auto refused = WorksheetDocument().WorksheetFile_Open(loop, none);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.messages,
               std::vector<std::string>{"The document, or the journal or log beside it, cannot be read."});
 }
 
