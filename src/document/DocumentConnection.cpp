@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <optional>
 #include <vector>
 
 #include "document/BoundUse.h"
@@ -125,12 +126,23 @@ std::uint64_t FileBytesOf(sqlite3* db, const char* schema)
 }
 
 // Bounds what SQLite reads of the main file of the database schema on db, a
-// file from outside of fileBytes bytes of pages. Throws FileSystemMissing
-// when the file is not the program's file system's.
-void BoundReading(sqlite3* db, const char* schema, std::uint64_t fileBytes)
+// file from outside, by the data it holds, measured of the file SQLite has
+// open, now and again under SQLite's read lock wherever another program
+// changed it meanwhile (DocumentFileSystem::BoundReading), which measured
+// is told. The data measured now. Throws FileSystemMissing when the file is
+// not the program's file system's.
+std::uint64_t BoundReading(sqlite3* db, const char* schema, DocumentFileSystem::Measured measured = {})
 {
-    if (!DocumentFileSystem::BoundReading(db, schema, DocumentBounds::BytesRead.For(fileBytes)))
-        throw DocumentConnection::FileSystemMissing();
+    const std::optional<std::uint64_t> held = DocumentFileSystem::BoundReading(db, schema, measured);
+    if (!held) throw DocumentConnection::FileSystemMissing();
+    return *held;
+}
+
+// An account of fetches told of a new measure of its file: SQLite reads the
+// file anew, bounded by what it now holds.
+void HoldAfresh(void* account, std::uint64_t heldBytes)
+{
+    static_cast<DocumentPageCache::Account*>(account)->HoldAfresh(heldBytes);
 }
 
 // The steps of a look at a schema, bounded as a statement's work is.
@@ -188,9 +200,7 @@ void LookAtSchema(const std::string& path, bool readOnly, const char* vfs)
                           (readOnly ? SQLite::OPEN_READONLY : SQLite::OPEN_READWRITE) | SQLite::OPEN_NOMUTEX,
                           BusyTimeoutMs, vfs);
     sqlite3* db = look.getHandle();
-    const std::uint64_t held = DocumentFileSystem::HeldBytes(db, "main");
-    BoundReading(db, "main", held);
-    pages.Hold(held);
+    pages.Hold(BoundReading(db, "main", {&HoldAfresh, &pages}));
     Configure(db, SQLITE_DBCONFIG_DEFENSIVE, 1);
     Configure(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0);
     Configure(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0);
@@ -256,10 +266,10 @@ DocumentConnection::DocumentConnection(const std::string& path, Use use, Outcome
     sqlite3* db = db_.getHandle();
     // Bounded before SQLite reads anything but the file's header.
     if (use != Use::Writing) {
-        heldBytes_ = DocumentFileSystem::HeldBytes(db, "main");
-        BoundReading(db, "main", heldBytes_);
+        heldBytes_ = BoundReading(db, "main", {&DocumentConnection::MeasuredAnew, this});
         pages_.Hold(heldBytes_);
         memory_.emplace(DocumentBounds::MemoryFor(heldBytes_));
+        memoryHeldBytes_ = heldBytes_;
     }
     // Nothing of the file's schema may run or change what SQLite does:
     // triggers, views and CHECK constraints are off, and the file cannot be
@@ -317,6 +327,20 @@ DocumentConnection::DocumentConnection(const std::string& path, Use use, Outcome
         // take such a text as it is stored.
         if (const std::string encoding = TextEncoding(); !encoding.empty() && encoding != "UTF-8")
             ownMaxValue_ = static_cast<int>(2 * DocumentLimits::MaxValueBytes);
+    }
+}
+
+void DocumentConnection::MeasuredAnew(void* connection, std::uint64_t heldBytes)
+{
+    auto& self = *static_cast<DocumentConnection*>(connection);
+    self.heldBytes_ = heldBytes;
+    self.pages_.HoldAfresh(heldBytes);
+    // The memory SQLite may take grows with the largest state of the file
+    // read; no bound is made inside this one while the connection reads.
+    if (self.memory_ && heldBytes > self.memoryHeldBytes_) {
+        self.memory_.reset();
+        self.memory_.emplace(DocumentBounds::MemoryFor(heldBytes));
+        self.memoryHeldBytes_ = heldBytes;
     }
 }
 
@@ -390,8 +414,8 @@ void DocumentConnection::AttachToCopyFrom(const std::string& file, std::string_v
             [&] {
                 attach.exec();
                 attached_ = std::string(schema);
-                BoundReading(db_.getHandle(), attached_.c_str(),
-                             DocumentFileSystem::HeldBytes(db_.getHandle(), attached_.c_str()));
+                attachedPages_->Hold(
+                    BoundReading(db_.getHandle(), attached_.c_str(), {&HoldAfresh, attachedPages_.get()}));
             },
             std::string(schema), file, false);
     } catch (const SchemaRefused&) {

@@ -188,10 +188,11 @@ public:
     bool MemoryBounded() const { return memory_.has_value(); }
     // The size in bytes of the connection's main file as it stands on disk.
     std::uint64_t FileBytes();
-    // For a file from outside, the bytes of data it held within the pages
-    // SQLite counts when the connection opened it
-    // (DocumentFileSystem::HeldBytes), which every bound on it takes; 0 for
-    // the new file of a save.
+    // For a file from outside, the bytes of data it holds within the pages
+    // SQLite counts, and the log beside it, as last measured
+    // (DocumentFileSystem::BoundReading: as the connection opened it, and
+    // again under SQLite's read lock wherever another program changed it
+    // since), which every bound on it takes; 0 for the new file of a save.
     std::uint64_t HeldBytes() const { return heldBytes_; }
     // The text encoding of the connection's main file as SQLite reads it
     // ("UTF-8", "UTF-16le" or "UTF-16be"); empty when SQLite cannot read
@@ -230,6 +231,9 @@ private:
     // often as the bounds set need.
     void WatchProgress();
     static int Progress(void* connection);
+    // Told that the file from outside was measured anew: the bounds that grow
+    // with it take what it now holds.
+    static void MeasuredAnew(void* connection, std::uint64_t heldBytes);
     static int Authorize(void* connection, int action, const char* first, const char* second, const char* schema,
                          const char* trigger);
     static int StatementStarts(unsigned type, void* connection, void* statement, void* sql);
@@ -259,6 +263,8 @@ private:
     bool readingSchema_ = false;
     bool schemaReadEnded_ = false;
     std::uint64_t heldBytes_ = 0;
+    // The data held that the bound on memory was made for.
+    std::uint64_t memoryHeldBytes_ = 0;
     // Whether the progress handler counts the connection's steps.
     bool watching_ = false;
     // The bound on a value that the connection was opened with.

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,8 +11,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <new>
+#include <string>
 
 #include "document/BoundUse.h"
+#include "document/DocumentBounds.h"
 #include "document/SqliteFileFormats.h"
 
 namespace {
@@ -29,19 +33,54 @@ struct JournalMethods {
     int (*read)(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset);
 };
 
-// The methods of an open main database file, in the same place: the
-// underlying file system's, but for reading, mapping and file controls; and
-// the bytes read of the file, and the most it may read (0 for no bound).
-struct MainFileMethods {
-    sqlite3_io_methods methods;
-    const sqlite3_io_methods* underlying;
-    std::uint64_t bytesRead;
-    std::uint64_t mostBytes;
+// What tells one state of a main database file from another, as the
+// program last measured it: its size, the bytes of its header that every
+// commit in a rollback journal changes (the change counter and the page
+// count), and the log beside it, which every commit in a log grows or
+// rewrites.
+struct FileState {
+    std::int64_t size = -1;
+    std::array<unsigned char, 8> counters{};
+    std::uint64_t logDevice = 0;
+    std::uint64_t logInode = 0;
+    std::int64_t logSize = -1;
+    std::int64_t logChangedSeconds = 0;
+    std::int64_t logChangedNanoseconds = 0;
+    bool operator==(const FileState&) const = default;
 };
 
-// The file control by which BoundReading sets a file's bound; a number no
-// file system of SQLite's uses.
+// The methods of an open main database file, in the same place: the
+// underlying file system's, but for reading, locking, mapping and file
+// controls; SQLite's own descriptor of the file and the name SQLite opened
+// it by (which SQLite keeps until it closes the file); the bytes read of
+// the file, and the most it may read (0 for no bound); and, for a bounded
+// file, its state and data when last measured, and whom to tell of a new
+// measure.
+struct MainFileMethods {
+    sqlite3_io_methods methods{};
+    const sqlite3_io_methods* underlying = nullptr;
+    int fd = -1;
+    const char* name = nullptr;
+    std::uint64_t bytesRead = 0;
+    std::uint64_t mostBytes = 0;
+    bool bounded = false;
+    // The bytes read before the file was last measured anew.
+    std::uint64_t readBefore = 0;
+    FileState state;
+    std::uint64_t heldBytes = 0;
+    DocumentFileSystem::Measured measured;
+};
+
+// The file controls by which BoundReading sets a file's bound and HeldBytes
+// asks what it holds; numbers no file system of SQLite's uses.
 constexpr int BoundReadingControl = 0x4B4C5642;
+constexpr int HeldBytesControl = 0x4B4C5643;
+
+// What BoundReadingControl takes, and gives back.
+struct Bounding {
+    DocumentFileSystem::Measured measured;
+    std::uint64_t heldBytes = 0;
+};
 
 std::atomic<std::uint64_t> bytesRead{0};
 
@@ -72,6 +111,153 @@ int ReadJournal(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offs
     if (result == SQLITE_OK && amount == sizeof JournalMagic && std::memcmp(buffer, JournalMagic, amount) == 0 &&
         file->pMethods->xFileSize(file, &size) == SQLITE_OK && offset + amount == size)
         std::memset(buffer, 0, sizeof JournalMagic);
+    return result;
+}
+
+// The system's own "open", which the underlying file system calls for every
+// file it opens, and the call the program puts in its place: it notes the
+// descriptor SQLite gets for the main database file being opened on this
+// thread, so that the program measures that very file through it.
+using OpenCall = int (*)(const char* path, int flags, int mode);
+OpenCall systemOpen = nullptr;
+thread_local const char* namedOpening = nullptr;
+thread_local int openedDescriptor = -1;
+
+int OpenNoting(const char* path, int flags, int mode)
+{
+    const int fd = systemOpen(path, flags, mode);
+    if (fd >= 0 && namedOpening != nullptr && std::strcmp(path, namedOpening) == 0) openedDescriptor = fd;
+    return fd;
+}
+
+// Takes over the underlying file system's "open" where it lets a program do
+// so (SQLite's unix file systems do); else no descriptor is noted, and a
+// file is measured through SQLite's own reads only.
+void NoteOpenings()
+{
+    if (systemOpen != nullptr || underlying->iVersion < 3 || underlying->xGetSystemCall == nullptr ||
+        underlying->xSetSystemCall == nullptr)
+        return;
+    const sqlite3_syscall_ptr current = underlying->xGetSystemCall(underlying, "open");
+    if (current == nullptr) return;
+    systemOpen = reinterpret_cast<OpenCall>(current);
+    if (underlying->xSetSystemCall(underlying, "open", reinterpret_cast<sqlite3_syscall_ptr>(&OpenNoting)) != SQLITE_OK)
+        systemOpen = nullptr;
+}
+
+// The log SQLite keeps beside the main file it opened by name.
+std::string LogBeside(const char* name)
+{
+    return std::string(name) + "-wal";
+}
+
+// The state of the file as it stands: measured through SQLite's own
+// descriptor, or, where none was noted, through SQLite's own reads; the log
+// beside it by its name, as SQLite finds it.
+FileState StateNow(const MainFileMethods& own, sqlite3_file* file)
+{
+    FileState state;
+    struct stat st {};
+    if (own.fd >= 0) {
+        if (::fstat(own.fd, &st) == 0) state.size = st.st_size;
+        if (!SqliteFileFormats::ReadAt(own.fd, state.counters.data(), state.counters.size(), 24)) state.counters = {};
+    } else {
+        sqlite3_int64 size = -1;
+        if (own.underlying->xFileSize(file, &size) == SQLITE_OK) state.size = size;
+        if (own.underlying->xRead(file, state.counters.data(), static_cast<int>(state.counters.size()), 24) !=
+            SQLITE_OK)
+            state.counters = {};
+    }
+    if (own.name != nullptr && ::stat(LogBeside(own.name).c_str(), &st) == 0) {
+        state.logDevice = static_cast<std::uint64_t>(st.st_dev);
+        state.logInode = static_cast<std::uint64_t>(st.st_ino);
+        state.logSize = st.st_size;
+        state.logChangedSeconds = st.st_mtim.tv_sec;
+        state.logChangedNanoseconds = st.st_mtim.tv_nsec;
+    }
+    return state;
+}
+
+// The part of the log beside the file named name that SQLite takes in: its
+// frames up to the last complete transaction (never through a symbolic
+// link, as SQLite opens none beside a database). The log takes no lock of
+// SQLite's, so a descriptor of the program's own may be opened and closed on
+// it.
+std::uint64_t LogData(const char* name)
+{
+    if (name == nullptr) return 0;
+    const int fd = ::open(LogBeside(name).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return 0;
+    struct stat st {};
+    std::uint64_t bytes = 0;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        const auto largest = static_cast<std::int64_t>(DocumentBounds::LargestFileBytes);
+        const SqliteFileFormats::SideExtent extent = SqliteFileFormats::ReadableLog(fd, st.st_size, largest);
+        if (extent.live) bytes = static_cast<std::uint64_t>(std::min(extent.bytes, largest));
+    }
+    ::close(fd);
+    return bytes;
+}
+
+// The bytes of data the file holds as SQLite reads it: its own
+// (SqliteFileFormats::HeldBytes) and the transactions of the log beside it.
+// Where no descriptor was noted, every page SQLite counts is data.
+std::uint64_t DataOf(const MainFileMethods& own, sqlite3_file* file)
+{
+    std::uint64_t held = 0;
+    if (own.fd >= 0) {
+        held = SqliteFileFormats::HeldBytes(own.fd);
+    } else {
+        std::array<unsigned char, SqliteFileFormats::HeaderBytes> header{};
+        sqlite3_int64 size = 0;
+        if (own.underlying->xFileSize(file, &size) == SQLITE_OK &&
+            own.underlying->xRead(file, header.data(), static_cast<int>(header.size()), 0) == SQLITE_OK)
+            held = SqliteFileFormats::CountedBytes(SqliteFileFormats::HeaderOf(header.data()), size);
+    }
+    return held + LogData(own.name);
+}
+
+// Measures a bounded file anew where it changed since it was last measured
+// (or at first): the bound on what SQLite reads of it starts afresh from the
+// data it now holds, and whoever asked is told.
+void Measure(sqlite3_file* file, bool first)
+{
+    MainFileMethods& own = *MainMethodsOf(file);
+    const FileState now = StateNow(own, file);
+    if (!first && now == own.state) return;
+    own.state = now;
+    own.heldBytes = DataOf(own, file);
+    own.readBefore = own.bytesRead;
+    own.mostBytes = own.bytesRead + DocumentBounds::BytesRead.For(own.heldBytes);
+    if (!first && own.measured.call != nullptr) own.measured.call(own.measured.context, own.heldBytes);
+}
+
+// SQLite takes its read lock of a file from no lock: while it holds it, no
+// other program commits to the file in a rollback journal. A bounded file
+// is measured again there.
+int LockMain(sqlite3_file* file, int level)
+{
+    MainFileMethods& own = *MainMethodsOf(file);
+    const int result = own.underlying->xLock(file, level);
+    if (result == SQLITE_OK && level == SQLITE_LOCK_SHARED && own.bounded) Measure(file, false);
+    return result;
+}
+
+// The first of the locks of a log's index by which a reader keeps the
+// transactions it reads from being overwritten (SQLite's read marks, five
+// from this one on); a reader of a file in a log takes one shared.
+constexpr int FirstReadMark = 3;
+
+// In a log, SQLite keeps its read lock of the file while the connection
+// lives, and takes a read mark of the log for every transaction: while it
+// holds one, the transactions it reads stay in the log or the file. A
+// bounded file is measured again there.
+int ShmLockMain(sqlite3_file* file, int offset, int count, int flags)
+{
+    MainFileMethods& own = *MainMethodsOf(file);
+    const int result = own.underlying->xShmLock(file, offset, count, flags);
+    if (result == SQLITE_OK && own.bounded && flags == (SQLITE_SHM_LOCK | SQLITE_SHM_SHARED) && offset >= FirstReadMark)
+        Measure(file, false);
     return result;
 }
 
@@ -106,32 +292,55 @@ int FetchMain(sqlite3_file* file, sqlite3_int64 offset, int amount, void** page)
 int CloseMain(sqlite3_file* file)
 {
     const MainFileMethods* own = MainMethodsOf(file);
-    if (own->mostBytes != 0) BoundUse::Record(BoundUse::Bound::BytesRead, own->bytesRead, own->mostBytes);
+    if (own->mostBytes != 0)
+        BoundUse::Record(BoundUse::Bound::BytesRead, own->bytesRead - own->readBefore,
+                         own->mostBytes - own->readBefore);
     return own->underlying->xClose(file);
 }
 
 int FileControlMain(sqlite3_file* file, int op, void* argument)
 {
     MainFileMethods* own = MainMethodsOf(file);
-    if (op != BoundReadingControl) return own->underlying->xFileControl(file, op, argument);
-    own->mostBytes = *static_cast<const std::uint64_t*>(argument);
-    return SQLITE_OK;
+    switch (op) {
+    case BoundReadingControl: {
+        auto& bounding = *static_cast<Bounding*>(argument);
+        own->bounded = true;
+        own->measured = bounding.measured;
+        Measure(file, true);
+        bounding.heldBytes = own->heldBytes;
+        return SQLITE_OK;
+    }
+    case HeldBytesControl:
+        *static_cast<std::uint64_t*>(argument) = own->bounded ? own->heldBytes : DataOf(*own, file);
+        return SQLITE_OK;
+    default: return own->underlying->xFileControl(file, op, argument);
+    }
 }
 
 int Open(sqlite3_vfs* /*self*/, const char* name, sqlite3_file* file, int flags, int* outFlags)
 {
+    const bool main = (flags & SQLITE_OPEN_MAIN_DB) != 0;
+    namedOpening = main ? name : nullptr;
+    openedDescriptor = -1;
     const int result = underlying->xOpen(underlying, name, file, flags, outFlags);
+    namedOpening = nullptr;
     if (result != SQLITE_OK || file->pMethods == nullptr) return result;
-    if ((flags & SQLITE_OPEN_MAIN_DB) != 0) {
-        MainFileMethods* own = MainMethodsOf(file);
+    if (main) {
+        // Made in the memory SQLite gives the file beyond the underlying
+        // file system's own; it holds nothing to be destroyed.
+        MainFileMethods* own = new (MainMethodsOf(file)) MainFileMethods{};
         own->underlying = file->pMethods;
         own->methods = *file->pMethods;
         own->methods.xRead = ReadMain;
         own->methods.xFileControl = FileControlMain;
         own->methods.xClose = CloseMain;
+        own->methods.xLock = LockMain;
+        if (own->methods.iVersion >= 2 && own->methods.xShmLock != nullptr) own->methods.xShmLock = ShmLockMain;
         if (own->methods.iVersion >= 3 && own->methods.xFetch != nullptr) own->methods.xFetch = FetchMain;
-        own->bytesRead = 0;
-        own->mostBytes = 0;
+        // SQLite may give a file a descriptor it kept open from before (one
+        // whose closing would have dropped a lock), without opening it.
+        own->fd = openedDescriptor;
+        own->name = name;
         file->pMethods = &own->methods;
         return result;
     }
@@ -212,6 +421,7 @@ bool Register()
         return standIn();
     underlying = sqlite3_vfs_find(nullptr);
     if (underlying == nullptr || underlying == &fileSystem) return false;
+    NoteOpenings();
     sqlite3_vfs& vfs = fileSystem;
     vfs.iVersion = std::min(underlying->iVersion, 2);
     vfs.szOsFile = static_cast<int>(MethodsOffset() + std::max(sizeof(JournalMethods), sizeof(MainFileMethods)));
@@ -240,28 +450,20 @@ bool DocumentFileSystem::Install()
     return sqlite3_vfs_find(Name) == &fileSystem || Register();
 }
 
-bool DocumentFileSystem::BoundReading(sqlite3* db, const char* schema, std::uint64_t bytes)
+std::optional<std::uint64_t> DocumentFileSystem::BoundReading(sqlite3* db, const char* schema, Measured measured)
 {
     // Only a file of this file system's knows the control, also beneath
     // another file system that passes it on: any other answers that it
     // does not.
-    return sqlite3_file_control(db, schema, BoundReadingControl, &bytes) == SQLITE_OK;
+    Bounding bounding{measured, 0};
+    if (sqlite3_file_control(db, schema, BoundReadingControl, &bounding) != SQLITE_OK) return std::nullopt;
+    return bounding.heldBytes;
 }
 
 std::uint64_t DocumentFileSystem::HeldBytes(sqlite3* db, const char* schema)
 {
-    // Without a name (a temporary file), or where the file does not open,
-    // the data is 0.
-    const char* path = sqlite3_db_filename(db, schema);
-    if (path == nullptr || *path == '\0') return 0;
-    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return 0;
-    const std::uint64_t held = SqliteFileFormats::HeldBytes(fd);
-    ::close(fd);
-    // The file opened here is the one SQLite reads only while the name
-    // still leads to it.
-    int moved = 1;
-    if (sqlite3_file_control(db, schema, SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK || moved != 0) return 0;
+    std::uint64_t held = 0;
+    if (sqlite3_file_control(db, schema, HeldBytesControl, &held) != SQLITE_OK) return 0;
     return held;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/Replaceable.h"
 
@@ -30,25 +31,43 @@ bool Install();
 struct RegisteringStep;
 using Registering = Replaceable<RegisteringStep, bool()>;
 
-// Bounds the bytes that SQLite reads of the main file of the database
-// schema (named as in SQL) on the connection db to bytes, counted since
-// SQLite opened the file: a read past them fails as one of a damaged file
-// (SQLITE_CORRUPT), and so does every read after it. SQLite keeps the
-// pages it read in a cache, so a sound file is read about once by each
-// statement that reads all of it; a damaged one whose pages list a page
-// more than once (a table whose tree leads back to a page it has been
-// through) makes SQLite read that page again as often, past any bound on
-// the file's size (what it serves again from its cache, no read sees:
-// DocumentPageCache counts that). The file is then never mapped into
-// memory, where reads would not be counted. False when the file is not
-// one of this file system's, or not open.
-bool BoundReading(sqlite3* db, const char* schema, std::uint64_t bytes);
+// What a measure of a bounded file feeds: call, with context and the bytes
+// of data the file holds, each time the file is measured anew.
+struct Measured {
+    void (*call)(void* context, std::uint64_t heldBytes) = nullptr;
+    void* context = nullptr;
+};
 
-// The bytes of the main file of the database schema on db that every bound
-// on it grows with (SqliteFileFormats::HeldBytes): the data it holds within
-// the pages SQLite counts; 0 when there is no such file, it is no database,
-// or its name no longer leads to the file SQLite has open. For a file no
-// connection has open, DocumentFiles::HeldBytes.
+// Bounds what SQLite reads of the main file of the database schema (named
+// as in SQL) on the connection db, a file from outside, by the bytes of data
+// it holds (SqliteFileFormats::HeldBytes, and the part of a log beside it
+// that SQLite takes in): a read past DocumentBounds::BytesRead of them fails
+// as one of a damaged file (SQLITE_CORRUPT), and so does every read after
+// it. The file is measured as SQLite has it open, through SQLite's own
+// descriptor (never one of the program's, whose closing would drop SQLite's
+// locks, and never by its name, which another program may have given to
+// another file since): now, and again each time SQLite takes its read lock
+// (of the file, or of the log it reads it through) and finds the file
+// changed since (its size, its header's change counter and page count, the
+// log beside it), so that each state of the file SQLite reads is bounded by
+// what that state holds, measured while no other program may change it.
+// Each new measure gives the file a bound of its own from then on, and is
+// handed to measured. SQLite keeps the pages it read in a cache, so a
+// sound file is read about once by each statement that reads all of it; a
+// damaged one whose pages list a page more than once (a table whose tree
+// leads back to a page it has been through) makes SQLite read that page
+// again as often, past any bound on the file's size (what it serves again
+// from its cache, no read sees: DocumentPageCache counts that). The file is
+// then never mapped into memory, where reads would not be counted. The
+// bytes of data measured first; none when the file is not one of this file
+// system's, or not open.
+std::optional<std::uint64_t> BoundReading(sqlite3* db, const char* schema, Measured measured = {});
+
+// The bytes of data the main file of the database schema on db held when
+// it was last measured (BoundReading), or, for a file not bounded, now: of
+// the file SQLite has open, whatever its name leads to since; 0 when there
+// is no such file or it is no database. For a file no connection has open,
+// DocumentFiles::HeldBytes.
 std::uint64_t HeldBytes(sqlite3* db, const char* schema);
 
 // The bytes SQLite read of the main files of databases, through every

@@ -168,7 +168,7 @@ Account::Account(Own) : bounded_(false) {}
 Account::~Account()
 {
     if (bounded_ && fetches_ > 0)
-        BoundUse::Record(BoundUse::Bound::Fetches, fetches_,
+        BoundUse::Record(BoundUse::Bound::Fetches, fetches_ - fetchedBefore_,
                          DocumentBounds::FetchesFor(heldBytes_, static_cast<std::uint64_t>(std::max(pageSize_, 0))));
 }
 
@@ -196,8 +196,9 @@ bool Account::Fetch(int pageSize)
 {
     // Once a fetch is refused, SQLite has ended the statement and the file
     // is taken for damaged (Passed): every later fetch is refused as well.
-    if (passed_ || (bounded_ && fetches_ >= DocumentBounds::FetchesFor(
-                                                heldBytes_, static_cast<std::uint64_t>(std::max(pageSize, 0))))) {
+    if (passed_ ||
+        (bounded_ && fetches_ - fetchedBefore_ >=
+                         DocumentBounds::FetchesFor(heldBytes_, static_cast<std::uint64_t>(std::max(pageSize, 0))))) {
         passed_ = true;
         return false;
     }

@@ -57,6 +57,14 @@ public:
     // Sets the data the file holds, which bounds the fetches counted since
     // the account was made.
     void Hold(std::uint64_t heldBytes) { heldBytes_ = heldBytes; }
+    // Sets the data the file holds now that another program changed it:
+    // SQLite reads it anew, and what it fetches from now on is bounded by
+    // that data alone.
+    void HoldAfresh(std::uint64_t heldBytes)
+    {
+        fetchedBefore_ = fetches_;
+        heldBytes_ = heldBytes;
+    }
     // The pages fetched.
     std::uint64_t Fetches() const { return fetches_; }
     // Whether a fetch was refused for passing the bound.
@@ -73,6 +81,8 @@ private:
     bool bounded_ = true;
     std::uint64_t heldBytes_ = 0;
     std::uint64_t fetches_ = 0;
+    // The fetches counted before the file was last measured anew.
+    std::uint64_t fetchedBefore_ = 0;
     sqlite3* growing_ = nullptr;
     std::uint64_t mostGrowth_ = 0;
     int cachePages_ = 0;

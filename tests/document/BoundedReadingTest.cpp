@@ -809,7 +809,8 @@ TEST_F(BoundedReadingTest, PagesThatCannotBeReadCountAsData)
 
 // The bytes every bound on a file takes are those of the file SQLite has
 // open: once its name leads to another file (a larger one put in its place
-// since SQLite opened it), that file lifts no bound, and none is taken.
+// since SQLite opened it), that file lifts no bound, and the one SQLite
+// reads keeps its measure, never 0.
 TEST_F(BoundedReadingTest, TheBoundsTakeTheFileSQLiteHasOpen)
 {
     const std::string file = MakeDocument("small.klvn");
@@ -821,7 +822,9 @@ TEST_F(BoundedReadingTest, TheBoundsTakeTheFileSQLiteHasOpen)
     sqlite3* db = connection.Db().getHandle();
     EXPECT_EQ(DocumentFileSystem::HeldBytes(db, "main"), held);
     std::filesystem::rename(large, file);
-    EXPECT_EQ(DocumentFileSystem::HeldBytes(db, "main"), 0u);
+    EXPECT_EQ(DocumentFileSystem::HeldBytes(db, "main"), held);
+    EXPECT_EQ(connection.Db().execAndGet("SELECT count(*) FROM Data").getInt(), 2);
+    EXPECT_EQ(connection.HeldBytes(), held);
 }
 
 // Every bound that grows with a file stops at what it allows a file of

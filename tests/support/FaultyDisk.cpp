@@ -22,6 +22,8 @@ struct Disk {
     std::function<void()> atLock;
     std::function<bool(const std::string& path)> opening;
     std::function<void()> atOpen;
+    std::function<bool(const std::string& path)> opened;
+    std::function<void()> afterOpen;
     int pauses = 0;
     int writesAllowed = -1;       // writes never fail
     std::int64_t mostBytes = -1;  // no write is too far
@@ -242,6 +244,10 @@ int Open(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFla
     real->pMethods = nullptr;
     const int rc = disk->real->xOpen(disk->real, name, real, flags, outFlags);
     f->pMethods = real->pMethods ? &disk->methods : nullptr;
+    if (rc == SQLITE_OK && file->database && name && disk->opened && disk->opened(name)) {
+        disk->opened = nullptr;
+        std::exchange(disk->afterOpen, nullptr)();
+    }
     return rc;
 }
 
@@ -363,6 +369,12 @@ void FaultyDisk::RunAtNextOpen(std::function<bool(const std::string& path)> whic
 {
     disk->opening = std::move(which);
     disk->atOpen = std::move(action);
+}
+
+void FaultyDisk::RunAfterNextOpen(std::function<bool(const std::string& path)> which, std::function<void()> action)
+{
+    disk->opened = std::move(which);
+    disk->afterOpen = std::move(action);
 }
 
 void FaultyDisk::FailWritesAfter(int allowed, int sqliteCode, int systemError)

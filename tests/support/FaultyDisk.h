@@ -27,6 +27,8 @@ public:
     // The next opening of a database file whose path `which` accepts runs
     // action first, the same way.
     void RunAtNextOpen(std::function<bool(const std::string& path)> which, std::function<void()> action);
+    // The same, but once SQLite has the file open.
+    void RunAfterNextOpen(std::function<bool(const std::string& path)> which, std::function<void()> action);
     // After the next `allowed` writes to database files, every write fails
     // with the SQLite code, the system reporting systemError.
     void FailWritesAfter(int allowed, int sqliteCode, int systemError);
