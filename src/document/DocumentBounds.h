@@ -27,6 +27,29 @@
 // their pages, a tree that leads back to a page) takes thousands of times
 // what a sound file does of the bounds on pages fetched and bytes read: the
 // room costs no safety.
+//
+// Who decides what of a document's files. The program keeps no view of a
+// file of its own beside SQLite's, since another program may replace,
+// grow, shrink or checkpoint the file at any moment:
+// - SQLite decides what a file holds: its pages, where it ends, what of a
+//   journal or log it takes in (SqliteFileFormats follows its reading rule
+//   for rule only to know how far that reaches), which tables hold a
+//   virtual table's contents, what its check of a table computes.
+// - The program measures the data a file holds, which every bound here
+//   grows with, through SQLite's own open file and under SQLite's locks
+//   (DocumentFileSystem::BoundReading): as SQLite opens it, through its
+//   descriptor (never by the file's name, which may lead to another file
+//   since, and never through a descriptor of its own, whose closing would
+//   drop SQLite's locks), and again whenever SQLite takes its read lock of
+//   the file or a read mark of its log and finds it changed since; each
+//   state read is bounded by what that state holds.
+// - Before any connection of its own opens a document, the program asks
+//   SQLite's own rules and the locks other programs' SQLite holds whether
+//   what lies beside it is someone's work in progress (DocumentFiles): a
+//   journal is a write cut off only where SQLite would roll it back, a log
+//   only where no connection has it open. Only a write cut off is completed
+//   on a private copy, which takes no more than SQLite keeps; everything
+//   else is read in place, under SQLite's locks, and left as it was.
 namespace DocumentBounds {
 
 inline constexpr std::uint64_t MiB = std::uint64_t{1} << 20;
