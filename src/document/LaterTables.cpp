@@ -334,7 +334,6 @@ private:
     {
         std::vector<StoredObject> triggers;
         std::vector<StoredObject> views;
-        bool marks = false;
         // Each entry as SQLite reads it: its kind whatever the letter case
         // of its type, its texts up to a NUL byte.
         for (DocumentTables::SchemaEntry& entry : DocumentTables::SchemaEntries(db_, OldSchema)) {
@@ -343,7 +342,6 @@ private:
             const bool statement = !object.statement.empty();
             oldSchemaBytes_ += object.statement.size() + object.name.size();
             if (object.type == "table") {
-                if (Text::EqualsIgnoreCase(object.name, "sqlite_sequence")) marks = true;
                 // A statement that is none, or one of two tables of one
                 // name, makes no table.
                 auto [entry, added] = tableStatements_.try_emplace(object.name);
@@ -357,12 +355,13 @@ private:
             }
         }
         for (auto* more : {&triggers, &views}) std::move(more->begin(), more->end(), std::back_inserter(objects_));
-        // The marks are read only from a table SQLite's check finds sound, as
-        // every table is: where it is not, or where no table holds them (none
-        // of their name, or a view), no table whose keys they mark is
-        // carried, so that none gives a key again. Each mark is read once,
-        // in the table's order, and nothing is sorted.
-        if (!marks || Check("sqlite_sequence") != DocumentTables::Tree::Checked) {
+        // The marks are read only from a table as SQLite makes it that its
+        // check finds sound, as every table is: where it is not, or where no
+        // such table holds them (none of their name, a view, a virtual
+        // table), no table whose keys they mark is carried, so that none
+        // gives a key again. Each mark is read once, in the table's order,
+        // and nothing is sorted.
+        if (!MarksAsSqliteMakesThem() || Check("sqlite_sequence") != DocumentTables::Tree::Checked) {
             marksDamaged_ = true;
             return;
         }
@@ -372,6 +371,32 @@ private:
             const auto [mark, added] = marks_.try_emplace(read.getColumn(0).getString(), read.getColumn(1).getInt64());
             if (!added) mark->second = std::max(mark->second, read.getColumn(1).getInt64());
         }
+    }
+
+    // Whether the old file's table of the marks is one SQLite makes and keeps
+    // them in: an ordinary table with row ids, of the two stored columns name
+    // and seq. Any other (a view; a virtual table, whose module gives rows of
+    // its own; a table without row ids, whose mark is computed, or of other
+    // columns) may tell a mark below a key given, and is read as none.
+    bool MarksAsSqliteMakesThem()
+    {
+        const std::string table = "sqlite_sequence";
+        if (!DocumentTables::IsTable(db_, OldSchema, table) || DocumentTables::IsVirtual(db_, OldSchema, table))
+            return false;
+        bool computed = false;
+        const std::vector<DocumentTables::StoredColumn> columns = DocumentTables::TableColumns(db_, table, computed,
+                                                                                               OldSchema);
+        if (computed || columns.size() != 2 || !Text::EqualsIgnoreCase(columns[0].name, "name") ||
+            !Text::EqualsIgnoreCase(columns[1].name, "seq"))
+            return false;
+        // SQLite gives the row id by its name only of a table that has one,
+        // and no column here takes the name.
+        const int result = sqlite3_table_column_metadata(db_.getHandle(), std::string(OldSchema).c_str(), table.c_str(),
+                                                         "rowid", nullptr, nullptr, nullptr, nullptr, nullptr);
+        // With the schema read, SQLite fails otherwise only for want of
+        // memory.
+        if (result != SQLITE_OK && result != SQLITE_ERROR) throw SQLite::Exception(db_.getHandle(), result);
+        return result == SQLITE_OK;
     }
 
     // Whether table of the old file gives its keys by AUTOINCREMENT, as
@@ -581,7 +606,8 @@ private:
     std::map<std::string, std::optional<std::string>> tableStatements_;
     std::vector<StoredObject> objects_;
     std::map<std::string, std::int64_t> marks_;
-    // Whether the table of the marks is missing or failed its check.
+    // Whether the table of the marks is missing, is none SQLite makes, or
+    // failed its check.
     bool marksDamaged_ = false;
     // The tables carried, by folded name.
     std::map<std::string, CarriedTable> carried_;

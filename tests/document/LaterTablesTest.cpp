@@ -881,42 +881,85 @@ TEST_F(LaterTablesTest, AutoincrementMarksThatFailTheirCheckAreNotReadAndTheTabl
     EXPECT_EQ(SQLite::Database(file).execAndGet("SELECT v FROM Plain").getString(), "kept");
 }
 
-// Where no table holds the AUTOINCREMENT marks (their entry gone from the
-// schema and its pages left to no one, as a damaged disk leaves them, or a
-// view of their name), every table whose keys they would guard is left out
-// and named, as where the marks fail their check: carried without its mark,
-// a table would give again a key it gave and whose record was deleted. The
-// other tables come along.
+// Where no table holds the AUTOINCREMENT marks as SQLite makes it (their
+// entry gone from the schema and its pages left to no one, as a damaged disk
+// leaves them; a view of their name; a virtual table, whether its module
+// reads its rows here or not; a table without row ids, whose mark is
+// computed, or of other columns than SQLite's name and seq), every table
+// whose keys they would guard is left out and named, as where the marks fail
+// their check: carried without its mark, or with one such a table tells
+// below the keys given, a table would give again a key it gave and whose
+// record was deleted. The other tables come along, and the document opens
+// again.
 TEST_F(LaterTablesTest, AutoincrementTablesWithoutATableOfTheirMarksAreLeftOutAndNamed)
 {
+    const std::string unmade = "PRAGMA writable_schema = ON; DELETE FROM sqlite_schema WHERE name = 'sqlite_sequence'";
     struct Case {
         const char* name;
         // Run after A gave the keys 1 to 5 and those from 2 on were deleted.
-        const char* marks;
+        std::string marks;
+        // Run next on a connection of its own, which reads the schema
+        // without the marks' table and so lets another of its name be made.
+        std::string remade;
         std::vector<std::string> leftOut;
     };
     const Case cases[] = {
-        {"marks-missing.klvn",
-         "PRAGMA writable_schema = ON; DELETE FROM sqlite_schema WHERE name = 'sqlite_sequence'",
-         {"A"}},
+        {"marks-missing.klvn", unmade, {}, {"A"}},
         // SQLite refuses to make the view in the new file: it is named too.
         {"marks-a-view.klvn",
          "PRAGMA writable_schema = ON; UPDATE sqlite_schema SET type = 'view', rootpage = 0, sql = 'CREATE VIEW "
          "sqlite_sequence (name, seq) AS SELECT ''A'', 5' WHERE name = 'sqlite_sequence'",
+         {},
          {"A", "sqlite_sequence"}},
+        {"marks-a-readable-virtual-table.klvn",
+         unmade,
+         "CREATE VIRTUAL TABLE sqlite_sequence USING fts4(name, seq); INSERT INTO sqlite_sequence VALUES ('A', 1)",
+         {"A"}},
+        // Its module is refused on the old file.
+        {"marks-an-r-tree.klvn",
+         unmade,
+         "CREATE VIRTUAL TABLE sqlite_sequence USING rtree(id, low, high, +name, +seq); "
+         "INSERT INTO sqlite_sequence VALUES (1, 0, 1, 'A', 1)",
+         {"A"}},
+        {"marks-without-row-ids.klvn",
+         unmade,
+         "CREATE TABLE sqlite_sequence (name PRIMARY KEY, seq) WITHOUT ROWID; "
+         "INSERT INTO sqlite_sequence VALUES ('A', 1)",
+         {"A"}},
+        {"marks-computed.klvn",
+         unmade,
+         "CREATE TABLE sqlite_sequence (name, seq AS (1)); INSERT INTO sqlite_sequence (name) VALUES ('A')",
+         {"A"}},
+        {"marks-of-other-names.klvn",
+         unmade,
+         "CREATE TABLE sqlite_sequence (label, seq); INSERT INTO sqlite_sequence VALUES ('A', 5)",
+         {"A"}},
+        {"marks-of-other-values.klvn",
+         unmade,
+         "CREATE TABLE sqlite_sequence (name, mark); INSERT INTO sqlite_sequence VALUES ('A', 5)",
+         {"A"}},
+        {"marks-of-three-columns.klvn",
+         unmade,
+         "CREATE TABLE sqlite_sequence (name, seq, note); INSERT INTO sqlite_sequence VALUES ('A', 5, NULL)",
+         {"A"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string file = MakeDocument(c.name);
-        RunSql(file, std::string("CREATE TABLE Plain (v TEXT); INSERT INTO Plain VALUES ('kept'); "
-                                 "CREATE TABLE A (id INTEGER PRIMARY KEY AUTOINCREMENT, v TEXT); "
-                                 "INSERT INTO A (v) VALUES ('a'), ('b'), ('c'), ('d'), ('e'); "
-                                 "DELETE FROM A WHERE id > 1; ") +
-                         c.marks);
+        RunSql(file,
+               "CREATE TABLE Plain (v TEXT); INSERT INTO Plain VALUES ('kept'); "
+               "CREATE TABLE A (id INTEGER PRIMARY KEY AUTOINCREMENT, v TEXT); "
+               "INSERT INTO A (v) VALUES ('a'), ('b'), ('c'), ('d'), ('e'); "
+               "DELETE FROM A WHERE id > 1; " +
+                   c.marks);
+        if (!c.remade.empty()) RunSql(file, "PRAGMA writable_schema = ON; " + c.remade);
 
         EXPECT_EQ(SaveWithOneMoreItem(file), std::vector<std::string>{NotKept(c.leftOut)});
         EXPECT_EQ(LaterSchema(file), std::vector<std::string>{"table Plain on Plain: CREATE TABLE Plain (v TEXT)"});
         EXPECT_EQ(SQLite::Database(file).execAndGet("SELECT v FROM Plain").getString(), "kept");
+        MainWindowModel reopened;
+        ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(file, reopened).ok);
+        EXPECT_EQ(ItemsOf(reopened), (std::vector<std::string>{"Text", "Group", "Houses"}));
     }
 }
 
