@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -223,6 +224,15 @@ private:
     void Layout();
     void CreateControls();
     void PlaceControls(int width, int height);
+    // Runs save, which writes the worksheet into the file at path, told to
+    // keep another program's change to the window's own file; where there
+    // is one, asks, and runs save again told to replace it only on Replace.
+    // Then SaveFinished.
+    void SaveAsking(const std::function<DocumentResult(WorksheetDocument::ChangedElsewhere)>& save,
+                    const std::string& path, bool newFile);
+    // Whether the user chose to replace the file at path, which another
+    // program changed since the window opened or last saved it.
+    bool ReplaceChangedFile(const std::string& path);
     // Shows the outcome's messages; after a save into a new file, titles the
     // window and its window-menu entry after the file.
     void SaveFinished(const DocumentResult& result, bool newFile);

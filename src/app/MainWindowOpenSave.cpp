@@ -13,9 +13,11 @@
 #include "app/MainWindowDetail.h"
 #include "app/MessageDialog.h"
 #include "document/AppFileTypes.h"
+#include "document/DocumentSource.h"
 #include "layout/WorksheetLayout.h"
 #include "model/Debug.h"
 #include "model/String_Constants.h"
+#include "platform/Text.h"
 #include "platform/qt/KeyboardReturn.h"
 #include "platform/qt/ModalDialogs.h"
 
@@ -31,7 +33,10 @@ void MainWindow::Save_WorksheetToFile()
     const KeyboardReturn back(PaletteWindow());
     if (!StorePendingText()) return;
     if (document_.HasFile()) {
-        ActionGuard::Run(this, [this] { SaveFinished(document_.Save_WorksheetToFile(model_), false); });
+        ActionGuard::Run(this, [this] {
+            SaveAsking([this](auto changed) { return document_.Save_WorksheetToFile(model_, changed); },
+                       document_.theWorksheetDBFilePath, false);
+        });
         return;
     }
     Debug::Log("MainWindow.Save_WorksheetToFile: theWorksheetDB = nil");
@@ -40,7 +45,10 @@ void MainWindow::Save_WorksheetToFile()
         Debug::Log("MainWindow.Save_WorksheetToFile: theWorksheetDB = nil");
         return;
     }
-    ActionGuard::Run(this, [this, &path] { SaveFinished(document_.SaveAs_WorksheetToFile(model_, path), true); });
+    ActionGuard::Run(this, [this, &path] {
+        SaveAsking([this, &path](auto changed) { return document_.SaveAs_WorksheetToFile(model_, path, changed); },
+                   path, true);
+    });
 }
 
 void MainWindow::SaveAs_WorksheetToFile()
@@ -52,7 +60,10 @@ void MainWindow::SaveAs_WorksheetToFile()
         Debug::Log("MainWindow.SaveAs_WorksheetToFile: theWorksheetDB = nil");
         return;
     }
-    ActionGuard::Run(this, [this, &path] { SaveFinished(document_.SaveAs_WorksheetToFile(model_, path), true); });
+    ActionGuard::Run(this, [this, &path] {
+        SaveAsking([this, &path](auto changed) { return document_.SaveAs_WorksheetToFile(model_, path, changed); },
+                   path, true);
+    });
 }
 
 std::string MainWindow::CreateNewDocument()
@@ -81,6 +92,33 @@ bool MainWindow::CheckIfFileAlreadyOpenOnSave(const std::string& path) const
     std::vector<const WorksheetDocument*> documents;
     for (const MainWindow* window : OpenWindows()) documents.push_back(&window->document_);
     return document_.CheckIfFileAlreadyOpenOnSave(path, documents);
+}
+
+void MainWindow::SaveAsking(const std::function<DocumentResult(WorksheetDocument::ChangedElsewhere)>& save,
+                            const std::string& path, bool newFile)
+{
+    DocumentResult result = save(WorksheetDocument::ChangedElsewhere::Keep);
+    if (result.changedElsewhere && ReplaceChangedFile(path))
+        result = save(WorksheetDocument::ChangedElsewhere::Replace);
+    SaveFinished(result, newFile);
+}
+
+bool MainWindow::ReplaceChangedFile(const std::string& path)
+{
+    using namespace String_Constants;
+    // The user sees which worksheet it is about, also when saving from the
+    // palette or in the close prompt of a window behind others.
+    BringToFront();
+    MessageDialog prompt;
+    prompt.Title = Title().toStdString();
+    prompt.Icon = 1;
+    prompt.Message = Text::Filled(LclString_ChangedByAnotherProgram(), {{"{name}", DocumentSource::ShownName(path)}});
+    prompt.Explanation = LclString_ReplacingLosesTheOtherChanges();
+    prompt.ActionButtonCaption = LclString_Replace();
+    prompt.CancelButtonVisible = true;
+    // Return never loses the other program's work.
+    prompt.CancelButtonDefault = true;
+    return prompt.ShowModalWithin(this) == MessageDialog::Button::Action;
 }
 
 void MainWindow::SaveFinished(const DocumentResult& result, bool newFile)

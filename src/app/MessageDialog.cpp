@@ -55,7 +55,8 @@ MessageDialog::Button MessageDialog::ShowModalWithin(QWidget* parent) const
     for (QAbstractButton* button : {action, alternate, cancel})
         if (button) buttons.push_back(button);
     GiveAccessKeys(buttons);
-    if (auto* button = qobject_cast<QPushButton*>(action)) box.setDefaultButton(button);
+    if (auto* button = qobject_cast<QPushButton*>(CancelButtonDefault && cancel ? cancel : action))
+        box.setDefaultButton(button);
     box.setEscapeButton(cancel ? cancel : action);
     box.exec();
 

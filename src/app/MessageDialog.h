@@ -30,6 +30,9 @@ public:
     bool AlternateActionButtonVisible = false;
     std::string CancelButtonCaption;
     bool CancelButtonVisible = false;
+    // Return presses the cancel button rather than the action button: for
+    // a question whose action loses something.
+    bool CancelButtonDefault = false;
 
     // Shows the question modally within parent and returns the button
     // pressed; closing the dialog counts as its cancel button, or as the

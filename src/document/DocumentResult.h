@@ -13,4 +13,8 @@ struct DocumentResult {
     // Open only: the document was written by a newer version; warn once the
     // worksheet is shown.
     bool newerVersion = false;
+    // Save only: another program changed the document's file, or put
+    // another file in its place, since the window opened or last saved it,
+    // and nothing was written. The window asks whether to replace it.
+    bool changedElsewhere = false;
 };

@@ -95,6 +95,7 @@ DatabaseHeader HeaderOf(const unsigned char* bytes)
     // SQLite takes a file of another page size for no database at all.
     read.pageSize = size == 1 ? 65536 : IsPowerOfTwoWithin(size, 512, 32768) ? size : 0;
     if (read.pageSize == 0) return read;
+    read.changeCounter = BigEndian32(&bytes[24]);
     // SQLite takes the count only where the change counter matches the
     // version it was written for: an older SQLite that changed the file
     // left the count as it was.

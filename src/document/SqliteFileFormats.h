@@ -45,6 +45,9 @@ struct DatabaseHeader {
     std::int64_t pages = 0;
     // Whether the file keeps its latest content in a write-ahead log.
     bool writeAheadLog = false;
+    // The file change counter, which SQLite raises with every transaction
+    // it commits to the file (outside a write-ahead log).
+    std::uint32_t changeCounter = 0;
 };
 // The header in the first HeaderBytes bytes of a file.
 DatabaseHeader HeaderOf(const unsigned char* bytes);

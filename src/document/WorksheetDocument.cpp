@@ -62,7 +62,15 @@ bool WorksheetDocument::HoldsFile(const std::string& path) const
 {
     if (!HasFile()) return false;
     if (DocumentFiles::SameFile(theWorksheetDBFilePath, path)) return true;
-    return identity_ && identity_ == DocumentFiles::IdentityOf(path);
+    return identity_ && identity_->file == DocumentFiles::IdentityOf(path);
+}
+
+bool WorksheetDocument::ChangedSince(const std::string& path) const
+{
+    // A document that never read or wrote its file has nothing to compare.
+    if (!identity_) return false;
+    const std::optional<DocumentFiles::DocumentIdentity> now = DocumentFiles::DocumentIdentityOf(path);
+    return now && *now != *identity_;
 }
 
 bool WorksheetDocument::FollowRenamedFile(const std::string& path)

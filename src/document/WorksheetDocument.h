@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "document/DocumentFiles.h"
+#include "document/DocumentIdentity.h"
 #include "document/DocumentResult.h"
 
 class MainWindowModel;
@@ -59,6 +60,13 @@ public:
     // Whether the opened document comes from a newer version.
     bool CheckDocumentVersion() const;
 
+    // What a save does with its document's file where another program
+    // changed it, or put another file in its place, since this document
+    // last read or wrote it: leaves it as it is and says so
+    // (DocumentResult::changedElsewhere), or replaces it, as the user
+    // asked. A file gone meanwhile is made anew either way.
+    enum class ChangedElsewhere { Keep, Replace };
+
     // Writes the window's worksheet into this document's file (needs
     // HasFile()): a new file with the tables of the current format, keeping
     // what this version does not know of the old file (the columns of its
@@ -69,14 +77,17 @@ public:
     // says so among its messages. A worksheet beyond
     // what a document holds (DocumentLimits) is refused before anything is
     // written. On success clears the window's ContentsChanged; on any
-    // failure the file is left exactly as it was and the mark stays.
-    DocumentResult Save_WorksheetToFile(MainWindowModel& window);
+    // failure the file is left exactly as it was and the mark stays, and so
+    // where another program changed it (ChangedElsewhere).
+    DocumentResult Save_WorksheetToFile(MainWindowModel& window, ChangedElsewhere changed = ChangedElsewhere::Keep);
     // Writes the window's worksheet into a new document at path, replacing
     // any file there once the new one is complete; that file then becomes
     // this document's file. Onto this document's own file, by whatever
-    // path, it saves as Save_WorksheetToFile does. The caller has checked
+    // path, it saves as Save_WorksheetToFile does; another file is
+    // replaced unasked (the save dialog asked). The caller has checked
     // that no other window holds it (CheckIfFileAlreadyOpenOnSave).
-    DocumentResult SaveAs_WorksheetToFile(MainWindowModel& window, const std::string& path);
+    DocumentResult SaveAs_WorksheetToFile(MainWindowModel& window, const std::string& path,
+                                          ChangedElsewhere changed = ChangedElsewhere::Keep);
 
     // Reads the document at path into window, a new window with an empty
     // worksheet list: its page values, and one row per stored item with its
@@ -102,8 +113,13 @@ public:
     std::vector<std::string> CheckForColumnsDataTable(SQLite::Database& db, std::vector<std::string>& messages) const;
 
 private:
-    // The file as this document last opened or saved it.
-    std::optional<DocumentFiles::FileIdentity> identity_;
+    // The file as this document last read or wrote it; none while it has
+    // done neither.
+    std::optional<DocumentFiles::DocumentIdentity> identity_;
 
-    DocumentResult Write(MainWindowModel& window, const std::string& target, bool keepOldDocument);
+    // Whether the file at path is no longer the one this document last
+    // read or wrote (a file gone is none).
+    bool ChangedSince(const std::string& path) const;
+    DocumentResult Write(MainWindowModel& window, const std::string& target, bool keepOldDocument,
+                         ChangedElsewhere changed);
 };

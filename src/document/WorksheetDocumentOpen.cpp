@@ -19,6 +19,7 @@
 #include "document/DocumentFields.h"
 #include "document/DocumentFiles.h"
 #include "document/DocumentFormat.h"
+#include "document/DocumentIdentity.h"
 #include "document/DocumentSource.h"
 #include "document/DocumentTables.h"
 #include "document/SqliteStatement.h"
@@ -465,6 +466,9 @@ DocumentResult WorksheetDocument::WorksheetFile_Open(const std::string& path, Ma
     DocumentResult result;
     const std::string file = DocumentFiles::Canonical(path);
 
+    // Taken before the read: where the file changes while it is read, a
+    // save asks rather than replace what the window never showed.
+    std::optional<DocumentFiles::DocumentIdentity> identity = DocumentFiles::DocumentIdentityOf(file);
     StoredDocument stored;
     std::string refusal;
     try {
@@ -486,7 +490,9 @@ DocumentResult WorksheetDocument::WorksheetFile_Open(const std::string& path, Ma
     // current format that it lacks. One whose name leaves no room for the
     // journal of that change gains them at its next save, which writes a
     // new file; until then they read as empty.
-    if (stored.needsColumns && stored.checked && DocumentFiles::JournalFits(file)) {
+    // A file another program changed since it was read is left to the save.
+    if (stored.needsColumns && stored.checked && DocumentFiles::JournalFits(file) &&
+        DocumentFiles::DocumentIdentityOf(file) == identity) {
         try {
             DocumentConnection connection(file, DocumentConnection::Use::Changing);
             SQLite::Database& db = connection.Db();
@@ -499,6 +505,8 @@ DocumentResult WorksheetDocument::WorksheetFile_Open(const std::string& path, Ma
             // column that cannot be added is named by itself.
             result.messages.emplace_back(e.what());
         }
+        // The file as the columns left it, its connection closed.
+        identity = DocumentFiles::DocumentIdentityOf(file);
     }
 
     std::int64_t version = 1;
@@ -507,7 +515,7 @@ DocumentResult WorksheetDocument::WorksheetFile_Open(const std::string& path, Ma
 
     theWorksheetDBFilePath = file;
     theWorksheetDBFileName = DocumentFiles::FileName(file);
-    identity_ = DocumentFiles::IdentityOf(file);
+    identity_ = identity;
     CurrentDocumentVersion = version;
 
     ListBox& list = window.LB_WorksheetItems;

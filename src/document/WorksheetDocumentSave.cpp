@@ -18,6 +18,7 @@
 #include "document/DocumentFields.h"
 #include "document/DocumentFiles.h"
 #include "document/DocumentFormat.h"
+#include "document/DocumentIdentity.h"
 #include "document/DocumentSource.h"
 #include "document/DocumentTables.h"
 #include "document/LaterTables.h"
@@ -560,18 +561,29 @@ std::optional<std::string> ReplaceDocument(DocumentFiles::SaveFile& file, const 
     return std::nullopt;
 }
 
+// The new file a save put at target, as it stands there: another program's
+// file put in its place at once is not it, and the next save asks.
+std::optional<DocumentFiles::DocumentIdentity> Written(const DocumentFiles::SaveFile& file, const std::string& target)
+{
+    const std::optional<DocumentFiles::FileIdentity> written = file.Identity();
+    std::optional<DocumentFiles::DocumentIdentity> found = DocumentFiles::DocumentIdentityOf(target);
+    if (!written || (found && found->file == *written)) return found;
+    return DocumentFiles::DocumentIdentity{*written, 0, std::nullopt};
+}
+
 }  // namespace
 
-DocumentResult WorksheetDocument::Save_WorksheetToFile(MainWindowModel& window)
+DocumentResult WorksheetDocument::Save_WorksheetToFile(MainWindowModel& window, ChangedElsewhere changed)
 {
     if (!HasFile()) {
         Debug::Log("MainWindow.Save_WorksheetToFile: theWorksheetDB = nil");
         return {};
     }
-    return Write(window, theWorksheetDBFilePath, true);
+    return Write(window, theWorksheetDBFilePath, true, changed);
 }
 
-DocumentResult WorksheetDocument::SaveAs_WorksheetToFile(MainWindowModel& window, const std::string& path)
+DocumentResult WorksheetDocument::SaveAs_WorksheetToFile(MainWindowModel& window, const std::string& path,
+                                                         ChangedElsewhere changed)
 {
     const std::string target = DocumentFiles::Canonical(path);
     if (target.empty()) {
@@ -580,7 +592,7 @@ DocumentResult WorksheetDocument::SaveAs_WorksheetToFile(MainWindowModel& window
     }
     // The window's own file, by whatever name, is saved as Save saves it:
     // what it holds beyond this version's tables comes along.
-    DocumentResult result = Write(window, target, HoldsFile(target));
+    DocumentResult result = Write(window, target, HoldsFile(target), changed);
     if (result.ok) {
         theWorksheetDBFilePath = target;
         theWorksheetDBFileName = DocumentFiles::FileName(target);
@@ -588,7 +600,8 @@ DocumentResult WorksheetDocument::SaveAs_WorksheetToFile(MainWindowModel& window
     return result;
 }
 
-DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::string& target, bool keepOldDocument)
+DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::string& target, bool keepOldDocument,
+                                        ChangedElsewhere changed)
 {
     DocumentResult result;
     SaveSteps steps(result.messages);
@@ -600,6 +613,16 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
     if (keepOldDocument) {
         ReadOldDocument(steps, target, old);
         if (steps.failed) return result;
+    }
+    // Another program's change to the window's own file is replaced only
+    // where the user said so: asked before anything is written, and again
+    // just before the new file takes the file's place, as the change may
+    // come while the new file is written. (Another file was chosen in the
+    // save dialog, which asked.)
+    const bool keepChanges = keepOldDocument && changed == ChangedElsewhere::Keep;
+    if (keepChanges && ChangedSince(target)) {
+        result.changedElsewhere = true;
+        return result;
     }
 
     // The new document is built beside the old one, which stays untouched
@@ -647,7 +670,15 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
     connection.reset();
     if (steps.failed) return result;
 
+    const bool changedSince = ChangedSince(target);
+    if (keepChanges && changedSince) {
+        result.changedElsewhere = true;
+        return result;
+    }
     if (std::optional<std::string> failed = ReplaceDocument(file, target)) {
+        // SQLite may have taken into the file what lay beside it, which
+        // keeps what the window opened: no change of another program.
+        if (!changedSince) identity_ = DocumentFiles::DocumentIdentityOf(target);
         result.messages.push_back(std::move(*failed));
         return result;
     }
@@ -656,7 +687,7 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
     // Saves that were ended before completing left their files beside it.
     DocumentFiles::RemoveLeftoverSaveFiles(std::filesystem::path(target).parent_path().string());
 
-    identity_ = file.Identity();
+    identity_ = Written(file, target);
     window.ContentsChanged = false;
     result.ok = true;
     return result;

@@ -248,3 +248,12 @@ KALVON_INTERFACE_TEXT(FileIsNoLongerAWorksheet, "The file is no longer a workshe
 // one of its size takes.
 KALVON_INTERFACE_TEXT(DocumentNeedsTooMuchMemory,
                       "The document needs more memory than a document of its size: it may be damaged.")
+// A save that found its document's file changed by another program, or
+// another file in its place, since the window opened or last saved it:
+// {name} is the file's name.
+KALVON_INTERFACE_TEXT(ChangedByAnotherProgram,
+                      "\"{name}\" was changed by another program since it was opened or last saved here.")
+KALVON_INTERFACE_TEXT(ReplacingLosesTheOtherChanges,
+                      "Replacing it with this worksheet loses the other program's changes. Cancel keeps them, and "
+                      "this worksheet stays unsaved.")
+KALVON_INTERFACE_TEXT(Replace, "Replace")

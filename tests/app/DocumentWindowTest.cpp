@@ -273,6 +273,84 @@ TEST_F(DocumentWindowTest, TheClosePromptSavesDiscardsOrKeepsTheWindowOpen)
     EXPECT_TRUE(questions.empty());
 }
 
+// Another program changed the document since the window saved it: a save
+// asks before it writes, naming the document, with its window restored and
+// in front. Cancel writes nothing and keeps the mark, also as the close
+// prompt's Save, which then keeps the window open; Replace saves, and the
+// next save asks nothing.
+TEST_F(DocumentWindowTest, ASaveOverAnotherProgramsChangeAsksFirst)
+{
+    app().Start({});
+    QPointer<MainWindow> window = Windows()[0];
+    MainWindowDriver::Add(*window, KindKeys::AdditionsN);
+    SaveAs(*window, File("Shared.klvn"));
+    {
+        SQLite::Database other(QFile::encodeName(File("Shared.klvn")).toStdString(), SQLite::OPEN_READWRITE);
+        other.exec("DELETE FROM Data");
+    }
+    const QByteArray changed = Bytes(File("Shared.klvn"));
+    MainWindowDriver::Add(*window, KindKeys::Text);
+
+    std::vector<Button> answers;
+    bool seenMinimised = false;
+    bool seenInFront = true;
+    const MessageDialog::Replacement::Guard answering([&](QWidget* parent, const MessageDialog& dialog) {
+        // The window system's answer to the activation arrives first.
+        QCoreApplication::processEvents();
+        questions.push_back(dialog);
+        seenMinimised = seenMinimised || (parent && parent->isMinimized());
+        seenInFront = seenInFront && parent && QApplication::activeWindow() == parent;
+        if (answers.empty()) return Button::Cancel;
+        const Button answer = answers.front();
+        answers.erase(answers.begin());
+        return answer;
+    });
+
+    window->showMinimized();
+    window->Save_WorksheetToFile();
+    ASSERT_EQ(questions.size(), 1u);
+    const MessageDialog prompt = questions[0];
+    EXPECT_EQ(prompt.Title, "Shared.klvn");
+    EXPECT_EQ(prompt.Icon, 1);
+    EXPECT_EQ(prompt.Message, "\"Shared.klvn\" was changed by another program since it was opened or last saved here.");
+    EXPECT_EQ(prompt.Explanation,
+              "Replacing it with this worksheet loses the other program's changes. Cancel keeps them, and this "
+              "worksheet stays unsaved.");
+    EXPECT_EQ(prompt.ActionButtonCaption, "Replace");
+    EXPECT_FALSE(prompt.AlternateActionButtonVisible);
+    EXPECT_TRUE(prompt.CancelButtonVisible);
+    EXPECT_EQ(prompt.CancelButtonCaption, "");
+    EXPECT_TRUE(prompt.CancelButtonDefault);
+    EXPECT_FALSE(seenMinimised);
+    EXPECT_TRUE(seenInFront);
+    EXPECT_EQ(Bytes(File("Shared.klvn")), changed);
+    EXPECT_TRUE(window->Model().ContentsChanged);
+    EXPECT_TRUE(window->isWindowModified());
+
+    answers = {Button::Action, Button::Cancel};
+    Activate(*window);
+    Choose("MenuItem_File_Close");
+    DeleteClosedWindows();
+    ASSERT_EQ(questions.size(), 3u);
+    EXPECT_EQ(questions[1].Message, "Do you want to save changes to this document before closing?");
+    EXPECT_EQ(questions[2].Message, prompt.Message);
+    ASSERT_FALSE(window.isNull());
+    EXPECT_EQ(Bytes(File("Shared.klvn")), changed);
+    EXPECT_TRUE(window->Model().ContentsChanged);
+
+    answers = {Button::Action};
+    Choose("MenuItem_File_Save");
+    EXPECT_EQ(questions.size(), 4u);
+    EXPECT_EQ(StoredItems(File("Shared.klvn")), 2);
+    EXPECT_FALSE(window->Model().ContentsChanged);
+    MainWindowDriver::Add(*window, KindKeys::Group);
+    Choose("MenuItem_File_Save");
+    EXPECT_EQ(questions.size(), 4u);
+    EXPECT_EQ(StoredItems(File("Shared.klvn")), 3);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(FilesInFolder(), 1u);
+}
+
 TEST_F(DocumentWindowTest, QuitStopsAtTheFirstWorksheetWhosePromptIsCancelled)
 {
     app().Start({});

@@ -156,6 +156,8 @@ protected:
 struct Shown {
     std::string title;
     std::vector<std::string> buttons;
+    // The button Return presses.
+    std::string defaultButton;
 };
 
 Shown ShowAndRead(const MessageDialog& dialog)
@@ -169,6 +171,7 @@ Shown ShowAndRead(const MessageDialog& dialog)
         for (const auto role : {QMessageBox::AcceptRole, QMessageBox::DestructiveRole, QMessageBox::RejectRole})
             for (QAbstractButton* button : box->buttons())
                 if (box->buttonRole(button) == role) shown.buttons.push_back(button->text().toStdString());
+        if (box->defaultButton()) shown.defaultButton = box->defaultButton()->text().toStdString();
         box->escapeButton()->click();
     });
     dialog.ShowModalWithin(nullptr);
@@ -217,6 +220,10 @@ TEST(MessageDialogButtons, EveryButtonHasItsOwnAccessKey)
     EXPECT_EQ(shown.buttons[1], "&Don't Save");
     EXPECT_EQ(QString::fromStdString(shown.buttons[2]).remove(QLatin1Char('&')), "Cancel");
     EXPECT_NE(shown.buttons[2].find('&'), std::string::npos);
+    EXPECT_EQ(shown.defaultButton, "&Save");
+    // A question whose action loses something has Return cancel it.
+    prompt.CancelButtonDefault = true;
+    EXPECT_EQ(ShowAndRead(prompt).defaultButton, shown.buttons[2]);
 
     // A letter taken goes to the next free one; an ampersand stays a text.
     MessageDialog taken;
@@ -302,12 +309,16 @@ TEST_F(PendingTextTest, AfterAQuestionForItsTextThePaletteHasTheKeyboardBack)
         Qt::Key key;
         QString saveAnswer;
         bool refused;
+        // Another program changes the saved document first; the save asks.
+        bool changedElsewhere = false;
     };
+    const QString saved = folder_.filePath(QStringLiteral("t.klvn"));
     const Case cases[] = {
         {"Cancel in the close question", Qt::Key_W, QString(), false},
         {"Save As cancelled", Qt::Key_S, QString(), false},
         {"the text too long refused", Qt::Key_S, QString(), true},
-        {"Save As completed", Qt::Key_S, folder_.filePath(QStringLiteral("t.klvn")), false},
+        {"Save As completed", Qt::Key_S, saved, false},
+        {"Cancel in the question about another program's change", Qt::Key_S, saved, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -318,10 +329,14 @@ TEST_F(PendingTextTest, AfterAQuestionForItsTextThePaletteHasTheKeyboardBack)
         saveAnswer = c.saveAnswer;
         const std::size_t questions = asked.size();
         const std::size_t refusalsBefore = messages.size();
+        if (c.changedElsewhere) {
+            SQLite::Database other(QFile::encodeName(saved).toStdString(), SQLite::OPEN_READWRITE);
+            other.exec("CREATE TABLE Elsewhere (Value)");
+        }
 
         Press(&palette, c.key, Qt::ControlModifier);
         QCoreApplication::processEvents();
-        EXPECT_EQ(asked.size(), questions + (c.key == Qt::Key_W ? 1 : 0));
+        EXPECT_EQ(asked.size(), questions + (c.key == Qt::Key_W || c.changedElsewhere ? 1 : 0));
         EXPECT_EQ(messages.size(), refusalsBefore + (c.refused ? 1 : 0));
         ASSERT_EQ(Windows().size(), 1u);
 

@@ -129,7 +129,8 @@ TEST_F(DocumentFileSystemTest, AJournalNamingAnotherFileIsRolledBackAloneAtTheSa
             KillWriterInsideTransaction(file);
             NameSuperJournal(file, folder.File(std::string(victim.name) + ".txt"));
             AddRecord(window, ItemOf("Chains"));
-            const auto saved = document.Save_WorksheetToFile(window);
+            // The killed writer changed the file: the user chose to replace it.
+            const auto saved = document.Save_WorksheetToFile(window, WorksheetDocument::ChangedElsewhere::Replace);
             ASSERT_TRUE(saved.ok) << ::testing::PrintToString(saved.messages);
         });
         EXPECT_FALSE(fs::exists(file + "-journal"));
@@ -166,7 +167,8 @@ TEST_F(DocumentFileSystemTest, AJournalNamingAnotherFileIsRolledBackAloneAtTheSa
             WriteBytes(file + "-journal", ReadBytes(cut + "-journal"));
             placed = true;
         });
-    const auto saved = document.Save_WorksheetToFile(window);
+    // The killed writer changed the file: the user chose to replace it.
+    const auto saved = document.Save_WorksheetToFile(window, WorksheetDocument::ChangedElsewhere::Replace);
     ASSERT_TRUE(placed);
     ASSERT_TRUE(saved.ok) << ::testing::PrintToString(saved.messages);
     EXPECT_EQ(ReadBytes(victim), Letter);

@@ -191,6 +191,14 @@ protected:
         ASSERT_TRUE(document.SaveAs_WorksheetToFile(window, file).ok);
     }
 
+    // The window's document takes the file at file as another program (a
+    // later version) left it, as an opening does: the save asks nothing.
+    void Reopen(const std::string& file)
+    {
+        MainWindowModel opened;
+        ASSERT_TRUE(document.WorksheetFile_Open(file, opened).ok);
+    }
+
     // The save ended with the one message given, left the document and the
     // folder as they were, and the worksheet marked changed.
     void ExpectRefused(const DocumentResult& result, const std::string& file, const std::string& before,
@@ -347,6 +355,7 @@ TEST_F(SaveTroubleTest, ADiskThatFailsWhileATableOfALaterVersionIsCopiedFailsThe
     RunSql(file,
            "CREATE TABLE Later (Value BLOB); INSERT INTO Later SELECT randomblob(4000) FROM (WITH RECURSIVE "
            "n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 250) SELECT x FROM n)");
+    Reopen(file);
     const std::string before = ReadBytes(file);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cause);
@@ -368,6 +377,7 @@ TEST_F(SaveTroubleTest, ADiskThatFailsAsTheOldDocumentIsOpenedAgainIsNamed)
     const std::string file = folder.File("Reopened.klvn");
     MakeDocument(file, 2, 10);
     RunSql(file, "CREATE TABLE Later (Value INTEGER); INSERT INTO Later VALUES (1)");
+    Reopen(file);
     const std::string before = ReadBytes(file);
     window.ContentsChanged = true;
     FaultyDisk disk;
@@ -527,6 +537,7 @@ TEST_F(SaveTroubleTest, AReadThatTheDiskRefusesIsNamedAsTheDisksError)
     MakeDocument(file, 12, 3000);
     // A table of a later version, copied by the save from the old file.
     RunSql(file, "CREATE TABLE Later (Value BLOB); INSERT INTO Later VALUES (randomblob(20000))");
+    Reopen(file);
     const std::string before = ReadBytes(file);
 
     int refusedOpenings = 0;
@@ -771,6 +782,8 @@ TEST_F(SaveTroubleTest, PermissionsThatCouldNotBeKeptAreNamedAfterTheSave)
     MakeDocument(file, 2, 10);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
+        // The save before was made in another process.
+        Reopen(file);
         ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
         RowRecordAt(window.LB_WorksheetItems, 0)->Item_1_Content = "<text>" + std::to_string(c.mode) + "</text>";
         window.ContentsChanged = true;
@@ -1138,6 +1151,7 @@ TEST_F(SaveTroubleTest, AReadRefusedAsLockedOrForbiddenFailsTheSave)
     for (const int code : {SQLITE_BUSY, SQLITE_LOCKED, SQLITE_READONLY, SQLITE_CANTOPEN, SQLITE_PERM}) {
         SCOPED_TRACE(code);
         WriteBytes(file, before);
+        Reopen(file);
         const int refusedSaves = SavesAsReadsFail(
             [&](FaultyDisk& disk, int reads) { disk.FailReadsAfter(file, reads, code, EACCES); },
             [&](const DocumentResult& saved) { ExpectUnchanged(saved, file, before); });
@@ -1154,6 +1168,7 @@ TEST_F(SaveTroubleTest, AReadOfTheNewFileThatTheDiskFailsFailsTheSave)
     const std::string file = folder.File("Undone.klvn");
     MakeDocument(file, 4, 100);
     RunSql(file, BrokenUniqueIndex + "CREATE TABLE Later (Value TEXT); INSERT INTO Later VALUES ('kept')");
+    Reopen(file);
     const std::string before = ReadBytes(file);
     RowRecordAt(window.LB_WorksheetItems, 0)->Item_1_Content = "<text>changed</text>";
     const int refusedSaves = SavesAsReadsFail(

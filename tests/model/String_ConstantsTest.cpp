@@ -236,6 +236,12 @@ const ExpectedText kExpected[] = {
     {"FileIsNoLongerAWorksheet", &LclString_FileIsNoLongerAWorksheet, "The file is no longer a worksheet document."},
     {"DocumentNeedsTooMuchMemory", &LclString_DocumentNeedsTooMuchMemory,
      "The document needs more memory than a document of its size: it may be damaged."},
+    {"ChangedByAnotherProgram", &LclString_ChangedByAnotherProgram,
+     "\"{name}\" was changed by another program since it was opened or last saved here."},
+    {"ReplacingLosesTheOtherChanges", &LclString_ReplacingLosesTheOtherChanges,
+     "Replacing it with this worksheet loses the other program's changes. Cancel keeps them, and this worksheet "
+     "stays unsaved."},
+    {"Replace", &LclString_Replace, "Replace"},
 };
 
 // Leaves no translation and the usual language behind.

@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "document/DocumentFiles.h"
+#include "document/DocumentTestFiles.h"
+#include "document/WorksheetDocument.h"
+#include "model/MainWindowModel.h"
+
+namespace {
+
+using Changed = WorksheetDocument::ChangedElsewhere;
+
+// A window's worksheet in its document, which it opened or saved last, in
+// a folder of its own; then an item more, unsaved.
+struct Window {
+    explicit Window(bool opened)
+    {
+        if (opened) {
+            EXPECT_FALSE(SavedDocument(folder, "Sheet.klvn", {"Text", "Group"}).empty());
+            EXPECT_TRUE(document.WorksheetFile_Open(file, model).ok);
+        } else {
+            model.SetDefaultPageValues();
+            AddRecord(model, ItemOf("Text"));
+            AddRecord(model, ItemOf("Group"));
+            EXPECT_TRUE(document.SaveAs_WorksheetToFile(model, file).ok);
+        }
+        AddRecord(model, ItemOf("Horizontal line"));
+        model.ContentsChanged = true;
+    }
+
+    int StoredItems() const
+    {
+        SQLite::Database db(file, SQLite::OPEN_READONLY);
+        return db.execAndGet("SELECT count(*) FROM Data").getInt();
+    }
+
+    TempFolder folder;
+    const std::string file = folder.File("Sheet.klvn");
+    MainWindowModel model;
+    WorksheetDocument document;
+};
+
+// Another program's change to the document at file, in its folder.
+using Change = std::function<void(const TempFolder& folder, const std::string& file)>;
+
+// A change in place of the same size and time, as within one tick of the
+// clock: only SQLite's change counter tells.
+void ChangeInPlace(const TempFolder&, const std::string& file)
+{
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    RunSql(file, "UPDATE Data SET Item = 'Group'");
+    const timespec times[2] = {{0, UTIME_OMIT}, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    ASSERT_EQ(after.st_size, before.st_size);
+}
+
+void ReplaceByAnotherDocument(const TempFolder& folder, const std::string& file)
+{
+    const std::string other = SavedDocument(folder, "Other.klvn", {"Text", "Group"});
+    ASSERT_EQ(std::rename(other.c_str(), file.c_str()), 0);
+}
+
+// Counts the save files made, each locked as it is made.
+DocumentFiles::SaveFile::Locking::Handler CountingSaveFiles(int& made)
+{
+    return [&made](int fd) {
+        ++made;
+        return ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? DocumentFiles::SaveFile::Locked::Taken
+                                                   : DocumentFiles::SaveFile::Locked::Held;
+    };
+}
+
+// Another program changes the document in place or puts another document
+// in its place, after the window opened it or last saved it: Save, and Save
+// As onto the document's own file, write nothing and say so, and the
+// window keeps its mark. Told to replace it, the save does; the save after
+// that asks nothing.
+TEST(ChangedElsewhereTest, AChangeOfAnotherProgramIsReplacedOnlyWhenTheSaveIsToldTo)
+{
+    const std::pair<const char*, Change> changes[] = {
+        {"changed in place", ChangeInPlace},
+        {"replaced by another document", ReplaceByAnotherDocument},
+    };
+    using Save = std::function<DocumentResult(Window&, Changed)>;
+    const std::pair<const char*, Save> roads[] = {
+        {"Save", [](Window& w, Changed c) { return w.document.Save_WorksheetToFile(w.model, c); }},
+        {"Save As onto its file",
+         [](Window& w, Changed c) { return w.document.SaveAs_WorksheetToFile(w.model, w.file, c); }},
+    };
+    for (const bool opened : {true, false}) {
+        for (const auto& [what, change] : changes) {
+            for (const auto& [road, save] : roads) {
+                SCOPED_TRACE(std::string(opened ? "opened, " : "saved, ") + what + ", " + road);
+                Window w(opened);
+                change(w.folder, w.file);
+                const std::string changed = ReadBytes(w.file);
+
+                int saveFiles = 0;
+                DocumentResult kept;
+                {
+                    const DocumentFiles::SaveFile::Locking::Guard counting(CountingSaveFiles(saveFiles));
+                    kept = save(w, Changed::Keep);
+                }
+                // Found before anything is written.
+                EXPECT_EQ(saveFiles, 0);
+                EXPECT_FALSE(kept.ok);
+                EXPECT_TRUE(kept.changedElsewhere);
+                EXPECT_TRUE(kept.messages.empty()) << ::testing::PrintToString(kept.messages);
+                EXPECT_TRUE(ReadBytes(w.file) == changed);
+                EXPECT_TRUE(w.model.ContentsChanged);
+                EXPECT_EQ(w.folder.FileCount(), 1u);
+
+                const DocumentResult replaced = save(w, Changed::Replace);
+                EXPECT_TRUE(replaced.ok) << ::testing::PrintToString(replaced.messages);
+                EXPECT_FALSE(replaced.changedElsewhere);
+                EXPECT_EQ(w.StoredItems(), 3);
+                EXPECT_FALSE(w.model.ContentsChanged);
+
+                AddRecord(w.model, ItemOf("Text"));
+                EXPECT_TRUE(save(w, Changed::Keep).ok);
+                EXPECT_EQ(w.StoredItems(), 4);
+            }
+        }
+    }
+}
+
+// A change that comes while the save writes its new file: the save still
+// leaves it in place, and its new file goes.
+TEST(ChangedElsewhereTest, AChangeWhileTheNewFileIsWrittenIsNotReplaced)
+{
+    Window w(true);
+    bool changed = false;
+    const DocumentFiles::SaveFile::Locking::Guard changeFirst([&](int fd) {
+        if (!std::exchange(changed, true)) ChangeInPlace(w.folder, w.file);
+        return ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? DocumentFiles::SaveFile::Locked::Taken
+                                                   : DocumentFiles::SaveFile::Locked::Held;
+    });
+    const DocumentResult saved = w.document.Save_WorksheetToFile(w.model);
+    ASSERT_TRUE(changed);
+    EXPECT_FALSE(saved.ok);
+    EXPECT_TRUE(saved.changedElsewhere);
+    SQLite::Database db(w.file, SQLite::OPEN_READONLY);
+    EXPECT_EQ(db.execAndGet("SELECT group_concat(Item) FROM Data").getString(), "Group,Group");
+    EXPECT_EQ(w.folder.FileCount(), 1u);
+    EXPECT_TRUE(w.model.ContentsChanged);
+}
+
+// A document in a write-ahead log takes another program's transactions
+// into the log while that program keeps it open, and leaves the file as it
+// was: the save sees the log changed. A program that only reads it leaves
+// an empty log, which holds no change.
+TEST(ChangedElsewhereTest, AChangeInTheWriteAheadLogOfAnotherProgramIsNotReplaced)
+{
+    for (const bool writes : {false, true}) {
+        SCOPED_TRACE(writes ? "another program writes" : "another program reads");
+        TempFolder folder;
+        const std::string file = SavedDocument(folder, "Logged.klvn", {"Text", "Group"});
+        RunSql(file, "PRAGMA journal_mode=WAL");
+        MainWindowModel window;
+        WorksheetDocument document;
+        ASSERT_TRUE(document.WorksheetFile_Open(file, window).ok);
+        const std::string before = ReadBytes(file);
+        window.ContentsChanged = true;
+        {
+            SQLite::Database other(file, SQLite::OPEN_READWRITE);
+            other.exec(writes ? "PRAGMA wal_autocheckpoint=0; UPDATE Data SET Item = 'Group'"
+                              : "SELECT count(*) FROM Data");
+            ASSERT_TRUE(ReadBytes(file) == before);
+            const DocumentResult saved = document.Save_WorksheetToFile(window);
+            EXPECT_EQ(saved.changedElsewhere, writes);
+            if (writes) {
+                EXPECT_TRUE(ReadBytes(file) == before);
+            }
+        }
+        if (writes) {
+            SQLite::Database db(file, SQLite::OPEN_READONLY);
+            EXPECT_EQ(db.execAndGet("SELECT group_concat(Item) FROM Data").getString(), "Group,Group");
+        }
+    }
+}
+
+// The window's own document renamed or moved while open is no change: saved
+// under its new name (followed, or chosen in Save As) it asks nothing. One
+// that is gone is made anew, and another file chosen in Save As is
+// replaced (the save dialog asked).
+TEST(ChangedElsewhereTest, TheDocumentRenamedOrGoneOrAnotherFileIsSavedUnasked)
+{
+    for (const bool followed : {true, false}) {
+        SCOPED_TRACE(followed ? "followed" : "Save As onto the new name");
+        Window w(true);
+        const std::string renamed = w.folder.File("Renamed.klvn");
+        ASSERT_EQ(std::rename(w.file.c_str(), renamed.c_str()), 0);
+        DocumentResult saved;
+        if (followed) {
+            ASSERT_TRUE(w.document.FollowRenamedFile(renamed));
+            saved = w.document.Save_WorksheetToFile(w.model);
+        } else {
+            saved = w.document.SaveAs_WorksheetToFile(w.model, renamed);
+        }
+        EXPECT_TRUE(saved.ok) << ::testing::PrintToString(saved.messages);
+        EXPECT_EQ(w.folder.FileCount(), 1u);
+
+        std::filesystem::remove(renamed);
+        w.model.ContentsChanged = true;
+        EXPECT_TRUE(w.document.Save_WorksheetToFile(w.model).ok);
+        EXPECT_EQ(w.folder.FileCount(), 1u);
+
+        const std::string another = SavedDocument(w.folder, "Another.klvn", {"Text"});
+        ChangeInPlace(w.folder, another);
+        EXPECT_TRUE(w.document.SaveAs_WorksheetToFile(w.model, another).ok);
+        EXPECT_EQ(w.document.theWorksheetDBFilePath, another);
+    }
+}
+
+// An older document gains this version's columns as it opens: the window's
+// own change, which its save does not ask about.
+TEST(ChangedElsewhereTest, TheColumnsAnOlderDocumentGainsAsItOpensAreNoChangeOfAnotherProgram)
+{
+    TempFolder folder;
+    const std::string file = folder.File("Old.klvn");
+    RunSql(file, ReadSqlScript("document_before_versions.sql"));
+    const std::string before = ReadBytes(file);
+    MainWindowModel window;
+    WorksheetDocument document;
+    ASSERT_TRUE(document.WorksheetFile_Open(file, window).ok);
+    ASSERT_FALSE(ReadBytes(file) == before);
+    window.ContentsChanged = true;
+    const DocumentResult saved = document.Save_WorksheetToFile(window);
+    EXPECT_TRUE(saved.ok) << ::testing::PrintToString(saved.messages);
+    EXPECT_FALSE(saved.changedElsewhere);
+}
+
+}  // namespace
