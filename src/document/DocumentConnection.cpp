@@ -11,6 +11,7 @@
 #include "document/DocumentFileSystem.h"
 #include "document/DocumentFiles.h"
 #include "document/DocumentTables.h"
+#include "document/DocumentWait.h"
 #include "document/SqliteFileFormats.h"
 #include "model/DocumentLimits.h"
 #include "model/String_Constants.h"
@@ -19,8 +20,6 @@ namespace {
 
 // SQLite calls the progress handler after this many steps.
 constexpr int StepsPerCall = 1000;
-// Another process writing the same file gets this long to finish.
-constexpr int BusyTimeoutMs = 2000;
 
 using DocumentBounds::LookStatementBytes;
 using DocumentBounds::LookStepsPerEntry;
@@ -185,8 +184,9 @@ void LookAtSchema(const std::string& path, bool readOnly, const char* vfs)
     DocumentPageCache::Account pages(0, DocumentBounds::ReadingCachePages);
     DocumentPageCache::Opening opening(&pages);
     SQLite::Database look(path.c_str(),
-                          (readOnly ? SQLite::OPEN_READONLY : SQLite::OPEN_READWRITE) | SQLite::OPEN_NOMUTEX,
-                          BusyTimeoutMs, vfs);
+                          (readOnly ? SQLite::OPEN_READONLY : SQLite::OPEN_READWRITE) | SQLite::OPEN_NOMUTEX, 0, vfs);
+    // Waits for another program within the wait of the operation it serves.
+    const DocumentWait::Handler wait(look.getHandle());
     sqlite3* db = look.getHandle();
     const std::uint64_t held = DocumentFileSystem::HeldBytes(db, "main");
     BoundReading(db, "main", held);
@@ -251,7 +251,7 @@ DocumentConnection::DocumentConnection(const std::string& path, Use use, Outcome
                  : DocumentPageCache::Account(0, DocumentBounds::ReadingCachePages, DocumentBounds::ReadingCacheBytes)),
       opening_(&pages_),
       outcome_(outcome),
-      db_(path, OpenFlags(use), BusyTimeoutMs)
+      db_(path, OpenFlags(use))
 {
     sqlite3* db = db_.getHandle();
     // Bounded before SQLite reads anything but the file's header.

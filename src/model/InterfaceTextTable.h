@@ -248,3 +248,7 @@ KALVON_INTERFACE_TEXT(FileIsNoLongerAWorksheet, "The file is no longer a workshe
 // one of its size takes.
 KALVON_INTERFACE_TEXT(DocumentNeedsTooMuchMemory,
                       "The document needs more memory than a document of its size: it may be damaged.")
+// An opening or a save that waited its one wait (DocumentWait) for another
+// program holding the document, and gave up.
+KALVON_INTERFACE_TEXT(DocumentHeldByAnotherProgram,
+                      "Another program is using the document. Try again when it has finished.")

@@ -236,6 +236,8 @@ const ExpectedText kExpected[] = {
     {"FileIsNoLongerAWorksheet", &LclString_FileIsNoLongerAWorksheet, "The file is no longer a worksheet document."},
     {"DocumentNeedsTooMuchMemory", &LclString_DocumentNeedsTooMuchMemory,
      "The document needs more memory than a document of its size: it may be damaged."},
+    {"DocumentHeldByAnotherProgram", &LclString_DocumentHeldByAnotherProgram,
+     "Another program is using the document. Try again when it has finished."},
 };
 
 // Leaves no translation and the usual language behind.
