@@ -132,6 +132,12 @@ private:
     bool holding_ = false;
 };
 
+// A later version's table whose statement goes on past the document's first
+// page: an opening looks at such a schema on a connection of its own before
+// it reads it.
+const std::string PastTheFirstPage = "CREATE TABLE Later (Value TEXT CHECK (Value <> '" + std::string(5000, 'x') +
+                                     "'))";
+
 std::set<std::string> NamesIn(const std::string& folder)
 {
     std::set<std::string> names;
@@ -173,8 +179,12 @@ TEST_F(HeldDocumentTest, ADocumentAnotherProgramHoldsIsWaitedForOnceAndSaidSo)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string file = folder.File(c.name);
-        if (c.older) RunSql(file, ReadSqlScript("document_before_versions.sql"));
-        else MakeDocument(c.name);
+        if (c.older) {
+            RunSql(file, ReadSqlScript("document_before_versions.sql"));
+        } else {
+            MakeDocument(c.name);
+            RunSql(file, PastTheFirstPage);
+        }
         OtherProgram other(file, c.hold);
         ASSERT_TRUE(other.Holding());
 
@@ -221,15 +231,21 @@ TEST_F(HeldDocumentTest, ADocumentAnotherProgramHoldsIsWaitedForOnceAndSaidSo)
 TEST_F(HeldDocumentTest, ADocumentRefusedAsLockedIsSaidSo)
 {
     const std::string file = MakeDocument("Locked.klvn");
+    const WaitedTime time;
     for (const int code : {SQLITE_BUSY, SQLITE_LOCKED}) {
         SCOPED_TRACE(code);
-        FaultyDisk disk;
-        // A lock refused leaves no error of the system behind.
-        disk.FailReadsAfter(file, 0, code, 0);
+        // The file opens, and the lock is refused as its tables are read. A
+        // lock refused leaves no error of the system behind.
         MainWindowModel window;
-        const DocumentResult opened = WorksheetDocument().WorksheetFile_Open(file, window);
-        EXPECT_FALSE(opened.ok);
-        EXPECT_EQ(opened.messages, std::vector<std::string>{Held});
+        {
+            FaultyDisk disk;
+            disk.FailReadsAfter(file, 1, code, 0);
+            const DocumentResult opened = WorksheetDocument().WorksheetFile_Open(file, window);
+            EXPECT_FALSE(opened.ok);
+            EXPECT_EQ(opened.messages, std::vector<std::string>{Held});
+        }
+        FaultyDisk disk;
+        disk.FailReadsAfter(file, 1, code, 0);
         WorksheetDocument document;
         document.theWorksheetDBFilePath = file;
         EXPECT_EQ(document.Save_WorksheetToFile(window).messages, std::vector<std::string>{UnableToSave + " " + Held});
