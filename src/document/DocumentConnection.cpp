@@ -12,6 +12,7 @@
 #include "document/DocumentFileSystem.h"
 #include "document/DocumentFiles.h"
 #include "document/DocumentTables.h"
+#include "document/DocumentWait.h"
 #include "document/SqliteFileFormats.h"
 #include "model/DocumentLimits.h"
 #include "model/String_Constants.h"
@@ -20,8 +21,6 @@ namespace {
 
 // SQLite calls the progress handler after this many steps.
 constexpr int StepsPerCall = 1000;
-// Another process writing the same file gets this long to finish.
-constexpr int BusyTimeoutMs = 2000;
 
 using DocumentBounds::LookStatementBytes;
 using DocumentBounds::LookStepsPerEntry;
@@ -197,8 +196,9 @@ void LookAtSchema(const std::string& path, bool readOnly, const char* vfs)
     DocumentPageCache::Account pages(0, DocumentBounds::ReadingCachePages);
     DocumentPageCache::Opening opening(&pages);
     SQLite::Database look(path.c_str(),
-                          (readOnly ? SQLite::OPEN_READONLY : SQLite::OPEN_READWRITE) | SQLite::OPEN_NOMUTEX,
-                          BusyTimeoutMs, vfs);
+                          (readOnly ? SQLite::OPEN_READONLY : SQLite::OPEN_READWRITE) | SQLite::OPEN_NOMUTEX, 0, vfs);
+    // Waits for another program within the wait of the operation it serves.
+    const DocumentWait::Handler wait(look.getHandle());
     sqlite3* db = look.getHandle();
     pages.Hold(BoundReading(db, "main", {&HoldAfresh, &pages}));
     Configure(db, SQLITE_DBCONFIG_DEFENSIVE, 1);
@@ -261,7 +261,7 @@ DocumentConnection::DocumentConnection(const std::string& path, Use use, Outcome
                  : DocumentPageCache::Account(0, DocumentBounds::ReadingCachePages, DocumentBounds::ReadingCacheBytes)),
       opening_(&pages_),
       outcome_(outcome),
-      db_(path, OpenFlags(use), BusyTimeoutMs)
+      db_(path, OpenFlags(use))
 {
     sqlite3* db = db_.getHandle();
     // Bounded before SQLite reads anything but the file's header.

@@ -13,6 +13,7 @@
 
 #include "document/DocumentBounds.h"
 #include "document/DocumentPageCache.h"
+#include "document/DocumentWait.h"
 #include "document/SqliteHeapBound.h"
 
 // A connection to a document file. Every connection is set up so that
@@ -280,4 +281,7 @@ private:
     // The functions that no statement may call, by name.
     const std::vector<std::string>* unsafeFunctions_ = nullptr;
     SQLite::Database db_;
+    // Another program that holds the file is waited for within the wait of
+    // the operation the connection serves (DocumentWait).
+    DocumentWait::Handler wait_{db_.getHandle()};
 };

@@ -3,6 +3,7 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <span>
 #include <string_view>
 
@@ -10,9 +11,22 @@
 #include "document/DocumentFiles.h"
 #include "document/DocumentFormat.h"
 #include "document/DocumentTables.h"
+#include "document/DocumentWait.h"
 #include "model/Debug.h"
+#include "model/String_Constants.h"
 
 namespace {
+
+// Whether another program held the document past the opening's one wait as
+// a column was added: said once, for both tables, and no further column is
+// tried.
+bool HeldByAnother(const SQLite::Exception& e, std::vector<std::string>& messages)
+{
+    if (!DocumentWait::HeldByAnother(e.getErrorCode())) return false;
+    const std::string held = String_Constants::LclString_DocumentHeldByAnotherProgram();
+    if (std::find(messages.begin(), messages.end(), held) == messages.end()) messages.push_back(held);
+    return true;
+}
 
 std::vector<std::string> AddMissingColumns(SQLite::Database& db, std::string_view table,
                                            std::span<const ColumnDefinition> columns, const char* noteWithoutResult,
@@ -39,8 +53,9 @@ std::vector<std::string> AddMissingColumns(SQLite::Database& db, std::string_vie
         try {
             db.exec(statement);
         } catch (const SQLite::Exception& e) {
-            messages.emplace_back(e.what());
             db.tryExec("ROLLBACK;");
+            if (HeldByAnother(e, messages)) break;
+            messages.emplace_back(e.what());
             // The work allowed on the file is used up.
             if (e.getErrorCode() == SQLITE_INTERRUPT) break;
             continue;
@@ -49,8 +64,9 @@ std::vector<std::string> AddMissingColumns(SQLite::Database& db, std::string_vie
             db.exec("COMMIT;");
             added.emplace_back(column.name);
         } catch (const SQLite::Exception& e) {
-            messages.emplace_back(e.what());
             db.tryExec("ROLLBACK;");
+            if (HeldByAnother(e, messages)) break;
+            messages.emplace_back(e.what());
         }
     }
     return added;

@@ -22,6 +22,7 @@
 #include "document/DocumentIdentity.h"
 #include "document/DocumentSource.h"
 #include "document/DocumentTables.h"
+#include "document/DocumentWait.h"
 #include "document/SqliteStatement.h"
 #include "document/WorksheetDocument.h"
 #include "kinds/KindTable.h"
@@ -328,6 +329,9 @@ std::string CannotRead(const std::string& refusal, int code)
     case SQLITE_FORMAT: return String_Constants::LclString_FileIsNotAWorksheet();
     case SQLITE_CORRUPT: return String_Constants::LclString_DocumentIsDamaged();
     case SQLITE_CANTOPEN: return String_Constants::LclString_DocumentCannotBeRead();
+    // Another program held it past the opening's one wait.
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return String_Constants::LclString_DocumentHeldByAnotherProgram();
     // SQLite's memory is bounded by the data the file holds
     // (DocumentConnection).
     case SQLITE_NOMEM: return String_Constants::LclString_DocumentNeedsTooMuchMemory();
@@ -463,6 +467,9 @@ std::string Refusal(const std::string& why, const DocumentConnection::Outcome& o
 DocumentResult WorksheetDocument::WorksheetFile_Open(const std::string& path, MainWindowModel& window)
 {
     Debug::Log("MainWindow.WorksheetFile_Open");
+    // Another program that holds the document is waited for once in the
+    // whole opening.
+    const DocumentWait::Operation operation;
     DocumentResult result;
     const std::string file = DocumentFiles::Canonical(path);
 

@@ -21,6 +21,7 @@
 #include "document/DocumentIdentity.h"
 #include "document/DocumentSource.h"
 #include "document/DocumentTables.h"
+#include "document/DocumentWait.h"
 #include "document/LaterTables.h"
 #include "document/WorksheetDocument.h"
 #include "model/Debug.h"
@@ -262,6 +263,9 @@ std::string NoLongerAWorksheet(const std::string& refusal, int code, int diskErr
     case SQLITE_NOMEM: return CannotSave(String_Constants::LclString_DocumentNeedsTooMuchMemory());
     case SQLITE_NOTADB:
     case 0: return CannotSave(String_Constants::LclString_FileIsNoLongerAWorksheet());
+    // Another program held it past the save's one wait.
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return CannotSave(String_Constants::LclString_DocumentHeldByAnotherProgram());
     default: return refusal;
     }
 }
@@ -319,6 +323,10 @@ bool OfOneRow(const SQLite::Exception& e)
 // the disk refused as a damaged file; the system's error tells them apart.
 std::string Obstacle(const SQLite::Exception& e, DocumentConnection* connection)
 {
+    // Held past the save's one wait, whichever file: the old document, read
+    // or carried from.
+    if (DocumentWait::HeldByAnother(e.getErrorCode()))
+        return CannotSave(String_Constants::LclString_DocumentHeldByAnotherProgram());
     const int systemError = connection ? connection->DiskError() : 0;
     switch (e.getErrorCode()) {
     case SQLITE_FULL: return CannotWrite(ENOSPC);
@@ -531,13 +539,24 @@ std::optional<std::string> ReplaceDocument(DocumentFiles::SaveFile& file, const 
     struct stat index {};
     const bool hadLogIndex = ::lstat(DocumentFiles::LogIndexOf(target).c_str(), &index) == 0;
     if (DocumentFiles::StateOf(target) == DocumentFiles::FileState::CutOff) {
+        bool held = false;
         try {
             DocumentConnection connection(target, DocumentConnection::Use::Changing);
             connection.Db().exec("PRAGMA schema_version");
-            connection.Db().exec("PRAGMA wal_checkpoint(TRUNCATE)");
+            // A log that another program still reads or writes is not taken
+            // in whole: the checkpoint's first column says it was held.
+            held = connection.Db().execAndGet("PRAGMA wal_checkpoint(TRUNCATE)").getInt() != 0;
+        } catch (const SQLite::Exception& e) {
+            // Another program holds it past the save's one wait: what lies
+            // beside it may be that program's.
+            held = DocumentWait::HeldByAnother(e.getErrorCode());
         } catch (const std::exception&) {
             // Not a database SQLite can complete: it is replaced anyway, once
             // nothing beside it would be applied to the new file.
+        }
+        if (held) {
+            if (!hadLogIndex) DocumentFiles::RemoveLogIndexMade(target);
+            return CannotSave(String_Constants::LclString_DocumentHeldByAnotherProgram());
         }
     }
     if (const auto holding = DocumentFiles::SideFileHoldingChanges(target)) {
@@ -603,6 +622,9 @@ DocumentResult WorksheetDocument::SaveAs_WorksheetToFile(MainWindowModel& window
 DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::string& target, bool keepOldDocument,
                                         ChangedElsewhere changed)
 {
+    // Another program that holds the document is waited for once in the
+    // whole save.
+    const DocumentWait::Operation operation;
     DocumentResult result;
     SaveSteps steps(result.messages);
     if (std::optional<std::string> refused = RefusedBeforeWriting(window, target)) {

@@ -257,3 +257,7 @@ KALVON_INTERFACE_TEXT(ReplacingLosesTheOtherChanges,
                       "Replacing it with this worksheet loses the other program's changes. Cancel keeps them, and "
                       "this worksheet stays unsaved.")
 KALVON_INTERFACE_TEXT(Replace, "Replace")
+// An opening or a save that waited its one wait (DocumentWait) for another
+// program holding the document, and gave up.
+KALVON_INTERFACE_TEXT(DocumentHeldByAnotherProgram,
+                      "Another program is using the document. Try again when it has finished.")

@@ -783,10 +783,17 @@ TEST_F(CutOffDocumentTest, ALogEndingInZerosIsCopiedToItsEnd)
 
 // A save that cannot remove a file SQLite keeps beside the document (here a
 // folder put with the log index's name since the opening), or whose log
-// still holds changes for the old file (another program reads it), changes
-// nothing: the log keeps the document's last transaction.
+// still holds changes for the old file (another program reads it, or SQLite
+// could not take it in), changes nothing: the log keeps the document's last
+// transaction.
 TEST_F(CutOffDocumentTest, ASaveThatCannotRemoveAFileBesideTheDocumentChangesNothing)
 {
+    const std::vector<std::string> otherProgram{
+        "Error: Unable to save file. Another program is using the document. Try again when it has finished."};
+    // The document would not open for SQLite to take in its log.
+    const auto logNotTakenIn = [](FaultyDisk& disk, const std::string& file) {
+        disk.FailNextOpen([file](const std::string& path) { return path == file; }, SQLITE_CANTOPEN, EACCES);
+    };
     // What a save says of a log beside the document it cannot take in.
     const auto logHeld = [](const std::string& log) {
         return std::vector<std::string>{"Error: Unable to save file. \"" + log +
@@ -825,6 +832,15 @@ TEST_F(CutOffDocumentTest, ASaveThatCannotRemoveAFileBesideTheDocumentChangesNot
         SQLite::Database other(logged, SQLite::OPEN_READONLY);
         SQLite::Transaction reading(other);
         EXPECT_EQ(other.execAndGet("SELECT Item FROM Data WHERE ID = 2").getString(), "Houses");
+        const WaitedTime time;
+        const auto held = document.Save_WorksheetToFile(window);
+        EXPECT_FALSE(held.ok);
+        EXPECT_EQ(held.messages, otherProgram);
+        EXPECT_TRUE(fs::exists(logged + "-wal"));
+    }
+    {
+        FaultyDisk disk;
+        logNotTakenIn(disk, logged);
         const auto held = document.Save_WorksheetToFile(window);
         EXPECT_FALSE(held.ok);
         EXPECT_EQ(held.messages, logHeld("logged.klvn-wal"));
@@ -838,20 +854,22 @@ TEST_F(CutOffDocumentTest, ASaveThatCannotRemoveAFileBesideTheDocumentChangesNot
     EXPECT_EQ(OpenedItems(logged)[2], "Chains");
 
     // A log whose first transaction alone is longer than a small document's
-    // thousand pages, which another program keeps from being taken in: read
-    // no further than for a small document, it holds changes all the same,
-    // and a save over it from another window changes nothing.
+    // thousand pages, which SQLite does not take in: read no further than
+    // for a small document, it holds changes all the same, and a save over
+    // it from another window changes nothing.
     const std::string large = MakeDocument("large.klvn", {"Text", "Group"});
     SQLite::Database writer(large, SQLite::OPEN_READWRITE);
     writer.exec("PRAGMA journal_mode = WAL");
     writer.exec("PRAGMA wal_autocheckpoint = 0");
     const std::string largeBytes = ReadBytes(large);
-    SQLite::Database other(large, SQLite::OPEN_READONLY);
-    SQLite::Transaction reading(other);
-    EXPECT_EQ(other.execAndGet("SELECT count(*) FROM Data").getInt(), 2);
     writer.exec("BEGIN; CREATE TABLE Later (Value BLOB); INSERT INTO Later SELECT zeroblob(3000) FROM " +
                 Numbers(1500) + "; COMMIT");
-    const auto over = WorksheetDocument().SaveAs_WorksheetToFile(window, large);
+    DocumentResult over;
+    {
+        FaultyDisk disk;
+        logNotTakenIn(disk, large);
+        over = WorksheetDocument().SaveAs_WorksheetToFile(window, large);
+    }
     EXPECT_FALSE(over.ok);
     EXPECT_EQ(over.messages, logHeld("large.klvn-wal"));
     EXPECT_TRUE(fs::exists(large + "-wal"));

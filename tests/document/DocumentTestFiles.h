@@ -10,7 +10,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
 #include <iterator>
@@ -19,12 +22,35 @@
 #include <vector>
 
 #include "document/DocumentConnection.h"
+#include "document/DocumentWait.h"
 #include "document/WorksheetDocument.h"
 #include "model/DocumentLimits.h"
 #include "model/LB_WorksheetItems_Row.h"
 #include "model/MainWindowModel.h"
 #include "model/RowTag.h"
 #include "support/CraftedFiles.h"
+
+// Stands in for the clock of the waits while it lives: a pause moves it on
+// at once, and what was waited is summed, so no test waits.
+class WaitedTime {
+public:
+    std::chrono::milliseconds Waited() const { return waited_; }
+
+private:
+    DocumentWait::Clock::time_point now_{};
+    std::chrono::milliseconds waited_{0};
+    std::int64_t pauses_ = 0;
+    DocumentWait::Pausing::Guard guard_{[this](std::chrono::milliseconds pause) {
+        now_ += pause;
+        waited_ += pause;
+        // Nothing else would end a wait that never gives up.
+        if (++pauses_ > 100 * (DocumentWait::Length / DocumentWait::Step)) {
+            std::fputs("A wait for another program never gave up.\n", stderr);
+            std::abort();
+        }
+        return now_;
+    }};
+};
 
 // A fresh folder under the system's temporary folder, removed afterwards.
 class TempFolder {

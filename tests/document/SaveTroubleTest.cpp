@@ -1140,7 +1140,7 @@ TEST_F(SaveTroubleTest, WhatIsPutBesideTheDocumentWhileASaveWritesIsNamed)
 // fails the save, as a disk's error does: the tables of a later version it
 // was copying are never left out of a save that goes through. Wherever the
 // refusal comes, an index being undone, as one whose rule a record breaks
-// is, included.
+// is, included; a lock refused is said in the program's words.
 TEST_F(SaveTroubleTest, AReadRefusedAsLockedOrForbiddenFailsTheSave)
 {
     const std::string file = folder.File("Refused.klvn");
@@ -1152,9 +1152,18 @@ TEST_F(SaveTroubleTest, AReadRefusedAsLockedOrForbiddenFailsTheSave)
         SCOPED_TRACE(code);
         WriteBytes(file, before);
         Reopen(file);
+        const bool held = code == SQLITE_BUSY || code == SQLITE_LOCKED;
         const int refusedSaves = SavesAsReadsFail(
             [&](FaultyDisk& disk, int reads) { disk.FailReadsAfter(file, reads, code, EACCES); },
-            [&](const DocumentResult& saved) { ExpectUnchanged(saved, file, before); });
+            [&](const DocumentResult& saved) {
+                ExpectUnchanged(saved, file, before);
+                // Wherever a lock is refused, the save says why under its
+                // heading, never in SQLite's words ("database is locked").
+                if (!held) return;
+                ASSERT_EQ(saved.messages.size(), 1u);
+                EXPECT_TRUE(saved.messages[0].starts_with(UnableToSave + " ")) << saved.messages[0];
+                EXPECT_EQ(saved.messages[0].find("locked"), std::string::npos) << saved.messages[0];
+            });
         EXPECT_GT(refusedSaves, 5);
     }
 }

@@ -242,6 +242,8 @@ const ExpectedText kExpected[] = {
      "Replacing it with this worksheet loses the other program's changes. Cancel keeps them, and this worksheet "
      "stays unsaved."},
     {"Replace", &LclString_Replace, "Replace"},
+    {"DocumentHeldByAnotherProgram", &LclString_DocumentHeldByAnotherProgram,
+     "Another program is using the document. Try again when it has finished."},
 };
 
 // Leaves no translation and the usual language behind.

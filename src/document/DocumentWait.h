@@ -1,0 +1,69 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+
+#include "platform/Replaceable.h"
+
+struct sqlite3;
+
+// How long the program waits for another program that holds a document
+// (SQLite's lock for writing, or a reader that keeps a write from
+// completing): once for a whole opening or a whole save, however many
+// connections it opens and whichever of them meets the lock, and then gives
+// up, in the program's words (LclString_DocumentHeldByAnotherProgram).
+namespace DocumentWait {
+
+// The one wait of an opening or a save.
+inline constexpr std::chrono::milliseconds Length{5000};
+// SQLite tries the lock again after each pause of this long; the wait is
+// a whole number of them.
+inline constexpr std::chrono::milliseconds Step{10};
+static_assert(Length % Step == std::chrono::milliseconds(0));
+
+using Clock = std::chrono::steady_clock;
+
+// Pauses for pause (none for 0) and gives the time then. A test puts a
+// clock of its own in its place, which the pauses move on, so that it
+// waits for nothing and sums up what was waited.
+struct PausingStep;
+using Pausing = Replaceable<PausingStep, Clock::time_point(std::chrono::milliseconds pause)>;
+
+// An opening or a save: while it lives, every connection of its thread
+// waits against its one deadline, which starts when the first of them finds
+// the document held.
+class Operation {
+public:
+    Operation();
+    ~Operation();
+    Operation(const Operation&) = delete;
+    Operation& operator=(const Operation&) = delete;
+
+private:
+    friend class Handler;
+    Operation* outer_ = nullptr;
+    std::optional<Clock::time_point> deadline_;
+};
+
+// SQLite's busy handler on one connection, from its making until it is
+// destroyed: it waits against the deadline of the operation of its thread,
+// and outside any, against one of its own of the same length.
+class Handler {
+public:
+    explicit Handler(sqlite3* db);
+    ~Handler();
+    Handler(const Handler&) = delete;
+    Handler& operator=(const Handler&) = delete;
+
+private:
+    static int Busy(void* handler, int count);
+
+    sqlite3* db_;
+    std::optional<Clock::time_point> own_;
+};
+
+// Whether SQLite's code (primary or extended) says that another program, or
+// another connection, holds the file: SQLITE_BUSY or SQLITE_LOCKED.
+bool HeldByAnother(int code);
+
+}  // namespace DocumentWait

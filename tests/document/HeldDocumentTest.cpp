@@ -1,0 +1,274 @@
+// A document that another program holds: an opening or a save waits for it
+// once, however many connections it opens, then says so in the program's
+// words and leaves the document as it was.
+
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "document/DocumentConnection.h"
+#include "document/DocumentTestFiles.h"
+#include "document/DocumentWait.h"
+#include "document/WorksheetDocument.h"
+#include "model/MainWindowModel.h"
+#include "support/CraftedFiles.h"
+#include "support/FaultyDisk.h"
+
+namespace {
+
+using std::chrono::milliseconds;
+
+const std::string Held = "Another program is using the document. Try again when it has finished.";
+const std::string UnableToSave = "Error: Unable to save file.";
+
+// How another program holds the document.
+enum class Hold {
+    // A shell left in BEGIN EXCLUSIVE after a write.
+    ExclusiveTransaction,
+    // A writer whose change spilled into the file (a cache of one page), so
+    // that it holds the lock for writing, stopped before its commit.
+    StoppedMidCommit,
+    // A writer inside its transaction on a document in write-ahead-log
+    // mode: readers go on, a checkpoint waits for it.
+    LogWriter,
+    // A program that keeps a document in write-ahead-log mode to itself
+    // (locking_mode=EXCLUSIVE).
+    LogKeptToItself,
+    // A writer inside its transaction (SQLite's reserved lock): readers go
+    // on, another writer waits.
+    Writer,
+    // A reader inside its transaction: another writer waits to commit.
+    Reader,
+};
+
+std::string StatementsOf(Hold hold)
+{
+    switch (hold) {
+    case Hold::ExclusiveTransaction: return "BEGIN EXCLUSIVE; UPDATE Data SET Item_1_Content = 'other'";
+    case Hold::StoppedMidCommit:
+        return "PRAGMA cache_size=1; BEGIN IMMEDIATE; UPDATE Data SET Item_1_Content = printf('%.*c', 20000, 'z')";
+    case Hold::LogWriter: return "PRAGMA journal_mode=WAL; BEGIN IMMEDIATE; UPDATE Data SET Item_1_Content = 'other'";
+    case Hold::LogKeptToItself:
+        return "PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=WAL; BEGIN; UPDATE Data SET Item_1_Content = "
+               "'other'; COMMIT; BEGIN";
+    case Hold::Writer: return "BEGIN IMMEDIATE; UPDATE Data SET Item_1_Content = 'other'";
+    case Hold::Reader: return "BEGIN; SELECT count(*) FROM Data";
+    }
+    return {};
+}
+
+// Another program, a process of its own using SQLite's own file system,
+// that holds the document at file from its making until it lets go (or the
+// test ends): it then commits and ends.
+class OtherProgram {
+public:
+    OtherProgram(const std::string& file, Hold hold) : hold_(hold)
+    {
+        int ready[2];
+        if (::pipe(ready) != 0 || ::pipe(letGo_) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            ::close(ready[0]);
+            ::close(letGo_[1]);
+            sqlite3* db = nullptr;
+            if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, "unix") != SQLITE_OK ||
+                sqlite3_exec(db, StatementsOf(hold).c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+                ::_exit(2);
+            char byte = 1;
+            if (::write(ready[1], &byte, 1) != 1) ::_exit(3);
+            if (hold == Hold::StoppedMidCommit) ::raise(SIGSTOP);
+            else if (::read(letGo_[0], &byte, 1) < 0) ::_exit(4);
+            const bool committed = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+            ::_exit(sqlite3_close(db) == SQLITE_OK && committed ? 0 : 5);
+        }
+        ::close(ready[1]);
+        ::close(letGo_[0]);
+        char byte = 0;
+        holding_ = pid_ > 0 && ::read(ready[0], &byte, 1) == 1;
+        ::close(ready[0]);
+        int status = 0;
+        if (holding_ && hold == Hold::StoppedMidCommit)
+            holding_ = ::waitpid(pid_, &status, WUNTRACED) == pid_ && WIFSTOPPED(status);
+    }
+    ~OtherProgram()
+    {
+        ::close(letGo_[1]);
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    OtherProgram(const OtherProgram&) = delete;
+    OtherProgram& operator=(const OtherProgram&) = delete;
+
+    bool Holding() const { return holding_; }
+
+    // Lets the program commit and end; whether it did.
+    bool LetGo()
+    {
+        if (hold_ == Hold::StoppedMidCommit) ::kill(pid_, SIGCONT);
+        const char byte = 1;
+        if (::write(letGo_[1], &byte, 1) != 1 && hold_ != Hold::StoppedMidCommit) return false;
+        int status = 0;
+        const bool ended = ::waitpid(pid_, &status, 0) == pid_;
+        pid_ = -1;
+        return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
+private:
+    Hold hold_;
+    pid_t pid_ = -1;
+    int letGo_[2] = {-1, -1};
+    bool holding_ = false;
+};
+
+// A later version's table whose statement goes on past the document's first
+// page: an opening looks at such a schema on a connection of its own before
+// it reads it.
+const std::string PastTheFirstPage = "CREATE TABLE Later (Value TEXT CHECK (Value <> '" + std::string(5000, 'x') +
+                                     "'))";
+
+std::set<std::string> NamesIn(const std::string& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+class HeldDocumentTest : public DocumentFileTest {};
+
+// Whatever holds the document and wherever an opening or a save meets it,
+// it waits once for it and says so in the program's words alone: a save
+// under its heading, the document and the folder left as they were. Once
+// the other program lets go, the document opens.
+TEST_F(HeldDocumentTest, ADocumentAnotherProgramHoldsIsWaitedForOnceAndSaidSo)
+{
+    struct Case {
+        const char* name;
+        Hold hold;
+        // An older document, which gains its columns as it opens.
+        bool older;
+        // Whether the opening reads the document, and what it says.
+        bool opens;
+        std::vector<std::string> opening;
+    };
+    const std::vector<std::string> none;
+    const Case cases[] = {
+        {"Exclusive.klvn", Hold::ExclusiveTransaction, false, false, {Held}},
+        {"Stopped.klvn", Hold::StoppedMidCommit, false, false, {Held}},
+        // Both read as their last commit left them, from a copy with the
+        // log: the save meets the program as it completes the log.
+        {"LogWriter.klvn", Hold::LogWriter, false, true, none},
+        {"LogKept.klvn", Hold::LogKeptToItself, false, true, none},
+        // Read as its last commit left it; its columns wait for the next
+        // opening or save.
+        {"OlderWritten.klvn", Hold::Writer, true, true, {Held}},
+        {"OlderRead.klvn", Hold::Reader, true, true, {Held}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = folder.File(c.name);
+        if (c.older) {
+            RunSql(file, ReadSqlScript("document_before_versions.sql"));
+        } else {
+            MakeDocument(c.name);
+            RunSql(file, PastTheFirstPage);
+        }
+        OtherProgram other(file, c.hold);
+        ASSERT_TRUE(other.Holding());
+
+        const std::string before = ReadBytes(file);
+        const std::set<std::string> names = NamesIn(folder.File(""));
+        {
+            WaitedTime time;
+            MainWindowModel window;
+            WorksheetDocument document;
+            const DocumentResult opened = document.WorksheetFile_Open(file, window);
+            EXPECT_EQ(opened.ok, c.opens);
+            EXPECT_EQ(opened.messages, c.opening);
+            EXPECT_EQ(time.Waited(), c.opening.empty() ? milliseconds(0) : DocumentWait::Length);
+        }
+        EXPECT_TRUE(ReadBytes(file) == before) << "the opening changed the document";
+        if (!c.older) {
+            WaitedTime time;
+            MainWindowModel window;
+            window.SetDefaultPageValues();
+            AddRecord(window, ItemOf("Text"));
+            window.ContentsChanged = true;
+            WorksheetDocument document;
+            document.theWorksheetDBFilePath = file;
+            const DocumentResult saved = document.Save_WorksheetToFile(window);
+            EXPECT_FALSE(saved.ok);
+            EXPECT_EQ(saved.messages, std::vector<std::string>{UnableToSave + " " + Held});
+            EXPECT_TRUE(window.ContentsChanged);
+            EXPECT_EQ(time.Waited(), DocumentWait::Length);
+            EXPECT_TRUE(ReadBytes(file) == before) << "the save changed the document";
+            EXPECT_EQ(NamesIn(folder.File("")), names);
+        }
+
+        ASSERT_TRUE(other.LetGo());
+        MainWindowModel window;
+        const DocumentResult opened = WorksheetDocument().WorksheetFile_Open(file, window);
+        EXPECT_TRUE(opened.ok);
+        EXPECT_EQ(opened.messages, none);
+        EXPECT_EQ(window.LB_WorksheetItems.ListCount(), c.older ? 10 : 2);
+    }
+}
+
+// A document refused as locked, by SQLite's other word for it, is said the
+// same.
+TEST_F(HeldDocumentTest, ADocumentRefusedAsLockedIsSaidSo)
+{
+    const std::string file = MakeDocument("Locked.klvn");
+    const WaitedTime time;
+    for (const int code : {SQLITE_BUSY, SQLITE_LOCKED}) {
+        SCOPED_TRACE(code);
+        // The file opens, and the lock is refused as its tables are read. A
+        // lock refused leaves no error of the system behind.
+        MainWindowModel window;
+        {
+            FaultyDisk disk;
+            disk.FailReadsAfter(file, 1, code, 0);
+            const DocumentResult opened = WorksheetDocument().WorksheetFile_Open(file, window);
+            EXPECT_FALSE(opened.ok);
+            EXPECT_EQ(opened.messages, std::vector<std::string>{Held});
+        }
+        FaultyDisk disk;
+        disk.FailReadsAfter(file, 1, code, 0);
+        WorksheetDocument document;
+        document.theWorksheetDBFilePath = file;
+        EXPECT_EQ(document.Save_WorksheetToFile(window).messages, std::vector<std::string>{UnableToSave + " " + Held});
+    }
+}
+
+// A connection that serves no opening or save waits as long on its own.
+TEST_F(HeldDocumentTest, AConnectionOutsideAnOpeningOrASaveWaitsOnItsOwn)
+{
+    const std::string file = MakeDocument("Alone.klvn");
+    OtherProgram other(file, Hold::ExclusiveTransaction);
+    ASSERT_TRUE(other.Holding());
+    WaitedTime time;
+    for (int connections = 1; connections <= 2; ++connections) {
+        DocumentConnection connection(file, DocumentConnection::Use::Reading);
+        try {
+            connection.Db().exec("SELECT count(*) FROM Data");
+            ADD_FAILURE() << "read a document another program holds";
+        } catch (const SQLite::Exception& e) {
+            EXPECT_EQ(e.getErrorCode(), SQLITE_BUSY);
+        }
+        EXPECT_EQ(time.Waited(), connections * DocumentWait::Length);
+    }
+}
+
+}  // namespace
