@@ -1,0 +1,137 @@
+// What lies beside a document file (its journal, log and log index) and
+// what that makes of the document: whether SQLite would take its last write
+// for cut off, what a save may not remove or leave beside a new file.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+
+#include "document/DocumentFiles.h"
+#include "document/DocumentFilesDetail.h"
+#include "document/SqliteFileFormats.h"
+
+namespace fs = std::filesystem;
+
+namespace DocumentFiles {
+
+using Detail::Kind;
+using Detail::KindOf;
+using Detail::OpenFile;
+using Detail::OpenForReading;
+
+namespace {
+
+// Whether another program writes the database file open as fd: it holds
+// SQLite's reserved lock on it (the byte after the first gigabyte, which
+// every SQLite on the system locks), as it does from before it makes a
+// journal until that journal is done with.
+bool WriterAtWork(int fd)
+{
+    constexpr off_t ReservedByte = 0x40000001;
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = ReservedByte;
+    lock.l_len = 1;
+    return ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+}
+
+FileState StateBeside(const std::string& file, bool cutOff, int fd)
+{
+    // A document with a side file that is no file is never complete.
+    if (SideFileThatIsNoFile(file)) return FileState::NotAFile;
+    struct stat side {};
+    // A journal with content is one of a write cut off, as SQLite takes it,
+    // unless another program at work on the file keeps it (SQLite then waits
+    // for its commit, and reads what it leaves): it is asked once the journal
+    // is seen, and the journal looked for again where none is.
+    if (KindOf(JournalOf(file), side) == Kind::Regular && side.st_size > 0) {
+        const bool writerAtWork = fd >= 0 && WriterAtWork(fd);
+        if (!writerAtWork && KindOf(JournalOf(file), side) == Kind::Regular) cutOff = true;
+    }
+    if (KindOf(LogOf(file), side) == Kind::Regular) cutOff = true;
+    return cutOff ? FileState::CutOff : FileState::Complete;
+}
+
+}  // namespace
+
+FileState StateOf(const std::string& file)
+{
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0)
+        // Any other failure is SQLite's to report when it opens the file, and
+        // keeps a save from replacing it as well.
+        return errno == ENOENT || errno == ENOTDIR ? FileState::Missing : FileState::Complete;
+    // The file as opened is asked again below.
+    if (!S_ISREG(st.st_mode)) return FileState::NotAFile;
+
+    bool cutOff = false;
+    const int fd = OpenForReading(file);
+    if (fd < 0) return StateBeside(file, cutOff, -1);
+    // The file may have been replaced since stat.
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    cutOff = regular && SqliteFileFormats::ReadDatabaseHeader(fd).writeAheadLog;
+    const FileState state = regular ? StateBeside(file, cutOff, fd) : FileState::NotAFile;
+    ::close(fd);
+    return state;
+}
+
+std::optional<SideFileInTheWay> SideFileThatIsNoFile(const std::string& file)
+{
+    using Why = SideFileInTheWay::Why;
+    for (const std::string& side : {JournalOf(file), LogOf(file), LogIndexOf(file)}) {
+        struct stat st {};
+        if (::lstat(side.c_str(), &st) != 0 || S_ISREG(st.st_mode)) continue;
+        return SideFileInTheWay{side,
+                                S_ISLNK(st.st_mode)   ? Why::Link
+                                : S_ISDIR(st.st_mode) ? Why::Folder
+                                                      : Why::NotAFile,
+                                0};
+    }
+    return std::nullopt;
+}
+
+std::optional<SideFileHolding> SideFileHoldingChanges(const std::string& file)
+{
+    for (const bool journal : {true, false}) {
+        std::string path = journal ? JournalOf(file) : LogOf(file);
+        const OpenFile side(path);
+        const std::int64_t size = side.RegularSize();
+        if (size <= 0) continue;
+        // Read no further than a small document would be: a log that holds
+        // more before its first complete transaction holds changes as well.
+        const SqliteFileFormats::SideExtent extent = journal ? SqliteFileFormats::ReadableJournal(side.Fd(), size, 0, 0)
+                                                             : SqliteFileFormats::ReadableLog(side.Fd(), size, 0);
+        if (extent.live || extent.refused || extent.bytes > extent.allowed)
+            return SideFileHolding{path, extent.refused};
+    }
+    return std::nullopt;
+}
+
+std::optional<SideFileInTheWay> SideFileInTheWayOf(const std::string& file)
+{
+    using Why = SideFileInTheWay::Why;
+    if (auto noFile = SideFileThatIsNoFile(file)) return noFile;
+    const fs::path parent = fs::path(file).parent_path();
+    const std::string folder = parent.empty() ? std::string(".") : parent.string();
+    for (const std::string& side : {JournalOf(file), LogOf(file), LogIndexOf(file)}) {
+        struct stat st {};
+        // Where one is there, the folder must let it be removed, and the
+        // side file is named.
+        if (::lstat(side.c_str(), &st) != 0) continue;
+        if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+            return SideFileInTheWay{side, Why::FolderNotWritable, errno};
+        switch (MayReplace(side)) {
+        case Replacing::Allowed: break;
+        case Replacing::FileOfAnotherUser: return SideFileInTheWay{side, Why::FileOfAnotherUser, 0};
+        case Replacing::FileProtected: return SideFileInTheWay{side, Why::FileProtected, 0};
+        case Replacing::FolderProtected: return SideFileInTheWay{side, Why::FolderProtected, 0};
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace DocumentFiles
