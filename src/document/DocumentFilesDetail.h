@@ -44,12 +44,13 @@ public:
         if (fd_ < 0 || ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
         return st.st_size;
     }
-    // The bytes it takes on disk.
+    // The bytes it takes on disk, as the file system tells
+    // (SqliteFileFormats::Allocated).
     std::int64_t Allocated() const
     {
         struct stat st {};
         if (fd_ < 0 || ::fstat(fd_, &st) != 0) return 0;
-        return static_cast<std::int64_t>(st.st_blocks) * 512;
+        return static_cast<std::int64_t>(SqliteFileFormats::Allocated(fd_, st));
     }
 
 private:
