@@ -73,18 +73,23 @@ enum class FileState {
     // never opened, since opening it could block or read without end, and
     // SQLite opens nothing beside it through a symbolic link.
     NotAFile,
+    // Read in place: nothing lies beside it that SQLite would take in.
     Complete,
-    // Its last write may not have completed: a rollback journal with
-    // content or a write-ahead log lies beside it, or it keeps its content
-    // in such a log. Reading it needs SQLite to write (to recover it).
+    // Its last write may not have completed: a rollback journal SQLite
+    // would roll back, or a write-ahead log, lies beside it, or it keeps its
+    // content in such a log and none is there. Reading it needs SQLite to
+    // write (to recover it). Whatever beside it SQLite passes over (an empty
+    // journal, one whose header is zeroed, one a writer at work keeps) is no
+    // write cut off.
     CutOff,
 };
 // Looks at path without blocking and without changing anything.
 FileState StateOf(const std::string& file);
 
 // The journal or log beside file that holds changes SQLite would take into
-// a database file of that name (a rollback journal it would roll back, a
-// log holding a complete transaction), or a log of a version SQLite does
+// a database file of that name (a rollback journal it would roll back, but
+// for the empty database's it removes, a log holding a complete
+// transaction), or a log of a version SQLite does
 // not know, which keeps it from opening the file at all (unreadable). Such
 // a file may not go, nor stay beside another file put in file's place.
 struct SideFileHolding {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
 
 #include "document/DocumentFiles.h"
@@ -39,21 +40,54 @@ bool WriterAtWork(int fd)
     return ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
 }
 
-FileState StateBeside(const std::string& file, bool cutOff, int fd)
+// Whether the journal at path begins as one that holds a write: its first
+// byte is not zero, or it cannot be looked at. A journal SQLite keeps
+// (PERSIST) has its header zeroed, one it cuts (TRUNCATE) is empty. SQLite
+// takes one it cannot open for one that holds a write; a read that fails,
+// fails the copy that completes it as well, and names the disk.
+bool JournalBeginsWithAWrite(const std::string& path)
+{
+    const OpenFile journal(path);
+    if (journal.Fd() < 0) return true;
+    unsigned char first = 0;
+    ssize_t got = 0;
+    do {
+        got = SqliteFileFormats::Read(journal.Fd(), &first, 1, 0);
+    } while (got < 0 && errno == EINTR);
+    return got < 0 || (got == 1 && first != 0);
+}
+
+// Whether the journal beside file, a database of size bytes open as fd,
+// holds a write cut off, as SQLite 3.40 tells (hasHotJournal): it begins
+// with a write, no other program holds the reserved lock (one at work on
+// the file keeps its journal: SQLite waits for its commit, and reads what
+// it leaves), and the database is not empty (SQLite removes a journal
+// beside an empty one). The lock is asked once the journal is seen, and the
+// journal looked at again after, as its writer may have ended meanwhile.
+bool JournalCutOff(const std::string& file, int fd, std::int64_t size)
+{
+    struct stat side {};
+    const auto beginsWithAWrite = [&] {
+        return KindOf(JournalOf(file), side) == Kind::Regular && JournalBeginsWithAWrite(JournalOf(file));
+    };
+    if (size <= 0 || !beginsWithAWrite()) return false;
+    if (fd >= 0 && WriterAtWork(fd)) return false;
+    return beginsWithAWrite();
+}
+
+// The state of file, a database of size bytes open as fd (-1 where it
+// could not be opened), whose header asks for a log or not.
+FileState StateBeside(const std::string& file, bool logHeader, int fd, std::int64_t size)
 {
     // A document with a side file that is no file is never complete.
     if (SideFileThatIsNoFile(file)) return FileState::NotAFile;
+    // SQLite rolls a journal back before it looks for a log, which it takes
+    // in whatever the header names.
+    if (JournalCutOff(file, fd, size)) return FileState::CutOff;
     struct stat side {};
-    // A journal with content is one of a write cut off, as SQLite takes it,
-    // unless another program at work on the file keeps it (SQLite then waits
-    // for its commit, and reads what it leaves): it is asked once the journal
-    // is seen, and the journal looked for again where none is.
-    if (KindOf(JournalOf(file), side) == Kind::Regular && side.st_size > 0) {
-        const bool writerAtWork = fd >= 0 && WriterAtWork(fd);
-        if (!writerAtWork && KindOf(JournalOf(file), side) == Kind::Regular) cutOff = true;
-    }
-    if (KindOf(LogOf(file), side) == Kind::Regular) cutOff = true;
-    return cutOff ? FileState::CutOff : FileState::Complete;
+    if (KindOf(LogOf(file), side) == Kind::Regular) return FileState::CutOff;
+    // SQLite would make the log a header asks for beside the file.
+    return logHeader ? FileState::CutOff : FileState::Complete;
 }
 
 }  // namespace
@@ -68,13 +102,12 @@ FileState StateOf(const std::string& file)
     // The file as opened is asked again below.
     if (!S_ISREG(st.st_mode)) return FileState::NotAFile;
 
-    bool cutOff = false;
     const int fd = OpenForReading(file);
-    if (fd < 0) return StateBeside(file, cutOff, -1);
+    if (fd < 0) return StateBeside(file, false, -1, st.st_size);
     // The file may have been replaced since stat.
     const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    cutOff = regular && SqliteFileFormats::ReadDatabaseHeader(fd).writeAheadLog;
-    const FileState state = regular ? StateBeside(file, cutOff, fd) : FileState::NotAFile;
+    const bool logHeader = regular && SqliteFileFormats::ReadDatabaseHeader(fd).writeAheadLog;
+    const FileState state = regular ? StateBeside(file, logHeader, fd, st.st_size) : FileState::NotAFile;
     ::close(fd);
     return state;
 }
@@ -96,11 +129,15 @@ std::optional<SideFileInTheWay> SideFileThatIsNoFile(const std::string& file)
 
 std::optional<SideFileHolding> SideFileHoldingChanges(const std::string& file)
 {
+    struct stat st {};
+    // SQLite removes a journal beside an empty database, and takes nothing
+    // of it.
+    const bool empty = ::stat(file.c_str(), &st) == 0 && st.st_size == 0;
     for (const bool journal : {true, false}) {
         std::string path = journal ? JournalOf(file) : LogOf(file);
         const OpenFile side(path);
         const std::int64_t size = side.RegularSize();
-        if (size <= 0) continue;
+        if (size <= 0 || (journal && empty)) continue;
         // Read no further than a small document would be: a log that holds
         // more before its first complete transaction holds changes as well.
         const SqliteFileFormats::SideExtent extent = journal ? SqliteFileFormats::ReadableJournal(side.Fd(), size, 0, 0)

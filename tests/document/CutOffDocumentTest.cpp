@@ -709,6 +709,64 @@ TEST_F(CutOffDocumentTest, ACutOffDocumentWithoutRoomForItsCopyIsRefusedInThePro
     EXPECT_EQ(OpenedItems(truncated).size(), 80U);
 }
 
+// A journal SQLite passes over holds no write cut off: one whose header
+// another program's SQLite zeroed as it committed (journal_mode=PERSIST),
+// one it cut to nothing (TRUNCATE), one beside an empty database. The
+// document opens in place as its last commit left it, with no copy (the
+// temporary folder has no room for one here), and the journal stays as it
+// was; a save over the empty database removes the journal beside it, which
+// holds nothing SQLite would take in. One whose first byte is not zero
+// SQLite takes for a write cut off, whatever follows that byte.
+TEST_F(CutOffDocumentTest, AJournalSQLitePassesOverIsNoWriteCutOffAndTheDocumentOpensInPlace)
+{
+    const auto committed = [&](const std::string& name, const std::string& mode) {
+        const std::string file = MakeLargeDocument(folder.File(name));
+        RunSql(file, "PRAGMA journal_mode = " + mode + "; UPDATE Data SET Item = 'Houses' WHERE ID = 2");
+        return file;
+    };
+    const std::string persisted = committed("persist.klvn", "PERSIST");
+    ASSERT_GT(fs::file_size(persisted + "-journal"), 512u);
+    ASSERT_EQ(ReadBytes(persisted + "-journal")[0], '\0');
+    const std::string truncated = committed("truncate.klvn", "TRUNCATE");
+    ASSERT_TRUE(fs::exists(truncated + "-journal"));
+    ASSERT_EQ(fs::file_size(truncated + "-journal"), 0u);
+    {
+        const DocumentFiles::RecoveryCopy::Measuring::Guard none([](const std::string&) { return std::int64_t{0}; });
+        for (const std::string& file : {persisted, truncated}) {
+            SCOPED_TRACE(file);
+            const std::string bytes = ReadBytes(file);
+            const std::string journal = ReadBytes(file + "-journal");
+            EXPECT_EQ(DocumentFiles::StateOf(file), DocumentFiles::FileState::Complete);
+            const std::vector<std::string> items = OpenedItems(file);
+            ASSERT_EQ(items.size(), 80u);
+            EXPECT_EQ(items[1], "Houses");
+            EXPECT_TRUE(ReadBytes(file) == bytes);
+            EXPECT_TRUE(ReadBytes(file + "-journal") == journal);
+        }
+    }
+
+    const std::string firstByte = MakeLargeDocument(folder.File("first-byte.klvn"));
+    WriteBytes(firstByte + "-journal", '\x01' + std::string(1023, '\0'));
+    EXPECT_EQ(DocumentFiles::StateOf(firstByte), DocumentFiles::FileState::CutOff);
+    EXPECT_EQ(OpenedItems(firstByte).size(), 80u);
+
+    const std::string cut = folder.File("cut.klvn");
+    MakeCutOffCopy(persisted, cut);
+    const std::string empty = folder.File("empty.klvn");
+    WriteBytes(empty, "");
+    CopyFile(cut + "-journal", empty + "-journal");
+    EXPECT_EQ(DocumentFiles::StateOf(empty), DocumentFiles::FileState::Complete);
+    MainWindowModel window;
+    window.SetDefaultPageValues();
+    AddRecord(window, ItemOf("Pyramids"));
+    const auto saved = WorksheetDocument().SaveAs_WorksheetToFile(window, empty);
+    EXPECT_TRUE(saved.ok) << ::testing::PrintToString(saved.messages);
+    EXPECT_FALSE(fs::exists(empty + "-journal"));
+    MainWindowModel reopened;
+    ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(empty, reopened).ok);
+    EXPECT_EQ(ItemsOf(reopened), std::vector<std::string>{"Pyramids"});
+}
+
 // The program reads a cut-off document, its journal and its log itself to
 // copy them: a read the system interrupts is asked again, so the document
 // opens with its last content all the same; one that finds the file ended
