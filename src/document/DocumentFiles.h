@@ -73,17 +73,22 @@ enum class FileState {
     // never opened, since opening it could block or read without end, and
     // SQLite opens nothing beside it through a symbolic link.
     NotAFile,
-    // Read in place: nothing lies beside it that SQLite would take in.
+    // Read in place: nothing lies beside it that SQLite would take in, or
+    // a log that another program's connection uses, which SQLite reads
+    // under its own locks.
     Complete,
     // Its last write may not have completed: a rollback journal SQLite
-    // would roll back, or a write-ahead log, lies beside it, or it keeps its
-    // content in such a log and none is there. Reading it needs SQLite to
-    // write (to recover it). Whatever beside it SQLite passes over (an empty
-    // journal, one whose header is zeroed, one a writer at work keeps) is no
-    // write cut off.
+    // would roll back, or a write-ahead log no other program uses, lies
+    // beside it, or it keeps its content in such a log and none is there.
+    // Reading it needs SQLite to write (to recover it). Whatever beside it
+    // SQLite passes over (an empty journal, one whose header is zeroed, one
+    // a writer at work keeps) is no write cut off.
     CutOff,
 };
-// Looks at path without blocking and without changing anything.
+// Looks at path without blocking and without changing anything. Asked only
+// where no connection of this process has the document open: it looks at
+// the locks on the log's index through a descriptor of its own, whose
+// closing drops the locks of this process's connections.
 FileState StateOf(const std::string& file);
 
 // The journal or log beside file that holds changes SQLite would take into

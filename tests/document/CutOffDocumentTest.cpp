@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -765,6 +768,60 @@ TEST_F(CutOffDocumentTest, AJournalSQLitePassesOverIsNoWriteCutOffAndTheDocument
     MainWindowModel reopened;
     ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(empty, reopened).ok);
     EXPECT_EQ(ItemsOf(reopened), std::vector<std::string>{"Pyramids"});
+}
+
+// A log that another program has open (every SQLite connection that uses a
+// log holds its lock on the log's index) is read in place under SQLite's
+// own locks, never through a copy made without them: the document opens as
+// that program's last commit left it, and the document and its log stay as
+// they were. Once that program is gone, the log it left is one of a write
+// cut off, completed in a copy.
+TEST_F(CutOffDocumentTest, ALogAnotherProgramUsesIsNoWriteCutOffAndOneItLeftIs)
+{
+    const std::string file = MakeDocument("shared.klvn", {"Text", "Group"});
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        ::close(ready[0]);
+        try {
+            SQLite::Database db(file, SQLite::OPEN_READWRITE);
+            db.exec("PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0");
+            db.exec("UPDATE Data SET Item = 'Houses' WHERE ID = 2");
+            const char done = 1;
+            if (::write(ready[1], &done, 1) != 1) ::_exit(1);
+            ::pause();
+        } catch (...) {
+        }
+        ::_exit(1);
+    }
+    ::close(ready[1]);
+    char done = 0;
+    const bool written = ::read(ready[0], &done, 1) == 1;
+    ::close(ready[0]);
+    if (written) {
+        const std::string bytes = ReadBytes(file);
+        const std::string log = ReadBytes(file + "-wal");
+        EXPECT_FALSE(log.empty());
+        EXPECT_EQ(DocumentFiles::StateOf(file), DocumentFiles::FileState::Complete);
+        MainWindowModel window;
+        const auto opened = WorksheetDocument().WorksheetFile_Open(file, window);
+        EXPECT_TRUE(opened.ok) << ::testing::PrintToString(opened.messages);
+        EXPECT_EQ(ItemsOf(window), (std::vector<std::string>{"Text", "Houses"}));
+        EXPECT_TRUE(ReadBytes(file) == bytes);
+        EXPECT_TRUE(ReadBytes(file + "-wal") == log);
+    }
+    int status = 0;
+    ::kill(other, SIGKILL);
+    ::waitpid(other, &status, 0);
+    ASSERT_TRUE(written);
+    ASSERT_TRUE(fs::exists(file + "-shm"));
+    EXPECT_EQ(DocumentFiles::StateOf(file), DocumentFiles::FileState::CutOff);
+    MainWindowModel window;
+    ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(file, window).ok);
+    EXPECT_EQ(ItemsOf(window), (std::vector<std::string>{"Text", "Houses"}));
 }
 
 // The program reads a cut-off document, its journal and its log itself to
