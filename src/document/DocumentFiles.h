@@ -139,10 +139,11 @@ std::optional<SideFileInTheWay> SideFileInTheWayOf(const std::string& file);
 // log, in a folder of its own that is removed with the object. Reading the
 // copy lets SQLite recover the last complete content without touching the
 // original. Each file is copied only as far as SQLite reads it (the
-// database by its page count, a journal by its headers' record counts, a
-// log up to its last complete transaction among its valid frames), its
-// holes left holes: a file padded to any length costs what it holds. None
-// is read through a symbolic link.
+// database no further than SQLite keeps it, a journal by its headers'
+// record counts, a log up to its last complete transaction among its valid
+// frames), and no further than the bounds' ceiling, its holes left holes:
+// a file padded to any length costs what it holds, and a tail beyond what
+// SQLite keeps is never read. None is read through a symbolic link.
 class RecoveryCopy {
 public:
     explicit RecoveryCopy(const std::string& file);

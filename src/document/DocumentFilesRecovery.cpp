@@ -13,9 +13,11 @@
 #include <cerrno>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <system_error>
 #include <vector>
 
+#include "document/DocumentBounds.h"
 #include "document/DocumentFiles.h"
 #include "document/DocumentFilesDetail.h"
 #include "document/SqliteFileFormats.h"
@@ -67,18 +69,20 @@ bool WriteDataAt(int fd, const char* data, std::size_t size, std::int64_t offset
 }
 
 // Copies the first length bytes of the file open as in to a new file at
-// to: only the parts that hold data are read, and only those that are not
-// all zeros written; a hole stays a hole, and so never holds more than the
-// original has allocated. 0, or the system's error.
-int CopyPart(int in, const std::string& to, std::int64_t length)
+// to, reading none past its first readable bytes, whose rest is a hole: only
+// the parts that hold data are read, and only those that are not all zeros
+// written; a hole stays a hole, and so never holds more than the original
+// has allocated. 0, or the system's error.
+int CopyPart(int in, const std::string& to, std::int64_t length, std::int64_t readable)
 {
     // The copies' folder is new and this process's alone (mkdtemp).
     const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (out < 0) return errno;
     int error = 0;
     std::vector<char> buffer(65536);
+    const std::int64_t last = std::min(length, readable);
     std::int64_t at = 0;
-    while (error == 0 && at < length) {
+    while (error == 0 && at < last) {
         off_t data = SqliteFileFormats::Seek(in, static_cast<off_t>(at), SEEK_DATA);
         if (data < 0) {
             // No data after at; or a file system that does not tell, whose
@@ -86,9 +90,9 @@ int CopyPart(int in, const std::string& to, std::int64_t length)
             if (errno == ENXIO) break;
             data = static_cast<off_t>(at);
         }
-        if (data >= length) break;
+        if (data >= last) break;
         off_t hole = SqliteFileFormats::Seek(in, data, SEEK_HOLE);
-        const std::int64_t end = std::min<std::int64_t>(hole > data ? hole : length, length);
+        const std::int64_t end = std::min<std::int64_t>(hole > data ? hole : last, last);
         for (std::int64_t from = data; error == 0 && from < end;) {
             const auto want = static_cast<std::size_t>(std::min<std::int64_t>(end - from, buffer.size()));
             const ssize_t got = SqliteFileFormats::Read(in, buffer.data(), want, static_cast<off_t>(from));
@@ -96,7 +100,7 @@ int CopyPart(int in, const std::string& to, std::int64_t length)
             if (got < 0) error = errno;
             // The file was cut short meanwhile: what is gone reads as zeros.
             if (got <= 0) {
-                at = length;
+                at = last;
                 break;
             }
             if (!WriteDataAt(out, buffer.data(), static_cast<std::size_t>(got), from)) error = errno;
@@ -125,10 +129,6 @@ RecoveryCopy::RecoveryCopy(const std::string& file)
     const std::int64_t size = document.RegularSize();
     if (size < 0) return;
     const SqliteFileFormats::DatabaseHeader header = SqliteFileFormats::ReadDatabaseHeader(document.Fd());
-    // A journal gives back pages up to the size it names, a log up to the
-    // size its last transaction names: SQLite reads the file's own pages
-    // as far as either reaches.
-    std::int64_t documentCopied = static_cast<std::int64_t>(SqliteFileFormats::CountedBytes(header, size));
     // What may be read of either grows with what the document holds.
     const auto documentBytes = static_cast<std::int64_t>(SqliteFileFormats::HeldBytes(document.Fd()));
     struct Side {
@@ -138,6 +138,11 @@ RecoveryCopy::RecoveryCopy(const std::string& file)
     };
     std::vector<Side> sides;
     std::int64_t sideBytes = 0;
+    // How far SQLite keeps the document once it took in what lies beside
+    // it: a journal it rolls back cuts it to the size its first header
+    // names, a log gives it the size its transactions name.
+    std::optional<std::int64_t> journalKeeps;
+    std::optional<std::int64_t> logKeeps;
     for (const bool journal : {true, false}) {
         const std::string original = journal ? JournalOf(file) : LogOf(file);
         struct stat st {};
@@ -153,30 +158,42 @@ RecoveryCopy::RecoveryCopy(const std::string& file)
             why_ = Failure::SideFileTooLarge;
             return;
         }
-        // SQLite reads the document in the pages of the journal or log it
-        // takes in: the larger of the two page sizes copies at most more of
-        // the file. Past the file's end there is nothing to copy, and
-        // SQLite makes the copy as long itself as it completes it.
-        if (extent.live)
-            documentCopied = std::max(documentCopied,
-                                      std::min(size, extent.pages * std::max(extent.pageSize, header.pageSize)));
+        // A journal cuts the file in its own pages. SQLite reads the file's
+        // pages a log names in the pages of the log or of the document,
+        // whichever it takes: the larger of the two copies at most more.
+        if (extent.live && journal) journalKeeps = extent.pages * extent.pageSize;
+        if (extent.live && !journal) logKeeps = extent.pages * std::max(extent.pageSize, header.pageSize);
         sideBytes += extent.bytes;
         sides.push_back({std::move(opened), journal ? JournalOf(copy) : LogOf(copy), extent.bytes});
     }
+    // SQLite rolls a journal back before it takes a log in: the log reads
+    // no page of the file beyond what the rollback left. With neither, it
+    // keeps the pages it counts. Past the file's last page there is nothing
+    // to copy (SQLite reads a page cut short as one that ends in zeros, and
+    // makes the copy as long itself as it completes it).
+    std::int64_t kept = logKeeps.value_or(static_cast<std::int64_t>(SqliteFileFormats::CountedBytes(header, size)));
+    if (journalKeeps) kept = logKeeps ? std::min(kept, *journalKeeps) : *journalKeeps;
+    const std::int64_t page = header.pageSize > 0 ? header.pageSize : 1;
+    const std::int64_t documentCopied = std::min(kept, (size + page - 1) / page * page);
+    // Nothing is read past what a bound ever takes of a file: where the file
+    // system tells no holes, no more is read. The copy keeps its length, a
+    // hole there, so that SQLite counts its pages as the original's.
+    constexpr auto Ceiling = static_cast<std::int64_t>(DocumentBounds::LargestFileBytes);
+    const std::int64_t documentRead = std::min(documentCopied, Ceiling);
 
     // The copies take what the originals hold of the parts copied (a hole
     // takes nothing), and SQLite then writes into the copy of the document
     // at most what the journal or log holds.
-    std::int64_t needed = std::min(documentCopied, document.Allocated()) + sideBytes;
+    std::int64_t needed = std::min(documentRead, document.Allocated()) + sideBytes;
     for (const Side& side : sides) needed += std::min(side.bytes, side.original->Allocated());
     if (const std::int64_t room = Room(folder_); room >= 0 && room < needed) {
         why_ = Failure::NoRoom;
         return;
     }
     // The first failure stops the copying, and a full disk is named as such.
-    int copyError = CopyPart(document.Fd(), copy, documentCopied);
+    int copyError = CopyPart(document.Fd(), copy, documentCopied, documentRead);
     for (const Side& side : sides)
-        if (copyError == 0) copyError = CopyPart(side.original->Fd(), side.copy, side.bytes);
+        if (copyError == 0) copyError = CopyPart(side.original->Fd(), side.copy, side.bytes, side.bytes);
     if (copyError != 0) {
         if (copyError == ENOSPC || copyError == EDQUOT) why_ = Failure::NoRoom;
         if (copyError == EIO) why_ = Failure::DiskFailed;
