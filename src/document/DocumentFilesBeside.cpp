@@ -81,7 +81,8 @@ bool JournalCutOff(const std::string& file, int fd, std::int64_t size)
 // locks at 120) until it closes it. Asked through a descriptor of this
 // process's own, whose closing drops every lock the process holds on the
 // index: StateOf is asked only where no connection of this process has the
-// document open (before an opening or a save opens it).
+// document open (as an opening or a save begins, and as a save puts its new
+// file in place, its connections closed).
 bool LogInUse(const std::string& file)
 {
     const OpenFile index(LogIndexOf(file));

@@ -889,8 +889,9 @@ TEST_F(CutOffDocumentTest, ASparseTailBehindWhatSQLiteKeepsCostsNothingWhereNoHo
 // A sparse tail SQLite keeps (a header that asks for a log, with none beside
 // it, counting gigabytes of a tail) is copied to its length, but where the
 // file system tells no holes, read no further than any bound takes of a
-// file: the rest of the copy is a hole, as the tail was, and the room the
-// copy looks for is what it takes, a hole none.
+// file: the rest of the copy is a hole, as the tail was, the zeros read
+// stay holes too, and the room the copy looks for is what it takes, a hole
+// none.
 TEST_F(CutOffDocumentTest, ACopyReadsNoMoreOfADocumentThanAnyBoundTakesOfAFile)
 {
     constexpr std::uint64_t Tail = std::uint64_t{4} << 30;
@@ -922,6 +923,10 @@ TEST_F(CutOffDocumentTest, ACopyReadsNoMoreOfADocumentThanAnyBoundTakesOfAFile)
     EXPECT_TRUE(opened.ok) << ::testing::PrintToString(opened.messages);
     EXPECT_EQ(ItemsOf(window), (std::vector<std::string>{"Text", "Group"}));
     EXPECT_LE(read, DocumentBounds::LargestFileBytes + data);
+    const DocumentFiles::RecoveryCopy copy(file);
+    ASSERT_FALSE(copy.Path().empty());
+    EXPECT_EQ(fs::file_size(copy.Path()), data + Tail);
+    EXPECT_LE(BytesOnDisk(fs::path(copy.Path()).parent_path()), static_cast<std::int64_t>(data + 1048576));
 }
 
 // The program reads a cut-off document, its journal and its log itself to
