@@ -11,11 +11,12 @@
 // where it is looked at, what the costliest sound document takes of it and
 // what the damage it stops takes. A bound that grows with the file grows
 // with the bytes of data it holds within the pages SQLite counts, as SQLite
-// reads them, on every file system (SqliteFileFormats::HeldBytes): never
-// with a size the file only claims (a sparse tail, whatever its header
-// counts), and never less than its data, where the file system compresses
-// it. Each stops at a ceiling of its own: what it allows a file of
-// LargestFileBytes.
+// reads them (SqliteFileFormats::HeldBytes): never with a size the file
+// only claims (a sparse tail, whatever its header counts) where the file
+// system tells its holes, where it tells none with the pages SQLite counts,
+// and never less than its data (a page of zeros among it), whatever the file
+// system says it allocated. Each stops at a ceiling of its own: what it
+// allows a file of LargestFileBytes.
 //
 // A sound document is one this program saves, SQLite's own rewrite of it at
 // any page size, or one an older or a later version writes, of up to

@@ -6,11 +6,19 @@
 
 #include "platform/Replaceable.h"
 
-// File handling of worksheet documents: the path form in which windows hold
-// and compare them, what lies beside a document file, and the steps of a
-// save that builds the new document beside the old one and puts it in place
-// only when complete.
+// File handling of worksheet documents, one part a file:
+// - DocumentFiles.cpp: the path form in which windows hold and compare
+//   them, what tells one file from another, the names of the files SQLite
+//   keeps beside one;
+// - DocumentFilesBeside.cpp: what lies beside a document file and whether
+//   its last write was cut off;
+// - DocumentFilesRecovery.cpp: the private copy in which SQLite completes
+//   a cut-off document;
+// - DocumentFilesSaving.cpp: the steps of a save that builds the new
+//   document beside the old one and puts it in place only when complete.
 namespace DocumentFiles {
+
+// Paths and identity.
 
 // The absolute path with "." and ".." and symbolic links resolved as far as
 // it exists. Documents are held and compared in this form, exactly.
@@ -53,6 +61,11 @@ std::string LogIndexOf(const std::string& file);
 // file in place only through it.
 bool JournalFits(const std::string& file);
 
+// Removes the file, quietly.
+void Remove(const std::string& path);
+
+// What lies beside a document.
+
 enum class FileState {
     Missing,
     // Not a regular file (a folder, a named pipe, a device), or one of the
@@ -60,23 +73,77 @@ enum class FileState {
     // never opened, since opening it could block or read without end, and
     // SQLite opens nothing beside it through a symbolic link.
     NotAFile,
+    // Read in place: nothing lies beside it that SQLite would take in, or
+    // a log that another program's connection uses, which SQLite reads
+    // under its own locks.
     Complete,
-    // Its last write may not have completed: a rollback journal with
-    // content or a write-ahead log lies beside it, or it keeps its content
-    // in such a log. Reading it needs SQLite to write (to recover it).
+    // Its last write may not have completed: a rollback journal SQLite
+    // would roll back, or a write-ahead log no other program uses, lies
+    // beside it, or it keeps its content in such a log and none is there.
+    // Reading it needs SQLite to write (to recover it). Whatever beside it
+    // SQLite passes over (an empty journal, one whose header is zeroed, one
+    // a writer at work keeps) is no write cut off.
     CutOff,
 };
-// Looks at path without blocking and without changing anything.
+// Looks at path without blocking and without changing anything. Asked only
+// where no connection of this process has the document open: it looks at
+// the locks on the log's index through a descriptor of its own, whose
+// closing drops the locks of this process's connections.
 FileState StateOf(const std::string& file);
+
+// The journal or log beside file that holds changes SQLite would take into
+// a database file of that name (a rollback journal it would roll back, but
+// for the empty database's it removes, a log holding a complete
+// transaction), or a log of a version SQLite does
+// not know, which keeps it from opening the file at all (unreadable). Such
+// a file may not go, nor stay beside another file put in file's place.
+struct SideFileHolding {
+    std::string path;
+    bool unreadable = false;
+};
+std::optional<SideFileHolding> SideFileHoldingChanges(const std::string& file);
+
+// What keeps a document from being opened or saved with a journal, log or
+// log index beside it: each must be missing, or a regular file (and for a
+// save one that this process may remove from the folder).
+struct SideFileInTheWay {
+    enum class Why {
+        // A symbolic link, whatever it leads to: SQLite opens none beside a
+        // database, and would not take the file it leads to for the
+        // document's.
+        Link,
+        Folder,
+        NotAFile,
+        // The system's error of writing into the folder is in error.
+        FolderNotWritable,
+        FileOfAnotherUser,
+        FileProtected,
+        FolderProtected,
+    };
+    std::string path;
+    Why why = Why::NotAFile;
+    int error = 0;
+};
+// The first of the files beside file that is no regular file of its own (a
+// symbolic link, a folder, a named pipe, a device, a socket); none when
+// each is missing or one. Looks without following a link.
+std::optional<SideFileInTheWay> SideFileThatIsNoFile(const std::string& file);
+
+// The first of the files beside file that a save could not remove; none
+// when all can be. Looks without changing anything.
+std::optional<SideFileInTheWay> SideFileInTheWayOf(const std::string& file);
+
+// The recovery copy.
 
 // A private copy of a cut-off database file together with its journal or
 // log, in a folder of its own that is removed with the object. Reading the
 // copy lets SQLite recover the last complete content without touching the
 // original. Each file is copied only as far as SQLite reads it (the
-// database by its page count, a journal by its headers' record counts, a
-// log up to its last complete transaction among its valid frames), its
-// holes left holes: a file padded to any length costs what it holds. None
-// is read through a symbolic link.
+// database no further than SQLite keeps it, a journal by its headers'
+// record counts, a log up to its last complete transaction among its valid
+// frames), and no further than the bounds' ceiling, its holes left holes:
+// a file padded to any length costs what it holds, and a tail beyond what
+// SQLite keeps is never read. None is read through a symbolic link.
 class RecoveryCopy {
 public:
     explicit RecoveryCopy(const std::string& file);
@@ -116,46 +183,7 @@ private:
     Failure why_ = Failure::None;
 };
 
-// The journal or log beside file that holds changes SQLite would take into
-// a database file of that name (a rollback journal it would roll back, a
-// log holding a complete transaction), or a log of a version SQLite does
-// not know, which keeps it from opening the file at all (unreadable). Such
-// a file may not go, nor stay beside another file put in file's place.
-struct SideFileHolding {
-    std::string path;
-    bool unreadable = false;
-};
-std::optional<SideFileHolding> SideFileHoldingChanges(const std::string& file);
-
-// What keeps a document from being opened or saved with a journal, log or
-// log index beside it: each must be missing, or a regular file (and for a
-// save one that this process may remove from the folder).
-struct SideFileInTheWay {
-    enum class Why {
-        // A symbolic link, whatever it leads to: SQLite opens none beside a
-        // database, and would not take the file it leads to for the
-        // document's.
-        Link,
-        Folder,
-        NotAFile,
-        // The system's error of writing into the folder is in error.
-        FolderNotWritable,
-        FileOfAnotherUser,
-        FileProtected,
-        FolderProtected,
-    };
-    std::string path;
-    Why why = Why::NotAFile;
-    int error = 0;
-};
-// The first of the files beside file that is no regular file of its own (a
-// symbolic link, a folder, a named pipe, a device, a socket); none when
-// each is missing or one. Looks without following a link.
-std::optional<SideFileInTheWay> SideFileThatIsNoFile(const std::string& file);
-
-// The first of the files beside file that a save could not remove; none
-// when all can be. Looks without changing anything.
-std::optional<SideFileInTheWay> SideFileInTheWayOf(const std::string& file);
+// The save's file and the steps that put it in place.
 
 // Why a save may not replace the file at path: 0 when it may, or when there
 // is none (whether one can be made there is the folder's affair); otherwise
@@ -257,9 +285,6 @@ void RemoveLogIndexMade(const std::string& file);
 // database does, and no running save holds its lock. It goes only while its
 // name still leads to the file so found.
 void RemoveLeftoverSaveFiles(const std::string& folder);
-
-// Removes the file, quietly.
-void Remove(const std::string& path);
 
 // A write beyond the file-size limit of the process (ulimit -f) fails with
 // EFBIG, which a save reports, instead of ending the program with SIGXFSZ

@@ -196,55 +196,15 @@ std::uint64_t Allocated(int fd, const struct stat& status)
     return static_cast<std::uint64_t>(std::max<blkcnt_t>(status.st_blocks, 0)) * 512;
 }
 
-namespace {
-
-// The bytes of the pages of pageSize bytes among the first bytes bytes of
-// the file open as fd that hold more than zeros, read from where the file
-// system tells data lies; a page cut short by the end of the file counts
-// whole, as SQLite counts it.
-std::uint64_t PagesNotOfZeros(int fd, std::uint64_t bytes, std::uint64_t pageSize)
-{
-    constexpr std::uint64_t Chunk = std::uint64_t{1} << 20;
-    const std::uint64_t end = std::min(bytes, DocumentBounds::LargestFileBytes);
-    std::vector<unsigned char> buffer(
-        static_cast<std::size_t>(std::max(Chunk / pageSize, std::uint64_t{1}) * pageSize));
-    std::uint64_t held = 0;
-    for (std::uint64_t at = 0; at < end;) {
-        // From the next data the file system tells of, at a page's start.
-        const off_t data = Seek(fd, static_cast<off_t>(at), SEEK_DATA);
-        if (data < 0 && errno == ENXIO) break;
-        if (data > static_cast<off_t>(at)) at = static_cast<std::uint64_t>(data) / pageSize * pageSize;
-        if (at >= end) break;
-        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), end - at));
-        const ssize_t got = Read(fd, buffer.data(), want, static_cast<off_t>(at));
-        if (got < 0 && errno == EINTR) continue;
-        // A read that fails counts the rest as data: a bound never shrinks
-        // for what could not be looked at.
-        if (got < 0) return held + (end - at);
-        if (got == 0) break;
-        const auto read = static_cast<std::uint64_t>(got);
-        for (std::uint64_t page = 0; page < read; page += pageSize) {
-            const std::uint64_t length = std::min(pageSize, read - page);
-            const unsigned char* first = buffer.data() + page;
-            if (std::any_of(first, first + length, [](unsigned char byte) { return byte != 0; })) held += pageSize;
-        }
-        at += (read + pageSize - 1) / pageSize * pageSize;
-    }
-    return std::min(held, end);
-}
-
-}  // namespace
-
 std::uint64_t HeldBytes(int fd)
 {
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return 0;
     const DatabaseHeader header = ReadDatabaseHeader(fd);
-    const std::uint64_t counted = CountedBytes(header, st.st_size);
-    const std::uint64_t data = DataBytes(fd, counted);
-    if (Allocated(fd, st) >= data) return data;
-    // Data counted holds pages of a size SQLite reads.
-    return PagesNotOfZeros(fd, counted, static_cast<std::uint64_t>(header.pageSize));
+    // Where the file system tells no holes, every page SQLite counts is
+    // data, as far as the file goes: none is read to tell zeros from data,
+    // since a page of zeros is data as much as any.
+    return DataBytes(fd, std::min(CountedBytes(header, st.st_size), static_cast<std::uint64_t>(st.st_size)));
 }
 
 // The part of a rollback journal that SQLite reads as it rolls back the

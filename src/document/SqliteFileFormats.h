@@ -82,27 +82,33 @@ off_t Seek(int fd, off_t offset, int whence);
 // The bytes of data the file open as fd holds among its first bytes bytes:
 // a hole (of a sparse file) holds none, whatever its size, where the file
 // system tells where its holes lie; where it does not, every byte counts.
+// Reads nothing of the file: only asks the file system where data lies.
 std::uint64_t DataBytes(int fd, std::uint64_t bytes);
 
 // What the file system has allocated for the file open as fd, in bytes, as
 // fstat tells it (st_blocks): less than its data where the file system
 // compresses (erofs, ZFS, btrfs), or where it tells no holes of a sparse
 // file; on ZFS, nothing until a new file's data is written out, seconds
-// after it was. A test puts such a file system's answers in place.
+// after it was. It never measures what a file holds; it tells the room a
+// copy of the file, whose holes stay holes, takes at least
+// (DocumentFiles::RecoveryCopy). A test puts such a file system's answers in
+// place.
 struct AllocatingStep;
 using Allocating = Replaceable<AllocatingStep, std::uint64_t(int fd, const struct stat& status)>;
 std::uint64_t Allocated(int fd, const struct stat& status);
 
 // The bytes of the database file open as fd that every bound on what the
 // program reads, takes, holds and writes of it grows with: the data it
-// holds within the pages SQLite counts, as SQLite would read it. A hole is
-// no data, whatever the header counts: where the file system tells where
-// its holes lie, the data between them counts. Where it has allocated less
-// for the file than that (it compresses, or tells no holes), its pages are
-// read, and those that hold nothing but zeros (which a hole reads as) do not
-// count: what it allocated never makes a sound file smaller than its data.
-// Neither a header that counts a sparse tail nor one SQLite does not take
-// lifts it. 0 for a file that is no database.
+// holds within the pages SQLite counts, as SQLite would read it. A page is
+// data whatever it holds, zeros too. A hole is no data, whatever the header
+// counts: where the file system tells where its holes lie, only the data
+// between them counts, so that neither a header that counts a sparse tail
+// nor one SQLite does not take lifts it; where it tells none, every page
+// SQLite counts does, up to the bounds' own ceiling
+// (DocumentBounds::LargestFileBytes). What the file system says it
+// allocated plays no part: it never makes a sound file smaller than its
+// data. Reads nothing of the file but its header. 0 for a file that is no
+// database.
 std::uint64_t HeldBytes(int fd);
 
 // How far SQLite reads a journal or log beside a database file, and the

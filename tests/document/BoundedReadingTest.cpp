@@ -649,12 +649,15 @@ TEST_F(BoundedReadingTest, ASchemaAsCostlyToParseAsADocumentMayHoldOpensAndSaves
 }
 
 // Every bound by a file's size takes the data the file holds within the
-// pages SQLite counts, on every file system: no header lifts it (one SQLite does not take, a count
-// of 0, a count it takes that claims a sparse tail, or a hole and a page of
-// data after it) nor lowers it (a count SQLite does not take, short of the
-// data written), a hole within the file is no data either, a tail SQLite
-// counts that holds data counts, and one it does not count does not. Asked
-// of SQLite for each file, beside the file system's own account.
+// pages SQLite counts: where the file system tells where its holes lie, no
+// header lifts it (one SQLite does not take, a count of 0, a count it takes
+// that claims a sparse tail, or a hole and a page of data after it) nor
+// lowers it (a count SQLite does not take, short of the data written), a
+// hole within the file is no data either, a tail SQLite counts that holds
+// data counts, and one it does not count does not. Where it tells none, the
+// pages SQLite counts count, and nothing the file system says it allocated
+// lowers either. Asked of SQLite for each file, beside the file system's
+// own account.
 TEST_F(BoundedReadingTest, TheBoundsCountTheDataAFileHoldsWithinThePagesSQLiteCounts)
 {
     const std::string sound = SaveTexts(folder.File("sound.klvn"), 3, 5000, 4096);
@@ -742,33 +745,40 @@ TEST_F(BoundedReadingTest, TheBoundsCountTheDataAFileHoldsWithinThePagesSQLiteCo
         }
         EXPECT_EQ(sqlites, c.counted);
         // On a file system that tells no holes (NFS before 4.2, FUSE, 9p,
-        // ramfs: all of a file is data), or cannot be asked, and has
-        // allocated less than the data, the pages that hold nothing but
-        // zeros (as a hole reads) do not count: the data is the same. One
-        // that allocates ahead of what is written (XFS, a file given its
-        // room in advance) tells the holes, which count as nothing.
+        // ramfs: all of a file is data), or cannot be asked, a hole reads as
+        // zeros, which are data as much as any: what the file holds of the
+        // pages SQLite counts counts, or where it refuses the file, of those
+        // the file holds. What a file system says it allocated changes
+        // nothing: less where it compresses, more where it allocates ahead of
+        // what is written (XFS, a file given its room in advance).
         const SqliteFileFormats::Allocating::Handler asTold;
         const SqliteFileFormats::Allocating::Handler ahead = [](int, const struct stat& status) {
             return 2 * static_cast<std::uint64_t>(status.st_size);
         };
+        const SqliteFileFormats::Allocating::Handler less = [](int, const struct stat& status) {
+            return static_cast<std::uint64_t>(status.st_size) / 8;
+        };
+        const SqliteFileFormats::Seeking::Handler notAsked = [](int, off_t, int) -> off_t {
+            errno = EINVAL;
+            return -1;
+        };
+        const std::uint64_t pages = std::min<std::uint64_t>(c.counted != 0 ? c.counted : c.held,
+                                                            std::filesystem::file_size(file));
         const struct {
             const char* name;
             SqliteFileFormats::Seeking::Handler seeking;
             const SqliteFileFormats::Allocating::Handler& allocating;
-        } fileSystems[] = {{"holes told", SqliteFileFormats::Seeking::Handler(), asTold},
-                           {"holes told, allocated ahead", SqliteFileFormats::Seeking::Handler(), ahead},
-                           {"no holes told", AllData, asTold},
-                           {"not asked",
-                            [](int, off_t, int) -> off_t {
-                                errno = EINVAL;
-                                return -1;
-                            },
-                            asTold}};
-        for (const auto& [name, handler, allocating] : fileSystems) {
+            std::uint64_t held;
+        } fileSystems[] = {{"holes told", SqliteFileFormats::Seeking::Handler(), asTold, c.held},
+                           {"holes told, allocated ahead", SqliteFileFormats::Seeking::Handler(), ahead, c.held},
+                           {"holes told, allocated less", SqliteFileFormats::Seeking::Handler(), less, c.held},
+                           {"no holes told", AllData, asTold, pages},
+                           {"no holes told, allocated less", AllData, less, pages},
+                           {"not asked", notAsked, asTold, pages}};
+        for (const auto& [name, handler, allocating, held] : fileSystems) {
             SCOPED_TRACE(name);
             const SqliteFileFormats::Seeking::Guard seeking(handler);
             const SqliteFileFormats::Allocating::Guard allocated(allocating);
-            const std::uint64_t held = c.held;
             EXPECT_EQ(DocumentFiles::HeldBytes(file), held);
             DocumentConnection connection(file, DocumentConnection::Use::Reading);
             EXPECT_EQ(DocumentFileSystem::HeldBytes(connection.Db().getHandle(), "main"), held);
@@ -777,34 +787,68 @@ TEST_F(BoundedReadingTest, TheBoundsCountTheDataAFileHoldsWithinThePagesSQLiteCo
     }
 }
 
-// Where the pages are read to tell what a file holds, a page that cannot be
-// read counts as data: a bound never shrinks for what could not be looked
-// at, and the look ends.
-TEST_F(BoundedReadingTest, PagesThatCannotBeReadCountAsData)
+// The measure of a file reads nothing of it but its header, on any file
+// system: where no holes are told, a tail of zeros its header counts is
+// pages as any other, never read to be told from data.
+TEST_F(BoundedReadingTest, TheMeasureOfAFileReadsNoMoreThanItsHeader)
 {
     constexpr std::uint64_t Page = 4096;
-    const std::string file = SaveTexts(folder.File("unread.klvn"), 3, 5000, Page);
+    const std::string file = SaveTexts(folder.File("measured.klvn"), 3, 5000, Page);
     std::string bytes = ReadBytes(file);
     const std::uint64_t written = bytes.size();
-    // A tail of zeros, which its header counts.
     Put(bytes, 28, written / Page + 100, 4);
     WriteBytes(file, bytes + std::string(100 * Page, '\0'));
-    const SqliteFileFormats::Seeking::Guard seeking(AllData);
-    const SqliteFileFormats::Allocating::Guard allocating([](int, const struct stat&) { return std::uint64_t{0}; });
-    ASSERT_EQ(DocumentFiles::HeldBytes(file), written);
-
-    int failures = 3;
-    const SqliteFileFormats::Reading::Guard reading(
-        [&failures](int fd, void* buffer, std::size_t size, off_t offset) -> ssize_t {
-            // Past the header, a failure of the disk.
-            if (size > 100 && failures > 0) {
-                --failures;
-                errno = EIO;
-                return -1;
-            }
-            return ::pread(fd, buffer, size, offset);
+    for (const bool holesTold : {true, false}) {
+        SCOPED_TRACE(holesTold ? "holes told" : "no holes told");
+        const SqliteFileFormats::Seeking::Guard seeking(holesTold ? SqliteFileFormats::Seeking::Handler()
+                                                                  : SqliteFileFormats::Seeking::Handler(AllData));
+        const SqliteFileFormats::Allocating::Guard allocating([](int, const struct stat&) { return std::uint64_t{0}; });
+        std::uint64_t read = 0;
+        const SqliteFileFormats::Reading::Guard reading([&](int fd, void* buffer, std::size_t size, off_t offset) {
+            const ssize_t got = ::pread(fd, buffer, size, offset);
+            if (got > 0) read += static_cast<std::uint64_t>(got);
+            return got;
         });
-    EXPECT_EQ(DocumentFiles::HeldBytes(file), written + 100 * Page);
+        EXPECT_EQ(DocumentFiles::HeldBytes(file), written + 100 * Page);
+        EXPECT_LE(read, SqliteFileFormats::HeaderBytes);
+    }
+}
+
+// A page is data whatever it holds, zeros too, where the file system
+// allocates less than a file's data (it compresses): a later version's table
+// of zero-filled values is carried by a save, and a document whose writer
+// wiped the pages it freed (secure_delete), cut off inside a large deletion,
+// opens as it was before, its journal of pages of zeros within what a
+// document of its size may leave.
+TEST_F(BoundedReadingTest, APageOfZerosIsDataWhateverTheFileSystemAllocated)
+{
+    const std::string file = MakeDocument("zeros.klvn");
+    // Each value ends in a page of its own that holds nothing but zeros: a
+    // record of 4,581 bytes keeps 489 of them in its leaf, the rest on one
+    // page of 4 KB.
+    RunSql(file, "CREATE TABLE Later (Value BLOB); INSERT INTO Later SELECT zeroblob(4578) FROM " + Numbers(4000));
+    const std::string cut = folder.File("cut.klvn");
+    std::filesystem::copy_file(file, cut);
+    KillWriterInsideTransaction(cut, "PRAGMA secure_delete = ON; DELETE FROM Later");
+    const SqliteFileFormats::Allocating::Guard compressing(
+        [](int, const struct stat& status) { return static_cast<std::uint64_t>(status.st_size) / 8; });
+    EXPECT_EQ(DocumentFiles::HeldBytes(file), std::filesystem::file_size(file));
+
+    MainWindowModel before;
+    const auto opened = WorksheetDocument().WorksheetFile_Open(cut, before);
+    EXPECT_TRUE(opened.ok) << ::testing::PrintToString(opened.messages);
+    EXPECT_EQ(ItemsOf(before), (std::vector<std::string>{"Text", "Group"}));
+
+    MainWindowModel window;
+    WorksheetDocument document;
+    ASSERT_TRUE(document.WorksheetFile_Open(file, window).ok);
+    AddRecord(window, ItemOf("Houses"));
+    window.ContentsChanged = true;
+    const auto saved = document.Save_WorksheetToFile(window);
+    EXPECT_TRUE(saved.ok);
+    EXPECT_EQ(saved.messages, std::vector<std::string>{});
+    EXPECT_EQ(SQLite::Database(file).execAndGet("SELECT count(*) FROM sqlite_schema WHERE name = 'Later'").getInt(), 1);
+    EXPECT_EQ(SQLite::Database(file).execAndGet("SELECT count(*) FROM Later").getInt(), 4000);
 }
 
 // The bytes every bound on a file takes are those of the file SQLite has

@@ -6,19 +6,24 @@
 #include <gtest/gtest.h>
 
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "document/DocumentBounds.h"
 #include "document/DocumentFiles.h"
 #include "document/DocumentTestFiles.h"
 #include "document/SqliteFileFormats.h"
@@ -477,22 +482,30 @@ TEST_F(CutOffDocumentTest, AJournalIsCopiedRecordByRecordAsSQLiteReadsIt)
 
 // A crash may leave the first page of a document cut off in a journal torn,
 // its header unreadable: the document is then no database of any page
-// size until SQLite rolls the journal back, which puts the page back. It is
-// measured as one of no pages, never divided by a page size of 0, and opens
-// with its last content.
+// size until SQLite rolls the journal back, which puts the page back. So
+// may a crash as SQLite takes a log in, whose transaction holds that page.
+// It is measured as one of no pages, never divided by a page size of 0, and
+// opens with its last content.
 TEST_F(CutOffDocumentTest, ADocumentCutOffWithItsHeaderTornOpensWithItsLastContent)
 {
+    const std::string original = MakeLargeDocument(folder.File("original.klvn"));
     const std::string cut = folder.File("cut.klvn");
-    MakeCutOffCopy(MakeLargeDocument(folder.File("original.klvn")), cut);
-    const std::string torn = folder.File("torn.klvn");
-    CopyFile(cut, torn);
-    CopyFile(cut + "-journal", torn + "-journal");
-    std::string bytes = ReadBytes(torn);
-    std::fill(bytes.begin(), bytes.begin() + 100, '\0');
-    WriteBytes(torn, bytes);
-    const std::vector<std::string> expected = Opening(cut);
-    ASSERT_EQ(expected.front(), "opened");
-    EXPECT_EQ(Opening(torn), expected);
+    MakeCutOffCopy(original, cut);
+    // The transaction changes the header: the log holds the first page.
+    const std::string logged = folder.File("logged.klvn");
+    MakeLoggedCopy(original, "PRAGMA user_version = 7; UPDATE Data SET Item = 'Houses' WHERE ID = 2", logged);
+    for (const auto& [file, side] : {std::pair{cut, "-journal"}, std::pair{logged, "-wal"}}) {
+        SCOPED_TRACE(side);
+        const std::string torn = file + "-torn.klvn";
+        CopyFile(file, torn);
+        CopyFile(file + side, torn + side);
+        std::string bytes = ReadBytes(torn);
+        std::fill(bytes.begin(), bytes.begin() + 100, '\0');
+        WriteBytes(torn, bytes);
+        const std::vector<std::string> expected = Opening(file);
+        ASSERT_EQ(expected.front(), "opened");
+        EXPECT_EQ(Opening(torn), expected);
+    }
 }
 
 // A journal whose header names a page size SQLite takes for none is read
@@ -707,6 +720,213 @@ TEST_F(CutOffDocumentTest, ACutOffDocumentWithoutRoomForItsCopyIsRefusedInThePro
     WriteBytes(truncated + "-journal", "");
     const DocumentFiles::RecoveryCopy::Measuring::Guard none([](const std::string&) { return std::int64_t{0}; });
     EXPECT_EQ(OpenedItems(truncated).size(), 80U);
+}
+
+// A journal SQLite passes over holds no write cut off: one whose header
+// another program's SQLite zeroed as it committed (journal_mode=PERSIST),
+// one it cut to nothing (TRUNCATE), one beside an empty database. The
+// document opens in place as its last commit left it, with no copy (the
+// temporary folder has no room for one here), and the journal stays as it
+// was; a save over the empty database removes the journal beside it, which
+// holds nothing SQLite would take in. One whose first byte is not zero
+// SQLite takes for a write cut off, whatever follows that byte.
+TEST_F(CutOffDocumentTest, AJournalSQLitePassesOverIsNoWriteCutOffAndTheDocumentOpensInPlace)
+{
+    const auto committed = [&](const std::string& name, const std::string& mode) {
+        const std::string file = MakeLargeDocument(folder.File(name));
+        RunSql(file, "PRAGMA journal_mode = " + mode + "; UPDATE Data SET Item = 'Houses' WHERE ID = 2");
+        return file;
+    };
+    const std::string persisted = committed("persist.klvn", "PERSIST");
+    ASSERT_GT(fs::file_size(persisted + "-journal"), 512u);
+    ASSERT_EQ(ReadBytes(persisted + "-journal")[0], '\0');
+    const std::string truncated = committed("truncate.klvn", "TRUNCATE");
+    ASSERT_TRUE(fs::exists(truncated + "-journal"));
+    ASSERT_EQ(fs::file_size(truncated + "-journal"), 0u);
+    {
+        const DocumentFiles::RecoveryCopy::Measuring::Guard none([](const std::string&) { return std::int64_t{0}; });
+        for (const std::string& file : {persisted, truncated}) {
+            SCOPED_TRACE(file);
+            const std::string bytes = ReadBytes(file);
+            const std::string journal = ReadBytes(file + "-journal");
+            EXPECT_EQ(DocumentFiles::StateOf(file), DocumentFiles::FileState::Complete);
+            const std::vector<std::string> items = OpenedItems(file);
+            ASSERT_EQ(items.size(), 80u);
+            EXPECT_EQ(items[1], "Houses");
+            EXPECT_TRUE(ReadBytes(file) == bytes);
+            EXPECT_TRUE(ReadBytes(file + "-journal") == journal);
+        }
+    }
+
+    const std::string firstByte = MakeLargeDocument(folder.File("first-byte.klvn"));
+    WriteBytes(firstByte + "-journal", '\x01' + std::string(1023, '\0'));
+    EXPECT_EQ(DocumentFiles::StateOf(firstByte), DocumentFiles::FileState::CutOff);
+    EXPECT_EQ(OpenedItems(firstByte).size(), 80u);
+
+    const std::string cut = folder.File("cut.klvn");
+    MakeCutOffCopy(persisted, cut);
+    const std::string empty = folder.File("empty.klvn");
+    WriteBytes(empty, "");
+    CopyFile(cut + "-journal", empty + "-journal");
+    EXPECT_EQ(DocumentFiles::StateOf(empty), DocumentFiles::FileState::Complete);
+    MainWindowModel window;
+    window.SetDefaultPageValues();
+    AddRecord(window, ItemOf("Pyramids"));
+    const auto saved = WorksheetDocument().SaveAs_WorksheetToFile(window, empty);
+    EXPECT_TRUE(saved.ok) << ::testing::PrintToString(saved.messages);
+    EXPECT_FALSE(fs::exists(empty + "-journal"));
+    MainWindowModel reopened;
+    ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(empty, reopened).ok);
+    EXPECT_EQ(ItemsOf(reopened), std::vector<std::string>{"Pyramids"});
+}
+
+// A log that another program has open (every SQLite connection that uses a
+// log holds its lock on the log's index) is read in place under SQLite's
+// own locks, never through a copy made without them: the document opens as
+// that program's last commit left it, and the document and its log stay as
+// they were. Once that program is gone, the log it left is one of a write
+// cut off, completed in a copy.
+TEST_F(CutOffDocumentTest, ALogAnotherProgramUsesIsNoWriteCutOffAndOneItLeftIs)
+{
+    const std::string file = MakeDocument("shared.klvn", {"Text", "Group"});
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        ::close(ready[0]);
+        try {
+            SQLite::Database db(file, SQLite::OPEN_READWRITE);
+            db.exec("PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0");
+            db.exec("UPDATE Data SET Item = 'Houses' WHERE ID = 2");
+            const char done = 1;
+            if (::write(ready[1], &done, 1) != 1) ::_exit(1);
+            ::pause();
+        } catch (...) {
+        }
+        ::_exit(1);
+    }
+    ::close(ready[1]);
+    char done = 0;
+    const bool written = ::read(ready[0], &done, 1) == 1;
+    ::close(ready[0]);
+    if (written) {
+        const std::string bytes = ReadBytes(file);
+        const std::string log = ReadBytes(file + "-wal");
+        EXPECT_FALSE(log.empty());
+        EXPECT_EQ(DocumentFiles::StateOf(file), DocumentFiles::FileState::Complete);
+        MainWindowModel window;
+        const auto opened = WorksheetDocument().WorksheetFile_Open(file, window);
+        EXPECT_TRUE(opened.ok) << ::testing::PrintToString(opened.messages);
+        EXPECT_EQ(ItemsOf(window), (std::vector<std::string>{"Text", "Houses"}));
+        EXPECT_TRUE(ReadBytes(file) == bytes);
+        EXPECT_TRUE(ReadBytes(file + "-wal") == log);
+    }
+    int status = 0;
+    ::kill(other, SIGKILL);
+    ::waitpid(other, &status, 0);
+    ASSERT_TRUE(written);
+    ASSERT_TRUE(fs::exists(file + "-shm"));
+    EXPECT_EQ(DocumentFiles::StateOf(file), DocumentFiles::FileState::CutOff);
+    MainWindowModel window;
+    ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(file, window).ok);
+    EXPECT_EQ(ItemsOf(window), (std::vector<std::string>{"Text", "Houses"}));
+}
+
+// A sparse tail of gigabytes behind what SQLite keeps of a cut-off document
+// (a writer grew the file and counted the growth in its header before it
+// was cut off, and its journal or log names the size SQLite keeps; a header
+// that asks for a log, with none beside it, counting the pages before the
+// tail) costs nothing: the opening reads no more of the files where the file
+// system tells no holes than where it does, the measure of the document
+// included.
+TEST_F(CutOffDocumentTest, ASparseTailBehindWhatSQLiteKeepsCostsNothingWhereNoHolesAreTold)
+{
+    constexpr std::uint64_t Tail = std::uint64_t{4} << 30;
+    const std::string original = MakeLargeDocument(folder.File("original.klvn"));
+    const std::string journaled = folder.File("journaled.klvn");
+    MakeCutOffCopy(original, journaled);
+    // The log's transaction changes the header, so that the log holds the
+    // first page, with the count SQLite takes.
+    const std::string logged = folder.File("logged.klvn");
+    MakeLoggedCopy(original, "PRAGMA user_version = 7; UPDATE Data SET Item = 'Houses' WHERE ID = 2", logged);
+    const std::string logMode = folder.File("log-mode.klvn");
+    CopyFile(original, logMode);
+    RunSql(logMode, "PRAGMA journal_mode = WAL");
+    ASSERT_FALSE(fs::exists(logMode + "-wal"));
+    for (const std::string& file : {journaled, logged, logMode}) {
+        SCOPED_TRACE(file);
+        const std::vector<std::string> expected = OpenedItems(file);
+        std::string bytes = ReadBytes(file);
+        const std::uint64_t pageSize = Get(bytes, 16, 2);
+        // The log-mode header counts its own pages, before the tail.
+        if (file != logMode) {
+            Put(bytes, 28, (bytes.size() + Tail) / pageSize, 4);
+            WriteBytes(file, bytes);
+        }
+        AddSparseTail(file, Tail);
+
+        std::uint64_t told = 0;
+        for (const bool holesTold : {true, false}) {
+            SCOPED_TRACE(holesTold ? "holes told" : "no holes told");
+            const SqliteFileFormats::Seeking::Guard seeking(holesTold ? SqliteFileFormats::Seeking::Handler()
+                                                                      : SqliteFileFormats::Seeking::Handler(AllData));
+            std::uint64_t read = 0;
+            const SqliteFileFormats::Reading::Guard reading([&](int fd, void* buffer, std::size_t size, off_t offset) {
+                const ssize_t got = ::pread(fd, buffer, size, offset);
+                if (got > 0) read += static_cast<std::uint64_t>(got);
+                return got;
+            });
+            EXPECT_EQ(OpenedItems(file), expected);
+            if (holesTold) told = read;
+            else EXPECT_LE(read, told);
+            EXPECT_LT(read, Tail / 64);
+        }
+    }
+}
+
+// A sparse tail SQLite keeps (a header that asks for a log, with none beside
+// it, counting gigabytes of a tail) is copied to its length, but where the
+// file system tells no holes, read no further than any bound takes of a
+// file: the rest of the copy is a hole, as the tail was, the zeros read
+// stay holes too, and the room the copy looks for is what it takes, a hole
+// none.
+TEST_F(CutOffDocumentTest, ACopyReadsNoMoreOfADocumentThanAnyBoundTakesOfAFile)
+{
+    constexpr std::uint64_t Tail = std::uint64_t{4} << 30;
+    const std::string file = MakeDocument("log-mode.klvn", {"Text", "Group"});
+    RunSql(file, "PRAGMA journal_mode = WAL");
+    std::string bytes = ReadBytes(file);
+    const std::uint64_t data = bytes.size();
+    Put(bytes, 28, (data + Tail) / Get(bytes, 16, 2), 4);
+    WriteBytes(file, bytes);
+    AddSparseTail(file, Tail);
+    const SqliteFileFormats::Seeking::Guard seeking(AllData);
+    const DocumentFiles::RecoveryCopy::Measuring::Guard room(
+        [](const std::string&) { return static_cast<std::int64_t>(64 * DocumentBounds::MiB); });
+    // The tail reads as zeros without a read of the disk, which would take
+    // seconds a gigabyte.
+    std::uint64_t read = 0;
+    const SqliteFileFormats::Reading::Guard reading(
+        [&](int fd, void* buffer, std::size_t size, off_t offset) -> ssize_t {
+            struct stat st {};
+            if (::fstat(fd, &st) != 0 || offset >= st.st_size) return 0;
+            const auto got = static_cast<std::size_t>(std::min<off_t>(static_cast<off_t>(size), st.st_size - offset));
+            read += got;
+            if (static_cast<std::uint64_t>(offset) < data) return ::pread(fd, buffer, got, offset);
+            std::memset(buffer, 0, got);
+            return static_cast<ssize_t>(got);
+        });
+    MainWindowModel window;
+    const auto opened = WorksheetDocument().WorksheetFile_Open(file, window);
+    EXPECT_TRUE(opened.ok) << ::testing::PrintToString(opened.messages);
+    EXPECT_EQ(ItemsOf(window), (std::vector<std::string>{"Text", "Group"}));
+    EXPECT_LE(read, DocumentBounds::LargestFileBytes + data);
+    const DocumentFiles::RecoveryCopy copy(file);
+    ASSERT_FALSE(copy.Path().empty());
+    EXPECT_EQ(fs::file_size(copy.Path()), data + Tail);
+    EXPECT_LE(BytesOnDisk(fs::path(copy.Path()).parent_path()), static_cast<std::int64_t>(data + 1048576));
 }
 
 // The program reads a cut-off document, its journal and its log itself to

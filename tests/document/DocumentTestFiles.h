@@ -138,10 +138,11 @@ inline std::string Numbers(int count)
            ") SELECT x FROM n)";
 }
 
-// Another program writes file and is killed inside its transaction. With a
-// cache of one page, SQLite has already written part of the change into the
-// file, and the journal that undoes it lies beside it.
-inline void KillWriterInsideTransaction(const std::string& file)
+// Another program writes file (the change sql) and is killed inside its
+// transaction. With a cache of one page, SQLite has already written part of
+// the change into the file, and the journal that undoes it lies beside it.
+inline void KillWriterInsideTransaction(
+    const std::string& file, const std::string& sql = "UPDATE Data SET Item_1_Content = printf('%.*c', 20000, 'z')")
 {
     const pid_t child = ::fork();
     if (child == 0) {
@@ -149,7 +150,7 @@ inline void KillWriterInsideTransaction(const std::string& file)
             SQLite::Database db(file, SQLite::OPEN_READWRITE);
             db.exec("PRAGMA cache_size=1");
             db.exec("BEGIN IMMEDIATE");
-            db.exec("UPDATE Data SET Item_1_Content = printf('%.*c', 20000, 'z')");
+            db.exec(sql);
             ::kill(::getpid(), SIGKILL);
         } catch (...) {
         }

@@ -330,7 +330,9 @@ TEST_F(SoundDocumentsTest, ADocumentAnotherProgramCommitsToOpensAsItStands)
 // SQLite's lock for writing) is no write cut off: the document is read in
 // place as its last commit left it, never from a copy made while the other
 // program writes. Once that program is gone, its journal is one of a write
-// cut off, and the opening reads the document as it was before it.
+// cut off, and the opening reads the document as it was before it. (It
+// writes without syncs, so that its journal begins as one of a write from
+// the start, as SQLite's does only once synced.)
 TEST_F(SoundDocumentsTest, TheJournalOfAWriterAtWorkIsNoWriteCutOff)
 {
     const std::string file = Saved(
@@ -344,7 +346,7 @@ TEST_F(SoundDocumentsTest, TheJournalOfAWriterAtWorkIsNoWriteCutOff)
         ::close(ready[0]);
         try {
             SQLite::Database db(file, SQLite::OPEN_READWRITE);
-            db.exec("BEGIN IMMEDIATE; DELETE FROM Data WHERE ID > 5");
+            db.exec("PRAGMA synchronous = OFF; BEGIN IMMEDIATE; DELETE FROM Data WHERE ID > 5");
             const char done = 1;
             if (::write(ready[1], &done, 1) != 1) ::_exit(1);
             ::pause();

@@ -1,0 +1,77 @@
+#pragma once
+
+// What the files of DocumentFiles share, and only they include: how a file
+// beside a document is opened and looked at.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <string>
+
+#include "document/DocumentFiles.h"
+#include "document/SqliteFileFormats.h"
+
+namespace DocumentFiles::Detail {
+
+// Opening never blocks: a named pipe or a device put in place of a file
+// opens at once and is then found out by fstat. A symbolic link is not
+// followed, as SQLite follows none beside a database.
+inline int OpenForReading(const std::string& path)
+{
+    return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
+}
+
+// A file opened for reading as OpenForReading opens it, closed with the
+// object.
+class OpenFile {
+public:
+    explicit OpenFile(const std::string& path) : fd_(OpenForReading(path)) {}
+    ~OpenFile()
+    {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+
+    int Fd() const { return fd_; }
+    // The size of the file as opened; -1 when none was, or it is no
+    // regular file.
+    std::int64_t RegularSize() const
+    {
+        struct stat st {};
+        if (fd_ < 0 || ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+        return st.st_size;
+    }
+    // The bytes it takes on disk, as the file system tells
+    // (SqliteFileFormats::Allocated).
+    std::int64_t Allocated() const
+    {
+        struct stat st {};
+        if (fd_ < 0 || ::fstat(fd_, &st) != 0) return 0;
+        return static_cast<std::int64_t>(SqliteFileFormats::Allocated(fd_, st));
+    }
+
+private:
+    int fd_;
+};
+
+// Missing, a regular file, or something else (a symbolic link, whatever it
+// leads to, among them).
+enum class Kind { Missing, Regular, Other };
+
+inline Kind KindOf(const std::string& path, struct stat& st)
+{
+    if (::lstat(path.c_str(), &st) != 0) return Kind::Missing;
+    return S_ISREG(st.st_mode) ? Kind::Regular : Kind::Other;
+}
+
+inline FileIdentity IdentityFrom(const struct stat& st)
+{
+    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+            static_cast<std::int64_t>(st.st_size), static_cast<std::int64_t>(st.st_mtim.tv_sec),
+            static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
+}
+
+}  // namespace DocumentFiles::Detail
