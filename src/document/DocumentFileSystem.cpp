@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "document/BoundUse.h"
@@ -34,18 +35,12 @@ struct JournalMethods {
 };
 
 // What tells one state of a main database file from another, as the
-// program last measured it: its size, the bytes of its header that every
-// commit in a rollback journal changes (the change counter and the page
-// count), and the log beside it, which every commit in a log grows or
-// rewrites.
+// program last measured it: its size, and the bytes of its header that
+// every commit in a rollback journal changes (the change counter and the
+// page count). A commit in a log changes the log's index instead (LogPages).
 struct FileState {
     std::int64_t size = -1;
     std::array<unsigned char, 8> counters{};
-    std::uint64_t logDevice = 0;
-    std::uint64_t logInode = 0;
-    std::int64_t logSize = -1;
-    std::int64_t logChangedSeconds = 0;
-    std::int64_t logChangedNanoseconds = 0;
     bool operator==(const FileState&) const = default;
 };
 
@@ -67,6 +62,11 @@ struct MainFileMethods {
     // The bytes read before the file was last measured anew.
     std::uint64_t readBefore = 0;
     FileState state;
+    // The data of the file itself, and the pages of the document its log's
+    // index counted at a read mark, as last measured; the larger is what
+    // the file holds.
+    std::uint64_t fileBytes = 0;
+    std::uint64_t logBytes = 0;
     std::uint64_t heldBytes = 0;
     DocumentFileSystem::Measured measured;
 };
@@ -145,12 +145,6 @@ void NoteOpenings()
         systemOpen = nullptr;
 }
 
-// The log SQLite keeps beside the main file it opened by name.
-std::string LogBeside(const char* name)
-{
-    return std::string(name) + "-wal";
-}
-
 // The state of the file as it stands: measured through SQLite's own
 // descriptor, or, where none was noted, through SQLite's own reads; the log
 // beside it by its name, as SQLite finds it.
@@ -168,65 +162,64 @@ FileState StateNow(const MainFileMethods& own, sqlite3_file* file)
             SQLITE_OK)
             state.counters = {};
     }
-    if (own.name != nullptr && ::stat(LogBeside(own.name).c_str(), &st) == 0) {
-        state.logDevice = static_cast<std::uint64_t>(st.st_dev);
-        state.logInode = static_cast<std::uint64_t>(st.st_ino);
-        state.logSize = st.st_size;
-        state.logChangedSeconds = st.st_mtim.tv_sec;
-        state.logChangedNanoseconds = st.st_mtim.tv_nsec;
-    }
     return state;
 }
 
-// The part of the log beside the file named name that SQLite takes in: its
-// frames up to the last complete transaction (never through a symbolic
-// link, as SQLite opens none beside a database). The log takes no lock of
-// SQLite's, so a descriptor of the program's own may be opened and closed on
-// it.
-std::uint64_t LogData(const char* name)
-{
-    if (name == nullptr) return 0;
-    const int fd = ::open(LogBeside(name).c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) return 0;
-    struct stat st {};
-    std::uint64_t bytes = 0;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        const auto largest = static_cast<std::int64_t>(DocumentBounds::LargestFileBytes);
-        const SqliteFileFormats::SideExtent extent = SqliteFileFormats::ReadableLog(fd, st.st_size, largest);
-        if (extent.live) bytes = static_cast<std::uint64_t>(std::min(extent.bytes, largest));
-    }
-    ::close(fd);
-    return bytes;
-}
-
-// The bytes of data the file holds as SQLite reads it: its own
-// (SqliteFileFormats::HeldBytes) and the transactions of the log beside it.
+// The bytes of data the file itself holds (SqliteFileFormats::HeldBytes).
 // Where no descriptor was noted, every page SQLite counts is data.
 std::uint64_t DataOf(const MainFileMethods& own, sqlite3_file* file)
 {
-    std::uint64_t held = 0;
-    if (own.fd >= 0) {
-        held = SqliteFileFormats::HeldBytes(own.fd);
-    } else {
-        std::array<unsigned char, SqliteFileFormats::HeaderBytes> header{};
-        sqlite3_int64 size = 0;
-        if (own.underlying->xFileSize(file, &size) == SQLITE_OK &&
-            own.underlying->xRead(file, header.data(), static_cast<int>(header.size()), 0) == SQLITE_OK)
-            held = SqliteFileFormats::CountedBytes(SqliteFileFormats::HeaderOf(header.data()), size);
-    }
-    return held + LogData(own.name);
+    if (own.fd >= 0) return SqliteFileFormats::HeldBytes(own.fd);
+    std::array<unsigned char, SqliteFileFormats::HeaderBytes> header{};
+    sqlite3_int64 size = 0;
+    if (own.underlying->xFileSize(file, &size) != SQLITE_OK ||
+        own.underlying->xRead(file, header.data(), static_cast<int>(header.size()), 0) != SQLITE_OK)
+        return 0;
+    return SqliteFileFormats::CountedBytes(SqliteFileFormats::HeaderOf(header.data()), size);
+}
+
+// The bytes of the document as the index of its log counts them: its pages
+// at the last commit, in their size (SQLite's index header, in the first
+// page of the index's memory, which SQLite has mapped by the time it takes
+// a read mark: the page size in bytes 14-15, 1 for 64 KB, and the pages in
+// bytes 20-23, in the machine's byte order). A document in a log holds no
+// page past them; within them, each page is in the log or in the file.
+std::uint64_t LogPages(const MainFileMethods& own, sqlite3_file* file)
+{
+    constexpr int IndexPageBytes = 32 * 1024;
+    volatile void* mapped = nullptr;
+    if (own.underlying->xShmMap == nullptr ||
+        own.underlying->xShmMap(file, 0, IndexPageBytes, 0, &mapped) != SQLITE_OK || mapped == nullptr)
+        return 0;
+    const auto* header = static_cast<const volatile unsigned char*>(mapped);
+    std::uint16_t pageSize = 0;
+    std::uint32_t pages = 0;
+    std::memcpy(&pageSize, const_cast<const unsigned char*>(header + 14), sizeof pageSize);
+    std::memcpy(&pages, const_cast<const unsigned char*>(header + 20), sizeof pages);
+    const std::uint64_t bytes = std::uint64_t{pages} * (pageSize == 1 ? 65536u : pageSize);
+    return std::min(bytes, DocumentBounds::LargestFileBytes);
 }
 
 // Measures a bounded file anew where it changed since it was last measured
-// (or at first): the bound on what SQLite reads of it starts afresh from the
-// data it now holds, and whoever asked is told.
-void Measure(sqlite3_file* file, bool first)
+// (or at first), with what the index of its log counts (logBytes, where
+// SQLite reads it through a log): where what it holds changed, the bound on
+// what SQLite reads of it starts afresh from that, and whoever asked is
+// told. What a log counts only ever raises the measure, so that a commit
+// that shrinks the document just after SQLite took its read mark lowers no
+// bound it reads by.
+void Measure(sqlite3_file* file, bool first, std::optional<std::uint64_t> logBytes = std::nullopt)
 {
     MainFileMethods& own = *MainMethodsOf(file);
     const FileState now = StateNow(own, file);
-    if (!first && now == own.state) return;
-    own.state = now;
-    own.heldBytes = DataOf(own, file);
+    const bool changed = first || !(now == own.state);
+    if (changed) {
+        own.state = now;
+        own.fileBytes = DataOf(own, file);
+    }
+    if (logBytes) own.logBytes = std::max(own.logBytes, *logBytes);
+    const std::uint64_t held = std::max(own.fileBytes, own.logBytes);
+    if (!first && held == own.heldBytes && !changed) return;
+    own.heldBytes = held;
     own.readBefore = own.bytesRead;
     own.mostBytes = own.bytesRead + DocumentBounds::BytesRead.For(own.heldBytes);
     if (!first && own.measured.call != nullptr) own.measured.call(own.measured.context, own.heldBytes);

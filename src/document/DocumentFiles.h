@@ -90,6 +90,10 @@ enum class FileState {
 // the locks on the log's index through a descriptor of its own, whose
 // closing drops the locks of this process's connections.
 FileState StateOf(const std::string& file);
+// Whether a connection of another process has the log beside file open (it
+// holds the lock of the log's index that tells the index in use). Asked only
+// where no connection of this process has the document open.
+bool LogInUse(const std::string& file);
 
 // The journal or log beside file that holds changes SQLite would take into
 // a database file of that name (a rollback journal it would roll back, but

@@ -75,6 +75,24 @@ bool JournalCutOff(const std::string& file, int fd, std::int64_t size)
     return beginsWithAWrite();
 }
 
+// The state of file, a database of size bytes open as fd (-1 where it
+// could not be opened), whose header asks for a log or not.
+FileState StateBeside(const std::string& file, bool logHeader, int fd, std::int64_t size)
+{
+    // A document with a side file that is no file is never complete.
+    if (SideFileThatIsNoFile(file)) return FileState::NotAFile;
+    // SQLite rolls a journal back before it looks for a log.
+    if (JournalCutOff(file, fd, size)) return FileState::CutOff;
+    // A log another connection uses is read in place, under SQLite's own
+    // locks; one no connection uses is what a writer that ended left.
+    struct stat side {};
+    if (KindOf(LogOf(file), side) == Kind::Regular) return LogInUse(file) ? FileState::Complete : FileState::CutOff;
+    // SQLite would make the log a header asks for beside the file.
+    return logHeader ? FileState::CutOff : FileState::Complete;
+}
+
+}  // namespace
+
 // Whether a connection of another process uses the log beside file: every
 // SQLite connection that has a log open holds a read lock on byte 128 of
 // its index (the lock that tells the index in use, after the log's eight
@@ -95,24 +113,6 @@ bool LogInUse(const std::string& file)
     lock.l_len = 1;
     return ::fcntl(index.Fd(), F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
 }
-
-// The state of file, a database of size bytes open as fd (-1 where it
-// could not be opened), whose header asks for a log or not.
-FileState StateBeside(const std::string& file, bool logHeader, int fd, std::int64_t size)
-{
-    // A document with a side file that is no file is never complete.
-    if (SideFileThatIsNoFile(file)) return FileState::NotAFile;
-    // SQLite rolls a journal back before it looks for a log.
-    if (JournalCutOff(file, fd, size)) return FileState::CutOff;
-    // A log another connection uses is read in place, under SQLite's own
-    // locks; one no connection uses is what a writer that ended left.
-    struct stat side {};
-    if (KindOf(LogOf(file), side) == Kind::Regular) return LogInUse(file) ? FileState::Complete : FileState::CutOff;
-    // SQLite would make the log a header asks for beside the file.
-    return logHeader ? FileState::CutOff : FileState::Complete;
-}
-
-}  // namespace
 
 FileState StateOf(const std::string& file)
 {

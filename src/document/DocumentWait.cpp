@@ -20,6 +20,18 @@ Clock::time_point Pause(std::chrono::milliseconds pause)
     return Clock::now();
 }
 
+// Starts the wait against deadline where none has started, and pauses one
+// step of it: false; true, without a pause, once it has passed (every later
+// lock of the operation then gives up at once).
+bool WaitedOut(std::optional<Clock::time_point>& deadline)
+{
+    const Clock::time_point now = Pause(std::chrono::milliseconds(0));
+    if (!deadline) deadline = now + Length;
+    if (now >= *deadline) return true;
+    Pause(Step);
+    return false;
+}
+
 }  // namespace
 
 Operation::Operation() : outer_(std::exchange(current, this)) {}
@@ -41,13 +53,16 @@ Handler::~Handler()
 
 int Handler::Busy(void* handler, int /*count*/)
 {
-    std::optional<Clock::time_point>& deadline = current ? current->deadline_ : static_cast<Handler*>(handler)->own_;
-    const Clock::time_point now = Pause(std::chrono::milliseconds(0));
-    if (!deadline) deadline = now + Length;
-    // Once it has passed, every later lock of the operation gives up at once.
-    if (now >= *deadline) return 0;
-    Pause(Step);
-    return 1;
+    return WaitedOut(current ? current->deadline_ : static_cast<Handler*>(handler)->own_) ? 0 : 1;
+}
+
+bool WaitWhile(const std::function<bool()>& held)
+{
+    std::optional<Clock::time_point> own;
+    std::optional<Clock::time_point>& deadline = current ? current->deadline_ : own;
+    while (held())
+        if (WaitedOut(deadline)) return true;
+    return false;
 }
 
 bool HeldByAnother(int code)

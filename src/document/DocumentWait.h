@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 #include "platform/Replaceable.h"
@@ -41,6 +42,7 @@ public:
 
 private:
     friend class Handler;
+    friend bool WaitWhile(const std::function<bool()>& held);
     Operation* outer_ = nullptr;
     std::optional<Clock::time_point> deadline_;
 };
@@ -61,6 +63,10 @@ private:
     sqlite3* db_;
     std::optional<Clock::time_point> own_;
 };
+
+// Waits, against the same deadline, for as long as held says another
+// program holds the document: whether it still does when the wait ends.
+bool WaitWhile(const std::function<bool()>& held);
 
 // Whether SQLite's code (primary or extended) says that another program, or
 // another connection, holds the file: SQLITE_BUSY or SQLITE_LOCKED.

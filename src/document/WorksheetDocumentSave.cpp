@@ -538,6 +538,11 @@ std::optional<std::string> ReplaceDocument(DocumentFiles::SaveFile& file, const 
     // fails, it goes again.
     struct stat index {};
     const bool hadLogIndex = ::lstat(DocumentFiles::LogIndexOf(target).c_str(), &index) == 0;
+    // A log another program has open is that program's: neither taken in
+    // nor removed while it is (its index would go from under it). The save
+    // waits for it to close, within its one wait.
+    if (DocumentWait::WaitWhile([&] { return DocumentFiles::LogInUse(target); }))
+        return CannotSave(String_Constants::LclString_DocumentHeldByAnotherProgram());
     if (DocumentFiles::StateOf(target) == DocumentFiles::FileState::CutOff) {
         bool held = false;
         try {
