@@ -89,8 +89,8 @@ std::uint64_t DataBytes(int fd, std::uint64_t bytes);
 // fstat tells it (st_blocks): less than its data where the file system
 // compresses (erofs, ZFS, btrfs), or where it tells no holes of a sparse
 // file; on ZFS, nothing until a new file's data is written out, seconds
-// after it was. It never measures what a file holds; it tells the room a
-// copy of the file, whose holes stay holes, takes at least
+// after it was. It never measures what a file holds: the recovery copy
+// takes it for the room a copy of the file needs, whose holes stay holes
 // (DocumentFiles::RecoveryCopy). A test puts such a file system's answers in
 // place.
 struct AllocatingStep;

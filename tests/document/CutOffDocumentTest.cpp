@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -127,8 +128,9 @@ TEST_F(CutOffDocumentTest, ADocumentCutOffInARollbackJournalOpensWithItsLastCont
 }
 
 // A document that keeps its latest content in a write-ahead log opens with
-// it, whether the log beside it holds its last write or SQLite took the log
-// in and removed it as the writer closed: read from a completed copy, so
+// it, whether the log beside it holds its last write, or SQLite took the log
+// in and removed it as the writer closed, or one killed left it empty: read
+// from a completed copy, so
 // that nothing appears beside the document (SQLite makes a log and its
 // index beside such a file it reads in place). It saves sound.
 TEST_F(CutOffDocumentTest, ADocumentWithItsLastWriteInAWriteAheadLogOpensWithItAndSavesSound)
@@ -155,7 +157,12 @@ TEST_F(CutOffDocumentTest, ADocumentWithItsLastWriteInAWriteAheadLogOpensWithItA
     Put(header, 18, 1, 1);
     Put(header, 19, 1, 1);
     WriteBytes(rollbackHeader, header);
-    for (const std::string& file : {logged, logMode, readVersion, rollbackHeader}) {
+    // An empty log, as a program killed while it had the document open
+    // leaves one, holds nothing to take in.
+    const std::string emptyLog = folder.File("empty-log.klvn");
+    CopyFile(logMode, emptyLog);
+    WriteBytes(emptyLog + "-wal", "");
+    for (const std::string& file : {logged, logMode, readVersion, rollbackHeader, emptyLog}) {
         SCOPED_TRACE(file);
         const std::string bytes = ReadBytes(file);
         const bool log = fs::exists(file + "-wal");
@@ -832,6 +839,35 @@ TEST_F(CutOffDocumentTest, ALogAnotherProgramUsesIsNoWriteCutOffAndOneItLeftIs)
     MainWindowModel window;
     ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(file, window).ok);
     EXPECT_EQ(ItemsOf(window), (std::vector<std::string>{"Text", "Houses"}));
+}
+
+// The descriptors open in this process, as the system lists them.
+std::size_t OpenDescriptors()
+{
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
+}
+
+// Opening a document with what lies beside it, completed in a copy, and
+// saving over it leave no descriptor open: each look at a file, a folder or
+// a lock closes what it opened, or a program that opens and saves for a day
+// would run out of them.
+TEST_F(CutOffDocumentTest, OpeningAndSavingBesideAJournalOrLogLeaveNoDescriptorOpen)
+{
+    const std::string original = MakeLargeDocument(folder.File("original.klvn"));
+    const std::string cut = folder.File("cut.klvn");
+    MakeCutOffCopy(original, cut);
+    const std::string logged = folder.File("logged.klvn");
+    MakeLoggedCopy(original, "UPDATE Data SET Item = 'Houses' WHERE ID = 2", logged);
+    for (const std::string& file : {cut, logged}) {
+        SCOPED_TRACE(file);
+        const std::size_t before = OpenDescriptors();
+        MainWindowModel window;
+        WorksheetDocument document;
+        ASSERT_TRUE(document.WorksheetFile_Open(file, window).ok);
+        AddRecord(window, ItemOf("Chains"));
+        ASSERT_TRUE(document.Save_WorksheetToFile(window).ok);
+        EXPECT_EQ(OpenDescriptors(), before);
+    }
 }
 
 // A sparse tail of gigabytes behind what SQLite keeps of a cut-off document
