@@ -566,7 +566,10 @@ void SaveOver(benchmark::State& state, const std::string& key, const std::functi
         window.ContentsChanged = true;
         const std::int64_t before = ResetPeakMemory();
         state.ResumeTiming();
-        const DocumentResult saved = document.Save_WorksheetToFile(window);
+        // The copy put back is another file than the one the last save left:
+        // the save replaces it as asked.
+        const DocumentResult saved = document.Save_WorksheetToFile(window,
+                                                                   WorksheetDocument::ChangedElsewhere::Replace);
         peak = std::max(peak, MemoryStatus("VmHWM") - before);
         if (!saved.ok) state.SkipWithError("save failed");
         messages = saved.messages.size();
