@@ -13,7 +13,6 @@
 #include <cstring>
 #include <new>
 #include <optional>
-#include <string>
 
 #include "document/BoundUse.h"
 #include "document/DocumentBounds.h"

@@ -25,6 +25,18 @@ using Detail::OpenForReading;
 
 namespace {
 
+// Whether another process holds a lock, of any kind, on byte of the file
+// open as fd, as SQLite's locks are held.
+bool LockedByAnother(int fd, off_t byte)
+{
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = byte;
+    lock.l_len = 1;
+    return ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+}
+
 // Whether another program writes the database file open as fd: it holds
 // SQLite's reserved lock on it (the byte after the first gigabyte, which
 // every SQLite on the system locks), as it does from before it makes a
@@ -32,12 +44,7 @@ namespace {
 bool WriterAtWork(int fd)
 {
     constexpr off_t ReservedByte = 0x40000001;
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = ReservedByte;
-    lock.l_len = 1;
-    return ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    return LockedByAnother(fd, ReservedByte);
 }
 
 // Whether the journal at path begins as one that holds a write: its first
@@ -106,12 +113,7 @@ bool LogInUse(const std::string& file)
     const OpenFile index(LogIndexOf(file));
     if (index.RegularSize() < 0) return false;
     constexpr off_t InUseByte = 128;
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = InUseByte;
-    lock.l_len = 1;
-    return ::fcntl(index.Fd(), F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    return LockedByAnother(index.Fd(), InUseByte);
 }
 
 FileState StateOf(const std::string& file)
