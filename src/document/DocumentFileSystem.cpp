@@ -8,19 +8,51 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <new>
 #include <optional>
+#include <vector>
 
 #include "document/BoundUse.h"
 #include "document/DocumentBounds.h"
 #include "document/SqliteFileFormats.h"
 
+// A copy read through (ReadThrough): which file it is, where SQLite reads
+// what it has not written of it, and the parts it wrote, start to end, and
+// the least size it cut the file to since, all under mutex, as every
+// connection to the copy shares them.
+struct DocumentFileSystem::ReadThroughFile {
+    dev_t device = 0;
+    ino_t inode = 0;
+    int original = -1;
+    std::int64_t length = 0;
+    std::uint64_t heldBytes = 0;
+    std::mutex mutex;
+    std::map<std::int64_t, std::int64_t> written;
+    std::int64_t cut = 0;
+};
+
 namespace {
 
+using DocumentFileSystem::ReadThroughFile;
 using SqliteFileFormats::JournalMagic;
+
+// The copies read through, as they are made and until they go.
+std::mutex copiesMutex;
+std::vector<std::shared_ptr<ReadThroughFile>> copies;
+
+std::shared_ptr<ReadThroughFile> CopyAt(dev_t device, ino_t inode)
+{
+    const std::lock_guard lock(copiesMutex);
+    for (const auto& copy : copies)
+        if (copy->device == device && copy->inode == inode) return copy;
+    return nullptr;
+}
 
 sqlite3_vfs* underlying = nullptr;
 sqlite3_vfs fileSystem{};
@@ -68,6 +100,8 @@ struct MainFileMethods {
     std::uint64_t logBytes = 0;
     std::uint64_t heldBytes = 0;
     DocumentFileSystem::Measured measured;
+    // Where the file is a copy read through, what it reads through.
+    std::shared_ptr<ReadThroughFile> through;
 };
 
 // The file controls by which BoundReading sets a file's bound and HeldBytes
@@ -166,8 +200,17 @@ FileState StateNow(const MainFileMethods& own, sqlite3_file* file)
 
 // The bytes of data the file itself holds (SqliteFileFormats::HeldBytes).
 // Where no descriptor was noted, every page SQLite counts is data.
+std::uint64_t WrittenBytes(ReadThroughFile& through)
+{
+    const std::lock_guard lock(through.mutex);
+    std::uint64_t bytes = 0;
+    for (const auto& [start, end] : through.written) bytes += static_cast<std::uint64_t>(end - start);
+    return bytes;
+}
+
 std::uint64_t DataOf(const MainFileMethods& own, sqlite3_file* file)
 {
+    if (own.through) return own.through->heldBytes + WrittenBytes(*own.through);
     if (own.fd >= 0) return SqliteFileFormats::HeldBytes(own.fd);
     std::array<unsigned char, SqliteFileFormats::HeaderBytes> header{};
     sqlite3_int64 size = 0;
@@ -253,6 +296,101 @@ int ShmLockMain(sqlite3_file* file, int offset, int count, int flags)
     return result;
 }
 
+// Reads size bytes at offset of the original of a copy read through into
+// out: what the original no longer holds reads as zeros. False where the
+// system fails the read.
+bool ReadOriginal(const ReadThroughFile& through, char* out, std::int64_t size, std::int64_t offset)
+{
+    while (size > 0) {
+        const ssize_t got = SqliteFileFormats::Read(through.original, out, static_cast<std::size_t>(size), offset);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0) {
+            std::memset(out, 0, static_cast<std::size_t>(size));
+            return true;
+        }
+        out += got;
+        offset += got;
+        size -= got;
+    }
+    return true;
+}
+
+// A read of a copy read through: of the parts SQLite wrote, from the copy;
+// of the others within what the original gives, from the original; of the
+// rest, zeros, as the copy holds there; past the copy's end, zeros and a
+// short read, as SQLite's own file system answers.
+int ReadThroughCopy(MainFileMethods& own, sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset)
+{
+    ReadThroughFile& through = *own.through;
+    sqlite3_int64 size = 0;
+    if (own.underlying->xFileSize(file, &size) != SQLITE_OK) return SQLITE_IOERR_READ;
+    auto* out = static_cast<char*>(buffer);
+    const std::int64_t end = offset + std::clamp<std::int64_t>(size - offset, 0, amount);
+    const std::lock_guard lock(through.mutex);
+    const std::int64_t originalEnd = std::min(through.length, through.cut);
+    for (std::int64_t at = offset; at < end;) {
+        auto next = through.written.upper_bound(at);
+        if (next != through.written.begin() && std::prev(next)->second > at) {
+            const std::int64_t stop = std::min(std::prev(next)->second, end);
+            const int result = own.underlying->xRead(file, out + (at - offset), static_cast<int>(stop - at), at);
+            if (result != SQLITE_OK) return result;
+            at = stop;
+            continue;
+        }
+        const std::int64_t stop = next == through.written.end() ? end : std::min(next->first, end);
+        const std::int64_t fromOriginal = std::clamp<std::int64_t>(originalEnd, at, stop);
+        if (!ReadOriginal(through, out + (at - offset), fromOriginal - at, at)) return SQLITE_IOERR_READ;
+        std::memset(out + (fromOriginal - offset), 0, static_cast<std::size_t>(stop - fromOriginal));
+        at = stop;
+    }
+    if (end - offset == amount) return SQLITE_OK;
+    std::memset(out + (end - offset), 0, static_cast<std::size_t>(amount - (end - offset)));
+    return SQLITE_IOERR_SHORT_READ;
+}
+
+// A write into a copy read through, whose part written reads from the copy
+// from then on (also where the write failed: SQLite then gives the copy up).
+int WriteThroughCopy(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 offset)
+{
+    MainFileMethods& own = *MainMethodsOf(file);
+    const int result = own.underlying->xWrite(file, buffer, amount, offset);
+    if (amount <= 0) return result;
+    ReadThroughFile& through = *own.through;
+    const std::lock_guard lock(through.mutex);
+    std::int64_t start = offset;
+    std::int64_t stop = offset + amount;
+    // Joined with the parts it touches.
+    auto touched = through.written.upper_bound(start);
+    if (touched != through.written.begin() && std::prev(touched)->second >= start) --touched;
+    while (touched != through.written.end() && touched->first <= stop) {
+        start = std::min(start, touched->first);
+        stop = std::max(stop, touched->second);
+        touched = through.written.erase(touched);
+    }
+    through.written.emplace(start, stop);
+    return result;
+}
+
+// A copy read through cut to size: nothing past it reads from the original
+// again, should SQLite make the file longer later.
+int TruncateThroughCopy(sqlite3_file* file, sqlite3_int64 size)
+{
+    MainFileMethods& own = *MainMethodsOf(file);
+    const int result = own.underlying->xTruncate(file, size);
+    ReadThroughFile& through = *own.through;
+    const std::lock_guard lock(through.mutex);
+    through.cut = std::min<std::int64_t>(through.cut, size);
+    for (auto part = through.written.begin(); part != through.written.end();) {
+        if (part->first >= size) part = through.written.erase(part);
+        else {
+            part->second = std::min<std::int64_t>(part->second, size);
+            ++part;
+        }
+    }
+    return result;
+}
+
 // A read of a main database file, counted; past the file's bound it fails
 // as a read of a damaged file, which SQLite reports as such.
 int ReadMain(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset)
@@ -265,6 +403,7 @@ int ReadMain(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset)
     }
     own->bytesRead += bytes;
     bytesRead.fetch_add(bytes, std::memory_order_relaxed);
+    if (own->through) return ReadThroughCopy(*own, file, buffer, amount, offset);
     return own->underlying->xRead(file, buffer, amount, offset);
 }
 
@@ -272,7 +411,7 @@ int ReadMain(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset)
 int FetchMain(sqlite3_file* file, sqlite3_int64 offset, int amount, void** page)
 {
     const MainFileMethods* own = MainMethodsOf(file);
-    if (own->mostBytes != 0) {
+    if (own->mostBytes != 0 || own->through) {
         *page = nullptr;
         return SQLITE_OK;
     }
@@ -283,11 +422,13 @@ int FetchMain(sqlite3_file* file, sqlite3_int64 offset, int amount, void** page)
 // bound (BoundUse).
 int CloseMain(sqlite3_file* file)
 {
-    const MainFileMethods* own = MainMethodsOf(file);
+    MainFileMethods* own = MainMethodsOf(file);
     if (own->mostBytes != 0)
         BoundUse::Record(BoundUse::Bound::BytesRead, own->bytesRead - own->readBefore,
                          own->mostBytes - own->readBefore);
-    return own->underlying->xClose(file);
+    const int result = own->underlying->xClose(file);
+    own->~MainFileMethods();
+    return result;
 }
 
 int FileControlMain(sqlite3_file* file, int op, void* argument)
@@ -319,7 +460,7 @@ int Open(sqlite3_vfs* /*self*/, const char* name, sqlite3_file* file, int flags,
     if (result != SQLITE_OK || file->pMethods == nullptr) return result;
     if (main) {
         // Made in the memory SQLite gives the file beyond the underlying
-        // file system's own; it holds nothing to be destroyed.
+        // file system's own, and destroyed as the file closes.
         MainFileMethods* own = new (MainMethodsOf(file)) MainFileMethods{};
         own->underlying = file->pMethods;
         own->methods = *file->pMethods;
@@ -333,6 +474,13 @@ int Open(sqlite3_vfs* /*self*/, const char* name, sqlite3_file* file, int flags,
         // whose closing would have dropped a lock), without opening it.
         own->fd = openedDescriptor;
         own->name = name;
+        // A copy read through is known by its file, which is in a folder of
+        // this process's alone.
+        if (struct stat st {}; name != nullptr && ::stat(name, &st) == 0) own->through = CopyAt(st.st_dev, st.st_ino);
+        if (own->through) {
+            own->methods.xWrite = WriteThroughCopy;
+            own->methods.xTruncate = TruncateThroughCopy;
+        }
         file->pMethods = &own->methods;
         return result;
     }
@@ -462,4 +610,36 @@ std::uint64_t DocumentFileSystem::HeldBytes(sqlite3* db, const char* schema)
 std::uint64_t DocumentFileSystem::BytesRead()
 {
     return bytesRead.load(std::memory_order_relaxed);
+}
+
+DocumentFileSystem::ReadThrough::ReadThrough(const std::string& copy, int original, std::int64_t length,
+                                             std::uint64_t heldBytes)
+{
+    struct stat st {};
+    if (original < 0 || ::stat(copy.c_str(), &st) != 0) return;
+    auto file = std::make_shared<ReadThroughFile>();
+    file->device = st.st_dev;
+    file->inode = st.st_ino;
+    file->original = original;
+    file->length = length;
+    file->cut = length;
+    file->heldBytes = heldBytes;
+    const std::lock_guard lock(copiesMutex);
+    copies.push_back(file);
+    file_ = std::move(file);
+}
+
+DocumentFileSystem::ReadThrough::~ReadThrough()
+{
+    const std::lock_guard lock(copiesMutex);
+    std::erase(copies, file_);
+}
+
+std::optional<std::uint64_t> DocumentFileSystem::ReadThrough::HeldBytesOf(int fd)
+{
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0) return std::nullopt;
+    const std::shared_ptr<ReadThroughFile> copy = CopyAt(st.st_dev, st.st_ino);
+    if (!copy) return std::nullopt;
+    return copy->heldBytes + WrittenBytes(*copy);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/Replaceable.h"
 
@@ -69,6 +71,35 @@ std::optional<std::uint64_t> BoundReading(sqlite3* db, const char* schema, Measu
 // is no such file or it is no database. For a file no connection has open,
 // DocumentFiles::HeldBytes.
 std::uint64_t HeldBytes(sqlite3* db, const char* schema);
+
+struct ReadThroughFile;
+
+// A private copy of a document that holds none of its pages until SQLite
+// writes them (RecoveryCopy): while it lives, SQLite reads every part of the
+// main database file at copy that it has not written, within length bytes
+// and within every size it has cut the file to since, from the file open as
+// original, which stays open meanwhile; the rest reads as the copy holds it.
+// So a copy costs no read that SQLite does not make: a sparse tail that it
+// counts but never reads is never read, on any file system. The copy is
+// measured as holding heldBytes (the original's data) and what SQLite wrote
+// into it, and is never mapped into memory.
+class ReadThrough {
+public:
+    ReadThrough(const std::string& copy, int original, std::int64_t length, std::uint64_t heldBytes);
+    ~ReadThrough();
+    ReadThrough(const ReadThrough&) = delete;
+    ReadThrough& operator=(const ReadThrough&) = delete;
+
+    // False where the copy could not be found to be read through.
+    bool Ready() const { return file_ != nullptr; }
+
+    // What the file open as fd holds, where it is a copy read through: its
+    // original's data and what SQLite wrote into it.
+    static std::optional<std::uint64_t> HeldBytesOf(int fd);
+
+private:
+    std::shared_ptr<ReadThroughFile> file_;
+};
 
 // The bytes SQLite read of the main files of databases, through every
 // connection together, since the program started.

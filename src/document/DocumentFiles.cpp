@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "document/DocumentFileSystem.h"
 #include "document/DocumentFilesDetail.h"
 #include "document/SqliteFileFormats.h"
 
@@ -55,7 +56,10 @@ std::optional<FileIdentity> IdentityOf(const std::string& path)
 std::uint64_t HeldBytes(const std::string& path)
 {
     const Detail::OpenFile file(path);
-    return file.Fd() >= 0 ? SqliteFileFormats::HeldBytes(file.Fd()) : 0;
+    if (file.Fd() < 0) return 0;
+    // A private copy holds the pages SQLite has not written in its original.
+    if (const auto copied = DocumentFileSystem::ReadThrough::HeldBytesOf(file.Fd())) return *copied;
+    return SqliteFileFormats::HeldBytes(file.Fd());
 }
 
 std::string FileName(const std::string& path)

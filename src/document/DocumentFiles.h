@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+
+#include "document/DocumentFileSystem.h"
 
 #include "platform/Replaceable.h"
 
@@ -17,6 +20,10 @@
 // - DocumentFilesSaving.cpp: the steps of a save that builds the new
 //   document beside the old one and puts it in place only when complete.
 namespace DocumentFiles {
+
+namespace Detail {
+class OpenFile;
+}
 
 // Paths and identity.
 
@@ -142,12 +149,14 @@ std::optional<SideFileInTheWay> SideFileInTheWayOf(const std::string& file);
 // A private copy of a cut-off database file together with its journal or
 // log, in a folder of its own that is removed with the object. Reading the
 // copy lets SQLite recover the last complete content without touching the
-// original. Each file is copied only as far as SQLite reads it (the
-// database no further than SQLite keeps it, a journal by its headers'
-// record counts, a log up to its last complete transaction among its valid
-// frames), and no further than the bounds' ceiling, its holes left holes:
-// a file padded to any length costs what it holds, and a tail beyond what
-// SQLite keeps is never read. None is read through a symbolic link.
+// original. The journal or log is copied only as far as SQLite reads it (a
+// journal by its headers' record counts, a log up to its last complete
+// transaction among its valid frames), its holes left holes. The database
+// itself is copied as SQLite reads it: the copy is as long as SQLite keeps
+// the original, and SQLite reads every page it has not written there from
+// the original (DocumentFileSystem::ReadThrough), so nothing of the
+// original is read that SQLite does not read, whatever its length, on any
+// file system. None is read through a symbolic link.
 class RecoveryCopy {
 public:
     explicit RecoveryCopy(const std::string& file);
@@ -185,6 +194,9 @@ private:
     std::string folder_;
     std::string path_;
     Failure why_ = Failure::None;
+    // The original, open while SQLite reads the copy through to it.
+    std::unique_ptr<Detail::OpenFile> original_;
+    std::unique_ptr<DocumentFileSystem::ReadThrough> through_;
 };
 
 // The save's file and the steps that put it in place.

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "document/DocumentBounds.h"
+#include "document/DocumentFileSystem.h"
 #include "document/DocumentFiles.h"
 #include "document/DocumentFilesDetail.h"
 #include "document/SqliteFileFormats.h"
@@ -124,8 +125,10 @@ RecoveryCopy::RecoveryCopy(const std::string& file)
     folder_ = pattern;
     const std::string copy = (fs::path(folder_) / "document").string();
 
-    // Each file is measured as opened, and copied from there.
-    const OpenFile document(file);
+    // Each file is measured as opened, and copied from there; the document
+    // stays open, for SQLite to read the copy through to it.
+    original_ = std::make_unique<OpenFile>(file);
+    const OpenFile& document = *original_;
     const std::int64_t size = document.RegularSize();
     if (size < 0) return;
     const SqliteFileFormats::DatabaseHeader header = SqliteFileFormats::ReadDatabaseHeader(document.Fd());
@@ -175,23 +178,25 @@ RecoveryCopy::RecoveryCopy(const std::string& file)
     if (journalKeeps) kept = logKeeps ? std::min(kept, *journalKeeps) : *journalKeeps;
     const std::int64_t page = header.pageSize > 0 ? header.pageSize : 1;
     const std::int64_t documentCopied = std::min(kept, (size + page - 1) / page * page);
-    // Nothing is read past what a bound ever takes of a file: where the file
-    // system tells no holes, no more is read. The copy keeps its length, a
-    // hole there, so that SQLite counts its pages as the original's.
-    constexpr auto Ceiling = static_cast<std::int64_t>(DocumentBounds::LargestFileBytes);
-    const std::int64_t documentRead = std::min(documentCopied, Ceiling);
 
-    // The copies take what the originals hold of the parts copied (a hole
-    // takes nothing), and SQLite then writes into the copy of the document
-    // at most what the journal or log holds.
-    std::int64_t needed = std::min(documentRead, document.Allocated()) + sideBytes;
+    // The copies of the journal or log take what their originals hold of
+    // the parts copied (a hole takes nothing), and SQLite then writes into
+    // the copy of the document at most what the journal or log holds.
+    std::int64_t needed = sideBytes;
     for (const Side& side : sides) needed += std::min(side.bytes, side.original->Allocated());
     if (const std::int64_t room = Room(folder_); room >= 0 && room < needed) {
         why_ = Failure::NoRoom;
         return;
     }
+    // The copy of the document holds nothing of its own until SQLite
+    // writes it: a hole as long as SQLite keeps the document.
+    int copyError = CopyPart(document.Fd(), copy, documentCopied, 0);
+    if (copyError == 0) {
+        through_ = std::make_unique<DocumentFileSystem::ReadThrough>(copy, document.Fd(), documentCopied,
+                                                                     static_cast<std::uint64_t>(documentBytes));
+        if (!through_->Ready()) return;
+    }
     // The first failure stops the copying, and a full disk is named as such.
-    int copyError = CopyPart(document.Fd(), copy, documentCopied, documentRead);
     for (const Side& side : sides)
         if (copyError == 0) copyError = CopyPart(side.original->Fd(), side.copy, side.bytes, side.bytes);
     if (copyError != 0) {
@@ -205,6 +210,7 @@ RecoveryCopy::RecoveryCopy(const std::string& file)
 
 RecoveryCopy::~RecoveryCopy()
 {
+    through_.reset();
     std::error_code ignored;
     if (!folder_.empty()) fs::remove_all(folder_, ignored);
 }

@@ -388,10 +388,28 @@ TEST_F(CutOffDocumentTest, AJournalLogOrDocumentPaddedWithAHoleIsCopiedOnlyAsFar
     }
 }
 
+// The bytes of the database file at path as SQLite reads them, through the
+// file system of the program's.
+std::string ReadAsSQLite(const std::string& path)
+{
+    sqlite3* db = nullptr;
+    std::string bytes;
+    sqlite3_file* file = nullptr;
+    sqlite3_int64 size = 0;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && file != nullptr &&
+        file->pMethods->xFileSize(file, &size) == SQLITE_OK) {
+        bytes.resize(static_cast<std::size_t>(size));
+        if (file->pMethods->xRead(file, bytes.data(), static_cast<int>(size), 0) != SQLITE_OK) bytes.clear();
+    }
+    sqlite3_close(db);
+    return bytes;
+}
+
 // A writer may leave the document cut off within a page: SQLite reads the
 // pages it counts, the last one cut short, the rest of it as zeros. The
-// copy holds the document's bytes and nothing but zeros after them, up to
-// those pages, whatever the length cut off.
+// copy reads as the document's bytes and nothing but zeros after them, up
+// to those pages, whatever the length cut off.
 TEST_F(CutOffDocumentTest, TheCopyOfADocumentCutOffWithinAPageHoldsNothingButItsBytes)
 {
     constexpr std::size_t Page = 4096;
@@ -409,7 +427,7 @@ TEST_F(CutOffDocumentTest, TheCopyOfADocumentCutOffWithinAPageHoldsNothingButIts
         CopyFile(cut + "-journal", file + "-journal");
         const DocumentFiles::RecoveryCopy copy(file);
         ASSERT_FALSE(copy.Path().empty());
-        const std::string copied = ReadBytes(copy.Path());
+        const std::string copied = ReadAsSQLite(copy.Path());
         ASSERT_EQ(copied.size(), (original.size() + Page - 1) / Page * Page);
         EXPECT_TRUE(copied.compare(0, original.size(), original) == 0);
         EXPECT_EQ(copied.find_first_not_of('\0', original.size()), std::string::npos);
@@ -710,12 +728,13 @@ TEST_F(CutOffDocumentTest, ACutOffDocumentWithoutRoomForItsCopyIsRefusedInThePro
         const DocumentFiles::RecoveryCopy::Measuring::Guard enough([&](const std::string&) { return needed; });
         EXPECT_EQ(OpenedItems(cut).size(), 80U);
     }
-    // Room for the copy of a document and for what SQLite writes into it as
-    // it takes its log in, but not for the copy of the log as well.
+    // Room for what SQLite writes into the copy of a document as it takes
+    // its log in, but not for the copy of the log as well (the copy of the
+    // document takes none).
     const std::string logged = folder.File("logged.klvn");
     MakeLoggedCopy(MakeLargeDocument(folder.File("to-log.klvn")), "UPDATE Data SET Item = 'Houses'", logged);
     const auto log = static_cast<std::int64_t>(fs::file_size(logged + "-wal"));
-    const auto tooLittle = static_cast<std::int64_t>(fs::file_size(logged)) + log + log / 2;
+    const auto tooLittle = log + log / 2;
     {
         const DocumentFiles::RecoveryCopy::Measuring::Guard tight([&](const std::string&) { return tooLittle; });
         ExpectOpenRefused(logged, noRoom);
@@ -923,46 +942,60 @@ TEST_F(CutOffDocumentTest, ASparseTailBehindWhatSQLiteKeepsCostsNothingWhereNoHo
 }
 
 // A sparse tail SQLite keeps (a header that asks for a log, with none beside
-// it, counting gigabytes of a tail) is copied to its length, but where the
-// file system tells no holes, read no further than any bound takes of a
-// file: the rest of the copy is a hole, as the tail was, the zeros read
-// stay holes too, and the room the copy looks for is what it takes, a hole
-// none.
-TEST_F(CutOffDocumentTest, ACopyReadsNoMoreOfADocumentThanAnyBoundTakesOfAFile)
+// it, counting gigabytes of a tail, or whose count SQLite does not take, so
+// that it keeps the file's whole length) is kept in the copy, a hole, but
+// never read: SQLite reads what it reads of the copy from the original, and
+// reads nothing of the tail. So no more is read where the file system tells
+// no holes than where it does, and the copy takes no room but what SQLite
+// writes into it.
+TEST_F(CutOffDocumentTest, ACopyReadsNoMoreOfADocumentThanSQLiteReads)
 {
     constexpr std::uint64_t Tail = std::uint64_t{4} << 30;
-    const std::string file = MakeDocument("log-mode.klvn", {"Text", "Group"});
-    RunSql(file, "PRAGMA journal_mode = WAL");
-    std::string bytes = ReadBytes(file);
-    const std::uint64_t data = bytes.size();
-    Put(bytes, 28, (data + Tail) / Get(bytes, 16, 2), 4);
-    WriteBytes(file, bytes);
-    AddSparseTail(file, Tail);
-    const SqliteFileFormats::Seeking::Guard seeking(AllData);
-    const DocumentFiles::RecoveryCopy::Measuring::Guard room(
-        [](const std::string&) { return static_cast<std::int64_t>(64 * DocumentBounds::MiB); });
-    // The tail reads as zeros without a read of the disk, which would take
-    // seconds a gigabyte.
-    std::uint64_t read = 0;
-    const SqliteFileFormats::Reading::Guard reading(
-        [&](int fd, void* buffer, std::size_t size, off_t offset) -> ssize_t {
-            struct stat st {};
-            if (::fstat(fd, &st) != 0 || offset >= st.st_size) return 0;
-            const auto got = static_cast<std::size_t>(std::min<off_t>(static_cast<off_t>(size), st.st_size - offset));
-            read += got;
-            if (static_cast<std::uint64_t>(offset) < data) return ::pread(fd, buffer, got, offset);
-            std::memset(buffer, 0, got);
-            return static_cast<ssize_t>(got);
-        });
-    MainWindowModel window;
-    const auto opened = WorksheetDocument().WorksheetFile_Open(file, window);
-    EXPECT_TRUE(opened.ok) << ::testing::PrintToString(opened.messages);
-    EXPECT_EQ(ItemsOf(window), (std::vector<std::string>{"Text", "Group"}));
-    EXPECT_LE(read, DocumentBounds::LargestFileBytes + data);
-    const DocumentFiles::RecoveryCopy copy(file);
-    ASSERT_FALSE(copy.Path().empty());
-    EXPECT_EQ(fs::file_size(copy.Path()), data + Tail);
-    EXPECT_LE(BytesOnDisk(fs::path(copy.Path()).parent_path()), static_cast<std::int64_t>(data + 1048576));
+    for (const bool counted : {true, false}) {
+        SCOPED_TRACE(counted ? "the header counts the tail" : "SQLite takes the file's length");
+        const std::string file = MakeDocument(counted ? "counted.klvn" : "uncounted.klvn", {"Text", "Group"});
+        RunSql(file, "PRAGMA journal_mode = WAL");
+        std::string bytes = ReadBytes(file);
+        const std::uint64_t data = bytes.size();
+        if (counted) Put(bytes, 28, (data + Tail) / Get(bytes, 16, 2), 4);
+        // A count written for another version of the file is not SQLite's.
+        else Put(bytes, 92, Get(bytes, 24, 4) + 1, 4);
+        WriteBytes(file, bytes);
+        AddSparseTail(file, Tail);
+        const DocumentFiles::RecoveryCopy::Measuring::Guard room(
+            [](const std::string&) { return static_cast<std::int64_t>(64 * DocumentBounds::MiB); });
+        std::uint64_t told = 0;
+        for (const bool holesTold : {true, false}) {
+            SCOPED_TRACE(holesTold ? "holes told" : "no holes told");
+            const SqliteFileFormats::Seeking::Guard seeking(holesTold ? SqliteFileFormats::Seeking::Handler()
+                                                                      : SqliteFileFormats::Seeking::Handler(AllData));
+            // The tail reads as zeros without a read of the disk, which
+            // would take seconds a gigabyte.
+            std::uint64_t read = 0;
+            const SqliteFileFormats::Reading::Guard reading(
+                [&](int fd, void* buffer, std::size_t size, off_t offset) -> ssize_t {
+                    struct stat st {};
+                    if (::fstat(fd, &st) != 0 || offset >= st.st_size) return 0;
+                    const auto got =
+                        static_cast<std::size_t>(std::min<off_t>(static_cast<off_t>(size), st.st_size - offset));
+                    read += got;
+                    if (static_cast<std::uint64_t>(offset) < data) return ::pread(fd, buffer, got, offset);
+                    std::memset(buffer, 0, got);
+                    return static_cast<ssize_t>(got);
+                });
+            MainWindowModel window;
+            const auto opened = WorksheetDocument().WorksheetFile_Open(file, window);
+            EXPECT_TRUE(opened.ok) << ::testing::PrintToString(opened.messages);
+            EXPECT_EQ(ItemsOf(window), (std::vector<std::string>{"Text", "Group"}));
+            if (holesTold) told = read;
+            else EXPECT_LE(read, told);
+            EXPECT_LT(read, 4 * data);
+        }
+        const DocumentFiles::RecoveryCopy copy(file);
+        ASSERT_FALSE(copy.Path().empty());
+        EXPECT_EQ(fs::file_size(copy.Path()), data + Tail);
+        EXPECT_LE(BytesOnDisk(fs::path(copy.Path()).parent_path()), static_cast<std::int64_t>(data + 1048576));
+    }
 }
 
 // The program reads a cut-off document, its journal and its log itself to
