@@ -292,7 +292,7 @@ int ShmLockMain(sqlite3_file* file, int offset, int count, int flags)
     MainFileMethods& own = *MainMethodsOf(file);
     const int result = own.underlying->xShmLock(file, offset, count, flags);
     if (result == SQLITE_OK && own.bounded && flags == (SQLITE_SHM_LOCK | SQLITE_SHM_SHARED) && offset >= FirstReadMark)
-        Measure(file, false);
+        Measure(file, false, LogPages(own, file));
     return result;
 }
 

@@ -49,6 +49,9 @@ enum class Hold {
     Writer,
     // A reader inside its transaction: another writer waits to commit.
     Reader,
+    // A program that grew a document in write-ahead-log mode twentyfold in
+    // its log, never taken into the file, and reads it on.
+    LogGrownAndRead,
 };
 
 std::string StatementsOf(Hold hold)
@@ -63,6 +66,9 @@ std::string StatementsOf(Hold hold)
                "'other'; COMMIT; BEGIN";
     case Hold::Writer: return "BEGIN IMMEDIATE; UPDATE Data SET Item_1_Content = 'other'";
     case Hold::Reader: return "BEGIN; SELECT count(*) FROM Data";
+    case Hold::LogGrownAndRead:
+        return "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; UPDATE Data SET Item_1_Content = printf('%.*c', "
+               "2000000, 'z'); BEGIN; SELECT count(*) FROM Data";
     }
     return {};
 }
@@ -224,6 +230,24 @@ TEST_F(HeldDocumentTest, ADocumentAnotherProgramHoldsIsWaitedForOnceAndSaidSo)
         EXPECT_EQ(opened.messages, none);
         EXPECT_EQ(window.LB_WorksheetItems.ListCount(), c.older ? 10 : 2);
     }
+}
+
+// A document that another program keeps in a log it has open is read in
+// place, and measured by what the log's index counts: grown twentyfold
+// there, and never taken into the file, it opens whole, as it stands.
+TEST_F(HeldDocumentTest, ADocumentGrownInALogAnotherProgramHasOpenOpensWhole)
+{
+    const std::string file = folder.File("Grown.klvn");
+    MakeDocument("Grown.klvn");
+    const auto before = std::filesystem::file_size(file);
+    OtherProgram other(file, Hold::LogGrownAndRead);
+    ASSERT_TRUE(other.Holding());
+    ASSERT_GT(std::filesystem::file_size(file + "-wal"), 20 * before);
+    ASSERT_EQ(std::filesystem::file_size(file), before);
+    MainWindowModel window;
+    const DocumentResult opened = WorksheetDocument().WorksheetFile_Open(file, window);
+    EXPECT_TRUE(opened.ok) << ::testing::PrintToString(opened.messages);
+    ASSERT_EQ(window.LB_WorksheetItems.ListCount(), 2);
 }
 
 // A document refused as locked, by SQLite's other word for it, is said the
