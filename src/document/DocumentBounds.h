@@ -42,15 +42,18 @@
 //   descriptor (never by the file's name, which may lead to another file
 //   since, and never through a descriptor of its own, whose closing would
 //   drop SQLite's locks), and again whenever SQLite takes its read lock of
-//   the file or a read mark of its log and finds it changed since; each
-//   state read is bounded by what that state holds.
+//   the file or a read mark of its log and finds it changed since (a file
+//   read through a log as the log's index counts it there); each state read
+//   is bounded by what that state holds.
 // - Before any connection of its own opens a document, the program asks
 //   SQLite's own rules and the locks other programs' SQLite holds whether
 //   what lies beside it is someone's work in progress (DocumentFiles): a
 //   journal is a write cut off only where SQLite would roll it back, a log
 //   only where no connection has it open. Only a write cut off is completed
-//   on a private copy, which takes no more than SQLite keeps; everything
-//   else is read in place, under SQLite's locks, and left as it was.
+//   on a private copy, which holds only what SQLite writes into it, SQLite
+//   reading the rest from the original as it needs it (ReadThrough);
+//   everything else is read in place, under SQLite's locks, and left as it
+//   was.
 namespace DocumentBounds {
 
 inline constexpr std::uint64_t MiB = std::uint64_t{1} << 20;
