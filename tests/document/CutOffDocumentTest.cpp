@@ -998,6 +998,55 @@ TEST_F(CutOffDocumentTest, ACopyReadsNoMoreOfADocumentThanSQLiteReads)
     }
 }
 
+// A copy holds only the pages SQLite wrote into it, but is measured as the
+// document it completes: a large document whose cut-off write touched a few
+// pages opens whole, and saves with its later table, every bound grown with
+// what the original holds.
+TEST_F(CutOffDocumentTest, ACopyIsMeasuredAsTheDocumentItCompletes)
+{
+    const std::string file = folder.File("large-texts.klvn");
+    {
+        MainWindowModel window;
+        window.SetDefaultPageValues();
+        for (int i = 0; i < 40; ++i) {
+            auto record = ItemOf("Text");
+            record.Item_1_Content = "<text>" + std::string(300'000, static_cast<char>('a' + i % 26)) + "</text>";
+            AddRecord(window, record);
+        }
+        AddRecord(window, ItemOf("Text"));
+        ASSERT_TRUE(WorksheetDocument().SaveAs_WorksheetToFile(window, file).ok);
+    }
+    // A later version's table of 3 MB.
+    RunSql(file, "CREATE TABLE Later (Value BLOB); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                 "WHERE i < 3000) INSERT INTO Later SELECT randomblob(1000) FROM n");
+    const std::string cut = folder.File("cut.klvn");
+    {
+        SQLite::Database db(file, SQLite::OPEN_READWRITE);
+        // Spilled into the file as the cache fills, so that the journal is
+        // one of a write cut off.
+        db.exec("PRAGMA cache_size = 2");
+        db.exec("BEGIN");
+        db.exec("UPDATE Data SET Item = 'Changed' WHERE ID = 41");
+        db.exec("SELECT sum(length(Item_1_Content)) FROM Data");
+        CopyFile(file, cut);
+        CopyFile(file + "-journal", cut + "-journal");
+        db.exec("ROLLBACK");
+    }
+    ASSERT_GT(fs::file_size(cut + "-journal"), 0U);
+    MainWindowModel window;
+    WorksheetDocument document;
+    const auto opened = document.WorksheetFile_Open(cut, window);
+    ASSERT_TRUE(opened.ok) << ::testing::PrintToString(opened.messages);
+    EXPECT_EQ(window.LB_WorksheetItems.ListCount(), 41);
+    // A save carries the later table whole from the copy, within what the
+    // original holds.
+    const auto saved = document.Save_WorksheetToFile(window);
+    ASSERT_TRUE(saved.ok) << ::testing::PrintToString(saved.messages);
+    EXPECT_EQ(saved.messages, std::vector<std::string>{});
+    SQLite::Database db(cut, SQLite::OPEN_READONLY);
+    EXPECT_EQ(db.execAndGet("SELECT count(*) FROM Later").getInt64(), 3000);
+}
+
 // The program reads a cut-off document, its journal and its log itself to
 // copy them: a read the system interrupts is asked again, so the document
 // opens with its last content all the same; one that finds the file ended
