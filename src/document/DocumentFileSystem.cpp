@@ -476,7 +476,7 @@ int Open(sqlite3_vfs* /*self*/, const char* name, sqlite3_file* file, int flags,
         own->name = name;
         // A copy read through is known by its file, which is in a folder of
         // this process's alone.
-        if (struct stat st {}; name != nullptr && ::stat(name, &st) == 0) own->through = CopyAt(st.st_dev, st.st_ino);
+        if (struct stat st{}; name != nullptr && ::stat(name, &st) == 0) own->through = CopyAt(st.st_dev, st.st_ino);
         if (own->through) {
             own->methods.xWrite = WriteThroughCopy;
             own->methods.xTruncate = TruncateThroughCopy;

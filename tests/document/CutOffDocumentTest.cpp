@@ -976,8 +976,8 @@ TEST_F(CutOffDocumentTest, ACopyReadsNoMoreOfADocumentThanSQLiteReads)
                 [&](int fd, void* buffer, std::size_t size, off_t offset) -> ssize_t {
                     struct stat st {};
                     if (::fstat(fd, &st) != 0 || offset >= st.st_size) return 0;
-                    const auto got =
-                        static_cast<std::size_t>(std::min<off_t>(static_cast<off_t>(size), st.st_size - offset));
+                    const auto got = static_cast<std::size_t>(
+                        std::min<off_t>(static_cast<off_t>(size), st.st_size - offset));
                     read += got;
                     if (static_cast<std::uint64_t>(offset) < data) return ::pread(fd, buffer, got, offset);
                     std::memset(buffer, 0, got);
@@ -1017,8 +1017,9 @@ TEST_F(CutOffDocumentTest, ACopyIsMeasuredAsTheDocumentItCompletes)
         ASSERT_TRUE(WorksheetDocument().SaveAs_WorksheetToFile(window, file).ok);
     }
     // A later version's table of 3 MB.
-    RunSql(file, "CREATE TABLE Later (Value BLOB); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-                 "WHERE i < 3000) INSERT INTO Later SELECT randomblob(1000) FROM n");
+    RunSql(file,
+           "CREATE TABLE Later (Value BLOB); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+           "WHERE i < 3000) INSERT INTO Later SELECT randomblob(1000) FROM n");
     const std::string cut = folder.File("cut.klvn");
     {
         SQLite::Database db(file, SQLite::OPEN_READWRITE);
