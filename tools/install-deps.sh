@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the program, its tests and benchmarks need,
+# Installs the Debian packages the program, its tests, its benchmarks and
+# the checks of .ci/run need (Python runs tools/planted-faults' text work),
 # and only those that are missing. Given package names, installs those
 # instead (fuzz.sh asks so for its compiler).
 set -euo pipefail
@@ -11,7 +12,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   fonts-dejavu-core fonts-comic-neue fonts-urw-base35 tex-gyre
   xdg-utils xvfb locales
-  clang-format clang-tidy valgrind
+  clang-format clang-tidy valgrind python3
 )
 if [ $# -gt 0 ]; then packages=("$@"); fi
 missing=()

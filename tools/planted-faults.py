@@ -10,15 +10,25 @@
                               not occur exactly once in FILE
   draw RANGE PATH SAMPLE [SEED]
                               draws faults from the lines that git RANGE
-                              added or changed under PATH, and prints a
-                              sample of them as records FILE NUL LINE NUL
-                              KIND NUL ORIGINAL NUL PLANTED NUL
+                              added or changed under PATH, and prints them
+                              as records FILE NUL LINE NUL KIND NUL ORIGINAL
+                              NUL PLANTED NUL: a sample of SAMPLE first,
+                              then the others in the order drawn, to take
+                              the place of those the compiler refuses
+  conversions COMMANDS FILE LINE
+                              compiles FILE alone as the compile commands
+                              COMMANDS (a build's compile_commands.json)
+                              say, with the warnings of conversions on, and
+                              prints how many of them line LINE has; exits
+                              with status 3 where the compiler refuses the
+                              file, 4 where COMMANDS do not name it
 
 FIND and REPLACE take the escapes of the table: \\t, \\n and \\\\. plant and
 plant-line exit with status 3, the reason on standard output, when the text
 is not there as asked; the file is then left as it was.
 """
 
+import os
 import random
 import re
 import subprocess
@@ -338,10 +348,27 @@ def operands(line, code):
 
 
 PARAMETER = re.compile(r"^(const\s+)?[\w:<>]+(\s*[*&]+\s*|\s+)\w+(\s*=.*)?$")
+# Calls whose two arguments give the same answer either way round: the
+# least and the largest, and equality under any name.
+COMMUTATIVE = re.compile(r"^(min|max|qMin|qMax|fmin|fmax|Same[A-Z]\w*|(\w*[a-z])?Equals?([A-Z]\w*)?)$")
+# Comparisons of two texts or blocks, whose first two arguments swapped give
+# the same answer where only its being 0 is asked.
+COMPARING = {"strcmp", "strncmp", "strcasecmp", "strncasecmp", "wcscmp", "memcmp"}
+
+
+def commutative(code, name, start, closing, count):
+    """Whether the call of name, from start to its closing bracket, with
+    count arguments, gives the same answer with its first two swapped."""
+    if count == 2 and COMMUTATIVE.match(name):
+        return True
+    if name not in COMPARING or code[start - 1 : start] == ".":
+        return False
+    return bool(re.match(r"\s*[=!]=\s*0\b", code[closing + 1 :]) or re.search(r"\b0\s*[=!]=\s*(::)?(std::)?$", code[:start]))
 
 
 def arguments(line, code):
-    """Two neighbouring arguments of a call swapped."""
+    """Two neighbouring arguments of a call swapped, where that can change
+    what the call does."""
     for match in re.finditer(r"(\w+)\s*\(", code):
         if match.group(1) in KEYWORDS or match.group(1)[0].isdigit():
             continue
@@ -365,7 +392,9 @@ def arguments(line, code):
         if any(PARAMETER.match(t) or not balanced(t) or (t.count("<") != t.count(">") and not re.search(r"\s[<>]=?\s", t))
                for t in texts):
             continue
-        for (a1, b1), (a2, b2) in zip(spans, spans[1:]):
+        for k, ((a1, b1), (a2, b2)) in enumerate(zip(spans, spans[1:])):
+            if k == 0 and commutative(code, match.group(1), match.start(), closing, len(spans)):
+                continue
             if line[a1:b1] != line[a2:b2]:
                 yield "arguments", line[:a1] + line[a2:b2] + line[b1:a2] + line[a1:b1] + line[b2:]
 
@@ -373,15 +402,44 @@ def arguments(line, code):
 DRAWS = (comparisons, constants, dropped, operands, arguments)
 
 
+# A variable given a value by a line of its own: "name = value;", with or
+# without its type before it.
+SETTING = re.compile(r"^\s*(?:[\w:<>]+\s+)?(\w+)\s*=\s*[^=\s][^;]*;\s*$")
+
+
+def set_to_be_written(codes, index):
+    """Whether the line at index only sets a variable that the next line to
+    name it passes out, by its address, to a call that writes it (a copy
+    into it writes it whole only when it copies its size), so that no
+    slip of the value can change anything."""
+    setting = SETTING.match(codes[index])
+    if not setting:
+        return False
+    name = setting.group(1)
+    for code in codes[index + 1 : index + 8]:
+        use = re.search(r"\b%s\b" % re.escape(name), code)
+        if not use:
+            continue
+        passed = re.search(r"([\w:]+)\s*\((?:[^()]*,)?\s*&\s*$", code[: use.start()])
+        if not passed or passed.group(1) in KEYWORDS:
+            return False
+        if re.search(r"\bmem(cpy|move)$", passed.group(1)):
+            size = r"sizeof\s*\(?\s*%s\s*\)?\s*\)" % re.escape(name)
+            return bool(re.match(r"\s*,[^;]*,\s*" + size, code[use.end() :]))
+        return True
+    return False
+
+
 def faults_of(path, numbers):
-    """Every fault drawn from the given lines of a file of the work tree."""
+    """Every fault drawn from the given lines of a file of the work tree,
+    but for a line whose slips cannot change what the program does."""
     content = read(path)
     lines, codes = content.split("\n"), code_of(content).split("\n")
     continued = False
     for index, code in enumerate(codes):
         preprocessor = continued or code.lstrip().startswith("#")
         continued = preprocessor and code.rstrip().endswith("\\")
-        if index + 1 not in numbers or preprocessor or not code.strip():
+        if index + 1 not in numbers or preprocessor or not code.strip() or set_to_be_written(codes, index):
             continue
         line = lines[index]
         for draw in DRAWS:
@@ -429,18 +487,56 @@ def draw(range_, path, sample, seed=None):
     faults = sorted({(file, number, kind, original, planted)
                      for file, numbers in lines.items()
                      for number, kind, original, planted in faults_of(file, numbers)})
-    chosen = sorted(random.Random(seed).sample(faults, min(int(sample), len(faults))))
+    # Every fault in the order of the draw: the sample first, in the order
+    # of the files, then the rest, each to take the place of one of the
+    # sample the compiler refuses.
+    order = random.Random(seed).sample(faults, len(faults))
+    chosen = sorted(order[: int(sample)])
     print("planted-faults: seed %d: %d of %d faults drawn from %d lines of %s under %s"
           % (seed, len(chosen), len(faults), sum(len(n) for n in lines.values()), range_, path), file=sys.stderr)
     out = sys.stdout.buffer
-    for file, number, kind, original, planted in chosen:
+    for file, number, kind, original, planted in chosen + order[int(sample) :]:
         for field in (file, str(number), kind, original, planted):
             out.write(field.encode("utf-8") + b"\0")
     return 0
 
 
+def conversions(commands, path, number):
+    """How many warnings of a value converted to another type the compiler
+    gives on line number of the file at path; status 3 where it refuses the
+    file, 4 where no command compiles it (a header)."""
+    import json
+    import shlex
+
+    path = os.path.realpath(path)
+    for entry in json.load(open(commands, encoding="utf-8")):
+        folder = entry["directory"]
+        if os.path.realpath(os.path.join(folder, entry["file"])) != path:
+            continue
+        words = entry["arguments"] if "arguments" in entry else shlex.split(entry["command"])
+        # The object file is not written; no dependency file either.
+        kept, skip = [], False
+        for word in words:
+            if skip:
+                skip = False
+            elif word in ("-o", "-MF", "-MT", "-MQ"):
+                skip = True
+            elif word not in ("-MD", "-MMD"):
+                kept.append(word)
+        compiled = subprocess.run(kept + ["-fsyntax-only", "-Wconversion", "-Wsign-conversion", "-fdiagnostics-color=never"],
+                                  cwd=folder, capture_output=True, text=True)
+        if compiled.returncode != 0:
+            return 3
+        at = re.compile(r"^(.*?):%d:\d+: warning: .*\[-W(sign-|float-)?conversion\]" % int(number))
+        print(sum(1 for text in compiled.stderr.split("\n")
+                  if (m := at.match(text)) and os.path.realpath(os.path.join(folder, m.group(1))) == path))
+        return 0
+    return 4
+
+
 def main(arguments):
-    commands = {"plant": (plant, 3), "plant-line": (plant_line, 4), "count": (count, 0), "draw": (draw, 3)}
+    commands = {"plant": (plant, 3), "plant-line": (plant_line, 4), "count": (count, 0), "draw": (draw, 3),
+                "conversions": (conversions, 3)}
     if not arguments or arguments[0] not in commands:
         print(__doc__, file=sys.stderr)
         return 2
