@@ -59,8 +59,15 @@ std::string WhyNotADocument(const QString& path)
     const QByteArray file = QFile::encodeName(path);
     struct stat st {};
     if (::stat(file.constData(), &st) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return String_Constants::LclString_FileDoesNotExist();
-        return errno == EACCES ? String_Constants::LclString_FileMayNotBeRead() : std::string();
+        const int error = errno;
+        // A link the file manager shows, which leads to no file.
+        struct stat link {};
+        const bool isLink = ::lstat(file.constData(), &link) == 0 && S_ISLNK(link.st_mode);
+        if (error == ELOOP) return String_Constants::LclString_LinkLeadsBackToItself();
+        if (error == ENOENT || error == ENOTDIR)
+            return isLink ? String_Constants::LclString_LinkLeadsNowhere()
+                          : String_Constants::LclString_FileDoesNotExist();
+        return error == EACCES ? String_Constants::LclString_FileMayNotBeRead() : std::string();
     }
     if (S_ISDIR(st.st_mode)) return String_Constants::LclString_FileIsAFolder();
     if (!S_ISREG(st.st_mode)) return String_Constants::LclString_FileIsNotARegularFile();

@@ -2,7 +2,6 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -93,12 +92,21 @@ QString DocumentHandover::NameIn(const QString& folder)
 
 QStringList DocumentHandover::AbsolutePaths(const QStringList& arguments)
 {
+    // As the user named each, after the working folder: no link followed,
+    // so that a link is named by its own name, also one that leads nowhere
+    // or back to itself, and a file the program may not reach still has a
+    // name. Only what names nothing is dropped ("." and doubled slashes);
+    // ".." is left to the system, which takes it after a link as the
+    // user's shell does.
+    const QString current = QDir::currentPath();
     QStringList files;
     for (const QString& argument : arguments) {
         if (argument.isEmpty()) continue;
-        const QFileInfo info(argument);
-        const QString canonical = info.canonicalFilePath();
-        files.push_back(canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical);
+        const QString path = QDir::isAbsolutePath(argument) || current.isEmpty() ? argument : current + u'/' + argument;
+        QStringList parts;
+        for (const QString& part : path.split(u'/', Qt::SkipEmptyParts))
+            if (part != QStringLiteral(".")) parts.push_back(part);
+        files.push_back(QDir::isAbsolutePath(path) ? u'/' + parts.join(u'/') : path);
     }
     return files;
 }

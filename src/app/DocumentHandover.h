@@ -66,8 +66,9 @@ public:
     // The socket's path in folder.
     static QString NameIn(const QString& folder);
 
-    // The arguments of a start as canonical absolute paths, resolved against
-    // the folder the start was made in.
+    // The arguments of a start as the user named them, made absolute against
+    // the folder the start was made in; no link is followed (the running
+    // program compares paths as the files they lead to).
     static QStringList AbsolutePaths(const QStringList& arguments);
 
     // Hands files to the program that listens on the name, or listens there

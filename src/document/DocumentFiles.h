@@ -1,5 +1,8 @@
 #pragma once
 
+#include <sys/types.h>
+
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -189,6 +192,10 @@ public:
     // system does not tell. A test puts a stand-in in its place.
     static std::int64_t Room(const std::string& folder);
     using Measuring = Replaceable<RecoveryCopy, std::int64_t(const std::string& folder)>;
+    // Writes into a copy, as pwrite does: the bytes written, or -1 with
+    // errno. A test puts a disk's answers in place: a full disk, a quota met.
+    static ssize_t Write(int fd, const void* data, std::size_t size, off_t offset);
+    using Writing = Replaceable<RecoveryCopy, ssize_t(int fd, const void* data, std::size_t size, off_t offset)>;
 
 private:
     std::string folder_;

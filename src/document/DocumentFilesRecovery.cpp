@@ -37,7 +37,7 @@ namespace {
 bool WriteAllAt(int fd, const char* data, std::size_t size, std::int64_t offset)
 {
     while (size > 0) {
-        const ssize_t written = ::pwrite(fd, data, size, static_cast<off_t>(offset));
+        const ssize_t written = RecoveryCopy::Write(fd, data, size, static_cast<off_t>(offset));
         if (written < 0) {
             // A write to a file on a network disk may be interrupted by a
             // signal.
@@ -213,6 +213,12 @@ RecoveryCopy::~RecoveryCopy()
     through_.reset();
     std::error_code ignored;
     if (!folder_.empty()) fs::remove_all(folder_, ignored);
+}
+
+ssize_t RecoveryCopy::Write(int fd, const void* data, std::size_t size, off_t offset)
+{
+    if (const Writing::Handler& standIn = Writing::Current()) return standIn(fd, data, size, offset);
+    return ::pwrite(fd, data, size, offset);
 }
 
 std::int64_t RecoveryCopy::Room(const std::string& folder)

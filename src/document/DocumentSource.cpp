@@ -3,18 +3,21 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include "document/DocumentConnection.h"
 #include "model/String_Constants.h"
 #include "platform/Text.h"
 
 namespace {
 
-// Why the file, which is no regular file, holds no document.
-std::string WhyNotAFile(const std::string& file)
+// Whether SQLite failed for want of room: a full disk, which it says
+// itself, or a quota met, which it reports as a failed write whose system
+// error tells.
+bool OutOfRoom(int code, int diskError)
 {
-    struct stat st {};
-    return ::stat(file.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? String_Constants::LclString_FileIsAFolder()
-                                                                 : String_Constants::LclString_FileIsNotARegularFile();
+    return (code & 0xFF) == SQLITE_FULL ||
+           ((code & 0xFF) == SQLITE_IOERR && (diskError == ENOSPC || diskError == EDQUOT));
 }
 
 }  // namespace
@@ -45,18 +48,26 @@ DocumentSource::DocumentSource(const std::string& file)
     case Failure::DiskFailed: refusal_ = String_Constants::LclString_DiskError(); return;
     case Failure::Failed: refusal_ = String_Constants::LclString_DocumentCannotBeRead(); return;
     }
+    DocumentConnection::Outcome outcome;
     try {
         // SQLite completes the copy when it first reads it (rolling back a
         // journal, or taking in a log) and keeps it in one file from then
         // on, which a read-only connection reads without anything beside.
-        DocumentConnection completing(copy_->Path(), DocumentConnection::Use::Changing);
+        DocumentConnection completing(copy_->Path(), DocumentConnection::Use::Changing, &outcome);
         completing.Db().exec("PRAGMA journal_mode=DELETE");
     } catch (const SQLite::Exception& e) {
-        if ((e.getErrorCode() & 0xFF) != SQLITE_FULL) throw;
+        if (!OutOfRoom(e.getErrorCode(), outcome.diskError)) throw;
         refusal_ = String_Constants::LclString_NoRoomToCompleteDocument();
         return;
     }
     path_ = copy_->Path();
+}
+
+std::string DocumentSource::WhyNotAFile(const std::string& file)
+{
+    struct stat st {};
+    return ::stat(file.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? String_Constants::LclString_FileIsAFolder()
+                                                                 : String_Constants::LclString_FileIsNotARegularFile();
 }
 
 std::string DocumentSource::ShownName(const std::string& path)

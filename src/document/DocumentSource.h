@@ -23,6 +23,9 @@ public:
     // the temporary folder has no room for.
     const std::string& Refusal() const { return refusal_; }
 
+    // Why the file at path, which is no regular file, holds no document (a
+    // folder; a named pipe, a device or a socket), in the program's words.
+    static std::string WhyNotAFile(const std::string& file);
     // A file beside a document, named as the folder shows it, with no
     // control character.
     static std::string ShownName(const std::string& path);

@@ -411,6 +411,21 @@ std::optional<std::string> RefusedBeforeWriting(const MainWindowModel& window, c
     return std::nullopt;
 }
 
+// Why Save As may not write at the name the user chose: the name leads,
+// through symbolic links, to what is no regular file (a folder, a device, a
+// socket, a named pipe), which the new file's rename would replace in the
+// folder the link leads to. Said as Save says it. A named pipe at the name
+// itself, no link, holds nothing and is replaced, as the save dialog asked.
+std::optional<std::string> NoFileAtChosenName(const std::string& path)
+{
+    struct stat named {};
+    if (::lstat(path.c_str(), &named) != 0 || S_ISFIFO(named.st_mode)) return std::nullopt;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return std::nullopt;
+    if (S_ISDIR(st.st_mode)) return CannotWrite(EISDIR);
+    return CannotSave(DocumentSource::WhyNotAFile(path));
+}
+
 // What a save takes of the old document: its tables, for the columns,
 // tables and other parts this version does not know; its page size, which
 // the new file takes, so that what is carried of it takes the room it took;
@@ -613,6 +628,11 @@ DocumentResult WorksheetDocument::SaveAs_WorksheetToFile(MainWindowModel& window
     if (target.empty()) {
         Debug::Log("MainWindow.SaveAs_WorksheetToFile: theWorksheetDB = nil");
         return {};
+    }
+    if (std::optional<std::string> refused = NoFileAtChosenName(path)) {
+        DocumentResult result;
+        result.messages.push_back(std::move(*refused));
+        return result;
     }
     // The window's own file, by whatever name, is saved as Save saves it:
     // what it holds beyond this version's tables comes along.

@@ -261,3 +261,7 @@ KALVON_INTERFACE_TEXT(Replace, "Replace")
 // program holding the document, and gave up.
 KALVON_INTERFACE_TEXT(DocumentHeldByAnotherProgram,
                       "Another program is using the document. Try again when it has finished.")
+// Why a file named at a start or chosen in File > Open could not be opened:
+// the symbolic link by that name leads back to itself, or to no file.
+KALVON_INTERFACE_TEXT(LinkLeadsBackToItself, "It is a symbolic link that leads back to itself.")
+KALVON_INTERFACE_TEXT(LinkLeadsNowhere, "It is a symbolic link that leads nowhere.")

@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -39,6 +40,7 @@
 #include "model/LB_WorksheetItems_Row.h"
 #include "model/MainWindowModel.h"
 #include "model/RowTag.h"
+#include "support/PermissionsHeld.h"
 #include "support/qt/EndsWithTest.h"
 #include "support/qt/SpinUntil.h"
 
@@ -703,6 +705,74 @@ INSTANTIATE_TEST_SUITE_P(Colours, ColourDialogHandoverTest,
                              return std::string(info.param.solution ? "SolutionColour" : "TextColour") +
                                     (info.param.qtWindow ? "" : "StandIn");
                          });
+
+// A file named at a start, the first or a later one, by a relative or an
+// absolute path, that cannot be opened is named as the user named it, made
+// absolute: never by what a link leads to (a link to /dev/null is not
+// "/dev/null"), and never left out for a name the start could not resolve
+// (a link that leads back to itself, a folder that may not be searched).
+TEST_F(LaterStartTest, AFileOfAStartIsNamedAsTheUserNamedItMadeAbsolute)
+{
+    const QDir folder(documents_.path());
+    const auto native = [&](const char* name) { return QFile::encodeName(folder.filePath(QLatin1String(name))); };
+    ASSERT_EQ(::symlink("loop.klvn", native("loop.klvn").constData()), 0);
+    ASSERT_EQ(::symlink("nowhere.klvn", native("dangling.klvn").constData()), 0);
+    ASSERT_EQ(::symlink("/dev/null", native("null.klvn").constData()), 0);
+    ASSERT_TRUE(folder.mkdir(QStringLiteral("shut")));
+    ASSERT_NO_FATAL_FAILURE(SaveTextWorksheet(folder.filePath(QStringLiteral("shut/Sheet.klvn"))));
+    ASSERT_EQ(::chmod(native("shut").constData(), 0600), 0);
+    const struct {
+        const char* name;
+        std::string cause;
+    } cases[] = {
+        {"loop.klvn", "It is a symbolic link that leads back to itself."},
+        {"dangling.klvn", "It is a symbolic link that leads nowhere."},
+        {"null.klvn", "It is a named pipe, a device or a socket, not a document."},
+        {"shut/Sheet.klvn", "You do not have permission to read it."},
+    };
+    const auto named = [&](const char* name, const std::string& cause) {
+        return "\n\n" + folder.filePath(QLatin1String(name)).toStdString() + "\n" + cause;
+    };
+
+    // The first start, as the program's main hands its arguments over.
+    QStringList arguments;
+    std::string all = "These documents could not be opened:";
+    for (const auto& c : cases) {
+        arguments << QLatin1String(c.name) << folder.filePath(QLatin1String(c.name));
+        all += named(c.name, c.cause) + named(c.name, c.cause);
+    }
+    const QString working = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder.path()));
+    {
+        // As a user, the superuser too.
+        const PermissionsHeld permissions;
+        ASSERT_TRUE(permissions.Held()) << "the superuser's permissions could not be set aside";
+        app().Start(DocumentHandover::AbsolutePaths(arguments));
+    }
+    ASSERT_TRUE(QDir::setCurrent(working));
+    DeleteClosedWindows();
+    EXPECT_EQ(messages, std::vector<std::string>{all});
+    ASSERT_EQ(Windows().size(), 1u);
+
+    // Later starts, each made in the documents' folder.
+    ProgramStarts starts;
+    DocumentHandover running(starts.Name());
+    ASSERT_EQ(running.Begin({}), Start::Listening);
+    running.SetReceiver([this](const QStringList& files) { app().OpenHandedOver(files); });
+    for (const auto& c : cases) {
+        for (const QString& argument : {QString::fromLatin1(c.name), folder.filePath(QLatin1String(c.name))}) {
+            SCOPED_TRACE(argument.toStdString());
+            messages.clear();
+            const PermissionsHeld permissions;
+            EXPECT_EQ(starts.Run({argument}, folder.path()), 0);
+            EXPECT_TRUE(SpinUntil([this] { return !messages.empty(); }, 5000));
+            EXPECT_EQ(messages,
+                      std::vector<std::string>{"This document could not be opened:" + named(c.name, c.cause)});
+        }
+    }
+    EXPECT_EQ(Windows().size(), 1u);
+    ASSERT_EQ(::chmod(native("shut").constData(), 0700), 0);
+}
 
 TEST(ProgramStartTest, ASecondStartHandsOverAndEndsAndADeadProgramIsReplaced)
 {

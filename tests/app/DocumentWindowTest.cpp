@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -27,6 +28,7 @@
 #include "model/KindKeys.h"
 #include "model/LB_WorksheetItems_Row.h"
 #include "model/RowTag.h"
+#include "support/PermissionsHeld.h"
 
 namespace {
 
@@ -522,6 +524,63 @@ TEST_F(DocumentWindowTest, SavingOverAFileOpenInAnotherWindowIsRefused)
     SaveAs(other, File("notes.klvn"));
     EXPECT_EQ(questions.size(), 2u);
     EXPECT_EQ(StoredItems(File("notes.klvn")), 2);
+}
+
+// A Save As of an untitled worksheet that fails, by any road, leaves it as
+// it was: its title and its entry in the Window menu, its changes marked,
+// no file of its own, and the file it was to write as it was.
+TEST_F(DocumentWindowTest, AFailedSaveAsLeavesAnUntitledWorksheetAndTheFileAsTheyWere)
+{
+    app().Start({});
+    MainWindow& holder = *Windows()[0];
+    MainWindowDriver::Add(holder, KindKeys::AdditionsN);
+    SaveAs(holder, File("held.klvn"));
+    const QByteArray held = Bytes(File("held.klvn"));
+    ASSERT_TRUE(QDir().mkdir(File("shut")));
+    ASSERT_EQ(::chmod(QFile::encodeName(File("shut")).constData(), 0555), 0);
+    MainWindow& untitled = NewWorksheet({KindKeys::Text});
+    const QString title = untitled.Title();
+    const std::vector<std::string> entries = EntryTexts();
+    ASSERT_EQ(entries, (std::vector<std::string>{"held.klvn", title.toStdString()}));
+
+    const struct {
+        const char* road;
+        QString chosen;
+        std::string message;  // empty: the refusal asked in its own box
+    } roads[] = {
+        {"the folder is missing", File("gone/Sheet.klvn"), "Error: Unable to save file. The folder no longer exists."},
+        {"the folder is read-only", File("shut/Sheet.klvn"), "Error: Unable to save file. The folder is read-only."},
+        {"the file is open in another window", File("held.klvn"), ""},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.road);
+        messages.clear();
+        questions.clear();
+        {
+            // As a user, the superuser too.
+            const PermissionsHeld permissions;
+            ASSERT_TRUE(permissions.Held()) << "the superuser's permissions could not be set aside";
+            SaveAs(untitled, road.chosen);
+        }
+        if (road.message.empty()) {
+            ASSERT_EQ(questions.size(), 1u);
+            EXPECT_EQ(questions[0].Message, "Error: Unable to save file.");
+            EXPECT_TRUE(messages.empty());
+        } else {
+            EXPECT_EQ(messages, std::vector<std::string>{road.message});
+            EXPECT_TRUE(questions.empty());
+        }
+        EXPECT_EQ(untitled.Title().toStdString(), title.toStdString());
+        EXPECT_EQ(EntryTexts(), entries);
+        EXPECT_TRUE(untitled.Model().ContentsChanged);
+        EXPECT_TRUE(untitled.isWindowModified());
+        EXPECT_FALSE(untitled.Document().HasFile());
+        EXPECT_EQ(Bytes(File("held.klvn")), held);
+    }
+    EXPECT_FALSE(QFileInfo::exists(File("gone")));
+    EXPECT_TRUE(QDir(File("shut")).isEmpty());
+    EXPECT_EQ(FilesInFolder(), 1u);
+    ASSERT_EQ(::chmod(QFile::encodeName(File("shut")).constData(), 0755), 0);
 }
 
 // A hard link (or a bind mount) is a second path to the same file: it is the

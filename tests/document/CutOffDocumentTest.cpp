@@ -711,11 +711,25 @@ TEST_F(CutOffDocumentTest, ACutOffDocumentWithoutRoomForItsCopyIsRefusedInThePro
             [](const std::string&) { return std::int64_t{4096}; });
         ExpectOpenRefused(cut, noRoom);
     }
-    {
-        FaultyDisk disk;
-        disk.FailWritesAfter(0, SQLITE_FULL, ENOSPC);
+    // A disk that fills up, or a quota met, as the copy is written or as
+    // SQLite completes it (SQLite's own file system calls a full disk full,
+    // and a quota met a failed write).
+    for (const auto& [sqliteCode, systemError] : {std::pair{SQLITE_FULL, ENOSPC}, {SQLITE_IOERR_WRITE, EDQUOT}}) {
+        SCOPED_TRACE(systemError);
+        {
+            FaultyDisk disk;
+            disk.FailWritesAfter(0, sqliteCode, systemError);
+            ExpectOpenRefused(cut, noRoom);
+            EXPECT_GT(disk.FailedWrites(), 0);
+        }
+        int failedWrites = 0;
+        const DocumentFiles::RecoveryCopy::Writing::Guard full([&](int, const void*, std::size_t, off_t) -> ssize_t {
+            ++failedWrites;
+            errno = systemError;
+            return -1;
+        });
         ExpectOpenRefused(cut, noRoom);
-        EXPECT_GT(disk.FailedWrites(), 0);
+        EXPECT_GT(failedWrites, 0);
     }
     {
         // Where the system does not tell the room, the copy is tried.

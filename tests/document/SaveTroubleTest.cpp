@@ -16,7 +16,9 @@
 #include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,6 +36,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -1192,6 +1195,70 @@ TEST_F(SaveTroubleTest, AReadOfTheNewFileThatTheDiskFailsFailsTheSave)
         },
         [&](const DocumentResult& saved) { ExpectUnchanged(saved, file, before); });
     EXPECT_GT(refusedSaves, 0);
+}
+
+// Save As onto a name that leads, through symbolic links, to what is no
+// file is refused before anything is written, in Save's words: the rename
+// would put the worksheet in the place of what the link leads to, in its
+// own folder (a device, as the superuser). A named pipe at the name itself
+// holds nothing and is replaced, as the save dialog asked.
+TEST_F(SaveTroubleTest, SaveAsRefusesANameThatLeadsToNoFile)
+{
+    // Another folder, as /dev is.
+    const TempFolder elsewhere;
+    const std::string pipe = elsewhere.File("pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string socket = elsewhere.File("socket");
+    const int bound = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(bound, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socket.size(), sizeof address.sun_path);
+    std::copy(socket.begin(), socket.end(), address.sun_path);
+    ASSERT_EQ(::bind(bound, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ::close(bound);
+    fs::create_directory(elsewhere.File("folder"));
+
+    const std::string noFile = UnableToSave + " It is a named pipe, a device or a socket, not a document.";
+    const struct {
+        const char* name;
+        std::string leadsTo;
+        bool itself;  // what leadsTo names is moved to the name, no link
+        std::string message;
+    } cases[] = {
+        {"to-pipe.klvn", pipe, false, noFile},
+        {"to-socket.klvn", socket, false, noFile},
+        {"to-folder.klvn", elsewhere.File("folder"), false, UnableToSave + " A folder has that name."},
+        {"socket.klvn", socket, true, noFile},
+    };
+    window.SetDefaultPageValues();
+    AddRecord(window, ItemOf("Text"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string chosen = folder.File(c.name);
+        if (c.itself) ASSERT_EQ(::rename(c.leadsTo.c_str(), chosen.c_str()), 0);
+        else ASSERT_EQ(::symlink(c.leadsTo.c_str(), chosen.c_str()), 0);
+        window.ContentsChanged = true;
+        WorksheetDocument other;
+        const DocumentResult saved = other.SaveAs_WorksheetToFile(window, chosen);
+        EXPECT_FALSE(saved.ok);
+        EXPECT_EQ(saved.messages, std::vector<std::string>{c.message});
+        EXPECT_TRUE(window.ContentsChanged);
+        EXPECT_FALSE(other.HasFile());
+        if (c.itself) ASSERT_EQ(::rename(chosen.c_str(), c.leadsTo.c_str()), 0);
+        else EXPECT_TRUE(fs::is_symlink(chosen));
+    }
+    EXPECT_TRUE(fs::is_fifo(pipe));
+    EXPECT_TRUE(fs::is_socket(socket));
+    EXPECT_TRUE(fs::is_empty(elsewhere.File("folder")));
+    EXPECT_EQ(elsewhere.FileCount(), 3u);
+    EXPECT_EQ(folder.FileCount(), std::size(cases) - 1);
+
+    const std::string piped = folder.File("piped.klvn");
+    ASSERT_EQ(::mkfifo(piped.c_str(), 0600), 0);
+    WorksheetDocument other;
+    EXPECT_TRUE(other.SaveAs_WorksheetToFile(window, piped).ok);
+    EXPECT_TRUE(fs::is_regular_file(piped));
 }
 
 }  // namespace

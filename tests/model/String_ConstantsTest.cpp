@@ -244,6 +244,8 @@ const ExpectedText kExpected[] = {
     {"Replace", &LclString_Replace, "Replace"},
     {"DocumentHeldByAnotherProgram", &LclString_DocumentHeldByAnotherProgram,
      "Another program is using the document. Try again when it has finished."},
+    {"LinkLeadsBackToItself", &LclString_LinkLeadsBackToItself, "It is a symbolic link that leads back to itself."},
+    {"LinkLeadsNowhere", &LclString_LinkLeadsNowhere, "It is a symbolic link that leads nowhere."},
 };
 
 // Leaves no translation and the usual language behind.
