@@ -40,6 +40,7 @@
 #include "platform/qt/AccessKeys.h"
 #include "support/qt/SpinUntil.h"
 #include "update/UpdateSettings.h"
+#include "update/UpdateWindow.h"
 
 namespace {
 
@@ -652,10 +653,8 @@ TEST_F(KeyboardTest, EveryDialogAndSmallWindowGivesThePalettesTextTheKeyboardBac
 
         EXPECT_EQ(QApplication::activeWindow(), &palette);
         EXPECT_EQ(QApplication::focusWidget(), area);
-        // The keys go where the desktop sends them.
-        QWidget* focus = QApplication::focusWidget();
-        ASSERT_NE(focus, nullptr);
-        QTest::keyClicks(focus, QStringLiteral("s"));
+        // The keys go where the desktop sends them, if anywhere.
+        if (QWidget* focus = QApplication::focusWidget()) QTest::keyClicks(focus, QStringLiteral("s"));
         EXPECT_EQ(area->toPlainText().toStdString(), (typed + QLatin1Char('s')).toStdString());
         EXPECT_TRUE(window.HasPendingText());
         EXPECT_EQ(MainWindowDriver::ListSelection(window), std::vector<int>{0});
@@ -899,6 +898,8 @@ TEST_F(KeyboardTest, AltOrSuperWithAPrintableKeyOfNoMenuTypesNothingInThePalette
             SCOPED_TRACE(QKeySequence(QKeyCombination(press.modifiers, press.key)).toString().toStdString() + " \"" +
                          press.text + "\"");
             QApplication::setActiveWindow(&palette);
+            area->setPlainText(QStringLiteral("Week"));
+            area->moveCursor(QTextCursor::End);
             QTest::sendKeyEvent(QTest::Click, area, press.key, QString::fromUtf8(press.text), press.modifiers);
             EXPECT_EQ(area->toPlainText().toStdString(), "Week");
             EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
