@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
@@ -662,16 +663,18 @@ TEST_F(KeyboardTest, EveryDialogAndSmallWindowGivesThePalettesTextTheKeyboardBac
 }
 
 // A small window the user can leave gives back only the keyboard it holds,
-// to the window the user was in last: left open for the worksheet window,
-// it closes without taking the keyboard from there; closed in it after a
-// visit to the worksheet window, it gives the keyboard to that window.
+// to the window the user was in last: left open for the worksheet window or
+// another small window, it closes without taking the keyboard from there;
+// closed in it after a visit to the worksheet window, it gives the keyboard
+// to that window.
 TEST_F(KeyboardTest, ASmallWindowGivesTheKeyboardToTheWindowTheUserWasInLast)
 {
     InspectorWindow& palette = PaletteOnATextItem();
     MainWindow& window = *Current();
     QWidget* list = window.LB_WorksheetItems();
-    for (const bool closedInIt : {false, true}) {
-        SCOPED_TRACE(closedInIt ? "closed in it" : "closed from elsewhere");
+    enum class Closed { InIt, FromTheWorksheet, FromAnotherSmallWindow };
+    for (const Closed closed : {Closed::FromTheWorksheet, Closed::FromAnotherSmallWindow, Closed::InIt}) {
+        SCOPED_TRACE(static_cast<int>(closed));
         QApplication::setActiveWindow(&palette);
         palette.TextArea_Text()->setFocus();
         Choose("MenuItem_App_About");
@@ -682,12 +685,21 @@ TEST_F(KeyboardTest, ASmallWindowGivesTheKeyboardToTheWindowTheUserWasInLast)
         QApplication::setActiveWindow(about);
         QApplication::setActiveWindow(&window);
         list->setFocus();
+        QDialog other(&window);
+        if (closed == Closed::FromAnotherSmallWindow) {
+            other.show();
+            QApplication::setActiveWindow(&other);
+        }
 
-        if (closedInIt) Press(about, Qt::Key_Escape);
+        if (closed == Closed::InIt) Press(about, Qt::Key_Escape);
         else about->close();
         QCoreApplication::processEvents();
         DeleteClosedWindows();
         EXPECT_FALSE(about);
+        if (closed == Closed::FromAnotherSmallWindow) {
+            EXPECT_EQ(QApplication::activeWindow(), &other);
+            continue;
+        }
         EXPECT_EQ(QApplication::activeWindow(), &window);
         EXPECT_EQ(QApplication::focusWidget(), list);
     }

@@ -80,9 +80,7 @@ public:
         auto* window = static_cast<QWidget*>(watched);
         if (!window->isWindow()) return false;
         if (type == QEvent::WindowActivate) {
-            // While a modal dialog is up, the activation is the window
-            // system's choice, not the user's.
-            if (!ClosesAsADialog(*window) && !ModalUp(nullptr)) {
+            if (!ClosesAsADialog(*window)) {
                 lastActive_ = window;
                 returning_ = {};
             }
