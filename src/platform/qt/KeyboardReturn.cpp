@@ -96,7 +96,7 @@ public:
 private:
     void Opened(QWidget& window)
     {
-        Forget(nullptr);
+        Forget();
         for (const auto& [up, home] : shown_)
             if (up == &window) return;
         shown_.emplace_back(&window, Take());
@@ -109,7 +109,7 @@ private:
         if (it == shown_.end()) return;
         Home home = std::move(it->second);
         shown_.erase(it);
-        Forget(nullptr);
+        Forget();
         if (!IsModal(window)) {
             // A window the user can leave gives back only the keyboard it
             // holds, to the window the user was in last.
@@ -121,14 +121,13 @@ private:
     }
 
     // Windows deleted without being hidden.
-    void Forget(const QWidget* window)
+    void Forget()
     {
-        shown_.erase(std::remove_if(shown_.begin(), shown_.end(),
-                                    [window](const auto& up) { return up.first.isNull() || up.first == window; }),
+        shown_.erase(std::remove_if(shown_.begin(), shown_.end(), [](const auto& up) { return up.first.isNull(); }),
                      shown_.end());
     }
 
-    // The last window activated by the user that is no dialog.
+    // The last window activated that is no dialog: the one the user was in.
     QPointer<QWidget> lastActive_;
     // The window the keyboard was given back to, until it is active.
     Home returning_;
