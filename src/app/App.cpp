@@ -33,6 +33,7 @@
 #include "platform/qt/AccessKeys.h"
 #include "platform/qt/Caption.h"
 #include "platform/qt/ExternalUrl.h"
+#include "platform/qt/KeyboardReturn.h"
 #include "platform/qt/ModalDialogScope.h"
 #include "platform/qt/ModalDialogs.h"
 #include "update/UpdateWindow.h"
@@ -119,6 +120,8 @@ App::App()
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { Event_Close(); });
     // Shortcuts and documents handed over by the desktop pass by here.
     qApp->installEventFilter(this);
+    // Every dialog and small window gives the keyboard back as it closes.
+    KeyboardReturn::Watch();
 }
 
 App::~App()
@@ -386,6 +389,9 @@ void App::App_EnableMenuItems()
     const bool hasWindow = Globals::theCurrentMainWindow != nullptr;
     for (const char* name : WindowCommands)
         if (QAction* item = bar.Item(QLatin1String(name))) item->setEnabled(hasWindow);
+    // A minimised window is minimised already; restored, it can be again.
+    if (const MainWindow* window = CurrentMainWindow(); window && window->isMinimized())
+        if (QAction* item = bar.Item(QStringLiteral("MenuItem_Window_Minimize"))) item->setEnabled(false);
     if (QAction* item = bar.Item(QStringLiteral("MenuItem_View_ShowInspector")))
         // A minimised palette is not in sight: the item brings it back.
         AccessKeys::SetCaption(*item,

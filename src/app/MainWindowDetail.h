@@ -5,10 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "inspector/InspectorPalette.h"
-
 class MainWindow;
-class QWidget;
 
 // What several files of MainWindow share; for those files only.
 namespace MainWindowDetail {
@@ -28,12 +25,6 @@ inline void Unregister(MainWindow* window)
 {
     auto& windows = Registry();
     windows.erase(std::remove(windows.begin(), windows.end(), window), windows.end());
-}
-
-// The open palette as a window; none while it is closed.
-inline QWidget* PaletteWindow()
-{
-    return dynamic_cast<QWidget*>(InspectorPalette::Current());
 }
 
 }  // namespace MainWindowDetail

@@ -20,9 +20,7 @@
 #include "model/ItemOperations.h"
 #include "model/String_Constants.h"
 #include "platform/qt/InstalledFonts.h"
-#include "platform/qt/KeyboardReturn.h"
 
-using MainWindowDetail::PaletteWindow;
 using MainWindowDetail::Qs;
 using MainWindowDetail::Unregister;
 
@@ -241,9 +239,6 @@ void MainWindow::ToolBar_Action(QAction* item)
 
 bool MainWindow::MainWindow_CancelClose()
 {
-    // Asked from the palette (its text is a change too), the question gives
-    // it the keyboard back when the window stays open.
-    KeyboardReturn back(PaletteWindow());
     const auto ask = [this] {
         // The user sees which worksheet the question is about, also when
         // quitting with it minimised or behind others.
@@ -264,10 +259,8 @@ bool MainWindow::MainWindow_CancelClose()
         }
         return ClosePrompt::Answer::Cancel;
     };
-    const bool stays = ClosePrompt::MainWindow_CancelClose(
+    return ClosePrompt::MainWindow_CancelClose(
         model_, [this] { return HasPendingText(); }, ask, [this] { Save_WorksheetToFile(); });
-    if (!stays) back.Forgo();
-    return stays;
 }
 
 bool MainWindow::HasPendingText() const

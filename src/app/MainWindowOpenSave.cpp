@@ -18,19 +18,15 @@
 #include "model/Debug.h"
 #include "model/String_Constants.h"
 #include "platform/Text.h"
-#include "platform/qt/KeyboardReturn.h"
 #include "platform/qt/ModalDialogs.h"
 
-using MainWindowDetail::PaletteWindow;
 using MainWindowDetail::Qs;
 
 // Opening and saving the worksheet's document.
 
 void MainWindow::Save_WorksheetToFile()
 {
-    // Saved from the palette, its text stored first: the save dialog and the
-    // messages give the palette the keyboard back.
-    const KeyboardReturn back(PaletteWindow());
+    // Saved from the palette, its text stored first.
     if (!StorePendingText()) return;
     if (document_.HasFile()) {
         ActionGuard::Run(this, [this] {
@@ -53,7 +49,6 @@ void MainWindow::Save_WorksheetToFile()
 
 void MainWindow::SaveAs_WorksheetToFile()
 {
-    const KeyboardReturn back(PaletteWindow());
     if (!StorePendingText()) return;
     const std::string path = CreateNewDocument();
     if (path.empty()) {

@@ -12,18 +12,14 @@
 #include "layout/qt/PainterPrintGraphics.h"
 #include "layout/qt/PrinterSetup.h"
 #include "model/Debug.h"
-#include "platform/qt/KeyboardReturn.h"
 #include "platform/qt/ModalDialogs.h"
 
-using MainWindowDetail::PaletteWindow;
 using MainWindowDetail::Qs;
 
 // The page setup and printing.
 
 void MainWindow::PageSetup()
 {
-    // Asked for from the palette, the dialog gives it the keyboard back.
-    const KeyboardReturn back(PaletteWindow());
     auto setup = std::make_unique<PrinterSetup>();
     model_.PauseRedrawing = false;
     if (!thePrinterSettings.empty()) setup->SetSetupString(thePrinterSettings);
@@ -51,9 +47,6 @@ void MainWindow::PageSetup()
 
 void MainWindow::Print()
 {
-    // From the palette: the page setup, the print dialog and any failure's
-    // message give it the keyboard back.
-    const KeyboardReturn back(PaletteWindow());
     ActionGuard::Run(this, [this] { PrintPages(); });
 }
 

@@ -3,14 +3,10 @@
 #include <QColor>
 #include <QColorDialog>
 
-#include "platform/qt/KeyboardReturn.h"
 #include "platform/qt/ModalDialogScope.h"
 
 Color ColorPicker::Select(QWidget* parent, Color start, const QString& prompt)
 {
-    // The window system gives a closed dialog's activation to a window of its
-    // choosing, not always the palette it was opened from.
-    const KeyboardReturn back(parent ? parent->window() : nullptr);
     const ModalDialogScope up;
     std::optional<Color> chosen;
     if (const Handler& handler = Replacement::Current()) {

@@ -117,16 +117,18 @@ bool SelectsABreakOnly(const QTextCursor& selection)
     return after.position() == selection.selectionEnd() && LongParagraphs::ContinuesParagraph(after);
 }
 
-// Whether a key is Alt with a letter: the access key of a menu, or of
-// none, but never typing. A letter composed with AltGr comes with Ctrl
-// (where AltGr is sent as Ctrl+Alt) or as a group switch, or with no
-// modifier at all, and types.
-bool IsAltLetter(const QKeyEvent& key)
+// Whether a key is Alt or Super with a printable key (a letter, a digit, a
+// sign): the access key of a menu, a command, or nothing, but never typing.
+// A character composed with AltGr comes with Ctrl (where AltGr is sent as
+// Ctrl+Alt) or as a group switch, or with no modifier at all, and types;
+// no layout composes with Super.
+bool IsCommandKey(const QKeyEvent& key)
 {
     const Qt::KeyboardModifiers modifiers = key.modifiers();
-    if (!(modifiers & Qt::AltModifier) || (modifiers & (Qt::ControlModifier | Qt::GroupSwitchModifier))) return false;
+    const bool alt = (modifiers & Qt::AltModifier) && !(modifiers & (Qt::ControlModifier | Qt::GroupSwitchModifier));
+    if (!alt && !(modifiers & Qt::MetaModifier)) return false;
     const QString text = key.text();
-    return text.size() == 1 && text.front().isLetter();
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
 }
 
 }  // namespace
@@ -226,8 +228,8 @@ void TextArea::paintEvent(QPaintEvent* event)
 void TextArea::keyPressEvent(QKeyEvent* event)
 {
     // The menus' access keys are shortcuts and never come here: the other
-    // letters with Alt type nothing either.
-    if (IsAltLetter(*event)) {
+    // keys with Alt or Super type nothing either.
+    if (IsCommandKey(*event)) {
         event->ignore();
         return;
     }

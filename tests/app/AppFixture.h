@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QUrl>
+#include <QVariant>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,15 +22,19 @@
 #include "app/MainMenuBar.h"
 #include "app/MainWindow.h"
 #include "app/ModalMessage.h"
+#include "inspector/InspectorWindow.h"
 #include "model/Globals.h"
 #include "platform/Random.h"
 #include "platform/qt/ExternalUrl.h"
 #include "platform/qt/ModalDialogs.h"
 #include "support/GlobalRandomScope.h"
+#include "update/UpdateWindow.h"
 
 // A running application for one test: fresh globals, recorded messages,
 // file dialogs that answer from a list, a recorded browser and a recorded
-// end instead of the real one. Every window is gone afterwards.
+// end instead of the real one. Every window is gone afterwards, the palette
+// and the small windows too, and the program's one menu bar, which outlives
+// the test, shows its items as it showed them before.
 class AppFixture : public ::testing::Test {
 protected:
     AppFixture()
@@ -48,15 +53,21 @@ protected:
             opened.push_back(url);
             return true;
         });
+        barAsFound_ = BarItems();
         app_ = std::make_unique<App>();
         app_->EndApplication = [this](int code) { endings.push_back(code); };
     }
 
     ~AppFixture() override
     {
+        // The palette goes first: a text typed in it would make each
+        // worksheet window ask before it closes.
+        delete Globals::theInspectorWindow;
         std::vector<QPointer<QWidget>> windows;
         for (QWidget* widget : QApplication::topLevelWidgets())
-            if (qobject_cast<AboutWindow*>(widget) || qobject_cast<MainWindow*>(widget)) windows.emplace_back(widget);
+            if (qobject_cast<AboutWindow*>(widget) || qobject_cast<UpdateWindow*>(widget) ||
+                qobject_cast<MainWindow*>(widget))
+                windows.emplace_back(widget);
         for (const QPointer<QWidget>& window : windows)
             if (window) window->close();
         // Windows that never closed (a test's refusal) go as well.
@@ -64,6 +75,15 @@ protected:
             if (window && qobject_cast<MainWindow*>(window)) delete window.data();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         app_.reset();
+        for (const ItemShown& shown : barAsFound_) {
+            if (!shown.item) continue;
+            shown.item->setProperty(CaptionProperty, shown.caption);
+            shown.item->setText(shown.text);
+            shown.item->setEnabled(shown.enabled);
+            shown.item->setCheckable(shown.checkable);
+            shown.item->setChecked(shown.checked);
+            shown.item->setVisible(shown.visible);
+        }
         ModalMessage::SetHandler(nullptr);
         ModalDialogs::SetOpenFileHandler(nullptr);
         ModalDialogs::SetPageSetupHandler(nullptr);
@@ -170,5 +190,31 @@ protected:
     std::vector<int> endings;
 
 private:
+    // What a menu item of the bar shows; the caption as set, before its
+    // access key was given, is kept where AccessKeys keeps it.
+    static constexpr const char* CaptionProperty = "Caption";
+    struct ItemShown {
+        QPointer<QAction> item;
+        QString text;
+        QVariant caption;
+        bool enabled;
+        bool checkable;
+        bool checked;
+        bool visible;
+    };
+    static std::vector<ItemShown> BarItems()
+    {
+        std::vector<ItemShown> items;
+        for (QAction* title : MainMenuBar::Instance().actions()) {
+            QList<QAction*> shown = {title};
+            if (title->menu()) shown += title->menu()->actions();
+            for (QAction* item : shown)
+                items.push_back({item, item->text(), item->property(CaptionProperty), item->isEnabled(),
+                                 item->isCheckable(), item->isChecked(), item->isVisible()});
+        }
+        return items;
+    }
+
+    std::vector<ItemShown> barAsFound_;
     std::unique_ptr<App> app_;
 };

@@ -228,6 +228,40 @@ TEST_F(AppTest, MenuEnablingFollowsTheCurrentWindowAndTheInspector)
     EXPECT_EQ(inspector->text(), "&Show inspector");
 }
 
+// Window > Minimize is for a window in sight: disabled while the current
+// worksheet window is minimised, its key then doing nothing, and enabled
+// again once it is restored.
+TEST_F(AppTest, MinimizeIsDisabledWhileTheWindowIsMinimised)
+{
+    app().Start({});
+    MainWindow& window = *Current();
+    MainMenuBar& bar = MainMenuBar::Instance();
+    QAction* minimize = bar.Item(QStringLiteral("MenuItem_Window_Minimize"));
+    QMenu* menu = bar.Child(QStringLiteral("WindowMenu"));
+    const auto enabledAsShown = [&] {
+        emit menu->aboutToShow();
+        return minimize->isEnabled();
+    };
+    EXPECT_TRUE(enabledAsShown());
+
+    Choose("MenuItem_Window_Minimize");
+    ASSERT_TRUE(window.isMinimized());
+    EXPECT_FALSE(enabledAsShown());
+    Choose("MenuItem_View_ShowInspector");
+    ASSERT_NE(Globals::theInspectorWindow, nullptr);
+    Press(Globals::theInspectorWindow, Qt::Key_M, Qt::ControlModifier);
+    EXPECT_TRUE(window.isMinimized());
+    EXPECT_FALSE(minimize->isEnabled());
+
+    // Restored from its entry in the same menu.
+    ASSERT_EQ(WindowEntries().size(), 1u);
+    WindowEntries().front()->trigger();
+    ASSERT_FALSE(window.isMinimized());
+    EXPECT_TRUE(enabledAsShown());
+    Choose("MenuItem_Window_Minimize");
+    EXPECT_TRUE(window.isMinimized());
+}
+
 TEST_F(AppTest, AMinimisedPaletteComesBackFromTheViewItemAndTheToolbar)
 {
     app().Start({});

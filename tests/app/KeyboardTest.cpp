@@ -2,18 +2,24 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSettings>
 #include <QTabWidget>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
+#include <QTimer>
 #include <algorithm>
 #include <functional>
 #include <optional>
@@ -33,6 +39,9 @@
 #include "model/RowTag.h"
 #include "model/String_Constants.h"
 #include "platform/qt/AccessKeys.h"
+#include "support/qt/SpinUntil.h"
+#include "update/UpdateSettings.h"
+#include "update/UpdateWindow.h"
 
 namespace {
 
@@ -460,6 +469,242 @@ TEST_F(KeyboardTest, ColourDialogsFromThePaletteGiveItTheKeyboardBack)
     }
 }
 
+namespace {
+
+// The settings of the test's own, in a folder of its own; the place settings
+// were read from before comes back with it.
+class SettingsIn {
+public:
+    explicit SettingsIn(const QString& folder)
+        : previous_(QFileInfo(QFileInfo(QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Kalvon"),
+                                                  QStringLiteral("Kalvon"))
+                                            .fileName())
+                                  .path())
+                        .path())
+    {
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
+    }
+    ~SettingsIn() { QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, previous_); }
+    SettingsIn(const SettingsIn&) = delete;
+    SettingsIn& operator=(const SettingsIn&) = delete;
+
+private:
+    QString previous_;
+};
+
+// An address on this machine where nothing answers.
+QString NoServer()
+{
+    QTcpServer server;
+    if (!server.listen(QHostAddress::LocalHost)) return {};
+    const QString address = QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort());
+    server.close();
+    return address;
+}
+
+}  // namespace
+
+// Every dialog, message and small window opened while the palette's text
+// holds the keyboard gives it back as it closes, whatever road opened it: a
+// letter typed then lands in the text, after what was typed before. The
+// window system gives a closed dialog's activation to the window it was
+// opened over, the worksheet window, and the user goes on typing.
+TEST_F(KeyboardTest, EveryDialogAndSmallWindowGivesThePalettesTextTheKeyboardBack)
+{
+    InspectorWindow& palette = PaletteOnATextItem();
+    MainWindow& window = *Current();
+    // Letters typed into the worksheet list would select another row.
+    MainWindowDriver::Add(window, KindKeys::Text);
+    MainWindowDriver::Add(window, KindKeys::Text);
+    MainWindowDriver::SelectRows(window, {0});
+    QPlainTextEdit* area = palette.TextArea_Text();
+
+    // As the window system closes a dialog: the window it was opened over
+    // comes in front.
+    const auto closed = [&window] {
+        window.activateWindow();
+        QCoreApplication::processEvents();
+    };
+    std::vector<std::string> shown;
+    const ModalMessage::Replacement::Guard messages([&](QWidget*, const QString& text) {
+        shown.push_back(text.toStdString());
+        closed();
+    });
+    const MessageDialog::Replacement::Guard questions([&](QWidget*, const MessageDialog& dialog) {
+        shown.push_back(dialog.Message);
+        closed();
+        return MessageDialog::Button::Cancel;
+    });
+    QString chosen;
+    const ModalDialogs::OpenFileReplacement::Guard open([&](QWidget*, const QString&) {
+        closed();
+        return chosen;
+    });
+    const ModalDialogs::SaveFileReplacement::Guard save(
+        [&](QWidget*, const QString&, const QString&, const QString&, const QString&) {
+            closed();
+            return QString();
+        });
+    const ModalDialogs::PageSetupReplacement::Guard pageSetup([&](QWidget*, QPrinter&) {
+        closed();
+        return false;
+    });
+    const ExternalUrl::Replacement::Guard noBrowser([](const QUrl&) { return false; });
+
+    const QString damaged = folder_.filePath(QStringLiteral("damaged.klvn"));
+    {
+        QFile file(damaged);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("SQLite format 3") + QByteArray(1, '\0') + QByteArray(4080, '\x5a'));
+    }
+    const QTemporaryDir settingsFolder;
+    const SettingsIn settings(settingsFolder.path());
+    const QString noServer = NoServer();
+    ASSERT_FALSE(noServer.isEmpty());
+    QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Kalvon"), QStringLiteral("Kalvon"))
+        .setValue(QLatin1String(UpdateSettings::ServerKey), noServer);
+
+    // Presses a key in a small window of its own as the user does there.
+    const auto closeWith = [](QWidget* small, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        ASSERT_NE(small, nullptr);
+        ASSERT_TRUE(small->isVisible());
+        Press(small, key, modifiers);
+    };
+    struct Road {
+        const char* what;
+        std::function<void()> open;
+        std::size_t messages;  // shown on the way
+    };
+    const Road roads[] = {
+        {"File > Open cancelled",
+         [&] {
+             chosen.clear();
+             Press(&palette, Qt::Key_O, Qt::ControlModifier);
+         },
+         0},
+        {"File > Open of a damaged document, refused",
+         [&] {
+             chosen = damaged;
+             Press(&palette, Qt::Key_O, Qt::ControlModifier);
+         },
+         1},
+        {"About closed by Escape",
+         [&] {
+             Choose("MenuItem_App_About");
+             closeWith(Globals::theAboutWindow, Qt::Key_Escape, Qt::NoModifier);
+         },
+         0},
+        {"About closed by Ctrl+W",
+         [&] {
+             Choose("MenuItem_App_About");
+             closeWith(Globals::theAboutWindow, Qt::Key_W, Qt::ControlModifier);
+         },
+         0},
+        {"the update window closed",
+         [&] {
+             Choose("MenuItem_App_CheckForUpdates");
+             ASSERT_TRUE(SpinUntil([] { return Globals::theUpdateWindow && Globals::theUpdateWindow->isVisible(); }));
+             closeWith(Globals::theUpdateWindow, Qt::Key_Escape, Qt::NoModifier);
+         },
+         0},
+        {"Help that cannot be shown", [&] { Choose("MenuItem_Help"); }, 1},
+        {"a damaged document a later start hands over, refused while another program is in front",
+         [&] {
+             QApplication::setActiveWindow(nullptr);
+             app().OpenHandedOver({damaged});
+         },
+         1},
+        {"a message box of a road with no code of its own",
+         [&] {
+             QMessageBox box(QMessageBox::NoIcon, QString(), QStringLiteral("Done."), QMessageBox::Ok, &window);
+             QTimer::singleShot(0, &box, [&] {
+                 closed();
+                 box.accept();
+             });
+             box.exec();
+         },
+         0},
+        {"Save, its dialog cancelled", [&] { Press(&palette, Qt::Key_S, Qt::ControlModifier); }, 0},
+        {"Save As cancelled",
+         [&] { Press(&palette, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier); }, 0},
+        {"Print, its page setup cancelled", [&] { Press(&palette, Qt::Key_P, Qt::ControlModifier); }, 0},
+        {"Page Setup cancelled", [&] { Press(&palette, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier); }, 0},
+        {"the close question cancelled", [&] { Press(&palette, Qt::Key_W, Qt::ControlModifier); }, 1},
+    };
+    int week = 0;
+    for (const Road& road : roads) {
+        SCOPED_TRACE(road.what);
+        QApplication::setActiveWindow(&palette);
+        area->setFocus();
+        area->selectAll();
+        // Each road's text differs from the one a save stored before.
+        const QString typed = QStringLiteral("Week %1").arg(++week);
+        QTest::keyClicks(area, typed);
+        ASSERT_TRUE(window.HasPendingText());
+        ASSERT_EQ(QApplication::focusWidget(), area);
+        shown.clear();
+
+        road.open();
+        QCoreApplication::processEvents();
+        DeleteClosedWindows();
+        EXPECT_EQ(shown.size(), road.messages);
+        ASSERT_EQ(Windows(), std::vector<MainWindow*>{&window});
+        EXPECT_EQ(Globals::theAboutWindow, nullptr);
+        EXPECT_EQ(Globals::theUpdateWindow, nullptr);
+
+        EXPECT_EQ(QApplication::activeWindow(), &palette);
+        EXPECT_EQ(QApplication::focusWidget(), area);
+        // The keys go where the desktop sends them, if anywhere.
+        if (QWidget* focus = QApplication::focusWidget()) QTest::keyClicks(focus, QStringLiteral("s"));
+        EXPECT_EQ(area->toPlainText().toStdString(), (typed + QLatin1Char('s')).toStdString());
+        EXPECT_TRUE(window.HasPendingText());
+        EXPECT_EQ(MainWindowDriver::ListSelection(window), std::vector<int>{0});
+    }
+}
+
+// A small window the user can leave gives back only the keyboard it holds,
+// to the window the user was in last: left open for the worksheet window or
+// another small window, it closes without taking the keyboard from there;
+// closed in it after a visit to the worksheet window, it gives the keyboard
+// to that window.
+TEST_F(KeyboardTest, ASmallWindowGivesTheKeyboardToTheWindowTheUserWasInLast)
+{
+    InspectorWindow& palette = PaletteOnATextItem();
+    MainWindow& window = *Current();
+    QWidget* list = window.LB_WorksheetItems();
+    enum class Closed { InIt, FromTheWorksheet, FromAnotherSmallWindow };
+    for (const Closed closed : {Closed::FromTheWorksheet, Closed::FromAnotherSmallWindow, Closed::InIt}) {
+        SCOPED_TRACE(static_cast<int>(closed));
+        QApplication::setActiveWindow(&palette);
+        palette.TextArea_Text()->setFocus();
+        Choose("MenuItem_App_About");
+        // The window system activates it as it shows.
+        QCoreApplication::processEvents();
+        const QPointer<QWidget> about = Globals::theAboutWindow;
+        ASSERT_TRUE(about);
+        QApplication::setActiveWindow(about);
+        QApplication::setActiveWindow(&window);
+        list->setFocus();
+        QDialog other(&window);
+        if (closed == Closed::FromAnotherSmallWindow) {
+            other.show();
+            QApplication::setActiveWindow(&other);
+        }
+
+        if (closed == Closed::InIt) Press(about, Qt::Key_Escape);
+        else about->close();
+        QCoreApplication::processEvents();
+        DeleteClosedWindows();
+        EXPECT_FALSE(about);
+        if (closed == Closed::FromAnotherSmallWindow) {
+            EXPECT_EQ(QApplication::activeWindow(), &other);
+            continue;
+        }
+        EXPECT_EQ(QApplication::activeWindow(), &window);
+        EXPECT_EQ(QApplication::focusWidget(), list);
+    }
+}
+
 // Ctrl+W and Escape in the about window close that window alone: the
 // worksheet behind it stays, and so does the program.
 TEST_F(KeyboardTest, CloseKeysInTheAboutWindowCloseItAlone)
@@ -543,6 +788,35 @@ TEST_F(KeyboardTest, AMenusAccessKeyInThePalettesTextOpensTheMenuAndTypesNothing
     EXPECT_EQ(area->toPlainText(), "Week 3");
 }
 
+// With its worksheet window in sight, Alt and a menu's key in the palette
+// open that menu under its title in the worksheet window's bar, as the key
+// opens it there, wherever the palette stands.
+TEST_F(KeyboardTest, AMenusAccessKeyOpensTheMenuUnderItsTitleInTheWorksheetsBar)
+{
+    InspectorWindow& palette = PaletteOnATextItem();
+    MainWindow& window = *Current();
+    window.move(60, 30);
+    palette.move(500, 300);
+    QCoreApplication::processEvents();
+    QMenuBar* bar = window.menuBar();
+    for (const char* name : {"FileMenu", "EditMenu", "WindowMenu"}) {
+        SCOPED_TRACE(name);
+        QMenu* menu = MainMenuBar::Instance().Child(QLatin1String(name));
+        QAction* title = menu->menuAction();
+        const QChar key = AccessKeys::Of(title->text());
+        ASSERT_TRUE(key.isLetter());
+        const QRect titleBox = bar->actionGeometry(title);
+        ASSERT_FALSE(titleBox.isEmpty());
+        palette.TextArea_Text()->setFocus();
+
+        Press(&palette, static_cast<Qt::Key>(key.unicode()), Qt::AltModifier);
+        ASSERT_EQ(QApplication::activePopupWidget(), menu);
+        EXPECT_EQ(menu->pos(), bar->mapToGlobal(titleBox.bottomLeft()));
+        QTest::keyClick(menu, Qt::Key_Escape);
+        ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+    }
+}
+
 // With its worksheet window minimised, Alt+F in the palette opens the File
 // menu at the palette, where the user is, not at the hidden window's bar.
 TEST_F(KeyboardTest, AMenusAccessKeyOpensTheMenuAtThePaletteWhileItsWorksheetIsMinimised)
@@ -562,10 +836,12 @@ TEST_F(KeyboardTest, AMenusAccessKeyOpensTheMenuAtThePaletteWhileItsWorksheetIsM
     QTest::keyClick(file, Qt::Key_Escape);
 }
 
-// In the palette's text, Alt with a letter that is no menu's access key
-// types nothing, with Shift or without; a character composed with AltGr, as
-// the desktops send it (Ctrl+Alt, or a group switch), types.
-TEST_F(KeyboardTest, AltWithALetterOfNoMenuTypesNothingInThePalettesText)
+// In the palette's text, Alt with a printable key that is no menu's access
+// key types nothing, and Super with any: letters, digits and signs, with
+// Shift or without, sent as a keyboard sends them (Alt+Shift+A brings the
+// capital letter, Alt+Shift+1 the "!" above it). A character composed with
+// AltGr, as the desktops send it (Ctrl+Alt, or a group switch), types.
+TEST_F(KeyboardTest, AltOrSuperWithAPrintableKeyOfNoMenuTypesNothingInThePalettesText)
 {
     InspectorWindow& palette = PaletteOnATextItem();
     QPlainTextEdit* area = palette.TextArea_Text();
@@ -575,13 +851,68 @@ TEST_F(KeyboardTest, AltWithALetterOfNoMenuTypesNothingInThePalettesText)
     for (const QAction* menu : MainMenuBar::Instance().actions()) menuKeys += AccessKeys::Of(menu->text()).toLower();
     ASSERT_TRUE(menuKeys.contains(u'f'));
 
-    for (char letter = 'a'; letter <= 'z'; ++letter) {
-        if (menuKeys.contains(QLatin1Char(letter))) continue;
-        for (const Qt::KeyboardModifiers modifiers :
-             {Qt::KeyboardModifiers(Qt::AltModifier), Qt::AltModifier | Qt::ShiftModifier}) {
-            const auto key = static_cast<Qt::Key>(Qt::Key_A + (letter - 'a'));
-            SCOPED_TRACE(QKeySequence(QKeyCombination(modifiers, key)).toString().toStdString());
-            Press(&palette, key, modifiers);
+    // Each key with its text, and with Shift its text on a US layout.
+    struct Printable {
+        Qt::Key key;
+        const char* text;
+        Qt::Key shiftedKey;
+        const char* shifted;
+    };
+    std::vector<Printable> keys;
+    static const char* const letters[] = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m",
+                                          "n", "o", "p", "q", "r", "s", "t", "u", "v", "w", "x", "y", "z"};
+    static const char* const capitals[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
+                                           "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z"};
+    for (int i = 0; i < 26; ++i) {
+        const auto key = static_cast<Qt::Key>(Qt::Key_A + i);
+        keys.push_back({key, letters[i], key, capitals[i]});
+    }
+    const Printable digitsAndSigns[] = {
+        {Qt::Key_1, "1", Qt::Key_Exclam, "!"},
+        {Qt::Key_2, "2", Qt::Key_At, "@"},
+        {Qt::Key_3, "3", Qt::Key_NumberSign, "#"},
+        {Qt::Key_4, "4", Qt::Key_Dollar, "$"},
+        {Qt::Key_5, "5", Qt::Key_Percent, "%"},
+        {Qt::Key_6, "6", Qt::Key_AsciiCircum, "^"},
+        {Qt::Key_7, "7", Qt::Key_Ampersand, "&"},
+        {Qt::Key_8, "8", Qt::Key_Asterisk, "*"},
+        {Qt::Key_9, "9", Qt::Key_ParenLeft, "("},
+        {Qt::Key_0, "0", Qt::Key_ParenRight, ")"},
+        {Qt::Key_Period, ".", Qt::Key_Greater, ">"},
+        {Qt::Key_Comma, ",", Qt::Key_Less, "<"},
+        {Qt::Key_Minus, "-", Qt::Key_Underscore, "_"},
+        {Qt::Key_Slash, "/", Qt::Key_Question, "?"},
+        {Qt::Key_Semicolon, ";", Qt::Key_Colon, ":"},
+        {Qt::Key_Apostrophe, "'", Qt::Key_QuoteDbl, "\""},
+        {Qt::Key_BracketLeft, "[", Qt::Key_BraceLeft, "{"},
+        {Qt::Key_Equal, "=", Qt::Key_Plus, "+"},
+        {Qt::Key_QuoteLeft, "`", Qt::Key_AsciiTilde, "~"},
+        {Qt::Key_Backslash, "\\", Qt::Key_Bar, "|"},
+        {Qt::Key_Space, " ", Qt::Key_Space, " "},
+    };
+    keys.insert(keys.end(), std::begin(digitsAndSigns), std::end(digitsAndSigns));
+
+    for (const Printable& printable : keys) {
+        const bool menuKey = menuKeys.contains(QLatin1String(printable.text));
+        struct Stroke {
+            Qt::Key key;
+            const char* text;
+            Qt::KeyboardModifiers modifiers;
+        };
+        std::vector<Stroke> presses = {{printable.key, printable.text, Qt::MetaModifier},
+                                       {printable.shiftedKey, printable.shifted, Qt::MetaModifier | Qt::ShiftModifier}};
+        // A menu's access key opens its menu, with Shift too.
+        if (!menuKey)
+            presses.insert(presses.end(),
+                           {{printable.key, printable.text, Qt::AltModifier},
+                            {printable.shiftedKey, printable.shifted, Qt::AltModifier | Qt::ShiftModifier}});
+        for (const Stroke& press : presses) {
+            SCOPED_TRACE(QKeySequence(QKeyCombination(press.modifiers, press.key)).toString().toStdString() + " \"" +
+                         press.text + "\"");
+            QApplication::setActiveWindow(&palette);
+            area->setPlainText(QStringLiteral("Week"));
+            area->moveCursor(QTextCursor::End);
+            QTest::sendKeyEvent(QTest::Click, area, press.key, QString::fromUtf8(press.text), press.modifiers);
             EXPECT_EQ(area->toPlainText().toStdString(), "Week");
             EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
             ASSERT_EQ(QApplication::focusWidget(), area);
@@ -595,8 +926,10 @@ TEST_F(KeyboardTest, AltWithALetterOfNoMenuTypesNothingInThePalettesText)
     };
     const Composed composed[] = {{Qt::Key_Q, Qt::ControlModifier | Qt::AltModifier, QStringLiteral("@")},
                                  {Qt::Key_L, Qt::ControlModifier | Qt::AltModifier, QStringLiteral("\u0142")},
+                                 {Qt::Key_7, Qt::ControlModifier | Qt::AltModifier, QStringLiteral("{")},
                                  {Qt::Key_L, Qt::GroupSwitchModifier, QStringLiteral("\u0142")},
-                                 {Qt::Key_L, Qt::GroupSwitchModifier | Qt::AltModifier, QStringLiteral("\u0142")}};
+                                 {Qt::Key_L, Qt::GroupSwitchModifier | Qt::AltModifier, QStringLiteral("\u0142")},
+                                 {Qt::Key_E, Qt::GroupSwitchModifier | Qt::ShiftModifier, QStringLiteral("\u0118")}};
     QString expected = QStringLiteral("Week");
     for (const Composed& key : composed) {
         QTest::sendKeyEvent(QTest::Click, area, key.key, key.text, key.modifiers);

@@ -1,20 +1,181 @@
 #include "platform/qt/KeyboardReturn.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QVariant>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
-KeyboardReturn::KeyboardReturn(QWidget* window)
+namespace {
+
+constexpr const char* ClosesAsADialogProperty = "ClosesAsADialog";
+
+// Where the keyboard goes back to.
+struct Home {
+    QPointer<QWidget> window;
+    QPointer<QWidget> focus;
+};
+
+// A window that takes the keyboard for a while and gives it back as it
+// closes: one of Qt's dialog windows (a message box, a file, printer or
+// colour dialog), or a window marked so.
+bool ClosesAsADialog(const QWidget& window)
 {
-    if (!window || QApplication::activeWindow() != window) return;
-    window_ = window;
-    focus_ = window->focusWidget();
+    const Qt::WindowType type = window.windowType();
+    return type == Qt::Dialog || type == Qt::Sheet || window.property(ClosesAsADialogProperty).toBool();
 }
 
-KeyboardReturn::~KeyboardReturn()
+bool IsModal(const QWidget& window)
 {
-    if (!window_ || !window_->isVisible() || window_->isMinimized() || QApplication::activeModalWidget()) return;
-    // Set before the activation, which then gives the focus to it.
-    if (focus_ && focus_->window() == window_ && focus_->isEnabled() && focus_->isVisible())
-        focus_->setFocus(Qt::ActiveWindowFocusReason);
-    window_->raise();
-    window_->activateWindow();
+    return window.windowModality() != Qt::NonModal;
 }
+
+class Watcher : public QObject {
+public:
+    using QObject::QObject;
+
+    // What is up of the program's modal dialogs (ModalDialogScope).
+    int held = 0;
+
+    bool ModalUp(const QWidget* besides) const
+    {
+        const QWidget* modal = QApplication::activeModalWidget();
+        return held > 0 || (modal && modal != besides);
+    }
+
+    Home Take() const
+    {
+        // Given back a moment ago: the window system may not have carried
+        // the activation out yet (a save's message after its dialog).
+        if (returning_.window) return returning_;
+        QWidget* active = QApplication::activeWindow();
+        // Over another modal dialog, or while another program is in front
+        // (a refusal of a document a later start handed over), the window
+        // the user was in last.
+        QWidget* window = active && !(ClosesAsADialog(*active) && IsModal(*active)) ? active : lastActive_.data();
+        return {window, window ? window->focusWidget() : nullptr};
+    }
+
+    void GiveBack(const Home& home, const QWidget* closing)
+    {
+        QWidget* window = home.window;
+        if (!window || !window->isVisible() || window->isMinimized() || ModalUp(closing)) return;
+        // Set before the activation, which then gives the focus to it.
+        QWidget* focus = home.focus;
+        if (focus && focus->window() == window && focus->isEnabled() && focus->isVisible())
+            focus->setFocus(Qt::ActiveWindowFocusReason);
+        window->raise();
+        if (QApplication::activeWindow() == window) return;
+        returning_ = home;
+        window->activateWindow();
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::Show && type != QEvent::Hide && type != QEvent::WindowActivate) ||
+            !watched->isWidgetType())
+            return false;
+        auto* window = static_cast<QWidget*>(watched);
+        if (!window->isWindow()) return false;
+        if (type == QEvent::WindowActivate) {
+            if (!ClosesAsADialog(*window)) {
+                lastActive_ = window;
+                returning_ = {};
+            }
+            return false;
+        }
+        // A window minimised or restored neither opens nor closes.
+        if (event->spontaneous() || !ClosesAsADialog(*window)) return false;
+        if (type == QEvent::Show) Opened(*window);
+        else Closed(*window);
+        return false;
+    }
+
+private:
+    void Opened(QWidget& window)
+    {
+        Forget();
+        for (const auto& [up, home] : shown_)
+            if (up == &window) return;
+        shown_.emplace_back(&window, Take());
+    }
+
+    void Closed(QWidget& window)
+    {
+        const auto it = std::find_if(shown_.begin(), shown_.end(),
+                                     [&window](const auto& up) { return up.first == &window; });
+        if (it == shown_.end()) return;
+        Home home = std::move(it->second);
+        shown_.erase(it);
+        Forget();
+        if (!IsModal(window)) {
+            // A window the user can leave gives back only the keyboard it
+            // holds, to the window the user was in last.
+            const QWidget* active = QApplication::activeWindow();
+            if (active && active != &window) return;
+            if (lastActive_ && lastActive_ != home.window) home = {lastActive_, lastActive_->focusWidget()};
+        }
+        GiveBack(home, &window);
+    }
+
+    // Windows deleted without being hidden.
+    void Forget()
+    {
+        shown_.erase(std::remove_if(shown_.begin(), shown_.end(), [](const auto& up) { return up.first.isNull(); }),
+                     shown_.end());
+    }
+
+    // The last window activated that is no dialog: the one the user was in.
+    QPointer<QWidget> lastActive_;
+    // The window the keyboard was given back to, until it is active.
+    Home returning_;
+    std::vector<std::pair<QPointer<QWidget>, Home>> shown_;
+};
+
+Watcher* TheWatch()
+{
+    static QPointer<Watcher> watch;
+    if (!watch && QCoreApplication::instance()) {
+        watch = new Watcher(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(watch);
+    }
+    return watch;
+}
+
+}  // namespace
+
+namespace KeyboardReturn {
+
+void Watch()
+{
+    TheWatch();
+}
+
+void WatchAsDialog(QWidget& window)
+{
+    TheWatch();
+    window.setProperty(ClosesAsADialogProperty, true);
+}
+
+Held::Held()
+{
+    Watcher* watch = TheWatch();
+    if (!watch) return;
+    held_ = true;
+    const Home home = watch->Take();
+    window_ = home.window;
+    focus_ = home.focus;
+    ++watch->held;
+}
+
+Held::~Held()
+{
+    Watcher* watch = TheWatch();
+    if (!watch || !held_) return;
+    --watch->held;
+    watch->GiveBack({window_, focus_}, nullptr);
+}
+
+}  // namespace KeyboardReturn

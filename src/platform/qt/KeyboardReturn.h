@@ -3,26 +3,40 @@
 #include <QPointer>
 #include <QWidget>
 
-// A modal dialog takes the activation from the window in front, and when it
-// closes, the window system gives the activation to the dialog's parent. Held
-// for the time of such a dialog, this gives it back to the window that was
-// active before instead, and the keyboard focus to the widget that had it
-// there, with its text cursor where it stood.
-class KeyboardReturn {
-public:
-    // Holds only while `window` is the active window; else it does nothing.
-    explicit KeyboardReturn(QWidget* window);
-    // Gives the activation back, unless forgone, or the window has gone,
-    // is hidden or minimised, or another modal dialog is still up.
-    ~KeyboardReturn();
-    KeyboardReturn(const KeyboardReturn&) = delete;
-    KeyboardReturn& operator=(const KeyboardReturn&) = delete;
+// A dialog, a message or a small window of its own takes the activation
+// from the window in front, and when it closes, the window system gives the
+// activation to a window of its choosing (a dialog's parent: the worksheet
+// window, also when the palette had the keyboard). One watch gives it back,
+// whatever road opened what closed, to the window that was active before,
+// and the keyboard focus to the widget that had it there, with its text
+// cursor where it stood. It watches every dialog window and every small
+// window the application shows, and every modal dialog the program holds
+// up through ModalDialogScope (a stand-in, or a platform's own dialog that
+// is no window of Qt's, among them). Nothing is given back to a window that
+// has gone, is hidden or minimised, while another modal dialog is still up,
+// nor from a small window the user had left for another window.
+namespace KeyboardReturn {
 
-    // The dialog's outcome leaves the activation to the window system, as
-    // when it closed the window the dialog was about.
-    void Forgo() { window_.clear(); }
+// Starts the watch of the application's windows, once; every use below
+// starts it as well.
+void Watch();
+
+// A window of its own that closes as a dialog does (the about and the
+// update window): watched as a dialog is.
+void WatchAsDialog(QWidget& window);
+
+// Held for the time of a modal dialog by ModalDialogScope.
+class Held {
+public:
+    Held();
+    ~Held();
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
 
 private:
     QPointer<QWidget> window_;
     QPointer<QWidget> focus_;
+    bool held_ = false;
 };
+
+}  // namespace KeyboardReturn

@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "platform/qt/KeyboardReturn.h"
+
 class QObject;
 
 // A dialog's answer is for the window it was opened from. What would bring
@@ -11,7 +13,8 @@ class QObject;
 class ModalDialogScope {
 public:
     // Held by each of the program's modal dialogs, and by a stand-in that
-    // replaces one, for the time it is up.
+    // replaces one, for the time it is up. When it closes, the keyboard
+    // goes back where it was (KeyboardReturn).
     ModalDialogScope();
     // Once the last one has closed, what waits runs at the next turn of the
     // event loop, after the caller has dealt with the answer.
@@ -27,4 +30,8 @@ public:
     // once the dialogs have closed, after what waited before it. A step
     // whose context has gone by then is dropped.
     static void WhenClosed(QObject* context, std::function<void()> step);
+
+private:
+    // For the dialog's time: the keyboard goes back as it closes.
+    KeyboardReturn::Held keyboard_;
 };
