@@ -723,9 +723,12 @@ TEST_F(CutOffDocumentTest, ACutOffDocumentWithoutRoomForItsCopyIsRefusedInThePro
             EXPECT_GT(disk.FailedWrites(), 0);
         }
         int failedWrites = 0;
+        // A binding of its own: clang takes no structured binding into a
+        // lambda.
+        const int error = systemError;
         const DocumentFiles::RecoveryCopy::Writing::Guard full([&](int, const void*, std::size_t, off_t) -> ssize_t {
             ++failedWrites;
-            errno = systemError;
+            errno = error;
             return -1;
         });
         ExpectOpenRefused(cut, noRoom);
