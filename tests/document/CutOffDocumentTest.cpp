@@ -694,6 +694,32 @@ TEST_F(CutOffDocumentTest, ALogOfAVersionSQLiteDoesNotKnowIsRefusedAsSQLiteRefus
     EXPECT_TRUE(fs::exists(logged + "-shm") && ReadBytes(logged + "-shm") == index);
 }
 
+// Where the temporary folder cannot be found (TMPDIR names a file), no copy
+// is made, least of all in the folder the program was started in: the
+// document is refused as one that cannot be read, and that folder is left
+// as it was.
+TEST_F(CutOffDocumentTest, NoCopyIsMadeOutsideTheTemporaryFolder)
+{
+    const std::string cut = folder.File("cut.klvn");
+    MakeCutOffCopy(MakeLargeDocument(folder.File("original.klvn")), cut);
+    const std::string working = folder.File("working");
+    fs::create_directory(working);
+    const std::string notAFolder = folder.File("not-a-folder");
+    WriteBytes(notAFolder, "x");
+    const char* tmpdir = std::getenv("TMPDIR");
+    const std::string before = tmpdir ? tmpdir : "";
+    const fs::path started = fs::current_path();
+    ::setenv("TMPDIR", notAFolder.c_str(), 1);
+    fs::current_path(working);
+    MainWindowModel window;
+    const auto opened = WorksheetDocument().WorksheetFile_Open(cut, window);
+    fs::current_path(started);
+    if (tmpdir) ::setenv("TMPDIR", before.c_str(), 1);
+    else ::unsetenv("TMPDIR");
+    EXPECT_FALSE(opened.ok);
+    EXPECT_TRUE(fs::is_empty(working));
+}
+
 // A cut-off document whose copy, with what SQLite writes as it completes
 // it, finds no room in the temporary folder is refused in the program's
 // words: the room is looked at before copying, and a disk that fills up
