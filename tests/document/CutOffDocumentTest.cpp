@@ -761,6 +761,16 @@ TEST_F(CutOffDocumentTest, ACutOffDocumentWithoutRoomForItsCopyIsRefusedInThePro
         EXPECT_GT(failedWrites, 0);
     }
     {
+        // A write the disk fails otherwise, as SQLite completes the copy, is
+        // the disk's failure, no want of room.
+        FaultyDisk disk;
+        disk.FailWritesAfter(0, SQLITE_IOERR_WRITE, EIO);
+        MainWindowModel window;
+        const auto opened = WorksheetDocument().WorksheetFile_Open(cut, window);
+        EXPECT_FALSE(opened.ok);
+        EXPECT_EQ(opened.messages, std::vector<std::string>{"The disk reported an error."});
+    }
+    {
         // Where the system does not tell the room, the copy is tried.
         const DocumentFiles::RecoveryCopy::Measuring::Guard untold([](const std::string&) { return std::int64_t{-1}; });
         EXPECT_EQ(OpenedItems(cut).size(), 80U);
