@@ -705,6 +705,36 @@ TEST_F(KeyboardTest, ASmallWindowGivesTheKeyboardToTheWindowTheUserWasInLast)
     }
 }
 
+// A message that closes over a modal dialog still up gives the keyboard
+// to nothing of its own: the dialog keeps it, and the palette gets it back
+// only as the dialog closes.
+TEST_F(KeyboardTest, AMessageOverADialogStillUpLeavesTheKeyboardToTheDialog)
+{
+    InspectorWindow& palette = PaletteOnATextItem();
+    MainWindow& window = *Current();
+    QApplication::setActiveWindow(&palette);
+    palette.TextArea_Text()->setFocus();
+    QDialog dialog(&window);
+    dialog.setModal(true);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QCoreApplication::processEvents();
+    {
+        QDialog message(&dialog);
+        message.setModal(true);
+        message.show();
+        QApplication::setActiveWindow(&message);
+        QCoreApplication::processEvents();
+        message.close();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_NE(QApplication::activeWindow(), &palette);
+    dialog.close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &palette);
+    EXPECT_EQ(QApplication::focusWidget(), palette.TextArea_Text());
+}
+
 // Ctrl+W and Escape in the about window close that window alone: the
 // worksheet behind it stays, and so does the program.
 TEST_F(KeyboardTest, CloseKeysInTheAboutWindowCloseItAlone)
