@@ -54,6 +54,19 @@ std::shared_ptr<ReadThroughFile> CopyAt(dev_t device, ino_t inode)
     return nullptr;
 }
 
+// The copy read through that the file SQLite opens by name is; the file is
+// looked at only while there is any.
+std::shared_ptr<ReadThroughFile> CopyNamed(const char* name)
+{
+    {
+        const std::lock_guard lock(copiesMutex);
+        if (copies.empty()) return nullptr;
+    }
+    struct stat st {};
+    if (name == nullptr || ::stat(name, &st) != 0) return nullptr;
+    return CopyAt(st.st_dev, st.st_ino);
+}
+
 sqlite3_vfs* underlying = nullptr;
 sqlite3_vfs fileSystem{};
 
@@ -200,17 +213,19 @@ FileState StateNow(const MainFileMethods& own, sqlite3_file* file)
 
 // The bytes of data the file itself holds (SqliteFileFormats::HeldBytes).
 // Where no descriptor was noted, every page SQLite counts is data.
-std::uint64_t WrittenBytes(ReadThroughFile& through)
+// What a copy read through holds: its original's data, and what SQLite
+// wrote into it.
+std::uint64_t HeldByCopy(ReadThroughFile& through)
 {
     const std::lock_guard lock(through.mutex);
-    std::uint64_t bytes = 0;
+    std::uint64_t bytes = through.heldBytes;
     for (const auto& [start, end] : through.written) bytes += static_cast<std::uint64_t>(end - start);
     return bytes;
 }
 
 std::uint64_t DataOf(const MainFileMethods& own, sqlite3_file* file)
 {
-    if (own.through) return own.through->heldBytes + WrittenBytes(*own.through);
+    if (own.through) return HeldByCopy(*own.through);
     if (own.fd >= 0) return SqliteFileFormats::HeldBytes(own.fd);
     std::array<unsigned char, SqliteFileFormats::HeaderBytes> header{};
     sqlite3_int64 size = 0;
@@ -476,7 +491,7 @@ int Open(sqlite3_vfs* /*self*/, const char* name, sqlite3_file* file, int flags,
         own->name = name;
         // A copy read through is known by its file, which is in a folder of
         // this process's alone.
-        if (struct stat st{}; name != nullptr && ::stat(name, &st) == 0) own->through = CopyAt(st.st_dev, st.st_ino);
+        own->through = CopyNamed(name);
         if (own->through) {
             own->methods.xWrite = WriteThroughCopy;
             own->methods.xTruncate = TruncateThroughCopy;
@@ -641,5 +656,5 @@ std::optional<std::uint64_t> DocumentFileSystem::ReadThrough::HeldBytesOf(int fd
     if (fd < 0 || ::fstat(fd, &st) != 0) return std::nullopt;
     const std::shared_ptr<ReadThroughFile> copy = CopyAt(st.st_dev, st.st_ino);
     if (!copy) return std::nullopt;
-    return copy->heldBytes + WrittenBytes(*copy);
+    return HeldByCopy(*copy);
 }

@@ -69,21 +69,31 @@ bool WriteDataAt(int fd, const char* data, std::size_t size, std::int64_t offset
     return true;
 }
 
-// Copies the first length bytes of the file open as in to a new file at
-// to, reading none past its first readable bytes, whose rest is a hole: only
-// the parts that hold data are read, and only those that are not all zeros
-// written; a hole stays a hole, and so never holds more than the original
-// has allocated. 0, or the system's error.
-int CopyPart(int in, const std::string& to, std::int64_t length, std::int64_t readable)
+// Makes a new file at to, length bytes long, that holds nothing: a hole.
+// 0, or the system's error.
+int MakeHole(const std::string& to, std::int64_t length)
 {
     // The copies' folder is new and this process's alone (mkdtemp).
     const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (out < 0) return errno;
+    int error = ::ftruncate(out, static_cast<off_t>(length)) != 0 ? errno : 0;
+    if (::close(out) != 0 && error == 0 && errno != EINTR) error = errno;
+    return error;
+}
+
+// Copies the first length bytes of the file open as in to a new file at
+// to: only the parts that hold data are read, and only those that are not
+// all zeros written; a hole stays a hole, and so never holds more than the
+// original has allocated. 0, or the system's error.
+int CopyPart(int in, const std::string& to, std::int64_t length)
+{
+    if (const int made = MakeHole(to, length); made != 0) return made;
+    const int out = ::open(to.c_str(), O_WRONLY | O_CLOEXEC);
+    if (out < 0) return errno;
     int error = 0;
     std::vector<char> buffer(65536);
-    const std::int64_t last = std::min(length, readable);
     std::int64_t at = 0;
-    while (error == 0 && at < last) {
+    while (error == 0 && at < length) {
         off_t data = SqliteFileFormats::Seek(in, static_cast<off_t>(at), SEEK_DATA);
         if (data < 0) {
             // No data after at; or a file system that does not tell, whose
@@ -91,9 +101,9 @@ int CopyPart(int in, const std::string& to, std::int64_t length, std::int64_t re
             if (errno == ENXIO) break;
             data = static_cast<off_t>(at);
         }
-        if (data >= last) break;
+        if (data >= length) break;
         off_t hole = SqliteFileFormats::Seek(in, data, SEEK_HOLE);
-        const std::int64_t end = std::min<std::int64_t>(hole > data ? hole : last, last);
+        const std::int64_t end = std::min<std::int64_t>(hole > data ? hole : length, length);
         for (std::int64_t from = data; error == 0 && from < end;) {
             const auto want = static_cast<std::size_t>(std::min<std::int64_t>(end - from, buffer.size()));
             const ssize_t got = SqliteFileFormats::Read(in, buffer.data(), want, static_cast<off_t>(from));
@@ -101,7 +111,7 @@ int CopyPart(int in, const std::string& to, std::int64_t length, std::int64_t re
             if (got < 0) error = errno;
             // The file was cut short meanwhile: what is gone reads as zeros.
             if (got <= 0) {
-                at = last;
+                at = length;
                 break;
             }
             if (!WriteDataAt(out, buffer.data(), static_cast<std::size_t>(got), from)) error = errno;
@@ -109,7 +119,6 @@ int CopyPart(int in, const std::string& to, std::int64_t length, std::int64_t re
         }
         at = std::max<std::int64_t>(at, end);
     }
-    if (error == 0 && ::ftruncate(out, static_cast<off_t>(length)) != 0) error = errno;
     if (::close(out) != 0 && error == 0 && errno != EINTR) error = errno;
     return error;
 }
@@ -190,7 +199,7 @@ RecoveryCopy::RecoveryCopy(const std::string& file)
     }
     // The copy of the document holds nothing of its own until SQLite
     // writes it: a hole as long as SQLite keeps the document.
-    int copyError = CopyPart(document.Fd(), copy, documentCopied, 0);
+    int copyError = MakeHole(copy, documentCopied);
     if (copyError == 0) {
         through_ = std::make_unique<DocumentFileSystem::ReadThrough>(copy, document.Fd(), documentCopied,
                                                                      static_cast<std::uint64_t>(documentBytes));
@@ -198,7 +207,7 @@ RecoveryCopy::RecoveryCopy(const std::string& file)
     }
     // The first failure stops the copying, and a full disk is named as such.
     for (const Side& side : sides)
-        if (copyError == 0) copyError = CopyPart(side.original->Fd(), side.copy, side.bytes, side.bytes);
+        if (copyError == 0) copyError = CopyPart(side.original->Fd(), side.copy, side.bytes);
     if (copyError != 0) {
         if (copyError == ENOSPC || copyError == EDQUOT) why_ = Failure::NoRoom;
         if (copyError == EIO) why_ = Failure::DiskFailed;
