@@ -12,6 +12,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPrinter>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QSettings>
 #include <QTabWidget>
@@ -733,6 +735,61 @@ TEST_F(KeyboardTest, AMessageOverADialogStillUpLeavesTheKeyboardToTheDialog)
     QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::activeWindow(), &palette);
     EXPECT_EQ(QApplication::focusWidget(), palette.TextArea_Text());
+}
+
+// The first dialog of a run that opens while another program is in front
+// (a damaged document a later start hands over) knows the window the user
+// was in all the same: the watch began with the program. Run in a program
+// of its own, since any dialog of a test before it would have begun it.
+TEST_F(KeyboardTest, TheFirstDialogOfARunGivesTheKeyboardBackThoughAnotherProgramIsInFront)
+{
+    const char* const alone = "KALVON_FIRST_DIALOG_OF_A_RUN";
+    if (qEnvironmentVariableIsEmpty(alone)) {
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QLatin1String(alone), QStringLiteral("1"));
+        QProcess run;
+        run.setProcessEnvironment(environment);
+        run.setProcessChannelMode(QProcess::MergedChannels);
+        run.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
+        ASSERT_TRUE(run.waitForFinished(120000));
+        const std::string output = run.readAll().toStdString();
+        EXPECT_EQ(run.exitStatus(), QProcess::NormalExit) << output;
+        EXPECT_EQ(run.exitCode(), 0) << output;
+        EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+        return;
+    }
+    InspectorWindow& palette = PaletteOnATextItem();
+    MainWindow& window = *Current();
+    QPlainTextEdit* area = palette.TextArea_Text();
+    area->selectAll();
+    QTest::keyClicks(area, QStringLiteral("Week"));
+    ASSERT_TRUE(window.HasPendingText());
+    const QString damaged = folder_.filePath(QStringLiteral("damaged.klvn"));
+    {
+        QFile file(damaged);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("SQLite format 3") + QByteArray(1, '\0') + QByteArray(4080, '\x5a'));
+    }
+    std::vector<std::string> shown;
+    const ModalMessage::Replacement::Guard messages([&](QWidget*, const QString& text) {
+        shown.push_back(text.toStdString());
+        // As the window system closes it: the window it was shown over
+        // comes in front.
+        window.activateWindow();
+        QCoreApplication::processEvents();
+    });
+
+    QApplication::setActiveWindow(nullptr);
+    app().OpenHandedOver({damaged});
+    QCoreApplication::processEvents();
+    DeleteClosedWindows();
+    EXPECT_EQ(shown.size(), 1U);
+    EXPECT_EQ(QApplication::activeWindow(), &palette);
+    EXPECT_EQ(QApplication::focusWidget(), area);
+    if (QWidget* focus = QApplication::focusWidget()) QTest::keyClicks(focus, QStringLiteral(" 2"));
+    EXPECT_EQ(area->toPlainText().toStdString(), "Week 2");
 }
 
 // Ctrl+W and Escape in the about window close that window alone: the
