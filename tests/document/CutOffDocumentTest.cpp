@@ -19,6 +19,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -1145,6 +1146,34 @@ TEST_F(CutOffDocumentTest, AReadInterruptedIsAskedAgainAndOneThatFindsTheFileEnd
             EXPECT_GT(reads, 0);
             EXPECT_LT(reads, 100);
         }
+    }
+    // The document cut short past its first page as the copy reads it, each
+    // read interrupted once first: errno still says so as the read asked
+    // again finds the file ended, since a read that succeeds leaves it. That
+    // read is not asked again. The stand-in ends a reading asked again many
+    // times.
+    for (const std::string& file : {cut, logged}) {
+        SCOPED_TRACE(file);
+        const std::string document = std::filesystem::canonical(file).string();
+        std::map<off_t, int> asked;
+        const SqliteFileFormats::Reading::Guard reading(
+            [&](int fd, void* buffer, std::size_t size, off_t offset) -> ssize_t {
+                std::error_code error;
+                const std::filesystem::path read = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd),
+                                                                                 error);
+                if (error || read != document || offset == 0) return ::pread(fd, buffer, size, offset);
+                const int times = ++asked[offset];
+                if (times == 1) {
+                    errno = EINTR;
+                    return -1;
+                }
+                if (times <= 50) return 0;
+                errno = EIO;
+                return -1;
+            });
+        Opening(file);
+        ASSERT_FALSE(asked.empty());
+        for (const auto& [offset, times] : asked) EXPECT_LE(times, 2) << "at " << offset;
     }
     // A read the disk fails ends the copying: the document is refused, named
     // as the disk's failure, never opened with what could not be read taken

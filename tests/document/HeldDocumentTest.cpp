@@ -68,7 +68,7 @@ std::string StatementsOf(Hold hold)
     case Hold::Reader: return "BEGIN; SELECT count(*) FROM Data";
     case Hold::LogGrownAndRead:
         return "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; UPDATE Data SET Item_1_Content = printf('%.*c', "
-               "2000000, 'z'); BEGIN; SELECT count(*) FROM Data";
+               "8000000, 'z'); BEGIN; SELECT count(*) FROM Data";
     }
     return {};
 }
@@ -234,20 +234,27 @@ TEST_F(HeldDocumentTest, ADocumentAnotherProgramHoldsIsWaitedForOnceAndSaidSo)
 
 // A document that another program keeps in a log it has open is read in
 // place, and measured by what the log's index counts: grown twentyfold
-// there, and never taken into the file, it opens whole, as it stands.
+// there, and never taken into the file, it opens whole, as it stands, at
+// the least page size and at the largest, which the index counts as 1.
 TEST_F(HeldDocumentTest, ADocumentGrownInALogAnotherProgramHasOpenOpensWhole)
 {
-    const std::string file = folder.File("Grown.klvn");
-    MakeDocument("Grown.klvn");
-    const auto before = std::filesystem::file_size(file);
-    OtherProgram other(file, Hold::LogGrownAndRead);
-    ASSERT_TRUE(other.Holding());
-    ASSERT_GT(std::filesystem::file_size(file + "-wal"), 20 * before);
-    ASSERT_EQ(std::filesystem::file_size(file), before);
-    MainWindowModel window;
-    const DocumentResult opened = WorksheetDocument().WorksheetFile_Open(file, window);
-    EXPECT_TRUE(opened.ok) << ::testing::PrintToString(opened.messages);
-    ASSERT_EQ(window.LB_WorksheetItems.ListCount(), 2);
+    for (const int pageSize : {512, 65536}) {
+        SCOPED_TRACE(pageSize);
+        const std::string name = "Grown" + std::to_string(pageSize) + ".klvn";
+        const std::string file = folder.File(name);
+        MakeDocument(name);
+        RunSql(file, "PRAGMA page_size=" + std::to_string(pageSize) + "; VACUUM");
+        const auto before = std::filesystem::file_size(file);
+        ASSERT_EQ(before % pageSize, 0U);
+        OtherProgram other(file, Hold::LogGrownAndRead);
+        ASSERT_TRUE(other.Holding());
+        ASSERT_GT(std::filesystem::file_size(file + "-wal"), 20 * before);
+        ASSERT_EQ(std::filesystem::file_size(file), before);
+        MainWindowModel window;
+        const DocumentResult opened = WorksheetDocument().WorksheetFile_Open(file, window);
+        EXPECT_TRUE(opened.ok) << ::testing::PrintToString(opened.messages);
+        ASSERT_EQ(window.LB_WorksheetItems.ListCount(), 2);
+    }
 }
 
 // A document refused as locked, by SQLite's other word for it, is said the
