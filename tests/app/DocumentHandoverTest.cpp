@@ -721,6 +721,10 @@ TEST_F(LaterStartTest, AFileOfAStartIsNamedAsTheUserNamedItMadeAbsolute)
     ASSERT_TRUE(folder.mkdir(QStringLiteral("shut")));
     ASSERT_NO_FATAL_FAILURE(SaveTextWorksheet(folder.filePath(QStringLiteral("shut/Sheet.klvn"))));
     ASSERT_EQ(::chmod(native("shut").constData(), 0600), 0);
+    {
+        QFile notes(folder.filePath(QStringLiteral("notes.txt")));
+        ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    }
     const struct {
         const char* name;
         std::string cause;
@@ -729,6 +733,8 @@ TEST_F(LaterStartTest, AFileOfAStartIsNamedAsTheUserNamedItMadeAbsolute)
         {"dangling.klvn", "It is a symbolic link that leads nowhere."},
         {"null.klvn", "It is a named pipe, a device or a socket, not a document."},
         {"shut/Sheet.klvn", "You do not have permission to read it."},
+        // A file where a folder is named.
+        {"notes.txt/Sheet.klvn", "The file does not exist."},
     };
     const auto named = [&](const char* name, const std::string& cause) {
         return "\n\n" + folder.filePath(QLatin1String(name)).toStdString() + "\n" + cause;

@@ -707,6 +707,67 @@ TEST_F(KeyboardTest, ASmallWindowGivesTheKeyboardToTheWindowTheUserWasInLast)
     }
 }
 
+// Two small windows up at once: the second, opened from the palette while
+// the first stays up, gives the palette the keyboard back as it closes in
+// it, as the first alone would.
+TEST_F(KeyboardTest, ASecondSmallWindowUpGivesTheKeyboardBackAsItCloses)
+{
+    InspectorWindow& palette = PaletteOnATextItem();
+    QPlainTextEdit* area = palette.TextArea_Text();
+    const QTemporaryDir settingsFolder;
+    const SettingsIn settings(settingsFolder.path());
+    const QString noServer = NoServer();
+    ASSERT_FALSE(noServer.isEmpty());
+    QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Kalvon"), QStringLiteral("Kalvon"))
+        .setValue(QLatin1String(UpdateSettings::ServerKey), noServer);
+
+    Choose("MenuItem_App_About");
+    QCoreApplication::processEvents();
+    const QPointer<QWidget> about = Globals::theAboutWindow;
+    ASSERT_TRUE(about);
+    QApplication::setActiveWindow(about);
+    QApplication::setActiveWindow(&palette);
+    area->setFocus();
+    Choose("MenuItem_App_CheckForUpdates");
+    ASSERT_TRUE(SpinUntil([] { return Globals::theUpdateWindow && Globals::theUpdateWindow->isVisible(); }));
+    const QPointer<QWidget> update = Globals::theUpdateWindow;
+    QApplication::setActiveWindow(update);
+
+    Press(update, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    DeleteClosedWindows();
+    EXPECT_FALSE(update);
+    ASSERT_TRUE(about);
+    EXPECT_EQ(QApplication::activeWindow(), &palette);
+    EXPECT_EQ(QApplication::focusWidget(), area);
+    about->close();
+    DeleteClosedWindows();
+}
+
+// A window minimised while a small window was up is left minimised as the
+// small window closes, and is given no keyboard where nothing shows it.
+TEST_F(KeyboardTest, AWindowMinimisedMeanwhileStaysSoAsASmallWindowCloses)
+{
+    app().Start({});
+    MainWindow& window = *Current();
+    QApplication::setActiveWindow(&window);
+    Choose("MenuItem_App_About");
+    QCoreApplication::processEvents();
+    const QPointer<QWidget> about = Globals::theAboutWindow;
+    ASSERT_TRUE(about);
+    QApplication::setActiveWindow(about);
+    window.showMinimized();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window.isMinimized());
+
+    Press(about, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    DeleteClosedWindows();
+    EXPECT_FALSE(about);
+    EXPECT_TRUE(window.isMinimized());
+    EXPECT_NE(QApplication::activeWindow(), &window);
+}
+
 // A message that closes over a modal dialog still up gives the keyboard
 // to nothing of its own: the dialog keeps it, and the palette gets it back
 // only as the dialog closes.
