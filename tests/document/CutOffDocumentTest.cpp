@@ -721,6 +721,32 @@ TEST_F(CutOffDocumentTest, NoCopyIsMadeOutsideTheTemporaryFolder)
     EXPECT_TRUE(fs::is_empty(working));
 }
 
+// The copy a cut-off document is completed in, and its folder, are gone
+// once the document is open and once it is saved: nothing is left in the
+// temporary folder, where each opening would otherwise leave a copy as
+// large as the document.
+TEST_F(CutOffDocumentTest, TheCopyOfACutOffDocumentIsRemovedOnceItHasServed)
+{
+    const std::string cut = folder.File("cut.klvn");
+    MakeCutOffCopy(MakeLargeDocument(folder.File("original.klvn")), cut);
+    const std::string temporary = folder.File("temporary");
+    fs::create_directory(temporary);
+    const char* tmpdir = std::getenv("TMPDIR");
+    const std::string before = tmpdir ? tmpdir : "";
+    ::setenv("TMPDIR", temporary.c_str(), 1);
+    MainWindowModel window;
+    WorksheetDocument document;
+    const auto opened = document.WorksheetFile_Open(cut, window);
+    const bool emptyAfterOpening = fs::is_empty(temporary);
+    const auto saved = document.Save_WorksheetToFile(window);
+    if (tmpdir) ::setenv("TMPDIR", before.c_str(), 1);
+    else ::unsetenv("TMPDIR");
+    ASSERT_TRUE(opened.ok) << ::testing::PrintToString(opened.messages);
+    EXPECT_TRUE(saved.ok) << ::testing::PrintToString(saved.messages);
+    EXPECT_TRUE(emptyAfterOpening);
+    EXPECT_TRUE(fs::is_empty(temporary));
+}
+
 // A cut-off document whose copy, with what SQLite writes as it completes
 // it, finds no room in the temporary folder is refused in the program's
 // words: the room is looked at before copying, and a disk that fills up
@@ -1187,6 +1213,29 @@ TEST_F(CutOffDocumentTest, AReadInterruptedIsAskedAgainAndOneThatFindsTheFileEnd
             return ::pread(fd, buffer, size, offset);
         });
     EXPECT_EQ(Opening(cut), (std::vector<std::string>{"refused", "The disk reported an error."}));
+}
+
+// A read of a journal that the disk fails is not asked again: the journal is
+// taken for one that holds a write, and the copy that completes the
+// document names the disk. Asked again, the failing read would never end;
+// the stand-in ends it after many reads.
+TEST_F(CutOffDocumentTest, AJournalsReadTheDiskFailsIsNotAskedAgain)
+{
+    const std::string cut = folder.File("cut.klvn");
+    MakeCutOffCopy(MakeLargeDocument(folder.File("original.klvn")), cut);
+    const fs::path journal = fs::canonical(cut).string() + "-journal";
+    int asked = 0;
+    const SqliteFileFormats::Reading::Guard failing(
+        [&](int fd, void* buffer, std::size_t size, off_t offset) -> ssize_t {
+            std::error_code error;
+            const fs::path read = fs::read_symlink("/proc/self/fd/" + std::to_string(fd), error);
+            if (error || read != journal || ++asked > 100) return ::pread(fd, buffer, size, offset);
+            errno = EIO;
+            return -1;
+        });
+    EXPECT_EQ(Opening(cut), (std::vector<std::string>{"refused", "The disk reported an error."}));
+    EXPECT_GT(asked, 0);
+    EXPECT_LT(asked, 10);
 }
 
 // A copy leaves a hole where the original holds only zeros, also at its
