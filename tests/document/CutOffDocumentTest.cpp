@@ -1252,10 +1252,10 @@ TEST_F(CutOffDocumentTest, ALogEndingInZerosIsCopiedToItsEnd)
 }
 
 // A save that cannot remove a file SQLite keeps beside the document (here a
-// folder put with the log index's name since the opening), or whose log
-// still holds changes for the old file (another program reads it, or SQLite
-// could not take it in), changes nothing: the log keeps the document's last
-// transaction.
+// folder put with the log index's name since the opening), or whose log or
+// journal still holds changes for the old file (another program reads it,
+// or SQLite could not take it in), changes nothing: the log keeps the
+// document's last transaction, the journal what a write cut off changed.
 TEST_F(CutOffDocumentTest, ASaveThatCannotRemoveAFileBesideTheDocumentChangesNothing)
 {
     const std::vector<std::string> otherProgram{
@@ -1344,6 +1344,22 @@ TEST_F(CutOffDocumentTest, ASaveThatCannotRemoveAFileBesideTheDocumentChangesNot
     EXPECT_EQ(over.messages, logHeld("large.klvn-wal"));
     EXPECT_TRUE(fs::exists(large + "-wal"));
     EXPECT_TRUE(ReadBytes(large) == largeBytes);
+
+    // So does a journal of a write cut off that SQLite could not roll back.
+    const std::string cut = folder.File("cut.klvn");
+    MakeCutOffCopy(MakeLargeDocument(folder.File("cut-original.klvn")), cut);
+    const std::string journal = ReadBytes(cut + "-journal");
+    const std::string cutBytes = ReadBytes(cut);
+    DocumentResult overCut;
+    {
+        FaultyDisk disk;
+        logNotTakenIn(disk, cut);
+        overCut = WorksheetDocument().SaveAs_WorksheetToFile(window, cut);
+    }
+    EXPECT_FALSE(overCut.ok);
+    EXPECT_EQ(overCut.messages, logHeld("cut.klvn-journal"));
+    EXPECT_TRUE(ReadBytes(cut + "-journal") == journal);
+    EXPECT_TRUE(ReadBytes(cut) == cutBytes);
 }
 
 }  // namespace
