@@ -809,6 +809,9 @@ TEST_F(KeyboardTest, TheFirstDialogOfARunGivesTheKeyboardBackThoughAnotherProgra
         const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QLatin1String(alone), QStringLiteral("1"));
+        // A run dealt out in shards would leave the one test to another.
+        for (const char* shard : {"GTEST_SHARD_INDEX", "GTEST_TOTAL_SHARDS", "GTEST_SHARD_STATUS_FILE"})
+            environment.remove(QLatin1String(shard));
         QProcess run;
         run.setProcessEnvironment(environment);
         run.setProcessChannelMode(QProcess::MergedChannels);
