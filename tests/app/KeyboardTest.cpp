@@ -88,6 +88,17 @@ protected:
         return palette;
     }
 
+    // The about window, opened from the menu and activated as the window
+    // system activates it as it shows; none where it did not open.
+    QPointer<QWidget> OpenAbout()
+    {
+        Choose("MenuItem_App_About");
+        QCoreApplication::processEvents();
+        const QPointer<QWidget> about = Globals::theAboutWindow;
+        if (about) QApplication::setActiveWindow(about);
+        return about;
+    }
+
     std::vector<QWidget*> saveAsked;
     QString saveAnswer;
     std::vector<QWidget*> pageSetupAsked;
@@ -504,6 +515,26 @@ QString NoServer()
     return address;
 }
 
+// Settings of a folder of their own, for as long as it lives, whose update
+// check asks an address on this machine where nothing answers.
+class UpdatesFromNoServer {
+public:
+    UpdatesFromNoServer() : settings_(folder_.path()), server_(NoServer())
+    {
+        if (!Set()) return;
+        QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Kalvon"), QStringLiteral("Kalvon"))
+            .setValue(QLatin1String(UpdateSettings::ServerKey), server_);
+    }
+
+    // Whether such an address was found.
+    bool Set() const { return !server_.isEmpty(); }
+
+private:
+    QTemporaryDir folder_;
+    SettingsIn settings_;
+    QString server_;
+};
+
 }  // namespace
 
 // Every dialog, message and small window opened while the palette's text
@@ -559,12 +590,8 @@ TEST_F(KeyboardTest, EveryDialogAndSmallWindowGivesThePalettesTextTheKeyboardBac
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(QByteArray("SQLite format 3") + QByteArray(1, '\0') + QByteArray(4080, '\x5a'));
     }
-    const QTemporaryDir settingsFolder;
-    const SettingsIn settings(settingsFolder.path());
-    const QString noServer = NoServer();
-    ASSERT_FALSE(noServer.isEmpty());
-    QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Kalvon"), QStringLiteral("Kalvon"))
-        .setValue(QLatin1String(UpdateSettings::ServerKey), noServer);
+    const UpdatesFromNoServer updates;
+    ASSERT_TRUE(updates.Set());
 
     // Presses a key in a small window of its own as the user does there.
     const auto closeWith = [](QWidget* small, Qt::Key key, Qt::KeyboardModifiers modifiers) {
@@ -679,12 +706,8 @@ TEST_F(KeyboardTest, ASmallWindowGivesTheKeyboardToTheWindowTheUserWasInLast)
         SCOPED_TRACE(static_cast<int>(closed));
         QApplication::setActiveWindow(&palette);
         palette.TextArea_Text()->setFocus();
-        Choose("MenuItem_App_About");
-        // The window system activates it as it shows.
-        QCoreApplication::processEvents();
-        const QPointer<QWidget> about = Globals::theAboutWindow;
+        const QPointer<QWidget> about = OpenAbout();
         ASSERT_TRUE(about);
-        QApplication::setActiveWindow(about);
         QApplication::setActiveWindow(&window);
         list->setFocus();
         QDialog other(&window);
@@ -714,18 +737,11 @@ TEST_F(KeyboardTest, ASecondSmallWindowUpGivesTheKeyboardBackAsItCloses)
 {
     InspectorWindow& palette = PaletteOnATextItem();
     QPlainTextEdit* area = palette.TextArea_Text();
-    const QTemporaryDir settingsFolder;
-    const SettingsIn settings(settingsFolder.path());
-    const QString noServer = NoServer();
-    ASSERT_FALSE(noServer.isEmpty());
-    QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Kalvon"), QStringLiteral("Kalvon"))
-        .setValue(QLatin1String(UpdateSettings::ServerKey), noServer);
+    const UpdatesFromNoServer updates;
+    ASSERT_TRUE(updates.Set());
 
-    Choose("MenuItem_App_About");
-    QCoreApplication::processEvents();
-    const QPointer<QWidget> about = Globals::theAboutWindow;
+    const QPointer<QWidget> about = OpenAbout();
     ASSERT_TRUE(about);
-    QApplication::setActiveWindow(about);
     QApplication::setActiveWindow(&palette);
     area->setFocus();
     Choose("MenuItem_App_CheckForUpdates");
@@ -751,11 +767,8 @@ TEST_F(KeyboardTest, AWindowMinimisedMeanwhileStaysSoAsASmallWindowCloses)
     app().Start({});
     MainWindow& window = *Current();
     QApplication::setActiveWindow(&window);
-    Choose("MenuItem_App_About");
-    QCoreApplication::processEvents();
-    const QPointer<QWidget> about = Globals::theAboutWindow;
+    const QPointer<QWidget> about = OpenAbout();
     ASSERT_TRUE(about);
-    QApplication::setActiveWindow(about);
     window.showMinimized();
     QCoreApplication::processEvents();
     ASSERT_TRUE(window.isMinimized());

@@ -1260,13 +1260,14 @@ TEST_F(CutOffDocumentTest, ASaveThatCannotRemoveAFileBesideTheDocumentChangesNot
 {
     const std::vector<std::string> otherProgram{
         "Error: Unable to save file. Another program is using the document. Try again when it has finished."};
-    // The document would not open for SQLite to take in its log.
+    // The document would not open for SQLite to take in its log or journal.
     const auto logNotTakenIn = [](FaultyDisk& disk, const std::string& file) {
         disk.FailNextOpen([file](const std::string& path) { return path == file; }, SQLITE_CANTOPEN, EACCES);
     };
-    // What a save says of a log beside the document it cannot take in.
-    const auto logHeld = [](const std::string& log) {
-        return std::vector<std::string>{"Error: Unable to save file. \"" + log +
+    // What a save says of a log or journal beside the document that it
+    // cannot take in.
+    const auto heldBeside = [](const std::string& side) {
+        return std::vector<std::string>{"Error: Unable to save file. \"" + side +
                                         "\" beside the document holds changes that could not be taken into it. "
                                         "Another program may be using the document."};
     };
@@ -1313,7 +1314,7 @@ TEST_F(CutOffDocumentTest, ASaveThatCannotRemoveAFileBesideTheDocumentChangesNot
         logNotTakenIn(disk, logged);
         const auto held = document.Save_WorksheetToFile(window);
         EXPECT_FALSE(held.ok);
-        EXPECT_EQ(held.messages, logHeld("logged.klvn-wal"));
+        EXPECT_EQ(held.messages, heldBeside("logged.klvn-wal"));
         EXPECT_TRUE(fs::exists(logged + "-wal"));
     }
     MainWindowModel again;
@@ -1334,14 +1335,15 @@ TEST_F(CutOffDocumentTest, ASaveThatCannotRemoveAFileBesideTheDocumentChangesNot
     const std::string largeBytes = ReadBytes(large);
     writer.exec("BEGIN; CREATE TABLE Later (Value BLOB); INSERT INTO Later SELECT zeroblob(3000) FROM " +
                 Numbers(1500) + "; COMMIT");
-    DocumentResult over;
-    {
+    // Save As from another window over a document SQLite cannot open.
+    const auto saveAsOver = [&](const std::string& file) {
         FaultyDisk disk;
-        logNotTakenIn(disk, large);
-        over = WorksheetDocument().SaveAs_WorksheetToFile(window, large);
-    }
+        logNotTakenIn(disk, file);
+        return WorksheetDocument().SaveAs_WorksheetToFile(window, file);
+    };
+    const DocumentResult over = saveAsOver(large);
     EXPECT_FALSE(over.ok);
-    EXPECT_EQ(over.messages, logHeld("large.klvn-wal"));
+    EXPECT_EQ(over.messages, heldBeside("large.klvn-wal"));
     EXPECT_TRUE(fs::exists(large + "-wal"));
     EXPECT_TRUE(ReadBytes(large) == largeBytes);
 
@@ -1350,14 +1352,9 @@ TEST_F(CutOffDocumentTest, ASaveThatCannotRemoveAFileBesideTheDocumentChangesNot
     MakeCutOffCopy(MakeLargeDocument(folder.File("cut-original.klvn")), cut);
     const std::string journal = ReadBytes(cut + "-journal");
     const std::string cutBytes = ReadBytes(cut);
-    DocumentResult overCut;
-    {
-        FaultyDisk disk;
-        logNotTakenIn(disk, cut);
-        overCut = WorksheetDocument().SaveAs_WorksheetToFile(window, cut);
-    }
+    const DocumentResult overCut = saveAsOver(cut);
     EXPECT_FALSE(overCut.ok);
-    EXPECT_EQ(overCut.messages, logHeld("cut.klvn-journal"));
+    EXPECT_EQ(overCut.messages, heldBeside("cut.klvn-journal"));
     EXPECT_TRUE(ReadBytes(cut + "-journal") == journal);
     EXPECT_TRUE(ReadBytes(cut) == cutBytes);
 }
