@@ -31,10 +31,7 @@ void Record(Bound bound, std::uint64_t used, std::uint64_t of)
     if (of == 0) return;
     const std::lock_guard lock(guard);
     Use& kept = most.at(static_cast<std::size_t>(bound));
-    // used / of > kept.used / kept.bound, without rounding.
-    if (kept.bound == 0 ||
-        static_cast<unsigned __int128>(used) * kept.bound > static_cast<unsigned __int128>(kept.used) * of)
-        kept = Use{used, of};
+    if (kept.bound == 0 || Use{used, of}.Share() > kept.Share()) kept = Use{used, of};
 }
 
 Use Most(Bound bound)

@@ -5,7 +5,9 @@
 
 // How much of each bound on a file from outside (DocumentBounds) the
 // program's readings of such files used: for each bound, the largest share
-// of it that one use took since the last Reset. The benchmarks print them for
+// of it that one use took since the last Reset, at any moment of the use
+// (a bound grows with what SQLite reads, so that its share is highest where
+// much is used of little read). The benchmarks print them for
 // the costliest sound documents, and the tests hold them to half of each
 // bound, so that a bound moved within twice what a sound document takes
 // fails a test.
@@ -48,6 +50,25 @@ struct Use {
 
 // Counts a use of used out of bound; a bound of 0 (none set) is no use.
 void Record(Bound bound, std::uint64_t used, std::uint64_t of);
+
+// The largest share of a bound that grows that one use took, noted at each
+// moment the use is weighed against it, and recorded once, at its end.
+class Peak {
+public:
+    void Note(std::uint64_t used, std::uint64_t of)
+    {
+        if (of != 0 && static_cast<double>(used) > share_ * static_cast<double>(of)) {
+            share_ = static_cast<double>(used) / static_cast<double>(of);
+            use_ = {used, of};
+        }
+    }
+    const Use& Most() const { return use_; }
+    void RecordAs(Bound bound) const { Record(bound, use_.used, use_.bound); }
+
+private:
+    double share_ = -1;
+    Use use_;
+};
 // The use that took the largest share of bound since the last Reset.
 Use Most(Bound bound);
 // Forgets every use recorded.

@@ -9,25 +9,35 @@
 // The bounds on what a document file from outside makes the program read,
 // hold, copy and parse, all in one place, each with a note: what it counts,
 // where it is looked at, what the costliest sound document takes of it and
-// what the damage it stops takes. A bound that grows with the file grows
-// with the bytes of data it holds within the pages SQLite counts, as SQLite
-// reads them (SqliteFileFormats::HeldBytes): never with a size the file
-// only claims (a sparse tail, whatever its header counts) where the file
-// system tells its holes, where it tells none with the pages SQLite counts,
-// and never less than its data (a page of zeros among it), whatever the file
-// system says it allocated. Each stops at a ceiling of its own: what it
-// allows a file of LargestFileBytes.
+// what the damage it stops takes.
+//
+// What a document may cost follows what SQLite has read of it. A bound that
+// grows with a file grows with the data SQLite has read of it on that
+// connection: the distinct pages it fetched of the file, from the file
+// itself or from its log, each in its size and each once, whatever it holds
+// (a page of zeros too) and however often SQLite reads it again
+// (DocumentPageCache::Account::DataRead). Each starts from a floor of its
+// own and stops at a ceiling of its own: what it allows LargestFileBytes
+// read. No size the program measures plays a part, neither the file's
+// length, nor the pages its header counts, nor its holes or what the file
+// system allocated, nor what a log's index says: so no header, sparse
+// tail, hole, allocation, rename or commit of another program lifts a
+// bound, on any file system, and a part of a file SQLite never reads costs
+// nothing. Records that share their pages, a tree that leads back to a
+// page, values a schema's DEFAULT gives: SQLite reads each again and again
+// from pages it has read already, and each costs as much as it is read,
+// whoever reads it (a statement of the program's, SQLite's own reading of a
+// schema and its statistics).
 //
 // A sound document is one this program saves, SQLite's own rewrite of it at
 // any page size, or one an older or a later version writes, of up to
 // 10,000 items, every setting given, its rows short or each over a page of
 // its own; the tests open, save and open again the costliest of each shape
-// found, and hold each bound at least twice above what it takes
-// (SoundDocumentsTest; bench_document's BM_BoundShares prints the shares).
-// Damage that makes SQLite go over the same pages again (records that share
-// their pages, a tree that leads back to a page) takes thousands of times
-// what a sound file does of the bounds on pages fetched and bytes read: the
-// room costs no safety.
+// found, and hold each bound at least twice above what it takes at every
+// moment of the reading (SoundDocumentsTest; bench_document's BM_BoundShares
+// prints the shares). Damage that makes SQLite go over the same pages again
+// takes thousands of times what a sound file does of the bounds on pages
+// fetched and values taken: the room costs no safety.
 //
 // Who decides what of a document's files. The program keeps no view of a
 // file of its own beside SQLite's, since another program may replace,
@@ -36,42 +46,39 @@
 //   journal or log it takes in (SqliteFileFormats follows its reading rule
 //   for rule only to know how far that reaches), which tables hold a
 //   virtual table's contents, what its check of a table computes.
-// - The program measures the data a file holds, which every bound here
-//   grows with, through SQLite's own open file and under SQLite's locks
-//   (DocumentFileSystem::BoundReading): as SQLite opens it, through its
-//   descriptor (never by the file's name, which may lead to another file
-//   since, and never through a descriptor of its own, whose closing would
-//   drop SQLite's locks), and again whenever SQLite takes its read lock of
-//   the file or a read mark of its log and finds it changed since (a file
-//   read through a log as the log's index counts it there); each state read
-//   is bounded by what that state holds.
+// - The program counts what SQLite does with a file from outside on each
+//   connection: the pages it fetches (DocumentPageCache), the bytes it
+//   reads of the file (DocumentFileSystem), the values an opening takes,
+//   the memory it holds (SqliteHeapBound), the steps it runs
+//   (DocumentConnection).
 // - Before any connection of its own opens a document, the program asks
 //   SQLite's own rules and the locks other programs' SQLite holds whether
 //   what lies beside it is someone's work in progress (DocumentFiles): a
 //   journal is a write cut off only where SQLite would roll it back, a log
 //   only where no connection has it open. Only a write cut off is completed
 //   on a private copy, which holds only what SQLite writes into it, SQLite
-//   reading the rest from the original as it needs it (ReadThrough);
+//   reading the rest from the original as it needs it (ReadThrough), under
+//   SQLite's own shared lock on the original, held while the copy lives;
 //   everything else is read in place, under SQLite's locks, and left as it
 //   was.
 namespace DocumentBounds {
 
 inline constexpr std::uint64_t MiB = std::uint64_t{1} << 20;
 
-// A file counted larger than this is bounded as one of this size: far
-// larger than any worksheet (250 items; the largest document the
-// benchmarks open holds 16 MB of text).
+// Data read past this is bounded as this much: far more than any worksheet
+// holds (250 items; the largest document the benchmarks open holds 16 MB
+// of text).
 inline constexpr std::uint64_t LargestFileBytes = 1024 * MiB;
 
-// A bound that grows with a file: perByte for each byte of it, up to
-// LargestFileBytes, and spare besides.
-struct ByFile {
+// A bound that grows with the data SQLite has read of a file: perByte for
+// each byte of it, up to LargestFileBytes, and spare besides, the floor.
+struct ByRead {
     std::uint64_t perByte = 0;
     std::uint64_t spare = 0;
 
-    constexpr std::uint64_t For(std::uint64_t fileBytes) const
+    constexpr std::uint64_t For(std::uint64_t dataRead) const
     {
-        return perByte * std::min(fileBytes, LargestFileBytes) + spare;
+        return perByte * std::min(dataRead, LargestFileBytes) + spare;
     }
     constexpr std::uint64_t Ceiling() const { return For(LargestFileBytes); }
 };
@@ -79,69 +86,69 @@ struct ByFile {
 // The bytes SQLite may read of a file from outside, on each connection to
 // it and on each first look at its schema, counted as its file system reads
 // them (DocumentFileSystem), where past it a read fails as one of a damaged
-// file. An opening reads a sound document two to three times (each table is
-// checked before it is read, an older document's whole file at once; rows
-// larger than SQLite's cache are read from the file again), its schema a few
-// times: 2.9 times the file, 29% of the bound, for 10,000 fully set items.
-inline constexpr ByFile BytesRead{8, 16 * MiB};
+// file, and so does every read after it. SQLite reads a page of a sound
+// document from the file again where its cache (ReadingCacheBytes) no
+// longer holds it, and reads each table twice (its check, then its rows):
+// <SHARE:BytesRead>.
+inline constexpr ByRead BytesRead{8, 16 * MiB};
 
 // The memory SQLite may take, in the whole program, while a connection reads
-// a file from outside (SqliteHeapBound): a few times the file (a row of its
-// values, the pages in the cache, the check of its pages), what parsing a
-// schema as large as the file, up to the largest a document holds, takes at
-// the most (3.40: some 126 bytes for each byte of triggers of lists of
-// VALUES, 35 of lists of IN terms, 30 of common table expressions), and a
-// base; and never more than MemoryCeiling, which the largest row a document
-// holds (its texts of 16 MB each) and the costliest schema leave room
-// within. Past it a statement fails as out of memory, which the program
-// reports as a document that needs more memory than its size allows. The
-// costliest sound document takes far less: SQLite's cache of pages and a
-// row's values, 2.7 MB, under 1% of it.
-inline constexpr ByFile MemoryByFile{4, 32 * MiB};
+// a file from outside (SqliteHeapBound): a few times the data read (a row of
+// its values, the pages in the cache, the check of its pages), what parsing
+// a schema as large as the data read, up to the largest a document holds,
+// takes at the most (3.40: some 126 bytes for each byte of triggers of
+// lists of VALUES, 35 of lists of IN terms, 30 of common table
+// expressions), and a floor; and never more than MemoryCeiling. The floor
+// leaves room for the largest value a document holds (16 MB) before SQLite
+// has read its pages: it takes the memory for a value first. Past it a
+// statement fails as out of memory, which the program reports as a
+// document that needs more memory than its size allows. <SHARE:Memory>.
+inline constexpr ByRead MemoryByRead{4, 32 * MiB};
 inline constexpr std::uint64_t MemoryPerSchemaByte = 256;
 inline constexpr std::uint64_t MemoryCeiling = 1024 * MiB;
-constexpr std::uint64_t MemoryFor(std::uint64_t fileBytes)
+constexpr std::uint64_t MemoryFor(std::uint64_t dataRead)
 {
-    const std::uint64_t schemaBytes = std::min<std::uint64_t>(fileBytes, DocumentLimits::MaxSchemaBytes);
-    return std::min(MemoryByFile.For(fileBytes) + MemoryPerSchemaByte * schemaBytes, MemoryCeiling);
+    const std::uint64_t schemaBytes = std::min<std::uint64_t>(dataRead, DocumentLimits::MaxSchemaBytes);
+    return std::min(MemoryByRead.For(dataRead) + MemoryPerSchemaByte * schemaBytes, MemoryCeiling);
 }
 
 // The bytes of the file's values that an opening takes, counted as it reads
 // them (WorksheetDocument): a sound file holds every byte of them, each
 // value once, read as text no more than a few times as long as it is stored
-// (a number, stored in a few bytes, reads as up to 24 digits). The
-// costliest sound document, 250 texts of 64,000 letters, takes about its
-// own size, 24% of the bound; records that share their pages would take
-// their values once for each record.
-inline constexpr ByFile ValuesTaken{4, 1 * MiB};
+// (a number, stored in a few bytes, reads as up to 24 digits), and SQLite
+// reads the pages of a value before it gives it. <SHARE:ValuesTaken>.
+// Records that share their pages would take their values once for each
+// record, and values a schema's DEFAULT gives are read from no page of
+// their own.
+inline constexpr ByRead ValuesTaken{4, 1 * MiB};
 
 // What may be taken of a table that only its keys tell sound (where SQLite's
 // check of it would compute a column): the keys do not tell records that
-// share their pages, and a sound table holds each of its bytes once, within
-// the file's data. For an opening, the bytes of its values; for a save that
-// moves its records as stored, the bytes by which the new file grows.
-inline constexpr ByFile TakenByKeys{1, 1 * MiB};
+// share their pages, and a sound table holds each of its bytes once. For an
+// opening, the bytes of its values; for a save that moves its records as
+// stored, the bytes by which the new file grows.
+inline constexpr ByRead TakenByKeys{1, 1 * MiB};
 
 // The pages SQLite may fetch of a file from outside, from the file or from
 // its own cache, on each connection to it and on each first look at its
 // schema, counted by the cache (DocumentPageCache), where past it every
-// fetch fails and the file is taken for damaged. For each page of the data
-// the file holds, in its own page size, and a few besides. SQLite fetches
-// each page of a sound file a few times as a connection reads all of it
-// (its schema read and looked at, each table checked, then read or
-// carried), and a page that holds values of a row once more for each of
-// them it reads there: where every row of Data goes on over a page of its
-// own that holds all its 36 values, some 32 fetches for each page of the
-// file (fully set items with texts of 69 letters in 512-byte pages; 29 in
-// pages of 1 KB, 25 in larger pages), 37% of the bound. Records that share
-// their pages, or a tree that leads back to a page, make it fetch those
-// pages again for each time they are reached: thousands of times a page.
+// fetch fails and the file is taken for damaged: so many for each page read,
+// in the size of the pages fetched, and a few besides. SQLite fetches each
+// page of a sound file a few times as a connection reads all of it (its
+// schema read and looked at, each table checked, then read or carried), and
+// a page that holds values of a row once more for each of them it reads
+// there: where every row of Data goes on over a page of its own that holds
+// all its 36 values, some 32 fetches for each page of the file (fully set
+// items with texts of 69 letters in 512-byte pages; 29 in pages of 1 KB, 25
+// in larger pages). <SHARE:Fetches>. Records that share their pages, or a
+// tree that leads back to a page, make it fetch those pages again for each
+// time they are reached: thousands of times a page.
 inline constexpr std::uint64_t FetchesPerPage = 96;
 inline constexpr std::uint64_t SpareFetches = 1024;
-constexpr std::uint64_t FetchesFor(std::uint64_t fileBytes, std::uint64_t pageSize)
+constexpr std::uint64_t FetchesFor(std::uint64_t dataRead, std::uint64_t pageSize)
 {
     const std::uint64_t page = std::max<std::uint64_t>(pageSize, 1);
-    return FetchesPerPage * ((std::min(fileBytes, LargestFileBytes) + page - 1) / page) + SpareFetches;
+    return FetchesPerPage * ((std::min(dataRead, LargestFileBytes) + page - 1) / page) + SpareFetches;
 }
 
 // The memory in which SQLite keeps the pages of a file from outside,
@@ -179,7 +186,9 @@ inline constexpr std::uint64_t SchemaSpareSteps = 1000;
 inline constexpr int LookStatementBytes = 100;
 inline constexpr std::uint64_t LookStepsPerEntry = 8;
 
-// A save's carrying of a later version's parts of the old file:
+// A save's carrying of a later version's parts of the old file, each
+// growing with the data SQLite has read of the old file on the save's
+// connection (which it reads as it checks and carries each part):
 // - the steps of SQLite's machine it takes in all: counting or moving a
 //   record, or an entry of an index, takes a few steps however many columns
 //   it holds, and a sound file holds no more of them than MinRowBytes
@@ -194,20 +203,20 @@ inline constexpr std::uint64_t LookStepsPerEntry = 8;
 // - the steps that creating a part takes for each part the new file's
 //   schema holds already, with room to spare: SQLite reads the whole schema
 //   once more at every part it creates.
-inline constexpr ByFile CarriedSteps{4, 1'000'000};
+inline constexpr ByRead CarriedSteps{4, 1'000'000};
 // - and apart from those, the steps that SQLite's checks of the tables to
 //   carry take in all: a step or two for each column of each record,
 //   whatever the record holds, so that a table of many short records and
 //   the most columns (2,000, added after its records were written) takes
 //   some 500 steps a byte, where a plain one takes less than one. A few
 //   hundred million steps take a second or two.
-inline constexpr ByFile CheckSteps{4, 250'000'000};
-// The costliest sound later parts (a table of 100 columns and 2,000 rows,
-// with an index of its own, beside 2,000 fully set items) take 5% of the
-// carrying's steps, and grow the new file by 41% of its bound in 512-byte
-// pages: a sound file carried whole grows it by no more than it holds.
-inline constexpr ByFile CarriedGrowth{2, 1 * MiB};
-inline constexpr ByFile CarriedMemory{2, 16 * MiB};
+inline constexpr ByRead CheckSteps{4, 250'000'000};
+// A part carried takes in the new file about what SQLite read of it in the
+// old one (its records as stored, an index built anew as packed as the one
+// its check read), so that a bound of twice that would leave no room:
+// <SHARE:Carrying>
+inline constexpr ByRead CarriedGrowth{4, 1 * MiB};
+inline constexpr ByRead CarriedMemory{2, 16 * MiB};
 inline constexpr std::uint64_t MinRowBytes = 4;
 inline constexpr std::uint64_t SchemaStepsPerPart = 8;
 
@@ -233,11 +242,11 @@ inline constexpr std::size_t MaxParts = 2'000;
 //   size, and pages when no slot is left, take memory as any other.
 inline constexpr int SlotPageBytes = 4096;
 inline constexpr int Slots = 512;
-// - the cache of the new file of a save while it carries parts: SQLite's
-//   own default (DefaultCacheKilobytes), more for a larger old file (its
-//   size), and at most MostCacheKilobytes. For pages of SlotPageBytes it
-//   holds no more than the slots leave it, about 2 MB; for pages of another
-//   size, up to this much.
+// - the cache of the new file of a save while it carries parts: up to
+//   MostCacheKilobytes, as the new file grows, and a page written reaches
+//   the file once the cache holds DefaultCacheKilobytes (SQLite's own
+//   default). For pages of SlotPageBytes it holds no more than the slots
+//   leave it, about 2 MB; for pages of another size, up to this much.
 inline constexpr std::uint64_t DefaultCacheKilobytes = 2000;
 inline constexpr std::uint64_t MostCacheKilobytes = 64 * 1024;
 
@@ -270,16 +279,14 @@ inline constexpr std::uint64_t HeaderBytes = 9;
 inline constexpr std::uint64_t JsonParseBytesPerByte = 16;
 inline constexpr std::uint64_t KeptJsonParses = 5;
 
-// How much of a journal or log beside a cut-off document SQLite may be given
-// to read: four times the document, and a thousand of its records. A journal
-// holds each page of the document at most once, with 8 bytes and a header
-// for each time it was flushed; a log holds the pages its transactions
-// changed since SQLite last took it into the document, which SQLite does by
-// default once it holds a thousand pages. Four times the document leaves
-// room for transactions that changed all of it a few times over.
-constexpr std::uint64_t SidePart(std::uint64_t documentBytes, std::uint64_t recordBytes)
-{
-    return ByFile{4, 1000 * recordBytes}.For(documentBytes);
-}
+// How much of a journal or log beside a cut-off document is copied for
+// SQLite to read, at most: the part it reads (SqliteFileFormats) holds data
+// in every record, which costs as much to copy and to take in as the same
+// data read of a document; past this it is refused unread.
+inline constexpr std::uint64_t LargestSideFileBytes = LargestFileBytes;
+// How much of a journal or log beside a document a save looks at to tell
+// whether it holds changes SQLite would take in: a log that holds more
+// before its first complete transaction is taken to hold some.
+inline constexpr std::uint64_t SideFileLookBytes = 16 * MiB;
 
 }  // namespace DocumentBounds

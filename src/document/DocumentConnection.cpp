@@ -124,24 +124,13 @@ std::uint64_t FileBytesOf(sqlite3* db, const char* schema)
     return static_cast<std::uint64_t>(size);
 }
 
-// Bounds what SQLite reads of the main file of the database schema on db, a
-// file from outside, by the data it holds, measured of the file SQLite has
-// open, now and again under SQLite's read lock wherever another program
-// changed it meanwhile (DocumentFileSystem::BoundReading), which measured
-// is told. The data measured now. Throws FileSystemMissing when the file is
-// not the program's file system's.
-std::uint64_t BoundReading(sqlite3* db, const char* schema, DocumentFileSystem::Measured measured = {})
+// Whether SQLite reads the main file of the database schema on db, a file
+// from outside, bounded by the account of the opening that lived as it
+// opened it (DocumentFileSystem::BoundReading). Throws FileSystemMissing
+// where not: the file is not the program's file system's.
+void BoundReading(sqlite3* db, const char* schema)
 {
-    const std::optional<std::uint64_t> held = DocumentFileSystem::BoundReading(db, schema, measured);
-    if (!held) throw DocumentConnection::FileSystemMissing();
-    return *held;
-}
-
-// An account of fetches told of a new measure of its file: SQLite reads the
-// file anew, bounded by what it now holds.
-void HoldAfresh(void* account, std::uint64_t heldBytes)
-{
-    static_cast<DocumentPageCache::Account*>(account)->HoldAfresh(heldBytes);
+    if (!DocumentFileSystem::BoundReading(db, schema)) throw DocumentConnection::FileSystemMissing();
 }
 
 // The steps of a look at a schema, bounded as a statement's work is.
@@ -193,14 +182,14 @@ void LookAtSchema(const std::string& path, bool readOnly, const char* vfs)
 {
     // What SQLite fetches of the file on the look's connection, counted in
     // caches that outlive it.
-    DocumentPageCache::Account pages(0, DocumentBounds::ReadingCachePages);
+    DocumentPageCache::Account pages(DocumentBounds::ReadingCachePages);
     DocumentPageCache::Opening opening(&pages);
     SQLite::Database look(path.c_str(),
                           (readOnly ? SQLite::OPEN_READONLY : SQLite::OPEN_READWRITE) | SQLite::OPEN_NOMUTEX, 0, vfs);
     // Waits for another program within the wait of the operation it serves.
     const DocumentWait::Handler wait(look.getHandle());
     sqlite3* db = look.getHandle();
-    pages.Hold(BoundReading(db, "main", {&HoldAfresh, &pages}));
+    BoundReading(db, "main");
     Configure(db, SQLITE_DBCONFIG_DEFENSIVE, 1);
     Configure(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0);
     Configure(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0);
@@ -258,18 +247,18 @@ DocumentConnection::FileSystemMissing::FileSystemMissing()
 DocumentConnection::DocumentConnection(const std::string& path, Use use, Outcome* outcome)
     : pages_(use == Use::Writing
                  ? DocumentPageCache::Account(DocumentPageCache::Account::Own{})
-                 : DocumentPageCache::Account(0, DocumentBounds::ReadingCachePages, DocumentBounds::ReadingCacheBytes)),
+                 : DocumentPageCache::Account(DocumentBounds::ReadingCachePages, DocumentBounds::ReadingCacheBytes)),
       opening_(&pages_),
       outcome_(outcome),
       db_(path, OpenFlags(use))
 {
     sqlite3* db = db_.getHandle();
-    // Bounded before SQLite reads anything but the file's header.
+    // Bounded before SQLite reads anything but the file's header: the
+    // memory SQLite may take grows with what it reads of the file.
     if (use != Use::Writing) {
-        heldBytes_ = BoundReading(db, "main", {&DocumentConnection::MeasuredAnew, this});
-        pages_.Hold(heldBytes_);
-        memory_.emplace(DocumentBounds::MemoryFor(heldBytes_));
-        memoryHeldBytes_ = heldBytes_;
+        BoundReading(db, "main");
+        memory_.emplace(DocumentBounds::MemoryFor(0));
+        pages_.OnRead(&DocumentConnection::Read, this);
     }
     // Nothing of the file's schema may run or change what SQLite does:
     // triggers, views and CHECK constraints are off, and the file cannot be
@@ -330,18 +319,16 @@ DocumentConnection::DocumentConnection(const std::string& path, Use use, Outcome
     }
 }
 
-void DocumentConnection::MeasuredAnew(void* connection, std::uint64_t heldBytes)
+void DocumentConnection::Read(void* connection)
 {
     auto& self = *static_cast<DocumentConnection*>(connection);
-    self.heldBytes_ = heldBytes;
-    self.pages_.HoldAfresh(heldBytes);
-    // The memory SQLite may take grows with the largest state of the file
-    // read; no bound is made inside this one while the connection reads.
-    if (self.memory_ && heldBytes > self.memoryHeldBytes_) {
-        self.memory_.reset();
-        self.memory_.emplace(DocumentBounds::MemoryFor(heldBytes));
-        self.memoryHeldBytes_ = heldBytes;
-    }
+    self.memory_->Raise(DocumentBounds::MemoryFor(self.pages_.DataRead()));
+}
+
+void DocumentConnection::AttachedRead(void* connection)
+{
+    auto& self = *static_cast<DocumentConnection*>(connection);
+    self.memory_->Raise(2 * DocumentBounds::MemoryFor(self.attachedPages_->DataRead()));
 }
 
 void DocumentConnection::ReadSchemasAgain()
@@ -386,7 +373,7 @@ void DocumentConnection::RecordWork() const
 {
     // The work of one statement, counted in steps of a thousand, on a
     // connection whose statements are each bounded.
-    if (!workInAll_ && watching_ && steps_ > 0) BoundUse::Record(BoundUse::Bound::Work, steps_, maxWork_);
+    if (!workInAll_ && watching_ && steps_ > 0) BoundUse::Record(BoundUse::Bound::Work, steps_, WorkBound());
 }
 
 DocumentConnection::~DocumentConnection()
@@ -399,12 +386,13 @@ void DocumentConnection::AttachToCopyFrom(const std::string& file, std::string_v
 {
     SQLite::Statement attach(db_, "ATTACH DATABASE ? AS " + DocumentTables::QuotedName(schema));
     attach.bind(1, ExistingFileUri(file));
-    const std::uint64_t held = DocumentFiles::HeldBytes(file);
-    memory_.emplace(2 * DocumentBounds::MemoryFor(held));
     // The caches SQLite makes for the file as it attaches it count what it
-    // fetches of it.
-    attachedPages_ = std::make_unique<DocumentPageCache::Account>(held, DocumentBounds::ReadingCachePages,
+    // fetches of it, and the memory SQLite may take grows with what it
+    // reads of it.
+    memory_.emplace(2 * DocumentBounds::MemoryFor(0));
+    attachedPages_ = std::make_unique<DocumentPageCache::Account>(DocumentBounds::ReadingCachePages,
                                                                   DocumentBounds::ReadingCacheBytes);
+    attachedPages_->OnRead(&DocumentConnection::AttachedRead, this);
     DocumentPageCache::Opening opening(attachedPages_.get());
     try {
         // SQLite reads the file's schema as it attaches it, which the look
@@ -414,8 +402,7 @@ void DocumentConnection::AttachToCopyFrom(const std::string& file, std::string_v
             [&] {
                 attach.exec();
                 attached_ = std::string(schema);
-                attachedPages_->Hold(
-                    BoundReading(db_.getHandle(), attached_.c_str(), {&HoldAfresh, attachedPages_.get()}));
+                BoundReading(db_.getHandle(), attached_.c_str());
             },
             std::string(schema), file, false);
     } catch (const SchemaRefused&) {
@@ -461,7 +448,7 @@ void DocumentConnection::ReadSchema(const std::function<void()>& read, const std
     // The bounds set before, given back afterwards.
     const int statement = sqlite3_limit(db_.getHandle(), SQLITE_LIMIT_SQL_LENGTH, -1);
     const int value = sqlite3_limit(db_.getHandle(), SQLITE_LIMIT_LENGTH, -1);
-    const std::uint64_t work = maxWork_;
+    const Work work = work_;
     const bool inAll = workInAll_;
     const std::uint64_t steps = steps_;
     const bool watched = watching_;
@@ -469,7 +456,7 @@ void DocumentConnection::ReadSchema(const std::function<void()>& read, const std
         sqlite3_limit(db_.getHandle(), SQLITE_LIMIT_SQL_LENGTH, statement);
         sqlite3_limit(db_.getHandle(), SQLITE_LIMIT_LENGTH, value);
         readingSchema_ = false;
-        maxWork_ = work;
+        work_ = work;
         workInAll_ = inAll;
         steps_ = steps;
         if (watched) {
@@ -486,7 +473,7 @@ void DocumentConnection::ReadSchema(const std::function<void()>& read, const std
     sqlite3_limit(db_.getHandle(), SQLITE_LIMIT_SQL_LENGTH, static_cast<int>(DocumentLimits::MaxSchemaStatementBytes));
     sqlite3_limit(db_.getHandle(), SQLITE_LIMIT_LENGTH,
                   std::min(value, static_cast<int>(DocumentLimits::MaxSchemaStatementBytes)));
-    maxWork_ = SchemaStepsPerEntry * static_cast<std::uint64_t>(DocumentLimits::MaxObjects) + SchemaSpareSteps;
+    work_ = {SchemaStepsPerEntry * static_cast<std::uint64_t>(DocumentLimits::MaxObjects) + SchemaSpareSteps, {}};
     workInAll_ = false;
     steps_ = 0;
     readingSchema_ = true;
@@ -518,33 +505,33 @@ void DocumentConnection::SetRule(Rule rule, void* data)
 
 void DocumentConnection::BoundWork(std::uint64_t steps)
 {
-    maxWork_ = steps;
+    work_ = {steps, {}};
     workInAll_ = false;
     WatchProgress();
 }
 
-void DocumentConnection::BoundWorkInAll(std::uint64_t steps)
+void DocumentConnection::BoundWorkInAll(Work work, std::uint64_t used)
 {
-    maxWork_ = steps;
-    steps_ = 0;
+    work_ = work;
+    steps_ = used;
     workInAll_ = true;
     WatchProgress();
 }
 
-std::uint64_t DocumentConnection::WithWorkOfItsOwn(std::uint64_t steps, const std::function<void()>& run)
+std::uint64_t DocumentConnection::WithWorkOfItsOwn(Work work, std::uint64_t used, const std::function<void()>& run)
 {
-    const std::uint64_t work = maxWork_;
+    const Work before = work_;
     const std::uint64_t done = steps_;
     const bool inAll = workInAll_;
     const auto giveBack = [&] {
-        const std::uint64_t used = steps_;
-        maxWork_ = work;
+        const std::uint64_t counted = steps_;
+        work_ = before;
         steps_ = done;
         workInAll_ = inAll;
         WatchProgress();
-        return used;
+        return counted;
     };
-    BoundWorkInAll(steps);
+    BoundWorkInAll(work, used);
     try {
         run();
     } catch (...) {
@@ -554,13 +541,20 @@ std::uint64_t DocumentConnection::WithWorkOfItsOwn(std::uint64_t steps, const st
     return giveBack();
 }
 
+std::uint64_t DocumentConnection::WorkBound() const
+{
+    return work_.steps + work_.growing.For(AttachedDataRead());
+}
+
 bool DocumentConnection::ChargeWork(std::uint64_t steps)
 {
-    if (steps > maxWork_ - std::min(steps_, maxWork_)) {
-        steps_ = maxWork_;
+    const std::uint64_t bound = WorkBound();
+    if (steps > bound - std::min(steps_, bound)) {
+        steps_ = bound;
         return false;
     }
     steps_ += steps;
+    if (work_.peak) work_.peak->Note(steps_, bound);
     return true;
 }
 
@@ -569,18 +563,9 @@ bool DocumentConnection::InTransaction()
     return sqlite3_get_autocommit(db_.getHandle()) == 0;
 }
 
-void DocumentConnection::BoundSize(std::uint64_t bytes)
+void DocumentConnection::BoundSize(DocumentPageCache::Account::Fits fits)
 {
-    pages_.WatchGrowth(db_.getHandle(), bytes);
-}
-
-void DocumentConnection::BoundRecord(std::uint64_t bytes)
-{
-    // SQLite takes no bound above its own (ownMaxValue_ on a connection that
-    // writes), and an int holds no size of a file past 2 GiB.
-    const std::uint64_t most = bytes == 0 ? static_cast<std::uint64_t>(ownMaxValue_)
-                                          : std::min<std::uint64_t>(bytes, static_cast<std::uint64_t>(ownMaxValue_));
-    sqlite3_limit(db_.getHandle(), SQLITE_LIMIT_LENGTH, static_cast<int>(most));
+    pages_.WatchGrowth(db_.getHandle(), std::move(fits));
 }
 
 void DocumentConnection::WatchProgress()
@@ -632,7 +617,9 @@ int DocumentConnection::Progress(void* connection)
     // Non-zero ends the running statement with SQLITE_INTERRUPT. Work
     // counted in all ends at its bound, not a call later: a charge may have
     // used it up exactly.
-    if (self.steps_ > self.maxWork_ || (self.workInAll_ && self.steps_ >= self.maxWork_)) {
+    const std::uint64_t bound = self.WorkBound();
+    if (self.work_.peak) self.work_.peak->Note(std::min(self.steps_, bound), bound);
+    if (self.steps_ > bound || (self.workInAll_ && self.steps_ >= bound)) {
         if (self.readingSchema_) self.schemaReadEnded_ = true;
         return 1;
     }

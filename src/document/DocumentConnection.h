@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "document/BoundUse.h"
 #include "document/DocumentBounds.h"
 #include "document/DocumentPageCache.h"
 #include "document/DocumentWait.h"
@@ -30,8 +31,8 @@
 // (SchemaRefused); what SQLite reads of the file, the pages it fetches of it
 // (from the file or from its cache, in every statement, SQLite's own while
 // it reads the schema among them), and the memory it takes meanwhile, are
-// bounded by the bytes of data it holds (DocumentBounds::BytesRead,
-// FetchesFor, MemoryFor).
+// bounded by the data SQLite has read of it on the connection
+// (DocumentBounds::BytesRead, FetchesFor, MemoryFor; DataRead).
 // A save writes its new file from the program's own rows, which may take as
 // long as the disk takes and hold together more than one value may. A
 // connection serves one operation and is closed after it.
@@ -104,7 +105,7 @@ public:
     // Writing only: attaches the document at file as the schema `schema`,
     // so that a save copies what it carries over from the old document
     // inside SQLite, without the bound on values of a connection that reads
-    // a file from outside (BoundRecord sets one of the save's own). SQLite
+    // a file from outside (the bound on SQLite's memory holds). SQLite
     // opens it for writing, as it takes in the schema of a file it may
     // write whole (of one it may only read it leaves out the CHECK
     // constraints, and a table that has them would not be moved as
@@ -135,37 +136,49 @@ public:
     // Bounds the work of each statement from now on to steps
     // (DocumentBounds::MaxWork).
     void BoundWork(std::uint64_t steps);
-    // Bounds the work of all statements from now on together to steps: no
-    // statement starts the count again. Once they are used up, every
-    // statement that goes on past a thousand steps at most ends as one past
-    // its work (SQLITE_INTERRUPT).
-    void BoundWorkInAll(std::uint64_t steps);
+    // A bound on work: steps, and more as SQLite reads the file attached
+    // (AttachToCopyFrom), by what it has read of it; the share of it that
+    // the work took at its most is noted in peak, where given.
+    struct Work {
+        std::uint64_t steps = 0;
+        DocumentBounds::ByRead growing;
+        BoundUse::Peak* peak = nullptr;
+    };
+    // Bounds the work of all statements from now on together to work, of
+    // which used steps count as done: no statement starts the count again.
+    // Once it is used up, every statement that goes on past a thousand steps
+    // at most ends as one past its work (SQLITE_INTERRUPT).
+    void BoundWorkInAll(Work work, std::uint64_t used = 0);
     // Counts steps of work done outside SQLite's machine against the bound
     // of BoundWorkInAll; false, with the work used up, when they are more
     // than is left.
     bool ChargeWork(std::uint64_t steps);
-    // Runs run with the work of its statements together bounded to steps
-    // of their own (as BoundWorkInAll bounds it), apart from the bound set
-    // before, which holds again afterwards, as it stood. The steps run took;
-    // throws what run throws (SQLITE_INTERRUPT once the steps are used up).
-    std::uint64_t WithWorkOfItsOwn(std::uint64_t steps, const std::function<void()>& run);
+    // Runs run with the work of its statements together bounded to work of
+    // their own, of which used steps count as done (as BoundWorkInAll
+    // bounds it), apart from the bound set before, which holds again
+    // afterwards, as it stood. The steps counted at its end, used among
+    // them; throws what run throws (SQLITE_INTERRUPT once the work is used
+    // up).
+    std::uint64_t WithWorkOfItsOwn(Work work, std::uint64_t used, const std::function<void()>& run);
+    // The steps the work of statements may take now (BoundWork,
+    // BoundWorkInAll).
+    std::uint64_t WorkBound() const;
     // Whether the work of BoundWorkInAll is used up.
-    bool WorkUsedUp() const { return steps_ >= maxWork_; }
+    bool WorkUsedUp() const { return steps_ >= WorkBound(); }
     // The steps of work that are left of the bound of BoundWorkInAll.
-    std::uint64_t WorkLeft() const { return steps_ >= maxWork_ ? 0 : maxWork_ - steps_; }
+    std::uint64_t WorkLeft() const
+    {
+        const std::uint64_t bound = WorkBound();
+        return steps_ >= bound ? 0 : bound - steps_;
+    }
     // Whether a transaction is open on the connection.
     bool InTransaction();
     // Writing only: bounds the size of the connection's main file from now
-    // on: as soon as SQLite makes a page that reaches past bytes (in its
-    // cache, written to the file or not yet), the running statement ends as
-    // one past its work (SQLITE_INTERRUPT), which undoes what it wrote, and
-    // SizePassed says so. 0 takes the bound away.
-    void BoundSize(std::uint64_t bytes);
-
-    // Bounds the size of a value, or of a record moved whole, that SQLite
-    // takes into memory from now on: a larger one ends the statement
-    // (SQLITE_TOOBIG). 0 gives back the connection's own bound.
-    void BoundRecord(std::uint64_t bytes);
+    // on: as soon as SQLite makes a page (in its cache, written to the file
+    // or not yet) that ends past bytes which fits says do not fit then, the
+    // running statement ends as one past its work (SQLITE_INTERRUPT), which
+    // undoes what it wrote. An empty fits takes the bound away.
+    void BoundSize(DocumentPageCache::Account::Fits fits);
     // Has SQLite read again, now, the schemas it let go (as it does after a
     // change to one of them is rolled back), under the bounds of its first
     // reading: with them it reads its statistics, and no value is longer
@@ -187,14 +200,15 @@ public:
     // Whether SQLite's memory is bounded while the connection lives, as it
     // is while it reads a file from outside (DocumentBounds::MemoryFor).
     bool MemoryBounded() const { return memory_.has_value(); }
-    // The size in bytes of the connection's main file as it stands on disk.
+    // The size in bytes of the connection's main file as it stands on disk:
+    // the new file of a save.
     std::uint64_t FileBytes();
-    // For a file from outside, the bytes of data it holds within the pages
-    // SQLite counts, and the log beside it, as last measured
-    // (DocumentFileSystem::BoundReading: as the connection opened it, and
-    // again under SQLite's read lock wherever another program changed it
-    // since), which every bound on it takes; 0 for the new file of a save.
-    std::uint64_t HeldBytes() const { return heldBytes_; }
+    // The data SQLite has read so far of the file from outside on the
+    // connection, with which every bound on it grows
+    // (DocumentPageCache::Account::DataRead); 0 for the new file of a save.
+    std::uint64_t DataRead() const { return pages_.DataRead(); }
+    // The same, of the file attached (AttachToCopyFrom); 0 while none is.
+    std::uint64_t AttachedDataRead() const { return attachedPages_ ? attachedPages_->DataRead() : 0; }
     // The text encoding of the connection's main file as SQLite reads it
     // ("UTF-8", "UTF-16le" or "UTF-16be"); empty when SQLite cannot read
     // the file.
@@ -232,9 +246,11 @@ private:
     // often as the bounds set need.
     void WatchProgress();
     static int Progress(void* connection);
-    // Told that the file from outside was measured anew: the bounds that grow
-    // with it take what it now holds.
-    static void MeasuredAnew(void* connection, std::uint64_t heldBytes);
+    // Told that SQLite has read more of the file from outside, or of the
+    // file attached: the bound on its memory grows with it.
+    static void Read(void* connection);
+    static void AttachedRead(void* connection);
+
     static int Authorize(void* connection, int action, const char* first, const char* second, const char* schema,
                          const char* trigger);
     static int StatementStarts(unsigned type, void* connection, void* statement, void* sql);
@@ -256,16 +272,13 @@ private:
     // table of their own), but for the file attached.
     DocumentPageCache::Opening opening_;
     std::uint64_t steps_ = 0;
-    std::uint64_t maxWork_ = DocumentBounds::MaxWork;
-    // Whether maxWork_ bounds all statements together (BoundWorkInAll).
+    Work work_{DocumentBounds::MaxWork, {}};
+    // Whether work_ bounds all statements together (BoundWorkInAll).
     bool workInAll_ = false;
     // Whether SQLite reads a schema under the bound of ReadSchema, and
     // whether that bound ended the read.
     bool readingSchema_ = false;
     bool schemaReadEnded_ = false;
-    std::uint64_t heldBytes_ = 0;
-    // The data held that the bound on memory was made for.
-    std::uint64_t memoryHeldBytes_ = 0;
     // Whether the progress handler counts the connection's steps.
     bool watching_ = false;
     // The bound on a value that the connection was opened with.

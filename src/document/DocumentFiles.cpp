@@ -1,6 +1,6 @@
 // The paths of a document's files and what tells a file from another: the
 // form in which windows hold and compare documents, the names of the files
-// SQLite keeps beside one, and the bytes every bound on it grows with.
+// SQLite keeps beside one.
 // What lies beside a document is looked at in DocumentFilesBeside.cpp, the
 // copy of a cut-off one made in DocumentFilesRecovery.cpp, and a save's
 // file put in place in DocumentFilesSaving.cpp.
@@ -14,9 +14,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "document/DocumentFileSystem.h"
 #include "document/DocumentFilesDetail.h"
-#include "document/SqliteFileFormats.h"
 
 namespace fs = std::filesystem;
 
@@ -51,15 +49,6 @@ std::optional<FileIdentity> IdentityOf(const std::string& path)
     struct stat st {};
     if (path.empty() || ::stat(path.c_str(), &st) != 0) return std::nullopt;
     return Detail::IdentityFrom(st);
-}
-
-std::uint64_t HeldBytes(const std::string& path)
-{
-    const Detail::OpenFile file(path);
-    if (file.Fd() < 0) return 0;
-    // A private copy holds the pages SQLite has not written in its original.
-    if (const auto copied = DocumentFileSystem::ReadThrough::HeldBytesOf(file.Fd())) return *copied;
-    return SqliteFileFormats::HeldBytes(file.Fd());
 }
 
 std::string FileName(const std::string& path)

@@ -53,11 +53,6 @@ struct FileIdentity {
 // there is no file.
 std::optional<FileIdentity> IdentityOf(const std::string& path);
 
-// The bytes of the database file at path that every bound on it grows with
-// (SqliteFileFormats::HeldBytes): the data it holds within the pages SQLite
-// counts; 0 when it is no database.
-std::uint64_t HeldBytes(const std::string& path);
-
 // The last component of path, as the window's title shows it.
 std::string FileName(const std::string& path);
 
@@ -154,12 +149,12 @@ std::optional<SideFileInTheWay> SideFileInTheWayOf(const std::string& file);
 // copy lets SQLite recover the last complete content without touching the
 // original. The journal or log is copied only as far as SQLite reads it (a
 // journal by its headers' record counts, a log up to its last complete
-// transaction among its valid frames), its holes left holes. The database
-// itself is copied as SQLite reads it: the copy is as long as SQLite keeps
-// the original, and SQLite reads every page it has not written there from
-// the original (DocumentFileSystem::ReadThrough), so nothing of the
-// original is read that SQLite does not read, whatever its length, on any
-// file system. None is read through a symbolic link.
+// transaction among its valid frames), its blocks of zeros left holes. The
+// database itself is copied as SQLite reads it: the copy is as long as
+// SQLite keeps the original, and SQLite reads every page it has not written
+// there from the original (DocumentFileSystem::ReadThrough), so nothing of
+// the original is read that SQLite does not read, whatever its length, on
+// any file system. None is read through a symbolic link.
 class RecoveryCopy {
 public:
     explicit RecoveryCopy(const std::string& file);
@@ -173,8 +168,8 @@ public:
     enum class Failure {
         None,
         // The part of the journal or log that SQLite would read is larger
-        // than a document of that size can have made (four times the
-        // document, and a thousand of its pages): refused uncopied.
+        // than any copied (DocumentBounds::LargestSideFileBytes): refused
+        // uncopied.
         SideFileTooLarge,
         // The temporary folder has no room for the copies and for what
         // SQLite writes as it completes them.

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "document/DocumentBounds.h"
 #include "document/DocumentFiles.h"
 #include "document/DocumentFilesDetail.h"
 #include "document/SqliteFileFormats.h"
@@ -162,10 +163,12 @@ std::optional<SideFileHolding> SideFileHoldingChanges(const std::string& file)
         const OpenFile side(path);
         const std::int64_t size = side.RegularSize();
         if (size <= 0 || (journal && empty)) continue;
-        // Read no further than a small document would be: a log that holds
-        // more before its first complete transaction holds changes as well.
-        const SqliteFileFormats::SideExtent extent = journal ? SqliteFileFormats::ReadableJournal(side.Fd(), size, 0, 0)
-                                                             : SqliteFileFormats::ReadableLog(side.Fd(), size, 0);
+        // Read no further than SideFileLookBytes: a log that holds more
+        // before its first complete transaction holds changes as well.
+        constexpr auto look = static_cast<std::int64_t>(DocumentBounds::SideFileLookBytes);
+        const SqliteFileFormats::SideExtent extent = journal
+                                                         ? SqliteFileFormats::ReadableJournal(side.Fd(), size, 0, look)
+                                                         : SqliteFileFormats::ReadableLog(side.Fd(), size, look);
         if (extent.live || extent.refused || extent.bytes > extent.allowed)
             return SideFileHolding{path, extent.refused};
     }

@@ -11,7 +11,6 @@
 #include <string>
 
 #include "document/DocumentFiles.h"
-#include "document/SqliteFileFormats.h"
 
 namespace DocumentFiles::Detail {
 
@@ -43,14 +42,6 @@ public:
         struct stat st {};
         if (fd_ < 0 || ::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return -1;
         return st.st_size;
-    }
-    // The bytes it takes on disk, as the file system tells
-    // (SqliteFileFormats::Allocated).
-    std::int64_t Allocated() const
-    {
-        struct stat st {};
-        if (fd_ < 0 || ::fstat(fd_, &st) != 0) return 0;
-        return static_cast<std::int64_t>(SqliteFileFormats::Allocated(fd_, st));
     }
 
 private:

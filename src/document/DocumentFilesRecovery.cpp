@@ -1,7 +1,7 @@
 // The private copy of a cut-off document, with its journal or log, in which
 // SQLite completes the last complete content without touching the
 // original: how much of each file it takes, and the copying itself, which
-// leaves holes holes.
+// leaves blocks of zeros holes.
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -82,9 +82,8 @@ int MakeHole(const std::string& to, std::int64_t length)
 }
 
 // Copies the first length bytes of the file open as in to a new file at
-// to: only the parts that hold data are read, and only those that are not
-// all zeros written; a hole stays a hole, and so never holds more than the
-// original has allocated. 0, or the system's error.
+// to: blocks that hold only zeros are not written, and stay holes. 0, or
+// the system's error.
 int CopyPart(int in, const std::string& to, std::int64_t length)
 {
     if (const int made = MakeHole(to, length); made != 0) return made;
@@ -92,32 +91,15 @@ int CopyPart(int in, const std::string& to, std::int64_t length)
     if (out < 0) return errno;
     int error = 0;
     std::vector<char> buffer(65536);
-    std::int64_t at = 0;
-    while (error == 0 && at < length) {
-        off_t data = SqliteFileFormats::Seek(in, static_cast<off_t>(at), SEEK_DATA);
-        if (data < 0) {
-            // No data after at; or a file system that does not tell, whose
-            // file is then read whole.
-            if (errno == ENXIO) break;
-            data = static_cast<off_t>(at);
-        }
-        if (data >= length) break;
-        off_t hole = SqliteFileFormats::Seek(in, data, SEEK_HOLE);
-        const std::int64_t end = std::min<std::int64_t>(hole > data ? hole : length, length);
-        for (std::int64_t from = data; error == 0 && from < end;) {
-            const auto want = static_cast<std::size_t>(std::min<std::int64_t>(end - from, buffer.size()));
-            const ssize_t got = SqliteFileFormats::Read(in, buffer.data(), want, static_cast<off_t>(from));
-            if (got < 0 && errno == EINTR) continue;
-            if (got < 0) error = errno;
-            // The file was cut short meanwhile: what is gone reads as zeros.
-            if (got <= 0) {
-                at = length;
-                break;
-            }
-            if (!WriteDataAt(out, buffer.data(), static_cast<std::size_t>(got), from)) error = errno;
-            from += got;
-        }
-        at = std::max<std::int64_t>(at, end);
+    for (std::int64_t from = 0; error == 0 && from < length;) {
+        const auto want = static_cast<std::size_t>(std::min<std::int64_t>(length - from, buffer.size()));
+        const ssize_t got = SqliteFileFormats::Read(in, buffer.data(), want, static_cast<off_t>(from));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) error = errno;
+        // The file was cut short meanwhile: what is gone reads as zeros.
+        if (got <= 0) break;
+        if (!WriteDataAt(out, buffer.data(), static_cast<std::size_t>(got), from)) error = errno;
+        from += got;
     }
     if (::close(out) != 0 && error == 0 && errno != EINTR) error = errno;
     return error;
@@ -141,8 +123,7 @@ RecoveryCopy::RecoveryCopy(const std::string& file)
     const std::int64_t size = document.RegularSize();
     if (size < 0) return;
     const SqliteFileFormats::DatabaseHeader header = SqliteFileFormats::ReadDatabaseHeader(document.Fd());
-    // What may be read of either grows with what the document holds.
-    const auto documentBytes = static_cast<std::int64_t>(SqliteFileFormats::HeldBytes(document.Fd()));
+    constexpr auto most = static_cast<std::int64_t>(DocumentBounds::LargestSideFileBytes);
     struct Side {
         std::unique_ptr<OpenFile> original;
         std::string copy;
@@ -162,9 +143,10 @@ RecoveryCopy::RecoveryCopy(const std::string& file)
         auto opened = std::make_unique<OpenFile>(original);
         const std::int64_t sideSize = opened->RegularSize();
         if (sideSize < 0) return;
-        const SqliteFileFormats::SideExtent extent =
-            journal ? SqliteFileFormats::ReadableJournal(opened->Fd(), sideSize, header.pageSize, documentBytes)
-                    : SqliteFileFormats::ReadableLog(opened->Fd(), sideSize, documentBytes);
+        const SqliteFileFormats::SideExtent extent = journal
+                                                         ? SqliteFileFormats::ReadableJournal(opened->Fd(), sideSize,
+                                                                                              header.pageSize, most)
+                                                         : SqliteFileFormats::ReadableLog(opened->Fd(), sideSize, most);
         if (extent.refused) return;
         if (extent.bytes > extent.allowed) {
             why_ = Failure::SideFileTooLarge;
@@ -188,12 +170,10 @@ RecoveryCopy::RecoveryCopy(const std::string& file)
     const std::int64_t page = header.pageSize > 0 ? header.pageSize : 1;
     const std::int64_t documentCopied = std::min(kept, (size + page - 1) / page * page);
 
-    // The copies of the journal or log take what their originals hold of
-    // the parts copied (a hole takes nothing), and SQLite then writes into
-    // the copy of the document at most what the journal or log holds.
-    std::int64_t needed = sideBytes;
-    for (const Side& side : sides) needed += std::min(side.bytes, side.original->Allocated());
-    if (const std::int64_t room = Room(folder_); room >= 0 && room < needed) {
+    // The copies of the journal or log take at most the parts copied, and
+    // SQLite then writes into the copy of the document at most what they
+    // hold.
+    if (const std::int64_t room = Room(folder_); room >= 0 && room < 2 * sideBytes) {
         why_ = Failure::NoRoom;
         return;
     }
@@ -201,8 +181,7 @@ RecoveryCopy::RecoveryCopy(const std::string& file)
     // writes it: a hole as long as SQLite keeps the document.
     int copyError = MakeHole(copy, documentCopied);
     if (copyError == 0) {
-        through_ = std::make_unique<DocumentFileSystem::ReadThrough>(copy, document.Fd(), documentCopied,
-                                                                     static_cast<std::uint64_t>(documentBytes));
+        through_ = std::make_unique<DocumentFileSystem::ReadThrough>(copy, document.Fd(), documentCopied);
         if (!through_->Ready()) return;
     }
     // The first failure stops the copying, and a full disk is named as such.

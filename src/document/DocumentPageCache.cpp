@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "document/BoundUse.h"
@@ -77,7 +78,7 @@ sqlite3_pcache_page* Fetch(sqlite3_pcache* cache, unsigned key, int create)
     // page, which SQLite makes with create 0, is none): without a page,
     // SQLite's fetch fails for want of memory.
     if (create != 0 && c.account) {
-        if (!c.account->Fetch(c.pageSize)) return nullptr;
+        if (!c.account->Fetch(key, c.pageSize)) return nullptr;
         pagesFetched.fetch_add(1, std::memory_order_relaxed);
         c.account->Made(key, c.pageSize);
     }
@@ -158,30 +159,32 @@ bool InPlace()
     return inPlace;
 }
 
-Account::Account(std::uint64_t heldBytes, int cachePages, std::uint64_t cacheBytes)
-    : heldBytes_(heldBytes), cachePages_(cachePages), cacheBytes_(cacheBytes)
-{
-}
+namespace {
+
+// Pages numbered past this, in pages of the least size, could lift no bound
+// further: their bits are not kept.
+constexpr std::uint64_t NotedPages = DocumentBounds::LargestFileBytes / 512;
+
+}  // namespace
+
+Account::Account(int cachePages, std::uint64_t cacheBytes) : cachePages_(cachePages), cacheBytes_(cacheBytes) {}
 
 Account::Account(Own) : bounded_(false) {}
 
 Account::~Account()
 {
-    if (bounded_ && fetches_ > 0)
-        BoundUse::Record(BoundUse::Bound::Fetches, fetches_ - fetchedBefore_,
-                         DocumentBounds::FetchesFor(heldBytes_, static_cast<std::uint64_t>(std::max(pageSize_, 0))));
+    if (bounded_ && fetches_ > 0) peak_.RecordAs(BoundUse::Bound::Fetches);
 }
 
-void Account::WatchGrowth(sqlite3* db, std::uint64_t mostBytes)
+void Account::WatchGrowth(sqlite3* db, Fits fits)
 {
     growing_ = db;
-    mostGrowth_ = mostBytes;
+    fits_ = std::move(fits);
 }
 
 void Account::Made(std::uint64_t page, int pageSize)
 {
-    // A page that ends at the bound is within it.
-    if (mostGrowth_ == 0 || page * static_cast<std::uint64_t>(std::max(pageSize, 0)) <= mostGrowth_) return;
+    if (!fits_ || fits_(page * static_cast<std::uint64_t>(std::max(pageSize, 0)))) return;
     sqlite3_interrupt(growing_);
 }
 
@@ -192,18 +195,32 @@ int Account::CachePages(int pageSize) const
                                                     cacheBytes_ / static_cast<std::uint64_t>(pageSize)));
 }
 
-bool Account::Fetch(int pageSize)
+bool Account::Note(std::uint64_t page, int pageSize)
 {
+    if (page >= NotedPages || dataRead_ >= DocumentBounds::LargestFileBytes) return false;
+    const std::size_t word = page / 64;
+    const std::uint64_t bit = std::uint64_t{1} << (page % 64);
+    if (word >= read_.size()) read_.resize(std::max(word + 1, 2 * read_.size()));
+    if ((read_[word] & bit) != 0) return false;
+    read_[word] |= bit;
+    dataRead_ += static_cast<std::uint64_t>(std::max(pageSize, 0));
+    return true;
+}
+
+bool Account::Fetch(std::uint64_t page, int pageSize)
+{
+    ++fetches_;
+    if (!bounded_) return true;
+    if (Note(page, pageSize) && onRead_) onRead_(readContext_);
     // Once a fetch is refused, SQLite has ended the statement and the file
     // is taken for damaged (Passed): every later fetch is refused as well.
-    if (passed_ ||
-        (bounded_ && fetches_ - fetchedBefore_ >=
-                         DocumentBounds::FetchesFor(heldBytes_, static_cast<std::uint64_t>(std::max(pageSize, 0))))) {
+    const std::uint64_t bound = DocumentBounds::FetchesFor(dataRead_,
+                                                           static_cast<std::uint64_t>(std::max(pageSize, 0)));
+    if (passed_ || fetches_ > bound) {
         passed_ = true;
         return false;
     }
-    ++fetches_;
-    pageSize_ = pageSize;
+    peak_.Note(fetches_, bound);
     return true;
 }
 
@@ -222,6 +239,11 @@ Opening::~Opening()
         std::abort();
     }
     opening = before_;
+}
+
+Account* Current()
+{
+    return opening;
 }
 
 std::uint64_t PagesFetched()

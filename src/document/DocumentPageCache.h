@@ -1,6 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "document/BoundUse.h"
 
 struct sqlite3;
 
@@ -13,9 +17,11 @@ struct sqlite3;
 // whichever statement, SQLite's own (its reading of a schema and of its
 // statistics) among them. A cache made for a document's file while an
 // Opening lives belongs to that opening's account: its size is the
-// account's, never what SQLite asks for (the file's header suggests one),
-// and once its pages fetched pass the account's bound, every further fetch
-// fails, which SQLite reports as being out of memory. Other caches (the new
+// account's, never what SQLite asks for (the file's header suggests one);
+// the distinct pages fetched through it are what SQLite has read of the
+// file, with which every bound on the file grows; and once its pages
+// fetched pass the account's bound, every further fetch fails, which SQLite
+// reports as being out of memory. Other caches (the new
 // file of a save, SQLite's temporary files) are SQLite's as they were.
 namespace DocumentPageCache {
 
@@ -29,14 +35,15 @@ bool PutInPlace();
 // Whether PutInPlace put it in place.
 bool InPlace();
 
-// What SQLite fetches of one file, through every cache it makes for it: at
-// most DocumentBounds::FetchesFor the data the file holds, in the size of
-// the pages fetched; and the pages it makes for the file as it grows.
+// What SQLite fetches of one file, through every cache it makes for it:
+// the data it has read of the file (the distinct pages fetched), and the
+// fetches, at most DocumentBounds::FetchesFor that data, in the size of the
+// pages fetched; and the pages it makes for the file as it grows.
 class Account {
 public:
-    // A cache of at least cachePages pages, of cacheBytes where that takes
-    // more, for a file that holds heldBytes of data.
-    Account(std::uint64_t heldBytes, int cachePages, std::uint64_t cacheBytes = 0);
+    // A file from outside: a cache of at least cachePages pages, of
+    // cacheBytes where that takes more.
+    explicit Account(int cachePages, std::uint64_t cacheBytes = 0);
     // A file of the program's own, that SQLite may fetch as often as it
     // needs, in a cache of the size it sets.
     struct Own {};
@@ -46,25 +53,30 @@ public:
     Account(const Account&) = delete;
     Account& operator=(const Account&) = delete;
 
+    // Whether the fetches are bounded: a file from outside.
+    bool Bounded() const { return bounded_; }
+    // The data SQLite has read of the file: each page it fetched, from the
+    // file or from its log, once, in the size it was fetched in, whatever
+    // it holds, up to DocumentBounds::LargestFileBytes. Every bound on the
+    // file grows with it.
+    std::uint64_t DataRead() const { return dataRead_; }
+    // Calls read(context) whenever the data read grows.
+    void OnRead(void (*read)(void* context), void* context)
+    {
+        onRead_ = read;
+        readContext_ = context;
+    }
+
     // Watches the file grow from now on: as soon as SQLite makes a page of it
-    // that reaches past mostBytes (in its cache, written to the file or not
-    // yet), it interrupts what db runs (SQLITE_INTERRUPT). 0 stops watching.
-    void WatchGrowth(sqlite3* db, std::uint64_t mostBytes);
+    // (in its cache, written to the file or not yet) that ends past bytes
+    // which fits says do not fit then, it interrupts what db runs
+    // (SQLITE_INTERRUPT). An empty fits stops watching.
+    using Fits = std::function<bool(std::uint64_t bytes)>;
+    void WatchGrowth(sqlite3* db, Fits fits);
     // Counts a page that SQLite makes, numbered page (from 1), of pageSize
     // bytes.
     void Made(std::uint64_t page, int pageSize);
 
-    // Sets the data the file holds, which bounds the fetches counted since
-    // the account was made.
-    void Hold(std::uint64_t heldBytes) { heldBytes_ = heldBytes; }
-    // Sets the data the file holds now that another program changed it:
-    // SQLite reads it anew, and what it fetches from now on is bounded by
-    // that data alone.
-    void HoldAfresh(std::uint64_t heldBytes)
-    {
-        fetchedBefore_ = fetches_;
-        heldBytes_ = heldBytes;
-    }
     // The pages fetched.
     std::uint64_t Fetches() const { return fetches_; }
     // Whether a fetch was refused for passing the bound.
@@ -73,22 +85,27 @@ public:
     // own size holds (a file of the program's own).
     int CachePages(int pageSize) const;
 
-    // Counts a fetch of a page of pageSize bytes: false, and from then on
-    // for every fetch, when it passes the bound.
-    bool Fetch(int pageSize);
+    // Counts a fetch of page number page (from 1) of pageSize bytes: false,
+    // and from then on for every fetch, when it passes the bound.
+    bool Fetch(std::uint64_t page, int pageSize);
 
 private:
+    // Notes page as read: whether it was not before.
+    bool Note(std::uint64_t page, int pageSize);
+
     bool bounded_ = true;
-    std::uint64_t heldBytes_ = 0;
+    std::uint64_t dataRead_ = 0;
+    // The pages read, one bit each, by number, as far as a number reaches
+    // whose pages together could still lift a bound.
+    std::vector<std::uint64_t> read_;
+    void (*onRead_)(void*) = nullptr;
+    void* readContext_ = nullptr;
     std::uint64_t fetches_ = 0;
-    // The fetches counted before the file was last measured anew.
-    std::uint64_t fetchedBefore_ = 0;
+    BoundUse::Peak peak_;
     sqlite3* growing_ = nullptr;
-    std::uint64_t mostGrowth_ = 0;
+    Fits fits_;
     int cachePages_ = 0;
     std::uint64_t cacheBytes_ = 0;
-    // The size of the pages fetched last.
-    int pageSize_ = 0;
     bool passed_ = false;
 };
 
@@ -109,6 +126,10 @@ private:
     Account* before_ = nullptr;
     Account* own_ = nullptr;
 };
+
+// The account whose opening lives on this thread, or none: the file SQLite
+// opens now is that account's.
+Account* Current();
 
 // The pages fetched through every account together since the program
 // started.

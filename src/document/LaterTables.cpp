@@ -188,18 +188,17 @@ struct CarriedTable {
 };
 
 // One save's carrying of the old document's parts, each in a transaction
-// of its own, within the bounds of the old file.
+// of its own, within bounds that grow with what SQLite has read of the old
+// file on the save's connection (DocumentConnection::AttachedDataRead).
 class Carrying {
 public:
-    // oldBytes are the bytes of data the old file holds
-    // (DocumentFiles::HeldBytes).
-    Carrying(DocumentConnection& connection, std::uint64_t oldBytes, LeftOut& leftOut)
+    Carrying(DocumentConnection& connection, LeftOut& leftOut)
         : connection_(connection),
           db_(connection.Db()),
-          oldBytes_(oldBytes),
-          memoryBytes_(DocumentBounds::CarriedMemory.For(oldBytes_)),
           leftOut_(leftOut),
-          scratch_(memoryBytes_)
+          // A statement of a schema holds no more than the memory's floor
+          // parses.
+          scratch_(DocumentBounds::CarriedMemory.spare)
     {
     }
 
@@ -208,15 +207,9 @@ public:
     void Start(std::uint64_t parts)
     {
         const std::uint64_t allowed = std::min<std::uint64_t>(parts, MaxParts) + 2;
-        workBound_ = DocumentBounds::CarriedSteps.For(oldBytes_) + SchemaStepsPerPart * allowed * allowed / 2;
-        connection_.BoundWorkInAll(workBound_);
-        checkSteps_ = DocumentBounds::CheckSteps.For(oldBytes_);
-        // As for the largest file a bound counts.
-        rows_ = std::min(oldBytes_, DocumentBounds::LargestFileBytes) / DocumentBounds::MinRowBytes;
+        connection_.BoundWorkInAll(
+            {SchemaStepsPerPart * allowed * allowed / 2, DocumentBounds::CarriedSteps, &workPeak_});
         startBytes_ = connection_.FileBytes();
-        fileBytes_ = startBytes_ + DocumentBounds::CarriedGrowth.For(oldBytes_);
-        // No sound record is larger than the file that holds it.
-        connection_.BoundRecord(oldBytes_);
         try {
             ReadSchema();
         } catch (const SQLite::Exception& e) {
@@ -250,15 +243,15 @@ public:
             if (tree != DocumentTables::Tree::Checked && tree != DocumentTables::Tree::KeysRise) return false;
             // Its mark is damaged: carried, it could give a key again.
             if (marksDamaged_ && Autoincrement(table)) return false;
-            const std::uint64_t most = tree == DocumentTables::Tree::Checked
-                                           ? fileBytes_
-                                           : std::min(fileBytes_, before + DocumentBounds::TakenByKeys.For(oldBytes_));
+            const bool byKeys = tree != DocumentTables::Tree::Checked;
+            // Counted no further than the most records the largest file
+            // bounded holds.
             const std::string counting = "SELECT count(1) FROM (SELECT 1 FROM " + Old(name) + " NOT INDEXED LIMIT " +
-                                         std::to_string(rows_ + 1) + ")";
+                                         std::to_string(Rows(DocumentBounds::LargestFileBytes) + 1) + ")";
             records = static_cast<std::uint64_t>(db_.execAndGet(counting).getInt64());
-            // A table its check finds sound holds no more records than its
-            // file has room for.
-            if (records > rows_) return false;
+            // A table its check finds sound holds no more records than the
+            // pages SQLite read of it, counting them, have room for.
+            if (records > Rows(connection_.AttachedDataRead())) return false;
             if (!CreateAsStored(connection_, {SQLITE_CREATE_TABLE, table, table}, statement, changed)) return false;
             // The records are moved whole: SQLite's transfer copies each as
             // stored into the table made by the same statement, so no column
@@ -268,15 +261,23 @@ public:
             // that SQLite made row by row, would run it. OR ABORT: a conflict
             // clause of the table's own could REPLACE a NULL by the column's
             // DEFAULT, which SQLite would compile.
+            // Where only its keys tell it sound, the new file grows by no
+            // more than the old one gives as SQLite reads it.
+            bool pastItsOwn = false;
+            const std::function<bool(std::uint64_t)> own = [&](std::uint64_t bytes) {
+                const bool fits = bytes <= before + DocumentBounds::TakenByKeys.For(connection_.AttachedDataRead());
+                pastItsOwn = pastItsOwn || !fits;
+                return fits;
+            };
             try {
-                Growing([&] { db_.exec("INSERT OR ABORT INTO main." + name + " SELECT * FROM " + Old(name)); }, most);
+                Growing([&] { db_.exec("INSERT OR ABORT INTO main." + name + " SELECT * FROM " + Old(name)); },
+                        byKeys ? own : std::function<bool(std::uint64_t)>());
             } catch (const SQLite::Exception& e) {
                 // Past its own bound only, however far: its records share
                 // their pages, and it alone is left out, which takes back
                 // what it wrote. The parts after it may still come along.
-                if ((e.getErrorCode() & 0xFF) != SQLITE_INTERRUPT || most == fileBytes_ || connection_.WorkUsedUp())
-                    throw;
-                connection_.BoundSize(0);
+                if ((e.getErrorCode() & 0xFF) != SQLITE_INTERRUPT || !pastItsOwn || connection_.WorkUsedUp()) throw;
+                connection_.BoundSize({});
                 return false;
             }
             CarryMark(table);
@@ -296,10 +297,10 @@ public:
     // by against their bounds (BoundUse).
     void RecordUse()
     {
-        const std::uint64_t now = connection_.FileBytes();
-        BoundUse::Record(BoundUse::Bound::CarriedWork, workBound_ - std::min(connection_.WorkLeft(), workBound_),
-                         workBound_);
-        BoundUse::Record(BoundUse::Bound::Growth, now > startBytes_ ? now - startBytes_ : 0, fileBytes_ - startBytes_);
+        const std::uint64_t work = connection_.WorkBound();
+        workPeak_.Note(work - std::min(connection_.WorkLeft(), work), work);
+        workPeak_.RecordAs(BoundUse::Bound::CarriedWork);
+        growthPeak_.RecordAs(BoundUse::Bound::Growth);
     }
 
     // The indexes, triggers and views, after the records: an index is built
@@ -433,7 +434,7 @@ private:
             }
             db_.exec("RELEASE carried");
         } catch (const SQLite::Exception& e) {
-            connection_.BoundSize(0);
+            connection_.BoundSize({});
             Undo(changed);
             if (EndsTheSave(e, connection_)) throw;
             // Once a bound is passed or the work used up, nothing more is
@@ -480,12 +481,12 @@ private:
     {
         DocumentTables::Tree tree = DocumentTables::Tree::Unknown;
         try {
-            const std::uint64_t used = connection_.WithWorkOfItsOwn(
-                checkSteps_, [&] { tree = DocumentTables::CheckTree(db_, OldSchema, table); });
-            checkSteps_ -= std::min(used, checkSteps_);
+            checksDone_ = connection_.WithWorkOfItsOwn({0, DocumentBounds::CheckSteps}, checksDone_, [&] {
+                tree = DocumentTables::CheckTree(db_, OldSchema, table);
+            });
         } catch (const SQLite::Exception& e) {
             if ((e.getErrorCode() & 0xFF) != SQLITE_INTERRUPT) throw;
-            checkSteps_ = 0;
+            checksDone_ = DocumentBounds::CheckSteps.Ceiling();
         }
         // SQLite's check reports a page the disk would not give as damage
         // of the table.
@@ -494,18 +495,41 @@ private:
         return tree;
     }
 
-    // Runs write with the new file's size bounded, to most where given, the
-    // pages SQLite holds unwritten counted: past it, write ends as one past
-    // its work (SQLITE_INTERRUPT), also where the page that passed it is of
-    // the statement's last record (SQLite ends a statement interrupted
-    // meanwhile as interrupted).
-    void Growing(const std::function<void()>& write, std::optional<std::uint64_t> most = std::nullopt)
+    // The most bytes the new file may take: what it took as the carrying
+    // started, and as much more as the old file gives as SQLite reads it.
+    std::uint64_t MostBytes() const
     {
-        connection_.BoundSize(most.value_or(fileBytes_));
+        return startBytes_ + DocumentBounds::CarriedGrowth.For(connection_.AttachedDataRead());
+    }
+
+    // Whether the new file may take bytes: within MostBytes, and where
+    // given, where own says they fit.
+    bool Fits(std::uint64_t bytes, const std::function<bool(std::uint64_t)>& own = {})
+    {
+        const std::uint64_t most = MostBytes();
+        if (bytes > most) return false;
+        growthPeak_.Note(bytes > startBytes_ ? bytes - startBytes_ : 0, most - startBytes_);
+        return !own || own(bytes);
+    }
+
+    // The most records the pages of a table of bytes hold.
+    static std::uint64_t Rows(std::uint64_t bytes)
+    {
+        return std::min(bytes, DocumentBounds::LargestFileBytes) / DocumentBounds::MinRowBytes;
+    }
+
+    // Runs write with the new file's size bounded (Fits, with own), as
+    // SQLite makes each page, the pages it holds unwritten counted: past
+    // it, write ends as one past its work (SQLITE_INTERRUPT), also where the
+    // page that passed it is of the statement's last record (SQLite ends a
+    // statement interrupted meanwhile as interrupted).
+    void Growing(const std::function<void()>& write, const std::function<bool(std::uint64_t)>& own = {})
+    {
+        connection_.BoundSize([this, own](std::uint64_t bytes) { return Fits(bytes, own); });
         write();
         // Lifted for what follows, which grows the file no further: each
         // write sets its own.
-        connection_.BoundSize(0);
+        connection_.BoundSize({});
     }
 
     // Raises the AUTOINCREMENT mark of table in the new file (the largest
@@ -557,9 +581,11 @@ private:
         // The room left to the new file: its bound less its size, never
         // less than none.
         const std::uint64_t size = connection_.FileBytes();
+        const std::uint64_t most = MostBytes();
         const std::optional<std::uint64_t> work = IndexCost::Fit(
             *cost, {table.records, table.bytes},
-            {connection_.WorkLeft(), fileBytes_ > size ? fileBytes_ - size : 0, memoryBytes_},
+            {connection_.WorkLeft(), most > size ? most - size : 0,
+             DocumentBounds::CarriedMemory.For(connection_.AttachedDataRead())},
             [&] { return LargestRecord(table); });
         return work && connection_.ChargeWork(*work);
     }
@@ -584,21 +610,16 @@ private:
 
     DocumentConnection& connection_;
     SQLite::Database& db_;
-    const std::uint64_t oldBytes_;
-    // The memory that reading an index's statement, and the JSON it reads,
-    // may take.
-    const std::uint64_t memoryBytes_;
     LeftOut& leftOut_;
     SqliteProgram::Scratch scratch_;
-    // Records a table may give.
-    std::uint64_t rows_ = 0;
-    // The new file's size.
-    std::uint64_t fileBytes_ = 0;
-    // The new file's size as the carrying starts, and the work it may take.
+    // The new file's size as the carrying starts.
     std::uint64_t startBytes_ = 0;
-    std::uint64_t workBound_ = 0;
-    // The steps left to the checks of the tables.
-    std::uint64_t checkSteps_ = 0;
+    // The largest shares of their bounds that the carrying's work and the
+    // new file's growth took.
+    BoundUse::Peak workPeak_;
+    BoundUse::Peak growthPeak_;
+    // The steps the checks of the tables took together.
+    std::uint64_t checksDone_ = 0;
     // The bytes of the two schemas' statements, which SQLite reads anew
     // after a part that changed the schema is undone.
     std::uint64_t oldSchemaBytes_ = 0;
@@ -626,22 +647,17 @@ LeftOut Carry(DocumentConnection& connection, const std::string& oldFile, const 
     // Nothing to carry: the old file is not attached.
     if (tables.others.empty() && tables.objects == 0) return leftOut;
     // SQLite reads the new file's whole schema at every part it creates:
-    // its pages are kept in memory, up to the data the old file holds, while every
-    // page written reaches the file as soon as before, for the bound on its
-    // size.
-    const std::uint64_t oldBytes = DocumentFiles::HeldBytes(oldFile);
-    const std::uint64_t cacheKilobytes = std::clamp<std::uint64_t>(oldBytes / 1024, DefaultCacheKilobytes,
-                                                                   MostCacheKilobytes);
+    // its pages are kept in memory as it grows, while every page written
+    // reaches the file as soon as before, for the bound on its size.
     SQLite::Database& db = connection.Db();
-    db.exec("PRAGMA main.cache_size = -" + std::to_string(cacheKilobytes));
+    db.exec("PRAGMA main.cache_size = -" + std::to_string(MostCacheKilobytes));
     db.exec("PRAGMA main.cache_spill = -" + std::to_string(DefaultCacheKilobytes));
     connection.AttachToCopyFrom(oldFile, OldSchema);
-    Carrying carrying(connection, oldBytes, leftOut);
+    Carrying carrying(connection, leftOut);
     carrying.Start(tables.others.size() + static_cast<std::uint64_t>(std::max<std::int64_t>(tables.objects, 0)));
     for (const std::string& table : tables.others) carrying.CarryTable(table);
     carrying.CarryObjects();
     carrying.RecordUse();
-    connection.BoundRecord(0);
     return leftOut;
 }
 

@@ -1,6 +1,5 @@
 #include "document/SqliteFileFormats.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,8 +7,6 @@
 #include <cerrno>
 #include <cstring>
 #include <vector>
-
-#include "document/DocumentBounds.h"
 
 namespace SqliteFileFormats {
 
@@ -54,12 +51,6 @@ void LogChecksum(bool bigEndian, const unsigned char* data, std::size_t size, st
         sum[0] += first + sum[1];
         sum[1] += second + sum[0];
     }
-}
-
-std::int64_t SidePart(std::int64_t documentBytes, std::int64_t recordBytes)
-{
-    return static_cast<std::int64_t>(DocumentBounds::SidePart(
-        static_cast<std::uint64_t>(std::max<std::int64_t>(documentBytes, 0)), static_cast<std::uint64_t>(recordBytes)));
 }
 
 }  // namespace
@@ -163,50 +154,6 @@ std::uint64_t CountedBytes(const DatabaseHeader& header, std::int64_t fileBytes)
     return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(header.pageSize);
 }
 
-off_t Seek(int fd, off_t offset, int whence)
-{
-    if (const Seeking::Handler& standIn = Seeking::Current()) return standIn(fd, offset, whence);
-    return ::lseek(fd, offset, whence);
-}
-
-std::uint64_t DataBytes(int fd, std::uint64_t bytes)
-{
-    const auto end = static_cast<off_t>(std::min<std::uint64_t>(bytes, std::numeric_limits<off_t>::max()));
-    std::uint64_t data = 0;
-    for (off_t at = 0; at < end;) {
-        const off_t start = Seek(fd, at, SEEK_DATA);
-        if (start < 0) {
-            // No data after at; or a file system that does not tell, where
-            // the rest counts whole.
-            if (errno != ENXIO) data += static_cast<std::uint64_t>(end - at);
-            break;
-        }
-        if (start >= end) break;
-        const off_t hole = Seek(fd, start, SEEK_HOLE);
-        const off_t stop = hole > start ? std::min(hole, end) : end;
-        data += static_cast<std::uint64_t>(stop - start);
-        at = stop;
-    }
-    return data;
-}
-
-std::uint64_t Allocated(int fd, const struct stat& status)
-{
-    if (const Allocating::Handler& standIn = Allocating::Current()) return standIn(fd, status);
-    return static_cast<std::uint64_t>(std::max<blkcnt_t>(status.st_blocks, 0)) * 512;
-}
-
-std::uint64_t HeldBytes(int fd)
-{
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return 0;
-    const DatabaseHeader header = ReadDatabaseHeader(fd);
-    // Where the file system tells no holes, every page SQLite counts is
-    // data, as far as the file goes: none is read to tell zeros from data,
-    // since a page of zeros is data as much as any.
-    return DataBytes(fd, std::min(CountedBytes(header, st.st_size), static_cast<std::uint64_t>(st.st_size)));
-}
-
 // The part of a rollback journal that SQLite reads as it rolls back the
 // transaction it holds: its headers, each at a sector's start, and the
 // records each header counts (a page number, the page and a checksum); a
@@ -217,9 +164,9 @@ std::uint64_t HeldBytes(int fd)
 // record cut off by the end of the file. pageSize is the database's, which
 // a header written by a very old SQLite leaves to it. The super-journal
 // record SQLite would read at the end is hidden from it (see
-// DocumentFileSystem). Reading stops where the part grows beyond what a
-// document of documentBytes may have read.
-SideExtent ReadableJournal(int fd, std::int64_t size, std::int64_t databasePageSize, std::int64_t documentBytes)
+// DocumentFileSystem). Reading stops where the part grows beyond
+// mostBytes.
+SideExtent ReadableJournal(int fd, std::int64_t size, std::int64_t databasePageSize, std::int64_t mostBytes)
 {
     constexpr std::int64_t JournalHeaderBytes = 28;
     // SQLite reads the first header only where a sector of the smallest
@@ -247,7 +194,7 @@ SideExtent ReadableJournal(int fd, std::int64_t size, std::int64_t databasePageS
     extent.pageSize = pageSize;
     const std::uint32_t pages = BigEndian32(&header[16]);
     extent.pages = pages;
-    const std::int64_t limit = SidePart(documentBytes, std::int64_t{pageSize} + 8);
+    const std::int64_t limit = mostBytes;
     extent.allowed = limit;
     const std::int64_t record = 4 + std::int64_t{pageSize} + 4;
     // The page a super-journal record starts with: the one holding the
@@ -315,9 +262,8 @@ SideExtent ReadableJournal(int fd, std::int64_t size, std::int64_t databasePageS
 // frames up to the last that ends a transaction, among those SQLite reads
 // as valid (the header's salts, a page number, and a checksum running over
 // every frame before it). SQLite stops reading at the first that is not.
-// Reading stops where the part grows beyond what a document of
-// documentBytes may have read.
-SideExtent ReadableLog(int fd, std::int64_t size, std::int64_t documentBytes)
+// Reading stops where the part grows beyond mostBytes.
+SideExtent ReadableLog(int fd, std::int64_t size, std::int64_t mostBytes)
 {
     constexpr std::int64_t LogHeaderBytes = 32;
     constexpr std::int64_t FrameHeaderBytes = 24;
@@ -345,7 +291,7 @@ SideExtent ReadableLog(int fd, std::int64_t size, std::int64_t documentBytes)
     }
     extent.pageSize = pageSize;
     const std::int64_t frame = FrameHeaderBytes + pageSize;
-    const std::int64_t limit = SidePart(documentBytes, frame);
+    const std::int64_t limit = mostBytes;
     extent.allowed = limit;
     std::vector<unsigned char> read(static_cast<std::size_t>(frame));
     // Reading stops past the limit, to refuse a far larger log sooner, as

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -67,49 +66,10 @@ bool SchemaOnFirstPage(const unsigned char* page, std::size_t bytes);
 // SQLite counts as its pages: the header's count where it takes it, else
 // the file's size in whole pages; never more than the file holds (SQLite
 // takes a file whose header counts more for damaged). 0 for a file that is
-// no database. A tail beyond the pages SQLite counts is never read.
+// no database. A tail beyond the pages SQLite counts is never read. It
+// bounds nothing: a private copy of a cut-off document reads through to its
+// original as far as SQLite keeps it (DocumentFiles::RecoveryCopy).
 std::uint64_t CountedBytes(const DatabaseHeader& header, std::int64_t fileBytes);
-
-// Where the next data (SEEK_DATA) or hole (SEEK_HOLE) of the file open as
-// fd lies from offset on, as the file system tells (lseek): -1, with errno
-// ENXIO, where there is none. A file system that tells no holes answers
-// that all of the file is data. A test puts such a file system's answers in
-// place.
-struct SeekingStep;
-using Seeking = Replaceable<SeekingStep, off_t(int fd, off_t offset, int whence)>;
-off_t Seek(int fd, off_t offset, int whence);
-
-// The bytes of data the file open as fd holds among its first bytes bytes:
-// a hole (of a sparse file) holds none, whatever its size, where the file
-// system tells where its holes lie; where it does not, every byte counts.
-// Reads nothing of the file: only asks the file system where data lies.
-std::uint64_t DataBytes(int fd, std::uint64_t bytes);
-
-// What the file system has allocated for the file open as fd, in bytes, as
-// fstat tells it (st_blocks): less than its data where the file system
-// compresses (erofs, ZFS, btrfs), or where it tells no holes of a sparse
-// file; on ZFS, nothing until a new file's data is written out, seconds
-// after it was. It never measures what a file holds: the recovery copy
-// takes it for the room a copy of the file needs, whose holes stay holes
-// (DocumentFiles::RecoveryCopy). A test puts such a file system's answers in
-// place.
-struct AllocatingStep;
-using Allocating = Replaceable<AllocatingStep, std::uint64_t(int fd, const struct stat& status)>;
-std::uint64_t Allocated(int fd, const struct stat& status);
-
-// The bytes of the database file open as fd that every bound on what the
-// program reads, takes, holds and writes of it grows with: the data it
-// holds within the pages SQLite counts, as SQLite would read it. A page is
-// data whatever it holds, zeros too. A hole is no data, whatever the header
-// counts: where the file system tells where its holes lie, only the data
-// between them counts, so that neither a header that counts a sparse tail
-// nor one SQLite does not take lifts it; where it tells none, every page
-// SQLite counts does, up to the bounds' own ceiling
-// (DocumentBounds::LargestFileBytes). What the file system says it
-// allocated plays no part: it never makes a sound file smaller than its
-// data. Reads nothing of the file but its header. 0 for a file that is no
-// database.
-std::uint64_t HeldBytes(int fd);
 
 // How far SQLite reads a journal or log beside a database file, and the
 // largest number of pages it gives the database.
@@ -121,8 +81,7 @@ struct SideExtent {
     // whose first header it reads (which alone sets the database's size), a
     // log with a complete transaction.
     bool live = false;
-    // How far it may reach (DocumentBounds::SidePart), once SQLite reads
-    // more than its first header.
+    // How far it may reach, once SQLite reads more than its first header.
     std::int64_t allowed = std::numeric_limits<std::int64_t>::max();
     // Whether SQLite refuses to open the database beside it: a log of a
     // format version it does not know.
@@ -132,13 +91,12 @@ struct SideExtent {
 // The part of the rollback journal open as fd, of size bytes, that SQLite
 // reads as it rolls back the transaction it holds, beside a database of
 // pages of databasePageSize bytes (which a header written by a very old
-// SQLite leaves to it). Reading stops where the part grows beyond what a
-// document of documentBytes may have read.
-SideExtent ReadableJournal(int fd, std::int64_t size, std::int64_t databasePageSize, std::int64_t documentBytes);
+// SQLite leaves to it). Reading stops where the part grows beyond
+// mostBytes (SideExtent::allowed).
+SideExtent ReadableJournal(int fd, std::int64_t size, std::int64_t databasePageSize, std::int64_t mostBytes);
 
 // The part of the write-ahead log open as fd, of size bytes, that SQLite
-// takes in. Reading stops where the part grows beyond what a document of
-// documentBytes may have read.
-SideExtent ReadableLog(int fd, std::int64_t size, std::int64_t documentBytes);
+// takes in. Reading stops where the part grows beyond mostBytes.
+SideExtent ReadableLog(int fd, std::int64_t size, std::int64_t mostBytes);
 
 }  // namespace SqliteFileFormats

@@ -2,13 +2,16 @@
 
 #include <cstdint>
 
+#include "document/BoundUse.h"
+
 // Bounds the memory SQLite takes, in the whole program, to what it holds
 // when the bound is made and bytes more, while the bound lives, or to a
 // lower bound set before: an allocation past it fails, and SQLite reports
-// that it is out of memory (SQLITE_NOMEM). The bounds SQLite had before
-// come back when it ends. SQLite has one such bound for every connection of
-// the program, which therefore works on documents on one thread only;
-// bounds made one inside another end in the reverse order.
+// that it is out of memory (SQLITE_NOMEM). The bound may be raised as what
+// it grows with grows. The bounds SQLite had before come back when it ends.
+// SQLite has one such bound for every connection of the program, which
+// therefore works on documents on one thread only; bounds made one inside
+// another end in the reverse order, and an inner one holds until it ends.
 class SqliteHeapBound {
 public:
     explicit SqliteHeapBound(std::uint64_t bytes);
@@ -16,10 +19,25 @@ public:
     SqliteHeapBound(const SqliteHeapBound&) = delete;
     SqliteHeapBound& operator=(const SqliteHeapBound&) = delete;
 
+    // Lets SQLite hold bytes more than when the bound was made, where that
+    // is more than it may already, and no more than the bound that was
+    // before allows.
+    void Raise(std::uint64_t bytes);
+
 private:
-    // What SQLite held as the bound was made, and the most it may hold.
+    // Sets SQLite's bound to limit_, and takes the share of the bound that
+    // SQLite's most held since it was last set.
+    void Apply();
+
+    // The bound made before and not yet ended, if any.
+    SqliteHeapBound* outer_ = nullptr;
+    // What SQLite held as the bound was made, and the most it may hold:
+    // now, and at most.
     std::int64_t base_ = 0;
     std::int64_t limit_ = 0;
+    std::int64_t cap_ = 0;
+    // SQLite's own bounds before this one.
     std::int64_t hard_ = 0;
     std::int64_t soft_ = 0;
+    BoundUse::Peak peak_;
 };

@@ -45,13 +45,41 @@ namespace {
 // in its Mode, in an older numbering.
 constexpr std::int64_t FirstVersionWithMissingOperatorTypes = 8;
 
-// The bytes of the file's values that an opening takes, counted, and the
-// most it may take (DocumentBounds::ValuesTaken). Records of a damaged file
-// may share their pages, or a value's pages lead back to one another, so
-// that the file seems to hold far more than its size.
-struct Taking {
-    std::uint64_t bytes = 0;
-    std::uint64_t most = 0;
+// The bytes of the file's values that an opening takes, counted against
+// the most it may take of what SQLite has read of the file on connection
+// (DocumentBounds::ValuesTaken; TakenByKeys where a table read is told
+// sound only by its keys). Records of a damaged file may share their pages,
+// or a value's pages lead back to one another, and a schema's DEFAULT gives
+// values read from no page, so that the file seems to hold far more than
+// SQLite reads of it.
+class Taking {
+public:
+    explicit Taking(const DocumentConnection& connection) : connection_(connection) {}
+    ~Taking() { peak_.RecordAs(BoundUse::Bound::ValuesTaken); }
+    Taking(const Taking&) = delete;
+    Taking& operator=(const Taking&) = delete;
+
+    // From now on, as a table told sound by its keys is read.
+    void ByKeys() { byKeys_ = true; }
+
+    // Counts bytes taken: false, and nothing counted, past the bound.
+    bool Take(std::uint64_t bytes)
+    {
+        const std::uint64_t read = connection_.DataRead();
+        const std::uint64_t most = byKeys_ ? std::min(DocumentBounds::ValuesTaken.For(read),
+                                                      DocumentBounds::TakenByKeys.For(read))
+                                           : DocumentBounds::ValuesTaken.For(read);
+        if (bytes > most - std::min(bytes_, most)) return false;
+        bytes_ += bytes;
+        peak_.Note(bytes_, most);
+        return true;
+    }
+
+private:
+    const DocumentConnection& connection_;
+    bool byKeys_ = false;
+    std::uint64_t bytes_ = 0;
+    BoundUse::Peak peak_;
 };
 
 // A query read through SQLite's C interface: each cell is looked at where
@@ -114,11 +142,7 @@ public:
             throw SQLite::Exception(sqlite3_errstr(SQLITE_TOOBIG), SQLITE_TOOBIG);
         // A sound file holds each of its values once, which reads within
         // this bound; records that share their pages read beyond it.
-        if (taking_) {
-            if (bytes > taking_->most - std::min(taking_->bytes, taking_->most))
-                throw SQLite::Exception(sqlite3_errstr(SQLITE_CORRUPT), SQLITE_CORRUPT);
-            taking_->bytes += bytes;
-        }
+        if (taking_ && !taking_->Take(bytes)) throw SQLite::Exception(sqlite3_errstr(SQLITE_CORRUPT), SQLITE_CORRUPT);
         return {text, bytes};
     }
 
@@ -359,8 +383,7 @@ std::string ReadDocument(const std::string& file, StoredDocument& stored)
     // the program writes them.
     connection.TakeValues();
 
-    const std::uint64_t fileBytes = connection.HeldBytes();
-    Taking taking{0, DocumentBounds::ValuesTaken.For(fileBytes)};
+    Taking taking(connection);
     // A document that gains columns afterwards must be sound throughout:
     // nothing is written into a damaged file. SQLite's check of the file
     // reads every page and evaluates no CHECK constraint (the connection
@@ -390,8 +413,7 @@ std::string ReadDocument(const std::string& file, StoredDocument& stored)
         for (const auto& [table, definition] : {std::pair{"Document", &stored.tables.documentDefinition},
                                                 std::pair{"Data", &stored.tables.dataDefinition}}) {
             const DocumentTables::Tree tree = DocumentTables::CheckTree(db, "main", table, *definition);
-            if (tree == DocumentTables::Tree::KeysRise)
-                taking.most = std::min(taking.most, DocumentBounds::TakenByKeys.For(fileBytes));
+            if (tree == DocumentTables::Tree::KeysRise) taking.ByKeys();
             else if (tree != DocumentTables::Tree::Checked) return String_Constants::LclString_DocumentIsDamaged();
         }
     }
@@ -436,7 +458,6 @@ std::string ReadDocument(const std::string& file, StoredDocument& stored)
     records.reserve(stored.items.size());
     for (const StoredItem& item : stored.items) records.push_back(item.record.get());
     if (!DocumentFields::TextsFit(records)) return String_Constants::LclString_DocumentHasTooMuchText();
-    BoundUse::Record(BoundUse::Bound::ValuesTaken, taking.bytes, taking.most);
     transaction.commit();
     return {};
 }

@@ -648,17 +648,14 @@ TEST_F(BoundedReadingTest, ASchemaAsCostlyToParseAsADocumentMayHoldOpensAndSaves
               triggers);
 }
 
-// Every bound by a file's size takes the data the file holds within the
-// pages SQLite counts: where the file system tells where its holes lie, no
-// header lifts it (one SQLite does not take, a count of 0, a count it takes
-// that claims a sparse tail, or a hole and a page of data after it) nor
-// lowers it (a count SQLite does not take, short of the data written), a
-// hole within the file is no data either, a tail SQLite counts that holds
-// data counts, and one it does not count does not. Where it tells none, the
-// pages SQLite counts count, and nothing the file system says it allocated
-// lowers either. Asked of SQLite for each file, beside the file system's
-// own account.
-TEST_F(BoundedReadingTest, TheBoundsCountTheDataAFileHoldsWithinThePagesSQLiteCounts)
+// Every bound grows with the pages SQLite has read of a file, never with a
+// size the file claims or the file system tells: a file with a sparse tail,
+// whatever its header counts (a count SQLite does not take, none, one that
+// claims the tail), with a hole where a free page was, or with data past
+// the pages SQLite counts, gives the bounds what the plain file gives, read
+// whole; and what SQLite reads of the tail where it counts it (a page of
+// zeros is data as much as any) adds no more than it read.
+TEST_F(BoundedReadingTest, TheBoundsGrowWithThePagesSQLiteReadsAndNothingTheFileClaims)
 {
     const std::string sound = SaveTexts(folder.File("sound.klvn"), 3, 5000, 4096);
     constexpr std::uint64_t Page = 4096;
@@ -679,49 +676,40 @@ TEST_F(BoundedReadingTest, TheBoundsCountTheDataAFileHoldsWithinThePagesSQLiteCo
     }
     const std::uint64_t withFreePages = std::filesystem::file_size(sound);
     const auto allPages = static_cast<std::uint32_t>(withFreePages / Page);
+    // What SQLite reads of a file as an opening reads it: its schema, each
+    // table checked, then read.
+    const auto dataRead = [](const std::string& file) {
+        DocumentConnection connection(file, DocumentConnection::Use::Reading);
+        connection.TakeValues();
+        SQLite::Database& db = connection.Db();
+        EXPECT_EQ(db.execAndGet("PRAGMA quick_check(Data)").getString(), "ok");
+        EXPECT_EQ(db.execAndGet("PRAGMA quick_check(Document)").getString(), "ok");
+        db.execAndGet("SELECT sum(length(Item_1_Content)) FROM Data");
+        db.execAndGet("SELECT count(*) FROM Document");
+        return connection.DataRead();
+    };
+    const std::uint64_t plain = dataRead(sound);
+    EXPECT_GT(plain, 0u);
+    EXPECT_LE(plain, withFreePages);
     struct Case {
         const char* name;
         std::function<void(std::string& bytes)> edit;
         // Bytes of nothing added at the end, or of zeros written there.
         std::uint64_t tail;
         bool tailWritten;
-        // What SQLite counts; 0 where it refuses the file as damaged.
-        std::uint64_t counted;
-        std::uint64_t held;
         // Pages of data written after the tail.
         std::uint64_t pagesAfterTail = 0;
-        // The bytes of data the file holds beyond those SQLite counts.
-        std::uint64_t uncounted = 0;
     };
     const Case cases[] = {
-        {"sound.klvn", [](std::string&) {}, 0, false, withFreePages, withFreePages},
-        {"tail.klvn", [](std::string&) {}, 100 * Page, false, withFreePages, withFreePages},
-        {"tail-count-of-another-version.klvn", header(allPages, false), 100 * Page, false, withFreePages + 100 * Page,
-         withFreePages},
-        {"tail-no-count.klvn", header(0, true), 100 * Page, false, withFreePages + 100 * Page, withFreePages},
-        {"tail-counted.klvn", header(allPages + 100, true), 100 * Page, false, withFreePages + 100 * Page,
-         withFreePages},
-        {"written-tail-count-of-another-version.klvn", header(allPages, false), 100 * Page, true,
-         withFreePages + 100 * Page, withFreePages + 100 * Page},
-        {"part-of-a-page-count-of-another-version.klvn", header(allPages, false), 100, false, withFreePages + Page,
-         withFreePages},
-        {"count-beyond-the-file.klvn", header(allPages + 50, true), 0, false, 0, withFreePages},
-        {"written-tail-counted.klvn", header(allPages + 100, true), 100 * Page, true, withFreePages + 100 * Page,
-         withFreePages + 100 * Page},
-        {"written-tail-not-counted.klvn", header(allPages, true), 100 * Page, true, withFreePages, withFreePages, 0,
-         100 * Page},
-        {"hole-then-a-page-counted.klvn", header(allPages + 101, true), 100 * Page, false, withFreePages + 101 * Page,
-         withFreePages + Page, 1},
-        {"hole-then-a-page-not-counted.klvn", header(allPages + 50, true), 100 * Page, false, withFreePages + 50 * Page,
-         withFreePages, 1, Page},
-        // Where the hole ends a page after the count, as where it ends far after.
-        {"hole-then-a-page-just-past-the-count.klvn", header(allPages + 99, true), 100 * Page, false,
-         withFreePages + 99 * Page, withFreePages, 1, Page},
-        // The data after the hole counts from where it starts, though more
-        // of it lies beyond the pages SQLite counts.
-        {"hole-then-pages-partly-counted.klvn", header(allPages + 51, true), 50 * Page, false,
-         withFreePages + 51 * Page, withFreePages + Page, 40, 39 * Page},
-        {"free-page-a-hole.klvn", [](std::string&) {}, 0, false, withFreePages, withFreePages - Page},
+        {"tail.klvn", [](std::string&) {}, 100 * Page, false},
+        {"tail-count-of-another-version.klvn", header(allPages, false), 100 * Page, false},
+        {"tail-no-count.klvn", header(0, true), 100 * Page, false},
+        {"tail-counted.klvn", header(allPages + 100, true), 100 * Page, false},
+        {"gigabyte-tail-counted.klvn", header(allPages + (1 << 18), true), std::uint64_t{1} << 30, false},
+        {"written-tail-counted.klvn", header(allPages + 100, true), 100 * Page, true},
+        {"written-tail-not-counted.klvn", header(allPages, true), 100 * Page, true},
+        {"hole-then-pages-counted.klvn", header(allPages + 140, true), 100 * Page, false, 40},
+        {"free-page-a-hole.klvn", [](std::string&) {}, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -735,92 +723,15 @@ TEST_F(BoundedReadingTest, TheBoundsCountTheDataAFileHoldsWithinThePagesSQLiteCo
             std::ofstream(file, std::ios::binary | std::ios::app) << std::string(c.pagesAfterTail * Page, 'p');
         if (std::string_view(c.name) == "free-page-a-hole.klvn" && !PunchHole(file, withFreePages - Page, Page))
             GTEST_SKIP() << "the file system makes no holes";
-        if (!HoldsHoles(file, c.held + c.uncounted)) GTEST_SKIP() << "the file system keeps no holes";
-        std::uint64_t sqlites = 0;
-        try {
-            SQLite::Database db(file);
-            sqlites = static_cast<std::uint64_t>(db.execAndGet("PRAGMA page_count").getInt64()) * Page;
-        } catch (const SQLite::Exception& e) {
-            EXPECT_EQ(e.getErrorCode(), SQLITE_CORRUPT) << e.what();
-        }
-        EXPECT_EQ(sqlites, c.counted);
-        // On a file system that tells no holes (NFS before 4.2, FUSE, 9p,
-        // ramfs: all of a file is data), or cannot be asked, a hole reads as
-        // zeros, which are data as much as any: what the file holds of the
-        // pages SQLite counts counts, or where it refuses the file, of those
-        // the file holds. What a file system says it allocated changes
-        // nothing: less where it compresses, more where it allocates ahead of
-        // what is written (XFS, a file given its room in advance).
-        const SqliteFileFormats::Allocating::Handler asTold;
-        const SqliteFileFormats::Allocating::Handler ahead = [](int, const struct stat& status) {
-            return 2 * static_cast<std::uint64_t>(status.st_size);
-        };
-        const SqliteFileFormats::Allocating::Handler less = [](int, const struct stat& status) {
-            return static_cast<std::uint64_t>(status.st_size) / 8;
-        };
-        const SqliteFileFormats::Seeking::Handler notAsked = [](int, off_t, int) -> off_t {
-            errno = EINVAL;
-            return -1;
-        };
-        const std::uint64_t pages = std::min<std::uint64_t>(c.counted != 0 ? c.counted : c.held,
-                                                            std::filesystem::file_size(file));
-        const struct {
-            const char* name;
-            SqliteFileFormats::Seeking::Handler seeking;
-            const SqliteFileFormats::Allocating::Handler& allocating;
-            std::uint64_t held;
-        } fileSystems[] = {{"holes told", SqliteFileFormats::Seeking::Handler(), asTold, c.held},
-                           {"holes told, allocated ahead", SqliteFileFormats::Seeking::Handler(), ahead, c.held},
-                           {"holes told, allocated less", SqliteFileFormats::Seeking::Handler(), less, c.held},
-                           {"no holes told", AllData, asTold, pages},
-                           {"no holes told, allocated less", AllData, less, pages},
-                           {"not asked", notAsked, asTold, pages}};
-        for (const auto& [name, handler, allocating, held] : fileSystems) {
-            SCOPED_TRACE(name);
-            const SqliteFileFormats::Seeking::Guard seeking(handler);
-            const SqliteFileFormats::Allocating::Guard allocated(allocating);
-            EXPECT_EQ(DocumentFiles::HeldBytes(file), held);
-            DocumentConnection connection(file, DocumentConnection::Use::Reading);
-            EXPECT_EQ(DocumentFileSystem::HeldBytes(connection.Db().getHandle(), "main"), held);
-            EXPECT_EQ(connection.HeldBytes(), held);
-        }
+        EXPECT_EQ(dataRead(file), plain);
     }
 }
 
-// The measure of a file reads nothing of it but its header, on any file
-// system: where no holes are told, a tail of zeros its header counts is
-// pages as any other, never read to be told from data.
-TEST_F(BoundedReadingTest, TheMeasureOfAFileReadsNoMoreThanItsHeader)
-{
-    constexpr std::uint64_t Page = 4096;
-    const std::string file = SaveTexts(folder.File("measured.klvn"), 3, 5000, Page);
-    std::string bytes = ReadBytes(file);
-    const std::uint64_t written = bytes.size();
-    Put(bytes, 28, written / Page + 100, 4);
-    WriteBytes(file, bytes + std::string(100 * Page, '\0'));
-    for (const bool holesTold : {true, false}) {
-        SCOPED_TRACE(holesTold ? "holes told" : "no holes told");
-        const SqliteFileFormats::Seeking::Guard seeking(holesTold ? SqliteFileFormats::Seeking::Handler()
-                                                                  : SqliteFileFormats::Seeking::Handler(AllData));
-        const SqliteFileFormats::Allocating::Guard allocating([](int, const struct stat&) { return std::uint64_t{0}; });
-        std::uint64_t read = 0;
-        const SqliteFileFormats::Reading::Guard reading([&](int fd, void* buffer, std::size_t size, off_t offset) {
-            const ssize_t got = ::pread(fd, buffer, size, offset);
-            if (got > 0) read += static_cast<std::uint64_t>(got);
-            return got;
-        });
-        EXPECT_EQ(DocumentFiles::HeldBytes(file), written + 100 * Page);
-        EXPECT_LE(read, SqliteFileFormats::HeaderBytes);
-    }
-}
-
-// A page is data whatever it holds, zeros too, where the file system
-// allocates less than a file's data (it compresses): a later version's table
-// of zero-filled values is carried by a save, and a document whose writer
+// A page is data whatever it holds, zeros too: a later version's table of
+// zero-filled values is carried by a save, and a document whose writer
 // wiped the pages it freed (secure_delete), cut off inside a large deletion,
-// opens as it was before, its journal of pages of zeros within what a
-// document of its size may leave.
-TEST_F(BoundedReadingTest, APageOfZerosIsDataWhateverTheFileSystemAllocated)
+// opens as it was before.
+TEST_F(BoundedReadingTest, APageOfZerosIsData)
 {
     const std::string file = MakeDocument("zeros.klvn");
     // Each value ends in a page of its own that holds nothing but zeros: a
@@ -830,9 +741,6 @@ TEST_F(BoundedReadingTest, APageOfZerosIsDataWhateverTheFileSystemAllocated)
     const std::string cut = folder.File("cut.klvn");
     std::filesystem::copy_file(file, cut);
     KillWriterInsideTransaction(cut, "PRAGMA secure_delete = ON; DELETE FROM Later");
-    const SqliteFileFormats::Allocating::Guard compressing(
-        [](int, const struct stat& status) { return static_cast<std::uint64_t>(status.st_size) / 8; });
-    EXPECT_EQ(DocumentFiles::HeldBytes(file), std::filesystem::file_size(file));
 
     MainWindowModel before;
     const auto opened = WorksheetDocument().WorksheetFile_Open(cut, before);
@@ -851,34 +759,14 @@ TEST_F(BoundedReadingTest, APageOfZerosIsDataWhateverTheFileSystemAllocated)
     EXPECT_EQ(SQLite::Database(file).execAndGet("SELECT count(*) FROM Later").getInt(), 4000);
 }
 
-// The bytes every bound on a file takes are those of the file SQLite has
-// open: once its name leads to another file (a larger one put in its place
-// since SQLite opened it), that file lifts no bound, and the one SQLite
-// reads keeps its measure, never 0.
-TEST_F(BoundedReadingTest, TheBoundsTakeTheFileSQLiteHasOpen)
-{
-    const std::string file = MakeDocument("small.klvn");
-    const std::string large = SaveTexts(folder.File("large.klvn"), 3, 100'000, 4096);
-    const std::uint64_t held = DocumentFiles::HeldBytes(file);
-    ASSERT_GT(held, 0u);
-    ASSERT_GT(DocumentFiles::HeldBytes(large), held);
-    DocumentConnection connection(file, DocumentConnection::Use::Reading);
-    sqlite3* db = connection.Db().getHandle();
-    EXPECT_EQ(DocumentFileSystem::HeldBytes(db, "main"), held);
-    std::filesystem::rename(large, file);
-    EXPECT_EQ(DocumentFileSystem::HeldBytes(db, "main"), held);
-    EXPECT_EQ(connection.Db().execAndGet("SELECT count(*) FROM Data").getInt(), 2);
-    EXPECT_EQ(connection.HeldBytes(), held);
-}
-
-// Every bound that grows with a file stops at what it allows a file of
-// 1 GB, whatever the file holds: a file of many gigabytes of data (a disk
-// can hold one) is bounded as one of 1 GB.
-TEST_F(BoundedReadingTest, EveryBoundStopsAtWhatItAllowsAFileOfAGigabyte)
+// Every bound that grows with what SQLite reads stops at what it allows
+// 1 GB read: a file of many gigabytes of data (a disk can hold one) is
+// bounded as one of 1 GB.
+TEST_F(BoundedReadingTest, EveryBoundStopsAtWhatItAllowsAGigabyteRead)
 {
     using namespace DocumentBounds;
-    const std::pair<const char*, ByFile> bounds[] = {
-        {"bytes read", BytesRead},         {"memory", MemoryByFile},        {"values taken", ValuesTaken},
+    const std::pair<const char*, ByRead> bounds[] = {
+        {"bytes read", BytesRead},         {"memory", MemoryByRead},        {"values taken", ValuesTaken},
         {"taken by keys", TakenByKeys},    {"carried steps", CarriedSteps}, {"carried growth", CarriedGrowth},
         {"carried memory", CarriedMemory}, {"check steps", CheckSteps},
     };
@@ -889,7 +777,6 @@ TEST_F(BoundedReadingTest, EveryBoundStopsAtWhatItAllowsAFileOfAGigabyte)
         EXPECT_EQ(bound.For(std::uint64_t{64} << 30), bound.Ceiling());
     }
     EXPECT_EQ(MemoryFor(std::uint64_t{64} << 30), MemoryCeiling);
-    EXPECT_EQ(SidePart(std::uint64_t{64} << 30, 4096), SidePart(LargestFileBytes, 4096));
     EXPECT_LT(FetchesFor(LargestFileBytes / 2, 4096), FetchesFor(LargestFileBytes, 4096));
     EXPECT_EQ(FetchesFor(std::uint64_t{64} << 30, 4096), FetchesFor(LargestFileBytes, 4096));
 }

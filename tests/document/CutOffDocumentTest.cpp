@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/prctl.h>
@@ -329,63 +330,44 @@ TEST_F(CutOffDocumentTest, AJournalLogOrDocumentPaddedWithAHoleIsCopiedOnlyAsFar
             ASSERT_EQ(::truncate((padded + c.padded).c_str(), c.uncounted ? Padded / 16 : Padded), 0);
         }
 
-        // On a file system that tells no holes (all of a file is data), a
-        // hole is read as zeros, and the copy leaves a hole there: it takes
-        // no more than the room looked at before, what the originals have
-        // allocated. Room for that, far less than the padding, is enough.
+        // Copied only as far as SQLite reads: a hole is no record, and the
+        // copy leaves its blocks of zeros holes. Room for twice what SQLite
+        // reads, far less than the padding, is enough.
         const auto room = static_cast<std::int64_t>(2 * (fs::file_size(plain) + fs::file_size(plain + side)) +
                                                     4 * 1048576);
         const DocumentFiles::RecoveryCopy::Measuring::Guard measuring([room](const std::string&) { return room; });
-        // A file system that knows neither question (none of Linux's, but
-        // some others) has the files read whole as well. Past many asks it
-        // answers that no data follows, which ends a reading that would ask
-        // without end.
-        int unknownSeeks = 0;
-        const SqliteFileFormats::Seeking::Handler unknown = [&](int, off_t, int) -> off_t {
-            errno = ++unknownSeeks > 10000 ? ENXIO : EINVAL;
-            return -1;
-        };
-        const std::pair<const char*, SqliteFileFormats::Seeking::Handler> systems[] = {
-            {"holes told", {}}, {"no holes told", AllData}, {"no seeking for data", unknown}};
-        for (const auto& [system, handler] : systems) {
-            SCOPED_TRACE(system);
-            const SqliteFileFormats::Seeking::Guard seeking(handler);
-            unknownSeeks = 0;
-            std::int64_t plainBytes = 0;
+        std::int64_t plainBytes = 0;
+        {
+            // What the copying reads of the files, which counts what it
+            // copies, beside what it reads to find how far.
+            std::int64_t bytesRead = 0;
+            std::optional<DocumentFiles::RecoveryCopy> copy;
             {
-                // What the copying reads of the files, which counts what it
-                // copies, beside what it reads to find how far.
-                std::int64_t bytesRead = 0;
-                std::optional<DocumentFiles::RecoveryCopy> copy;
-                {
-                    const SqliteFileFormats::Reading::Guard reading(
-                        [&](int fd, void* buffer, std::size_t size, off_t offset) {
-                            const ssize_t got = ::pread(fd, buffer, size, offset);
-                            if (got > 0) bytesRead += got;
-                            return got;
-                        });
-                    copy.emplace(padded);
-                }
-                ASSERT_FALSE(copy->Path().empty());
-                EXPECT_LT(unknownSeeks, 1000);
-                for (const std::string& ending : {std::string(), side}) {
-                    // SQLite reads the pages the document's header and the
-                    // journal count, which the writer may not have written
-                    // yet.
-                    const auto unpadded = static_cast<std::int64_t>(fs::file_size(plain + ending));
-                    if (!c.uncounted) {
-                        EXPECT_LE(static_cast<std::int64_t>(fs::file_size(copy->Path() + ending)), unpadded + 1048576)
-                            << ending;
-                    }
-                    plainBytes += unpadded;
-                }
-                EXPECT_LE(BytesOnDisk(fs::path(copy->Path()).parent_path()), plainBytes + 1048576);
-                if (!c.uncounted) {
-                    EXPECT_LE(bytesRead, 2 * plainBytes + 1048576);
-                }
+                const SqliteFileFormats::Reading::Guard reading(
+                    [&](int fd, void* buffer, std::size_t size, off_t offset) {
+                        const ssize_t got = ::pread(fd, buffer, size, offset);
+                        if (got > 0) bytesRead += got;
+                        return got;
+                    });
+                copy.emplace(padded);
             }
-            EXPECT_EQ(OpenedItems(padded), OpenedItems(plain));
+            ASSERT_FALSE(copy->Path().empty());
+            for (const std::string& ending : {std::string(), side}) {
+                // SQLite reads the pages the document's header and the
+                // journal count, which the writer may not have written yet.
+                const auto unpadded = static_cast<std::int64_t>(fs::file_size(plain + ending));
+                if (!c.uncounted) {
+                    EXPECT_LE(static_cast<std::int64_t>(fs::file_size(copy->Path() + ending)), unpadded + 1048576)
+                        << ending;
+                }
+                plainBytes += unpadded;
+            }
+            EXPECT_LE(BytesOnDisk(fs::path(copy->Path()).parent_path()), plainBytes + 1048576);
+            if (!c.uncounted) {
+                EXPECT_LE(bytesRead, 2 * plainBytes + 1048576);
+            }
         }
+        EXPECT_EQ(OpenedItems(padded), OpenedItems(plain));
     }
 }
 
@@ -585,13 +567,24 @@ TEST_F(CutOffDocumentTest, AJournalThatAppearsAsTheOpeningOpensTheDocumentIsNotR
     EXPECT_TRUE(ReadBytes(file + "-journal") == journal);
 }
 
-// A journal or log that would have SQLite read far more than the document
-// (records or transactions repeated, or one transaction of far more pages)
-// is refused in the program's words, uncopied.
-TEST_F(CutOffDocumentTest, AJournalOrLogFarLargerThanTheDocumentIsRefused)
+// The items of the document at file as SQLite itself completes it (rolls
+// its journal back, takes its log in) on a copy, then opened.
+std::vector<std::string> ItemsAsSQLiteCompletes(const std::string& file, const std::string& copy)
 {
-    const std::string tooLarge =
-        "The journal or log beside the document, which holds its last changes, is far larger than the document.";
+    for (const std::string& ending : {std::string(), std::string("-journal"), std::string("-wal")})
+        if (fs::exists(file + ending)) CopyFile(file + ending, copy + ending);
+    SQLite::Database(copy, SQLite::OPEN_READWRITE).exec("PRAGMA journal_mode = DELETE");
+    return OpenedItems(copy);
+}
+
+// A journal or log far larger than the document (a journal's records
+// repeated, a thousand transactions more than the document's pages, one
+// transaction of more pages than that) is taken in as SQLite takes it in:
+// the document opens as SQLite itself completes it. Only one whose part
+// SQLite reads reaches past what is copied of any (a gigabyte) is refused,
+// read no further than that.
+TEST_F(CutOffDocumentTest, AJournalOrLogFarLargerThanTheDocumentOpensAsSQLiteTakesItIn)
+{
     // Records that hold, repeated: written without syncs, the journal's
     // records run to the end of the file.
     const std::string cut = folder.File("cut.klvn");
@@ -602,30 +595,60 @@ TEST_F(CutOffDocumentTest, AJournalOrLogFarLargerThanTheDocumentIsRefused)
     // log: SQLite takes a log in once it holds a thousand pages, unless a
     // program told it not to.
     const std::string logged = folder.File("logged.klvn");
-    const auto updates = [](int count) {
-        std::string sql = "PRAGMA synchronous = OFF;";
-        for (int i = 0; i < count; ++i) {
-            sql += "UPDATE Data SET Item = '";
-            sql += i % 2 ? "Houses" : "Chains";
-            sql += "';";
-        }
-        return sql;
-    };
-    MakeLoggedCopy(MakeDocument("small.klvn", {"Text", "Group"}), updates(2000), logged);
-    // One transaction of more pages than that, after a small one: the
-    // small one alone would show what the document no longer holds.
+    std::string updates = "PRAGMA synchronous = OFF;";
+    for (int i = 0; i < 2000; ++i) {
+        updates += "UPDATE Data SET Item = '";
+        updates += i % 2 ? "Houses" : "Chains";
+        updates += "';";
+    }
+    MakeLoggedCopy(MakeDocument("small.klvn", {"Text", "Group"}), updates, logged);
+    // One transaction of more pages than that, after a small one.
     const std::string large = folder.File("large.klvn");
     MakeLoggedCopy(MakeDocument("before-large.klvn", {"Text", "Group"}),
                    "UPDATE Data SET Item = 'Houses'; CREATE TABLE Later (Value BLOB); INSERT INTO Later SELECT "
                    "zeroblob(3000) FROM " +
                        Numbers(1500),
                    large);
+    for (const std::string& file : {cut, logged, large}) {
+        SCOPED_TRACE(file);
+        const std::vector<std::string> expected = ItemsAsSQLiteCompletes(file, file + "-completed.klvn");
+        EXPECT_EQ(OpenedItems(file), expected);
+    }
 
-    for (const std::string& file : {cut, logged, large}) ExpectOpenRefused(file, tooLarge);
-    // Within the bound, the same log opens.
-    const std::string fewer = folder.File("fewer.klvn");
-    MakeLoggedCopy(MakeDocument("few.klvn", {"Text", "Group"}), updates(500), fewer);
-    EXPECT_EQ(OpenedItems(fewer)[1], "Houses");
+    // Records of a page past those the journal's header counts, which
+    // SQLite reads and passes over, up to past a gigabyte: each holds a
+    // page number, the rest of it a hole.
+    const std::string beyond = MakeDocument("beyond.klvn", {"Text", "Group"});
+    {
+        constexpr std::uint32_t PageSize = 65536;
+        std::string header(512, '\0');
+        header.replace(0, sizeof SqliteFileFormats::JournalMagic,
+                       reinterpret_cast<const char*>(SqliteFileFormats::JournalMagic),
+                       sizeof SqliteFileFormats::JournalMagic);
+        Put(header, 8, 0xFFFFFFFFu, 4);
+        Put(header, 16, 1, 4);
+        Put(header, 20, 512, 4);
+        Put(header, 24, PageSize, 4);
+        WriteBytes(beyond + "-journal", header);
+        const int fd = ::open((beyond + "-journal").c_str(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        std::string number(4, '\0');
+        Put(number, 0, 2, 4);
+        const std::uint64_t record = PageSize + 8;
+        for (std::uint64_t at = 512; at < DocumentBounds::LargestSideFileBytes + 2 * record; at += record)
+            ASSERT_EQ(::pwrite(fd, number.data(), 4, static_cast<off_t>(at)), 4);
+        ::close(fd);
+    }
+    std::uint64_t read = 0;
+    const SqliteFileFormats::Reading::Guard reading([&](int fd, void* buffer, std::size_t size, off_t offset) {
+        const ssize_t got = ::pread(fd, buffer, size, offset);
+        if (got > 0) read += static_cast<std::uint64_t>(got);
+        return got;
+    });
+    ExpectOpenRefused(
+        beyond,
+        "The journal or log beside the document, which holds its last changes, is far larger than the document.");
+    EXPECT_LT(read, 1u << 20);
 }
 
 // A log whose header names a version of its format SQLite does not know
@@ -1002,22 +1025,14 @@ TEST_F(CutOffDocumentTest, ASparseTailBehindWhatSQLiteKeepsCostsNothingWhereNoHo
         }
         AddSparseTail(file, Tail);
 
-        std::uint64_t told = 0;
-        for (const bool holesTold : {true, false}) {
-            SCOPED_TRACE(holesTold ? "holes told" : "no holes told");
-            const SqliteFileFormats::Seeking::Guard seeking(holesTold ? SqliteFileFormats::Seeking::Handler()
-                                                                      : SqliteFileFormats::Seeking::Handler(AllData));
-            std::uint64_t read = 0;
-            const SqliteFileFormats::Reading::Guard reading([&](int fd, void* buffer, std::size_t size, off_t offset) {
-                const ssize_t got = ::pread(fd, buffer, size, offset);
-                if (got > 0) read += static_cast<std::uint64_t>(got);
-                return got;
-            });
-            EXPECT_EQ(OpenedItems(file), expected);
-            if (holesTold) told = read;
-            else EXPECT_LE(read, told);
-            EXPECT_LT(read, Tail / 64);
-        }
+        std::uint64_t read = 0;
+        const SqliteFileFormats::Reading::Guard reading([&](int fd, void* buffer, std::size_t size, off_t offset) {
+            const ssize_t got = ::pread(fd, buffer, size, offset);
+            if (got > 0) read += static_cast<std::uint64_t>(got);
+            return got;
+        });
+        EXPECT_EQ(OpenedItems(file), expected);
+        EXPECT_LT(read, Tail / 64);
     }
 }
 
@@ -1044,33 +1059,24 @@ TEST_F(CutOffDocumentTest, ACopyReadsNoMoreOfADocumentThanSQLiteReads)
         AddSparseTail(file, Tail);
         const DocumentFiles::RecoveryCopy::Measuring::Guard room(
             [](const std::string&) { return static_cast<std::int64_t>(64 * DocumentBounds::MiB); });
-        std::uint64_t told = 0;
-        for (const bool holesTold : {true, false}) {
-            SCOPED_TRACE(holesTold ? "holes told" : "no holes told");
-            const SqliteFileFormats::Seeking::Guard seeking(holesTold ? SqliteFileFormats::Seeking::Handler()
-                                                                      : SqliteFileFormats::Seeking::Handler(AllData));
-            // The tail reads as zeros without a read of the disk, which
-            // would take seconds a gigabyte.
-            std::uint64_t read = 0;
-            const SqliteFileFormats::Reading::Guard reading(
-                [&](int fd, void* buffer, std::size_t size, off_t offset) -> ssize_t {
-                    struct stat st {};
-                    if (::fstat(fd, &st) != 0 || offset >= st.st_size) return 0;
-                    const auto got = static_cast<std::size_t>(
-                        std::min<off_t>(static_cast<off_t>(size), st.st_size - offset));
-                    read += got;
-                    if (static_cast<std::uint64_t>(offset) < data) return ::pread(fd, buffer, got, offset);
-                    std::memset(buffer, 0, got);
-                    return static_cast<ssize_t>(got);
-                });
-            MainWindowModel window;
-            const auto opened = WorksheetDocument().WorksheetFile_Open(file, window);
-            EXPECT_TRUE(opened.ok) << ::testing::PrintToString(opened.messages);
-            EXPECT_EQ(ItemsOf(window), (std::vector<std::string>{"Text", "Group"}));
-            if (holesTold) told = read;
-            else EXPECT_LE(read, told);
-            EXPECT_LT(read, 4 * data);
-        }
+        // The tail reads as zeros without a read of the disk, which would
+        // take seconds a gigabyte.
+        std::uint64_t read = 0;
+        const SqliteFileFormats::Reading::Guard reading([&](int fd, void* buffer, std::size_t size,
+                                                            off_t offset) -> ssize_t {
+            struct stat st {};
+            if (::fstat(fd, &st) != 0 || offset >= st.st_size) return 0;
+            const auto got = static_cast<std::size_t>(std::min<off_t>(static_cast<off_t>(size), st.st_size - offset));
+            read += got;
+            if (static_cast<std::uint64_t>(offset) < data) return ::pread(fd, buffer, got, offset);
+            std::memset(buffer, 0, got);
+            return static_cast<ssize_t>(got);
+        });
+        MainWindowModel window;
+        const auto opened = WorksheetDocument().WorksheetFile_Open(file, window);
+        EXPECT_TRUE(opened.ok) << ::testing::PrintToString(opened.messages);
+        EXPECT_EQ(ItemsOf(window), (std::vector<std::string>{"Text", "Group"}));
+        EXPECT_LT(read, 4 * data);
         const DocumentFiles::RecoveryCopy copy(file);
         ASSERT_FALSE(copy.Path().empty());
         EXPECT_EQ(fs::file_size(copy.Path()), data + Tail);
@@ -1078,11 +1084,11 @@ TEST_F(CutOffDocumentTest, ACopyReadsNoMoreOfADocumentThanSQLiteReads)
     }
 }
 
-// A copy holds only the pages SQLite wrote into it, but is measured as the
-// document it completes: a large document whose cut-off write touched a few
-// pages opens whole, and saves with its later table, every bound grown with
-// what the original holds.
-TEST_F(CutOffDocumentTest, ACopyIsMeasuredAsTheDocumentItCompletes)
+// A copy holds only the pages SQLite wrote into it, and every bound grows
+// with what SQLite reads of it, through to the original: a large document
+// whose cut-off write touched a few pages opens whole, and saves with its
+// later table.
+TEST_F(CutOffDocumentTest, ALargeCutOffDocumentOpensWholeAndSavesWithItsLaterTable)
 {
     const std::string file = folder.File("large-texts.klvn");
     {

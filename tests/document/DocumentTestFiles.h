@@ -222,7 +222,10 @@ inline void DamageFarMore(const std::string& file, const FarMorePage& first)
 
 inline std::string ReadSqlScript(const std::string& name)
 {
-    return ReadBytes(std::string(KALVON_TEST_DATA) + "/" + name);
+    std::string path = KALVON_TEST_DATA;
+    path += '/';
+    path += name;
+    return ReadBytes(path);
 }
 
 inline LB_WorksheetItems_Row ItemOf(const std::string& key)

@@ -19,7 +19,6 @@
 #include "document/DocumentFiles.h"
 #include "document/DocumentPageCache.h"
 #include "document/DocumentTestFiles.h"
-#include "document/SqliteFileFormats.h"
 #include "document/WorksheetDocument.h"
 #include "model/MainWindowModel.h"
 #include "support/CraftedFiles.h"
@@ -179,26 +178,6 @@ void OpenSaveOpen(const std::string& file, int items)
     EXPECT_EQ(again.LB_WorksheetItems.ListCount(), items);
 }
 
-// How a file system tells what a file holds: where its holes lie or not,
-// and how much it allocated for it.
-struct FileSystem {
-    const char* name;
-    SqliteFileFormats::Seeking::Handler seeking;
-    // The allocation as a share of the file's size: 1 in so many; 0 for the
-    // file system's own answer.
-    int allocatedOneIn;
-};
-
-// The plain one last: the save there writes the document anew.
-const FileSystem FileSystems[] = {
-    {"compressing 2:1", {}, 2},
-    {"compressing 4:1", {}, 4},
-    {"compressing 8:1", {}, 8},
-    {"no holes told", AllData, 0},
-    {"no holes told, compressing 8:1", AllData, 8},
-    {"plain", {}, 0},
-};
-
 class SoundDocumentsTest : public DocumentFileTest {};
 
 TEST_F(SoundDocumentsTest, EverySoundDocumentOpensSavesAndOpensAgainWithinHalfOfEachBound)
@@ -208,35 +187,12 @@ TEST_F(SoundDocumentsTest, EverySoundDocumentOpensSavesAndOpensAgainWithinHalfOf
     for (const Shape& shape : Shapes()) {
         SCOPED_TRACE(shape.name);
         const std::string file = shape.make(folder.File(shape.name + ".klvn"));
-        const std::uint64_t held = DocumentFiles::HeldBytes(file);
-        for (const FileSystem& system : FileSystems) {
-            SCOPED_TRACE(system.name);
-            const SqliteFileFormats::Seeking::Guard seeking(system.seeking);
-            const SqliteFileFormats::Allocating::Guard allocating(
-                system.allocatedOneIn == 0
-                    ? SqliteFileFormats::Allocating::Handler()
-                    : SqliteFileFormats::Allocating::Handler(
-                          [n = system.allocatedOneIn](int, const struct stat& status) {
-                              return static_cast<std::uint64_t>(status.st_size) / static_cast<std::uint64_t>(n);
-                          }));
-            // What every bound grows with is the same on each, and the
-            // document opens whole on each; the whole round on the plain
-            // one.
-            EXPECT_EQ(DocumentFiles::HeldBytes(file), held);
-            if (std::string(system.name) != "plain") {
-                MainWindowModel window;
-                const DocumentResult opened = WorksheetDocument().WorksheetFile_Open(file, window);
-                EXPECT_TRUE(opened.ok) << ::testing::PrintToString(opened.messages);
-                EXPECT_EQ(window.LB_WorksheetItems.ListCount(), shape.items);
-                continue;
-            }
-            BoundUse::Reset();
-            OpenSaveOpen(file, shape.items);
-            for (int b = 0; b < BoundUse::Bounds; ++b) {
-                const BoundUse::Use use = BoundUse::Most(static_cast<BoundUse::Bound>(b));
-                if (use.Share() > costliest[static_cast<std::size_t>(b)].second.Share())
-                    costliest[static_cast<std::size_t>(b)] = {shape.name, use};
-            }
+        BoundUse::Reset();
+        OpenSaveOpen(file, shape.items);
+        for (int b = 0; b < BoundUse::Bounds; ++b) {
+            const BoundUse::Use use = BoundUse::Most(static_cast<BoundUse::Bound>(b));
+            if (use.Share() > costliest[static_cast<std::size_t>(b)].second.Share())
+                costliest[static_cast<std::size_t>(b)] = {shape.name, use};
         }
     }
     for (int b = 0; b < BoundUse::Bounds; ++b) {
@@ -251,20 +207,23 @@ TEST_F(SoundDocumentsTest, EverySoundDocumentOpensSavesAndOpensAgainWithinHalfOf
     }
 }
 
-// The share of a bound that the test above holds to half is the use
-// against that very bound: an account's fetches against the bound for the
-// data it was given, in the size of the pages it fetched.
-TEST(BoundUseTest, AnAccountsFetchesAreMeasuredAgainstTheBoundOfThePagesFetched)
+// The share of a bound that the test above holds to half is the largest
+// that the use took of that very bound as it grew: an account's fetches
+// against the bound for the pages read when each was fetched, in the size
+// of the pages fetched; a page fetched again adds no page read.
+TEST(BoundUseTest, AnAccountsFetchesAreMeasuredAgainstTheBoundOfThePagesReadThen)
 {
-    constexpr std::uint64_t Held = 40 * 4096;
     BoundUse::Reset();
     {
-        DocumentPageCache::Account account(Held, DocumentBounds::ReadingCachePages);
-        for (int i = 0; i < 30; ++i) ASSERT_TRUE(account.Fetch(4096));
+        DocumentPageCache::Account account(DocumentBounds::ReadingCachePages);
+        for (std::uint64_t page = 1; page <= 40; ++page) ASSERT_TRUE(account.Fetch(page, 4096));
+        EXPECT_EQ(account.DataRead(), 40u * 4096);
+        for (int i = 0; i < 30; ++i) ASSERT_TRUE(account.Fetch(1, 4096));
+        EXPECT_EQ(account.DataRead(), 40u * 4096);
     }
     const BoundUse::Use fetches = BoundUse::Most(BoundUse::Bound::Fetches);
-    EXPECT_EQ(fetches.used, 30u);
-    EXPECT_EQ(fetches.bound, DocumentBounds::FetchesFor(Held, 4096));
+    EXPECT_EQ(fetches.used, 70u);
+    EXPECT_EQ(fetches.bound, DocumentBounds::FetchesFor(40 * 4096, 4096));
     BoundUse::Reset();
 }
 
