@@ -201,10 +201,10 @@ TEST_F(AnotherProgramTest, ADocumentReplacedAsSQLiteOpensItOpensWhole)
     EXPECT_FALSE(std::filesystem::exists(copy));
 }
 
-// A commit that grows the document tenfold after it was first measured and
-// before SQLite reads it: measured again under SQLite's read lock, it is
-// read whole.
-TEST_F(AnotherProgramTest, ADocumentGrownBeforeItIsReadIsMeasuredUnderTheReadLock)
+// A commit that grows the document tenfold after SQLite opened it and before
+// it reads it: every bound grows with what SQLite reads of what it finds, and
+// the document is read whole.
+TEST_F(AnotherProgramTest, ADocumentGrownBeforeItIsReadIsReadWhole)
 {
     const std::string file = SavedDocument(folder.File("grown.klvn"));
     const std::uint64_t before = std::filesystem::file_size(file);
@@ -231,8 +231,9 @@ TEST_F(AnotherProgramTest, ADocumentGrownBeforeItIsReadIsMeasuredUnderTheReadLoc
 }
 
 // Commits that grow the file tenfold and shrink it again by VACUUM, in a
-// rollback journal: an opening reads the file as one of them left it, and
-// measures what it reads under SQLite's read lock.
+// rollback journal: an opening reads the file as one of them left it, every
+// bound grown with what it reads of that state, never lowered by the
+// shrinking.
 TEST_F(AnotherProgramTest, ADocumentGrownAndShrunkInItsJournalModeOpensAsACommitLeftIt)
 {
     const std::string file = SavedDocument(folder.File("grown.klvn"));

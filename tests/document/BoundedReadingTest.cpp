@@ -407,6 +407,61 @@ TEST_F(BoundedReadingTest, NoCacheOfADocumentTakesTheSizeItsHeaderSuggests)
     }
 }
 
+// A document that costs far more than SQLite reads of it, crafted small: its
+// records read a schema's DEFAULT of 60 KB, one for each of 8,000 items (480
+// MB of text from 430 KB). Given a sparse tail of a gigabyte that its header
+// counts (or whose length SQLite counts, or behind a header that asks for a
+// log, none beside it), which no page SQLite reads leads to, it lifts no
+// bound, whatever the file system tells of holes: it is refused as damaged,
+// having read no more than a few times its data, as it is without the tail.
+// (Rows that share their pages are refused so too, below.)
+TEST_F(BoundedReadingTest, ACraftedDocumentIsRefusedWhateverSparseTailItsHeaderCounts)
+{
+    constexpr std::uint64_t Tail = std::uint64_t{1} << 30;
+    // Records of 8,000 items that lack the text each item reads: the
+    // column's DEFAULT, of 60 KB.
+    const std::string defaults = MakeDocument("defaults.klvn");
+    RunSql(defaults, "ALTER TABLE Data DROP COLUMN Item_1_Content; INSERT INTO Data (Item) SELECT 'Text' FROM " +
+                         Numbers(7998) + "; ALTER TABLE Data ADD COLUMN Item_1_Content TEXT DEFAULT '<text>" +
+                         std::string(60'000, 'd') + "</text>'; VACUUM");
+    {
+        const std::string& made = defaults;
+        const std::uint64_t size = ReadBytes(made).size();
+        ASSERT_LT(size, 512u * 1024);
+        const std::uint64_t pageSize = PageSizeOf(ReadBytes(made));
+        struct Case {
+            const char* name;
+            std::uint64_t tail;
+            // The header's count, and whether SQLite takes it.
+            std::uint64_t count;
+            bool taken;
+            // A header that asks for a log.
+            bool log = false;
+        };
+        const Case cases[] = {
+            {"no-tail", 0, size / pageSize, true},
+            {"count-claiming-the-tail", Tail, (size + Tail) / pageSize, true},
+            {"count-of-another-version", Tail, size / pageSize, false},
+            {"no-count", Tail, 0, true},
+            {"log-header-claiming-the-tail", Tail, (size + Tail) / pageSize, true, true},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const std::string file = made + "-" + c.name;
+            std::string bytes = ReadBytes(made);
+            SetPageCount(bytes, c.count, c.taken);
+            if (c.log) bytes[18] = bytes[19] = 2;
+            WriteBytes(file, bytes);
+            AddSparseTail(file, c.tail);
+            const std::uint64_t read = DocumentFileSystem::BytesRead();
+            const std::uint64_t fetched = DocumentPageCache::PagesFetched();
+            ExpectOpenRefused(file, Damaged);
+            EXPECT_LE(DocumentFileSystem::BytesRead() - read, 4 * size);
+            EXPECT_LE(DocumentPageCache::PagesFetched() - fetched, 2 * DocumentBounds::FetchesFor(size, pageSize));
+        }
+    }
+}
+
 // Records of a damaged file may share the pages that hold their values:
 // the file then seems to hold far more than it does, and their row ids
 // rise. SQLite's check of Data finds their pages shared before a row is

@@ -1244,6 +1244,34 @@ TEST_F(CutOffDocumentTest, AJournalsReadTheDiskFailsIsNotAskedAgain)
     EXPECT_LT(asked, 10);
 }
 
+// A journal and a log beside a document are each copied whole or the copy
+// fails: a journal whose copying the disk fails is never left half copied
+// because the log after it copied well, which would have SQLite complete the
+// document from part of its journal.
+TEST_F(CutOffDocumentTest, AJournalCopiedInPartFailsTheCopyThoughTheLogAfterItCopies)
+{
+    const std::string original = MakeLargeDocument(folder.File("original.klvn"));
+    const std::string cut = folder.File("cut.klvn");
+    MakeCutOffCopy(original, cut);
+    const std::string logged = folder.File("logged.klvn");
+    MakeLoggedCopy(MakeDocument("other.klvn", {"Text", "Group"}), "UPDATE Data SET Item = 'Houses'", logged);
+    CopyFile(logged + "-wal", cut + "-wal");
+    const fs::path journal = fs::canonical(cut).string() + "-journal";
+    const std::uint64_t pageSize = PageSizeOf(ReadBytes(cut));
+    ASSERT_GT(fs::file_size(journal), 4 * pageSize);
+    // The copying reads more than a page at a time; the look at how far
+    // SQLite reads, a page or less.
+    const SqliteFileFormats::Reading::Guard failing(
+        [&](int fd, void* buffer, std::size_t size, off_t offset) -> ssize_t {
+            std::error_code error;
+            const fs::path read = fs::read_symlink("/proc/self/fd/" + std::to_string(fd), error);
+            if (error || read != journal || size <= pageSize) return ::pread(fd, buffer, size, offset);
+            errno = EIO;
+            return -1;
+        });
+    EXPECT_EQ(Opening(cut), (std::vector<std::string>{"refused", "The disk reported an error."}));
+}
+
 // A copy leaves a hole where the original holds only zeros, also at its
 // end: a log whose last frame is of a page wiped as it was freed is copied
 // to its full length all the same, and its last transaction taken in.
