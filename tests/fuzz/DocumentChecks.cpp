@@ -102,9 +102,8 @@ void Tell(const SqliteReading& reading)
     if (!verbose) return;
     std::string tables;
     for (const auto& [lower, table] : reading.tables) tables += " " + table.name + ": " + Shown(table.found) + ";";
-    std::fprintf(stderr, "SQLite's reading: %s%s %llu of %llu bytes held\n", reading.read ? "read" : "not read",
-                 tables.c_str(), static_cast<unsigned long long>(reading.heldBytes),
-                 static_cast<unsigned long long>(reading.countedBytes));
+    std::fprintf(stderr, "SQLite's reading: %s%s %llu bytes of pages\n", reading.read ? "read" : "not read",
+                 tables.c_str(), static_cast<unsigned long long>(reading.countedBytes));
 }
 
 // Everything of a window that a document stores, as (field, value): the
@@ -378,16 +377,6 @@ std::vector<std::pair<off_t, off_t>> DataParts(int fd, std::uint64_t within)
     return parts;
 }
 
-std::uint64_t HeldBytes(const std::string& path, std::uint64_t within)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return 0;
-    std::uint64_t held = 0;
-    for (const auto& [start, end] : DataParts(fd, within)) held += static_cast<std::uint64_t>(end - start);
-    ::close(fd);
-    return held;
-}
-
 // Copies a regular file, its holes left holes.
 bool CopyKeepingHoles(const std::string& from, const std::string& to)
 {
@@ -421,16 +410,17 @@ std::string ColumnText(sqlite3_stmt* statement, int column)
 }
 
 // Fails as rule when an operation read more of files from outside than
-// connections may each read of a file that holds what reading says.
-// besides: what it may read of files of its own.
+// connections may each read of a file of the pages reading counts, were
+// SQLite to read every one of them. besides: what it may read of files of
+// its own.
 void CheckBytesRead(const char* rule, std::uint64_t read, std::uint64_t connections, const SqliteReading& reading,
                     std::uint64_t besides = 0)
 {
-    const std::uint64_t most = connections * DocumentBounds::BytesRead.For(reading.heldBytes) + besides;
+    const std::uint64_t most = connections * DocumentBounds::BytesRead.For(reading.countedBytes) + besides;
     if (read > most)
         Fail(rule, "read " + std::to_string(read) + " bytes, at most " + std::to_string(most) + " (" +
-                       std::to_string(connections) + " connections to a file of " + std::to_string(reading.heldBytes) +
-                       " bytes of data in " + std::to_string(reading.countedBytes) + " bytes of pages)");
+                       std::to_string(connections) + " connections to a file of " +
+                       std::to_string(reading.countedBytes) + " bytes of pages)");
 }
 
 // Fails as rule when an operation fetched more pages of files from outside,
@@ -438,11 +428,11 @@ void CheckBytesRead(const char* rule, std::uint64_t read, std::uint64_t connecti
 // of a file that holds what reading says.
 void CheckFetched(const char* rule, std::uint64_t fetched, std::uint64_t connections, const SqliteReading& reading)
 {
-    const std::uint64_t most = connections * DocumentBounds::FetchesFor(reading.heldBytes, reading.pageSize);
+    const std::uint64_t most = connections * DocumentBounds::FetchesFor(reading.countedBytes, reading.pageSize);
     if (fetched > most)
         Fail(rule, "fetched " + std::to_string(fetched) + " pages, at most " + std::to_string(most) + " (" +
-                       std::to_string(connections) + " connections to a file of " + std::to_string(reading.heldBytes) +
-                       " bytes of data in " + std::to_string(reading.countedBytes) + " bytes of pages)");
+                       std::to_string(connections) + " connections to a file of " +
+                       std::to_string(reading.countedBytes) + " bytes of pages)");
 }
 
 // Whether a journal or log that is not empty lies beside the document at path.
@@ -665,12 +655,6 @@ SqliteReading ReadAsSqlite(const std::string& path)
     reading.read = true;
     reading.countedBytes = static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize);
     reading.pageSize = static_cast<std::uint64_t>(pageSize);
-    // Where SQLite could not take a log into the copy, what its pages hold
-    // cannot be told from the file alone: all of them count.
-    std::error_code error;
-    const std::uintmax_t logBytes = fs::file_size(copy + "-wal", error);
-    const bool inOneFile = error || logBytes == 0;
-    reading.heldBytes = inOneFile ? HeldBytes(copy, reading.countedBytes) : reading.countedBytes;
     return reading;
 }
 

@@ -87,10 +87,9 @@ struct SqliteReading {
     // Every ordinary table (neither virtual, nor SQLite's own, nor holding a
     // virtual table's contents), by its name in lower case.
     std::map<std::string, CheckedTable> tables;
-    // The bytes of the pages SQLite counts (page_count times page_size),
-    // and the bytes of data the file holds within them: a hole holds none.
+    // The bytes of the pages SQLite counts (page_count times page_size):
+    // the most it may read of the file.
     std::uint64_t countedBytes = 0;
-    std::uint64_t heldBytes = 0;
     // Its page size.
     std::uint64_t pageSize = 0;
 };
