@@ -1477,7 +1477,8 @@ void CountSizes(benchmark::State& state, const std::string& file)
 // count says, then gives it the tail: false, with the benchmark marked,
 // where it cannot.
 bool MakeTailed(benchmark::State& state, const std::string& key, const std::string& file,
-                const std::function<void(const std::string&)>& make, TailCount count)
+                const std::function<void(const std::string&)>& make, TailCount count,
+                std::uint64_t tailBytes = TailBytes())
 {
     if (!KeepsHoles(std::filesystem::path(file).parent_path())) {
         state.SkipWithError("the file system keeps no holes: the tail would be written out");
@@ -1487,10 +1488,10 @@ bool MakeTailed(benchmark::State& state, const std::string& key, const std::stri
     const auto made = [&](const std::string& path) {
         return Crafted([&] {
             make(path);
-            CountTail(path, count, TailBytes());
+            CountTail(path, count, tailBytes);
         });
     };
-    if (MadeOnce(key, made, file) && Crafted([&] { AddSparseTail(file, TailBytes()); })) return true;
+    if (MadeOnce(key, made, file) && Crafted([&] { AddSparseTail(file, tailBytes); })) return true;
     state.SkipWithError("the document could not be made");
     return false;
 }
@@ -1546,6 +1547,66 @@ void BM_OpenSharedRowsTail(benchmark::State& state)
         OpenCrafted(state, file);
 }
 BENCHMARK(BM_OpenSharedRowsTail)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// A document of 8,000 items (400 in a brief run) whose records lack the
+// text each item reads, so that each reads the column's DEFAULT of 60 KB: 480
+// MB of text from 430 KB; or, plain, the same items without it.
+bool MakeDefaults(const std::string& file, bool defaults)
+{
+    const int items = BriefOr(400, 8000);
+    if (!SaveTextItems(file, items, 0)) return false;
+    if (!defaults) return true;
+    SQLite::Database(file, SQLite::OPEN_READWRITE)
+        .exec("ALTER TABLE Data DROP COLUMN Item_1_Content; ALTER TABLE Data ADD COLUMN Item_1_Content TEXT DEFAULT "
+              "'<text>" +
+              std::string(60'000, 'd') + "</text>'; VACUUM");
+    return true;
+}
+
+void BM_OpenDefaultsTail(benchmark::State& state)
+{
+    struct Shape {
+        const char* name;
+        bool defaults;
+        std::optional<TailCount> count;
+        // A header that asks for a log, none beside it.
+        bool log = false;
+    };
+    static const Shape shapes[] = {
+        {"plain: the same items, no DEFAULT, no tail", false, std::nullopt},
+        {"no tail", true, std::nullopt},
+        {"sparse tail, a count of another version", true, TailCount::OtherVersion},
+        {"sparse tail, no count", true, TailCount::NoCount},
+        {"sparse tail, a count SQLite takes", true, TailCount::Counted},
+        {"sparse tail, a count SQLite takes, a header that asks for a log", true, TailCount::Counted, true},
+    };
+    const Shape& shape = shapes[state.range(0)];
+    state.SetLabel(std::string("records reading a DEFAULT of 60 KB, ") + shape.name);
+    Folder folder;
+    const std::string file = (folder.path / "Worksheet.klvn").string();
+    const auto make = [&](const std::string& path) {
+        if (!MakeDefaults(path, shape.defaults)) return false;
+        if (shape.log)
+            Crafted([&] {
+                std::string header = ReadBytes(path).substr(0, 100);
+                header[18] = header[19] = 2;
+                WritePage(path, 1, static_cast<std::int64_t>(PageSizeOf(header)), header);
+            });
+        return true;
+    };
+    const std::string key = std::string("defaults: ") + shape.name;
+    if (!shape.count) {
+        if (!MadeOnce(key, make, file)) state.SkipWithError("the document could not be made");
+        else OpenCrafted(state, file);
+        return;
+    }
+    // A gigabyte, which a file system that keeps files in memory (ramfs)
+    // takes in a file.
+    if (MakeTailed(state, key, file, [&](const std::string& path) { make(path); }, *shape.count,
+                   BriefOr(std::uint64_t{32} << 20, std::uint64_t{1} << 30)))
+        OpenCrafted(state, file);
+}
+BENCHMARK(BM_OpenDefaultsTail)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // A document with a view of 10 MB (256 KB in a brief run) whose schema's
 // root leads to the leaf of the view's entry as many times as fit (569),

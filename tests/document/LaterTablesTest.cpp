@@ -620,9 +620,12 @@ TEST_F(LaterTablesTest, TheChecksOfCostlyLaterTablesShareOneBudget)
     const std::string file = MakeDocument("costly.klvn");
     AddCostlyToCheck(file, "First", Rows, 2000);
     AddCostlyToCheck(file, "Second", Rows, 2000);
+    // A quarter: within what Second's check left, were that check not
+    // counted once it was stopped.
+    AddCostlyToCheck(file, "Third", Rows * 3 / 8, 2000);
     RunSql(file, "CREATE TABLE Small (Note TEXT); INSERT INTO Small VALUES ('kept'); CREATE VIEW Notes AS SELECT 1");
 
-    EXPECT_EQ(SaveWithOneMoreItem(file), std::vector<std::string>{NotKept({"Second"})});
+    EXPECT_EQ(SaveWithOneMoreItem(file), (std::vector<std::string>{NotKept({"Second", "Third"})}));
     SQLite::Database db(file);
     EXPECT_EQ(
         db.execAndGet("SELECT group_concat(name, ' ') FROM (SELECT name FROM sqlite_schema ORDER BY name)").getString(),
