@@ -81,18 +81,6 @@ private:
     std::filesystem::path path_;
 };
 
-// Where the data and holes of a file lie, as a file system that tells no
-// holes answers: all of the file is data.
-inline off_t AllData(int fd, off_t offset, int whence)
-{
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || offset >= st.st_size) {
-        errno = ENXIO;
-        return -1;
-    }
-    return whence == SEEK_DATA ? offset : st.st_size;
-}
-
 // Runs an SQL script against a new or existing database file.
 inline void RunSql(const std::string& path, const std::string& sql)
 {
