@@ -1557,9 +1557,10 @@ bool MakeDefaults(const std::string& file, bool defaults)
     if (!SaveTextItems(file, items, 0)) return false;
     if (!defaults) return true;
     SQLite::Database(file, SQLite::OPEN_READWRITE)
-        .exec("ALTER TABLE Data DROP COLUMN Item_1_Content; ALTER TABLE Data ADD COLUMN Item_1_Content TEXT DEFAULT "
-              "'<text>" +
-              std::string(60'000, 'd') + "</text>'; VACUUM");
+        .exec(
+            "ALTER TABLE Data DROP COLUMN Item_1_Content; ALTER TABLE Data ADD COLUMN Item_1_Content TEXT DEFAULT "
+            "'<text>" +
+            std::string(60'000, 'd') + "</text>'; VACUUM");
     return true;
 }
 
@@ -1602,8 +1603,9 @@ void BM_OpenDefaultsTail(benchmark::State& state)
     }
     // A gigabyte, which a file system that keeps files in memory (ramfs)
     // takes in a file.
-    if (MakeTailed(state, key, file, [&](const std::string& path) { make(path); }, *shape.count,
-                   BriefOr(std::uint64_t{32} << 20, std::uint64_t{1} << 30)))
+    if (MakeTailed(
+            state, key, file, [&](const std::string& path) { make(path); }, *shape.count,
+            BriefOr(std::uint64_t{32} << 20, std::uint64_t{1} << 30)))
         OpenCrafted(state, file);
 }
 BENCHMARK(BM_OpenDefaultsTail)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

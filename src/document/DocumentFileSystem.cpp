@@ -86,6 +86,10 @@ struct MainFileMethods {
     const sqlite3_io_methods* underlying = nullptr;
     DocumentPageCache::Account* account = nullptr;
     std::uint64_t bytesRead = 0;
+    // The bound on the bytes read, for the data SQLite had read of the file
+    // when it was last set.
+    std::uint64_t dataRead = 0;
+    std::uint64_t bound = DocumentBounds::BytesRead.For(0);
     // Once a read passed the bound, every later read fails too.
     bool passed = false;
     BoundUse::Peak peak;
@@ -230,12 +234,17 @@ int ReadMain(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset)
     MainFileMethods* own = MainMethodsOf(file);
     const auto bytes = static_cast<std::uint64_t>(std::max(amount, 0));
     if (own->account) {
-        const std::uint64_t bound = DocumentBounds::BytesRead.For(own->account->DataRead());
-        if (own->passed || bytes > bound - std::min(own->bytesRead, bound)) {
+        // The bound moves only as SQLite reads more of the file: the share
+        // of it read is at its most just before it does.
+        if (const std::uint64_t read = own->account->DataRead(); read != own->dataRead) {
+            own->peak.Note(own->bytesRead, own->bound);
+            own->dataRead = read;
+            own->bound = DocumentBounds::BytesRead.For(read);
+        }
+        if (own->passed || bytes > own->bound - std::min(own->bytesRead, own->bound)) {
             own->passed = true;
             return SQLITE_CORRUPT;
         }
-        own->peak.Note(own->bytesRead + bytes, bound);
     }
     own->bytesRead += bytes;
     bytesRead.fetch_add(bytes, std::memory_order_relaxed);
@@ -259,7 +268,10 @@ int FetchMain(sqlite3_file* file, sqlite3_int64 offset, int amount, void** page)
 int CloseMain(sqlite3_file* file)
 {
     MainFileMethods* own = MainMethodsOf(file);
-    if (own->account) own->peak.RecordAs(BoundUse::Bound::BytesRead);
+    if (own->account) {
+        own->peak.Note(own->bytesRead, own->bound);
+        own->peak.RecordAs(BoundUse::Bound::BytesRead);
+    }
     const int result = own->underlying->xClose(file);
     own->~MainFileMethods();
     return result;

@@ -173,7 +173,9 @@ Account::Account(Own) : bounded_(false) {}
 
 Account::~Account()
 {
-    if (bounded_ && fetches_ > 0) peak_.RecordAs(BoundUse::Bound::Fetches);
+    if (!bounded_ || fetches_ == 0) return;
+    peak_.Note(fetches_, bound_);
+    peak_.RecordAs(BoundUse::Bound::Fetches);
 }
 
 void Account::WatchGrowth(sqlite3* db, Fits fits)
@@ -203,7 +205,11 @@ bool Account::Note(std::uint64_t page, int pageSize)
     if (word >= read_.size()) read_.resize(std::max(word + 1, 2 * read_.size()));
     if ((read_[word] & bit) != 0) return false;
     read_[word] |= bit;
+    // The share of the bound the fetches took grows until a page is read
+    // for the first time: it is at its most just before.
+    peak_.Note(fetches_ - 1, bound_);
     dataRead_ += static_cast<std::uint64_t>(std::max(pageSize, 0));
+    bound_ += DocumentBounds::FetchesPerPage;
     return true;
 }
 
@@ -214,13 +220,10 @@ bool Account::Fetch(std::uint64_t page, int pageSize)
     if (Note(page, pageSize) && onRead_) onRead_(readContext_);
     // Once a fetch is refused, SQLite has ended the statement and the file
     // is taken for damaged (Passed): every later fetch is refused as well.
-    const std::uint64_t bound = DocumentBounds::FetchesFor(dataRead_,
-                                                           static_cast<std::uint64_t>(std::max(pageSize, 0)));
-    if (passed_ || fetches_ > bound) {
+    if (passed_ || fetches_ > bound_) {
         passed_ = true;
         return false;
     }
-    peak_.Note(fetches_, bound);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "document/BoundUse.h"
+#include "document/DocumentBounds.h"
 
 struct sqlite3;
 
@@ -101,6 +102,8 @@ private:
     void (*onRead_)(void*) = nullptr;
     void* readContext_ = nullptr;
     std::uint64_t fetches_ = 0;
+    // DocumentBounds::FetchesFor the pages read, counted as each is read.
+    std::uint64_t bound_ = DocumentBounds::SpareFetches;
     BoundUse::Peak peak_;
     sqlite3* growing_ = nullptr;
     Fits fits_;

@@ -55,30 +55,47 @@ constexpr std::int64_t FirstVersionWithMissingOperatorTypes = 8;
 class Taking {
 public:
     explicit Taking(const DocumentConnection& connection) : connection_(connection) {}
-    ~Taking() { peak_.RecordAs(BoundUse::Bound::ValuesTaken); }
+    ~Taking()
+    {
+        peak_.Note(bytes_, most_);
+        peak_.RecordAs(BoundUse::Bound::ValuesTaken);
+    }
     Taking(const Taking&) = delete;
     Taking& operator=(const Taking&) = delete;
 
     // From now on, as a table told sound by its keys is read.
-    void ByKeys() { byKeys_ = true; }
+    void ByKeys()
+    {
+        byKeys_ = true;
+        Weigh(connection_.DataRead());
+    }
 
     // Counts bytes taken: false, and nothing counted, past the bound.
     bool Take(std::uint64_t bytes)
     {
-        const std::uint64_t read = connection_.DataRead();
-        const std::uint64_t most = byKeys_ ? std::min(DocumentBounds::ValuesTaken.For(read),
-                                                      DocumentBounds::TakenByKeys.For(read))
-                                           : DocumentBounds::ValuesTaken.For(read);
-        if (bytes > most - std::min(bytes_, most)) return false;
+        // The bound moves only as SQLite reads more of the file.
+        if (const std::uint64_t read = connection_.DataRead(); read != read_) Weigh(read);
+        if (bytes > most_ - std::min(bytes_, most_)) return false;
         bytes_ += bytes;
-        peak_.Note(bytes_, most);
         return true;
     }
 
 private:
+    // Sets the bound for read bytes read, the share taken of the one before
+    // noted: the largest share of a bound is taken just before it grows.
+    void Weigh(std::uint64_t read)
+    {
+        peak_.Note(bytes_, most_);
+        read_ = read;
+        most_ = DocumentBounds::ValuesTaken.For(read);
+        if (byKeys_) most_ = std::min(most_, DocumentBounds::TakenByKeys.For(read));
+    }
+
     const DocumentConnection& connection_;
     bool byKeys_ = false;
     std::uint64_t bytes_ = 0;
+    std::uint64_t read_ = 0;
+    std::uint64_t most_ = DocumentBounds::ValuesTaken.For(0);
     BoundUse::Peak peak_;
 };
 
