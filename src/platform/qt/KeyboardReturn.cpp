@@ -50,11 +50,35 @@ public:
         // the activation out yet (a save's message after its dialog).
         if (returning_.window) return returning_;
         QWidget* active = QApplication::activeWindow();
-        // Over another modal dialog, or while another program is in front
-        // (a refusal of a document a later start handed over), the window
-        // the user was in last.
+        // A window raised for a prompt: the user was elsewhere.
+        if (active && active == raised_.window) return raised_.before;
+        // Over another modal dialog, where that dialog would give it back,
+        // also when it closes first.
+        if (active && ClosesAsADialog(*active) && IsModal(*active)) {
+            for (const auto& [up, home] : shown_)
+                if (up == active) return home;
+        }
+        // Over a dialog of no window of ours, or while another program is
+        // in front (a refusal of a document a later start handed over), the
+        // window the user was in last.
         QWidget* window = active && !(ClosesAsADialog(*active) && IsModal(*active)) ? active : lastActive_.data();
         return {window, window ? window->focusWidget() : nullptr};
+    }
+
+    // The program is about to raise window for a prompt of its own: neither
+    // that raise nor the activations until the prompt is answered are the
+    // user's going there.
+    void Raising(QWidget& window)
+    {
+        const Home before = Take();
+        raised_ = {&window, before};
+    }
+
+    // A modal dialog has closed: once none is up, what the program raised
+    // for it is the user's again.
+    void ModalClosed(const QWidget* closing)
+    {
+        if (!ModalUp(closing)) raised_ = {};
     }
 
     void GiveBack(const Home& home, const QWidget* closing)
@@ -80,10 +104,7 @@ public:
         auto* window = static_cast<QWidget*>(watched);
         if (!window->isWindow()) return false;
         if (type == QEvent::WindowActivate) {
-            if (!ClosesAsADialog(*window)) {
-                lastActive_ = window;
-                returning_ = {};
-            }
+            Activated(*window);
             return false;
         }
         // A window minimised or restored neither opens nor closes.
@@ -94,6 +115,25 @@ public:
     }
 
 private:
+    // A window activated: one that is no dialog is the user's going there,
+    // unless the program or the window system brought it forward.
+    void Activated(QWidget& window)
+    {
+        // The window system activates a window of its choosing as a dialog
+        // over it closes: while it is still up, or as the keyboard is given
+        // back, before the window it was given to.
+        if (returning_.window) {
+            const bool givenBack = returning_.window == &window;
+            returning_ = {};
+            if (!givenBack) return;
+        }
+        // No other window is reached while a modal dialog is up; a window
+        // raised for a prompt is the program's doing.
+        if (ClosesAsADialog(window) || ModalUp(nullptr) || &window == raised_.window) return;
+        lastActive_ = &window;
+        raised_ = {};
+    }
+
     void Opened(QWidget& window)
     {
         Forget();
@@ -118,6 +158,7 @@ private:
             if (lastActive_ && lastActive_ != home.window) home = {lastActive_, lastActive_->focusWidget()};
         }
         GiveBack(home, &window);
+        if (IsModal(window)) ModalClosed(&window);
     }
 
     // Windows deleted without being hidden.
@@ -131,6 +172,12 @@ private:
     QPointer<QWidget> lastActive_;
     // The window the keyboard was given back to, until it is active.
     Home returning_;
+    // The window the program raised for a prompt, and where the keyboard
+    // was before, until the prompt is answered.
+    struct Raised {
+        QPointer<QWidget> window;
+        Home before;
+    } raised_;
     std::vector<std::pair<QPointer<QWidget>, Home>> shown_;
 };
 
@@ -176,6 +223,12 @@ Held::~Held()
     if (!watch || !held_) return;
     --watch->held;
     watch->GiveBack({window_, focus_}, nullptr);
+    watch->ModalClosed(nullptr);
+}
+
+void RaisingForAPrompt(QWidget& window)
+{
+    if (Watcher* watch = TheWatch()) watch->Raising(window);
 }
 
 }  // namespace KeyboardReturn

@@ -14,7 +14,10 @@
 // up through ModalDialogScope (a stand-in, or a platform's own dialog that
 // is no window of Qt's, among them). Nothing is given back to a window that
 // has gone, is hidden or minimised, while another modal dialog is still up,
-// nor from a small window the user had left for another window.
+// nor from a small window the user had left for another window. A small
+// window gives it only to a window the user went to: not one the window
+// system activated as a dialog over it closed, nor one the program raised
+// for a prompt. A dialog over another gives it where that one would.
 namespace KeyboardReturn {
 
 // Starts the watch of the application's windows, once; every use below
@@ -24,6 +27,11 @@ void Watch();
 // A window of its own that closes as a dialog does (the about and the
 // update window): watched as a dialog is.
 void WatchAsDialog(QWidget& window);
+
+// The program is about to raise window (restore it, bring it in front and
+// activate it) for a prompt about it: the user did not go there, and the
+// prompt gives the keyboard back to where it was.
+void RaisingForAPrompt(QWidget& window);
 
 // Held for the time of a modal dialog by ModalDialogScope.
 class Held {
