@@ -20,7 +20,6 @@
 #include "model/ItemOperations.h"
 #include "model/String_Constants.h"
 #include "platform/qt/InstalledFonts.h"
-#include "platform/qt/KeyboardReturn.h"
 
 using MainWindowDetail::Qs;
 using MainWindowDetail::Unregister;
@@ -243,7 +242,6 @@ bool MainWindow::MainWindow_CancelClose()
     const auto ask = [this] {
         // The user sees which worksheet the question is about, also when
         // quitting with it minimised or behind others.
-        KeyboardReturn::RaisingForAPrompt(*this);
         BringToFront();
         MessageDialog prompt;
         prompt.Title = Title().toStdString();

@@ -18,7 +18,6 @@
 #include "model/Debug.h"
 #include "model/String_Constants.h"
 #include "platform/Text.h"
-#include "platform/qt/KeyboardReturn.h"
 #include "platform/qt/ModalDialogs.h"
 
 using MainWindowDetail::Qs;
@@ -104,7 +103,6 @@ bool MainWindow::ReplaceChangedFile(const std::string& path)
     using namespace String_Constants;
     // The user sees which worksheet it is about, also when saving from the
     // palette or in the close prompt of a window behind others.
-    KeyboardReturn::RaisingForAPrompt(*this);
     BringToFront();
     MessageDialog prompt;
     prompt.Title = Title().toStdString();

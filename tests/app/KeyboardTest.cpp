@@ -1062,6 +1062,36 @@ TEST_F(KeyboardTest, AMessageOverADialogThatClosesFirstGivesTheKeyboardWhereTheD
     EXPECT_EQ(QApplication::focusWidget(), palette.TextArea_Text());
 }
 
+// The window the window system activates as a dialog closes, before the one
+// the keyboard is given back to, is none the user went to: the small
+// window the dialog was opened from then gives the keyboard back as it
+// closes to the window it was opened from.
+TEST_F(KeyboardTest, AWindowActivatedAsTheKeyboardIsGivenBackIsNoneTheUserWentTo)
+{
+    InspectorWindow& palette = PaletteOnATextItem();
+    MainWindow& window = *Current();
+    const QPointer<QWidget> about = OpenAbout();
+    ASSERT_TRUE(about);
+    {
+        QDialog dialog(&window);
+        dialog.setModal(true);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QCoreApplication::processEvents();
+        // As the window system closes it: the dialog's parent is activated
+        // before the window the keyboard is given back to.
+        window.activateWindow();
+        dialog.hide();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(QApplication::activeWindow(), about.data());
+    Press(about, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    DeleteClosedWindows();
+    EXPECT_EQ(QApplication::activeWindow(), &palette);
+    EXPECT_EQ(QApplication::focusWidget(), palette.TextArea_Text());
+}
+
 // The first dialog of a run that opens while another program is in front
 // (a damaged document a later start hands over) knows the window the user
 // was in all the same: the watch began with the program. Run in a program

@@ -49,36 +49,19 @@ public:
         // Given back a moment ago: the window system may not have carried
         // the activation out yet (a save's message after its dialog).
         if (returning_.window) return returning_;
-        QWidget* active = QApplication::activeWindow();
-        // A window raised for a prompt: the user was elsewhere.
-        if (active && active == raised_.window) return raised_.before;
-        // Over another modal dialog, where that dialog would give it back,
-        // also when it closes first.
-        if (active && ClosesAsADialog(*active) && IsModal(*active)) {
+        QWidget* window = QApplication::activeWindow();
+        if (window && ClosesAsADialog(*window) && IsModal(*window)) {
+            // Over another modal dialog: where that dialog gives it back,
+            // also when it closes first.
             for (const auto& [up, home] : shown_)
-                if (up == active) return home;
+                if (up == window) return home;
+            window = nullptr;
         }
-        // Over a dialog of no window of ours, or while another program is
-        // in front (a refusal of a document a later start handed over), the
-        // window the user was in last.
-        QWidget* window = active && !(ClosesAsADialog(*active) && IsModal(*active)) ? active : lastActive_.data();
+        // Over a dialog shown before the watch began, or while another
+        // program is in front (a refusal of a document a later start handed
+        // over), the window the user was in last.
+        if (!window) window = lastActive_.data();
         return {window, window ? window->focusWidget() : nullptr};
-    }
-
-    // The program is about to raise window for a prompt of its own: neither
-    // that raise nor the activations until the prompt is answered are the
-    // user's going there.
-    void Raising(QWidget& window)
-    {
-        const Home before = Take();
-        raised_ = {&window, before};
-    }
-
-    // A modal dialog has closed: once none is up, what the program raised
-    // for it is the user's again.
-    void ModalClosed(const QWidget* closing)
-    {
-        if (!ModalUp(closing)) raised_ = {};
     }
 
     void GiveBack(const Home& home, const QWidget* closing)
@@ -127,11 +110,11 @@ private:
             returning_ = {};
             if (!givenBack) return;
         }
-        // No other window is reached while a modal dialog is up; a window
-        // raised for a prompt is the program's doing.
-        if (ClosesAsADialog(window) || ModalUp(nullptr) || &window == raised_.window) return;
+        // No other window is reached while a modal dialog is up: one that
+        // comes in front meanwhile is the program's doing (a window raised
+        // for its question) or the window system's.
+        if (ClosesAsADialog(window) || ModalUp(nullptr)) return;
         lastActive_ = &window;
-        raised_ = {};
     }
 
     void Opened(QWidget& window)
@@ -158,7 +141,6 @@ private:
             if (lastActive_ && lastActive_ != home.window) home = {lastActive_, lastActive_->focusWidget()};
         }
         GiveBack(home, &window);
-        if (IsModal(window)) ModalClosed(&window);
     }
 
     // Windows deleted without being hidden.
@@ -172,12 +154,6 @@ private:
     QPointer<QWidget> lastActive_;
     // The window the keyboard was given back to, until it is active.
     Home returning_;
-    // The window the program raised for a prompt, and where the keyboard
-    // was before, until the prompt is answered.
-    struct Raised {
-        QPointer<QWidget> window;
-        Home before;
-    } raised_;
     std::vector<std::pair<QPointer<QWidget>, Home>> shown_;
 };
 
@@ -223,12 +199,6 @@ Held::~Held()
     if (!watch || !held_) return;
     --watch->held;
     watch->GiveBack({window_, focus_}, nullptr);
-    watch->ModalClosed(nullptr);
-}
-
-void RaisingForAPrompt(QWidget& window)
-{
-    if (Watcher* watch = TheWatch()) watch->Raising(window);
 }
 
 }  // namespace KeyboardReturn

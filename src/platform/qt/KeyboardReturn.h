@@ -28,11 +28,6 @@ void Watch();
 // update window): watched as a dialog is.
 void WatchAsDialog(QWidget& window);
 
-// The program is about to raise window (restore it, bring it in front and
-// activate it) for a prompt about it: the user did not go there, and the
-// prompt gives the keyboard back to where it was.
-void RaisingForAPrompt(QWidget& window);
-
 // Held for the time of a modal dialog by ModalDialogScope.
 class Held {
 public:
