@@ -886,9 +886,11 @@ TEST_F(KeyboardTest, AWindowRaisedForAQuestionIsTheUsersOnceTheyGoThere)
     ASSERT_EQ(Windows(), std::vector<MainWindow*>{&window});
     EXPECT_EQ(QApplication::activeWindow(), &palette);
 
+    // The user clicks into it.
     QApplication::setActiveWindow(&window);
     QWidget* list = window.LB_WorksheetItems();
     list->setFocus();
+    QTest::mouseClick(list, Qt::LeftButton);
     const QPointer<QWidget> about = OpenAbout();
     ASSERT_TRUE(about);
     Press(about, Qt::Key_Escape);
@@ -1062,34 +1064,57 @@ TEST_F(KeyboardTest, AMessageOverADialogThatClosesFirstGivesTheKeyboardWhereTheD
     EXPECT_EQ(QApplication::focusWidget(), palette.TextArea_Text());
 }
 
-// The window the window system activates as a dialog closes, before the one
-// the keyboard is given back to, is none the user went to: the small
-// window the dialog was opened from then gives the keyboard back as it
-// closes to the window it was opened from.
+// The window the window system activates as a dialog closes, before or
+// after the one the keyboard is given back to, is none the user went to:
+// the small window the dialog was opened from then gives the keyboard back
+// as it closes to the window it was opened from.
 TEST_F(KeyboardTest, AWindowActivatedAsTheKeyboardIsGivenBackIsNoneTheUserWentTo)
 {
     InspectorWindow& palette = PaletteOnATextItem();
     MainWindow& window = *Current();
+    for (const bool before : {true, false}) {
+        SCOPED_TRACE(before ? "before" : "after");
+        QApplication::setActiveWindow(&palette);
+        palette.TextArea_Text()->setFocus();
+        const QPointer<QWidget> about = OpenAbout();
+        ASSERT_TRUE(about);
+        {
+            QDialog dialog(&window);
+            dialog.setModal(true);
+            dialog.show();
+            QApplication::setActiveWindow(&dialog);
+            QCoreApplication::processEvents();
+            // As the window system closes it: the dialog's parent is
+            // activated too.
+            if (before) window.activateWindow();
+            dialog.hide();
+            QCoreApplication::processEvents();
+            if (!before) {
+                window.activateWindow();
+                QCoreApplication::processEvents();
+                about->activateWindow();
+                QCoreApplication::processEvents();
+            }
+        }
+        EXPECT_EQ(QApplication::activeWindow(), about.data());
+        Press(about, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        DeleteClosedWindows();
+        EXPECT_EQ(QApplication::activeWindow(), &palette);
+        EXPECT_EQ(QApplication::focusWidget(), palette.TextArea_Text());
+    }
+
+    // Once the user has typed there, a window brought forward is theirs
+    // again.
+    QTest::keyClick(palette.TextArea_Text(), Qt::Key_A);
+    QApplication::setActiveWindow(&window);
+    QCoreApplication::processEvents();
     const QPointer<QWidget> about = OpenAbout();
     ASSERT_TRUE(about);
-    {
-        QDialog dialog(&window);
-        dialog.setModal(true);
-        dialog.show();
-        QApplication::setActiveWindow(&dialog);
-        QCoreApplication::processEvents();
-        // As the window system closes it: the dialog's parent is activated
-        // before the window the keyboard is given back to.
-        window.activateWindow();
-        dialog.hide();
-        QCoreApplication::processEvents();
-    }
-    EXPECT_EQ(QApplication::activeWindow(), about.data());
     Press(about, Qt::Key_Escape);
     QCoreApplication::processEvents();
     DeleteClosedWindows();
-    EXPECT_EQ(QApplication::activeWindow(), &palette);
-    EXPECT_EQ(QApplication::focusWidget(), palette.TextArea_Text());
+    EXPECT_EQ(QApplication::activeWindow(), &window);
 }
 
 // The first dialog of a run that opens while another program is in front
@@ -1229,8 +1254,16 @@ TEST_F(KeyboardTest, AMenusAccessKeyInThePalettesTextOpensTheMenuAndTypesNothing
     EXPECT_EQ(file->activeAction(), MainMenuBar::Instance().Item(QStringLiteral("MenuItem_App_About")));
     QTest::keyClick(file, Qt::Key_Return);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-    EXPECT_NE(Globals::theAboutWindow, nullptr);
+    const QPointer<QWidget> about = Globals::theAboutWindow;
+    ASSERT_NE(about, nullptr);
     EXPECT_EQ(area->toPlainText(), "Week 3");
+    // Closed, it gives the text the keyboard back: the menu the keys went
+    // to is no window the user works in.
+    Press(about, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    DeleteClosedWindows();
+    EXPECT_EQ(QApplication::activeWindow(), &palette);
+    EXPECT_EQ(QApplication::focusWidget(), area);
 }
 
 // With its worksheet window in sight, Alt and a menu's key in the palette

@@ -31,6 +31,14 @@ bool IsModal(const QWidget& window)
     return window.windowModality() != Qt::NonModal;
 }
 
+// A window the user works in (a worksheet window, the palette): no dialog
+// or small window, which gives the keyboard back itself, and no menu.
+bool IsPlace(const QWidget& window)
+{
+    const Qt::WindowType type = window.windowType();
+    return !ClosesAsADialog(window) && type != Qt::Popup && type != Qt::ToolTip;
+}
+
 class Watcher : public QObject {
 public:
     using QObject::QObject;
@@ -75,12 +83,19 @@ public:
         window->raise();
         if (QApplication::activeWindow() == window) return;
         returning_ = home;
+        settling_ = true;
         window->activateWindow();
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type type = event->type();
+        if ((type == QEvent::KeyPress || type == QEvent::MouseButtonPress ||
+             type == QEvent::NonClientAreaMouseButtonPress) &&
+            watched->isWidgetType()) {
+            UserActed(*static_cast<QWidget*>(watched)->window());
+            return false;
+        }
         if ((type != QEvent::Show && type != QEvent::Hide && type != QEvent::WindowActivate) ||
             !watched->isWidgetType())
             return false;
@@ -102,19 +117,26 @@ private:
     // unless the program or the window system brought it forward.
     void Activated(QWidget& window)
     {
-        // The window system activates a window of its choosing as a dialog
-        // over it closes: while it is still up, or as the keyboard is given
-        // back, before the window it was given to.
-        if (returning_.window) {
-            const bool givenBack = returning_.window == &window;
-            returning_ = {};
-            if (!givenBack) return;
-        }
+        const bool givenBack = returning_.window == &window;
+        if (givenBack) returning_ = {};
         // No other window is reached while a modal dialog is up: one that
         // comes in front meanwhile is the program's doing (a window raised
         // for its question) or the window system's.
-        if (ClosesAsADialog(window) || ModalUp(nullptr)) return;
+        if (!IsPlace(window) || ModalUp(nullptr)) return;
+        // As a dialog or small window closes, the window system activates
+        // windows of its choosing (its parent, the window focused before),
+        // before or after the one the keyboard is given back to: until the
+        // user acts again, only that one is the user's.
+        if (settling_ && !givenBack) return;
         lastActive_ = &window;
+    }
+
+    // A key pressed or a button clicked in window: the user is there.
+    void UserActed(QWidget& window)
+    {
+        settling_ = false;
+        returning_ = {};
+        if (IsPlace(window) && !ModalUp(nullptr)) lastActive_ = &window;
     }
 
     void Opened(QWidget& window)
@@ -154,6 +176,8 @@ private:
     QPointer<QWidget> lastActive_;
     // The window the keyboard was given back to, until it is active.
     Home returning_;
+    // The keyboard was given back, and the user has not acted since.
+    bool settling_ = false;
     std::vector<std::pair<QPointer<QWidget>, Home>> shown_;
 };
 
