@@ -162,12 +162,13 @@ std::optional<std::string> Cause(int error, bool ofTheFile)
 }
 
 // Whether the folder path lies in, or one on the way to it, may not be
-// entered (searched) by the user.
+// entered (searched) by the user: its "." cannot be looked up. A file or
+// nothing in a folder's place is no folder the user may not enter.
 bool FolderMayNotBeEntered(const std::string& path)
 {
     const std::filesystem::path parent = std::filesystem::path(path).parent_path();
-    const std::string folder = parent.empty() ? std::string(".") : parent.string();
-    return ::faccessat(AT_FDCWD, folder.c_str(), X_OK, AT_EACCESS) != 0 && errno == EACCES;
+    const std::string entered = (parent.empty() ? std::string(".") : parent.string()) + "/.";
+    return ::faccessat(AT_FDCWD, entered.c_str(), F_OK, AT_EACCESS) != 0 && errno == EACCES;
 }
 
 // Why a save cannot write its file, in plain words, from the system's
