@@ -68,7 +68,9 @@ std::string WhyNotADocument(const QString& path)
         if (error == ENOENT || error == ENOTDIR)
             return isLink ? String_Constants::LclString_LinkLeadsNowhere()
                           : String_Constants::LclString_FileDoesNotExist();
-        return error == EACCES ? String_Constants::LclString_FileMayNotBeRead() : std::string();
+        // Looking a file up takes no permission of its own, only that to
+        // enter each folder on its way.
+        return error == EACCES ? String_Constants::LclString_FolderMayNotBeEntered() : std::string();
     }
     if (S_ISDIR(st.st_mode)) return String_Constants::LclString_FileIsAFolder();
     if (!S_ISREG(st.st_mode)) return String_Constants::LclString_FileIsNotARegularFile();

@@ -1,6 +1,8 @@
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -157,6 +159,16 @@ std::optional<std::string> Cause(int error, bool ofTheFile)
     case EISDIR: return LclString_FolderHasThatName();
     default: return std::nullopt;
     }
+}
+
+// Whether the folder path lies in, or one on the way to it, may not be
+// entered (searched) by the user: its "." cannot be looked up. A file or
+// nothing in a folder's place is no folder the user may not enter.
+bool FolderMayNotBeEntered(const std::string& path)
+{
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    const std::string entered = (parent.empty() ? std::string(".") : parent.string()) + "/.";
+    return ::faccessat(AT_FDCWD, entered.c_str(), F_OK, AT_EACCESS) != 0 && errno == EACCES;
 }
 
 // Why a save cannot write its file, in plain words, from the system's
@@ -403,6 +415,9 @@ private:
 std::optional<std::string> RefusedBeforeWriting(const MainWindowModel& window, const std::string& target)
 {
     if (std::optional<std::string> beyond = BeyondDocumentLimits(window)) return beyond;
+    // Nothing can be made in a folder the user may not enter, writable or
+    // not: said so, not as a folder that is read-only.
+    if (FolderMayNotBeEntered(target)) return CannotSave(String_Constants::LclString_FolderMayNotBeEntered());
     if (const DocumentFiles::Replacing replacing = DocumentFiles::MayReplace(target);
         replacing != DocumentFiles::Replacing::Allowed)
         return CannotReplace(replacing);

@@ -265,3 +265,6 @@ KALVON_INTERFACE_TEXT(DocumentHeldByAnotherProgram,
 // the symbolic link by that name leads back to itself, or to no file.
 KALVON_INTERFACE_TEXT(LinkLeadsBackToItself, "It is a symbolic link that leads back to itself.")
 KALVON_INTERFACE_TEXT(LinkLeadsNowhere, "It is a symbolic link that leads nowhere.")
+// Why a file could not be opened or saved: a folder on its way may not be
+// entered (searched), whether it may be written or not.
+KALVON_INTERFACE_TEXT(FolderMayNotBeEntered, "You do not have permission to open its folder.")

@@ -728,16 +728,21 @@ TEST_F(LaterStartTest, AFileOfAStartIsNamedAsTheUserNamedItMadeAbsolute)
     const struct {
         const char* name;
         std::string cause;
+        // As it is named, where that differs.
+        const char* shown = nullptr;
     } cases[] = {
         {"loop.klvn", "It is a symbolic link that leads back to itself."},
         {"dangling.klvn", "It is a symbolic link that leads nowhere."},
         {"null.klvn", "It is a named pipe, a device or a socket, not a document."},
-        {"shut/Sheet.klvn", "You do not have permission to read it."},
+        {"shut/Sheet.klvn", "You do not have permission to open its folder."},
         // A file where a folder is named.
         {"notes.txt/Sheet.klvn", "The file does not exist."},
+        // "." names nothing, as a doubled slash does.
+        {"./missing.klvn", "The file does not exist.", "missing.klvn"},
+        {"shut/././/Sheet.klvn", "You do not have permission to open its folder.", "shut/Sheet.klvn"},
     };
-    const auto named = [&](const char* name, const std::string& cause) {
-        return "\n\n" + folder.filePath(QLatin1String(name)).toStdString() + "\n" + cause;
+    const auto named = [&](const auto& c) {
+        return "\n\n" + folder.filePath(QLatin1String(c.shown ? c.shown : c.name)).toStdString() + "\n" + c.cause;
     };
 
     // The first start, as the program's main hands its arguments over.
@@ -745,7 +750,7 @@ TEST_F(LaterStartTest, AFileOfAStartIsNamedAsTheUserNamedItMadeAbsolute)
     std::string all = "These documents could not be opened:";
     for (const auto& c : cases) {
         arguments << QLatin1String(c.name) << folder.filePath(QLatin1String(c.name));
-        all += named(c.name, c.cause) + named(c.name, c.cause);
+        all += named(c) + named(c);
     }
     const QString working = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(folder.path()));
@@ -772,8 +777,7 @@ TEST_F(LaterStartTest, AFileOfAStartIsNamedAsTheUserNamedItMadeAbsolute)
             const PermissionsHeld permissions;
             EXPECT_EQ(starts.Run({argument}, folder.path()), 0);
             EXPECT_TRUE(SpinUntil([this] { return !messages.empty(); }, 5000));
-            EXPECT_EQ(messages,
-                      std::vector<std::string>{"This document could not be opened:" + named(c.name, c.cause)});
+            EXPECT_EQ(messages, std::vector<std::string>{"This document could not be opened:" + named(c)});
         }
     }
     EXPECT_EQ(Windows().size(), 1u);

@@ -691,6 +691,216 @@ TEST_F(KeyboardTest, EveryDialogAndSmallWindowGivesThePalettesTextTheKeyboardBac
     }
 }
 
+// A small window opened from the palette gives it the keyboard back as it
+// closes, also after a dialog or a message came and went while it was up:
+// one opened by a menu key pressed in it (acting on the worksheet window,
+// whose close question raises it first), or a refusal of a document a later
+// start hands over. Neither the worksheet window the window system
+// activates as each closes, nor the one raised for the question, is a window
+// the user went to.
+TEST_F(KeyboardTest, ASmallWindowGivesThePaletteTheKeyboardBackAfterADialogOverIt)
+{
+    InspectorWindow& palette = PaletteOnATextItem();
+    MainWindow& window = *Current();
+    // Letters typed into the worksheet list would select another row.
+    MainWindowDriver::Add(window, KindKeys::Text);
+    MainWindowDriver::Add(window, KindKeys::Text);
+    MainWindowDriver::SelectRows(window, {0});
+    QPlainTextEdit* area = palette.TextArea_Text();
+
+    // As the window system closes a dialog: the window it was opened over
+    // comes in front.
+    const auto closed = [&window] {
+        window.activateWindow();
+        QCoreApplication::processEvents();
+    };
+    std::size_t shown = 0;
+    const ModalMessage::Replacement::Guard messages([&](QWidget*, const QString&) {
+        ++shown;
+        closed();
+    });
+    MessageDialog::Button answer = MessageDialog::Button::Cancel;
+    const MessageDialog::Replacement::Guard questions([&](QWidget*, const MessageDialog&) {
+        ++shown;
+        closed();
+        return answer;
+    });
+    QString chosen;
+    const ModalDialogs::OpenFileReplacement::Guard open([&](QWidget*, const QString&) {
+        closed();
+        return chosen;
+    });
+    const ModalDialogs::PageSetupReplacement::Guard pageSetup([&](QWidget*, QPrinter&) {
+        closed();
+        return false;
+    });
+    // The worksheet in a document, which another program then changes.
+    saveAnswer = folder_.filePath(QStringLiteral("Weeks.klvn"));
+    Press(&palette, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_TRUE(QFileInfo::exists(saveAnswer));
+    const auto changedElsewhere = [&] {
+        SQLite::Database db(QFile::encodeName(saveAnswer).toStdString(), SQLite::OPEN_READWRITE);
+        db.exec("CREATE TABLE IF NOT EXISTS Other (x); INSERT INTO Other VALUES (1)");
+    };
+    const QString damaged = folder_.filePath(QStringLiteral("damaged.klvn"));
+    {
+        QFile file(damaged);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("SQLite format 3") + QByteArray(1, '\0') + QByteArray(4080, '\x5a'));
+    }
+    const UpdatesFromNoServer updates;
+    ASSERT_TRUE(updates.Set());
+
+    struct Small {
+        const char* what;
+        std::function<QWidget*()> open;
+    };
+    const Small smalls[] = {
+        {"about", [this]() -> QWidget* { return OpenAbout(); }},
+        {"update",
+         [this]() -> QWidget* {
+             Choose("MenuItem_App_CheckForUpdates");
+             if (!SpinUntil([] { return Globals::theUpdateWindow && Globals::theUpdateWindow->isVisible(); }))
+                 return nullptr;
+             QApplication::setActiveWindow(Globals::theUpdateWindow);
+             return Globals::theUpdateWindow;
+         }},
+    };
+    struct Road {
+        const char* what;
+        std::function<void(QWidget* small)> open;
+        std::size_t messages;  // shown on the way
+        // Where the keyboard goes as the last of them closes: back to the
+        // small window, or, where another program was in front, to the
+        // window the user was in last.
+        bool toTheSmallWindow;
+    };
+    const Road roads[] = {
+        {"File > Open cancelled",
+         [&](QWidget* small) {
+             chosen.clear();
+             Press(small, Qt::Key_O, Qt::ControlModifier);
+         },
+         0, true},
+        {"File > Open of a damaged document, refused",
+         [&](QWidget* small) {
+             chosen = damaged;
+             Press(small, Qt::Key_O, Qt::ControlModifier);
+         },
+         1, true},
+        {"Page Setup cancelled",
+         [&](QWidget* small) { Press(small, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier); }, 0, true},
+        {"Quit, its close question cancelled",
+         [&](QWidget* small) {
+             answer = MessageDialog::Button::Cancel;
+             Press(small, Qt::Key_Q, Qt::ControlModifier);
+         },
+         1, true},
+        {"Save, the question about another program's change cancelled",
+         [&](QWidget* small) {
+             changedElsewhere();
+             answer = MessageDialog::Button::Cancel;
+             Press(small, Qt::Key_S, Qt::ControlModifier);
+         },
+         1, true},
+        {"Save, the question about another program's change answered Replace",
+         [&](QWidget* small) {
+             changedElsewhere();
+             answer = MessageDialog::Button::Action;
+             Press(small, Qt::Key_S, Qt::ControlModifier);
+         },
+         1, true},
+        {"a damaged document a later start hands over, refused", [&](QWidget*) { app().OpenHandedOver({damaged}); }, 1,
+         true},
+        {"the same, refused while another program is in front",
+         [&](QWidget*) {
+             QApplication::setActiveWindow(nullptr);
+             app().OpenHandedOver({damaged});
+         },
+         1, false},
+    };
+    int week = 0;
+    for (const Small& small : smalls) {
+        for (const Road& road : roads) {
+            SCOPED_TRACE(std::string(small.what) + ": " + road.what);
+            QApplication::setActiveWindow(&palette);
+            area->setFocus();
+            area->selectAll();
+            const QString typed = QStringLiteral("Week %1").arg(++week);
+            QTest::keyClicks(area, typed);
+            ASSERT_EQ(QApplication::focusWidget(), area);
+            const QPointer<QWidget> up = small.open();
+            ASSERT_TRUE(up);
+            shown = 0;
+
+            road.open(up);
+            QCoreApplication::processEvents();
+            DeleteClosedWindows();
+            EXPECT_EQ(shown, road.messages);
+            ASSERT_EQ(Windows(), std::vector<MainWindow*>{&window});
+            ASSERT_TRUE(up && up->isVisible());
+            if (road.toTheSmallWindow) {
+                EXPECT_EQ(QApplication::activeWindow(), up.data());
+            } else {
+                EXPECT_EQ(QApplication::activeWindow(), &palette);
+                // The user goes back to it.
+                up->activateWindow();
+                QCoreApplication::processEvents();
+            }
+            // Closed by Escape, pressed in it.
+            Press(up, Qt::Key_Escape);
+            QCoreApplication::processEvents();
+            DeleteClosedWindows();
+            EXPECT_FALSE(up);
+
+            EXPECT_EQ(QApplication::activeWindow(), &palette);
+            EXPECT_EQ(QApplication::focusWidget(), area);
+            if (QWidget* focus = QApplication::focusWidget()) QTest::keyClicks(focus, QStringLiteral("s"));
+            EXPECT_EQ(area->toPlainText().toStdString(), (typed + QLatin1Char('s')).toStdString());
+            EXPECT_TRUE(window.HasPendingText());
+            EXPECT_EQ(MainWindowDriver::ListSelection(window), std::vector<int>{0});
+        }
+    }
+}
+
+// The worksheet window a question raised is the user's again once the
+// question is answered: gone to then, it is where a small window opened
+// there gives the keyboard back.
+TEST_F(KeyboardTest, AWindowRaisedForAQuestionIsTheUsersOnceTheyGoThere)
+{
+    InspectorWindow& palette = PaletteOnATextItem();
+    MainWindow& window = *Current();
+    QTest::keyClicks(palette.TextArea_Text(), QStringLiteral("Week"));
+    ASSERT_TRUE(window.HasPendingText());
+    std::size_t asked = 0;
+    const MessageDialog::Replacement::Guard questions([&](QWidget*, const MessageDialog&) {
+        ++asked;
+        // As a dialog's own loop runs while it is up: the window raised for
+        // it comes in front meanwhile.
+        QCoreApplication::processEvents();
+        return MessageDialog::Button::Cancel;
+    });
+    Press(&palette, Qt::Key_W, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(asked, 1u);
+    ASSERT_EQ(Windows(), std::vector<MainWindow*>{&window});
+    EXPECT_EQ(QApplication::activeWindow(), &palette);
+
+    // The user clicks into it.
+    QApplication::setActiveWindow(&window);
+    QWidget* list = window.LB_WorksheetItems();
+    list->setFocus();
+    QTest::mouseClick(list, Qt::LeftButton);
+    const QPointer<QWidget> about = OpenAbout();
+    ASSERT_TRUE(about);
+    Press(about, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    DeleteClosedWindows();
+    EXPECT_FALSE(about);
+    EXPECT_EQ(QApplication::activeWindow(), &window);
+    EXPECT_EQ(QApplication::focusWidget(), list);
+}
+
 // A small window the user can leave gives back only the keyboard it holds,
 // to the window the user was in last: left open for the worksheet window or
 // another small window, it closes without taking the keyboard from there;
@@ -809,6 +1019,102 @@ TEST_F(KeyboardTest, AMessageOverADialogStillUpLeavesTheKeyboardToTheDialog)
     QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::activeWindow(), &palette);
     EXPECT_EQ(QApplication::focusWidget(), palette.TextArea_Text());
+}
+
+// A message over a modal dialog that closes before the message does gives
+// the keyboard back where the dialog would have: to the small window the
+// dialog was opened from, not to the window the user was in before it, nor
+// left where the window system puts it.
+TEST_F(KeyboardTest, AMessageOverADialogThatClosesFirstGivesTheKeyboardWhereTheDialogWould)
+{
+    InspectorWindow& palette = PaletteOnATextItem();
+    MainWindow& window = *Current();
+    const QPointer<QWidget> about = OpenAbout();
+    ASSERT_TRUE(about);
+    ASSERT_EQ(QApplication::activeWindow(), about.data());
+    QWidget* focus = about->focusWidget();
+    {
+        QDialog dialog(&window);
+        dialog.setModal(true);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QCoreApplication::processEvents();
+        QDialog message(&dialog);
+        message.setModal(true);
+        message.show();
+        QApplication::setActiveWindow(&message);
+        QCoreApplication::processEvents();
+        // As the window system closes each: the worksheet window comes in
+        // front.
+        const auto closing = [&window](QDialog& closed) {
+            window.activateWindow();
+            QCoreApplication::processEvents();
+            closed.hide();
+            QCoreApplication::processEvents();
+        };
+        closing(dialog);
+        closing(message);
+    }
+    EXPECT_EQ(QApplication::activeWindow(), about.data());
+    EXPECT_EQ(QApplication::focusWidget(), focus);
+    Press(about, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    DeleteClosedWindows();
+    EXPECT_EQ(QApplication::activeWindow(), &palette);
+    EXPECT_EQ(QApplication::focusWidget(), palette.TextArea_Text());
+}
+
+// The window the window system activates as a dialog closes, before or
+// after the one the keyboard is given back to, is none the user went to:
+// the small window the dialog was opened from then gives the keyboard back
+// as it closes to the window it was opened from.
+TEST_F(KeyboardTest, AWindowActivatedAsTheKeyboardIsGivenBackIsNoneTheUserWentTo)
+{
+    InspectorWindow& palette = PaletteOnATextItem();
+    MainWindow& window = *Current();
+    for (const bool before : {true, false}) {
+        SCOPED_TRACE(before ? "before" : "after");
+        QApplication::setActiveWindow(&palette);
+        palette.TextArea_Text()->setFocus();
+        const QPointer<QWidget> about = OpenAbout();
+        ASSERT_TRUE(about);
+        {
+            QDialog dialog(&window);
+            dialog.setModal(true);
+            dialog.show();
+            QApplication::setActiveWindow(&dialog);
+            QCoreApplication::processEvents();
+            // As the window system closes it: the dialog's parent is
+            // activated too.
+            if (before) window.activateWindow();
+            dialog.hide();
+            QCoreApplication::processEvents();
+            if (!before) {
+                window.activateWindow();
+                QCoreApplication::processEvents();
+                about->activateWindow();
+                QCoreApplication::processEvents();
+            }
+        }
+        EXPECT_EQ(QApplication::activeWindow(), about.data());
+        Press(about, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        DeleteClosedWindows();
+        EXPECT_EQ(QApplication::activeWindow(), &palette);
+        EXPECT_EQ(QApplication::focusWidget(), palette.TextArea_Text());
+    }
+
+    // Once the user has typed there, a window brought forward is theirs
+    // again.
+    QTest::keyClick(palette.TextArea_Text(), Qt::Key_A);
+    QApplication::setActiveWindow(&window);
+    QCoreApplication::processEvents();
+    const QPointer<QWidget> about = OpenAbout();
+    ASSERT_TRUE(about);
+    Press(about, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    DeleteClosedWindows();
+    EXPECT_EQ(QApplication::activeWindow(), &window);
 }
 
 // The first dialog of a run that opens while another program is in front
@@ -948,8 +1254,16 @@ TEST_F(KeyboardTest, AMenusAccessKeyInThePalettesTextOpensTheMenuAndTypesNothing
     EXPECT_EQ(file->activeAction(), MainMenuBar::Instance().Item(QStringLiteral("MenuItem_App_About")));
     QTest::keyClick(file, Qt::Key_Return);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-    EXPECT_NE(Globals::theAboutWindow, nullptr);
+    const QPointer<QWidget> about = Globals::theAboutWindow;
+    ASSERT_NE(about, nullptr);
     EXPECT_EQ(area->toPlainText(), "Week 3");
+    // Closed, it gives the text the keyboard back: the menu the keys went
+    // to is no window the user works in.
+    Press(about, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    DeleteClosedWindows();
+    EXPECT_EQ(QApplication::activeWindow(), &palette);
+    EXPECT_EQ(QApplication::focusWidget(), area);
 }
 
 // With its worksheet window in sight, Alt and a menu's key in the palette
@@ -998,6 +1312,32 @@ TEST_F(KeyboardTest, AMenusAccessKeyOpensTheMenuAtThePaletteWhileItsWorksheetIsM
     ASSERT_EQ(QApplication::activePopupWidget(), file);
     EXPECT_EQ(file->pos(), palette.mapToGlobal(QPoint(0, 0)));
     QTest::keyClick(file, Qt::Key_Escape);
+}
+
+// A menu opened by its access key from the palette highlights its first
+// item that can be chosen: with the worksheet window minimised, the Window
+// menu's Minimize is disabled, and Return then brings the window back by
+// its entry, not nothing.
+TEST_F(KeyboardTest, AMenusAccessKeyHighlightsItsFirstEnabledItem)
+{
+    InspectorWindow& palette = PaletteOnATextItem();
+    MainWindow& window = *Current();
+    Choose("MenuItem_Window_Minimize");
+    ASSERT_TRUE(window.isMinimized());
+    palette.TextArea_Text()->setFocus();
+    QMenu* menu = MainMenuBar::Instance().Child(QStringLiteral("WindowMenu"));
+    ASSERT_NE(menu, nullptr);
+    const QChar key = AccessKeys::Of(menu->menuAction()->text());
+    ASSERT_FALSE(key.isNull());
+
+    Press(&palette, static_cast<Qt::Key>(key.toUpper().unicode()), Qt::AltModifier);
+    ASSERT_EQ(QApplication::activePopupWidget(), menu);
+    EXPECT_FALSE(MainMenuBar::Instance().Item(QStringLiteral("MenuItem_Window_Minimize"))->isEnabled());
+    const std::vector<QAction*> entries = WindowEntries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(menu->activeAction(), entries.front());
+    QTest::keyClick(menu, Qt::Key_Return);
+    EXPECT_FALSE(window.isMinimized());
 }
 
 // In the palette's text, Alt with a printable key that is no menu's access

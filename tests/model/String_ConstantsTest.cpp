@@ -246,6 +246,7 @@ const ExpectedText kExpected[] = {
      "Another program is using the document. Try again when it has finished."},
     {"LinkLeadsBackToItself", &LclString_LinkLeadsBackToItself, "It is a symbolic link that leads back to itself."},
     {"LinkLeadsNowhere", &LclString_LinkLeadsNowhere, "It is a symbolic link that leads nowhere."},
+    {"FolderMayNotBeEntered", &LclString_FolderMayNotBeEntered, "You do not have permission to open its folder."},
 };
 
 // Leaves no translation and the usual language behind.

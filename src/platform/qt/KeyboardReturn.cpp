@@ -31,6 +31,14 @@ bool IsModal(const QWidget& window)
     return window.windowModality() != Qt::NonModal;
 }
 
+// A window the user works in (a worksheet window, the palette): no dialog
+// or small window, which gives the keyboard back itself, and no menu.
+bool IsPlace(const QWidget& window)
+{
+    const Qt::WindowType type = window.windowType();
+    return !ClosesAsADialog(window) && type != Qt::Popup && type != Qt::ToolTip;
+}
+
 class Watcher : public QObject {
 public:
     using QObject::QObject;
@@ -49,11 +57,18 @@ public:
         // Given back a moment ago: the window system may not have carried
         // the activation out yet (a save's message after its dialog).
         if (returning_.window) return returning_;
-        QWidget* active = QApplication::activeWindow();
-        // Over another modal dialog, or while another program is in front
-        // (a refusal of a document a later start handed over), the window
-        // the user was in last.
-        QWidget* window = active && !(ClosesAsADialog(*active) && IsModal(*active)) ? active : lastActive_.data();
+        QWidget* window = QApplication::activeWindow();
+        if (window && ClosesAsADialog(*window) && IsModal(*window)) {
+            // Over another modal dialog: where that dialog gives it back,
+            // also when it closes first.
+            for (const auto& [up, home] : shown_)
+                if (up == window) return home;
+            window = nullptr;
+        }
+        // Over a dialog shown before the watch began, or while another
+        // program is in front (a refusal of a document a later start handed
+        // over), the window the user was in last.
+        if (!window) window = lastActive_.data();
         return {window, window ? window->focusWidget() : nullptr};
     }
 
@@ -68,22 +83,26 @@ public:
         window->raise();
         if (QApplication::activeWindow() == window) return;
         returning_ = home;
+        settling_ = true;
         window->activateWindow();
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type type = event->type();
+        if ((type == QEvent::KeyPress || type == QEvent::MouseButtonPress ||
+             type == QEvent::NonClientAreaMouseButtonPress) &&
+            watched->isWidgetType()) {
+            UserActed(*static_cast<QWidget*>(watched)->window());
+            return false;
+        }
         if ((type != QEvent::Show && type != QEvent::Hide && type != QEvent::WindowActivate) ||
             !watched->isWidgetType())
             return false;
         auto* window = static_cast<QWidget*>(watched);
         if (!window->isWindow()) return false;
         if (type == QEvent::WindowActivate) {
-            if (!ClosesAsADialog(*window)) {
-                lastActive_ = window;
-                returning_ = {};
-            }
+            Activated(*window);
             return false;
         }
         // A window minimised or restored neither opens nor closes.
@@ -94,6 +113,32 @@ public:
     }
 
 private:
+    // A window activated: one that is no dialog is the user's going there,
+    // unless the program or the window system brought it forward.
+    void Activated(QWidget& window)
+    {
+        const bool givenBack = returning_.window == &window;
+        if (givenBack) returning_ = {};
+        // No other window is reached while a modal dialog is up: one that
+        // comes in front meanwhile is the program's doing (a window raised
+        // for its question) or the window system's.
+        if (!IsPlace(window) || ModalUp(nullptr)) return;
+        // As a dialog or small window closes, the window system activates
+        // windows of its choosing (its parent, the window focused before),
+        // before or after the one the keyboard is given back to: until the
+        // user acts again, only that one is the user's.
+        if (settling_ && !givenBack) return;
+        lastActive_ = &window;
+    }
+
+    // A key pressed or a button clicked in window: the user is there.
+    void UserActed(QWidget& window)
+    {
+        settling_ = false;
+        returning_ = {};
+        if (IsPlace(window) && !ModalUp(nullptr)) lastActive_ = &window;
+    }
+
     void Opened(QWidget& window)
     {
         Forget();
@@ -131,6 +176,8 @@ private:
     QPointer<QWidget> lastActive_;
     // The window the keyboard was given back to, until it is active.
     Home returning_;
+    // The keyboard was given back, and the user has not acted since.
+    bool settling_ = false;
     std::vector<std::pair<QPointer<QWidget>, Home>> shown_;
 };
 

@@ -14,7 +14,11 @@
 // up through ModalDialogScope (a stand-in, or a platform's own dialog that
 // is no window of Qt's, among them). Nothing is given back to a window that
 // has gone, is hidden or minimised, while another modal dialog is still up,
-// nor from a small window the user had left for another window.
+// nor from a small window the user had left for another window. A small
+// window gives it only to a window the user went to: not one the window
+// system activated as a dialog closed (until the user clicks or types in
+// it), nor one the program raised for a prompt. A dialog over another gives
+// it where that one would.
 namespace KeyboardReturn {
 
 // Starts the watch of the application's windows, once; every use below
