@@ -715,6 +715,9 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
         });
     steps.connection = nullptr;
     connection.reset();
+    // Done with: a copy of a cut-off document holds SQLite's lock on it,
+    // which would hold off the save's own completing of it.
+    old.source.reset();
     if (steps.failed) return result;
 
     const bool changedSince = ChangedSince(target);

@@ -173,10 +173,13 @@ TEST_F(HeldDocumentTest, ADocumentAnotherProgramHoldsIsWaitedForOnceAndSaidSo)
     const Case cases[] = {
         {"Exclusive.klvn", Hold::ExclusiveTransaction, false, false, {Held}},
         {"Stopped.klvn", Hold::StoppedMidCommit, false, false, {Held}},
-        // Both read as their last commit left them, from a copy with the
-        // log: the save meets the program as it completes the log.
+        // Read in place as its last commit left it, under SQLite's locks:
+        // the save meets the program as it completes the log.
         {"LogWriter.klvn", Hold::LogWriter, false, true, none},
-        {"LogKept.klvn", Hold::LogKeptToItself, false, true, none},
+        // A log no other program's index tells in use is read from a copy,
+        // under SQLite's shared lock of the document, which a program that
+        // keeps the document to itself holds off.
+        {"LogKept.klvn", Hold::LogKeptToItself, false, false, {Held}},
         // Read as its last commit left it; its columns wait for the next
         // opening or save.
         {"OlderWritten.klvn", Hold::Writer, true, true, {Held}},
