@@ -293,6 +293,10 @@ struct StoredDocument {
     std::vector<StoredItem> items;
     // What the connection said of a read of the file that failed, if any.
     DocumentConnection::Outcome outcome;
+    // SQLite would have written the file to read it: a writer the opening
+    // waited for died meanwhile, leaving it cut off, which a connection
+    // that only reads may not complete.
+    bool cutOff = false;
 };
 
 bool LacksColumns(std::span<const ColumnDefinition> format, const std::vector<DocumentTables::StoredColumn>& present)
@@ -329,9 +333,11 @@ std::string CannotRead(const std::string& refusal, int code)
     case SQLITE_FORMAT: return String_Constants::LclString_FileIsNotAWorksheet();
     case SQLITE_CORRUPT: return String_Constants::LclString_DocumentIsDamaged();
     case SQLITE_CANTOPEN: return String_Constants::LclString_DocumentCannotBeRead();
-    // Another program held it past the opening's one wait.
+    // Another program held it past the opening's one wait, or cut it off
+    // again each time it was taken (ReadDocument).
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: return String_Constants::LclString_DocumentHeldByAnotherProgram();
+    case SQLITE_LOCKED:
+    case SQLITE_READONLY: return String_Constants::LclString_DocumentHeldByAnotherProgram();
     // SQLite's memory is bounded by the data the file holds
     // (DocumentConnection).
     case SQLITE_NOMEM: return String_Constants::LclString_DocumentNeedsTooMuchMemory();
@@ -354,6 +360,7 @@ std::string ReadDocument(const std::string& file, StoredDocument& stored)
     SQLite::Transaction transaction(db);
     int code = 0;
     std::string refusal = DocumentTables::ReadTables(db, stored.tables, &code);
+    stored.cutOff = code == SQLITE_READONLY;
     if (!refusal.empty()) return CannotRead(refusal, code);
     // The schema is read: the values of the tables now may be as large as
     // the program writes them.
@@ -478,15 +485,22 @@ DocumentResult WorksheetDocument::WorksheetFile_Open(const std::string& path, Ma
     std::optional<DocumentFiles::DocumentIdentity> identity = DocumentFiles::DocumentIdentityOf(file);
     StoredDocument stored;
     std::string refusal;
-    try {
-        refusal = ReadDocument(file, stored);
-    } catch (const std::bad_alloc&) {
-        // The program's own copies of the values.
-        refusal = sqlite3_errstr(SQLITE_NOMEM);
-    } catch (const SQLite::Exception& e) {
-        refusal = ReadFailure(e);
-    } catch (const std::exception& e) {
-        refusal = e.what();
+    // A document left cut off as it was read is taken again, now completed
+    // in a copy, as often as a document is looked at.
+    for (int take = 0; take < DocumentSource::Looks; ++take) {
+        stored = StoredDocument();
+        try {
+            refusal = ReadDocument(file, stored);
+        } catch (const std::bad_alloc&) {
+            // The program's own copies of the values.
+            refusal = sqlite3_errstr(SQLITE_NOMEM);
+        } catch (const SQLite::Exception& e) {
+            stored.cutOff = (e.getErrorCode() & 0xFF) == SQLITE_READONLY;
+            refusal = ReadFailure(e);
+        } catch (const std::exception& e) {
+            refusal = e.what();
+        }
+        if (!stored.cutOff) break;
     }
     if (!refusal.empty()) {
         result.messages.push_back(Refusal(refusal, stored.outcome));

@@ -263,9 +263,11 @@ std::string NoLongerAWorksheet(const std::string& refusal, int code, int diskErr
     case SQLITE_NOMEM: return CannotSave(String_Constants::LclString_DocumentNeedsTooMuchMemory());
     case SQLITE_NOTADB:
     case 0: return CannotSave(String_Constants::LclString_FileIsNoLongerAWorksheet());
-    // Another program held it past the save's one wait.
+    // Another program held it past the save's one wait, or died meanwhile
+    // and left it cut off (ReadOldDocument).
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: return CannotSave(String_Constants::LclString_DocumentHeldByAnotherProgram());
+    case SQLITE_LOCKED:
+    case SQLITE_READONLY: return CannotSave(String_Constants::LclString_DocumentHeldByAnotherProgram());
     default: return refusal;
     }
 }
@@ -451,7 +453,17 @@ void ReadOldDocument(SaveSteps& steps, const std::string& target, OldDocument& o
         std::string refusal = old.source->Refusal();
         if (!refusal.empty()) refusal = CannotSave(refusal);
         else {
-            oldDocument = std::make_unique<DocumentConnection>(old.source->Path(), DocumentConnection::Use::Reading);
+            try {
+                oldDocument =
+                    std::make_unique<DocumentConnection>(old.source->Path(), DocumentConnection::Use::Reading);
+            } catch (const SQLite::Exception& e) {
+                // A writer the save waited for died meanwhile, leaving the
+                // document cut off: SQLite would roll it back to read it,
+                // which a connection that only reads may not. The next save
+                // reads it completed in a copy.
+                if ((e.getErrorCode() & 0xFF) != SQLITE_READONLY) throw;
+                throw SQLite::Exception(CannotSave(String_Constants::LclString_DocumentHeldByAnotherProgram()));
+            }
             steps.connection = oldDocument.get();
             int code = 0;
             refusal = DocumentTables::ReadTables(oldDocument->Db(), old.tables, &code);
