@@ -297,6 +297,8 @@ struct StoredDocument {
     // waited for died meanwhile, leaving it cut off, which a connection
     // that only reads may not complete.
     bool cutOff = false;
+    // Read in place, not from a copy that SQLite completed.
+    bool inPlace = false;
 };
 
 bool LacksColumns(std::span<const ColumnDefinition> format, const std::vector<DocumentTables::StoredColumn>& present)
@@ -353,6 +355,7 @@ std::string ReadDocument(const std::string& file, StoredDocument& stored)
     const auto dataColumns = DocumentFields::DataTableColumnDefinitions();
     const DocumentSource source(file);
     if (source.Path().empty()) return source.Refusal();
+    stored.inPlace = source.Path() == file;
 
     DocumentConnection connection(source.Path(), DocumentConnection::Use::Reading, &stored.outcome);
     SQLite::Database& db = connection.Db();
@@ -517,17 +520,36 @@ DocumentResult WorksheetDocument::WorksheetFile_Open(const std::string& path, Ma
         try {
             DocumentConnection connection(file, DocumentConnection::Use::Changing);
             SQLite::Database& db = connection.Db();
-            for (const std::string& column : CheckForColumnsDocumentTable(db, result.messages))
-                stored.settings.Added(column);
-            CheckForColumnsDataTable(db, result.messages);
-        } catch (const std::exception& e) {
+            // The file as the columns leave it is the window's only where no
+            // other program committed from its reading on: SQLite counts
+            // their commits (data_version), not the connection's own, and
+            // each column is added in a commit of its own. Else the window
+            // keeps the file as it read it, and the next save asks. (A file
+            // read from a copy the connection completes first, as it is
+            // opened: that change is its own.)
+            const std::int64_t before = db.execAndGet("PRAGMA data_version").getInt64();
+            if (!stored.inPlace || DocumentFiles::DocumentIdentityOf(file, db.getHandle()) == identity) {
+                for (const std::string& column : CheckForColumnsDocumentTable(db, result.messages))
+                    stored.settings.Added(column);
+                CheckForColumnsDataTable(db, result.messages);
+                // SQLite takes a log into the file as its last connection
+                // to it closes: taken in now, the file stays as it is taken.
+                db.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+                const auto added = DocumentFiles::DocumentIdentityOf(file, db.getHandle());
+                if (db.execAndGet("PRAGMA data_version").getInt64() == before) identity = added;
+            }
+        } catch (const SQLite::Exception& e) {
             // The connection that changes the file fails to open as the file
-            // changes or goes since it was read, or for want of memory. Each
+            // changes or goes since it was read, or for want of memory; or
+            // another program holds it past the opening's one wait. Each
             // column that cannot be added is named by itself.
+            const std::string held = String_Constants::LclString_DocumentHeldByAnotherProgram();
+            const std::string said = DocumentWait::HeldByAnother(e.getErrorCode()) ? held : e.what();
+            if (std::find(result.messages.begin(), result.messages.end(), said) == result.messages.end())
+                result.messages.push_back(said);
+        } catch (const std::exception& e) {
             result.messages.emplace_back(e.what());
         }
-        // The file as the columns left it, its connection closed.
-        identity = DocumentFiles::DocumentIdentityOf(file);
     }
 
     std::int64_t version = 1;
