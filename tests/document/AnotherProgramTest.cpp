@@ -1,9 +1,5 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -20,6 +16,7 @@
 #include "model/String_Constants.h"
 #include "support/FaultyDisk.h"
 #include "support/FullySetItems.h"
+#include "support/OtherProgram.h"
 
 // Another program at work on a document while the program opens it: it
 // replaces the file by a copy renamed over it, grows it tenfold in one
@@ -63,55 +60,6 @@ std::string SavedDocument(const std::string& file)
     RunSql(file, "PRAGMA page_size=512; VACUUM");
     return file;
 }
-
-// A process of its own that runs work until the test ends it; ended and
-// waited for with the object, and with the test program however it ends.
-// work calls its argument once it is at work (the object is made only then).
-class OtherProgram {
-public:
-    explicit OtherProgram(const std::function<void(const std::function<void()>& atWork)>& work)
-    {
-        int ready[2];
-        if (::pipe(ready) != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-            ::close(ready[0]);
-            try {
-                work([&] {
-                    const char done = 1;
-                    if (::write(ready[1], &done, 1) != 1) ::_exit(1);
-                });
-            } catch (...) {
-            }
-            ::_exit(1);
-        }
-        ::close(ready[1]);
-        char done = 0;
-        atWork_ = ::read(ready[0], &done, 1) == 1;
-        ::close(ready[0]);
-    }
-    ~OtherProgram()
-    {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGKILL);
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-    }
-    OtherProgram(const OtherProgram&) = delete;
-    OtherProgram& operator=(const OtherProgram&) = delete;
-
-    // Whether it came to work and still works: it ends only when told.
-    bool Working() const
-    {
-        int status = 0;
-        return atWork_ && pid_ > 0 && ::waitpid(pid_, &status, WNOHANG) == 0;
-    }
-
-private:
-    pid_t pid_ = -1;
-    bool atWork_ = false;
-};
 
 // Another program's connection: plain SQLite, its own file system.
 SQLite::Database OthersConnection(const std::string& file)
@@ -174,9 +122,9 @@ TEST_F(AnotherProgramTest, ADocumentReplacedByRenameOpensWhole)
     const std::string file = SavedDocument(folder.File("replaced.klvn"));
     const std::string copy = folder.File("copy.tmp");
     const std::string bytes = ReadBytes(file);
-    const OtherProgram other([&](const std::function<void()>& atWork) {
+    const OtherProgram other([&](const OtherProgram::Link& link) {
         for (int copies = 0;; ++copies) {
-            if (copies == 1) atWork();
+            if (copies == 1) link.AtWork();
             WriteBytes(copy, bytes);
             std::filesystem::rename(copy, file);
         }
@@ -236,9 +184,9 @@ TEST_F(AnotherProgramTest, ADocumentGrownBeforeItIsReadIsMeasuredUnderTheReadLoc
 TEST_F(AnotherProgramTest, ADocumentGrownAndShrunkInItsJournalModeOpensAsACommitLeftIt)
 {
     const std::string file = SavedDocument(folder.File("grown.klvn"));
-    const OtherProgram other([&](const std::function<void()>& atWork) {
+    const OtherProgram other([&](const OtherProgram::Link& link) {
         SQLite::Database db = OthersConnection(file);
-        GrowAndShrink(db, true, atWork);
+        GrowAndShrink(db, true, [&link] { link.AtWork(); });
     });
     OpenWhileAtWork(file, other, {Least, Grown});
 }
@@ -249,10 +197,10 @@ TEST_F(AnotherProgramTest, ADocumentGrownAndShrunkInItsJournalModeOpensAsACommit
 TEST_F(AnotherProgramTest, ADocumentInALogInUseOpensAsACommitLeftIt)
 {
     const std::string file = SavedDocument(folder.File("logged.klvn"));
-    const OtherProgram other([&](const std::function<void()>& atWork) {
+    const OtherProgram other([&](const OtherProgram::Link& link) {
         SQLite::Database db = OthersConnection(file);
         db.exec("PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=5");
-        GrowAndShrink(db, false, atWork);
+        GrowAndShrink(db, false, [&link] { link.AtWork(); });
     });
     OpenWhileAtWork(file, other, {Least, Grown});
 }

@@ -8,9 +8,7 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <signal.h>
 #include <sqlite3.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,6 +32,7 @@
 #include "model/MainWindowModel.h"
 #include "model/RowTag.h"
 #include "support/FaultyDisk.h"
+#include "support/OtherProgram.h"
 
 namespace fs = std::filesystem;
 
@@ -895,28 +894,15 @@ TEST_F(CutOffDocumentTest, AJournalSQLitePassesOverIsNoWriteCutOffAndTheDocument
 TEST_F(CutOffDocumentTest, ALogAnotherProgramUsesIsNoWriteCutOffAndOneItLeftIs)
 {
     const std::string file = MakeDocument("shared.klvn", {"Text", "Group"});
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t other = ::fork();
-    ASSERT_GE(other, 0);
-    if (other == 0) {
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        ::close(ready[0]);
-        try {
-            SQLite::Database db(file, SQLite::OPEN_READWRITE);
-            db.exec("PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0");
-            db.exec("UPDATE Data SET Item = 'Houses' WHERE ID = 2");
-            const char done = 1;
-            if (::write(ready[1], &done, 1) != 1) ::_exit(1);
-            ::pause();
-        } catch (...) {
-        }
-        ::_exit(1);
-    }
-    ::close(ready[1]);
-    char done = 0;
-    const bool written = ::read(ready[0], &done, 1) == 1;
-    ::close(ready[0]);
+    std::optional<OtherProgram> other;
+    other.emplace([&](const OtherProgram::Link& link) {
+        SQLite::Database db(file, SQLite::OPEN_READWRITE);
+        db.exec("PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0");
+        db.exec("UPDATE Data SET Item = 'Houses' WHERE ID = 2");
+        link.AtWork();
+        ::pause();
+    });
+    const bool written = other->AtWork();
     if (written) {
         const std::string bytes = ReadBytes(file);
         const std::string log = ReadBytes(file + "-wal");
@@ -929,9 +915,7 @@ TEST_F(CutOffDocumentTest, ALogAnotherProgramUsesIsNoWriteCutOffAndOneItLeftIs)
         EXPECT_TRUE(ReadBytes(file) == bytes);
         EXPECT_TRUE(ReadBytes(file + "-wal") == log);
     }
-    int status = 0;
-    ::kill(other, SIGKILL);
-    ::waitpid(other, &status, 0);
+    other.reset();
     ASSERT_TRUE(written);
     ASSERT_TRUE(fs::exists(file + "-shm"));
     EXPECT_EQ(DocumentFiles::StateOf(file), DocumentFiles::FileState::CutOff);

@@ -29,6 +29,7 @@
 #include "model/MainWindowModel.h"
 #include "model/RowTag.h"
 #include "support/CraftedFiles.h"
+#include "support/OtherProgram.h"
 
 // Stands in for the clock of the waits while it lives: a pause moves it on
 // at once, and what was waited is summed, so no test waits.
@@ -144,21 +145,16 @@ inline std::string Numbers(int count)
 inline void KillWriterInsideTransaction(
     const std::string& file, const std::string& sql = "UPDATE Data SET Item_1_Content = printf('%.*c', 20000, 'z')")
 {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        try {
+    OtherProgram writer(
+        [&](const OtherProgram::Link&) {
             SQLite::Database db(file, SQLite::OPEN_READWRITE);
             db.exec("PRAGMA cache_size=1");
             db.exec("BEGIN IMMEDIATE");
             db.exec(sql);
             ::kill(::getpid(), SIGKILL);
-        } catch (...) {
-        }
-        ::_exit(1);
-    }
-    ASSERT_GT(child, 0);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
+        },
+        OtherProgram::Start::AtOnce);
+    const int status = writer.Ended();
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
     ASSERT_GT(std::filesystem::file_size(file + "-journal"), 0u);
 }

@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -23,6 +21,7 @@
 #include "model/MainWindowModel.h"
 #include "support/CraftedFiles.h"
 #include "support/FaultyDisk.h"
+#include "support/OtherProgram.h"
 
 namespace {
 
@@ -76,66 +75,32 @@ std::string StatementsOf(Hold hold)
 // Another program, a process of its own using SQLite's own file system,
 // that holds the document at file from its making until it lets go (or the
 // test ends): it then commits and ends.
-class OtherProgram {
+class Holder {
 public:
-    OtherProgram(const std::string& file, Hold hold) : hold_(hold)
+    Holder(const std::string& file, Hold hold)
+        : program_([&file, hold](const OtherProgram::Link& link) {
+              sqlite3* db = nullptr;
+              if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, "unix") != SQLITE_OK ||
+                  sqlite3_exec(db, StatementsOf(hold).c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+                  ::_exit(2);
+              link.AtWork();
+              if (hold == Hold::StoppedMidCommit) ::raise(SIGSTOP);
+              else if (!link.AwaitLetGo()) ::_exit(4);
+              const bool committed = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+              ::_exit(sqlite3_close(db) == SQLITE_OK && committed ? 0 : 5);
+          }),
+          holding_(program_.AtWork() && (hold != Hold::StoppedMidCommit || program_.Stopped()))
     {
-        int ready[2];
-        if (::pipe(ready) != 0 || ::pipe(letGo_) != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-            ::close(ready[0]);
-            ::close(letGo_[1]);
-            sqlite3* db = nullptr;
-            if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, "unix") != SQLITE_OK ||
-                sqlite3_exec(db, StatementsOf(hold).c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
-                ::_exit(2);
-            char byte = 1;
-            if (::write(ready[1], &byte, 1) != 1) ::_exit(3);
-            if (hold == Hold::StoppedMidCommit) ::raise(SIGSTOP);
-            else if (::read(letGo_[0], &byte, 1) < 0) ::_exit(4);
-            const bool committed = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
-            ::_exit(sqlite3_close(db) == SQLITE_OK && committed ? 0 : 5);
-        }
-        ::close(ready[1]);
-        ::close(letGo_[0]);
-        char byte = 0;
-        holding_ = pid_ > 0 && ::read(ready[0], &byte, 1) == 1;
-        ::close(ready[0]);
-        int status = 0;
-        if (holding_ && hold == Hold::StoppedMidCommit)
-            holding_ = ::waitpid(pid_, &status, WUNTRACED) == pid_ && WIFSTOPPED(status);
     }
-    ~OtherProgram()
-    {
-        ::close(letGo_[1]);
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-    }
-    OtherProgram(const OtherProgram&) = delete;
-    OtherProgram& operator=(const OtherProgram&) = delete;
 
     bool Holding() const { return holding_; }
 
     // Lets the program commit and end; whether it did.
-    bool LetGo()
-    {
-        if (hold_ == Hold::StoppedMidCommit) ::kill(pid_, SIGCONT);
-        const char byte = 1;
-        if (::write(letGo_[1], &byte, 1) != 1 && hold_ != Hold::StoppedMidCommit) return false;
-        int status = 0;
-        const bool ended = ::waitpid(pid_, &status, 0) == pid_;
-        pid_ = -1;
-        return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    }
+    bool LetGo() { return program_.LetGo(); }
 
 private:
-    Hold hold_;
-    pid_t pid_ = -1;
-    int letGo_[2] = {-1, -1};
-    bool holding_ = false;
+    OtherProgram program_;
+    bool holding_;
 };
 
 // A later version's table whose statement goes on past the document's first
@@ -194,7 +159,7 @@ TEST_F(HeldDocumentTest, ADocumentAnotherProgramHoldsIsWaitedForOnceAndSaidSo)
             MakeDocument(c.name);
             RunSql(file, PastTheFirstPage);
         }
-        OtherProgram other(file, c.hold);
+        Holder other(file, c.hold);
         ASSERT_TRUE(other.Holding());
 
         const std::string before = ReadBytes(file);
@@ -249,7 +214,7 @@ TEST_F(HeldDocumentTest, ADocumentGrownInALogAnotherProgramHasOpenOpensWhole)
         RunSql(file, "PRAGMA page_size=" + std::to_string(pageSize) + "; VACUUM");
         const auto before = std::filesystem::file_size(file);
         ASSERT_EQ(before % pageSize, 0U);
-        OtherProgram other(file, Hold::LogGrownAndRead);
+        Holder other(file, Hold::LogGrownAndRead);
         ASSERT_TRUE(other.Holding());
         ASSERT_GT(std::filesystem::file_size(file + "-wal"), 20 * before);
         ASSERT_EQ(std::filesystem::file_size(file), before);
@@ -290,7 +255,7 @@ TEST_F(HeldDocumentTest, ADocumentRefusedAsLockedIsSaidSo)
 TEST_F(HeldDocumentTest, AConnectionOutsideAnOpeningOrASaveWaitsOnItsOwn)
 {
     const std::string file = MakeDocument("Alone.klvn");
-    OtherProgram other(file, Hold::ExclusiveTransaction);
+    Holder other(file, Hold::ExclusiveTransaction);
     ASSERT_TRUE(other.Holding());
     WaitedTime time;
     for (int connections = 1; connections <= 2; ++connections) {

@@ -48,6 +48,7 @@
 #include "model/MainWindowModel.h"
 #include "model/RowTag.h"
 #include "support/FaultyDisk.h"
+#include "support/OtherProgram.h"
 
 namespace fs = std::filesystem;
 
@@ -86,34 +87,20 @@ struct ChildEnd {
 // ended it first.
 ChildEnd InChild(const std::function<std::string()>& body)
 {
-    int ends[2];
-    if (::pipe(ends) != 0) return {};
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(ends[0]);
-        std::string output;
-        try {
-            output = body();
-        } catch (const std::exception& e) {
-            output = std::string("exception: ") + e.what();
-        }
-        for (std::size_t done = 0; done < output.size();) {
-            const ssize_t written = ::write(ends[1], output.data() + done, output.size() - done);
-            if (written <= 0) break;
-            done += static_cast<std::size_t>(written);
-        }
-        ::_exit(0);
-    }
-    ::close(ends[1]);
+    OtherProgram child(
+        [&body](const OtherProgram::Link& link) {
+            std::string output;
+            try {
+                output = body();
+            } catch (const std::exception& e) {
+                output = std::string("exception: ") + e.what();
+            }
+            link.Write(output);
+        },
+        OtherProgram::Start::AtOnce);
     ChildEnd end;
-    char buffer[4096];
-    for (ssize_t got; (got = ::read(ends[0], buffer, sizeof buffer)) != 0;) {
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) break;
-        end.output.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(ends[0]);
-    if (child > 0) ::waitpid(child, &end.status, 0);
+    end.output = child.Output();
+    end.status = child.Ended();
     return end;
 }
 

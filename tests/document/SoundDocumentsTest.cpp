@@ -1,14 +1,13 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +23,7 @@
 #include "model/MainWindowModel.h"
 #include "support/CraftedFiles.h"
 #include "support/FullySetItems.h"
+#include "support/OtherProgram.h"
 
 // The bounds that keep a hostile document from making the program read, take
 // and hold without end must never refuse a sound one: every sound document
@@ -285,12 +285,9 @@ TEST_F(SoundDocumentsTest, ADocumentAnotherProgramCommitsToOpensAsItStands)
                 list += (list.empty() ? "" : ", ") + std::string(field.column);
         return list;
     }();
-    const pid_t writer = ::fork();
-    ASSERT_GE(writer, 0);
-    if (writer == 0) {
-        // The writer ends with the test, however the test ends.
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        try {
+    std::optional<OtherProgram> writer;
+    writer.emplace(
+        [&](const OtherProgram::Link&) {
             SQLite::Database db(file, SQLite::OPEN_READWRITE, 5000);
             for (;;) {
                 const int items = db.execAndGet("SELECT count(*) FROM Data").getInt();
@@ -301,10 +298,8 @@ TEST_F(SoundDocumentsTest, ADocumentAnotherProgramCommitsToOpensAsItStands)
                             std::to_string(Added));
                 ::usleep(500);
             }
-        } catch (...) {
-        }
-        ::_exit(1);
-    }
+        },
+        OtherProgram::Start::AtOnce);
     int refused = 0;
     for (int i = 0; i < 100; ++i) {
         MainWindowModel window;
@@ -318,11 +313,9 @@ TEST_F(SoundDocumentsTest, ADocumentAnotherProgramCommitsToOpensAsItStands)
         EXPECT_GE(items, Least);
         EXPECT_LE(items, Most);
     }
-    int status = 0;
     // Still writing: it ends only when told.
-    EXPECT_EQ(::waitpid(writer, &status, WNOHANG), 0);
-    ::kill(writer, SIGKILL);
-    ::waitpid(writer, &status, 0);
+    EXPECT_TRUE(writer->Running());
+    writer.reset();
     EXPECT_EQ(refused, 0);
 }
 
@@ -337,27 +330,14 @@ TEST_F(SoundDocumentsTest, TheJournalOfAWriterAtWorkIsNoWriteCutOff)
 {
     const std::string file = Saved(
         folder.File("being-written.klvn"), 10, [](int i) { return FullySetItem(i, 44); }, 4096);
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    const pid_t writer = ::fork();
-    ASSERT_GE(writer, 0);
-    if (writer == 0) {
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        ::close(ready[0]);
-        try {
-            SQLite::Database db(file, SQLite::OPEN_READWRITE);
-            db.exec("PRAGMA synchronous = OFF; BEGIN IMMEDIATE; DELETE FROM Data WHERE ID > 5");
-            const char done = 1;
-            if (::write(ready[1], &done, 1) != 1) ::_exit(1);
-            ::pause();
-        } catch (...) {
-        }
-        ::_exit(1);
-    }
-    ::close(ready[1]);
-    char done = 0;
-    ASSERT_EQ(::read(ready[0], &done, 1), 1);
-    ::close(ready[0]);
+    std::optional<OtherProgram> writer;
+    writer.emplace([&](const OtherProgram::Link& link) {
+        SQLite::Database db(file, SQLite::OPEN_READWRITE);
+        db.exec("PRAGMA synchronous = OFF; BEGIN IMMEDIATE; DELETE FROM Data WHERE ID > 5");
+        link.AtWork();
+        ::pause();
+    });
+    ASSERT_TRUE(writer->AtWork());
     ASSERT_GT(std::filesystem::file_size(DocumentFiles::JournalOf(file)), 0u);
 
     EXPECT_EQ(DocumentFiles::StateOf(file), DocumentFiles::FileState::Complete);
@@ -366,9 +346,7 @@ TEST_F(SoundDocumentsTest, TheJournalOfAWriterAtWorkIsNoWriteCutOff)
     EXPECT_TRUE(opened.ok) << ::testing::PrintToString(opened.messages);
     EXPECT_EQ(window.LB_WorksheetItems.ListCount(), 10);
 
-    int status = 0;
-    ::kill(writer, SIGKILL);
-    ::waitpid(writer, &status, 0);
+    writer.reset();
     EXPECT_EQ(DocumentFiles::StateOf(file), DocumentFiles::FileState::CutOff);
     MainWindowModel after;
     EXPECT_TRUE(WorksheetDocument().WorksheetFile_Open(file, after).ok);
