@@ -498,7 +498,6 @@ DocumentResult WorksheetDocument::WorksheetFile_Open(const std::string& path, Ma
             // The program's own copies of the values.
             refusal = sqlite3_errstr(SQLITE_NOMEM);
         } catch (const SQLite::Exception& e) {
-            stored.cutOff = (e.getErrorCode() & 0xFF) == SQLITE_READONLY;
             refusal = ReadFailure(e);
         } catch (const std::exception& e) {
             refusal = e.what();

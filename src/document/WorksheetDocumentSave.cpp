@@ -453,17 +453,7 @@ void ReadOldDocument(SaveSteps& steps, const std::string& target, OldDocument& o
         std::string refusal = old.source->Refusal();
         if (!refusal.empty()) refusal = CannotSave(refusal);
         else {
-            try {
-                oldDocument =
-                    std::make_unique<DocumentConnection>(old.source->Path(), DocumentConnection::Use::Reading);
-            } catch (const SQLite::Exception& e) {
-                // A writer the save waited for died meanwhile, leaving the
-                // document cut off: SQLite would roll it back to read it,
-                // which a connection that only reads may not. The next save
-                // reads it completed in a copy.
-                if ((e.getErrorCode() & 0xFF) != SQLITE_READONLY) throw;
-                throw SQLite::Exception(CannotSave(String_Constants::LclString_DocumentHeldByAnotherProgram()));
-            }
+            oldDocument = std::make_unique<DocumentConnection>(old.source->Path(), DocumentConnection::Use::Reading);
             steps.connection = oldDocument.get();
             int code = 0;
             refusal = DocumentTables::ReadTables(oldDocument->Db(), old.tables, &code);

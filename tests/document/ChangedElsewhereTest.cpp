@@ -2,8 +2,10 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +17,8 @@
 #include "document/DocumentTestFiles.h"
 #include "document/WorksheetDocument.h"
 #include "model/MainWindowModel.h"
+#include "support/FaultyDisk.h"
+#include "support/OtherProgram.h"
 
 namespace {
 
@@ -227,20 +231,50 @@ TEST(ChangedElsewhereTest, TheDocumentRenamedOrGoneOrAnotherFileIsSavedUnasked)
 
 // An older document gains this version's columns as it opens: the window's
 // own change, which its save does not ask about.
+// An older document gains its columns as it opens, each in a commit of its
+// own: those commits are no change of another program, and the save after
+// asks nothing; another program's commit between two of them is, and it
+// asks.
 TEST(ChangedElsewhereTest, TheColumnsAnOlderDocumentGainsAsItOpensAreNoChangeOfAnotherProgram)
 {
-    TempFolder folder;
-    const std::string file = folder.File("Old.klvn");
-    RunSql(file, ReadSqlScript("document_before_versions.sql"));
-    const std::string before = ReadBytes(file);
-    MainWindowModel window;
-    WorksheetDocument document;
-    ASSERT_TRUE(document.WorksheetFile_Open(file, window).ok);
-    ASSERT_FALSE(ReadBytes(file) == before);
-    window.ContentsChanged = true;
-    const DocumentResult saved = document.Save_WorksheetToFile(window);
-    EXPECT_TRUE(saved.ok) << ::testing::PrintToString(saved.messages);
-    EXPECT_FALSE(saved.changedElsewhere);
+    for (const bool otherCommits : {false, true}) {
+        SCOPED_TRACE(otherCommits ? "another program commits between two columns" : "its own columns alone");
+        TempFolder folder;
+        const std::string file = folder.File("Old.klvn");
+        RunSql(file, ReadSqlScript("document_before_versions.sql"));
+        const std::string before = ReadBytes(file);
+        bool committed = false;
+        const auto commit = [&] {
+            OtherProgram other([&file](const OtherProgram::Link&) {
+                sqlite3* db = nullptr;
+                const bool done =
+                    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, "unix") == SQLITE_OK &&
+                    sqlite3_exec(db, "UPDATE Data SET Item = 'Group'", nullptr, nullptr, nullptr) == SQLITE_OK;
+                ::_exit(sqlite3_close(db) == SQLITE_OK && done ? 0 : 2);
+            });
+            committed = other.Ended() == 0;
+        };
+        MainWindowModel window;
+        WorksheetDocument document;
+        {
+            FaultyDisk disk;
+            // The first column's write, its commit, then the next lock,
+            // which SQLite takes from none: between two columns.
+            if (otherCommits)
+                disk.RunAtNextLock(SQLITE_LOCK_RESERVED, [&] {
+                    disk.RunAtNextLock(SQLITE_LOCK_EXCLUSIVE, [&] { disk.RunAtNextLock(SQLITE_LOCK_SHARED, commit); });
+                });
+            const DocumentResult opened = document.WorksheetFile_Open(file, window);
+            ASSERT_TRUE(opened.ok) << ::testing::PrintToString(opened.messages);
+            EXPECT_TRUE(opened.messages.empty()) << ::testing::PrintToString(opened.messages);
+        }
+        ASSERT_EQ(committed, otherCommits);
+        ASSERT_FALSE(ReadBytes(file) == before);
+        window.ContentsChanged = true;
+        const DocumentResult saved = document.Save_WorksheetToFile(window);
+        EXPECT_EQ(saved.ok, !otherCommits) << ::testing::PrintToString(saved.messages);
+        EXPECT_EQ(saved.changedElsewhere, otherCommits);
+    }
 }
 
 }  // namespace
