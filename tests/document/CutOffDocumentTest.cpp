@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -14,8 +15,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -1341,6 +1344,237 @@ TEST_F(CutOffDocumentTest, ASaveThatCannotRemoveAFileBesideTheDocumentChangesNot
     EXPECT_EQ(overCut.messages, heldBeside("cut.klvn-journal"));
     EXPECT_TRUE(ReadBytes(cut + "-journal") == journal);
     EXPECT_TRUE(ReadBytes(cut) == cutBytes);
+}
+
+// Each line of what an opening shows (Opening) that is longer than a line,
+// by its length and a hash of it, so that a difference is shown in short.
+std::vector<std::string> InShort(std::vector<std::string> lines)
+{
+    for (std::string& line : lines)
+        if (line.size() > 80)
+            line = line.substr(0, 20) + "... (" + std::to_string(line.size()) + " bytes, " +
+                   std::to_string(std::hash<std::string>()(line)) + ")";
+    return lines;
+}
+
+// What SQLite reads of the document at file, as an opening that reads it
+// whole shows it (Opening, InShort); SQLite rolls back or takes in what
+// lies beside it.
+std::vector<std::string> AsSqliteReadsIt(const std::string& file)
+{
+    SQLite::Database db(file, SQLite::OPEN_READWRITE, 0, "unix");
+    SQLite::Statement rows(db, "SELECT Item, Item_1_Content FROM Data ORDER BY rowid");
+    std::vector<std::string> read{"opened"};
+    while (rows.executeStep()) read.push_back(rows.getColumn(0).getString() + ": " + rows.getColumn(1).getString());
+    return InShort(read);
+}
+
+// Another program (SQLite's own file system, in a process of its own) that
+// changes a document (the statements sql) once it is let go, and says by a
+// pipe whether it met another's lock first (its busy handler called) or got
+// through. Met, it waits there until it is let go on, then waits no more.
+class ChangingProgram {
+public:
+    // What it says.
+    static constexpr char HeldOff = 'B';
+    static constexpr char Changed = 'C';
+    static constexpr char Failed = 'E';
+
+    ChangingProgram(const std::string& file, const std::string& sql)
+    {
+        if (::pipe(go_) != 0 || ::pipe(said_) != 0) return;
+        program_.emplace(
+            [&](const OtherProgram::Link& link) {
+                ::close(go_[1]);
+                ::close(said_[0]);
+                char byte = 0;
+                if (::read(go_[0], &byte, 1) != 1) ::_exit(2);
+                struct Busy {
+                    const OtherProgram::Link* link;
+                    int said;
+                    bool met = false;
+                } busy{&link, said_[1]};
+                const auto waitOnce = [](void* data, int) -> int {
+                    auto& waiting = *static_cast<Busy*>(data);
+                    if (waiting.met) return 1;
+                    waiting.met = true;
+                    const char word = HeldOff;
+                    return ::write(waiting.said, &word, 1) == 1 && waiting.link->AwaitLetGo() ? 1 : 0;
+                };
+                sqlite3* db = nullptr;
+                const bool done = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, "unix") == SQLITE_OK &&
+                                  sqlite3_busy_handler(db, waitOnce, &busy) == SQLITE_OK &&
+                                  sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+                const char word = done ? Changed : Failed;
+                if (!busy.met && ::write(said_[1], &word, 1) != 1) ::_exit(3);
+                ::_exit(sqlite3_close(db) == SQLITE_OK && done ? 0 : 4);
+            },
+            OtherProgram::Start::AtOnce);
+        ::close(go_[0]);
+        ::close(said_[1]);
+        go_[0] = said_[1] = -1;
+    }
+    ~ChangingProgram()
+    {
+        for (const int fd : {go_[1], said_[0]})
+            if (fd >= 0) ::close(fd);
+    }
+    ChangingProgram(const ChangingProgram&) = delete;
+    ChangingProgram& operator=(const ChangingProgram&) = delete;
+
+    // Lets it go, and waits for its word; 0 where it ended without one.
+    char Go()
+    {
+        char word = 0;
+        if (::write(go_[1], &word, 1) != 1 || ::read(said_[0], &word, 1) != 1) return 0;
+        return word;
+    }
+    // Lets it go on from its busy handler: whether it then made its change.
+    bool Finish() { return program_ && program_->LetGo(); }
+
+private:
+    int go_[2] = {-1, -1};
+    int said_[2] = {-1, -1};
+    std::optional<OtherProgram> program_;
+};
+
+// Lets program go at the first page read of the original of a copy read
+// through (the copy then read on), and keeps what it said.
+class GoAtTheFirstReadThrough {
+public:
+    GoAtTheFirstReadThrough(const std::string& original, ChangingProgram& program)
+        : reading_([this, &program](int fd, void* buffer, std::size_t size, off_t offset) -> ssize_t {
+              struct stat st {};
+              // A page, not a look at the header.
+              if (word_ == 0 && size > SqliteFileFormats::HeaderBytes && ::fstat(fd, &st) == 0 &&
+                  st.st_dev == original_.st_dev && st.st_ino == original_.st_ino)
+                  word_ = program.Go();
+              return ::pread(fd, buffer, size, offset);
+          })
+    {
+        ::stat(original.c_str(), &original_);
+    }
+
+    char Said() const { return word_; }
+
+private:
+    struct stat original_ {};
+    char word_ = 0;
+    SqliteFileFormats::Reading::Guard reading_;
+};
+
+// Another program that opens a cut-off document while the opening reads its
+// copy through to it, and rolls it back, or takes its log in, and commits,
+// meets SQLite's own lock, which the opening holds on the document, and
+// waits: the opening shows the document as its last complete commit left
+// it, never a mixture of that and the other program's commit, nor a
+// damaged document, and the document stays as it was meanwhile. Once the
+// opening is done, the other program commits, and the next opening shows
+// its commit.
+TEST_F(CutOffDocumentTest, AnotherProgramThatCompletesACutOffDocumentAsItIsReadWaitsForTheOpening)
+{
+    struct Case {
+        const char* name;
+        // A document cut off in a journal, or in a log no program has open.
+        bool log;
+        const char* change;
+    };
+    const Case cases[] = {
+        {"items updated", false, "BEGIN IMMEDIATE; UPDATE Data SET Item_1_Content = 'other'; COMMIT"},
+        {"half deleted", false, "BEGIN IMMEDIATE; DELETE FROM Data WHERE ID % 2 = 0; COMMIT"},
+        {"half deleted and vacuumed", false, "DELETE FROM Data WHERE ID % 2 = 0; VACUUM"},
+        {"items doubled", false,
+         "BEGIN IMMEDIATE; INSERT INTO Data (Item, Item_1_Content) SELECT Item, Item_1_Content FROM Data; COMMIT"},
+        // A checkpoint that writes the log into the file waits for every
+        // reader of the file, and calls its busy handler meanwhile.
+        {"a log taken in, committed to and written into the file", true,
+         "UPDATE Data SET Item_1_Content = 'other'; PRAGMA wal_checkpoint(FULL)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string original = MakeLargeDocument(folder.File(std::string(c.name) + ".klvn"));
+        const std::string cut = folder.File(std::string(c.name) + " cut.klvn");
+        if (c.log) MakeLoggedCopy(original, "UPDATE Data SET Item = 'Houses' WHERE ID = 2", cut);
+        else MakeCutOffCopy(original, cut);
+        // SQLite's own reading of the original, which its change left
+        // complete: the last complete commit of the cut-off copy.
+        const std::vector<std::string> lastCommit = AsSqliteReadsIt(original);
+        const std::string bytes = ReadBytes(cut);
+
+        ChangingProgram other(cut, c.change);
+        {
+            const GoAtTheFirstReadThrough going(cut, other);
+            EXPECT_EQ(InShort(Opening(cut)), lastCommit);
+            EXPECT_EQ(going.Said(), ChangingProgram::HeldOff) << "C: it changed the document as it was read";
+        }
+        EXPECT_TRUE(ReadBytes(cut) == bytes);
+        ASSERT_TRUE(other.Finish());
+        const std::vector<std::string> changed = InShort(Opening(cut));
+        EXPECT_EQ(changed, AsSqliteReadsIt(cut));
+        EXPECT_NE(changed, lastCommit);
+    }
+}
+
+// Another program that holds the lock a cut-off document's copy reads
+// under (a writer waiting to commit or to roll the journal back, which
+// holds SQLite's pending lock, with all its shared bytes where it rolls back
+// at once; a checkpoint writing the log into the file, which holds the
+// first read mark of the log's index) holds the opening off, after its one
+// wait, in the program's words, and no copy is made. Once it lets go, the
+// document opens.
+TEST_F(CutOffDocumentTest, ACutOffDocumentWhoseLockAnotherProgramHoldsIsWaitedForOnceAndSaidSo)
+{
+    const std::string held = "Another program is using the document. Try again when it has finished.";
+    constexpr off_t Pending = 0x40000000;
+    struct Case {
+        const char* name;
+        bool log;
+        // The bytes held, of the document or of its log's index.
+        bool ofTheIndex;
+        off_t start;
+        off_t length;
+    };
+    const Case cases[] = {
+        {"pending", false, false, Pending, 1},
+        {"pending and shared", false, false, Pending, 512},
+        {"the first read mark", true, true, 123, 1},
+    };
+    const std::string temporary = folder.File("temporary");
+    fs::create_directory(temporary);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string original = MakeLargeDocument(folder.File(std::string(c.name) + ".klvn"));
+        const std::string cut = folder.File(std::string(c.name) + " cut.klvn");
+        if (c.log) MakeLoggedCopy(original, "UPDATE Data SET Item = 'Houses' WHERE ID = 2", cut);
+        else MakeCutOffCopy(original, cut);
+        const std::string locked = c.ofTheIndex ? cut + "-shm" : cut;
+        OtherProgram other([&](const OtherProgram::Link& link) {
+            const int fd = ::open(locked.c_str(), O_RDWR | O_CREAT, 0600);
+            struct flock lock {};
+            lock.l_type = F_WRLCK;
+            lock.l_whence = SEEK_SET;
+            lock.l_start = c.start;
+            lock.l_len = c.length;
+            if (fd < 0 || ::fcntl(fd, F_SETLK, &lock) != 0) ::_exit(2);
+            link.AtWork();
+            if (!link.AwaitLetGo()) ::_exit(3);
+        });
+        ASSERT_TRUE(other.AtWork());
+        const std::vector<std::string> lastCommit = AsSqliteReadsIt(original);
+        const char* tmpdir = std::getenv("TMPDIR");
+        const std::string before = tmpdir ? tmpdir : "";
+        ::setenv("TMPDIR", temporary.c_str(), 1);
+        {
+            const WaitedTime time;
+            EXPECT_EQ(Opening(cut), (std::vector<std::string>{"refused", held}));
+            EXPECT_EQ(time.Waited(), DocumentWait::Length);
+        }
+        EXPECT_TRUE(fs::is_empty(temporary));
+        ASSERT_TRUE(other.LetGo());
+        EXPECT_EQ(InShort(Opening(cut)), lastCommit);
+        if (tmpdir) ::setenv("TMPDIR", before.c_str(), 1);
+        else ::unsetenv("TMPDIR");
+    }
 }
 
 }  // namespace
