@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -1382,6 +1383,9 @@ public:
 
     ChangingProgram(const std::string& file, const std::string& sql)
     {
+        // Where it ended before it was let go (its change made at once), a
+        // word to it fails rather than end the test.
+        ignoringBrokenPipes_ = std::signal(SIGPIPE, SIG_IGN);
         if (::pipe(go_) != 0 || ::pipe(said_) != 0) return;
         program_.emplace(
             [&](const OtherProgram::Link& link) {
@@ -1418,6 +1422,8 @@ public:
     {
         for (const int fd : {go_[1], said_[0]})
             if (fd >= 0) ::close(fd);
+        program_.reset();
+        std::signal(SIGPIPE, ignoringBrokenPipes_);
     }
     ChangingProgram(const ChangingProgram&) = delete;
     ChangingProgram& operator=(const ChangingProgram&) = delete;
@@ -1433,6 +1439,8 @@ public:
     bool Finish() { return program_ && program_->LetGo(); }
 
 private:
+    using Handler = void (*)(int);
+    Handler ignoringBrokenPipes_ = SIG_DFL;
     int go_[2] = {-1, -1};
     int said_[2] = {-1, -1};
     std::optional<OtherProgram> program_;
