@@ -1532,20 +1532,23 @@ TEST_F(CutOffDocumentTest, AnotherProgramThatCompletesACutOffDocumentAsItIsReadW
 // document opens.
 TEST_F(CutOffDocumentTest, ACutOffDocumentWhoseLockAnotherProgramHoldsIsWaitedForOnceAndSaidSo)
 {
-    const std::string held = "Another program is using the document. Try again when it has finished.";
-    constexpr off_t Pending = 0x40000000;
+    const std::string heldOff = "Another program is using the document. Try again when it has finished.";
+    // SQLite's pending byte and its shared bytes; the first read mark of a
+    // log's index.
+    const std::pair<off_t, off_t> pending{0x40000000, 1};
+    const std::pair<off_t, off_t> shared{0x40000002, 510};
+    const std::pair<off_t, off_t> firstReadMark{123, 1};
     struct Case {
         const char* name;
         bool log;
         // The bytes held, of the document or of its log's index.
         bool ofTheIndex;
-        off_t start;
-        off_t length;
+        std::vector<std::pair<off_t, off_t>> held;
     };
     const Case cases[] = {
-        {"pending", false, false, Pending, 1},
-        {"pending and shared", false, false, Pending, 512},
-        {"the first read mark", true, true, 123, 1},
+        {"pending", false, false, {pending}},
+        {"pending and shared", false, false, {pending, shared}},
+        {"the first read mark", true, true, {firstReadMark}},
     };
     const std::string temporary = folder.File("temporary");
     fs::create_directory(temporary);
@@ -1558,12 +1561,14 @@ TEST_F(CutOffDocumentTest, ACutOffDocumentWhoseLockAnotherProgramHoldsIsWaitedFo
         const std::string locked = c.ofTheIndex ? cut + "-shm" : cut;
         OtherProgram other([&](const OtherProgram::Link& link) {
             const int fd = ::open(locked.c_str(), O_RDWR | O_CREAT, 0600);
-            struct flock lock {};
-            lock.l_type = F_WRLCK;
-            lock.l_whence = SEEK_SET;
-            lock.l_start = c.start;
-            lock.l_len = c.length;
-            if (fd < 0 || ::fcntl(fd, F_SETLK, &lock) != 0) ::_exit(2);
+            for (const auto& [start, length] : c.held) {
+                struct flock lock {};
+                lock.l_type = F_WRLCK;
+                lock.l_whence = SEEK_SET;
+                lock.l_start = start;
+                lock.l_len = length;
+                if (fd < 0 || ::fcntl(fd, F_SETLK, &lock) != 0) ::_exit(2);
+            }
             link.AtWork();
             if (!link.AwaitLetGo()) ::_exit(3);
         });
@@ -1574,7 +1579,7 @@ TEST_F(CutOffDocumentTest, ACutOffDocumentWhoseLockAnotherProgramHoldsIsWaitedFo
         ::setenv("TMPDIR", temporary.c_str(), 1);
         {
             const WaitedTime time;
-            EXPECT_EQ(Opening(cut), (std::vector<std::string>{"refused", held}));
+            EXPECT_EQ(Opening(cut), (std::vector<std::string>{"refused", heldOff}));
             EXPECT_EQ(time.Waited(), DocumentWait::Length);
         }
         EXPECT_TRUE(fs::is_empty(temporary));
