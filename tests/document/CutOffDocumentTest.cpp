@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -30,6 +31,7 @@
 #include "document/DocumentBounds.h"
 #include "document/DocumentFiles.h"
 #include "document/DocumentTestFiles.h"
+#include "document/DocumentWait.h"
 #include "document/SqliteFileFormats.h"
 #include "document/WorksheetDocument.h"
 #include "model/DocumentLimits.h"
@@ -1588,6 +1590,53 @@ TEST_F(CutOffDocumentTest, ACutOffDocumentWhoseLockAnotherProgramHoldsIsWaitedFo
         if (tmpdir) ::setenv("TMPDIR", before.c_str(), 1);
         else ::unsetenv("TMPDIR");
     }
+}
+
+// A cut-off document that another program completes, and commits to, while
+// the opening waits for its lock is looked at again once the opening has
+// the lock: no longer cut off, it is read in place, as that program's
+// commit left it, and no copy is made.
+TEST_F(CutOffDocumentTest, ACutOffDocumentCompletedDuringTheWaitIsReadInPlace)
+{
+    const std::string cut = folder.File("cut.klvn");
+    MakeCutOffCopy(MakeLargeDocument(folder.File("original.klvn")), cut);
+    // A program rolling the journal back, as SQLite does: the pending and
+    // shared bytes held.
+    std::optional<OtherProgram> other(std::in_place, [&cut](const OtherProgram::Link& link) {
+        const int fd = ::open(cut.c_str(), O_RDWR);
+        for (const off_t start : {0x40000000, 0x40000002}) {
+            struct flock lock {};
+            lock.l_type = F_WRLCK;
+            lock.l_whence = SEEK_SET;
+            lock.l_start = start;
+            lock.l_len = start == 0x40000000 ? 1 : 510;
+            if (fd < 0 || ::fcntl(fd, F_SETLK, &lock) != 0) ::_exit(2);
+        }
+        link.AtWork();
+        if (!link.AwaitLetGo()) ::_exit(3);
+    });
+    ASSERT_TRUE(other->AtWork());
+    // At the wait's first pause it completes the document and commits.
+    DocumentWait::Clock::time_point now{};
+    const DocumentWait::Pausing::Guard completedAtTheFirstPause([&](std::chrono::milliseconds pause) {
+        if (other) {
+            EXPECT_TRUE(other->LetGo());
+            other.reset();
+            RunSql(cut, "UPDATE Data SET Item = 'Group' WHERE ID = 1");
+        }
+        return now += pause;
+    });
+    int copies = 0;
+    const DocumentFiles::RecoveryCopy::Measuring::Guard counting([&copies](const std::string&) -> std::int64_t {
+        ++copies;
+        return -1;
+    });
+    const std::vector<std::string> opened = InShort(Opening(cut));
+    EXPECT_FALSE(other) << "the opening never waited";
+    EXPECT_EQ(opened, AsSqliteReadsIt(cut));
+    ASSERT_GT(opened.size(), 1U);
+    EXPECT_EQ(opened[1].substr(0, 7), "Group: ");
+    EXPECT_EQ(copies, 0);
 }
 
 }  // namespace
