@@ -1506,6 +1506,8 @@ TEST_F(CutOffDocumentTest, AnotherProgramThatCompletesACutOffDocumentAsItIsReadW
         const std::string cut = folder.File(std::string(c.name) + " cut.klvn");
         if (c.log) MakeLoggedCopy(original, "UPDATE Data SET Item = 'Houses' WHERE ID = 2", cut);
         else MakeCutOffCopy(original, cut);
+        // Permissions of its own, which a log index made for it takes.
+        ASSERT_EQ(::chmod(cut.c_str(), 0640), 0);
         // SQLite's own reading of the original, which its change left
         // complete: the last complete commit of the cut-off copy.
         const std::vector<std::string> lastCommit = AsSqliteReadsIt(original);
@@ -1514,10 +1516,17 @@ TEST_F(CutOffDocumentTest, AnotherProgramThatCompletesACutOffDocumentAsItIsReadW
         ChangingProgram other(cut, c.change);
         {
             const GoAtTheFirstReadThrough going(cut, other);
+            // Whatever the user's umask takes away.
+            const mode_t umask = ::umask(077);
             EXPECT_EQ(InShort(Opening(cut)), lastCommit);
+            ::umask(umask);
             EXPECT_EQ(going.Said(), ChangingProgram::HeldOff) << "C: it changed the document as it was read";
         }
         EXPECT_TRUE(ReadBytes(cut) == bytes);
+        // The log's index the opening made, which the other program has open
+        // now, stays.
+        struct stat index {};
+        if (c.log) EXPECT_TRUE(::stat((cut + "-shm").c_str(), &index) == 0 && (index.st_mode & 0777) == 0640);
         ASSERT_TRUE(other.Finish());
         const std::vector<std::string> changed = InShort(Opening(cut));
         EXPECT_EQ(changed, AsSqliteReadsIt(cut));
