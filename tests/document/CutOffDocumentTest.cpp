@@ -1449,16 +1449,20 @@ private:
 };
 
 // Lets program go at the first page read of the original of a copy read
-// through (the copy then read on), and keeps what it said.
+// through (the copy then read on), and keeps what it said, and the
+// permissions of the original's log index then (0 for none).
 class GoAtTheFirstReadThrough {
 public:
     GoAtTheFirstReadThrough(const std::string& original, ChangingProgram& program)
-        : reading_([this, &program](int fd, void* buffer, std::size_t size, off_t offset) -> ssize_t {
+        : reading_([this, &program, index = original + "-shm"](int fd, void* buffer, std::size_t size,
+                                                                off_t offset) -> ssize_t {
               struct stat st {};
               // A page, not a look at the header.
               if (word_ == 0 && size > SqliteFileFormats::HeaderBytes && ::fstat(fd, &st) == 0 &&
-                  st.st_dev == original_.st_dev && st.st_ino == original_.st_ino)
+                  st.st_dev == original_.st_dev && st.st_ino == original_.st_ino) {
+                  if (::stat(index.c_str(), &st) == 0) indexMode_ = st.st_mode & 0777;
                   word_ = program.Go();
+              }
               return ::pread(fd, buffer, size, offset);
           })
     {
@@ -1466,10 +1470,12 @@ public:
     }
 
     char Said() const { return word_; }
+    mode_t IndexMode() const { return indexMode_; }
 
 private:
     struct stat original_ {};
     char word_ = 0;
+    mode_t indexMode_ = 0;
     SqliteFileFormats::Reading::Guard reading_;
 };
 
@@ -1521,6 +1527,8 @@ TEST_F(CutOffDocumentTest, AnotherProgramThatCompletesACutOffDocumentAsItIsReadW
             EXPECT_EQ(InShort(Opening(cut)), lastCommit);
             ::umask(umask);
             EXPECT_EQ(going.Said(), ChangingProgram::HeldOff) << "C: it changed the document as it was read";
+            // A log index made as SQLite makes it: the document's permissions.
+            EXPECT_EQ(going.IndexMode(), c.log ? 0640U : 0U);
         }
         EXPECT_TRUE(ReadBytes(cut) == bytes);
         // The log's index the opening made, which the other program has open
