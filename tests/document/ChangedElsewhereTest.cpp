@@ -247,9 +247,9 @@ TEST(ChangedElsewhereTest, TheColumnsAnOlderDocumentGainsAsItOpensAreNoChangeOfA
         const auto commit = [&] {
             OtherProgram other([&file](const OtherProgram::Link&) {
                 sqlite3* db = nullptr;
-                const bool done =
-                    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, "unix") == SQLITE_OK &&
-                    sqlite3_exec(db, "UPDATE Data SET Item = 'Group'", nullptr, nullptr, nullptr) == SQLITE_OK;
+                const bool done = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, "unix") == SQLITE_OK &&
+                                  sqlite3_exec(db, "UPDATE Data SET Item = 'Group'", nullptr, nullptr, nullptr) ==
+                                      SQLITE_OK;
                 ::_exit(sqlite3_close(db) == SQLITE_OK && done ? 0 : 2);
             });
             committed = other.Ended() == 0;

@@ -1455,7 +1455,7 @@ class GoAtTheFirstReadThrough {
 public:
     GoAtTheFirstReadThrough(const std::string& original, ChangingProgram& program)
         : reading_([this, &program, index = original + "-shm"](int fd, void* buffer, std::size_t size,
-                                                                off_t offset) -> ssize_t {
+                                                               off_t offset) -> ssize_t {
               struct stat st {};
               // A page, not a look at the header.
               if (word_ == 0 && size > SqliteFileFormats::HeaderBytes && ::fstat(fd, &st) == 0 &&

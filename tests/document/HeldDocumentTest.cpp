@@ -245,7 +245,8 @@ TEST_F(HeldDocumentTest, AWriterThatDiesDuringTheWaitLeavesTheDocumentCutOff)
             SQLite::Database db(file, SQLite::OPEN_READWRITE, 0, "unix");
             SQLite::Statement rows(db, "SELECT Item, Item_1_Content FROM Data ORDER BY rowid");
             std::vector<std::string> expected;
-            while (rows.executeStep()) expected.push_back(rows.getColumn(0).getString() + ": " + rows.getColumn(1).getString());
+            while (rows.executeStep())
+                expected.push_back(rows.getColumn(0).getString() + ": " + rows.getColumn(1).getString());
             std::vector<std::string> shown;
             for (std::int64_t row = 0; row < window.LB_WorksheetItems.ListCount(); ++row) {
                 const RowRecordPtr record = RowRecordAt(window.LB_WorksheetItems, row);
