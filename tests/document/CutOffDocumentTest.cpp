@@ -1489,29 +1489,37 @@ private:
 // its commit.
 TEST_F(CutOffDocumentTest, AnotherProgramThatCompletesACutOffDocumentAsItIsReadWaitsForTheOpening)
 {
+    // How the document is cut off: in a journal; in a log no program has
+    // open; in log mode, with no log beside it, which SQLite makes.
+    enum class Cut { Journal, Log, LogMode };
     struct Case {
         const char* name;
-        // A document cut off in a journal, or in a log no program has open.
-        bool log;
+        Cut cut;
         const char* change;
     };
+    // A checkpoint that writes the log into the file waits for every reader
+    // of the file, and calls its busy handler meanwhile.
+    const char* const checkpointed = "UPDATE Data SET Item_1_Content = 'other'; PRAGMA wal_checkpoint(FULL)";
     const Case cases[] = {
-        {"items updated", false, "BEGIN IMMEDIATE; UPDATE Data SET Item_1_Content = 'other'; COMMIT"},
-        {"half deleted", false, "BEGIN IMMEDIATE; DELETE FROM Data WHERE ID % 2 = 0; COMMIT"},
-        {"half deleted and vacuumed", false, "DELETE FROM Data WHERE ID % 2 = 0; VACUUM"},
-        {"items doubled", false,
+        {"items updated", Cut::Journal, "BEGIN IMMEDIATE; UPDATE Data SET Item_1_Content = 'other'; COMMIT"},
+        {"half deleted", Cut::Journal, "BEGIN IMMEDIATE; DELETE FROM Data WHERE ID % 2 = 0; COMMIT"},
+        {"half deleted and vacuumed", Cut::Journal, "DELETE FROM Data WHERE ID % 2 = 0; VACUUM"},
+        {"items doubled", Cut::Journal,
          "BEGIN IMMEDIATE; INSERT INTO Data (Item, Item_1_Content) SELECT Item, Item_1_Content FROM Data; COMMIT"},
-        // A checkpoint that writes the log into the file waits for every
-        // reader of the file, and calls its busy handler meanwhile.
-        {"a log taken in, committed to and written into the file", true,
-         "UPDATE Data SET Item_1_Content = 'other'; PRAGMA wal_checkpoint(FULL)"},
+        {"a log taken in, committed to and written into the file", Cut::Log, checkpointed},
+        {"a log made, committed to and written into the file", Cut::LogMode, checkpointed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string original = MakeLargeDocument(folder.File(std::string(c.name) + ".klvn"));
         const std::string cut = folder.File(std::string(c.name) + " cut.klvn");
-        if (c.log) MakeLoggedCopy(original, "UPDATE Data SET Item = 'Houses' WHERE ID = 2", cut);
-        else MakeCutOffCopy(original, cut);
+        if (c.cut == Cut::Log) MakeLoggedCopy(original, "UPDATE Data SET Item = 'Houses' WHERE ID = 2", cut);
+        if (c.cut == Cut::LogMode) {
+            RunSql(original, "PRAGMA journal_mode=WAL");
+            CopyFile(original, cut);
+        }
+        if (c.cut == Cut::Journal) MakeCutOffCopy(original, cut);
+        const bool log = c.cut != Cut::Journal;
         // Permissions of its own, which a log index made for it takes.
         ASSERT_EQ(::chmod(cut.c_str(), 0640), 0);
         // SQLite's own reading of the original, which its change left
@@ -1528,13 +1536,13 @@ TEST_F(CutOffDocumentTest, AnotherProgramThatCompletesACutOffDocumentAsItIsReadW
             ::umask(umask);
             EXPECT_EQ(going.Said(), ChangingProgram::HeldOff) << "C: it changed the document as it was read";
             // A log index made as SQLite makes it: the document's permissions.
-            EXPECT_EQ(going.IndexMode(), c.log ? 0640U : 0U);
+            EXPECT_EQ(going.IndexMode(), log ? 0640U : 0U);
         }
         EXPECT_TRUE(ReadBytes(cut) == bytes);
         // The log's index the opening made, which the other program has open
         // now, stays.
         struct stat index {};
-        if (c.log) EXPECT_TRUE(::stat((cut + "-shm").c_str(), &index) == 0 && (index.st_mode & 0777) == 0640);
+        if (log) EXPECT_TRUE(::stat((cut + "-shm").c_str(), &index) == 0 && (index.st_mode & 0777) == 0640);
         ASSERT_TRUE(other.Finish());
         const std::vector<std::string> changed = InShort(Opening(cut));
         EXPECT_EQ(changed, AsSqliteReadsIt(cut));
