@@ -1620,48 +1620,73 @@ TEST_F(CutOffDocumentTest, ACutOffDocumentWhoseLockAnotherProgramHoldsIsWaitedFo
 // A cut-off document that another program completes, and commits to, while
 // the opening waits for its lock is looked at again once the opening has
 // the lock: no longer cut off, it is read in place, as that program's
-// commit left it, and no copy is made.
-TEST_F(CutOffDocumentTest, ACutOffDocumentCompletedDuringTheWaitIsReadInPlace)
+// commit left it, and no copy is made. One that another program puts in
+// its place meanwhile, cut off too, with its journal, is copied as that
+// one, never the file first opened with the other's journal.
+TEST_F(CutOffDocumentTest, ACutOffDocumentCompletedOrReplacedDuringTheWaitIsLookedAtAgain)
 {
+    const std::string other = folder.File("other.klvn");
+    MakeLargeDocument(other);
+    RunSql(other, "UPDATE Data SET Item = 'Houses'");
+    const std::string otherCut = folder.File("other cut.klvn");
+    MakeCutOffCopy(other, otherCut);
+    struct Case {
+        const char* name;
+        // What another program does at the wait's first pause.
+        std::function<void(const std::string& cut)> meanwhile;
+        // What the opening then shows, as SQLite reads it, of the file at.
+        std::string shows;
+        int copies;
+    };
     const std::string cut = folder.File("cut.klvn");
-    MakeCutOffCopy(MakeLargeDocument(folder.File("original.klvn")), cut);
-    // A program rolling the journal back, as SQLite does: the pending and
-    // shared bytes held.
-    std::optional<OtherProgram> other(std::in_place, [&cut](const OtherProgram::Link& link) {
-        const int fd = ::open(cut.c_str(), O_RDWR);
-        for (const off_t start : {0x40000000, 0x40000002}) {
-            struct flock lock {};
-            lock.l_type = F_WRLCK;
-            lock.l_whence = SEEK_SET;
-            lock.l_start = start;
-            lock.l_len = start == 0x40000000 ? 1 : 510;
-            if (fd < 0 || ::fcntl(fd, F_SETLK, &lock) != 0) ::_exit(2);
-        }
-        link.AtWork();
-        if (!link.AwaitLetGo()) ::_exit(3);
-    });
-    ASSERT_TRUE(other->AtWork());
-    // At the wait's first pause it completes the document and commits.
-    DocumentWait::Clock::time_point now{};
-    const DocumentWait::Pausing::Guard completedAtTheFirstPause([&](std::chrono::milliseconds pause) {
-        if (other) {
-            EXPECT_TRUE(other->LetGo());
-            other.reset();
-            RunSql(cut, "UPDATE Data SET Item = 'Group' WHERE ID = 1");
-        }
-        return now += pause;
-    });
-    int copies = 0;
-    const DocumentFiles::RecoveryCopy::Measuring::Guard counting([&copies](const std::string&) -> std::int64_t {
-        ++copies;
-        return -1;
-    });
-    const std::vector<std::string> opened = InShort(Opening(cut));
-    EXPECT_FALSE(other) << "the opening never waited";
-    EXPECT_EQ(opened, AsSqliteReadsIt(cut));
-    ASSERT_GT(opened.size(), 1U);
-    EXPECT_EQ(opened[1].substr(0, 7), "Group: ");
-    EXPECT_EQ(copies, 0);
+    const Case cases[] = {
+        {"completed and committed to",
+         [](const std::string& file) { RunSql(file, "UPDATE Data SET Item = 'Group' WHERE ID = 1"); }, cut, 0},
+        {"replaced by another cut-off document",
+         [&otherCut](const std::string& file) {
+             fs::rename(otherCut + "-journal", file + "-journal");
+             fs::rename(otherCut, file);
+         },
+         other, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeCutOffCopy(MakeLargeDocument(folder.File("original.klvn")), cut);
+        // A program rolling the journal back, as SQLite does: the pending
+        // and shared bytes held.
+        std::optional<OtherProgram> rollingBack(std::in_place, [&cut](const OtherProgram::Link& link) {
+            const int fd = ::open(cut.c_str(), O_RDWR);
+            for (const off_t start : {0x40000000, 0x40000002}) {
+                struct flock lock {};
+                lock.l_type = F_WRLCK;
+                lock.l_whence = SEEK_SET;
+                lock.l_start = start;
+                lock.l_len = start == 0x40000000 ? 1 : 510;
+                if (fd < 0 || ::fcntl(fd, F_SETLK, &lock) != 0) ::_exit(2);
+            }
+            link.AtWork();
+            if (!link.AwaitLetGo()) ::_exit(3);
+        });
+        ASSERT_TRUE(rollingBack->AtWork());
+        DocumentWait::Clock::time_point now{};
+        const DocumentWait::Pausing::Guard atTheFirstPause([&](std::chrono::milliseconds pause) {
+            if (rollingBack) {
+                EXPECT_TRUE(rollingBack->LetGo());
+                rollingBack.reset();
+                c.meanwhile(cut);
+            }
+            return now += pause;
+        });
+        int copies = 0;
+        const DocumentFiles::RecoveryCopy::Measuring::Guard counting([&copies](const std::string&) -> std::int64_t {
+            ++copies;
+            return -1;
+        });
+        const std::vector<std::string> opened = InShort(Opening(cut));
+        EXPECT_FALSE(rollingBack) << "the opening never waited";
+        EXPECT_EQ(opened, AsSqliteReadsIt(c.shows));
+        EXPECT_EQ(copies, c.copies);
+    }
 }
 
 }  // namespace
