@@ -229,19 +229,32 @@ TEST(ChangedElsewhereTest, TheDocumentRenamedOrGoneOrAnotherFileIsSavedUnasked)
     }
 }
 
-// An older document gains this version's columns as it opens: the window's
-// own change, which its save does not ask about.
 // An older document gains its columns as it opens, each in a commit of its
-// own: those commits are no change of another program, and the save after
-// asks nothing; another program's commit between two of them is, and it
-// asks.
+// own: the window's own change, which its save does not ask about, also
+// where the document keeps its content in a log, or was cut off (it is then
+// completed in place first); another program's commit between two of them
+// is not, and the save asks.
 TEST(ChangedElsewhereTest, TheColumnsAnOlderDocumentGainsAsItOpensAreNoChangeOfAnotherProgram)
 {
-    for (const bool otherCommits : {false, true}) {
-        SCOPED_TRACE(otherCommits ? "another program commits between two columns" : "its own columns alone");
+    enum class Kept { InPlace, InALog, CutOff };
+    struct Case {
+        const char* name;
+        Kept kept;
+        bool otherCommits;
+    };
+    const Case cases[] = {
+        {"its own columns alone", Kept::InPlace, false},
+        {"in a log", Kept::InALog, false},
+        {"cut off", Kept::CutOff, false},
+        {"another program's commit between two columns", Kept::InPlace, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         TempFolder folder;
         const std::string file = folder.File("Old.klvn");
         RunSql(file, ReadSqlScript("document_before_versions.sql"));
+        if (c.kept == Kept::InALog) RunSql(file, "PRAGMA journal_mode=WAL");
+        if (c.kept == Kept::CutOff) KillWriterInsideTransaction(file);
         const std::string before = ReadBytes(file);
         bool committed = false;
         const auto commit = [&] {
@@ -260,7 +273,7 @@ TEST(ChangedElsewhereTest, TheColumnsAnOlderDocumentGainsAsItOpensAreNoChangeOfA
             FaultyDisk disk;
             // The first column's write, its commit, then the next lock,
             // which SQLite takes from none: between two columns.
-            if (otherCommits)
+            if (c.otherCommits)
                 disk.RunAtNextLock(SQLITE_LOCK_RESERVED, [&] {
                     disk.RunAtNextLock(SQLITE_LOCK_EXCLUSIVE, [&] { disk.RunAtNextLock(SQLITE_LOCK_SHARED, commit); });
                 });
@@ -268,12 +281,12 @@ TEST(ChangedElsewhereTest, TheColumnsAnOlderDocumentGainsAsItOpensAreNoChangeOfA
             ASSERT_TRUE(opened.ok) << ::testing::PrintToString(opened.messages);
             EXPECT_TRUE(opened.messages.empty()) << ::testing::PrintToString(opened.messages);
         }
-        ASSERT_EQ(committed, otherCommits);
+        ASSERT_EQ(committed, c.otherCommits);
         ASSERT_FALSE(ReadBytes(file) == before);
         window.ContentsChanged = true;
         const DocumentResult saved = document.Save_WorksheetToFile(window);
-        EXPECT_EQ(saved.ok, !otherCommits) << ::testing::PrintToString(saved.messages);
-        EXPECT_EQ(saved.changedElsewhere, otherCommits);
+        EXPECT_EQ(saved.ok, !c.otherCommits) << ::testing::PrintToString(saved.messages);
+        EXPECT_EQ(saved.changedElsewhere, c.otherCommits);
     }
 }
 
