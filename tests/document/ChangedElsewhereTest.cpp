@@ -232,21 +232,24 @@ TEST(ChangedElsewhereTest, TheDocumentRenamedOrGoneOrAnotherFileIsSavedUnasked)
 // An older document gains its columns as it opens, each in a commit of its
 // own: the window's own change, which its save does not ask about, also
 // where the document keeps its content in a log, or was cut off (it is then
-// completed in place first); another program's commit between two of them
-// is not, and the save asks.
+// completed in place first); another program's commit between two of them,
+// or as the connection that adds them opens the file, is not, and the save
+// asks.
 TEST(ChangedElsewhereTest, TheColumnsAnOlderDocumentGainsAsItOpensAreNoChangeOfAnotherProgram)
 {
     enum class Kept { InPlace, InALog, CutOff };
+    enum class Commit { None, BetweenColumns, AsTheColumnsOpen };
     struct Case {
         const char* name;
         Kept kept;
-        bool otherCommits;
+        Commit commit;
     };
     const Case cases[] = {
-        {"its own columns alone", Kept::InPlace, false},
-        {"in a log", Kept::InALog, false},
-        {"cut off", Kept::CutOff, false},
-        {"another program's commit between two columns", Kept::InPlace, true},
+        {"its own columns alone", Kept::InPlace, Commit::None},
+        {"in a log", Kept::InALog, Commit::None},
+        {"cut off", Kept::CutOff, Commit::None},
+        {"another program's commit between two columns", Kept::InPlace, Commit::BetweenColumns},
+        {"another program's commit as the columns' connection opens", Kept::InPlace, Commit::AsTheColumnsOpen},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -273,20 +276,25 @@ TEST(ChangedElsewhereTest, TheColumnsAnOlderDocumentGainsAsItOpensAreNoChangeOfA
             FaultyDisk disk;
             // The first column's write, its commit, then the next lock,
             // which SQLite takes from none: between two columns.
-            if (c.otherCommits)
+            if (c.commit == Commit::BetweenColumns)
                 disk.RunAtNextLock(SQLITE_LOCK_RESERVED, [&] {
                     disk.RunAtNextLock(SQLITE_LOCK_EXCLUSIVE, [&] { disk.RunAtNextLock(SQLITE_LOCK_SHARED, commit); });
                 });
+            // The second connection to the file, after the one that read it.
+            int opens = 0;
+            if (c.commit == Commit::AsTheColumnsOpen)
+                disk.RunAfterNextOpen([&](const std::string& path) { return path == file && ++opens == 2; }, commit);
             const DocumentResult opened = document.WorksheetFile_Open(file, window);
             ASSERT_TRUE(opened.ok) << ::testing::PrintToString(opened.messages);
             EXPECT_TRUE(opened.messages.empty()) << ::testing::PrintToString(opened.messages);
         }
-        ASSERT_EQ(committed, c.otherCommits);
+        const bool asks = c.commit != Commit::None;
+        ASSERT_EQ(committed, asks);
         ASSERT_FALSE(ReadBytes(file) == before);
         window.ContentsChanged = true;
         const DocumentResult saved = document.Save_WorksheetToFile(window);
-        EXPECT_EQ(saved.ok, !c.otherCommits) << ::testing::PrintToString(saved.messages);
-        EXPECT_EQ(saved.changedElsewhere, c.otherCommits);
+        EXPECT_EQ(saved.ok, !asks) << ::testing::PrintToString(saved.messages);
+        EXPECT_EQ(saved.changedElsewhere, asks);
     }
 }
 
