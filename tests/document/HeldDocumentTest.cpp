@@ -202,6 +202,36 @@ TEST_F(HeldDocumentTest, ADocumentAnotherProgramHoldsIsWaitedForOnceAndSaidSo)
     }
 }
 
+// An older document that another program takes hold of as the connection
+// that adds its columns opens it, before anything is added, opens as it was
+// read, with the program's words, and the next save asks, as that program
+// has committed since.
+TEST_F(HeldDocumentTest, AnOlderDocumentTakenHoldOfAsItsColumnsAreAddedOpensWithTheProgramsWords)
+{
+    const std::string file = folder.File("Older.klvn");
+    RunSql(file, ReadSqlScript("document_before_versions.sql"));
+    std::optional<Holder> other;
+    MainWindowModel window;
+    WorksheetDocument document;
+    {
+        FaultyDisk disk;
+        // The second connection to the file, after the one that read it.
+        int opens = 0;
+        disk.RunAfterNextOpen([&](const std::string& path) { return path == file && ++opens == 2; },
+                              [&] { other.emplace(file, Hold::ExclusiveTransaction); });
+        const WaitedTime time;
+        const DocumentResult opened = document.WorksheetFile_Open(file, window);
+        EXPECT_TRUE(opened.ok);
+        EXPECT_EQ(opened.messages, std::vector<std::string>{Held});
+        EXPECT_EQ(time.Waited(), DocumentWait::Length);
+    }
+    ASSERT_TRUE(other && other->Holding());
+    EXPECT_EQ(window.LB_WorksheetItems.ListCount(), 10);
+    ASSERT_TRUE(other->LetGo());
+    window.ContentsChanged = true;
+    EXPECT_TRUE(document.Save_WorksheetToFile(window).changedElsewhere);
+}
+
 // A writer that dies while an opening or a save waits for it leaves the
 // document cut off: the opening completes it as any cut-off one, as the
 // writer's last commit left it; the save says so in the program's words
