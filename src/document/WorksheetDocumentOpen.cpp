@@ -335,8 +335,8 @@ std::string CannotRead(const std::string& refusal, int code)
     case SQLITE_FORMAT: return String_Constants::LclString_FileIsNotAWorksheet();
     case SQLITE_CORRUPT: return String_Constants::LclString_DocumentIsDamaged();
     case SQLITE_CANTOPEN: return String_Constants::LclString_DocumentCannotBeRead();
-    // Another program held it past the opening's one wait, or cut it off
-    // again each time it was taken (ReadDocument).
+    // Another program held it past the opening's one wait, or left it cut
+    // off again each time it was taken (WorksheetFile_Open).
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
     case SQLITE_READONLY: return String_Constants::LclString_DocumentHeldByAnotherProgram();

@@ -263,8 +263,9 @@ std::string NoLongerAWorksheet(const std::string& refusal, int code, int diskErr
     case SQLITE_NOMEM: return CannotSave(String_Constants::LclString_DocumentNeedsTooMuchMemory());
     case SQLITE_NOTADB:
     case 0: return CannotSave(String_Constants::LclString_FileIsNoLongerAWorksheet());
-    // Another program held it past the save's one wait, or died meanwhile
-    // and left it cut off (ReadOldDocument).
+    // Another program held it past the save's one wait; or a writer it
+    // waited for died meanwhile, leaving it cut off, which a connection
+    // that only reads may not complete (the next save reads it completed).
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
     case SQLITE_READONLY: return CannotSave(String_Constants::LclString_DocumentHeldByAnotherProgram());
