@@ -155,6 +155,16 @@ std::optional<SideFileInTheWay> SideFileInTheWayOf(const std::string& file);
 // there from the original (DocumentFileSystem::ReadThrough), so nothing of
 // the original is read that SQLite does not read, whatever its length, on
 // any file system. None is read through a symbolic link.
+//
+// The original is read only under SQLite's own shared lock on it, taken as
+// SQLite takes it before anything is measured or copied and held for as
+// long as the copy lives: no other program rolls the journal back or
+// commits meanwhile (it waits, as for any reader, and gives up), and, for a
+// document in a log, none takes the log into the file (SQLite needs the
+// first read mark of the log's index to itself for that, which the copy
+// holds shared). The locks belong to the descriptor the copy reads through
+// (open file description locks), so no other descriptor of the file closed
+// by this process, and no connection of its own, lets them go.
 class RecoveryCopy {
 public:
     explicit RecoveryCopy(const std::string& file);
@@ -179,6 +189,14 @@ public:
         // A file could not be copied, or SQLite would not open the document
         // with what lies beside it (a log of a version it does not know).
         Failed,
+        // Another program held the document past the operation's one wait
+        // (DocumentWait): its lock for writing, or its lock of the log's
+        // index by which it takes the log into the file.
+        Held,
+        // Looked at again under the lock, the document is no longer cut
+        // off (another program completed it, or took up its log, since it
+        // was looked at), or its name leads to another file: none is copied.
+        NoLongerCutOff,
     };
     // Why there is no copy.
     Failure Why() const { return why_; }
@@ -193,11 +211,24 @@ public:
     using Writing = Replaceable<RecoveryCopy, ssize_t(int fd, const void* data, std::size_t size, off_t offset)>;
 
 private:
+    // Takes SQLite's shared lock on the original, and the first read mark
+    // of its log's index where it keeps or may keep its content in a log,
+    // then looks again whether it is cut off: false, with why_, where not.
+    bool Hold(const std::string& file);
+    // Removes the log's index that Hold made, where no other program may
+    // have it open.
+    void RemoveLogIndexMade();
+
     std::string folder_;
     std::string path_;
     Failure why_ = Failure::None;
-    // The original, open while SQLite reads the copy through to it.
+    // The original, open and locked while SQLite reads the copy through to
+    // it.
     std::unique_ptr<Detail::OpenFile> original_;
+    // The original's log index, open and locked meanwhile, and where Hold
+    // made it, its name.
+    std::unique_ptr<Detail::OpenFile> logIndex_;
+    std::string logIndexMade_;
     std::unique_ptr<DocumentFileSystem::ReadThrough> through_;
 };
 

@@ -27,6 +27,8 @@ inline int OpenForReading(const std::string& path)
 class OpenFile {
 public:
     explicit OpenFile(const std::string& path) : fd_(OpenForReading(path)) {}
+    // Takes over fd, open already.
+    explicit OpenFile(int fd) : fd_(fd) {}
     ~OpenFile()
     {
         if (fd_ >= 0) ::close(fd_);

@@ -21,6 +21,7 @@
 #include "document/DocumentFileSystem.h"
 #include "document/DocumentFiles.h"
 #include "document/DocumentFilesDetail.h"
+#include "document/DocumentWait.h"
 #include "document/SqliteFileFormats.h"
 
 namespace fs = std::filesystem;
@@ -105,21 +106,83 @@ int CopyPart(int in, const std::string& to, std::int64_t length)
     return error;
 }
 
+// The locks SQLite 3.40 takes on a database file (os_unix.c): a reader
+// holds a read lock on one of the shared bytes, taken with a read lock on
+// the pending byte that it then lets go; a writer that commits, or rolls
+// back a journal a writer cut off, needs all the shared bytes to itself.
+constexpr off_t PendingByte = 0x40000000;
+constexpr off_t SharedFirstByte = PendingByte + 2;
+constexpr off_t SharedBytes = 510;
+// The first read mark of a log's index (wal.c's WAL_READ_LOCK(0), after
+// the index's header at 120 and the write and checkpoint locks), which a
+// checkpoint takes alone before it writes the log into the file.
+constexpr off_t FirstReadMarkByte = 120 + 3;
+
+enum class Locked { Taken, Held, Failed };
+
+// Sets a lock of type on length bytes from start of the file open as fd,
+// without waiting. A lock of the open file description: it conflicts with
+// the locks of SQLite in other programs as SQLite's own do, and neither
+// closing another descriptor of the file nor a connection of this process
+// lets it go. Held as SQLite's unix file system takes the system's answer
+// (a network disk may answer that it has no lock to give).
+Locked SetLock(int fd, short type, off_t start, off_t length)
+{
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = start;
+    lock.l_len = length;
+    while (::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
+        if (errno == EINTR) continue;
+        return errno == EAGAIN || errno == EACCES || errno == ENOLCK ? Locked::Held : Locked::Failed;
+    }
+    return Locked::Taken;
+}
+
+// SQLite's shared lock of the database file open as fd, taken as SQLite
+// takes it: through the pending byte, which a writer holds while it waits
+// for the readers to go.
+Locked TakeShared(int fd)
+{
+    if (const Locked pending = SetLock(fd, F_RDLCK, PendingByte, 1); pending != Locked::Taken) return pending;
+    const Locked shared = SetLock(fd, F_RDLCK, SharedFirstByte, SharedBytes);
+    SetLock(fd, F_UNLCK, PendingByte, 1);
+    return shared;
+}
+
+// Makes the log's index at path as SQLite makes it, beside the document of
+// status document: its descriptor, or -1.
+int MakeLogIndex(const std::string& path, const struct stat& document)
+{
+    const mode_t mode = document.st_mode & 0777;
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0) return -1;
+    // Whatever the umask took away; and the superuser gives it the
+    // document's owner, whose programs could not use it else. SQLite goes
+    // on where either fails.
+    ::fchmod(fd, mode);
+    [[maybe_unused]] const int owned = ::geteuid() == 0 ? ::fchown(fd, document.st_uid, document.st_gid) : 0;
+    return fd;
+}
+
 }  // namespace
 
 RecoveryCopy::RecoveryCopy(const std::string& file)
 {
     why_ = Failure::Failed;
+    // Each file is measured as opened, and copied from there, under the
+    // lock; the document stays open and locked, for SQLite to read the copy
+    // through to it.
+    original_ = std::make_unique<OpenFile>(file);
+    if (!Hold(file)) return;
+    const OpenFile& document = *original_;
     std::error_code error;
     std::string pattern = (fs::temp_directory_path(error) / "kalvon-recover-XXXXXX").string();
     if (error || !::mkdtemp(pattern.data())) return;
     folder_ = pattern;
     const std::string copy = (fs::path(folder_) / "document").string();
 
-    // Each file is measured as opened, and copied from there; the document
-    // stays open, for SQLite to read the copy through to it.
-    original_ = std::make_unique<OpenFile>(file);
-    const OpenFile& document = *original_;
     const std::int64_t size = document.RegularSize();
     if (size < 0) return;
     const SqliteFileFormats::DatabaseHeader header = SqliteFileFormats::ReadDatabaseHeader(document.Fd());
@@ -201,6 +264,79 @@ RecoveryCopy::~RecoveryCopy()
     through_.reset();
     std::error_code ignored;
     if (!folder_.empty()) fs::remove_all(folder_, ignored);
+    RemoveLogIndexMade();
+}
+
+bool RecoveryCopy::Hold(const std::string& file)
+{
+    const int fd = original_->Fd();
+    struct stat document {};
+    if (fd < 0 || ::fstat(fd, &document) != 0 || !S_ISREG(document.st_mode)) return false;
+    Locked locked = Locked::Held;
+    if (DocumentWait::WaitWhile([&] { return (locked = TakeShared(fd)) == Locked::Held; })) why_ = Failure::Held;
+    if (locked != Locked::Taken) return false;
+    // A document in a log, or one whose header asks for a log: whatever
+    // program opens the log may take it into the file, but for the first
+    // read mark of its index, which it must take alone for that. SQLite
+    // makes the index as it opens the log, as this does where it is
+    // missing, with the document's permissions (and, for the superuser,
+    // its owner): a program that came later would make one this holds
+    // nothing of.
+    struct stat side {};
+    if (KindOf(LogOf(file), side) != Kind::Missing || SqliteFileFormats::ReadDatabaseHeader(fd).writeAheadLog) {
+        const std::string index = LogIndexOf(file);
+        int indexFd = -1;
+        if (KindOf(index, side) == Kind::Missing) {
+            indexFd = MakeLogIndex(index, document);
+            if (indexFd >= 0) logIndexMade_ = index;
+        }
+        logIndex_ = indexFd >= 0 ? std::make_unique<OpenFile>(indexFd) : std::make_unique<OpenFile>(index);
+        // One that can be neither made nor opened (a folder the user may
+        // not write, a file of another user) no program of the user's can
+        // make either.
+        if (logIndex_->RegularSize() >= 0) {
+            locked = Locked::Held;
+            if (DocumentWait::WaitWhile(
+                    [&] { return (locked = SetLock(logIndex_->Fd(), F_RDLCK, FirstReadMarkByte, 1)) == Locked::Held; }))
+                why_ = Failure::Held;
+            if (locked != Locked::Taken) return false;
+        }
+    }
+    // Under the lock: whether it is still the file opened, and still cut
+    // off (its journal rolled back, or its log taken up by another program,
+    // since it was looked at).
+    struct stat named {};
+    if (::stat(file.c_str(), &named) != 0 || named.st_dev != document.st_dev || named.st_ino != document.st_ino ||
+        StateOf(file) != FileState::CutOff) {
+        why_ = Failure::NoLongerCutOff;
+        return false;
+    }
+    return true;
+}
+
+void RecoveryCopy::RemoveLogIndexMade()
+{
+    if (logIndexMade_.empty()) return;
+    // As SQLite removes it as its last connection to the document closes:
+    // under its exclusive lock of the document, which no program that has
+    // the index open, or is about to open it (holding its shared lock
+    // first), leaves to another. Taken through a descriptor that may write,
+    // once the copy's own lock is let go; where none may, the index stays,
+    // as SQLite leaves it then.
+    const std::string document = logIndexMade_.substr(0, logIndexMade_.size() - LogIndexOf("").size());
+    SetLock(original_->Fd(), F_UNLCK, SharedFirstByte, SharedBytes);
+    const OpenFile writable(::open(document.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW));
+    struct stat opened {};
+    struct stat original {};
+    struct stat made {};
+    struct stat named {};
+    if (writable.Fd() >= 0 && ::fstat(writable.Fd(), &opened) == 0 && ::fstat(original_->Fd(), &original) == 0 &&
+        opened.st_dev == original.st_dev && opened.st_ino == original.st_ino &&
+        SetLock(writable.Fd(), F_WRLCK, SharedFirstByte, SharedBytes) == Locked::Taken &&
+        ::fstat(logIndex_->Fd(), &made) == 0 && ::lstat(logIndexMade_.c_str(), &named) == 0 &&
+        made.st_dev == named.st_dev && made.st_ino == named.st_ino)
+        ::unlink(logIndexMade_.c_str());
+    logIndexMade_.clear();
 }
 
 ssize_t RecoveryCopy::Write(int fd, const void* data, std::size_t size, off_t offset)

@@ -6,6 +6,8 @@
 
 #include "document/DocumentFiles.h"
 
+struct sqlite3;
+
 namespace DocumentFiles {
 
 // A document file as a window last read or wrote it. Besides the file
@@ -27,5 +29,9 @@ struct DocumentIdentity {
 // header: the counter is 0 for anything else, and for a file that is no
 // database.
 std::optional<DocumentIdentity> DocumentIdentityOf(const std::string& path);
+// The same, its counter read through the file that the connection db has
+// open as its main database, at path: a descriptor of the program's own
+// would drop that connection's locks on the file as it closed.
+std::optional<DocumentIdentity> DocumentIdentityOf(const std::string& path, sqlite3* db);
 
 }  // namespace DocumentFiles

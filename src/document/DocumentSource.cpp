@@ -24,6 +24,17 @@ bool OutOfRoom(int code, int diskError)
 
 DocumentSource::DocumentSource(const std::string& file)
 {
+    // A document found cut off is looked at again under SQLite's lock, which
+    // the copy takes: another program may have completed it meanwhile, and
+    // it is then read in place, or looked at as it is now.
+    for (int look = 0; look < Looks; ++look) {
+        if (Take(file)) return;
+    }
+    refusal_ = String_Constants::LclString_DocumentHeldByAnotherProgram();
+}
+
+bool DocumentSource::Take(const std::string& file)
+{
     const DocumentFiles::FileState state = DocumentFiles::StateOf(file);
     // What is no file beside a document that is there is named.
     if (const auto noFile = DocumentFiles::SideFileThatIsNoFile(file);
@@ -31,22 +42,24 @@ DocumentSource::DocumentSource(const std::string& file)
         refusal_ = Text::Filled(String_Constants::LclString_DocumentSideFileInTheWay(),
                                 {{"{name}", ShownName(noFile->path)}}) +
                    " " + WhyNoFile(noFile->why);
-        return;
+        return true;
     }
     switch (state) {
-    case DocumentFiles::FileState::Missing: refusal_ = String_Constants::LclString_FileDoesNotExist(); return;
-    case DocumentFiles::FileState::NotAFile: refusal_ = WhyNotAFile(file); return;
-    case DocumentFiles::FileState::Complete: path_ = file; return;
+    case DocumentFiles::FileState::Missing: refusal_ = String_Constants::LclString_FileDoesNotExist(); return true;
+    case DocumentFiles::FileState::NotAFile: refusal_ = WhyNotAFile(file); return true;
+    case DocumentFiles::FileState::Complete: path_ = file; return true;
     case DocumentFiles::FileState::CutOff: break;
     }
     copy_ = std::make_unique<DocumentFiles::RecoveryCopy>(file);
     using Failure = DocumentFiles::RecoveryCopy::Failure;
     switch (copy_->Why()) {
     case Failure::None: break;
-    case Failure::SideFileTooLarge: refusal_ = String_Constants::LclString_DocumentSideFileTooLarge(); return;
-    case Failure::NoRoom: refusal_ = String_Constants::LclString_NoRoomToCompleteDocument(); return;
-    case Failure::DiskFailed: refusal_ = String_Constants::LclString_DiskError(); return;
-    case Failure::Failed: refusal_ = String_Constants::LclString_DocumentCannotBeRead(); return;
+    case Failure::NoLongerCutOff: copy_.reset(); return false;
+    case Failure::Held: refusal_ = String_Constants::LclString_DocumentHeldByAnotherProgram(); return true;
+    case Failure::SideFileTooLarge: refusal_ = String_Constants::LclString_DocumentSideFileTooLarge(); return true;
+    case Failure::NoRoom: refusal_ = String_Constants::LclString_NoRoomToCompleteDocument(); return true;
+    case Failure::DiskFailed: refusal_ = String_Constants::LclString_DiskError(); return true;
+    case Failure::Failed: refusal_ = String_Constants::LclString_DocumentCannotBeRead(); return true;
     }
     DocumentConnection::Outcome outcome;
     try {
@@ -58,9 +71,10 @@ DocumentSource::DocumentSource(const std::string& file)
     } catch (const SQLite::Exception& e) {
         if (!OutOfRoom(e.getErrorCode(), outcome.diskError)) throw;
         refusal_ = String_Constants::LclString_NoRoomToCompleteDocument();
-        return;
+        return true;
     }
     path_ = copy_->Path();
+    return true;
 }
 
 std::string DocumentSource::WhyNotAFile(const std::string& file)

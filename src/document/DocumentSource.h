@@ -11,6 +11,12 @@
 // therefore never writes to the document, whatever it turns out to be.
 class DocumentSource {
 public:
+    // How often a document is looked at, where another program completes it,
+    // or cuts it off again, each time it is: past them it is taken for one
+    // that program holds. An opening takes the source again as often, where
+    // a writer it waited for died meanwhile, leaving the document cut off.
+    static constexpr int Looks = 3;
+
     // Throws SQLite::Exception when SQLite cannot complete the copy.
     explicit DocumentSource(const std::string& file);
 
@@ -19,8 +25,9 @@ public:
     // Why there is none: the message for a missing file, for one that is
     // not a regular file or has beside it, in the place of its journal, log
     // or log index, what is none (named), and for a cut-off one
-    // whose journal or log is far larger than the document or whose copy
-    // the temporary folder has no room for.
+    // whose journal or log is far larger than the document, whose copy
+    // the temporary folder has no room for, or whose lock another program
+    // held past the one wait.
     const std::string& Refusal() const { return refusal_; }
 
     // Why the file at path, which is no regular file, holds no document (a
@@ -34,6 +41,10 @@ public:
     static std::string WhyNoFile(DocumentFiles::SideFileInTheWay::Why why);
 
 private:
+    // Looks at file and takes it as the source: false where, looked at
+    // again under SQLite's lock to be copied, it was no longer cut off.
+    bool Take(const std::string& file);
+
     std::unique_ptr<DocumentFiles::RecoveryCopy> copy_;
     std::string path_;
     std::string refusal_;

@@ -334,6 +334,12 @@ struct StoredDocument {
     std::vector<StoredItem> items;
     // What the connection said of a read of the file that failed, if any.
     DocumentConnection::Outcome outcome;
+    // SQLite would have written the file to read it: a writer the opening
+    // waited for died meanwhile, leaving it cut off, which a connection
+    // that only reads may not complete.
+    bool cutOff = false;
+    // Read in place, not from a copy that SQLite completed.
+    bool inPlace = false;
 };
 
 bool LacksColumns(std::span<const ColumnDefinition> format, const std::vector<DocumentTables::StoredColumn>& present)
@@ -370,9 +376,11 @@ std::string CannotRead(const std::string& refusal, int code)
     case SQLITE_FORMAT: return String_Constants::LclString_FileIsNotAWorksheet();
     case SQLITE_CORRUPT: return String_Constants::LclString_DocumentIsDamaged();
     case SQLITE_CANTOPEN: return String_Constants::LclString_DocumentCannotBeRead();
-    // Another program held it past the opening's one wait.
+    // Another program held it past the opening's one wait, or left it cut
+    // off again each time it was taken (WorksheetFile_Open).
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: return String_Constants::LclString_DocumentHeldByAnotherProgram();
+    case SQLITE_LOCKED:
+    case SQLITE_READONLY: return String_Constants::LclString_DocumentHeldByAnotherProgram();
     // SQLite's memory is bounded by the data the file holds
     // (DocumentConnection).
     case SQLITE_NOMEM: return String_Constants::LclString_DocumentNeedsTooMuchMemory();
@@ -388,6 +396,7 @@ std::string ReadDocument(const std::string& file, StoredDocument& stored)
     const auto dataColumns = DocumentFields::DataTableColumnDefinitions();
     const DocumentSource source(file);
     if (source.Path().empty()) return source.Refusal();
+    stored.inPlace = source.Path() == file;
 
     DocumentConnection connection(source.Path(), DocumentConnection::Use::Reading, &stored.outcome);
     SQLite::Database& db = connection.Db();
@@ -395,6 +404,7 @@ std::string ReadDocument(const std::string& file, StoredDocument& stored)
     SQLite::Transaction transaction(db);
     int code = 0;
     std::string refusal = DocumentTables::ReadTables(db, stored.tables, &code);
+    stored.cutOff = code == SQLITE_READONLY;
     if (!refusal.empty()) return CannotRead(refusal, code);
     // The schema is read: the values of the tables now may be as large as
     // the program writes them.
@@ -516,15 +526,21 @@ DocumentResult WorksheetDocument::WorksheetFile_Open(const std::string& path, Ma
     std::optional<DocumentFiles::DocumentIdentity> identity = DocumentFiles::DocumentIdentityOf(file);
     StoredDocument stored;
     std::string refusal;
-    try {
-        refusal = ReadDocument(file, stored);
-    } catch (const std::bad_alloc&) {
-        // The program's own copies of the values.
-        refusal = sqlite3_errstr(SQLITE_NOMEM);
-    } catch (const SQLite::Exception& e) {
-        refusal = ReadFailure(e);
-    } catch (const std::exception& e) {
-        refusal = e.what();
+    // A document left cut off as it was read is taken again, now completed
+    // in a copy, as often as a document is looked at.
+    for (int take = 0; take < DocumentSource::Looks; ++take) {
+        stored = StoredDocument();
+        try {
+            refusal = ReadDocument(file, stored);
+        } catch (const std::bad_alloc&) {
+            // The program's own copies of the values.
+            refusal = sqlite3_errstr(SQLITE_NOMEM);
+        } catch (const SQLite::Exception& e) {
+            refusal = ReadFailure(e);
+        } catch (const std::exception& e) {
+            refusal = e.what();
+        }
+        if (!stored.cutOff) break;
     }
     if (!refusal.empty()) {
         result.messages.push_back(Refusal(refusal, stored.outcome));
@@ -541,17 +557,36 @@ DocumentResult WorksheetDocument::WorksheetFile_Open(const std::string& path, Ma
         try {
             DocumentConnection connection(file, DocumentConnection::Use::Changing);
             SQLite::Database& db = connection.Db();
-            for (const std::string& column : CheckForColumnsDocumentTable(db, result.messages))
-                stored.settings.Added(column);
-            CheckForColumnsDataTable(db, result.messages);
-        } catch (const std::exception& e) {
+            // The file as the columns leave it is the window's only where no
+            // other program committed from its reading on: SQLite counts
+            // their commits (data_version), not the connection's own, and
+            // each column is added in a commit of its own. Else the window
+            // keeps the file as it read it, and the next save asks. (A file
+            // read from a copy the connection completes first, as it is
+            // opened: that change is its own.)
+            const std::int64_t before = db.execAndGet("PRAGMA data_version").getInt64();
+            if (!stored.inPlace || DocumentFiles::DocumentIdentityOf(file, db.getHandle()) == identity) {
+                for (const std::string& column : CheckForColumnsDocumentTable(db, result.messages))
+                    stored.settings.Added(column);
+                CheckForColumnsDataTable(db, result.messages);
+                // SQLite takes a log into the file as its last connection
+                // to it closes: taken in now, the file stays as it is taken.
+                db.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+                const auto added = DocumentFiles::DocumentIdentityOf(file, db.getHandle());
+                if (db.execAndGet("PRAGMA data_version").getInt64() == before) identity = added;
+            }
+        } catch (const SQLite::Exception& e) {
             // The connection that changes the file fails to open as the file
-            // changes or goes since it was read, or for want of memory. Each
+            // changes or goes since it was read, or for want of memory; or
+            // another program holds it past the opening's one wait. Each
             // column that cannot be added is named by itself.
+            const std::string held = String_Constants::LclString_DocumentHeldByAnotherProgram();
+            const std::string said = DocumentWait::HeldByAnother(e.getErrorCode()) ? held : e.what();
+            if (std::find(result.messages.begin(), result.messages.end(), said) == result.messages.end())
+                result.messages.push_back(said);
+        } catch (const std::exception& e) {
             result.messages.emplace_back(e.what());
         }
-        // The file as the columns left it, its connection closed.
-        identity = DocumentFiles::DocumentIdentityOf(file);
     }
 
     std::int64_t version = 1;

@@ -275,9 +275,12 @@ std::string NoLongerAWorksheet(const std::string& refusal, int code, int diskErr
     case SQLITE_NOMEM: return CannotSave(String_Constants::LclString_DocumentNeedsTooMuchMemory());
     case SQLITE_NOTADB:
     case 0: return CannotSave(String_Constants::LclString_FileIsNoLongerAWorksheet());
-    // Another program held it past the save's one wait.
+    // Another program held it past the save's one wait; or a writer it
+    // waited for died meanwhile, leaving it cut off, which a connection
+    // that only reads may not complete (the next save reads it completed).
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: return CannotSave(String_Constants::LclString_DocumentHeldByAnotherProgram());
+    case SQLITE_LOCKED:
+    case SQLITE_READONLY: return CannotSave(String_Constants::LclString_DocumentHeldByAnotherProgram());
     default: return refusal;
     }
 }
@@ -730,6 +733,9 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
         });
     steps.connection = nullptr;
     connection.reset();
+    // Done with: a copy of a cut-off document holds SQLite's lock on it,
+    // which would hold off the save's own completing of it.
+    old.source.reset();
     if (steps.failed) return result;
 
     const bool changedSince = ChangedSince(target);

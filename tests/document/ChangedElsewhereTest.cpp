@@ -2,8 +2,10 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +17,8 @@
 #include "document/DocumentTestFiles.h"
 #include "document/WorksheetDocument.h"
 #include "model/MainWindowModel.h"
+#include "support/FaultyDisk.h"
+#include "support/OtherProgram.h"
 
 namespace {
 
@@ -225,22 +229,73 @@ TEST(ChangedElsewhereTest, TheDocumentRenamedOrGoneOrAnotherFileIsSavedUnasked)
     }
 }
 
-// An older document gains this version's columns as it opens: the window's
-// own change, which its save does not ask about.
+// An older document gains its columns as it opens, each in a commit of its
+// own: the window's own change, which its save does not ask about, also
+// where the document keeps its content in a log, or was cut off (it is then
+// completed in place first); another program's commit between two of them,
+// or as the connection that adds them opens the file, is not, and the save
+// asks.
 TEST(ChangedElsewhereTest, TheColumnsAnOlderDocumentGainsAsItOpensAreNoChangeOfAnotherProgram)
 {
-    TempFolder folder;
-    const std::string file = folder.File("Old.klvn");
-    RunSql(file, ReadSqlScript("document_before_versions.sql"));
-    const std::string before = ReadBytes(file);
-    MainWindowModel window;
-    WorksheetDocument document;
-    ASSERT_TRUE(document.WorksheetFile_Open(file, window).ok);
-    ASSERT_FALSE(ReadBytes(file) == before);
-    window.ContentsChanged = true;
-    const DocumentResult saved = document.Save_WorksheetToFile(window);
-    EXPECT_TRUE(saved.ok) << ::testing::PrintToString(saved.messages);
-    EXPECT_FALSE(saved.changedElsewhere);
+    enum class Kept { InPlace, InALog, CutOff };
+    enum class Commit { None, BetweenColumns, AsTheColumnsOpen };
+    struct Case {
+        const char* name;
+        Kept kept;
+        Commit commit;
+    };
+    const Case cases[] = {
+        {"its own columns alone", Kept::InPlace, Commit::None},
+        {"in a log", Kept::InALog, Commit::None},
+        {"cut off", Kept::CutOff, Commit::None},
+        {"another program's commit between two columns", Kept::InPlace, Commit::BetweenColumns},
+        {"another program's commit as the columns' connection opens", Kept::InPlace, Commit::AsTheColumnsOpen},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const std::string file = folder.File("Old.klvn");
+        RunSql(file, ReadSqlScript("document_before_versions.sql"));
+        if (c.kept == Kept::InALog) RunSql(file, "PRAGMA journal_mode=WAL");
+        if (c.kept == Kept::CutOff) KillWriterInsideTransaction(file);
+        const std::string before = ReadBytes(file);
+        bool committed = false;
+        const auto commit = [&] {
+            OtherProgram other([&file](const OtherProgram::Link&) {
+                sqlite3* db = nullptr;
+                const bool done = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, "unix") == SQLITE_OK &&
+                                  sqlite3_exec(db, "UPDATE Data SET Item = 'Group'", nullptr, nullptr, nullptr) ==
+                                      SQLITE_OK;
+                ::_exit(sqlite3_close(db) == SQLITE_OK && done ? 0 : 2);
+            });
+            committed = other.Ended() == 0;
+        };
+        MainWindowModel window;
+        WorksheetDocument document;
+        {
+            FaultyDisk disk;
+            // The first column's write, its commit, then the next lock,
+            // which SQLite takes from none: between two columns.
+            if (c.commit == Commit::BetweenColumns)
+                disk.RunAtNextLock(SQLITE_LOCK_RESERVED, [&] {
+                    disk.RunAtNextLock(SQLITE_LOCK_EXCLUSIVE, [&] { disk.RunAtNextLock(SQLITE_LOCK_SHARED, commit); });
+                });
+            // The second connection to the file, after the one that read it.
+            int opens = 0;
+            if (c.commit == Commit::AsTheColumnsOpen)
+                disk.RunAfterNextOpen([&](const std::string& path) { return path == file && ++opens == 2; }, commit);
+            const DocumentResult opened = document.WorksheetFile_Open(file, window);
+            ASSERT_TRUE(opened.ok) << ::testing::PrintToString(opened.messages);
+            EXPECT_TRUE(opened.messages.empty()) << ::testing::PrintToString(opened.messages);
+        }
+        const bool asks = c.commit != Commit::None;
+        ASSERT_EQ(committed, asks);
+        ASSERT_FALSE(ReadBytes(file) == before);
+        window.ContentsChanged = true;
+        const DocumentResult saved = document.Save_WorksheetToFile(window);
+        EXPECT_EQ(saved.ok, !asks) << ::testing::PrintToString(saved.messages);
+        EXPECT_EQ(saved.changedElsewhere, asks);
+    }
 }
 
 }  // namespace

@@ -14,9 +14,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -27,6 +31,7 @@
 #include "document/DocumentBounds.h"
 #include "document/DocumentFiles.h"
 #include "document/DocumentTestFiles.h"
+#include "document/DocumentWait.h"
 #include "document/SqliteFileFormats.h"
 #include "document/WorksheetDocument.h"
 #include "model/DocumentLimits.h"
@@ -1375,6 +1380,348 @@ TEST_F(CutOffDocumentTest, ASaveThatCannotRemoveAFileBesideTheDocumentChangesNot
     EXPECT_EQ(overCut.messages, heldBeside("cut.klvn-journal"));
     EXPECT_TRUE(ReadBytes(cut + "-journal") == journal);
     EXPECT_TRUE(ReadBytes(cut) == cutBytes);
+}
+
+// Each line of what an opening shows (Opening) that is longer than a line,
+// by its length and a hash of it, so that a difference is shown in short.
+std::vector<std::string> InShort(std::vector<std::string> lines)
+{
+    for (std::string& line : lines)
+        if (line.size() > 80)
+            line = line.substr(0, 20) + "... (" + std::to_string(line.size()) + " bytes, " +
+                   std::to_string(std::hash<std::string>()(line)) + ")";
+    return lines;
+}
+
+// What SQLite reads of the document at file, as an opening that reads it
+// whole shows it (Opening, InShort); SQLite rolls back or takes in what
+// lies beside it.
+std::vector<std::string> AsSqliteReadsIt(const std::string& file)
+{
+    SQLite::Database db(file, SQLite::OPEN_READWRITE, 0, "unix");
+    SQLite::Statement rows(db, "SELECT Item, Item_1_Content FROM Data ORDER BY rowid");
+    std::vector<std::string> read{"opened"};
+    while (rows.executeStep()) read.push_back(rows.getColumn(0).getString() + ": " + rows.getColumn(1).getString());
+    return InShort(read);
+}
+
+// Another program (SQLite's own file system, in a process of its own) that
+// changes a document (the statements sql) once it is let go, and says by a
+// pipe whether it met another's lock first (its busy handler called) or got
+// through. Met, it waits there until it is let go on, then waits no more.
+class ChangingProgram {
+public:
+    // What it says.
+    static constexpr char HeldOff = 'B';
+    static constexpr char Changed = 'C';
+    static constexpr char Failed = 'E';
+
+    ChangingProgram(const std::string& file, const std::string& sql)
+    {
+        // Where it ended before it was let go (its change made at once), a
+        // word to it fails rather than end the test.
+        ignoringBrokenPipes_ = std::signal(SIGPIPE, SIG_IGN);
+        if (::pipe(go_) != 0 || ::pipe(said_) != 0) return;
+        program_.emplace(
+            [&](const OtherProgram::Link& link) {
+                ::close(go_[1]);
+                ::close(said_[0]);
+                char byte = 0;
+                if (::read(go_[0], &byte, 1) != 1) ::_exit(2);
+                struct Busy {
+                    const OtherProgram::Link* link;
+                    int said;
+                    bool met = false;
+                } busy{&link, said_[1]};
+                const auto waitOnce = [](void* data, int) -> int {
+                    auto& waiting = *static_cast<Busy*>(data);
+                    if (waiting.met) return 1;
+                    waiting.met = true;
+                    const char word = HeldOff;
+                    return ::write(waiting.said, &word, 1) == 1 && waiting.link->AwaitLetGo() ? 1 : 0;
+                };
+                sqlite3* db = nullptr;
+                const bool done = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, "unix") == SQLITE_OK &&
+                                  sqlite3_busy_handler(db, waitOnce, &busy) == SQLITE_OK &&
+                                  sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+                const char word = done ? Changed : Failed;
+                if (!busy.met && ::write(said_[1], &word, 1) != 1) ::_exit(3);
+                ::_exit(sqlite3_close(db) == SQLITE_OK && done ? 0 : 4);
+            },
+            OtherProgram::Start::AtOnce);
+        ::close(go_[0]);
+        ::close(said_[1]);
+        go_[0] = said_[1] = -1;
+    }
+    ~ChangingProgram()
+    {
+        for (const int fd : {go_[1], said_[0]})
+            if (fd >= 0) ::close(fd);
+        program_.reset();
+        std::signal(SIGPIPE, ignoringBrokenPipes_);
+    }
+    ChangingProgram(const ChangingProgram&) = delete;
+    ChangingProgram& operator=(const ChangingProgram&) = delete;
+
+    // Lets it go, and waits for its word; 0 where it ended without one.
+    char Go()
+    {
+        char word = 0;
+        if (::write(go_[1], &word, 1) != 1 || ::read(said_[0], &word, 1) != 1) return 0;
+        return word;
+    }
+    // Lets it go on from its busy handler: whether it then made its change.
+    bool Finish() { return program_ && program_->LetGo(); }
+
+private:
+    using Handler = void (*)(int);
+    Handler ignoringBrokenPipes_ = SIG_DFL;
+    int go_[2] = {-1, -1};
+    int said_[2] = {-1, -1};
+    std::optional<OtherProgram> program_;
+};
+
+// Lets program go at the first page read of the original of a copy read
+// through (the copy then read on), and keeps what it said, and the
+// permissions of the original's log index then (0 for none).
+class GoAtTheFirstReadThrough {
+public:
+    GoAtTheFirstReadThrough(const std::string& original, ChangingProgram& program)
+        : reading_([this, &program, index = original + "-shm"](int fd, void* buffer, std::size_t size,
+                                                               off_t offset) -> ssize_t {
+              struct stat st {};
+              // A page, not a look at the header.
+              if (word_ == 0 && size > SqliteFileFormats::HeaderBytes && ::fstat(fd, &st) == 0 &&
+                  st.st_dev == original_.st_dev && st.st_ino == original_.st_ino) {
+                  if (::stat(index.c_str(), &st) == 0) indexMode_ = st.st_mode & 0777;
+                  word_ = program.Go();
+              }
+              return ::pread(fd, buffer, size, offset);
+          })
+    {
+        ::stat(original.c_str(), &original_);
+    }
+
+    char Said() const { return word_; }
+    mode_t IndexMode() const { return indexMode_; }
+
+private:
+    struct stat original_ {};
+    char word_ = 0;
+    mode_t indexMode_ = 0;
+    SqliteFileFormats::Reading::Guard reading_;
+};
+
+// Another program that opens a cut-off document while the opening reads its
+// copy through to it, and rolls it back, or takes its log in, and commits,
+// meets SQLite's own lock, which the opening holds on the document, and
+// waits: the opening shows the document as its last complete commit left
+// it, never a mixture of that and the other program's commit, nor a
+// damaged document, and the document stays as it was meanwhile. Once the
+// opening is done, the other program commits, and the next opening shows
+// its commit.
+TEST_F(CutOffDocumentTest, AnotherProgramThatCompletesACutOffDocumentAsItIsReadWaitsForTheOpening)
+{
+    // How the document is cut off: in a journal; in a log no program has
+    // open; in log mode, with no log beside it, which SQLite makes.
+    enum class Cut { Journal, Log, LogMode };
+    struct Case {
+        const char* name;
+        Cut cut;
+        const char* change;
+    };
+    // A checkpoint that writes the log into the file waits for every reader
+    // of the file, and calls its busy handler meanwhile.
+    const char* const checkpointed = "UPDATE Data SET Item_1_Content = 'other'; PRAGMA wal_checkpoint(FULL)";
+    const Case cases[] = {
+        {"items updated", Cut::Journal, "BEGIN IMMEDIATE; UPDATE Data SET Item_1_Content = 'other'; COMMIT"},
+        {"half deleted", Cut::Journal, "BEGIN IMMEDIATE; DELETE FROM Data WHERE ID % 2 = 0; COMMIT"},
+        {"half deleted and vacuumed", Cut::Journal, "DELETE FROM Data WHERE ID % 2 = 0; VACUUM"},
+        {"items doubled", Cut::Journal,
+         "BEGIN IMMEDIATE; INSERT INTO Data (Item, Item_1_Content) SELECT Item, Item_1_Content FROM Data; COMMIT"},
+        {"a log taken in, committed to and written into the file", Cut::Log, checkpointed},
+        {"a log made, committed to and written into the file", Cut::LogMode, checkpointed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string original = MakeLargeDocument(folder.File(std::string(c.name) + ".klvn"));
+        const std::string cut = folder.File(std::string(c.name) + " cut.klvn");
+        if (c.cut == Cut::Log) MakeLoggedCopy(original, "UPDATE Data SET Item = 'Houses' WHERE ID = 2", cut);
+        if (c.cut == Cut::LogMode) {
+            RunSql(original, "PRAGMA journal_mode=WAL");
+            CopyFile(original, cut);
+        }
+        if (c.cut == Cut::Journal) MakeCutOffCopy(original, cut);
+        const bool log = c.cut != Cut::Journal;
+        // Permissions of its own, which a log index made for it takes.
+        ASSERT_EQ(::chmod(cut.c_str(), 0640), 0);
+        // SQLite's own reading of the original, which its change left
+        // complete: the last complete commit of the cut-off copy.
+        const std::vector<std::string> lastCommit = AsSqliteReadsIt(original);
+        const std::string bytes = ReadBytes(cut);
+
+        ChangingProgram other(cut, c.change);
+        {
+            const GoAtTheFirstReadThrough going(cut, other);
+            // Whatever the user's umask takes away.
+            const mode_t umask = ::umask(077);
+            EXPECT_EQ(InShort(Opening(cut)), lastCommit);
+            ::umask(umask);
+            EXPECT_EQ(going.Said(), ChangingProgram::HeldOff) << "C: it changed the document as it was read";
+            // A log index made as SQLite makes it: the document's permissions.
+            EXPECT_EQ(going.IndexMode(), log ? 0640U : 0U);
+        }
+        EXPECT_TRUE(ReadBytes(cut) == bytes);
+        // The log's index the opening made, which the other program has open
+        // now, stays.
+        struct stat index {};
+        if (log) {
+            EXPECT_TRUE(::stat((cut + "-shm").c_str(), &index) == 0 && (index.st_mode & 0777) == 0640);
+        }
+        ASSERT_TRUE(other.Finish());
+        const std::vector<std::string> changed = InShort(Opening(cut));
+        EXPECT_EQ(changed, AsSqliteReadsIt(cut));
+        EXPECT_NE(changed, lastCommit);
+    }
+}
+
+// Another program that holds the lock a cut-off document's copy reads
+// under (a writer waiting to commit or to roll the journal back, which
+// holds SQLite's pending lock, with all its shared bytes where it rolls back
+// at once; a checkpoint writing the log into the file, which holds the
+// first read mark of the log's index) holds the opening off, after its one
+// wait, in the program's words, and no copy is made. Once it lets go, the
+// document opens.
+TEST_F(CutOffDocumentTest, ACutOffDocumentWhoseLockAnotherProgramHoldsIsWaitedForOnceAndSaidSo)
+{
+    const std::string heldOff = "Another program is using the document. Try again when it has finished.";
+    // SQLite's pending byte and its shared bytes; the first read mark of a
+    // log's index.
+    const std::pair<off_t, off_t> pending{0x40000000, 1};
+    const std::pair<off_t, off_t> shared{0x40000002, 510};
+    const std::pair<off_t, off_t> firstReadMark{123, 1};
+    struct Case {
+        const char* name;
+        bool log;
+        // The bytes held, of the document or of its log's index.
+        bool ofTheIndex;
+        std::vector<std::pair<off_t, off_t>> held;
+    };
+    const Case cases[] = {
+        {"pending", false, false, {pending}},
+        {"pending and shared", false, false, {pending, shared}},
+        {"the first read mark", true, true, {firstReadMark}},
+    };
+    const std::string temporary = folder.File("temporary");
+    fs::create_directory(temporary);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string original = MakeLargeDocument(folder.File(std::string(c.name) + ".klvn"));
+        const std::string cut = folder.File(std::string(c.name) + " cut.klvn");
+        if (c.log) MakeLoggedCopy(original, "UPDATE Data SET Item = 'Houses' WHERE ID = 2", cut);
+        else MakeCutOffCopy(original, cut);
+        const std::string locked = c.ofTheIndex ? cut + "-shm" : cut;
+        OtherProgram other([&](const OtherProgram::Link& link) {
+            const int fd = ::open(locked.c_str(), O_RDWR | O_CREAT, 0600);
+            for (const auto& [start, length] : c.held) {
+                struct flock lock {};
+                lock.l_type = F_WRLCK;
+                lock.l_whence = SEEK_SET;
+                lock.l_start = start;
+                lock.l_len = length;
+                if (fd < 0 || ::fcntl(fd, F_SETLK, &lock) != 0) ::_exit(2);
+            }
+            link.AtWork();
+            if (!link.AwaitLetGo()) ::_exit(3);
+        });
+        ASSERT_TRUE(other.AtWork());
+        const std::vector<std::string> lastCommit = AsSqliteReadsIt(original);
+        const char* tmpdir = std::getenv("TMPDIR");
+        const std::string before = tmpdir ? tmpdir : "";
+        ::setenv("TMPDIR", temporary.c_str(), 1);
+        {
+            const WaitedTime time;
+            EXPECT_EQ(Opening(cut), (std::vector<std::string>{"refused", heldOff}));
+            EXPECT_EQ(time.Waited(), DocumentWait::Length);
+        }
+        EXPECT_TRUE(fs::is_empty(temporary));
+        ASSERT_TRUE(other.LetGo());
+        EXPECT_EQ(InShort(Opening(cut)), lastCommit);
+        if (tmpdir) ::setenv("TMPDIR", before.c_str(), 1);
+        else ::unsetenv("TMPDIR");
+    }
+}
+
+// A cut-off document that another program completes, and commits to, while
+// the opening waits for its lock is looked at again once the opening has
+// the lock: no longer cut off, it is read in place, as that program's
+// commit left it, and no copy is made. One that another program puts in
+// its place meanwhile, cut off too, with its journal, is copied as that
+// one, never the file first opened with the other's journal.
+TEST_F(CutOffDocumentTest, ACutOffDocumentCompletedOrReplacedDuringTheWaitIsLookedAtAgain)
+{
+    const std::string other = folder.File("other.klvn");
+    MakeLargeDocument(other);
+    RunSql(other, "UPDATE Data SET Item = 'Houses'");
+    const std::string otherCut = folder.File("other cut.klvn");
+    MakeCutOffCopy(other, otherCut);
+    struct Case {
+        const char* name;
+        // What another program does at the wait's first pause.
+        std::function<void(const std::string& cut)> meanwhile;
+        // What the opening then shows, as SQLite reads it, of the file at.
+        std::string shows;
+        int copies;
+    };
+    const std::string cut = folder.File("cut.klvn");
+    const Case cases[] = {
+        {"completed and committed to",
+         [](const std::string& file) { RunSql(file, "UPDATE Data SET Item = 'Group' WHERE ID = 1"); }, cut, 0},
+        {"replaced by another cut-off document",
+         [&otherCut](const std::string& file) {
+             fs::rename(otherCut + "-journal", file + "-journal");
+             fs::rename(otherCut, file);
+         },
+         other, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeCutOffCopy(MakeLargeDocument(folder.File("original.klvn")), cut);
+        // A program rolling the journal back, as SQLite does: the pending
+        // and shared bytes held.
+        std::optional<OtherProgram> rollingBack(std::in_place, [&cut](const OtherProgram::Link& link) {
+            const int fd = ::open(cut.c_str(), O_RDWR);
+            for (const off_t start : {0x40000000, 0x40000002}) {
+                struct flock lock {};
+                lock.l_type = F_WRLCK;
+                lock.l_whence = SEEK_SET;
+                lock.l_start = start;
+                lock.l_len = start == 0x40000000 ? 1 : 510;
+                if (fd < 0 || ::fcntl(fd, F_SETLK, &lock) != 0) ::_exit(2);
+            }
+            link.AtWork();
+            if (!link.AwaitLetGo()) ::_exit(3);
+        });
+        ASSERT_TRUE(rollingBack->AtWork());
+        DocumentWait::Clock::time_point now{};
+        const DocumentWait::Pausing::Guard atTheFirstPause([&](std::chrono::milliseconds pause) {
+            if (rollingBack) {
+                EXPECT_TRUE(rollingBack->LetGo());
+                rollingBack.reset();
+                c.meanwhile(cut);
+            }
+            return now += pause;
+        });
+        int copies = 0;
+        const DocumentFiles::RecoveryCopy::Measuring::Guard counting([&copies](const std::string&) -> std::int64_t {
+            ++copies;
+            return -1;
+        });
+        const std::vector<std::string> opened = InShort(Opening(cut));
+        EXPECT_FALSE(rollingBack) << "the opening never waited";
+        EXPECT_EQ(opened, AsSqliteReadsIt(c.shows));
+        EXPECT_EQ(copies, c.copies);
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "document/DocumentWait.h"
 #include "document/WorksheetDocument.h"
 #include "model/MainWindowModel.h"
+#include "model/RowTag.h"
 #include "support/CraftedFiles.h"
 #include "support/FaultyDisk.h"
 #include "support/OtherProgram.h"
@@ -138,10 +140,13 @@ TEST_F(HeldDocumentTest, ADocumentAnotherProgramHoldsIsWaitedForOnceAndSaidSo)
     const Case cases[] = {
         {"Exclusive.klvn", Hold::ExclusiveTransaction, false, false, {Held}},
         {"Stopped.klvn", Hold::StoppedMidCommit, false, false, {Held}},
-        // Both read as their last commit left them, from a copy with the
-        // log: the save meets the program as it completes the log.
+        // Read in place as its last commit left it, under SQLite's locks:
+        // the save meets the program as it completes the log.
         {"LogWriter.klvn", Hold::LogWriter, false, true, none},
-        {"LogKept.klvn", Hold::LogKeptToItself, false, true, none},
+        // A log no other program's index tells in use is read from a copy,
+        // under SQLite's shared lock of the document, which a program that
+        // keeps the document to itself holds off.
+        {"LogKept.klvn", Hold::LogKeptToItself, false, false, {Held}},
         // Read as its last commit left it; its columns wait for the next
         // opening or save.
         {"OlderWritten.klvn", Hold::Writer, true, true, {Held}},
@@ -197,6 +202,92 @@ TEST_F(HeldDocumentTest, ADocumentAnotherProgramHoldsIsWaitedForOnceAndSaidSo)
     }
 }
 
+// An older document that another program takes hold of as the connection
+// that adds its columns opens it, before anything is added, opens as it was
+// read, with the program's words, and the next save asks, as that program
+// has committed since.
+TEST_F(HeldDocumentTest, AnOlderDocumentTakenHoldOfAsItsColumnsAreAddedOpensWithTheProgramsWords)
+{
+    const std::string file = folder.File("Older.klvn");
+    RunSql(file, ReadSqlScript("document_before_versions.sql"));
+    std::optional<Holder> other;
+    MainWindowModel window;
+    WorksheetDocument document;
+    {
+        FaultyDisk disk;
+        // The second connection to the file, after the one that read it.
+        int opens = 0;
+        disk.RunAfterNextOpen([&](const std::string& path) { return path == file && ++opens == 2; },
+                              [&] { other.emplace(file, Hold::ExclusiveTransaction); });
+        const WaitedTime time;
+        const DocumentResult opened = document.WorksheetFile_Open(file, window);
+        EXPECT_TRUE(opened.ok);
+        EXPECT_EQ(opened.messages, std::vector<std::string>{Held});
+        EXPECT_EQ(time.Waited(), DocumentWait::Length);
+    }
+    ASSERT_TRUE(other && other->Holding());
+    EXPECT_EQ(window.LB_WorksheetItems.ListCount(), 10);
+    ASSERT_TRUE(other->LetGo());
+    window.ContentsChanged = true;
+    EXPECT_TRUE(document.Save_WorksheetToFile(window).changedElsewhere);
+}
+
+// A writer that dies while an opening or a save waits for it leaves the
+// document cut off: the opening completes it as any cut-off one, as the
+// writer's last commit left it; the save says so in the program's words
+// under its heading. Met as the opening looks at a long schema, or as it
+// reads.
+TEST_F(HeldDocumentTest, AWriterThatDiesDuringTheWaitLeavesTheDocumentCutOff)
+{
+    for (const bool longSchema : {false, true}) {
+        for (const bool save : {false, true}) {
+            const std::string name = std::string(longSchema ? "Long" : "Short") + (save ? "Saved" : "Opened") + ".klvn";
+            SCOPED_TRACE(name);
+            const std::string file = folder.File(name);
+            MakeDocument(name);
+            if (longSchema) RunSql(file, PastTheFirstPage);
+            std::optional<Holder> writer(std::in_place, file, Hold::StoppedMidCommit);
+            ASSERT_TRUE(writer->Holding());
+            DocumentWait::Clock::time_point now{};
+            const DocumentWait::Pausing::Guard killedAtTheFirstPause([&](milliseconds pause) {
+                writer.reset();
+                return now += pause;
+            });
+            MainWindowModel window;
+            WorksheetDocument document;
+            if (save) {
+                window.SetDefaultPageValues();
+                AddRecord(window, ItemOf("Text"));
+                window.ContentsChanged = true;
+                document.theWorksheetDBFilePath = file;
+                const DocumentResult saved = document.Save_WorksheetToFile(window);
+                EXPECT_FALSE(saved.ok);
+                EXPECT_EQ(saved.messages, std::vector<std::string>{UnableToSave + " " + Held});
+            } else {
+                const DocumentResult opened = document.WorksheetFile_Open(file, window);
+                EXPECT_TRUE(opened.ok);
+                EXPECT_EQ(opened.messages, std::vector<std::string>{});
+            }
+            EXPECT_FALSE(writer) << "the writer was never waited for";
+            ASSERT_TRUE(std::filesystem::exists(file + "-journal"));
+            if (save) continue;
+            // SQLite's own reading rolls the writer's transaction back.
+            SQLite::Database db(file, SQLite::OPEN_READWRITE, 0, "unix");
+            SQLite::Statement rows(db, "SELECT Item, Item_1_Content FROM Data ORDER BY rowid");
+            std::vector<std::string> expected;
+            while (rows.executeStep())
+                expected.push_back(rows.getColumn(0).getString() + ": " + rows.getColumn(1).getString());
+            std::vector<std::string> shown;
+            for (std::int64_t row = 0; row < window.LB_WorksheetItems.ListCount(); ++row) {
+                const RowRecordPtr record = RowRecordAt(window.LB_WorksheetItems, row);
+                shown.push_back(record->Item + ": " + record->Item_1_Content);
+            }
+            EXPECT_EQ(shown, expected);
+            EXPECT_EQ(expected.size(), 2U);
+        }
+    }
+}
+
 // A document that another program keeps in a log it has open is read in
 // place, and measured by what the log's index counts: grown twentyfold
 // there, and never taken into the file, it opens whole, as it stands, at
@@ -223,12 +314,13 @@ TEST_F(HeldDocumentTest, ADocumentGrownInALogAnotherProgramHasOpenOpensWhole)
 }
 
 // A document refused as locked, by SQLite's other word for it, is said the
-// same.
+// same; and so is one SQLite would complete to read it each time the
+// opening takes it again (a writer cut off anew each time).
 TEST_F(HeldDocumentTest, ADocumentRefusedAsLockedIsSaidSo)
 {
     const std::string file = MakeDocument("Locked.klvn");
     const WaitedTime time;
-    for (const int code : {SQLITE_BUSY, SQLITE_LOCKED}) {
+    for (const int code : {SQLITE_BUSY, SQLITE_LOCKED, SQLITE_READONLY}) {
         SCOPED_TRACE(code);
         // The file opens, and the lock is refused as its tables are read. A
         // lock refused leaves no error of the system behind.

@@ -176,7 +176,8 @@ TEST_F(SideFilesTest, TheCopyOfACutOffDocumentReadsNothingThroughALink)
     ASSERT_EQ(::symlink(notes.c_str(), (file + "-journal").c_str()), 0);
     const FileWatch watch(notes);
     const DocumentFiles::RecoveryCopy copy(file);
-    EXPECT_EQ(copy.Why(), DocumentFiles::RecoveryCopy::Failure::Failed);
+    // Looked at again under SQLite's lock, it has no journal of its own.
+    EXPECT_EQ(copy.Why(), DocumentFiles::RecoveryCopy::Failure::NoLongerCutOff);
     EXPECT_TRUE(copy.Path().empty());
     EXPECT_FALSE(watch.Touched());
 }
@@ -193,7 +194,8 @@ TEST_F(SideFilesTest, TheCopyOfACutOffDocumentNeverWaitsOnANamedPipe)
         if (fs::exists(pipe)) fs::remove(pipe);
         ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
         const DocumentFiles::RecoveryCopy copy(file);
-        EXPECT_EQ(copy.Why(), DocumentFiles::RecoveryCopy::Failure::Failed);
+        EXPECT_EQ(copy.Why(), *suffix == 0 ? DocumentFiles::RecoveryCopy::Failure::Failed
+                                           : DocumentFiles::RecoveryCopy::Failure::NoLongerCutOff);
         EXPECT_TRUE(copy.Path().empty());
     }
 }
