@@ -78,8 +78,6 @@ public:
     // bytes.
     void Made(std::uint64_t page, int pageSize);
 
-    // The pages fetched.
-    std::uint64_t Fetches() const { return fetches_; }
     // Whether a fetch was refused for passing the bound.
     bool Passed() const { return passed_; }
     // The pages a cache of pages of pageSize bytes holds; 0 where SQLite's
