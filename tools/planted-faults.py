@@ -8,13 +8,16 @@
   count                       reads records LINE NUL FILE NUL FIND NUL from
                               standard input and prints each whose FIND does
                               not occur exactly once in FILE
-  draw RANGE PATH SAMPLE [SEED]
+  draw RANGE PATH SAMPLE [SEED [PART]]
                               draws faults from the lines that git RANGE
                               added or changed under PATH, and prints them
                               as records FILE NUL LINE NUL KIND NUL ORIGINAL
                               NUL PLANTED NUL: a sample of SAMPLE first,
                               then the others in the order drawn, to take
-                              the place of those the compiler refuses
+                              the place of those the compiler refuses; PART
+                              K/N keeps every Nth fault of the draw from the
+                              Kth on, so that N runs with one seed plant no
+                              fault twice
   conversions COMMANDS FILE LINE
                               compiles FILE alone as the compile commands
                               COMMANDS (a build's compile_commands.json)
@@ -481,8 +484,9 @@ def changed_lines(range_, path):
     return moved
 
 
-def draw(range_, path, sample, seed=None):
+def draw(range_, path, sample, seed=None, part="1/1"):
     seed = random.SystemRandom().randrange(1, 2**31) if seed in (None, "") else int(seed)
+    k, n = (int(x) for x in part.split("/"))
     lines = changed_lines(range_, path)
     faults = sorted({(file, number, kind, original, planted)
                      for file, numbers in lines.items()
@@ -490,10 +494,11 @@ def draw(range_, path, sample, seed=None):
     # Every fault in the order of the draw: the sample first, in the order
     # of the files, then the rest, each to take the place of one of the
     # sample the compiler refuses.
-    order = random.Random(seed).sample(faults, len(faults))
+    order = random.Random(seed).sample(faults, len(faults))[k - 1 :: n]
     chosen = sorted(order[: int(sample)])
-    print("planted-faults: seed %d: %d of %d faults drawn from %d lines of %s under %s"
-          % (seed, len(chosen), len(faults), sum(len(n) for n in lines.values()), range_, path), file=sys.stderr)
+    print("planted-faults: seed %d, part %d/%d: %d of %d faults drawn from %d lines of %s under %s"
+          % (seed, k, n, len(chosen), len(faults), sum(len(numbers) for numbers in lines.values()), range_, path),
+          file=sys.stderr)
     out = sys.stdout.buffer
     for file, number, kind, original, planted in chosen + order[int(sample) :]:
         for field in (file, str(number), kind, original, planted):
@@ -542,7 +547,7 @@ def main(arguments):
         return 2
     command, needed = commands[arguments[0]]
     given = arguments[1:]
-    if not needed <= len(given) <= needed + (command is draw):
+    if not needed <= len(given) <= needed + 2 * (command is draw):
         print(__doc__, file=sys.stderr)
         return 2
     return command(*given)
