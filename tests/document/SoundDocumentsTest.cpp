@@ -225,6 +225,15 @@ TEST(BoundUseTest, AnAccountsFetchesAreMeasuredAgainstTheBoundOfThePagesReadThen
     EXPECT_EQ(fetches.used, 70u);
     EXPECT_EQ(fetches.bound, DocumentBounds::FetchesFor(40 * 4096, 4096));
     BoundUse::Reset();
+    // Every page counts once, however far apart: pages of many words of
+    // the account's map, and one far past them, each fetched twice.
+    DocumentPageCache::Account account(DocumentBounds::ReadingCachePages);
+    for (int twice = 0; twice < 2; ++twice) {
+        for (std::uint64_t page = 1; page <= 1000; ++page) ASSERT_TRUE(account.Fetch(page, 512));
+        ASSERT_TRUE(account.Fetch(1'000'000, 512));
+    }
+    EXPECT_EQ(account.DataRead(), 1001u * 512);
+    BoundUse::Reset();
 }
 
 // Another program that commits to a document in place while the program
