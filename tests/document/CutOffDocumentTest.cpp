@@ -1347,9 +1347,9 @@ TEST_F(CutOffDocumentTest, ASaveThatCannotRemoveAFileBesideTheDocumentChangesNot
     ASSERT_TRUE(document.Save_WorksheetToFile(window).ok);
     EXPECT_EQ(OpenedItems(logged)[2], "Chains");
 
-    // A log whose first transaction alone is longer than a small document's
-    // thousand pages, which SQLite does not take in: read no further than
-    // for a small document, it holds changes all the same, and a save over
+    // A log whose first transaction alone is longer than the look into a
+    // file beside a document goes, which SQLite does not take in: read no
+    // further than the look, it holds changes all the same, and a save over
     // it from another window changes nothing.
     const std::string large = MakeDocument("large.klvn", {"Text", "Group"});
     SQLite::Database writer(large, SQLite::OPEN_READWRITE);
@@ -1357,7 +1357,8 @@ TEST_F(CutOffDocumentTest, ASaveThatCannotRemoveAFileBesideTheDocumentChangesNot
     writer.exec("PRAGMA wal_autocheckpoint = 0");
     const std::string largeBytes = ReadBytes(large);
     writer.exec("BEGIN; CREATE TABLE Later (Value BLOB); INSERT INTO Later SELECT zeroblob(3000) FROM " +
-                Numbers(1500) + "; COMMIT");
+                Numbers(6000) + "; COMMIT");
+    ASSERT_GT(fs::file_size(large + "-wal"), DocumentBounds::SideFileLookBytes);
     // Save As from another window over a document SQLite cannot open.
     const auto saveAsOver = [&](const std::string& file) {
         FaultyDisk disk;

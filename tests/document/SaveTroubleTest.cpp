@@ -662,7 +662,8 @@ TEST_F(SaveTroubleTest, AFileIsReplacedByWhomTheSystemLetsReplaceIt)
         {"OwnInAShared", 01777, Superuser, false, Someone, 0644, Someone, saved},
         {"TheirsInOwnShared", 01777, Someone, false, Superuser, 0666, Someone, saved},
         {"TheirsToTheSuperuser", 01777, Someone, false, Someone, 0644, Superuser, saved},
-        {"AFolderInAShared", 01777, Superuser, true, Superuser, 0777, Someone, refused + " A folder has that name."},
+        {"AFolderInAShared", 01777, Superuser, true, Superuser, 0777, Someone,
+         refused + " A folder has that name.\n" + refused + " A folder has that name."},
     };
     ASSERT_EQ(::chmod(folder.File("").c_str(), 0755), 0);
     window.SetDefaultPageValues();
@@ -684,7 +685,16 @@ TEST_F(SaveTroubleTest, AFileIsReplacedByWhomTheSystemLetsReplaceIt)
                 (::setgroups(0, nullptr) != 0 || ::setgid(c.saver) != 0 || ::setuid(c.saver) != 0))
                 return std::string("no other user");
             window.ContentsChanged = true;
-            return Outcome(WorksheetDocument().SaveAs_WorksheetToFile(window, file), window);
+            std::string outcome = Outcome(WorksheetDocument().SaveAs_WorksheetToFile(window, file), window);
+            // Save As names what is no file before it asks who may replace
+            // it; a save to the document's own name meets the folder there.
+            if (c.folderInItsPlace) {
+                WorksheetDocument document;
+                document.theWorksheetDBFilePath = file;
+                window.ContentsChanged = true;
+                outcome += "\n" + Outcome(document.Save_WorksheetToFile(window), window);
+            }
+            return outcome;
         });
         ASSERT_TRUE(WIFEXITED(end.status));
         EXPECT_EQ(end.output, c.outcome);
