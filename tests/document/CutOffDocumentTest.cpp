@@ -520,6 +520,32 @@ TEST_F(CutOffDocumentTest, ADocumentCutOffWithItsHeaderTornOpensWithItsLastConte
     }
 }
 
+// A document in log mode without its log, whose header counts its pages for
+// another version of SQLite (its change counter not the one that version
+// wrote) or counts none: SQLite takes the file's length, and so does the
+// copy the opening reads.
+TEST_F(CutOffDocumentTest, ADocumentWhoseHeaderCountsNoPagesOfItsOwnIsCopiedWhole)
+{
+    const std::string original = MakeLargeDocument(folder.File("original.klvn"));
+    RunSql(original, "PRAGMA journal_mode=WAL");
+    const std::vector<std::string> expected = Opening(original);
+    ASSERT_EQ(expected.front(), "opened");
+    struct Case {
+        const char* name;
+        std::uint32_t pages;
+        bool counterMatches;
+    };
+    for (const Case& c : {Case{"count-of-another-version.klvn", 2, false}, Case{"no-count.klvn", 0, true}}) {
+        SCOPED_TRACE(c.name);
+        const std::string file = folder.File(c.name);
+        std::string bytes = ReadBytes(original);
+        Put(bytes, 28, c.pages, 4);
+        Put(bytes, 92, Get(bytes, 24, 4) + (c.counterMatches ? 0 : 1), 4);
+        WriteBytes(file, bytes);
+        EXPECT_EQ(Opening(file), expected);
+    }
+}
+
 // A journal whose header names a page size SQLite takes for none is read
 // no further than its header: its records, read as pages of that size,
 // would each take as much memory as the size names, up to 4 GB.
