@@ -594,6 +594,26 @@ TEST_F(BoundedReadingTest, SQLitesMemoryWhileItReadsADocumentIsBoundedByTheFiles
     sqlite3_soft_heap_limit64(soft);
 }
 
+// So is it while a save reads the document it replaces, from the moment it
+// attaches it, and the bound before holds again once the save's connection
+// closes.
+TEST_F(BoundedReadingTest, SQLitesMemoryWhileASaveReadsTheOldDocumentIsBounded)
+{
+    const std::string old = MakeDocument("old.klvn");
+    const std::string newFile = folder.File("new.klvn");
+    WriteBytes(newFile, "");
+    const sqlite3_int64 hard = sqlite3_hard_heap_limit64(-1);
+    {
+        DocumentConnection saving(newFile, DocumentConnection::Use::Writing);
+        saving.AttachToCopyFrom(old, "old");
+        const sqlite3_int64 bound = sqlite3_hard_heap_limit64(-1);
+        EXPECT_GT(bound, 0);
+        EXPECT_LE(bound, sqlite3_memory_used() + static_cast<sqlite3_int64>(2 * DocumentBounds::MemoryFor(
+                                                     saving.AttachedDataRead() + DocumentBounds::MiB)));
+    }
+    EXPECT_EQ(sqlite3_hard_heap_limit64(-1), hard);
+}
+
 // Each connection gives back, as it closes, what SQLite took for it, the
 // cache of its pages among it: a session that opens and saves a worksheet
 // many times holds no more than after the first.
