@@ -608,8 +608,9 @@ TEST_F(BoundedReadingTest, SQLitesMemoryWhileASaveReadsTheOldDocumentIsBounded)
         saving.AttachToCopyFrom(old, "old");
         const sqlite3_int64 bound = sqlite3_hard_heap_limit64(-1);
         EXPECT_GT(bound, 0);
-        EXPECT_LE(bound, sqlite3_memory_used() + static_cast<sqlite3_int64>(2 * DocumentBounds::MemoryFor(
-                                                     saving.AttachedDataRead() + DocumentBounds::MiB)));
+        EXPECT_LE(bound, sqlite3_memory_used() +
+                             static_cast<sqlite3_int64>(
+                                 2 * DocumentBounds::MemoryFor(saving.AttachedDataRead() + DocumentBounds::MiB)));
     }
     EXPECT_EQ(sqlite3_hard_heap_limit64(-1), hard);
 }
