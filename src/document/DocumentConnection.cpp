@@ -291,8 +291,6 @@ DocumentConnection::DocumentConnection(const std::string& path, Use use, Outcome
         sqlite3_limit(db, SQLITE_LIMIT_LENGTH, static_cast<int>(DocumentLimits::MaxSchemaStatementBytes));
         ownMaxValue_ = static_cast<int>(DocumentLimits::MaxValueBytes);
         BoundWork(DocumentBounds::MaxWork);
-    } else {
-        ownMaxValue_ = sqlite3_limit(db, SQLITE_LIMIT_LENGTH, -1);
     }
     // A damaged page is found when it is read, not used.
     db_.exec("PRAGMA cell_size_check=ON");

@@ -281,7 +281,7 @@ private:
     bool schemaReadEnded_ = false;
     // Whether the progress handler counts the connection's steps.
     bool watching_ = false;
-    // The bound on a value that the connection was opened with.
+    // The bound on a value that TakeValues sets on a connection that reads.
     int ownMaxValue_ = 0;
     Outcome* outcome_ = nullptr;
     // The system's error of a read that kept a file from being attached.

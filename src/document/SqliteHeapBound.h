@@ -25,8 +25,7 @@ public:
     void Raise(std::uint64_t bytes);
 
 private:
-    // Sets SQLite's bound to limit_, and takes the share of the bound that
-    // SQLite's most held since it was last set.
+    // Sets SQLite's hard and soft bounds to limit_.
     void Apply();
 
     // The bound made before and not yet ended, if any.

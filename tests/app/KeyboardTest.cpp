@@ -99,6 +99,31 @@ protected:
         return about;
     }
 
+    // A file that begins as a database and holds nothing SQLite can read,
+    // which an opening refuses; empty where it could not be written.
+    QString DamagedDocument()
+    {
+        const QString path = folder_.filePath(QStringLiteral("damaged.klvn"));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) return {};
+        file.write(QByteArray("SQLite format 3") + QByteArray(1, '\0') + QByteArray(4080, '\x5a'));
+        return path;
+    }
+
+    // The palette has the keyboard back: a letter typed without a click,
+    // where the desktop sends it, lands after typed in its text, which stays
+    // pending, and the worksheet's first row stays the one selected.
+    static void ExpectThePaletteToTypeOn(InspectorWindow& palette, MainWindow& window, const QString& typed)
+    {
+        QPlainTextEdit* area = palette.TextArea_Text();
+        EXPECT_EQ(QApplication::activeWindow(), &palette);
+        EXPECT_EQ(QApplication::focusWidget(), area);
+        if (QWidget* focus = QApplication::focusWidget()) QTest::keyClicks(focus, QStringLiteral("s"));
+        EXPECT_EQ(area->toPlainText().toStdString(), (typed + QLatin1Char('s')).toStdString());
+        EXPECT_TRUE(window.HasPendingText());
+        EXPECT_EQ(MainWindowDriver::ListSelection(window), std::vector<int>{0});
+    }
+
     std::vector<QWidget*> saveAsked;
     QString saveAnswer;
     std::vector<QWidget*> pageSetupAsked;
@@ -584,12 +609,8 @@ TEST_F(KeyboardTest, EveryDialogAndSmallWindowGivesThePalettesTextTheKeyboardBac
     });
     const ExternalUrl::Replacement::Guard noBrowser([](const QUrl&) { return false; });
 
-    const QString damaged = folder_.filePath(QStringLiteral("damaged.klvn"));
-    {
-        QFile file(damaged);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray("SQLite format 3") + QByteArray(1, '\0') + QByteArray(4080, '\x5a'));
-    }
+    const QString damaged = DamagedDocument();
+    ASSERT_FALSE(damaged.isEmpty());
     const UpdatesFromNoServer updates;
     ASSERT_TRUE(updates.Set());
 
@@ -681,13 +702,7 @@ TEST_F(KeyboardTest, EveryDialogAndSmallWindowGivesThePalettesTextTheKeyboardBac
         EXPECT_EQ(Globals::theAboutWindow, nullptr);
         EXPECT_EQ(Globals::theUpdateWindow, nullptr);
 
-        EXPECT_EQ(QApplication::activeWindow(), &palette);
-        EXPECT_EQ(QApplication::focusWidget(), area);
-        // The keys go where the desktop sends them, if anywhere.
-        if (QWidget* focus = QApplication::focusWidget()) QTest::keyClicks(focus, QStringLiteral("s"));
-        EXPECT_EQ(area->toPlainText().toStdString(), (typed + QLatin1Char('s')).toStdString());
-        EXPECT_TRUE(window.HasPendingText());
-        EXPECT_EQ(MainWindowDriver::ListSelection(window), std::vector<int>{0});
+        ExpectThePaletteToTypeOn(palette, window, typed);
     }
 }
 
@@ -742,12 +757,8 @@ TEST_F(KeyboardTest, ASmallWindowGivesThePaletteTheKeyboardBackAfterADialogOverI
         SQLite::Database db(QFile::encodeName(saveAnswer).toStdString(), SQLite::OPEN_READWRITE);
         db.exec("CREATE TABLE IF NOT EXISTS Other (x); INSERT INTO Other VALUES (1)");
     };
-    const QString damaged = folder_.filePath(QStringLiteral("damaged.klvn"));
-    {
-        QFile file(damaged);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray("SQLite format 3") + QByteArray(1, '\0') + QByteArray(4080, '\x5a'));
-    }
+    const QString damaged = DamagedDocument();
+    ASSERT_FALSE(damaged.isEmpty());
     const UpdatesFromNoServer updates;
     ASSERT_TRUE(updates.Set());
 
@@ -853,12 +864,7 @@ TEST_F(KeyboardTest, ASmallWindowGivesThePaletteTheKeyboardBackAfterADialogOverI
             DeleteClosedWindows();
             EXPECT_FALSE(up);
 
-            EXPECT_EQ(QApplication::activeWindow(), &palette);
-            EXPECT_EQ(QApplication::focusWidget(), area);
-            if (QWidget* focus = QApplication::focusWidget()) QTest::keyClicks(focus, QStringLiteral("s"));
-            EXPECT_EQ(area->toPlainText().toStdString(), (typed + QLatin1Char('s')).toStdString());
-            EXPECT_TRUE(window.HasPendingText());
-            EXPECT_EQ(MainWindowDriver::ListSelection(window), std::vector<int>{0});
+            ExpectThePaletteToTypeOn(palette, window, typed);
         }
     }
 }
@@ -1149,12 +1155,8 @@ TEST_F(KeyboardTest, TheFirstDialogOfARunGivesTheKeyboardBackThoughAnotherProgra
     area->selectAll();
     QTest::keyClicks(area, QStringLiteral("Week"));
     ASSERT_TRUE(window.HasPendingText());
-    const QString damaged = folder_.filePath(QStringLiteral("damaged.klvn"));
-    {
-        QFile file(damaged);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray("SQLite format 3") + QByteArray(1, '\0') + QByteArray(4080, '\x5a'));
-    }
+    const QString damaged = DamagedDocument();
+    ASSERT_FALSE(damaged.isEmpty());
     std::vector<std::string> shown;
     const ModalMessage::Replacement::Guard messages([&](QWidget*, const QString& text) {
         shown.push_back(text.toStdString());
