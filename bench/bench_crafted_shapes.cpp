@@ -442,6 +442,9 @@ const std::vector<Shape>& Shapes()
     const std::int64_t longBytes = BriefOr<std::int64_t>(1'000'000, 16'000'000);
     const int overHoles = BriefOr(400, 6000);
     const std::uint64_t records = BriefOr<std::uint64_t>(256, 16000);
+    // Records that reach past what is copied of any journal, in a brief run
+    // too.
+    const std::uint64_t beyondRecords = DocumentBounds::LargestSideFileBytes / (4 + 65536 + 4) + 2;
     const std::string longValues = Counted(longItems) + " values of " + Counted(longBytes) +
                                    " letters whose overflow pages are holes";
     const auto padded = [=](bool log) {
@@ -476,6 +479,11 @@ const std::vector<Shape>& Shapes()
              SaveItems(file, {"Text", "Group"}, 65536);
          },
          [=](const std::string& file) { SparseJournalPastTheDocument(file, records); }, Twin::CutOff},
+        {"a 196 KB worksheet, a sparse journal of " + Counted(beyondRecords) + " records past its pages, past 1 GiB",
+         [](const std::string& file) {
+             SaveItems(file, {"Text", "Group"}, 65536);
+         },
+         [=](const std::string& file) { SparseJournalPastTheDocument(file, beyondRecords); }, Twin::CutOff},
         {"a 196 KB worksheet, a sparse log of " + Counted(records) + " frames past its pages",
          [](const std::string& file) {
              SaveItems(file, {"Text", "Group"}, 65536);
@@ -650,7 +658,7 @@ std::string Ratio(double crafted, double plain)
 {
     if (plain <= 0) return "-";
     const double ratio = crafted / plain;
-    return Fixed(ratio, ratio < 10 ? 1 : 0);
+    return Fixed(ratio, ratio < 1 ? 2 : ratio < 10 ? 1 : 0);
 }
 
 std::string Outcome(const Opening& opening)
