@@ -19,5 +19,8 @@ export KALVON_BENCH_FILES="$PWD/build/bench-files"
 # Each program takes a few seconds on 8 cores under a load of 6; the
 # longest, bench_document, about 7 s where it makes its documents and 4 s
 # where it finds them kept, and about a minute on two cores shared with 18
-# busy processes. The limit is there to catch a hang, not a busy machine.
+# busy processes; bench_crafted_shapes, which opens each crafted shape and
+# its plain twin in a process of its own, 6 to 13 s where it makes its
+# documents and 2 s where it finds them kept, under a load of about 20. The
+# limit is there to catch a hang, not a busy machine.
 exec ./tools/run-benchmarks.sh build --timeout 300 --benchmark_min_time=0.001 --benchmark_repetitions=1

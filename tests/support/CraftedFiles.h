@@ -7,7 +7,10 @@
 // reported by an exception.
 
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -358,4 +361,131 @@ inline void RepeatSchemaLeaf(const std::string& file, int levels = 1)
     Put(root, 28, bytes.size() / pageSize, 4);
     bytes.replace(0, pageSize, root);
     WriteBytes(file, bytes);
+}
+
+// Writes bytes at offset of the open file fd, whatever lies there: past the
+// end, the bytes before them become a hole.
+inline void WriteAt(int fd, const std::string& bytes, std::uint64_t offset)
+{
+    if (::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset)) != static_cast<ssize_t>(bytes.size()))
+        throw std::runtime_error("the file could not be written");
+}
+
+// A journal beside the document at file, as a writer cut off leaves it,
+// of records records in pages of 64 KB, each naming a page past the
+// document's (which SQLite reads and passes over), all else holes: the
+// header, and a page number every record, are its only data. Its header
+// counts the document's pages (in pages of 64 KB) and no records, so that
+// they run to the end of the file; with a nonce of 0 the checksum of each
+// page of zeros holds.
+inline void SparseJournalPastTheDocument(const std::string& file, std::uint64_t records)
+{
+    constexpr std::uint32_t PageSize = 65536;
+    constexpr std::uint64_t Sector = 512;
+    constexpr std::uint64_t Record = 4 + PageSize + 4;
+    const auto documentPages = static_cast<std::uint32_t>((std::filesystem::file_size(file) + PageSize - 1) / PageSize);
+    std::string header(Sector, '\0');
+    const unsigned char magic[] = {0xD9, 0xD5, 0x05, 0xF9, 0x20, 0xA1, 0x63, 0xD7};
+    header.replace(0, sizeof magic, reinterpret_cast<const char*>(magic), sizeof magic);
+    Put(header, 8, 0xFFFFFFFFu, 4);
+    Put(header, 16, documentPages, 4);
+    Put(header, 20, Sector, 4);
+    Put(header, 24, PageSize, 4);
+    const std::string journal = file + "-journal";
+    WriteBytes(journal, header);
+    const int fd = ::open(journal.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) throw std::runtime_error("the journal could not be opened");
+    std::string number(4, '\0');
+    for (std::uint64_t r = 0; r < records; ++r) {
+        Put(number, 0, documentPages + 1 + r, 4);
+        WriteAt(fd, number, Sector + r * Record);
+    }
+    const bool sized = ::ftruncate(fd, static_cast<off_t>(Sector + records * Record)) == 0;
+    ::close(fd);
+    if (!sized) throw std::runtime_error("the journal could not be sized");
+}
+
+// SQLite's checksum of a write-ahead log in big-endian words, run on from
+// sum over data (of a multiple of 8 bytes), or over that many zeros.
+inline void BigEndianLogChecksum(const std::string& data, std::array<std::uint32_t, 2>& sum)
+{
+    for (std::size_t i = 0; i + 8 <= data.size(); i += 8) {
+        sum[0] += Get(data, i, 4) + sum[1];
+        sum[1] += Get(data, i + 4, 4) + sum[0];
+    }
+}
+
+inline void BigEndianLogChecksumOfZeros(std::size_t zeros, std::array<std::uint32_t, 2>& sum)
+{
+    for (std::size_t i = 0; i + 8 <= zeros; i += 8) {
+        sum[0] += sum[1];
+        sum[1] += sum[0];
+    }
+}
+
+// A write-ahead log beside the document at file, whose pages are of 64 KB
+// (as its own must be), of frames frames that each commit a page of zeros
+// past the document's pages (which SQLite takes in and never reads, the
+// document keeping its size), all else holes: the header and each frame's
+// header are its only data. Their checksums hold, and the document's header
+// asks for a log.
+inline void SparseLogPastTheDocument(const std::string& file, std::uint64_t frames)
+{
+    constexpr std::uint32_t PageSize = 65536;
+    constexpr std::uint64_t Frame = 24 + PageSize;
+    std::string document = ReadBytes(file);
+    if (PageSizeOf(document) != PageSize) throw std::runtime_error("the document's pages are not of 64 KB");
+    const auto documentPages = static_cast<std::uint32_t>(document.size() / PageSize);
+    document[18] = document[19] = 2;
+    WritePage(file, 1, PageSize, document.substr(0, 100));
+
+    std::string header(32, '\0');
+    Put(header, 0, 0x377F0683u, 4);
+    Put(header, 4, 3007000, 4);
+    Put(header, 8, PageSize, 4);
+    Put(header, 16, 0x4B41, 4);
+    Put(header, 20, 0x4C56, 4);
+    std::array<std::uint32_t, 2> sum{};
+    BigEndianLogChecksum(header.substr(0, 24), sum);
+    Put(header, 24, sum[0], 4);
+    Put(header, 28, sum[1], 4);
+    const std::string log = file + "-wal";
+    WriteBytes(log, header);
+    const int fd = ::open(log.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) throw std::runtime_error("the log could not be opened");
+    std::string frame(24, '\0');
+    frame.replace(8, 8, header.substr(16, 8));
+    for (std::uint64_t f = 0; f < frames; ++f) {
+        Put(frame, 0, documentPages + 1 + f, 4);
+        Put(frame, 4, documentPages, 4);
+        BigEndianLogChecksum(frame.substr(0, 8), sum);
+        BigEndianLogChecksumOfZeros(PageSize, sum);
+        Put(frame, 16, sum[0], 4);
+        Put(frame, 20, sum[1], 4);
+        WriteAt(fd, frame, 32 + f * Frame);
+    }
+    const bool sized = ::ftruncate(fd, static_cast<off_t>(32 + frames * Frame)) == 0;
+    ::close(fd);
+    if (!sized) throw std::runtime_error("the log could not be sized");
+}
+
+// Makes a hole of every page of file that holds the letter filler from its
+// fifth byte on (the overflow pages of values of that letter), but for its
+// first block of 4 KB, which keeps the page's pointer to the next: false
+// where the file system makes no holes.
+inline bool PunchOverflowPages(const std::string& file, char filler)
+{
+    constexpr std::uint64_t Block = 4096;
+    const std::string bytes = ReadBytes(file);
+    const std::uint64_t pageSize = PageSizeOf(bytes);
+    if (pageSize <= Block) throw std::runtime_error("the pages are no larger than a block");
+    const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool punched = true;
+    for (std::uint64_t at = pageSize; punched && at + pageSize <= bytes.size(); at += pageSize)
+        if (bytes.find_first_not_of(filler, at + 4) >= at + Block)
+            punched = ::fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, static_cast<off_t>(at + Block),
+                                  static_cast<off_t>(pageSize - Block)) == 0;
+    ::close(fd);
+    return punched;
 }
