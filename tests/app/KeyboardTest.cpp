@@ -1129,7 +1129,7 @@ TEST_F(KeyboardTest, AWindowActivatedAsTheKeyboardIsGivenBackIsNoneTheUserWentTo
 // return asks for (another program keeps it), the window it was asked for is
 // forgotten once the time for it has passed: the worksheet window the user
 // then goes to by the window manager, with no key or click, is the user's,
-// and the next dialog, Page Setup asked for there, gives the keyboard to it.
+// and the next message, a later start's refusal, gives the keyboard to it.
 TEST_F(KeyboardTest, AGiveBackTheWindowSystemNeverCarriesOutIsForgotten)
 {
     InspectorWindow& palette = PaletteOnATextItem();
@@ -1155,9 +1155,11 @@ TEST_F(KeyboardTest, AGiveBackTheWindowSystemNeverCarriesOutIsForgotten)
     window.activateWindow();
     QCoreApplication::processEvents();
     ASSERT_EQ(QApplication::activeWindow(), &window);
-    Press(&window, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    const QString damaged = DamagedDocument();
+    ASSERT_FALSE(damaged.isEmpty());
+    app().OpenHandedOver({damaged});
     QCoreApplication::processEvents();
-    EXPECT_EQ(pageSetupAsked, std::vector<QWidget*>{&window});
+    EXPECT_EQ(messages.size(), 1u);
     EXPECT_EQ(QApplication::activeWindow(), &window);
     EXPECT_EQ(palette.TextArea_Text()->toPlainText().toStdString(), "Week");
 }

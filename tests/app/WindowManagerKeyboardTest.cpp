@@ -385,11 +385,11 @@ TEST_F(KeyboardUnderAWindowManagerTest, ASmallWindowClosedWhileActiveGivesTheKey
     ExpectTheWorksheetToHaveTheKeyboard();
 }
 
-// A modal dialog that closes over a window still active (one that never took
-// the activation from it) asks for no activation: the palette the user then
+// A modal dialog that the window manager never gave the activation closes
+// over the worksheet window, which kept it: the palette the user then
 // reaches by Alt+Tab is the user's, and the about window opened there and
 // closed gives the keyboard back to it.
-TEST_F(KeyboardUnderAWindowManagerTest, ADialogClosedOverTheActiveWindowAwaitsNoActivation)
+TEST_F(KeyboardUnderAWindowManagerTest, APaletteReachedByAltTabAfterADialogOverTheActiveWindowIsTheUsers)
 {
     if (!Here()) return RunUnderX11(UnderAWindowManager, WindowManager::Openbox);
     ASSERT_NO_FATAL_FAILURE(PaletteWithTypedText());

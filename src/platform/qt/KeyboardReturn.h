@@ -18,8 +18,8 @@
 // window gives it only to a window the user went to: not one the window
 // system activated as a dialog closed (until the user clicks or types in
 // it, or goes to it by the window manager once the activations of that
-// closing have passed), nor one the program raised for a prompt. A dialog over another gives
-// it where that one would.
+// closing have passed), nor one the program raised for a prompt. A dialog
+// over another gives it where that one would.
 namespace KeyboardReturn {
 
 // Starts the watch of the application's windows, once; every use below
