@@ -11,7 +11,7 @@ packages=(
   libenchant-2-dev hunspell-en-us
   libgtest-dev libbenchmark-dev
   fonts-dejavu-core fonts-comic-neue fonts-urw-base35 tex-gyre
-  xdg-utils xvfb locales
+  xdg-utils xvfb openbox locales
   clang-format clang-tidy valgrind python3
 )
 if [ $# -gt 0 ]; then packages=("$@"); fi

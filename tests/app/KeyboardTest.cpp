@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <functional>
 #include <optional>
@@ -41,6 +42,7 @@
 #include "model/RowTag.h"
 #include "model/String_Constants.h"
 #include "platform/qt/AccessKeys.h"
+#include "platform/qt/KeyboardReturn.h"
 #include "support/qt/SpinUntil.h"
 #include "update/UpdateSettings.h"
 #include "update/UpdateWindow.h"
@@ -1121,6 +1123,45 @@ TEST_F(KeyboardTest, AWindowActivatedAsTheKeyboardIsGivenBackIsNoneTheUserWentTo
     QCoreApplication::processEvents();
     DeleteClosedWindows();
     EXPECT_EQ(QApplication::activeWindow(), &window);
+}
+
+// Where the window system never carries out the activation the keyboard's
+// return asks for (another program keeps it), the window it was asked for is
+// forgotten once the time for it has passed: the worksheet window the user
+// then goes to by the window manager, with no key or click, is the user's,
+// and the next message, a later start's refusal, gives the keyboard to it.
+TEST_F(KeyboardTest, AGiveBackTheWindowSystemNeverCarriesOutIsForgotten)
+{
+    InspectorWindow& palette = PaletteOnATextItem();
+    MainWindow& window = *Current();
+    palette.TextArea_Text()->selectAll();
+    QTest::keyClicks(palette.TextArea_Text(), QStringLiteral("Week"));
+    const QPointer<QWidget> small = OpenAbout();
+    ASSERT_TRUE(small);
+    // Another program is in front, and keeps the activation the palette's
+    // return asks for as the about window closes.
+    QApplication::setActiveWindow(nullptr);
+    QWindow* refusing = palette.windowHandle();
+    ASSERT_NE(refusing, nullptr);
+    refusing->setFlag(Qt::WindowDoesNotAcceptFocus, true);
+    small->close();
+    QCoreApplication::processEvents();
+    refusing->setFlag(Qt::WindowDoesNotAcceptFocus, false);
+    DeleteClosedWindows();
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    ASSERT_TRUE(SpinUntil([] { return KeyboardReturn::Settled(); }));
+
+    // The user goes to the worksheet window by its title bar.
+    window.activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &window);
+    const QString damaged = DamagedDocument();
+    ASSERT_FALSE(damaged.isEmpty());
+    app().OpenHandedOver({damaged});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(QApplication::activeWindow(), &window);
+    EXPECT_EQ(palette.TextArea_Text()->toPlainText().toStdString(), "Week");
 }
 
 // The first dialog of a run that opens while another program is in front

@@ -11,8 +11,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -38,7 +36,7 @@
 #include "model/KindKeys.h"
 #include "model/RowTag.h"
 #include "platform/Random.h"
-#include "support/qt/EndsWithTest.h"
+#include "support/qt/PrivateXServer.h"
 
 using namespace MainWindowDriver;
 
@@ -151,56 +149,6 @@ TEST_F(TextAreaPasteTest, EveryEditingKeyWorksWithAClipboardThatBringsNothing)
     CutAndPasteBack(area);
 }
 
-namespace {
-
-// Runs the test that calls it again in a program of its own, under a private
-// X server, with KALVON_TEXT_AREA_ON_X11 set, and passes if it passes there.
-void RunUnderX11()
-{
-    // A private X server, on the first free display it finds, which it
-    // names on its output once it takes connections.
-    QProcess server;
-    server.setProcessChannelMode(QProcess::SeparateChannels);
-    EndWithTheTest(server);
-    server.start(QStringLiteral("Xvfb"),
-                 {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                  QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x1024x24")});
-    ASSERT_TRUE(server.waitForStarted()) << "Xvfb (tools/install-deps.sh installs it)";
-    // The bounds only keep a fault from hanging the run.
-    while (!server.canReadLine())
-        ASSERT_TRUE(server.waitForReadyRead(60000)) << server.readAllStandardError().toStdString();
-    const QString display = QLatin1Char(':') + QString::fromLatin1(server.readLine()).trimmed();
-
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.insert(QStringLiteral("DISPLAY"), display);
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    environment.insert(QStringLiteral("KALVON_TEXT_AREA_ON_X11"), QStringLiteral("1"));
-    // Under the sanitizers: libraries of the X11 platform trip them on their
-    // own memory (xkbcommon reads a string to a length past its end as it
-    // connects; D-Bus never frees a buffer); the offscreen tests check our
-    // code for both.
-    QStringList sanitizer = environment.value(QStringLiteral("ASAN_OPTIONS")).split(u':', Qt::SkipEmptyParts);
-    sanitizer << QStringLiteral("strict_string_checks=0") << QStringLiteral("detect_leaks=0");
-    environment.insert(QStringLiteral("ASAN_OPTIONS"), sanitizer.join(u':'));
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    QProcess program;
-    program.setProcessEnvironment(environment);
-    program.setProcessChannelMode(QProcess::MergedChannels);
-    EndWithTheTest(program);
-    program.start(QCoreApplication::applicationFilePath(),
-                  {QStringLiteral("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
-    const bool finished = program.waitForFinished(180000);
-    server.terminate();
-    server.waitForFinished();
-    const std::string output = program.readAll().toStdString();
-    ASSERT_TRUE(finished) << output;
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << output;
-    EXPECT_EQ(program.exitCode(), 0) << output;
-}
-
-}  // namespace
-
 // On X11 a clipboard whose owner has closed (no clipboard manager keeping
 // it) has no owner and no format; the middle button pastes the selection,
 // which nothing holds either. The test starts itself under a private X
@@ -235,7 +183,7 @@ TEST_F(TextAreaPasteTest, APasteFromAnX11ClipboardThatNobodyOwnsKeepsTheProgramA
         EXPECT_EQ(area->toPlainText(), "write the numberwrite the number and more");
         return;
     }
-    RunUnderX11();
+    RunUnderX11("KALVON_TEXT_AREA_ON_X11");
 }
 
 namespace {
@@ -1476,7 +1424,7 @@ TEST(LongParagraphs, EveryKeyAndClickBesideAnEdgeActsAsInAPlainText)
         EXPECT_EQ(PlainPlace(*area.document(), area.textCursor().anchor()), plain.textCursor().anchor());
         EXPECT_EQ(PlainPlace(*area.document(), area.textCursor().position()), plain.textCursor().position());
     }
-    if (!onX11) RunUnderX11();
+    if (!onX11) RunUnderX11("KALVON_TEXT_AREA_ON_X11");
 }
 
 namespace {

@@ -1,15 +1,29 @@
 #include "platform/qt/KeyboardReturn.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QEvent>
 #include <QVariant>
 #include <algorithm>
+#include <chrono>
 #include <utility>
 #include <vector>
 
 namespace {
 
+using namespace std::chrono_literals;
+
 constexpr const char* ClosesAsADialogProperty = "ClosesAsADialog";
+
+// How long the window system takes at most to carry out an activation the
+// give-back asked for; one it has not carried out by then it never will (a
+// window system that keeps a program from taking the activation). A user's
+// own move comes later than that.
+constexpr std::chrono::milliseconds Unanswered = 1000ms;
+// After the given-back window's activation, how long the window system's
+// own activations as the dialog closed may still come in (the window under
+// the dialog, a window focused before it).
+constexpr std::chrono::milliseconds Trailing = 250ms;
 
 // Where the keyboard goes back to.
 struct Home {
@@ -52,11 +66,15 @@ public:
         return held > 0 || (modal && modal != besides);
     }
 
+    // The activations the give-back itself caused have passed.
+    bool Settled() const { return settling_.hasExpired(); }
+
     Home Take() const
     {
         // Given back a moment ago: the window system may not have carried
-        // the activation out yet (a save's message after its dialog).
-        if (returning_.window) return returning_;
+        // the activation out yet (a save's message after its dialog). One
+        // it has not carried out by now it never will.
+        if (returning_.window && !Settled()) return returning_;
         QWidget* window = QApplication::activeWindow();
         if (window && ClosesAsADialog(*window) && IsModal(*window)) {
             // Over another modal dialog: where that dialog gives it back,
@@ -81,9 +99,10 @@ public:
         if (focus && focus->window() == window && focus->isEnabled() && focus->isVisible())
             focus->setFocus(Qt::ActiveWindowFocusReason);
         window->raise();
+        // Active already: no activation is asked for, and none awaited.
         if (QApplication::activeWindow() == window) return;
         returning_ = home;
-        settling_ = true;
+        settling_.setRemainingTime(Unanswered);
         window->activateWindow();
     }
 
@@ -117,24 +136,29 @@ private:
     // unless the program or the window system brought it forward.
     void Activated(QWidget& window)
     {
-        const bool givenBack = returning_.window == &window;
-        if (givenBack) returning_ = {};
+        const bool givenBack = returning_.window == &window && !Settled();
+        if (givenBack) {
+            returning_ = {};
+            settling_.setRemainingTime(Trailing);
+        }
         // No other window is reached while a modal dialog is up: one that
         // comes in front meanwhile is the program's doing (a window raised
         // for its question) or the window system's.
         if (!IsPlace(window) || ModalUp(nullptr)) return;
         // As a dialog or small window closes, the window system activates
         // windows of its choosing (its parent, the window focused before),
-        // before or after the one the keyboard is given back to: until the
-        // user acts again, only that one is the user's.
-        if (settling_ && !givenBack) return;
+        // around the one the keyboard is given back to: until those have
+        // passed, only that one is the user's. Afterwards a window comes in
+        // front by the user's own move (a title bar, a task bar, Alt+Tab, a
+        // restore), and the give-back is over.
+        if (!Settled() && !givenBack) return;
         lastActive_ = &window;
     }
 
     // A key pressed or a button clicked in window: the user is there.
     void UserActed(QWidget& window)
     {
-        settling_ = false;
+        settling_ = QDeadlineTimer(0ms);
         returning_ = {};
         if (IsPlace(window) && !ModalUp(nullptr)) lastActive_ = &window;
     }
@@ -176,8 +200,8 @@ private:
     QPointer<QWidget> lastActive_;
     // The window the keyboard was given back to, until it is active.
     Home returning_;
-    // The keyboard was given back, and the user has not acted since.
-    bool settling_ = false;
+    // Until it expires, the activations the give-back caused may come in.
+    QDeadlineTimer settling_{0ms};
     std::vector<std::pair<QPointer<QWidget>, Home>> shown_;
 };
 
@@ -198,6 +222,12 @@ namespace KeyboardReturn {
 void Watch()
 {
     TheWatch();
+}
+
+bool Settled()
+{
+    const Watcher* watch = TheWatch();
+    return !watch || watch->Settled();
 }
 
 void WatchAsDialog(QWidget& window)

@@ -17,13 +17,19 @@
 // nor from a small window the user had left for another window. A small
 // window gives it only to a window the user went to: not one the window
 // system activated as a dialog closed (until the user clicks or types in
-// it), nor one the program raised for a prompt. A dialog over another gives
-// it where that one would.
+// it, or goes to it by the window manager once the activations of that
+// closing have passed), nor one the program raised for a prompt. A dialog
+// over another gives it where that one would.
 namespace KeyboardReturn {
 
 // Starts the watch of the application's windows, once; every use below
 // starts it as well.
 void Watch();
+
+// The activations a give-back caused (the given-back window's own, and the
+// window system's around it) have passed, or none was asked for: a window
+// that comes in front now is the user's.
+bool Settled();
 
 // A window of its own that closes as a dialog does (the about and the
 // update window): watched as a dialog is.
