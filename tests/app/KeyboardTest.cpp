@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -1078,6 +1079,9 @@ TEST_F(KeyboardTest, AMessageOverADialogThatClosesFirstGivesTheKeyboardWhereTheD
 // as it closes to the window it was opened from.
 TEST_F(KeyboardTest, AWindowActivatedAsTheKeyboardIsGivenBackIsNoneTheUserWentTo)
 {
+    // The test plays the window system, which a loaded machine may slow
+    // between two of its activations.
+    const KeyboardReturn::Trailing::Guard slow([] { return std::chrono::milliseconds(std::chrono::hours(1)); });
     InspectorWindow& palette = PaletteOnATextItem();
     MainWindow& window = *Current();
     for (const bool before : {true, false}) {

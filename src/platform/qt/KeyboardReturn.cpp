@@ -23,7 +23,7 @@ constexpr std::chrono::milliseconds Unanswered = 1000ms;
 // After the given-back window's activation, how long the window system's
 // own activations as the dialog closed may still come in (the window under
 // the dialog, a window focused before it).
-constexpr std::chrono::milliseconds Trailing = 250ms;
+constexpr std::chrono::milliseconds TrailingPeriod = 250ms;
 
 // Where the keyboard goes back to.
 struct Home {
@@ -139,7 +139,8 @@ private:
         const bool givenBack = returning_.window == &window && !Settled();
         if (givenBack) {
             returning_ = {};
-            settling_.setRemainingTime(Trailing);
+            const KeyboardReturn::Trailing::Handler& trailing = KeyboardReturn::Trailing::Current();
+            settling_.setRemainingTime(trailing ? trailing() : TrailingPeriod);
         }
         // No other window is reached while a modal dialog is up: one that
         // comes in front meanwhile is the program's doing (a window raised

@@ -2,6 +2,9 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <chrono>
+
+#include "platform/Replaceable.h"
 
 // A dialog, a message or a small window of its own takes the activation
 // from the window in front, and when it closes, the window system gives the
@@ -30,6 +33,12 @@ void Watch();
 // window system's around it) have passed, or none was asked for: a window
 // that comes in front now is the user's.
 bool Settled();
+
+// How long, after the given-back window's own activation, the window
+// system's activations as the dialog closed may still come in; a test that
+// plays a slow window system sets it longer.
+struct TrailingOwner;
+using Trailing = Replaceable<TrailingOwner, std::chrono::milliseconds()>;
 
 // A window of its own that closes as a dialog does (the about and the
 // update window): watched as a dialog is.
