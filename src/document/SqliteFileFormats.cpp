@@ -78,6 +78,39 @@ bool ReadAt(int fd, void* buffer, std::size_t size, std::int64_t offset)
     return true;
 }
 
+Stretch DataWithin(int fd, std::int64_t from, std::int64_t to)
+{
+    Stretch data{from, to};
+    if (const Seeking::Handler& standIn = Seeking::Current()) {
+        data = standIn(fd, from, to);
+    } else {
+        const off_t start = ::lseek(fd, static_cast<off_t>(from), SEEK_DATA);
+        // Only holes to the file's end; any other failure is a file system
+        // that tells none.
+        if (start < 0) return errno == ENXIO ? Stretch{to, to} : data;
+        const off_t hole = start < to ? ::lseek(fd, start, SEEK_HOLE) : start;
+        data = {start, hole < 0 ? to : hole};
+    }
+    data.from = std::clamp(data.from, from, to);
+    data.to = data.to > data.from ? std::min(data.to, to) : to;
+    return data;
+}
+
+bool ReadSparseAt(int fd, void* buffer, std::size_t size, std::int64_t offset)
+{
+    auto* into = static_cast<unsigned char*>(buffer);
+    const std::int64_t end = offset + static_cast<std::int64_t>(size);
+    for (std::int64_t at = offset; at < end;) {
+        const Stretch data = DataWithin(fd, at, end);
+        std::memset(into + (at - offset), 0, static_cast<std::size_t>(data.from - at));
+        if (data.from >= end) break;
+        if (!ReadAt(fd, into + (data.from - offset), static_cast<std::size_t>(data.to - data.from), data.from))
+            return false;
+        at = data.to;
+    }
+    return true;
+}
+
 DatabaseHeader HeaderOf(const unsigned char* bytes)
 {
     DatabaseHeader read;
@@ -175,6 +208,7 @@ SideExtent ReadableJournal(int fd, std::int64_t size, std::int64_t databasePageS
     SideExtent extent;
     std::array<unsigned char, JournalHeaderBytes> header{};
     extent.bytes = std::min(size, JournalHeaderBytes);
+    extent.copied = {{0, extent.bytes}};
     if (size < LeastSector || !ReadAt(fd, header.data(), header.size(), 0) ||
         std::memcmp(header.data(), JournalMagic, sizeof JournalMagic) != 0)
         return extent;
@@ -202,6 +236,10 @@ SideExtent ReadableJournal(int fd, std::int64_t size, std::int64_t databasePageS
     const std::uint32_t superJournalPage = 0x40000000u / pageSize + 1;
     std::vector<unsigned char> page(pageSize);
     std::int64_t at = 0;
+    // The records read of the pages the first header names. SQLite
+    // records each page at most once in a transaction, every one within
+    // them, so no sound journal holds more.
+    std::int64_t recorded = 0;
     // Reading stops past the limit, to refuse a far larger journal
     // (RecoveryCopy) without reading it to its end.
     while (extent.bytes <= limit) {
@@ -214,32 +252,51 @@ SideExtent ReadableJournal(int fd, std::int64_t size, std::int64_t databasePageS
             if (!ReadAt(fd, header.data(), header.size(), at) ||
                 std::memcmp(header.data(), JournalMagic, sizeof JournalMagic) != 0) {
                 extent.bytes = std::max(extent.bytes, std::min(size, at + JournalHeaderBytes));
+                extent.copied = {{0, extent.bytes}};
                 break;
             }
         }
         const std::uint32_t count = BigEndian32(&header[8]);
         const std::uint32_t checksumStart = BigEndian32(&header[12]);
+        // Records counted from the file's size run to the first SQLite
+        // takes for the end; a sound journal's are its own, then, where an
+        // earlier transaction's longer journal was kept, that journal's
+        // (of another nonce: SQLite passes by those past the pages named,
+        // and stops at the first within them).
+        const bool uncounted = count == 0xFFFFFFFFu;
+        if (!uncounted && count > pages - recorded) {
+            extent.damaged = true;
+            return extent;
+        }
         at += sector;
         extent.bytes = std::min(size, at);
+        extent.copied = {{0, extent.bytes}};
         bool ended = false;
-        // Held to the limit here as well, to end sooner.
-        for (std::uint32_t i = 0; (count == 0xFFFFFFFFu || i < count) && extent.bytes <= limit; ++i) {
+        // Held to the limit here as well, to end sooner. Of records counted
+        // from the file's size, those SQLite passes by are left out of the
+        // copy, where they would cost SQLite a page's reading each, and
+        // those past the pages named are none it puts back in a sound
+        // journal.
+        for (std::uint32_t i = 0; (uncounted ? recorded < pages : i < count) && extent.bytes <= limit; ++i) {
             std::array<unsigned char, 4> number{};
             // SQLite stops at a record cut off by the end of the file.
             if (at + record > size || !ReadAt(fd, number.data(), number.size(), at)) {
                 extent.bytes = size;
+                if (!uncounted) extent.copied = {{0, size}};
                 return extent;
             }
             const std::uint32_t pageNumber = BigEndian32(number.data());
             at += record;
             extent.bytes = at;
+            if (!uncounted) extent.copied.back().to = at;
             if (pageNumber == 0 || pageNumber == superJournalPage) {
                 ended = true;
                 break;
             }
             if (pageNumber > pages) continue;
+            ++recorded;
             std::array<unsigned char, 4> stored{};
-            if (!ReadAt(fd, page.data(), page.size(), at - record + 4) ||
+            if (!ReadSparseAt(fd, page.data(), page.size(), at - record + 4) ||
                 !ReadAt(fd, stored.data(), stored.size(), at - 4))
                 return extent;
             std::uint32_t checksum = checksumStart;
@@ -249,10 +306,14 @@ SideExtent ReadableJournal(int fd, std::int64_t size, std::int64_t databasePageS
                 ended = true;
                 break;
             }
+            if (uncounted) {
+                if (extent.copied.back().to == at - record) extent.copied.back().to = at;
+                else extent.copied.push_back({at - record, at});
+            }
         }
         // After a record taken for the end, or after records counted from
         // the file's size, SQLite reads no further header.
-        if (ended || count == 0xFFFFFFFFu) break;
+        if (ended || uncounted) break;
         at = (at + sector - 1) / sector * sector;
     }
     return extent;
@@ -297,7 +358,7 @@ SideExtent ReadableLog(int fd, std::int64_t size, std::int64_t mostBytes)
     // Reading stops past the limit, to refuse a far larger log sooner, as
     // for a journal.
     for (std::int64_t at = LogHeaderBytes; at + frame <= size && at <= limit; at += frame) {
-        if (!ReadAt(fd, read.data(), read.size(), at)) break;
+        if (!ReadSparseAt(fd, read.data(), read.size(), at)) break;
         // SQLite stops at a frame of an older log (of other salts) or of
         // page 0.
         if (std::memcmp(&read[8], &header[16], 8) != 0 || BigEndian32(&read[0]) == 0) break;
@@ -316,6 +377,7 @@ SideExtent ReadableLog(int fd, std::int64_t size, std::int64_t mostBytes)
             extent.bytes = at + frame;
         }
     }
+    extent.copied = {{0, extent.bytes}};
     return extent;
 }
 
