@@ -117,6 +117,20 @@ int CopyPart(int in, const std::string& to, const std::vector<SqliteFileFormats:
     return error;
 }
 
+// Makes the frames of the copy of a log at to one transaction of pages
+// pages (SqliteFileFormats::RechainLog). 0, or the system's error.
+int Rechain(const std::string& to, std::uint32_t pages)
+{
+    const int fd = ::open(to.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return errno;
+    struct stat st {};
+    int error = ::fstat(fd, &st) != 0 ? errno : 0;
+    if (error == 0 && !SqliteFileFormats::RechainLog(fd, st.st_size, pages, WriteAllAt))
+        error = errno != 0 ? errno : EIO;
+    if (::close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
+    return error;
+}
+
 // The locks SQLite 3.40 takes on a database file (os_unix.c): a reader
 // holds a read lock on one of the shared bytes, taken with a read lock on
 // the pending byte that it then lets go; a writer that commits, or rolls
@@ -202,6 +216,7 @@ RecoveryCopy::RecoveryCopy(const std::string& file)
         std::unique_ptr<OpenFile> original;
         std::string copy;
         std::vector<SqliteFileFormats::Stretch> parts;
+        std::uint32_t rechained = 0;
     };
     std::vector<Side> sides;
     std::int64_t sideBytes = 0;
@@ -236,7 +251,7 @@ RecoveryCopy::RecoveryCopy(const std::string& file)
         if (extent.live && journal) journalKeeps = extent.pages * extent.pageSize;
         if (extent.live && !journal) logKeeps = extent.pages * std::max(extent.pageSize, header.pageSize);
         for (const SqliteFileFormats::Stretch& part : extent.copied) sideBytes += part.to - part.from;
-        sides.push_back({std::move(opened), journal ? JournalOf(copy) : LogOf(copy), extent.copied});
+        sides.push_back({std::move(opened), journal ? JournalOf(copy) : LogOf(copy), extent.copied, extent.rechained});
     }
     // SQLite rolls a journal back before it takes a log in: the log reads
     // no page of the file beyond what the rollback left. With neither, it
@@ -263,8 +278,10 @@ RecoveryCopy::RecoveryCopy(const std::string& file)
         if (!through_->Ready()) return;
     }
     // The first failure stops the copying, and a full disk is named as such.
-    for (const Side& side : sides)
+    for (const Side& side : sides) {
         if (copyError == 0) copyError = CopyPart(side.original->Fd(), side.copy, side.parts);
+        if (copyError == 0 && side.rechained != 0) copyError = Rechain(side.copy, side.rechained);
+    }
     if (copyError != 0) {
         if (copyError == ENOSPC || copyError == EDQUOT) why_ = Failure::NoRoom;
         if (copyError == EIO) why_ = Failure::DiskFailed;

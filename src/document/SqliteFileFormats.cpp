@@ -355,6 +355,11 @@ SideExtent ReadableLog(int fd, std::int64_t size, std::int64_t mostBytes)
     const std::int64_t limit = mostBytes;
     extent.allowed = limit;
     std::vector<unsigned char> read(static_cast<std::size_t>(frame));
+    // The page and place of every frame read, and how many of them its
+    // last complete transaction ends, of what size.
+    std::vector<std::pair<std::uint32_t, std::int64_t>> frames;
+    std::size_t taken = 0;
+    std::uint32_t lastPages = 0;
     // Reading stops past the limit, to refuse a far larger log sooner, as
     // for a journal.
     for (std::int64_t at = LogHeaderBytes; at + frame <= size && at <= limit; at += frame) {
@@ -365,12 +370,15 @@ SideExtent ReadableLog(int fd, std::int64_t size, std::int64_t mostBytes)
         LogChecksum(bigEndian, read.data(), 8, sum);
         LogChecksum(bigEndian, read.data() + FrameHeaderBytes, pageSize, sum);
         if (sum[0] != BigEndian32(&read[16]) || sum[1] != BigEndian32(&read[20])) break;
+        frames.emplace_back(BigEndian32(&read[0]), at);
         if (const std::uint32_t pages = BigEndian32(&read[4]); pages != 0) {
             extent.bytes = at + frame;
             // SQLite takes the size the last transaction names; the file's
             // pages up to the largest copy no fewer.
             extent.pages = std::max<std::int64_t>(extent.pages, pages);
             extent.live = true;
+            taken = frames.size();
+            lastPages = pages;
         } else if (at + frame > limit) {
             // Whether a transaction ends further on is not looked for: the
             // frames up to here are beyond what is copied already.
@@ -378,7 +386,54 @@ SideExtent ReadableLog(int fd, std::int64_t size, std::int64_t mostBytes)
         }
     }
     extent.copied = {{0, extent.bytes}};
+    if (taken == 0) return extent;
+    // SQLite reads of each page the last frame up to the last complete
+    // transaction, and none past the size that names: a copy of those
+    // alone, as one transaction (the last frame read, whatever its page,
+    // holding its size), reads the same.
+    const std::int64_t last = frames[taken - 1].second;
+    frames.resize(taken);
+    std::stable_sort(frames.begin(), frames.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::int64_t> kept;
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        if (frames[i].first <= lastPages && (i + 1 == frames.size() || frames[i + 1].first != frames[i].first))
+            kept.push_back(frames[i].second);
+    if (kept.size() == taken) return extent;
+    std::sort(kept.begin(), kept.end());
+    if (kept.empty() || kept.back() != last) kept.push_back(last);
+    extent.copied = {{0, LogHeaderBytes}};
+    for (const std::int64_t at : kept) {
+        if (extent.copied.back().to == at) extent.copied.back().to = at + frame;
+        else extent.copied.push_back({at, at + frame});
+    }
+    extent.rechained = lastPages;
     return extent;
+}
+
+bool RechainLog(int fd, std::int64_t size, std::uint32_t pages, WriteStep write)
+{
+    constexpr std::int64_t LogHeaderBytes = 32;
+    constexpr std::int64_t FrameHeaderBytes = 24;
+    std::array<unsigned char, LogHeaderBytes> header{};
+    if (!ReadAt(fd, header.data(), header.size(), 0)) return false;
+    const bool bigEndian = (BigEndian32(&header[0]) & 1) != 0;
+    const std::uint32_t pageSize = BigEndian32(&header[8]);
+    std::array<std::uint32_t, 2> sum{BigEndian32(&header[24]), BigEndian32(&header[28])};
+    const std::int64_t frame = FrameHeaderBytes + pageSize;
+    std::vector<unsigned char> read(static_cast<std::size_t>(frame));
+    const auto put = [&](std::size_t at, std::uint32_t value) {
+        for (std::size_t i = 0; i < 4; ++i) read[at + i] = static_cast<unsigned char>(value >> (24 - 8 * i));
+    };
+    for (std::int64_t at = LogHeaderBytes; at + frame <= size; at += frame) {
+        if (!ReadSparseAt(fd, read.data(), read.size(), at)) return false;
+        put(4, at + 2 * frame > size ? pages : 0);
+        LogChecksum(bigEndian, read.data(), 8, sum);
+        LogChecksum(bigEndian, read.data() + FrameHeaderBytes, pageSize, sum);
+        put(16, sum[0]);
+        put(20, sum[1]);
+        if (!write(fd, reinterpret_cast<const char*>(read.data()), FrameHeaderBytes, at)) return false;
+    }
+    return true;
 }
 
 }  // namespace SqliteFileFormats

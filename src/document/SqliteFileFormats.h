@@ -111,8 +111,13 @@ struct SideExtent {
     bool damaged = false;
     // What a copy in which SQLite reads the same holds of it, one stretch
     // after another: its part SQLite reads, but for the records SQLite
-    // passes by in a journal's records counted from the file's size.
+    // passes by in a journal's records counted from the file's size, and
+    // for a log's frames that a later frame of the same page, or the size
+    // its last transaction names, hides from SQLite.
     std::vector<Stretch> copied;
+    // Where not 0, the log's frames copied are fewer than SQLite reads,
+    // and are to be made one transaction of this size (RechainLog).
+    std::uint32_t rechained = 0;
 };
 
 // The part of the rollback journal open as fd, of size bytes, that SQLite
@@ -125,5 +130,16 @@ SideExtent ReadableJournal(int fd, std::int64_t size, std::int64_t databasePageS
 // The part of the write-ahead log open as fd, of size bytes, that SQLite
 // takes in. Reading stops where the part grows beyond mostBytes.
 SideExtent ReadableLog(int fd, std::int64_t size, std::int64_t mostBytes);
+
+// Writes size bytes of data at offset of the file open as fd: false where
+// it fails, with errno.
+using WriteStep = bool (*)(int fd, const char* data, std::size_t size, std::int64_t offset);
+
+// Makes the frames of the copy of a log open as fd, of size bytes (its
+// header, then whole frames, those ReadableLog keeps), one transaction of
+// pages pages, as SQLite takes it in: the last frame names the size, and
+// each frame's checksum runs on from the one before, written by write.
+// False where a read or a write fails.
+bool RechainLog(int fd, std::int64_t size, std::uint32_t pages, WriteStep write);
 
 }  // namespace SqliteFileFormats

@@ -47,6 +47,24 @@ TEST(SideFileCopyTest, AJournalsCopyEndsWhereTheJournalDoes)
     ASSERT_FALSE(copied.empty());
     ASSERT_LE(copied.size(), journal.size());
     EXPECT_TRUE(journal.compare(0, copied.size(), copied) == 0);
+
+    // The journal cut short as the copy reads it: a read that finds it
+    // ended ends the copying, which is not asked again. The stand-in ends a
+    // reading asked again many times.
+    const std::string journalPath = fs::canonical(DocumentFiles::JournalOf(file)).string();
+    int ended = 0;
+    const SqliteFileFormats::Reading::Guard reading(
+        [&](int fd, void* buffer, std::size_t size, off_t offset) -> ssize_t {
+            std::error_code error;
+            const fs::path read = fs::read_symlink("/proc/self/fd/" + std::to_string(fd), error);
+            if (error || read != journalPath || offset < 65536) return ::pread(fd, buffer, size, offset);
+            if (++ended <= 1000) return 0;
+            errno = EIO;
+            return -1;
+        });
+    const DocumentFiles::RecoveryCopy cutShort(file);
+    EXPECT_GT(ended, 0);
+    EXPECT_LT(ended, 100);
 }
 
 // A stretch read without its holes reads as the file does: data as it is,
@@ -238,14 +256,17 @@ void ContinueLogChecksum(bool bigEndian, const unsigned char* data, std::size_t 
     }
 }
 
-// A log beside a small document whose sound transaction (its blocks of
-// zeros holes) is followed by thousands of transactions of one frame each,
-// a page of zeros past the document's pages that each leaves at the same
-// size: every frame holds, and SQLite takes them all in, to no change.
-// Sparse, as a crafted one is, the copying reads what its bytes on disk
-// hold, never the holes, and the copy takes as little room; where the
-// file system tells no holes, it reads them, and the document opens the
-// same.
+// A log beside a small document whose sound transaction follows thousands
+// of transactions of one frame each, a page of zeros, half of them of the
+// page that transaction writes again, half of the page past the document's
+// pages, which each leaves at the same size: every frame holds, and SQLite
+// reads them all and takes them in, to no change. Sparse, as a crafted one
+// is (and the sound transaction's blocks of zeros holes, as a file system
+// that keeps no blocks of zeros stores them), the copying reads what its
+// bytes on disk hold, never the holes, and the copy holds what SQLite
+// reads of it: the last frame of each page, within the document's size.
+// Where the file system tells no holes, it reads them, and the document
+// opens the same.
 TEST_F(CraftedSideFileTest, ASparseLogOfManyFramesCostsWhatItsBytesOnDiskCost)
 {
     constexpr std::uint64_t Frames = 4000;
@@ -261,44 +282,47 @@ TEST_F(CraftedSideFileTest, ASparseLogOfManyFramesCostsWhatItsBytesOnDiskCost)
     }
     const std::string file = folder.File("crafted.klvn");
     fs::copy_file(plain, file);
-    fs::copy_file(plain + "-wal", file + "-wal");
-    const std::string log = ReadBytes(file + "-wal");
-    // Its transaction's blocks of zeros holes, as a file system that keeps
-    // no blocks of zeros stores them: read as zeros.
-    {
-        const int fd = ::open((file + "-wal").c_str(), O_WRONLY | O_CLOEXEC);
-        ASSERT_GE(fd, 0);
-        for (std::size_t at = 0; at + 4096 <= log.size(); at += 4096) {
-            if (log.find_first_not_of('\0', at) < at + 4096) continue;
-            ASSERT_EQ(::fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, static_cast<off_t>(at), 4096), 0);
-        }
-        ::close(fd);
-        ASSERT_LT(BytesOnDiskOf(file + "-wal"), static_cast<std::int64_t>(log.size() / 2));
-    }
+    const std::string log = ReadBytes(plain + "-wal");
     const std::uint32_t pageSize = Get(log, 8, 4);
     ASSERT_EQ(pageSize, 65536u);
     const std::size_t frame = 24 + pageSize;
     ASSERT_EQ((log.size() - 32) % frame, 0u);
-    const std::string last = log.substr(log.size() - frame, 24);
-    const std::uint32_t size = Get(last, 4, 4);
+    const std::uint32_t written = Get(log, 32, 4);
+    const std::uint32_t size = Get(log, log.size() - frame + 4, 4);
     ASSERT_NE(size, 0u);
     const bool bigEndian = (Get(log, 0, 4) & 1) != 0;
-    std::array<std::uint32_t, 2> sum{Get(last, 16, 4), Get(last, 20, 4)};
-    const std::vector<unsigned char> zeros(pageSize);
-    for (std::uint64_t i = 0; i < Frames; ++i) {
-        std::string header(24, '\0');
-        Put(header, 0, size + 1, 4);
-        Put(header, 4, size, 4);
-        header.replace(8, 8, log, 16, 8);
-        ContinueLogChecksum(bigEndian, reinterpret_cast<const unsigned char*>(header.data()), 8, sum);
-        ContinueLogChecksum(bigEndian, zeros.data(), zeros.size(), sum);
-        Put(header, 16, sum[0], 4);
-        Put(header, 20, sum[1], 4);
-        WriteAt(file + "-wal", header, log.size() + i * frame);
+    std::array<std::uint32_t, 2> sum{Get(log, 24, 4), Get(log, 28, 4)};
+    // Each frame, its checksum running on from the one before.
+    const auto chained = [&](std::string bytes) {
+        ContinueLogChecksum(bigEndian, reinterpret_cast<const unsigned char*>(bytes.data()), 8, sum);
+        ContinueLogChecksum(bigEndian, reinterpret_cast<const unsigned char*>(bytes.data()) + 24, pageSize, sum);
+        Put(bytes, 16, sum[0], 4);
+        Put(bytes, 20, sum[1], 4);
+        return bytes;
+    };
+    const std::string wal = file + "-wal";
+    WriteBytes(wal, log.substr(0, 32));
+    std::uint64_t at = 32;
+    for (std::uint64_t i = 0; i < Frames; ++i, at += frame) {
+        std::string zeros(frame, '\0');
+        Put(zeros, 0, i < Frames / 2 ? written : size + 1, 4);
+        Put(zeros, 4, size, 4);
+        zeros.replace(8, 8, log, 16, 8);
+        WriteAt(wal, chained(zeros).substr(0, 24), at);
     }
-    ASSERT_EQ(::truncate((file + "-wal").c_str(), static_cast<off_t>(log.size() + Frames * frame)), 0);
-    const auto onDisk = static_cast<std::uint64_t>(BytesOnDiskOf(file + "-wal"));
-    ASSERT_LT(onDisk, fs::file_size(file + "-wal") / 8);
+    for (std::size_t from = 32; from < log.size(); from += frame, at += frame) {
+        const std::string sound = chained(log.substr(from, frame));
+        // Its blocks of zeros left holes.
+        for (std::size_t block = 0; block < frame; block += 4096) {
+            const std::size_t end = std::min(frame, (at + block) / 4096 * 4096 + 4096 - at);
+            const std::string part = sound.substr(block, end - block);
+            if (part.find_first_not_of('\0') != std::string::npos) WriteAt(wal, part, at + block);
+            block = end - 4096;
+        }
+    }
+    ASSERT_EQ(::truncate(wal.c_str(), static_cast<off_t>(at)), 0);
+    const auto onDisk = static_cast<std::uint64_t>(BytesOnDiskOf(wal));
+    ASSERT_LT(onDisk, fs::file_size(wal) / 8);
 
     const auto opened = [](const std::string& path) {
         MainWindowModel window;
@@ -313,7 +337,8 @@ TEST_F(CraftedSideFileTest, ASparseLogOfManyFramesCostsWhatItsBytesOnDiskCost)
         EXPECT_EQ(opened(file), expected);
         const DocumentFiles::RecoveryCopy copy(file);
         ASSERT_FALSE(copy.Path().empty());
-        EXPECT_LT(BytesOnDisk(fs::path(copy.Path()).parent_path()), 2 * onDisk);
+        EXPECT_LE(fs::file_size(DocumentFiles::LogOf(copy.Path())), log.size());
+        EXPECT_LT(BytesOnDisk(fs::path(copy.Path()).parent_path()), 1 << 20);
         EXPECT_LT(read.bytes, 4 * onDisk + (1 << 20));
     }
     const SqliteFileFormats::Seeking::Guard noHoles([](int, std::int64_t from, std::int64_t to) {
