@@ -53,6 +53,23 @@ void LogChecksum(bool bigEndian, const unsigned char* data, std::size_t size, st
     }
 }
 
+// Continues sum as LogChecksum does over count pairs of numbers that are
+// all 0: each pair adds the two sums to the first, then the first and the
+// second to the second, a step that is a product with a matrix, taken
+// count times by squaring.
+void ZerosChecksum(std::uint64_t count, std::array<std::uint32_t, 2>& sum)
+{
+    using Matrix = std::array<std::uint32_t, 4>;
+    const auto times = [](const Matrix& a, const Matrix& b) {
+        return Matrix{a[0] * b[0] + a[1] * b[2], a[0] * b[1] + a[1] * b[3], a[2] * b[0] + a[3] * b[2],
+                      a[2] * b[1] + a[3] * b[3]};
+    };
+    Matrix power{1, 0, 0, 1};
+    for (Matrix step{1, 1, 1, 2}; count > 0; count >>= 1, step = times(step, step))
+        if ((count & 1) != 0) power = times(power, step);
+    sum = {power[0] * sum[0] + power[1] * sum[1], power[2] * sum[0] + power[3] * sum[1]};
+}
+
 }  // namespace
 
 ssize_t Read(int fd, void* buffer, std::size_t size, off_t offset)
@@ -354,7 +371,7 @@ SideExtent ReadableLog(int fd, std::int64_t size, std::int64_t mostBytes)
     const std::int64_t frame = FrameHeaderBytes + pageSize;
     const std::int64_t limit = mostBytes;
     extent.allowed = limit;
-    std::vector<unsigned char> read(static_cast<std::size_t>(frame));
+    std::vector<unsigned char> read(pageSize);
     // The page and place of every frame read, and how many of them its
     // last complete transaction ends, of what size.
     std::vector<std::pair<std::uint32_t, std::int64_t>> frames;
@@ -363,15 +380,29 @@ SideExtent ReadableLog(int fd, std::int64_t size, std::int64_t mostBytes)
     // Reading stops past the limit, to refuse a far larger log sooner, as
     // for a journal.
     for (std::int64_t at = LogHeaderBytes; at + frame <= size && at <= limit; at += frame) {
-        if (!ReadSparseAt(fd, read.data(), read.size(), at)) break;
+        std::array<unsigned char, FrameHeaderBytes> head{};
+        if (!ReadAt(fd, head.data(), head.size(), at)) break;
         // SQLite stops at a frame of an older log (of other salts) or of
         // page 0.
-        if (std::memcmp(&read[8], &header[16], 8) != 0 || BigEndian32(&read[0]) == 0) break;
-        LogChecksum(bigEndian, read.data(), 8, sum);
-        LogChecksum(bigEndian, read.data() + FrameHeaderBytes, pageSize, sum);
-        if (sum[0] != BigEndian32(&read[16]) || sum[1] != BigEndian32(&read[20])) break;
-        frames.emplace_back(BigEndian32(&read[0]), at);
-        if (const std::uint32_t pages = BigEndian32(&read[4]); pages != 0) {
+        if (std::memcmp(&head[8], &header[16], 8) != 0 || BigEndian32(&head[0]) == 0) break;
+        LogChecksum(bigEndian, head.data(), 8, sum);
+        // The page's data as the file system tells it, its holes zeros
+        // unread, in pairs of numbers from the page's start.
+        bool readAll = true;
+        for (std::int64_t from = at + FrameHeaderBytes, end = at + frame; readAll && from < end;) {
+            Stretch data = DataWithin(fd, from, end);
+            data.from -= (data.from - from) % 8;
+            data.to = std::min(end, data.to + (end - data.to) % 8);
+            ZerosChecksum(static_cast<std::uint64_t>(data.from - from) / 8, sum);
+            const auto bytes = static_cast<std::size_t>(data.to - data.from);
+            readAll = ReadAt(fd, read.data(), bytes, data.from);
+            LogChecksum(bigEndian, read.data(), bytes, sum);
+            from = data.to;
+        }
+        if (!readAll) break;
+        if (sum[0] != BigEndian32(&head[16]) || sum[1] != BigEndian32(&head[20])) break;
+        frames.emplace_back(BigEndian32(&head[0]), at);
+        if (const std::uint32_t pages = BigEndian32(&head[4]); pages != 0) {
             extent.bytes = at + frame;
             // SQLite takes the size the last transaction names; the file's
             // pages up to the largest copy no fewer.
