@@ -181,6 +181,9 @@ public:
         // than any copied (DocumentBounds::LargestSideFileBytes): refused
         // uncopied.
         SideFileTooLarge,
+        // The journal beside it is none SQLite writes: it counts more
+        // records than the document's pages it names.
+        Damaged,
         // The temporary folder has no room for the copies and for what
         // SQLite writes as it completes them.
         NoRoom,

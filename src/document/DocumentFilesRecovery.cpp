@@ -82,27 +82,52 @@ int MakeHole(const std::string& to, std::int64_t length)
     return error;
 }
 
-// Copies the first length bytes of the file open as in to a new file at
-// to: blocks that hold only zeros are not written, and stay holes. 0, or
-// the system's error.
-int CopyPart(int in, const std::string& to, std::int64_t length)
+// Copies the stretches parts of the file open as in, one after another, to
+// a new file at to: what the file system tells is a hole is not read, and
+// blocks that hold only zeros are not written, and stay holes. 0, or the
+// system's error.
+int CopyPart(int in, const std::string& to, const std::vector<SqliteFileFormats::Stretch>& parts)
 {
+    std::int64_t length = 0;
+    for (const SqliteFileFormats::Stretch& part : parts) length += part.to - part.from;
     if (const int made = MakeHole(to, length); made != 0) return made;
     const int out = ::open(to.c_str(), O_WRONLY | O_CLOEXEC);
     if (out < 0) return errno;
     int error = 0;
     std::vector<char> buffer(65536);
-    for (std::int64_t from = 0; error == 0 && from < length;) {
-        const auto want = static_cast<std::size_t>(std::min<std::int64_t>(length - from, buffer.size()));
-        const ssize_t got = SqliteFileFormats::Read(in, buffer.data(), want, static_cast<off_t>(from));
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) error = errno;
-        // The file was cut short meanwhile: what is gone reads as zeros.
-        if (got <= 0) break;
-        if (!WriteDataAt(out, buffer.data(), static_cast<std::size_t>(got), from)) error = errno;
-        from += got;
+    std::int64_t into = 0;
+    for (const SqliteFileFormats::Stretch& part : parts) {
+        for (std::int64_t from = part.from; error == 0 && from < part.to;) {
+            const SqliteFileFormats::Stretch data = SqliteFileFormats::DataWithin(in, from, part.to);
+            from = data.from;
+            const auto want = static_cast<std::size_t>(std::min<std::int64_t>(data.to - from, buffer.size()));
+            if (want == 0) break;
+            const ssize_t got = SqliteFileFormats::Read(in, buffer.data(), want, static_cast<off_t>(from));
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) error = errno;
+            // The file was cut short meanwhile: what is gone reads as zeros.
+            if (got <= 0) break;
+            if (!WriteDataAt(out, buffer.data(), static_cast<std::size_t>(got), into + (from - part.from)))
+                error = errno;
+            from += got;
+        }
+        into += part.to - part.from;
     }
     if (::close(out) != 0 && error == 0 && errno != EINTR) error = errno;
+    return error;
+}
+
+// Makes the frames of the copy of a log at to one transaction of pages
+// pages (SqliteFileFormats::RechainLog). 0, or the system's error.
+int Rechain(const std::string& to, std::uint32_t pages)
+{
+    const int fd = ::open(to.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return errno;
+    struct stat st {};
+    int error = ::fstat(fd, &st) != 0 ? errno : 0;
+    if (error == 0 && !SqliteFileFormats::RechainLog(fd, st.st_size, pages, WriteAllAt))
+        error = errno != 0 ? errno : EIO;
+    if (::close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
     return error;
 }
 
@@ -190,7 +215,8 @@ RecoveryCopy::RecoveryCopy(const std::string& file)
     struct Side {
         std::unique_ptr<OpenFile> original;
         std::string copy;
-        std::int64_t bytes = 0;
+        std::vector<SqliteFileFormats::Stretch> parts;
+        std::uint32_t rechained = 0;
     };
     std::vector<Side> sides;
     std::int64_t sideBytes = 0;
@@ -211,6 +237,10 @@ RecoveryCopy::RecoveryCopy(const std::string& file)
                                                                                               header.pageSize, most)
                                                          : SqliteFileFormats::ReadableLog(opened->Fd(), sideSize, most);
         if (extent.refused) return;
+        if (extent.damaged) {
+            why_ = Failure::Damaged;
+            return;
+        }
         if (extent.bytes > extent.allowed) {
             why_ = Failure::SideFileTooLarge;
             return;
@@ -220,8 +250,8 @@ RecoveryCopy::RecoveryCopy(const std::string& file)
         // whichever it takes: the larger of the two copies at most more.
         if (extent.live && journal) journalKeeps = extent.pages * extent.pageSize;
         if (extent.live && !journal) logKeeps = extent.pages * std::max(extent.pageSize, header.pageSize);
-        sideBytes += extent.bytes;
-        sides.push_back({std::move(opened), journal ? JournalOf(copy) : LogOf(copy), extent.bytes});
+        for (const SqliteFileFormats::Stretch& part : extent.copied) sideBytes += part.to - part.from;
+        sides.push_back({std::move(opened), journal ? JournalOf(copy) : LogOf(copy), extent.copied, extent.rechained});
     }
     // SQLite rolls a journal back before it takes a log in: the log reads
     // no page of the file beyond what the rollback left. With neither, it
@@ -248,8 +278,10 @@ RecoveryCopy::RecoveryCopy(const std::string& file)
         if (!through_->Ready()) return;
     }
     // The first failure stops the copying, and a full disk is named as such.
-    for (const Side& side : sides)
-        if (copyError == 0) copyError = CopyPart(side.original->Fd(), side.copy, side.bytes);
+    for (const Side& side : sides) {
+        if (copyError == 0) copyError = CopyPart(side.original->Fd(), side.copy, side.parts);
+        if (copyError == 0 && side.rechained != 0) copyError = Rechain(side.copy, side.rechained);
+    }
     if (copyError != 0) {
         if (copyError == ENOSPC || copyError == EDQUOT) why_ = Failure::NoRoom;
         if (copyError == EIO) why_ = Failure::DiskFailed;

@@ -53,6 +53,23 @@ void LogChecksum(bool bigEndian, const unsigned char* data, std::size_t size, st
     }
 }
 
+// Continues sum as LogChecksum does over count pairs of numbers that are
+// all 0: each pair adds the two sums to the first, then the first and the
+// second to the second, a step that is a product with a matrix, taken
+// count times by squaring.
+void ZerosChecksum(std::uint64_t count, std::array<std::uint32_t, 2>& sum)
+{
+    using Matrix = std::array<std::uint32_t, 4>;
+    const auto times = [](const Matrix& a, const Matrix& b) {
+        return Matrix{a[0] * b[0] + a[1] * b[2], a[0] * b[1] + a[1] * b[3], a[2] * b[0] + a[3] * b[2],
+                      a[2] * b[1] + a[3] * b[3]};
+    };
+    Matrix power{1, 0, 0, 1};
+    for (Matrix step{1, 1, 1, 2}; count > 0; count >>= 1, step = times(step, step))
+        if ((count & 1) != 0) power = times(power, step);
+    sum = {power[0] * sum[0] + power[1] * sum[1], power[2] * sum[0] + power[3] * sum[1]};
+}
+
 }  // namespace
 
 ssize_t Read(int fd, void* buffer, std::size_t size, off_t offset)
@@ -74,6 +91,39 @@ bool ReadAt(int fd, void* buffer, std::size_t size, std::int64_t offset)
         into += got;
         offset += got;
         size -= static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+Stretch DataWithin(int fd, std::int64_t from, std::int64_t to)
+{
+    Stretch data{from, to};
+    if (const Seeking::Handler& standIn = Seeking::Current()) {
+        data = standIn(fd, from, to);
+    } else {
+        const off_t start = ::lseek(fd, static_cast<off_t>(from), SEEK_DATA);
+        // Only holes to the file's end; any other failure is a file system
+        // that tells none.
+        if (start < 0) return errno == ENXIO ? Stretch{to, to} : data;
+        const off_t hole = start < to ? ::lseek(fd, start, SEEK_HOLE) : start;
+        data = {start, hole < 0 ? to : hole};
+    }
+    data.from = std::clamp(data.from, from, to);
+    data.to = data.to > data.from ? std::min(data.to, to) : to;
+    return data;
+}
+
+bool ReadSparseAt(int fd, void* buffer, std::size_t size, std::int64_t offset)
+{
+    auto* into = static_cast<unsigned char*>(buffer);
+    const std::int64_t end = offset + static_cast<std::int64_t>(size);
+    for (std::int64_t at = offset; at < end;) {
+        const Stretch data = DataWithin(fd, at, end);
+        std::memset(into + (at - offset), 0, static_cast<std::size_t>(data.from - at));
+        if (data.from >= end) break;
+        if (!ReadAt(fd, into + (data.from - offset), static_cast<std::size_t>(data.to - data.from), data.from))
+            return false;
+        at = data.to;
     }
     return true;
 }
@@ -175,6 +225,7 @@ SideExtent ReadableJournal(int fd, std::int64_t size, std::int64_t databasePageS
     SideExtent extent;
     std::array<unsigned char, JournalHeaderBytes> header{};
     extent.bytes = std::min(size, JournalHeaderBytes);
+    extent.copied = {{0, extent.bytes}};
     if (size < LeastSector || !ReadAt(fd, header.data(), header.size(), 0) ||
         std::memcmp(header.data(), JournalMagic, sizeof JournalMagic) != 0)
         return extent;
@@ -202,6 +253,10 @@ SideExtent ReadableJournal(int fd, std::int64_t size, std::int64_t databasePageS
     const std::uint32_t superJournalPage = 0x40000000u / pageSize + 1;
     std::vector<unsigned char> page(pageSize);
     std::int64_t at = 0;
+    // The records read of the pages the first header names. SQLite
+    // records each page at most once in a transaction, every one within
+    // them, so no sound journal holds more.
+    std::int64_t recorded = 0;
     // Reading stops past the limit, to refuse a far larger journal
     // (RecoveryCopy) without reading it to its end.
     while (extent.bytes <= limit) {
@@ -214,32 +269,51 @@ SideExtent ReadableJournal(int fd, std::int64_t size, std::int64_t databasePageS
             if (!ReadAt(fd, header.data(), header.size(), at) ||
                 std::memcmp(header.data(), JournalMagic, sizeof JournalMagic) != 0) {
                 extent.bytes = std::max(extent.bytes, std::min(size, at + JournalHeaderBytes));
+                extent.copied = {{0, extent.bytes}};
                 break;
             }
         }
         const std::uint32_t count = BigEndian32(&header[8]);
         const std::uint32_t checksumStart = BigEndian32(&header[12]);
+        // Records counted from the file's size run to the first SQLite
+        // takes for the end; a sound journal's are its own, then, where an
+        // earlier transaction's longer journal was kept, that journal's
+        // (of another nonce: SQLite passes by those past the pages named,
+        // and stops at the first within them).
+        const bool uncounted = count == 0xFFFFFFFFu;
+        if (!uncounted && count > pages - recorded) {
+            extent.damaged = true;
+            return extent;
+        }
         at += sector;
         extent.bytes = std::min(size, at);
+        extent.copied = {{0, extent.bytes}};
         bool ended = false;
-        // Held to the limit here as well, to end sooner.
-        for (std::uint32_t i = 0; (count == 0xFFFFFFFFu || i < count) && extent.bytes <= limit; ++i) {
+        // Held to the limit here as well, to end sooner. Of records counted
+        // from the file's size, those SQLite passes by are left out of the
+        // copy, where they would cost SQLite a page's reading each, and
+        // those past the pages named are none it puts back in a sound
+        // journal.
+        for (std::uint32_t i = 0; (uncounted ? recorded < pages : i < count) && extent.bytes <= limit; ++i) {
             std::array<unsigned char, 4> number{};
             // SQLite stops at a record cut off by the end of the file.
             if (at + record > size || !ReadAt(fd, number.data(), number.size(), at)) {
                 extent.bytes = size;
+                if (!uncounted) extent.copied = {{0, size}};
                 return extent;
             }
             const std::uint32_t pageNumber = BigEndian32(number.data());
             at += record;
             extent.bytes = at;
+            if (!uncounted) extent.copied.back().to = at;
             if (pageNumber == 0 || pageNumber == superJournalPage) {
                 ended = true;
                 break;
             }
             if (pageNumber > pages) continue;
+            ++recorded;
             std::array<unsigned char, 4> stored{};
-            if (!ReadAt(fd, page.data(), page.size(), at - record + 4) ||
+            if (!ReadSparseAt(fd, page.data(), page.size(), at - record + 4) ||
                 !ReadAt(fd, stored.data(), stored.size(), at - 4))
                 return extent;
             std::uint32_t checksum = checksumStart;
@@ -249,10 +323,14 @@ SideExtent ReadableJournal(int fd, std::int64_t size, std::int64_t databasePageS
                 ended = true;
                 break;
             }
+            if (uncounted) {
+                if (extent.copied.back().to == at - record) extent.copied.back().to = at;
+                else extent.copied.push_back({at - record, at});
+            }
         }
         // After a record taken for the end, or after records counted from
         // the file's size, SQLite reads no further header.
-        if (ended || count == 0xFFFFFFFFu) break;
+        if (ended || uncounted) break;
         at = (at + sector - 1) / sector * sector;
     }
     return extent;
@@ -293,30 +371,100 @@ SideExtent ReadableLog(int fd, std::int64_t size, std::int64_t mostBytes)
     const std::int64_t frame = FrameHeaderBytes + pageSize;
     const std::int64_t limit = mostBytes;
     extent.allowed = limit;
-    std::vector<unsigned char> read(static_cast<std::size_t>(frame));
+    std::vector<unsigned char> read(pageSize);
+    // The page and place of every frame read, and how many of them its
+    // last complete transaction ends, of what size.
+    std::vector<std::pair<std::uint32_t, std::int64_t>> frames;
+    std::size_t taken = 0;
+    std::uint32_t lastPages = 0;
     // Reading stops past the limit, to refuse a far larger log sooner, as
     // for a journal.
     for (std::int64_t at = LogHeaderBytes; at + frame <= size && at <= limit; at += frame) {
-        if (!ReadAt(fd, read.data(), read.size(), at)) break;
+        std::array<unsigned char, FrameHeaderBytes> head{};
+        if (!ReadAt(fd, head.data(), head.size(), at)) break;
         // SQLite stops at a frame of an older log (of other salts) or of
         // page 0.
-        if (std::memcmp(&read[8], &header[16], 8) != 0 || BigEndian32(&read[0]) == 0) break;
-        LogChecksum(bigEndian, read.data(), 8, sum);
-        LogChecksum(bigEndian, read.data() + FrameHeaderBytes, pageSize, sum);
-        if (sum[0] != BigEndian32(&read[16]) || sum[1] != BigEndian32(&read[20])) break;
-        if (const std::uint32_t pages = BigEndian32(&read[4]); pages != 0) {
+        if (std::memcmp(&head[8], &header[16], 8) != 0 || BigEndian32(&head[0]) == 0) break;
+        LogChecksum(bigEndian, head.data(), 8, sum);
+        // The page's data as the file system tells it, its holes zeros
+        // unread, in pairs of numbers from the page's start.
+        bool readAll = true;
+        for (std::int64_t from = at + FrameHeaderBytes, end = at + frame; readAll && from < end;) {
+            Stretch data = DataWithin(fd, from, end);
+            data.from -= (data.from - from) % 8;
+            data.to = std::min(end, data.to + (end - data.to) % 8);
+            ZerosChecksum(static_cast<std::uint64_t>(data.from - from) / 8, sum);
+            const auto bytes = static_cast<std::size_t>(data.to - data.from);
+            readAll = ReadAt(fd, read.data(), bytes, data.from);
+            LogChecksum(bigEndian, read.data(), bytes, sum);
+            from = data.to;
+        }
+        if (!readAll) break;
+        if (sum[0] != BigEndian32(&head[16]) || sum[1] != BigEndian32(&head[20])) break;
+        frames.emplace_back(BigEndian32(&head[0]), at);
+        if (const std::uint32_t pages = BigEndian32(&head[4]); pages != 0) {
             extent.bytes = at + frame;
             // SQLite takes the size the last transaction names; the file's
             // pages up to the largest copy no fewer.
             extent.pages = std::max<std::int64_t>(extent.pages, pages);
             extent.live = true;
+            taken = frames.size();
+            lastPages = pages;
         } else if (at + frame > limit) {
             // Whether a transaction ends further on is not looked for: the
             // frames up to here are beyond what is copied already.
             extent.bytes = at + frame;
         }
     }
+    extent.copied = {{0, extent.bytes}};
+    if (taken == 0) return extent;
+    // SQLite reads of each page the last frame up to the last complete
+    // transaction, and none past the size that names: a copy of those
+    // alone, as one transaction (the last frame read, whatever its page,
+    // holding its size), reads the same.
+    const std::int64_t last = frames[taken - 1].second;
+    frames.resize(taken);
+    std::stable_sort(frames.begin(), frames.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::int64_t> kept;
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        if (frames[i].first <= lastPages && (i + 1 == frames.size() || frames[i + 1].first != frames[i].first))
+            kept.push_back(frames[i].second);
+    if (kept.size() == taken) return extent;
+    std::sort(kept.begin(), kept.end());
+    if (kept.empty() || kept.back() != last) kept.push_back(last);
+    extent.copied = {{0, LogHeaderBytes}};
+    for (const std::int64_t at : kept) {
+        if (extent.copied.back().to == at) extent.copied.back().to = at + frame;
+        else extent.copied.push_back({at, at + frame});
+    }
+    extent.rechained = lastPages;
     return extent;
+}
+
+bool RechainLog(int fd, std::int64_t size, std::uint32_t pages, WriteStep write)
+{
+    constexpr std::int64_t LogHeaderBytes = 32;
+    constexpr std::int64_t FrameHeaderBytes = 24;
+    std::array<unsigned char, LogHeaderBytes> header{};
+    if (!ReadAt(fd, header.data(), header.size(), 0)) return false;
+    const bool bigEndian = (BigEndian32(&header[0]) & 1) != 0;
+    const std::uint32_t pageSize = BigEndian32(&header[8]);
+    std::array<std::uint32_t, 2> sum{BigEndian32(&header[24]), BigEndian32(&header[28])};
+    const std::int64_t frame = FrameHeaderBytes + pageSize;
+    std::vector<unsigned char> read(static_cast<std::size_t>(frame));
+    const auto put = [&](std::size_t at, std::uint32_t value) {
+        for (std::size_t i = 0; i < 4; ++i) read[at + i] = static_cast<unsigned char>(value >> (24 - 8 * i));
+    };
+    for (std::int64_t at = LogHeaderBytes; at + frame <= size; at += frame) {
+        if (!ReadSparseAt(fd, read.data(), read.size(), at)) return false;
+        put(4, at + 2 * frame > size ? pages : 0);
+        LogChecksum(bigEndian, read.data(), 8, sum);
+        LogChecksum(bigEndian, read.data() + FrameHeaderBytes, pageSize, sum);
+        put(16, sum[0]);
+        put(20, sum[1]);
+        if (!write(fd, reinterpret_cast<const char*>(read.data()), FrameHeaderBytes, at)) return false;
+    }
+    return true;
 }
 
 }  // namespace SqliteFileFormats

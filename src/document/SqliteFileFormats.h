@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "platform/Replaceable.h"
 
@@ -30,6 +31,24 @@ ssize_t Read(int fd, void* buffer, std::size_t size, off_t offset);
 // Reads size bytes at offset of the file open as fd: false when the file
 // holds fewer there.
 bool ReadAt(int fd, void* buffer, std::size_t size, std::int64_t offset);
+
+// A stretch of a file's bytes: from the offset from to before to.
+struct Stretch {
+    std::int64_t from = 0;
+    std::int64_t to = 0;
+};
+
+// The first stretch of data of the file open as fd from from up to to, as
+// the file system tells it (SEEK_DATA, SEEK_HOLE): {to, to} where only
+// holes are left. A file system that tells no holes gives it all. A test
+// puts a file system's answers in place.
+struct SeekingStep;
+using Seeking = Replaceable<SeekingStep, Stretch(int fd, std::int64_t from, std::int64_t to)>;
+Stretch DataWithin(int fd, std::int64_t from, std::int64_t to);
+
+// Reads size bytes at offset of the file open as fd, as ReadAt does, but
+// its holes, which read as zeros without a read of the disk.
+bool ReadSparseAt(int fd, void* buffer, std::size_t size, std::int64_t offset);
 
 // The bytes of a database file's header.
 inline constexpr std::size_t HeaderBytes = 100;
@@ -86,6 +105,19 @@ struct SideExtent {
     // Whether SQLite refuses to open the database beside it: a log of a
     // format version it does not know.
     bool refused = false;
+    // Whether it is none SQLite writes: a journal that counts more records
+    // than the pages its first header names (SQLite records each page at
+    // most once in a transaction).
+    bool damaged = false;
+    // What a copy in which SQLite reads the same holds of it, one stretch
+    // after another: its part SQLite reads, but for the records SQLite
+    // passes by in a journal's records counted from the file's size, and
+    // for a log's frames that a later frame of the same page, or the size
+    // its last transaction names, hides from SQLite.
+    std::vector<Stretch> copied;
+    // Where not 0, the log's frames copied are fewer than SQLite reads,
+    // and are to be made one transaction of this size (RechainLog).
+    std::uint32_t rechained = 0;
 };
 
 // The part of the rollback journal open as fd, of size bytes, that SQLite
@@ -98,5 +130,16 @@ SideExtent ReadableJournal(int fd, std::int64_t size, std::int64_t databasePageS
 // The part of the write-ahead log open as fd, of size bytes, that SQLite
 // takes in. Reading stops where the part grows beyond mostBytes.
 SideExtent ReadableLog(int fd, std::int64_t size, std::int64_t mostBytes);
+
+// Writes size bytes of data at offset of the file open as fd: false where
+// it fails, with errno.
+using WriteStep = bool (*)(int fd, const char* data, std::size_t size, std::int64_t offset);
+
+// Makes the frames of the copy of a log open as fd, of size bytes (its
+// header, then whole frames, those ReadableLog keeps), one transaction of
+// pages pages, as SQLite takes it in: the last frame names the size, and
+// each frame's checksum runs on from the one before, written by write.
+// False where a read or a write fails.
+bool RechainLog(int fd, std::int64_t size, std::uint32_t pages, WriteStep write);
 
 }  // namespace SqliteFileFormats

@@ -3,12 +3,28 @@
 
 #include <gtest/gtest.h>
 
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
 #include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "document/DocumentFiles.h"
 #include "document/DocumentTestFiles.h"
+#include "document/SqliteFileFormats.h"
+#include "document/WorksheetDocument.h"
+#include "model/MainWindowModel.h"
 #include "support/CraftedFiles.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -31,6 +47,304 @@ TEST(SideFileCopyTest, AJournalsCopyEndsWhereTheJournalDoes)
     ASSERT_FALSE(copied.empty());
     ASSERT_LE(copied.size(), journal.size());
     EXPECT_TRUE(journal.compare(0, copied.size(), copied) == 0);
+
+    // The journal cut short as the copy reads it: a read that finds it
+    // ended ends the copying, which is not asked again. The stand-in ends a
+    // reading asked again many times.
+    const std::string journalPath = fs::canonical(DocumentFiles::JournalOf(file)).string();
+    int ended = 0;
+    const SqliteFileFormats::Reading::Guard reading(
+        [&](int fd, void* buffer, std::size_t size, off_t offset) -> ssize_t {
+            std::error_code error;
+            const fs::path read = fs::read_symlink("/proc/self/fd/" + std::to_string(fd), error);
+            if (error || read != journalPath || offset < 65536) return ::pread(fd, buffer, size, offset);
+            if (++ended <= 1000) return 0;
+            errno = EIO;
+            return -1;
+        });
+    const DocumentFiles::RecoveryCopy cutShort(file);
+    EXPECT_GT(ended, 0);
+    EXPECT_LT(ended, 100);
+}
+
+// A stretch read without its holes reads as the file does: data as it is,
+// what the file system tells is a hole as zeros, whatever the buffer held,
+// and no byte beyond it, however far the data the file system tells
+// reaches, where it tells holes or not.
+TEST(SparseReadingTest, AStretchReadsAsTheFileWithoutReadingItsHoles)
+{
+    const TempFolder folder;
+    const std::string file = folder.File("sparse");
+    WriteBytes(file, std::string(4096, 'a'));
+    {
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        const std::string b(4096, 'b');
+        ASSERT_EQ(::pwrite(fd, b.data(), b.size(), 3 * 4096), 4096);
+        ASSERT_EQ(::ftruncate(fd, 5 * 4096), 0);
+        ::close(fd);
+    }
+    const std::string whole = ReadBytes(file);
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    const auto told = [](int, std::int64_t, std::int64_t) {
+        return SqliteFileFormats::Stretch{0, std::int64_t{1} << 40};
+    };
+    for (const bool tellsHoles : {true, false}) {
+        SCOPED_TRACE(tellsHoles ? "holes told" : "data told past what is asked");
+        std::optional<SqliteFileFormats::Seeking::Guard> seeking;
+        if (!tellsHoles) seeking.emplace(told);
+        for (const auto& [from, to] : {std::pair{100, 4 * 4096 + 100}, std::pair{5000, 5 * 4096}}) {
+            std::string read(static_cast<std::size_t>(to - from), '\xFF');
+            std::uint64_t bytesRead = 0;
+            {
+                const SqliteFileFormats::Reading::Guard reading(
+                    [&](int in, void* buffer, std::size_t size, off_t offset) {
+                        const ssize_t got = ::pread(in, buffer, size, offset);
+                        if (got > 0) bytesRead += static_cast<std::uint64_t>(got);
+                        return got;
+                    });
+                ASSERT_TRUE(SqliteFileFormats::ReadSparseAt(fd, read.data(), read.size(), from));
+            }
+            EXPECT_TRUE(read == whole.substr(static_cast<std::size_t>(from), read.size()));
+            if (tellsHoles) {
+                EXPECT_LE(bytesRead, 2u * 4096);
+            }
+        }
+    }
+    ::close(fd);
+}
+
+class CraftedSideFileTest : public RefusedDocumentTest {
+protected:
+    // A document of pages of 64 KB, so that a side file of its pages holds
+    // whole blocks of holes.
+    std::string MakeWidePagedDocument(const std::string& name)
+    {
+        const std::string file = MakeDocument(name);
+        RunSql(file, "PRAGMA page_size = 65536; VACUUM");
+        return file;
+    }
+};
+
+// The bytes the files in folder take on disk.
+std::int64_t BytesOnDisk(const std::string& folder)
+{
+    std::int64_t bytes = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        struct stat st {};
+        if (::stat(entry.path().c_str(), &st) == 0) bytes += static_cast<std::int64_t>(st.st_blocks) * 512;
+    }
+    return bytes;
+}
+
+std::int64_t BytesOnDiskOf(const std::string& file)
+{
+    struct stat st {};
+    return ::stat(file.c_str(), &st) == 0 ? static_cast<std::int64_t>(st.st_blocks) * 512 : -1;
+}
+
+// Counts what the copying reads of the originals.
+class ReadCount {
+public:
+    ReadCount()
+        : guard_([this](int fd, void* buffer, std::size_t size, off_t offset) {
+              const ssize_t got = ::pread(fd, buffer, size, offset);
+              if (got > 0) bytes += static_cast<std::uint64_t>(got);
+              return got;
+          })
+    {
+    }
+    std::uint64_t bytes = 0;
+
+private:
+    SqliteFileFormats::Reading::Guard guard_;
+};
+
+// Writes bytes at offset of the file at path, the rest left as it is (a
+// hole where nothing was written).
+void WriteAt(const std::string& path, const std::string& bytes, std::uint64_t offset)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(offset)), static_cast<ssize_t>(bytes.size()));
+    ::close(fd);
+}
+
+std::string BigEndian(std::uint64_t value)
+{
+    std::string bytes(4, '\0');
+    Put(bytes, 0, value, 4);
+    return bytes;
+}
+
+// A journal beside a small document of thousands of records, each a page
+// number and a hole. SQLite records each page at most once in a
+// transaction, within the pages its header names: a journal whose header
+// counts more records than those is none it wrote, refused at once.
+// Records counted from the file's size are copied as far as a sound
+// journal's go, those SQLite passes by (of a page past the ones named) left
+// out, and the document opens as SQLite completes it. Either way the
+// copying reads their page numbers at most, never the holes, and the
+// copy holds a few records.
+TEST_F(CraftedSideFileTest, AJournalOfMoreRecordsThanItsPagesIsRefusedOrCostsWhatItsBytesOnDiskCost)
+{
+    constexpr std::uint64_t PageSize = 65536;
+    constexpr std::uint64_t Records = 4000;
+    struct Case {
+        const char* name;
+        bool counted;
+        // Whether the records name the one page past the document that the
+        // header names too (SQLite puts back a page of zeros there, past
+        // the pages the document's header counts), or the one past those.
+        bool named;
+    };
+    for (const Case& c :
+         {Case{"counted", true, true}, Case{"uncounted-past", false, false}, Case{"uncounted-named", false, true}}) {
+        SCOPED_TRACE(c.name);
+        const std::string file = MakeWidePagedDocument(std::string(c.name) + ".klvn");
+        const std::uint64_t pages = fs::file_size(file) / PageSize + 1;
+        const std::string journal = DocumentFiles::JournalOf(file);
+        std::string header(512, '\0');
+        header.replace(0, sizeof SqliteFileFormats::JournalMagic,
+                       reinterpret_cast<const char*>(SqliteFileFormats::JournalMagic),
+                       sizeof SqliteFileFormats::JournalMagic);
+        Put(header, 8, c.counted ? Records : 0xFFFFFFFFu, 4);
+        Put(header, 16, pages, 4);
+        Put(header, 20, 512, 4);
+        Put(header, 24, PageSize, 4);
+        WriteBytes(journal, header);
+        // A page of zeros, whose checksum is the header's nonce, 0.
+        for (std::uint64_t i = 0; i < Records; ++i)
+            WriteAt(journal, BigEndian(c.named ? pages : pages + 1), 512 + i * (PageSize + 8));
+        ASSERT_EQ(::truncate(journal.c_str(), static_cast<off_t>(512 + Records * (PageSize + 8))), 0);
+        ASSERT_GT(fs::file_size(journal), 8 * static_cast<std::uintmax_t>(BytesOnDiskOf(journal)));
+
+        const ReadCount read;
+        if (c.counted) {
+            ExpectOpenRefused(file, "The document is damaged.");
+        } else {
+            MainWindowModel window;
+            const auto opened = WorksheetDocument().WorksheetFile_Open(file, window);
+            EXPECT_TRUE(opened.ok) << ::testing::PrintToString(opened.messages);
+            EXPECT_EQ(ItemsOf(window), (std::vector<std::string>{"Text", "Group"}));
+            const DocumentFiles::RecoveryCopy copy(file);
+            ASSERT_FALSE(copy.Path().empty());
+            EXPECT_LE(fs::file_size(DocumentFiles::JournalOf(copy.Path())), 512 + pages * (PageSize + 8));
+            EXPECT_LT(BytesOnDisk(fs::path(copy.Path()).parent_path()), 1 << 20);
+        }
+        EXPECT_LT(read.bytes, 1u << 20);
+    }
+}
+
+// The checksum a log's frame continues, over data of size bytes (a
+// multiple of 8), as wal.c computes it in the byte order of the log's
+// magic number.
+void ContinueLogChecksum(bool bigEndian, const unsigned char* data, std::size_t size, std::array<std::uint32_t, 2>& sum)
+{
+    const auto word = [&](std::size_t at) {
+        std::uint32_t value = 0;
+        for (int i = 0; i < 4; ++i) {
+            const std::uint32_t byte = data[at + (bigEndian ? i : 3 - i)];
+            value = value << 8 | byte;
+        }
+        return value;
+    };
+    for (std::size_t i = 0; i + 8 <= size; i += 8) {
+        sum[0] += word(i) + sum[1];
+        sum[1] += word(i + 4) + sum[0];
+    }
+}
+
+// A log beside a small document whose sound transaction follows thousands
+// of transactions of one frame each, a page of zeros, half of them of the
+// page that transaction writes again, half of the page past the document's
+// pages, which each leaves at the same size: every frame holds, and SQLite
+// reads them all and takes them in, to no change. Sparse, as a crafted one
+// is (and the sound transaction's blocks of zeros holes, as a file system
+// that keeps no blocks of zeros stores them), the copying reads what its
+// bytes on disk hold, never the holes, and the copy holds what SQLite
+// reads of it: the last frame of each page, within the document's size.
+// Where the file system tells no holes, it reads them, and the document
+// opens the same.
+TEST_F(CraftedSideFileTest, ASparseLogOfManyFramesCostsWhatItsBytesOnDiskCost)
+{
+    constexpr std::uint64_t Frames = 4000;
+    const std::string original = MakeWidePagedDocument("original.klvn");
+    const std::string plain = folder.File("plain.klvn");
+    {
+        SQLite::Database db(original, SQLite::OPEN_READWRITE);
+        db.exec("PRAGMA journal_mode = WAL");
+        db.exec("PRAGMA wal_autocheckpoint = 0");
+        db.exec("UPDATE Data SET Item = 'Houses' WHERE ID = 2");
+        fs::copy_file(original, plain);
+        fs::copy_file(original + "-wal", plain + "-wal");
+    }
+    const std::string file = folder.File("crafted.klvn");
+    fs::copy_file(plain, file);
+    const std::string log = ReadBytes(plain + "-wal");
+    const std::uint32_t pageSize = Get(log, 8, 4);
+    ASSERT_EQ(pageSize, 65536u);
+    const std::size_t frame = 24 + pageSize;
+    ASSERT_EQ((log.size() - 32) % frame, 0u);
+    const std::uint32_t written = Get(log, 32, 4);
+    const std::uint32_t size = Get(log, log.size() - frame + 4, 4);
+    ASSERT_NE(size, 0u);
+    const bool bigEndian = (Get(log, 0, 4) & 1) != 0;
+    std::array<std::uint32_t, 2> sum{Get(log, 24, 4), Get(log, 28, 4)};
+    // Each frame, its checksum running on from the one before.
+    const auto chained = [&](std::string bytes) {
+        ContinueLogChecksum(bigEndian, reinterpret_cast<const unsigned char*>(bytes.data()), 8, sum);
+        ContinueLogChecksum(bigEndian, reinterpret_cast<const unsigned char*>(bytes.data()) + 24, pageSize, sum);
+        Put(bytes, 16, sum[0], 4);
+        Put(bytes, 20, sum[1], 4);
+        return bytes;
+    };
+    const std::string wal = file + "-wal";
+    WriteBytes(wal, log.substr(0, 32));
+    std::uint64_t at = 32;
+    for (std::uint64_t i = 0; i < Frames; ++i, at += frame) {
+        std::string zeros(frame, '\0');
+        Put(zeros, 0, i < Frames / 2 ? written : size + 1, 4);
+        Put(zeros, 4, size, 4);
+        zeros.replace(8, 8, log, 16, 8);
+        WriteAt(wal, chained(zeros).substr(0, 24), at);
+    }
+    for (std::size_t from = 32; from < log.size(); from += frame, at += frame) {
+        const std::string sound = chained(log.substr(from, frame));
+        // Its blocks of zeros left holes.
+        for (std::size_t block = 0; block < frame; block += 4096) {
+            const std::size_t end = std::min(frame, (at + block) / 4096 * 4096 + 4096 - at);
+            const std::string part = sound.substr(block, end - block);
+            if (part.find_first_not_of('\0') != std::string::npos) WriteAt(wal, part, at + block);
+            block = end - 4096;
+        }
+    }
+    ASSERT_EQ(::truncate(wal.c_str(), static_cast<off_t>(at)), 0);
+    const auto onDisk = static_cast<std::uint64_t>(BytesOnDiskOf(wal));
+    ASSERT_LT(onDisk, fs::file_size(wal) / 8);
+
+    const auto opened = [](const std::string& path) {
+        MainWindowModel window;
+        const auto result = WorksheetDocument().WorksheetFile_Open(path, window);
+        EXPECT_TRUE(result.ok) << ::testing::PrintToString(result.messages);
+        return ItemsOf(window);
+    };
+    const std::vector<std::string> expected = opened(plain);
+    ASSERT_EQ(expected, (std::vector<std::string>{"Text", "Houses"}));
+    {
+        const ReadCount read;
+        EXPECT_EQ(opened(file), expected);
+        const DocumentFiles::RecoveryCopy copy(file);
+        ASSERT_FALSE(copy.Path().empty());
+        EXPECT_LE(fs::file_size(DocumentFiles::LogOf(copy.Path())), log.size());
+        EXPECT_LT(BytesOnDisk(fs::path(copy.Path()).parent_path()), 1 << 20);
+        EXPECT_LT(read.bytes, 4 * onDisk + (1 << 20));
+    }
+    const SqliteFileFormats::Seeking::Guard noHoles([](int, std::int64_t from, std::int64_t to) {
+        return SqliteFileFormats::Stretch{from, to};
+    });
+    EXPECT_EQ(opened(file), expected);
 }
 
 }  // namespace
