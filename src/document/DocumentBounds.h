@@ -118,9 +118,15 @@ constexpr std::uint64_t MemoryFor(std::uint64_t dataRead)
 // (a number, stored in a few bytes, reads as up to 24 digits), and SQLite
 // reads the pages of a value before it gives it. <SHARE:ValuesTaken>.
 // Records that share their pages would take their values once for each
-// record, and values a schema's DEFAULT gives are read from no page of
-// their own.
+// record.
 inline constexpr ByRead ValuesTaken{4, 1 * MiB};
+// Of them, the bytes that a schema's DEFAULT gives records that store no
+// value of their own for a column (one added after they were written): read
+// from no page, they grow with what the records read, the bytes of the
+// values they store, never with pages read elsewhere, so that no DEFAULT
+// multiplies pages of zeros. A later version's DEFAULTs are short.
+// <SHARE:DefaultsGiven>.
+inline constexpr ByRead DefaultsGiven{1, 1 * MiB};
 
 // What may be taken of a table that only its keys tell sound (where SQLite's
 // check of it would compute a column): the keys do not tell records that
