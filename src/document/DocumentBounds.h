@@ -24,10 +24,11 @@
 // tail, hole, allocation, rename or commit of another program lifts a
 // bound, on any file system, and a part of a file SQLite never reads costs
 // nothing. Records that share their pages, a tree that leads back to a
-// page, values a schema's DEFAULT gives: SQLite reads each again and again
-// from pages it has read already, and each costs as much as it is read,
-// whoever reads it (a statement of the program's, SQLite's own reading of a
-// schema and its statistics).
+// page: SQLite reads each again and again from pages it has read already,
+// and each costs as much as it is read, whoever reads it (a statement of
+// the program's, SQLite's own reading of a schema and its statistics). The
+// values a schema's DEFAULT gives records read from no page at all: they
+// are held to what those records store (DefaultsGiven).
 //
 // A sound document is one this program saves, SQLite's own rewrite of it at
 // any page size, or one an older or a later version writes, of up to
