@@ -112,21 +112,29 @@ private:
     BoundUse::Peak givenPeak_;
 };
 
-// What the schema's DEFAULT of each column of the result of sql gives a
+// What the schema's DEFAULT of each column of statement's result gives a
 // record that stores no value for it (SQLite gives it where a record holds
-// fewer columns than its table), as SQLite's program for sql holds it: in
-// the instruction that reads the column, shown as EXPLAIN shows it (a text
-// up to its first NUL byte, or in the file's encoding; "(blob)" for a
-// blob). None for a column without one.
-std::vector<std::optional<std::string>> DefaultsOf(SQLite::Database& db, const std::string& sql)
+// fewer columns than its table), as SQLite's program for it, sql, holds it:
+// in the instruction that reads the column, shown as EXPLAIN shows it (a
+// text up to its first NUL byte, in the file's encoding; "(blob)" for a
+// blob). Empty, so that any value may be the DEFAULT's, where a column of
+// columns that has one is shown as nothing; none for a column without one.
+std::vector<std::optional<std::string>> DefaultsOf(SQLite::Database& db, const std::string& sql,
+                                                   sqlite3_stmt* statement,
+                                                   const std::vector<DocumentTables::StoredColumn>& columns)
 {
+    std::vector<std::optional<std::string>> defaults(static_cast<std::size_t>(sqlite3_column_count(statement)));
+    for (std::size_t c = 0; c < defaults.size(); ++c)
+        if (const char* name = sqlite3_column_name(statement, static_cast<int>(c)))
+            for (const DocumentTables::StoredColumn& column : columns)
+                if (column.defaulted && Text::EqualsIgnoreCase(column.name, name)) defaults[c] = "";
     const SqliteProgram::Program program = SqliteProgram::Compile(db, sql);
     const auto row = std::find_if(program.begin(), program.end(),
                                   [](const SqliteProgram::Instruction& i) { return i.opcode == "ResultRow"; });
-    if (row == program.end()) return {};
-    std::vector<std::optional<std::string>> defaults(static_cast<std::size_t>(std::max<std::int64_t>(row->p2, 0)));
+    if (row == program.end()) return defaults;
     for (const SqliteProgram::Instruction& i : program)
-        if (i.opcode == "Column" && !i.p4.empty() && i.p3 >= row->p1 && i.p3 - row->p1 < row->p2)
+        if (i.opcode == "Column" && !i.p4.empty() && i.p3 >= row->p1 && i.p3 - row->p1 < row->p2 &&
+            static_cast<std::size_t>(i.p3 - row->p1) < defaults.size())
             defaults[static_cast<std::size_t>(i.p3 - row->p1)] = i.p4;
     return defaults;
 }
@@ -136,12 +144,14 @@ std::vector<std::optional<std::string>> DefaultsOf(SQLite::Database& db, const s
 class Query {
 public:
     // Throws SQLite::Exception. The texts read of its cells count against
-    // taking, when given.
-    Query(SQLite::Database& db, const std::string& sql, Taking* taking = nullptr)
+    // taking, when given, those a DEFAULT of the table's columns may have
+    // given besides.
+    Query(SQLite::Database& db, const std::string& sql, Taking* taking = nullptr,
+          const std::vector<DocumentTables::StoredColumn>& columns = {})
         : db_(db.getHandle()),
           statement_(SqliteStatement::Prepare(db_, sql)),
           taking_(taking),
-          defaults_(taking ? DefaultsOf(db, sql) : std::vector<std::optional<std::string>>())
+          defaults_(taking ? DefaultsOf(db, sql, statement_.get(), columns) : std::vector<std::optional<std::string>>())
     {
     }
 
@@ -496,7 +506,7 @@ std::string ReadDocument(const std::string& file, StoredDocument& stored)
                                                                       stored.tables.document) +
                                       " WHERE " + std::string(DocumentFields::SettingsKeyColumn) + " = ? LIMIT 1";
     Debug::Log(settingsQuery);
-    Query settings(db, settingsQuery, &taking);
+    Query settings(db, settingsQuery, &taking, stored.tables.document);
     settings.Bind(1, SettingsKey);
     if (settings.Step()) {
         stored.hasSettings = true;
@@ -513,7 +523,7 @@ std::string ReadDocument(const std::string& file, StoredDocument& stored)
 
     const std::string itemsQuery = DocumentTables::SelectStatement("Data", dataColumns, stored.tables.data);
     Debug::Log(itemsQuery);
-    Query data(db, itemsQuery, &taking);
+    Query data(db, itemsQuery, &taking, stored.tables.data);
     const ItemColumns columns = ColumnsOfItems(data);
     // What a save could not write again is refused: more items than a
     // document holds, a text longer, or texts longer in all. The texts as

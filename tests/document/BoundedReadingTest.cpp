@@ -497,13 +497,18 @@ TEST_F(BoundedReadingTest, WhatADefaultGivesIsBoundedByWhatTheRecordsRead)
         // As a blob, not a text.
         bool blob;
         bool opens;
+        // The texts' encoding, where not the program's own.
+        std::string encoding;
     };
     const Case cases[] = {{"long-default", 60'000, false, false},
                           {"long-blob-default", 30'000, true, false},
+                          {"long-default-utf16le", 30'000, false, false, "UTF-16le"},
+                          {"long-default-utf16be", 30'000, false, false, "UTF-16be"},
                           {"short-default", 5, false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string file = MakeDocument(std::string(c.name) + ".klvn");
+        std::string file = MakeDocument(std::string(c.name) + ".klvn");
+        if (!c.encoding.empty()) file = Reencoded(file, folder.File(std::string(c.name) + "-16.klvn"), c.encoding);
         // The letter d, as a text or in hexadecimal digits.
         std::string given = "'" + std::string(c.defaultBytes, 'd') + "'";
         if (c.blob) {
