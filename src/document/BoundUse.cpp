@@ -18,6 +18,7 @@ std::string_view Name(Bound bound)
     case Bound::Fetches: return "pages fetched";
     case Bound::BytesRead: return "bytes read";
     case Bound::ValuesTaken: return "values taken";
+    case Bound::DefaultsGiven: return "values defaults give";
     case Bound::Memory: return "memory";
     case Bound::Work: return "work of a statement";
     case Bound::CarriedWork: return "work of carrying";

@@ -22,6 +22,9 @@ enum class Bound {
     BytesRead,
     // The bytes of values an opening took (DocumentBounds::ValuesTaken).
     ValuesTaken,
+    // The bytes of them that a schema's DEFAULT may have given
+    // (DocumentBounds::DefaultsGiven).
+    DefaultsGiven,
     // The memory SQLite took while a connection read a file
     // (DocumentBounds::MemoryFor; SqliteHeapBound).
     Memory,

@@ -24,18 +24,21 @@
 // tail, hole, allocation, rename or commit of another program lifts a
 // bound, on any file system, and a part of a file SQLite never reads costs
 // nothing. Records that share their pages, a tree that leads back to a
-// page, values a schema's DEFAULT gives: SQLite reads each again and again
-// from pages it has read already, and each costs as much as it is read,
-// whoever reads it (a statement of the program's, SQLite's own reading of a
-// schema and its statistics).
+// page: SQLite reads each again and again from pages it has read already,
+// and each costs as much as it is read, whoever reads it (a statement of
+// the program's, SQLite's own reading of a schema and its statistics). The
+// values a schema's DEFAULT gives records read from no page at all: they
+// are held to what those records store (DefaultsGiven).
 //
 // A sound document is one this program saves, SQLite's own rewrite of it at
 // any page size, or one an older or a later version writes, of up to
 // 10,000 items, every setting given, its rows short or each over a page of
 // its own; the tests open, save and open again the costliest of each shape
 // found, and hold each bound at least twice above what it takes at every
-// moment of the reading (SoundDocumentsTest; bench_document's BM_BoundShares
-// prints the shares). Damage that makes SQLite go over the same pages again
+// moment of the reading (SoundDocumentsTest, which prints the costliest
+// share of each, and by which shape, at every page size and column set; so
+// does bench_document's BM_BoundShares for its shapes). The shares below
+// are those it printed for SQLite 3.40. Damage that makes SQLite go over the same pages again
 // takes thousands of times what a sound file does of the bounds on pages
 // fetched and values taken: the room costs no safety.
 //
@@ -89,7 +92,8 @@ struct ByRead {
 // file, and so does every read after it. SQLite reads a page of a sound
 // document from the file again where its cache (ReadingCacheBytes) no
 // longer holds it, and reads each table twice (its check, then its rows):
-// <SHARE:BytesRead>.
+// the costliest sound document takes 33% of it (an older one of 10,000
+// items, checked whole and then read).
 inline constexpr ByRead BytesRead{8, 16 * MiB};
 
 // The memory SQLite may take, in the whole program, while a connection reads
@@ -102,7 +106,8 @@ inline constexpr ByRead BytesRead{8, 16 * MiB};
 // leaves room for the largest value a document holds (16 MB) before SQLite
 // has read its pages: it takes the memory for a value first. Past it a
 // statement fails as out of memory, which the program reports as a
-// document that needs more memory than its size allows. <SHARE:Memory>.
+// document that needs more memory than its size allows. The costliest
+// sound document takes 0.4% of it (a later version's in 512-byte pages).
 inline constexpr ByRead MemoryByRead{4, 32 * MiB};
 inline constexpr std::uint64_t MemoryPerSchemaByte = 256;
 inline constexpr std::uint64_t MemoryCeiling = 1024 * MiB;
@@ -116,11 +121,19 @@ constexpr std::uint64_t MemoryFor(std::uint64_t dataRead)
 // them (WorksheetDocument): a sound file holds every byte of them, each
 // value once, read as text no more than a few times as long as it is stored
 // (a number, stored in a few bytes, reads as up to 24 digits), and SQLite
-// reads the pages of a value before it gives it. <SHARE:ValuesTaken>.
+// reads the pages of a value before it gives it. The
+// costliest sound document takes 24% of it (texts of 64,000 letters).
 // Records that share their pages would take their values once for each
-// record, and values a schema's DEFAULT gives are read from no page of
-// their own.
+// record.
 inline constexpr ByRead ValuesTaken{4, 1 * MiB};
+// Of them, the bytes that a schema's DEFAULT gives records that store no
+// value of their own for a column (one added after they were written): read
+// from no page, they grow with what the records read, the bytes of the
+// values they store, never with pages read elsewhere, so that no DEFAULT
+// multiplies pages of zeros. A later version's DEFAULTs are short.
+// The costliest sound document takes 0.4% of it (an older one of
+// 10,000 items given the columns it lacked by a later version).
+inline constexpr ByRead DefaultsGiven{1, 1 * MiB};
 
 // What may be taken of a table that only its keys tell sound (where SQLite's
 // check of it would compute a column): the keys do not tell records that
@@ -140,9 +153,10 @@ inline constexpr ByRead TakenByKeys{1, 1 * MiB};
 // there: where every row of Data goes on over a page of its own that holds
 // all its 36 values, some 32 fetches for each page of the file (fully set
 // items with texts of 69 letters in 512-byte pages; 29 in pages of 1 KB, 25
-// in larger pages). <SHARE:Fetches>. Records that share their pages, or a
-// tree that leads back to a page, make it fetch those pages again for each
-// time they are reached: thousands of times a page.
+// in larger pages): the costliest sound document, the first, takes 37% of
+// it. Records that share their pages, or a tree that leads back to a page,
+// make it fetch those pages again for each time they are reached:
+// thousands of times a page.
 inline constexpr std::uint64_t FetchesPerPage = 96;
 inline constexpr std::uint64_t SpareFetches = 1024;
 constexpr std::uint64_t FetchesFor(std::uint64_t dataRead, std::uint64_t pageSize)
@@ -214,7 +228,8 @@ inline constexpr ByRead CheckSteps{4, 250'000'000};
 // A part carried takes in the new file about what SQLite read of it in the
 // old one (its records as stored, an index built anew as packed as the one
 // its check read), so that a bound of twice that would leave no room:
-// <SHARE:Carrying>
+// the costliest sound document takes 24% of it (a later version's
+// parts in 512-byte pages), and 5% of the steps.
 inline constexpr ByRead CarriedGrowth{4, 1 * MiB};
 inline constexpr ByRead CarriedMemory{2, 16 * MiB};
 inline constexpr std::uint64_t MinRowBytes = 4;

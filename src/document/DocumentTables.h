@@ -25,6 +25,8 @@ namespace DocumentTables {
 struct StoredColumn {
     std::string name;
     std::string type;
+    // Its schema gives it a DEFAULT.
+    bool defaulted = false;
 };
 
 // The columns of the two tables as a file holds them, in the tables' order.

@@ -277,7 +277,6 @@ public:
                 // their pages, and it alone is left out, which takes back
                 // what it wrote. The parts after it may still come along.
                 if ((e.getErrorCode() & 0xFF) != SQLITE_INTERRUPT || !pastItsOwn || connection_.WorkUsedUp()) throw;
-                connection_.BoundSize({});
                 return false;
             }
             CarryMark(table);
@@ -434,7 +433,6 @@ private:
             }
             db_.exec("RELEASE carried");
         } catch (const SQLite::Exception& e) {
-            connection_.BoundSize({});
             Undo(changed);
             if (EndsTheSave(e, connection_)) throw;
             // Once a bound is passed or the work used up, nothing more is
@@ -525,11 +523,15 @@ private:
     // statement interrupted meanwhile as interrupted).
     void Growing(const std::function<void()>& write, const std::function<bool(std::uint64_t)>& own = {})
     {
+        // Lifted however write ends, for what follows, which grows the file
+        // no further: each write sets its own, and own may ask what ends
+        // with the call that gave it.
+        struct Lift {
+            DocumentConnection& connection;
+            ~Lift() { connection.BoundSize({}); }
+        } const lift{connection_};
         connection_.BoundSize([this, own](std::uint64_t bytes) { return Fits(bytes, own); });
         write();
-        // Lifted for what follows, which grows the file no further: each
-        // write sets its own.
-        connection_.BoundSize({});
     }
 
     // Raises the AUTOINCREMENT mark of table in the new file (the largest

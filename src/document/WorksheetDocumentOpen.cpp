@@ -23,6 +23,7 @@
 #include "document/DocumentSource.h"
 #include "document/DocumentTables.h"
 #include "document/DocumentWait.h"
+#include "document/SqliteProgram.h"
 #include "document/SqliteStatement.h"
 #include "document/WorksheetDocument.h"
 #include "kinds/KindTable.h"
@@ -49,9 +50,10 @@ constexpr std::int64_t FirstVersionWithMissingOperatorTypes = 8;
 // the most it may take of what SQLite has read of the file on connection
 // (DocumentBounds::ValuesTaken; TakenByKeys where a table read is told
 // sound only by its keys). Records of a damaged file may share their pages,
-// or a value's pages lead back to one another, and a schema's DEFAULT gives
-// values read from no page, so that the file seems to hold far more than
-// SQLite reads of it.
+// or a value's pages lead back to one another, so that the file seems to
+// hold far more than SQLite reads of it. A schema's DEFAULT gives values
+// read from no page, which are held besides to what the records stored
+// (DocumentBounds::DefaultsGiven), never to pages read elsewhere.
 class Taking {
 public:
     explicit Taking(const DocumentConnection& connection) : connection_(connection) {}
@@ -59,6 +61,7 @@ public:
     {
         peak_.Note(bytes_, most_);
         peak_.RecordAs(BoundUse::Bound::ValuesTaken);
+        givenPeak_.RecordAs(BoundUse::Bound::DefaultsGiven);
     }
     Taking(const Taking&) = delete;
     Taking& operator=(const Taking&) = delete;
@@ -70,12 +73,19 @@ public:
         Weigh(connection_.DataRead());
     }
 
-    // Counts bytes taken: false, and nothing counted, past the bound.
-    bool Take(std::uint64_t bytes)
+    // Counts bytes taken, which a schema's DEFAULT may have given or not:
+    // false, and nothing counted, past a bound.
+    bool Take(std::uint64_t bytes, bool given)
     {
         // The bound moves only as SQLite reads more of the file.
         if (const std::uint64_t read = connection_.DataRead(); read != read_) Weigh(read);
         if (bytes > most_ - std::min(bytes_, most_)) return false;
+        if (given) {
+            const std::uint64_t most = DocumentBounds::DefaultsGiven.For(bytes_ - given_);
+            if (bytes > most - std::min(given_, most)) return false;
+            given_ += bytes;
+            givenPeak_.Note(given_, most);
+        }
         bytes_ += bytes;
         return true;
     }
@@ -94,19 +104,54 @@ private:
     const DocumentConnection& connection_;
     bool byKeys_ = false;
     std::uint64_t bytes_ = 0;
+    // Of them, those a DEFAULT may have given.
+    std::uint64_t given_ = 0;
     std::uint64_t read_ = 0;
     std::uint64_t most_ = DocumentBounds::ValuesTaken.For(0);
     BoundUse::Peak peak_;
+    BoundUse::Peak givenPeak_;
 };
+
+// What the schema's DEFAULT of each column of statement's result gives a
+// record that stores no value for it (SQLite gives it where a record holds
+// fewer columns than its table), as SQLite's program for it, sql, holds it:
+// in the instruction that reads the column, shown as EXPLAIN shows it (a
+// text up to its first NUL byte, in the file's encoding; "(blob)" for a
+// blob). Empty, so that any value may be the DEFAULT's, where a column of
+// columns that has one is shown as nothing; none for a column without one.
+std::vector<std::optional<std::string>> DefaultsOf(SQLite::Database& db, const std::string& sql,
+                                                   sqlite3_stmt* statement,
+                                                   const std::vector<DocumentTables::StoredColumn>& columns)
+{
+    std::vector<std::optional<std::string>> defaults(static_cast<std::size_t>(sqlite3_column_count(statement)));
+    for (std::size_t c = 0; c < defaults.size(); ++c)
+        if (const char* name = sqlite3_column_name(statement, static_cast<int>(c)))
+            for (const DocumentTables::StoredColumn& column : columns)
+                if (column.defaulted && Text::EqualsIgnoreCase(column.name, name)) defaults[c] = "";
+    const SqliteProgram::Program program = SqliteProgram::Compile(db, sql);
+    const auto row = std::find_if(program.begin(), program.end(),
+                                  [](const SqliteProgram::Instruction& i) { return i.opcode == "ResultRow"; });
+    if (row == program.end()) return defaults;
+    for (const SqliteProgram::Instruction& i : program)
+        if (i.opcode == "Column" && !i.p4.empty() && i.p3 >= row->p1 && i.p3 - row->p1 < row->p2 &&
+            static_cast<std::size_t>(i.p3 - row->p1) < defaults.size())
+            defaults[static_cast<std::size_t>(i.p3 - row->p1)] = i.p4;
+    return defaults;
+}
 
 // A query read through SQLite's C interface: each cell is looked at where
 // SQLite holds it, and only what the opening keeps is copied.
 class Query {
 public:
     // Throws SQLite::Exception. The texts read of its cells count against
-    // taking, when given.
-    Query(SQLite::Database& db, const std::string& sql, Taking* taking = nullptr)
-        : db_(db.getHandle()), statement_(SqliteStatement::Prepare(db_, sql)), taking_(taking)
+    // taking, when given, those a DEFAULT of the table's columns may have
+    // given besides.
+    Query(SQLite::Database& db, const std::string& sql, Taking* taking = nullptr,
+          const std::vector<DocumentTables::StoredColumn>& columns = {})
+        : db_(db.getHandle()),
+          statement_(SqliteStatement::Prepare(db_, sql)),
+          taking_(taking),
+          defaults_(taking ? DefaultsOf(db, sql, statement_.get(), columns) : std::vector<std::optional<std::string>>())
     {
     }
 
@@ -158,8 +203,10 @@ public:
         if (bytes > DocumentLimits::MaxValueBytes)
             throw SQLite::Exception(sqlite3_errstr(SQLITE_TOOBIG), SQLITE_TOOBIG);
         // A sound file holds each of its values once, which reads within
-        // this bound; records that share their pages read beyond it.
-        if (taking_ && !taking_->Take(bytes)) throw SQLite::Exception(sqlite3_errstr(SQLITE_CORRUPT), SQLITE_CORRUPT);
+        // this bound; records that share their pages read beyond it, and
+        // records that store little given long DEFAULTs.
+        if (taking_ && !taking_->Take(bytes, Given(column, {text, bytes})))
+            throw SQLite::Exception(sqlite3_errstr(SQLITE_CORRUPT), SQLITE_CORRUPT);
         return {text, bytes};
     }
 
@@ -168,9 +215,20 @@ public:
     std::int64_t Integer(int column) const { return sqlite3_column_int64(statement_.get(), column); }
 
 private:
+    // Whether the DEFAULT of column may have given text: it is as the
+    // program shows the DEFAULT, or begins so. A stored value may be taken
+    // for one, never one the DEFAULT gave for a stored one.
+    bool Given(int column, std::string_view text) const
+    {
+        const auto at = static_cast<std::size_t>(column);
+        if (at >= defaults_.size() || !defaults_[at]) return false;
+        return *defaults_[at] == "(blob)" || text.starts_with(*defaults_[at]);
+    }
+
     sqlite3* db_;
     SqliteStatement::Prepared statement_;
     Taking* taking_;
+    std::vector<std::optional<std::string>> defaults_;
 };
 
 // The settings row as read, column by column: a column that the table
@@ -448,7 +506,7 @@ std::string ReadDocument(const std::string& file, StoredDocument& stored)
                                                                       stored.tables.document) +
                                       " WHERE " + std::string(DocumentFields::SettingsKeyColumn) + " = ? LIMIT 1";
     Debug::Log(settingsQuery);
-    Query settings(db, settingsQuery, &taking);
+    Query settings(db, settingsQuery, &taking, stored.tables.document);
     settings.Bind(1, SettingsKey);
     if (settings.Step()) {
         stored.hasSettings = true;
@@ -465,7 +523,7 @@ std::string ReadDocument(const std::string& file, StoredDocument& stored)
 
     const std::string itemsQuery = DocumentTables::SelectStatement("Data", dataColumns, stored.tables.data);
     Debug::Log(itemsQuery);
-    Query data(db, itemsQuery, &taking);
+    Query data(db, itemsQuery, &taking, stored.tables.data);
     const ItemColumns columns = ColumnsOfItems(data);
     // What a save could not write again is refused: more items than a
     // document holds, a text longer, or texts longer in all. The texts as

@@ -462,6 +462,87 @@ TEST_F(BoundedReadingTest, ACraftedDocumentIsRefusedWhateverSparseTailItsHeaderC
     }
 }
 
+// Makes every block of file of blockBytes that holds nothing but zeros a
+// hole; the bytes the file then takes on the disk.
+std::uint64_t PunchZeros(const std::string& file, std::size_t blockBytes = 4096)
+{
+    const std::string bytes = ReadBytes(file);
+    const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return bytes.size();
+    const std::string zeros(blockBytes, '\0');
+    for (std::size_t at = 0; at + blockBytes <= bytes.size(); at += blockBytes)
+        if (bytes.compare(at, blockBytes, zeros) == 0)
+            ::fallocate(fd, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE, static_cast<off_t>(at),
+                        static_cast<off_t>(blockBytes));
+    ::close(fd);
+    struct stat st {};
+    return ::stat(file.c_str(), &st) == 0 ? static_cast<std::uint64_t>(st.st_blocks) * 512 : bytes.size();
+}
+
+// Records that store each a value of 20 KB of zeros, and no value for a
+// column added after them, which the schema's DEFAULT gives: each 16 KB
+// page of zeros that holds the rest of a value read is a hole, so that the
+// file takes far less room on the disk than it is long. What the records
+// store is data, zeros too; what the DEFAULT gives is bounded by what the
+// records read, wherever else SQLite reads pages of zeros: a DEFAULT of 60
+// KB for each record is refused as damaged, having taken no more than a
+// few times what SQLite read, and a short one opens and saves, as a later
+// version's document may hold.
+TEST_F(BoundedReadingTest, WhatADefaultGivesIsBoundedByWhatTheRecordsRead)
+{
+    constexpr int Records = 1000;
+    struct Case {
+        const char* name;
+        std::size_t defaultBytes;
+        // As a blob, not a text.
+        bool blob;
+        bool opens;
+        // The texts' encoding, where not the program's own.
+        std::string encoding;
+    };
+    const Case cases[] = {{"long-default", 60'000, false, false},
+                          {"long-blob-default", 30'000, true, false},
+                          {"long-default-utf16le", 30'000, false, false, "UTF-16le"},
+                          {"long-default-utf16be", 30'000, false, false, "UTF-16be"},
+                          {"short-default", 5, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string file = MakeDocument(std::string(c.name) + ".klvn");
+        if (!c.encoding.empty()) file = Reencoded(file, folder.File(std::string(c.name) + "-16.klvn"), c.encoding);
+        // The letter d, as a text or in hexadecimal digits.
+        std::string given = "'" + std::string(c.defaultBytes, 'd') + "'";
+        if (c.blob) {
+            given = "x'";
+            for (std::size_t i = 0; i < c.defaultBytes; ++i) given += "64";
+            given += "'";
+        }
+        RunSql(file,
+               "PRAGMA page_size=16384; ALTER TABLE Data DROP COLUMN Item_1_Content; "
+               "INSERT INTO Data (Item, Item_2_Content) SELECT 'Text', zeroblob(20000) FROM " +
+                   Numbers(Records - 2) + "; ALTER TABLE Data ADD COLUMN Item_1_Content TEXT DEFAULT " + given +
+                   "; VACUUM");
+        const std::uint64_t length = ReadBytes(file).size();
+        ASSERT_GT(length, std::uint64_t{Records} * 20'000);
+        const std::uint64_t onDisk = PunchZeros(file);
+        if (!c.opens) {
+            // Today's documents open as costly as the zeros read allow.
+            ASSERT_LT(std::uint64_t{Records} * (c.defaultBytes + 20'000), DocumentBounds::ValuesTaken.For(length));
+            ExpectOpenRefused(file, Damaged);
+            continue;
+        }
+        EXPECT_LT(onDisk, length / 2);
+        MainWindowModel window;
+        WorksheetDocument document;
+        const DocumentResult opened = document.WorksheetFile_Open(file, window);
+        ASSERT_TRUE(opened.ok) << ::testing::PrintToString(opened.messages);
+        ASSERT_EQ(window.LB_WorksheetItems.ListCount(), Records);
+        EXPECT_EQ(RowRecordAt(window.LB_WorksheetItems, Records - 1)->Item_1_Content, std::string(c.defaultBytes, 'd'));
+        window.ContentsChanged = true;
+        const DocumentResult saved = document.Save_WorksheetToFile(window);
+        EXPECT_TRUE(saved.ok) << ::testing::PrintToString(saved.messages);
+    }
+}
+
 // Records of a damaged file may share the pages that hold their values:
 // the file then seems to hold far more than it does, and their row ids
 // rise. SQLite's check of Data finds their pages shared before a row is

@@ -110,6 +110,21 @@ std::string Older(const std::string& file, int items)
     return file;
 }
 
+// The columns an older document lacks, added as a later version may add
+// them: each with a short DEFAULT, which the records written before are
+// given.
+void AddColumnsWithDefaults(const std::string& file)
+{
+    SQLite::Database db(file, SQLite::OPEN_READWRITE);
+    for (const ColumnDefinition& column : DocumentFields::DataTableColumnDefinitions()) {
+        SQLite::Statement present(db, "SELECT 1 FROM pragma_table_info('Data') WHERE name = ?");
+        present.bind(1, std::string(column.name));
+        if (present.executeStep()) continue;
+        db.exec("ALTER TABLE Data ADD COLUMN " + std::string(column.name) + " " + std::string(column.type) +
+                (column.type == "TEXT" ? " DEFAULT 'later'" : " DEFAULT 1"));
+    }
+}
+
 struct Shape {
     std::string name;
     int items;
@@ -145,6 +160,11 @@ std::vector<Shape> Shapes()
                               file, 250, [](int i) { return LongText(i, 64000); }, 4096);
                       }});
     shapes.push_back({"older-2000", 2000, [](const std::string& file) { return Older(file, 2000); }});
+    shapes.push_back({"older-10000-later-defaults", 10000, [](const std::string& file) {
+                          Older(file, 10000);
+                          AddColumnsWithDefaults(file);
+                          return file;
+                      }});
     shapes.push_back({"later-2000", 2000, [=](const std::string& file) {
                           Saved(file, 2000, fullySet(44), 4096);
                           AddLaterParts(file);
