@@ -126,6 +126,31 @@ void InspectorWindow::ShowText(const QString& text)
     TextArea_Text_->ShowText(text);
 }
 
+bool InspectorWindow::BoundToKeptItem() const
+{
+    // As DropTextOfAnotherItem tells the same item.
+    if (!theInspectorsCurrentMainWindow || theRowindex < 0 || !tempRow) return false;
+    return theInspectorsCurrentMainWindow == theInspectorsRecentMainWindow && tempRow == theInspectorsRecentRow.lock();
+}
+
+bool InspectorWindow::KeptTextHeld() const
+{
+    return textKept_ && theInspectorsRecentMainWindow &&
+           std::find(heldFor_.begin(), heldFor_.end(), theInspectorsRecentMainWindow) != heldFor_.end();
+}
+
+void InspectorWindow::HoldPendingText(const MainWindowModel& worksheet)
+{
+    heldFor_.push_back(&worksheet);
+}
+
+void InspectorWindow::LetGoOfPendingText(const MainWindowModel& worksheet)
+{
+    // Answered, the text follows the one rule again from the next binding on.
+    if (const auto held = std::find(heldFor_.begin(), heldFor_.end(), &worksheet); held != heldFor_.end())
+        heldFor_.erase(held);
+}
+
 void InspectorWindow::DropTextOfAnotherItem()
 {
     // The same item is the same record in the same worksheet, wherever it
@@ -134,6 +159,8 @@ void InspectorWindow::DropTextOfAnotherItem()
                           theInspectorsCurrentMainWindow == theInspectorsRecentMainWindow &&
                           tempRow == theInspectorsRecentRow.lock();
     if (sameItem || !textKept_) return;
+    // A text a question is about stays until the question is answered.
+    if (KeptTextHeld()) return;
     textKept_ = false;
     textBuffer.clear();
     theTextAreasRecentScrollPosition = 0;
