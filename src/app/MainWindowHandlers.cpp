@@ -266,8 +266,9 @@ bool MainWindow::MainWindow_CancelClose()
     if (held) InspectorPalette::Current()->HoldPendingText(model_);
     const bool cancelled = ClosePrompt::MainWindow_CancelClose(
         model_, [this] { return HasPendingText(); }, ask, [this] { Save_WorksheetToFile(); });
-    InspectorPalette* inspector = InspectorPalette::Current();
-    if (!held || !inspector) return cancelled;
+    // The palette may have been closed meanwhile, its text with it.
+    InspectorPalette* inspector = held ? InspectorPalette::Current() : nullptr;
+    if (!inspector) return cancelled;
     // Answered in this window, which stays: the palette stands for its item
     // again, with the text the question kept.
     if (cancelled) MainWindow_Activate();

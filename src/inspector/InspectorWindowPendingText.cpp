@@ -128,15 +128,14 @@ void InspectorWindow::ShowText(const QString& text)
 
 bool InspectorWindow::BoundToKeptItem() const
 {
-    // As DropTextOfAnotherItem tells the same item.
-    if (!theInspectorsCurrentMainWindow || theRowindex < 0 || !tempRow) return false;
-    return theInspectorsCurrentMainWindow == theInspectorsRecentMainWindow && tempRow == theInspectorsRecentRow.lock();
+    // tempRow outlives the selection; it is the item only while a row is
+    // bound. A record is of one worksheet.
+    return theRowindex >= 0 && tempRow && tempRow == theInspectorsRecentRow.lock();
 }
 
 bool InspectorWindow::KeptTextHeld() const
 {
-    return textKept_ && theInspectorsRecentMainWindow &&
-           std::find(heldFor_.begin(), heldFor_.end(), theInspectorsRecentMainWindow) != heldFor_.end();
+    return textKept_ && std::find(heldFor_.begin(), heldFor_.end(), theInspectorsRecentMainWindow) != heldFor_.end();
 }
 
 void InspectorWindow::HoldPendingText(const MainWindowModel& worksheet)

@@ -842,9 +842,15 @@ TEST_F(PendingTextTest, QuitAsksFirstAboutTheWorksheetOfTheTypedText)
 // pending, shown again when the first worksheet comes back.
 TEST_F(PendingTextTest, AQuestionKeepsItsTextWhileTheUserGoesToAnotherWorksheet)
 {
-    for (const MessageDialog::Button button :
-         {MessageDialog::Button::Cancel, MessageDialog::Button::Action, MessageDialog::Button::AlternateAction}) {
-        SCOPED_TRACE(static_cast<int>(button));
+    const struct {
+        MessageDialog::Button button;
+        bool paletteClosed;  // meanwhile, as its own close does
+    } cases[] = {{MessageDialog::Button::Cancel, false},
+                 {MessageDialog::Button::Action, false},
+                 {MessageDialog::Button::AlternateAction, false},
+                 {MessageDialog::Button::Action, true}};
+    for (const auto& [button, paletteClosed] : cases) {
+        SCOPED_TRACE(static_cast<int>(button) + (paletteClosed ? 10 : 0));
         if (Windows().empty()) app().Start({});
         else Choose("MenuItem_File_New");
         MainWindow& first = *Current();
@@ -874,8 +880,20 @@ TEST_F(PendingTextTest, AQuestionKeepsItsTextWhileTheUserGoesToAnotherWorksheet)
             QCoreApplication::processEvents();
             QApplication::setActiveWindow(&second);
             QCoreApplication::processEvents();
+            // Taken up for no item, by a Ctrl+click on the selected row, and
+            // for the row again.
+            ListBoxView* rows = second.LB_WorksheetItems();
+            MainWindowDriver::Click(rows->viewport(), MainWindowDriver::RowCentre(rows, 0), Qt::ControlModifier);
+            QCoreApplication::processEvents();
+            ASSERT_EQ(second.Model().LB_WorksheetItems.SelCount(), 0);
+            MainWindowDriver::Click(rows->viewport(), MainWindowDriver::RowCentre(rows, 0));
+            QCoreApplication::processEvents();
             EXPECT_TRUE(first.isWindowModified());
             EXPECT_FALSE(second.isWindowModified());
+            if (paletteClosed) {
+                palette.close();
+                QCoreApplication::processEvents();
+            }
         };
         answer = button;
         saveAnswer = folder_.filePath(QStringLiteral("first.klvn"));
@@ -884,7 +902,11 @@ TEST_F(PendingTextTest, AQuestionKeepsItsTextWhileTheUserGoesToAnotherWorksheet)
         whileAsked = nullptr;
         QCoreApplication::processEvents();
 
-        if (button == MessageDialog::Button::Action) {
+        if (paletteClosed) {
+            // Its text goes with it; the worksheet is saved as it stands.
+            EXPECT_FALSE(asking);
+            EXPECT_TRUE(QFile::exists(saveAnswer));
+        } else if (button == MessageDialog::Button::Action) {
             EXPECT_FALSE(asking);
             EXPECT_EQ(SavedText(saveAnswer), "<text>Name and date</text>");
         } else if (button == MessageDialog::Button::AlternateAction) {
