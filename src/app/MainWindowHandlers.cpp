@@ -259,8 +259,21 @@ bool MainWindow::MainWindow_CancelClose()
         }
         return ClosePrompt::Answer::Cancel;
     };
-    return ClosePrompt::MainWindow_CancelClose(
+    // The text typed for one of its items stays while the question is up,
+    // whatever the user does meanwhile in another worksheet or the palette:
+    // the answer decides.
+    const bool held = HasPendingText();
+    if (held) InspectorPalette::Current()->HoldPendingText(model_);
+    const bool cancelled = ClosePrompt::MainWindow_CancelClose(
         model_, [this] { return HasPendingText(); }, ask, [this] { Save_WorksheetToFile(); });
+    // The palette may have been closed meanwhile, its text with it.
+    InspectorPalette* inspector = held ? InspectorPalette::Current() : nullptr;
+    if (!inspector) return cancelled;
+    // Answered in this window, which stays: the palette stands for its item
+    // again, with the text the question kept.
+    if (cancelled) MainWindow_Activate();
+    inspector->LetGoOfPendingText(model_);
+    return cancelled;
 }
 
 bool MainWindow::HasPendingText() const

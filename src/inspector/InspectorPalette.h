@@ -43,4 +43,9 @@ public:
     // was refused (too long for a document, with the same message): it
     // stays pending.
     virtual bool StorePendingText(MainWindowModel& worksheet) = 0;
+    // While a question about that text is up (whether to save it as its
+    // window closes), no road drops it: the answer decides. Each hold is
+    // let go once its question is answered and done.
+    virtual void HoldPendingText(const MainWindowModel& worksheet) = 0;
+    virtual void LetGoOfPendingText(const MainWindowModel& worksheet) = 0;
 };

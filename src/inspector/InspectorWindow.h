@@ -162,6 +162,8 @@ public:
     void FloatAbove(QWidget* window) override;
     bool HasPendingText(const MainWindowModel& worksheet) const override;
     bool StorePendingText(MainWindowModel& worksheet) override;
+    void HoldPendingText(const MainWindowModel& worksheet) override;
+    void LetGoOfPendingText(const MainWindowModel& worksheet) override;
     // Brings the shown palette above the program's windows, unless it is
     // minimised or a modal window is up.
     void Raise();
@@ -216,6 +218,11 @@ private:
     static bool StillBinds(const AnswerTarget& target);
     void SetSwatch(QPushButton* button, Color color);
 
+    // The palette is bound to the item of the kept text, in its worksheet.
+    bool BoundToKeptItem() const;
+    // A question about the kept text is up: the text stays kept, whatever
+    // the palette is taken up for meanwhile.
+    bool KeptTextHeld() const;
     // The bound item is the one the kept text belongs to, so a refresh
     // shows that text again (the remembered text rule).
     bool BoundToKeptText() const;
@@ -238,6 +245,7 @@ private:
     // item added, a worksheet window or the palette brought forward, an
     // edit), it drops that text, and the mark the text gave its worksheet
     // goes with it. Every binding runs this, and nothing else drops a text.
+    // While a question about the text is up, it drops nothing of it.
     void DropTextOfAnotherItem();
     // Tells that a text is too long for a document; the keyboard goes to
     // the text area, where it is to be shortened.
@@ -273,6 +281,8 @@ private:
     // textBuffer holds a text kept for theInspectorsRecentRow, an empty one
     // too.
     bool textKept_ = false;
+    // The worksheets whose text a question holds, once for each question.
+    std::vector<const MainWindowModel*> heldFor_;
     // When the text being typed is kept, pending, stored or dropped.
     TextAreaState textArea_;
     // The item whose text a refresh last gave the text area.

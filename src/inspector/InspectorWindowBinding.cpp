@@ -84,6 +84,9 @@ void InspectorWindow::LetGoOfRow()
 void InspectorWindow::RememberCurrentVariables()
 {
     Debug::Log("InspectorWindow.RememberCurrentVariables");
+    // Bound to another item while a question holds the kept text, the
+    // palette keeps that text, not what it shows now.
+    if (KeptTextHeld() && !BoundToKeptItem()) return;
     theInspectorsRecentMainWindow = theInspectorsCurrentMainWindow;
     theInspectorsRecentTask = theInspectorsCurrentTask;
     theRecentRowindex = theRowindex;

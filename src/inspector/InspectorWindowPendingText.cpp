@@ -126,6 +126,30 @@ void InspectorWindow::ShowText(const QString& text)
     TextArea_Text_->ShowText(text);
 }
 
+bool InspectorWindow::BoundToKeptItem() const
+{
+    // tempRow outlives the selection; it is the item only while a row is
+    // bound. A record is of one worksheet.
+    return theRowindex >= 0 && tempRow && tempRow == theInspectorsRecentRow.lock();
+}
+
+bool InspectorWindow::KeptTextHeld() const
+{
+    return textKept_ && std::find(heldFor_.begin(), heldFor_.end(), theInspectorsRecentMainWindow) != heldFor_.end();
+}
+
+void InspectorWindow::HoldPendingText(const MainWindowModel& worksheet)
+{
+    heldFor_.push_back(&worksheet);
+}
+
+void InspectorWindow::LetGoOfPendingText(const MainWindowModel& worksheet)
+{
+    // Answered, the text follows the one rule again from the next binding on.
+    if (const auto held = std::find(heldFor_.begin(), heldFor_.end(), &worksheet); held != heldFor_.end())
+        heldFor_.erase(held);
+}
+
 void InspectorWindow::DropTextOfAnotherItem()
 {
     // The same item is the same record in the same worksheet, wherever it
@@ -134,6 +158,8 @@ void InspectorWindow::DropTextOfAnotherItem()
                           theInspectorsCurrentMainWindow == theInspectorsRecentMainWindow &&
                           tempRow == theInspectorsRecentRow.lock();
     if (sameItem || !textKept_) return;
+    // A text a question is about stays until the question is answered.
+    if (KeptTextHeld()) return;
     textKept_ = false;
     textBuffer.clear();
     theTextAreasRecentScrollPosition = 0;

@@ -1,16 +1,24 @@
 #include <gtest/gtest.h>
 
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <grp.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWindow>
 #include <new>
 #include <stdexcept>
@@ -698,6 +706,111 @@ TEST_F(DocumentWindowTest, AFileThatCannotBeReadLeavesAMessageAndTheOtherWorkshe
     EXPECT_EQ(Windows()[0], &working);
     EXPECT_TRUE(working.Model().ContentsChanged);
     EXPECT_EQ(Bytes(view), viewBytes);
+}
+
+// File > Open in the program's own file dialog, of a name typed into it: in
+// a folder the user may not enter, the dialog cannot look the name up, and
+// the opening says why in the program's words, as for every other road; a
+// name whose file is gone the dialog itself refuses, as before.
+TEST_F(DocumentWindowTest, FileOpenOfANameInAFolderTheUserMayNotEnterSaysSo)
+{
+    if (::getuid() == 0) {
+        // The superuser enters every folder, and the dialog looks names up by
+        // what the process may do, which no thread can set aside for a while
+        // (PermissionsHeld): this test runs again as an ordinary user, in a
+        // program of its own.
+        QTemporaryDir home;
+        ASSERT_TRUE(home.isValid());
+        ASSERT_EQ(::chown(QFile::encodeName(home.path()).constData(), 65534, 65534), 0);
+        const std::string self = QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
+        const std::string filter = std::string("--gtest_filter=") +
+                                   ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "." +
+                                   ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        const std::string homeEnv = "HOME=" + QFile::encodeName(home.path()).toStdString();
+        const std::string runtimeEnv = "XDG_RUNTIME_DIR=" + QFile::encodeName(home.path()).toStdString();
+        char* const argv[] = {const_cast<char*>(self.c_str()), const_cast<char*>(filter.c_str()), nullptr};
+        char* const envp[] = {const_cast<char*>(homeEnv.c_str()), const_cast<char*>(runtimeEnv.c_str()),
+                              const_cast<char*>("QT_QPA_PLATFORM=offscreen"), nullptr};
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const gid_t group = 65534;
+            if (::setgroups(1, &group) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0)
+                ::execve(argv[0], argv, envp);
+            ::_exit(127);
+        }
+        int status = 0;
+        QElapsedTimer waited;
+        waited.start();
+        pid_t ended = 0;
+        while ((ended = ::waitpid(child, &status, WNOHANG)) == 0 && waited.elapsed() < 300000) ::usleep(20000);
+        if (ended == 0) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            FAIL() << "the run as an ordinary user did not end";
+        }
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "the run as an ordinary user failed (its output is above)";
+        return;
+    }
+
+    app().Start({});
+    ASSERT_TRUE(QDir().mkdir(File("shut")));
+    const QString shut = File("shut/Sheet.klvn");
+    {
+        QFile file(shut);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(File("shut")).constData(), 0600), 0);
+    ModalDialogs::SetOpenFileHandler(nullptr);
+
+    const struct {
+        const char* road;
+        QString typed;
+        std::vector<std::string> messages;
+        bool dialogRefused;
+    } roads[] = {
+        {"a folder the user may not enter",
+         shut,
+         {"This document could not be opened:\n\n" + shut.toStdString() +
+          "\nYou do not have permission to open its folder."},
+         false},
+        {"a file that is gone", File("gone.klvn"), {}, true},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.road);
+        messages.clear();
+        // The dialog's own refusals, read and closed as they show; the file
+        // dialog given the name, then closed if it stays up.
+        std::vector<QString> refusals;
+        bool typed = false;
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                refusals.push_back(box->text());
+                box->reject();
+            } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+                auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                if (!typed && name) {
+                    typed = true;
+                    name->setText(road.typed);
+                    QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+                } else {
+                    dialog->reject();
+                }
+            }
+        });
+        user.start(20);
+        Choose("MenuItem_File_Open");
+        user.stop();
+        DeleteClosedWindows();
+        EXPECT_TRUE(typed);
+        EXPECT_EQ(messages, road.messages);
+        EXPECT_EQ(refusals.size(), road.dialogRefused ? 1u : 0u);
+        EXPECT_EQ(Windows().size(), 1u);
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(File("shut")).constData(), 0755), 0);
 }
 
 // Whatever fails inside an action that opens, saves, prints or renews ends

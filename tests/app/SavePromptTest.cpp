@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QTimer>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -53,6 +54,7 @@ protected:
             QCoreApplication::processEvents();
             asked.push_back({parent, dialog.Title, dialog.Message, parent && parent->isMinimized(),
                              parent && QApplication::activeWindow() == parent});
+            if (whileAsked) whileAsked();
             return answer;
         });
     }
@@ -68,6 +70,8 @@ protected:
 
     std::vector<Asked> asked;
     MessageDialog::Button answer = MessageDialog::Button::Cancel;
+    // What the user does elsewhere while a question is up.
+    std::function<void()> whileAsked;
 };
 
 // A worksheet with a text item, as if just saved, and the palette open on
@@ -828,6 +832,102 @@ TEST_F(PendingTextTest, QuitAsksFirstAboutTheWorksheetOfTheTypedText)
     for (const Asked& question : asked) titles.push_back(question.title);
     EXPECT_EQ(titles, (std::vector<std::string>{"Untitled 2", "Untitled 1"}));
     EXPECT_EQ(endings, std::vector<int>{0});
+}
+
+// Two worksheets, a text typed for the first one's item and Ctrl+W pressed
+// in the palette: while the first one's question is up (modal to its window
+// only) the user brings the second forward, and the palette is taken up
+// for its item. The question keeps the text it asks about: Save stores and
+// saves it, Don't Save closes the window without it, and Cancel leaves it
+// pending, shown again when the first worksheet comes back.
+TEST_F(PendingTextTest, AQuestionKeepsItsTextWhileTheUserGoesToAnotherWorksheet)
+{
+    const struct {
+        MessageDialog::Button button;
+        bool paletteClosed;  // meanwhile, as its own close does
+    } cases[] = {{MessageDialog::Button::Cancel, false},
+                 {MessageDialog::Button::Action, false},
+                 {MessageDialog::Button::AlternateAction, false},
+                 {MessageDialog::Button::Action, true}};
+    for (const auto& [button, paletteClosed] : cases) {
+        SCOPED_TRACE(static_cast<int>(button) + (paletteClosed ? 10 : 0));
+        if (Windows().empty()) app().Start({});
+        else Choose("MenuItem_File_New");
+        MainWindow& first = *Current();
+        MainWindowDriver::Add(first, KindKeys::Text);
+        first.Model().ContentsChanged = false;
+        Choose("MenuItem_File_New");
+        MainWindow& second = *Current();
+        MainWindowDriver::Add(second, KindKeys::Text);
+        second.Model().ContentsChanged = false;
+        QApplication::setActiveWindow(&second);
+        QCoreApplication::processEvents();
+        QApplication::setActiveWindow(&first);
+        QCoreApplication::processEvents();
+        if (!Globals::theInspectorWindow) Choose("MenuItem_View_ShowInspector");
+        InspectorWindow& palette = *Globals::theInspectorWindow;
+        Type("Name and date");
+        ASSERT_EQ(Globals::theCurrentMainWindow, &first.Model());
+        ASSERT_EQ(palette.tempRow, Item(first));
+        ASSERT_TRUE(first.isWindowModified());
+
+        whileAsked = [&] {
+            QApplication::setActiveWindow(&second);
+            QCoreApplication::processEvents();
+            ASSERT_EQ(palette.tempRow, Item(second));
+            // The palette's own deactivation keeps what it shows then.
+            QApplication::setActiveWindow(&palette);
+            QCoreApplication::processEvents();
+            QApplication::setActiveWindow(&second);
+            QCoreApplication::processEvents();
+            // Taken up for no item, by a Ctrl+click on the selected row, and
+            // for the row again.
+            ListBoxView* rows = second.LB_WorksheetItems();
+            MainWindowDriver::Click(rows->viewport(), MainWindowDriver::RowCentre(rows, 0), Qt::ControlModifier);
+            QCoreApplication::processEvents();
+            ASSERT_EQ(second.Model().LB_WorksheetItems.SelCount(), 0);
+            MainWindowDriver::Click(rows->viewport(), MainWindowDriver::RowCentre(rows, 0));
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(first.isWindowModified());
+            EXPECT_FALSE(second.isWindowModified());
+            if (paletteClosed) {
+                palette.close();
+                QCoreApplication::processEvents();
+            }
+        };
+        answer = button;
+        saveAnswer = folder_.filePath(QStringLiteral("first.klvn"));
+        const QPointer<MainWindow> asking = &first;
+        Press(&palette, Qt::Key_W, Qt::ControlModifier);
+        whileAsked = nullptr;
+        QCoreApplication::processEvents();
+
+        if (paletteClosed) {
+            // Its text goes with it; the worksheet is saved as it stands.
+            EXPECT_FALSE(asking);
+            EXPECT_TRUE(QFile::exists(saveAnswer));
+        } else if (button == MessageDialog::Button::Action) {
+            EXPECT_FALSE(asking);
+            EXPECT_EQ(SavedText(saveAnswer), "<text>Name and date</text>");
+        } else if (button == MessageDialog::Button::AlternateAction) {
+            EXPECT_FALSE(asking);
+        } else {
+            ASSERT_TRUE(asking);
+            EXPECT_TRUE(first.isWindowModified());
+            EXPECT_EQ(Item(first)->Item_1_Content, "<text>Enter text here</text>");
+            QApplication::setActiveWindow(&first);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(palette.TextArea_Text()->toPlainText(), "Name and date");
+            EXPECT_TRUE(first.isWindowModified());
+            // Answered, the text follows the one rule again.
+            QApplication::setActiveWindow(&second);
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(first.isWindowModified());
+        }
+        EXPECT_FALSE(second.isWindowModified());
+        EXPECT_EQ(Item(second)->Item_1_Content, "<text>Enter text here</text>");
+        QFile::remove(saveAnswer);
+    }
 }
 
 // Duplicate pressed while a text typed for the item is pending copies what

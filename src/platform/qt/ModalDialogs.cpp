@@ -1,20 +1,60 @@
 #include "platform/qt/ModalDialogs.h"
 
+#include <sys/stat.h>
+#include <QFile>
 #include <QFileDialog>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 
 #include "platform/qt/ModalDialogScope.h"
+
+namespace {
+
+// Looking a file up takes no permission of its own, only that to enter each
+// folder on its way.
+bool InAFolderThatMayNotBeEntered(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) != 0 && errno == EACCES;
+}
+
+// Qt's own open dialog refuses a name it cannot look up as "File not found",
+// also one in a folder the user may not enter, which is no such thing: that
+// name is taken, and its opening says why it cannot be opened, as on every
+// other road. A name whose file is gone the dialog still refuses itself.
+class OpenFileDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+protected:
+    void accept() override
+    {
+        const QStringList chosen = selectedFiles();
+        if (chosen.size() == 1 && InAFolderThatMayNotBeEntered(chosen.first())) {
+            QDialog::accept();
+            return;
+        }
+        QFileDialog::accept();
+    }
+};
+
+}  // namespace
 
 QString ModalDialogs::GetOpenFileName(QWidget* parent, const QString& filter)
 {
     const ModalDialogScope up;
     if (const OpenFileHandler& handler = OpenFileReplacement::Current()) return handler(parent, filter);
     // No title and no start folder of our own: the platform's defaults.
-    return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
+    OpenFileDialog dialog(parent, QString(), QString(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted) return QString();
+    return dialog.selectedFiles().value(0);
 }
 
 QString ModalDialogs::GetSaveFileName(QWidget* parent, const QString& title, const QString& folder,
