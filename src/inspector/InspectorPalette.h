@@ -46,6 +46,6 @@ public:
     // While a question about that text is up (whether to save it as its
     // window closes), no road drops it: the answer decides. Each hold is
     // let go once its question is answered and done.
-    virtual void HoldPendingText(const MainWindowModel& worksheet) = 0;
+    virtual void HoldPendingText(MainWindowModel& worksheet) = 0;
     virtual void LetGoOfPendingText(const MainWindowModel& worksheet) = 0;
 };

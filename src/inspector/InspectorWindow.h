@@ -162,7 +162,7 @@ public:
     void FloatAbove(QWidget* window) override;
     bool HasPendingText(const MainWindowModel& worksheet) const override;
     bool StorePendingText(MainWindowModel& worksheet) override;
-    void HoldPendingText(const MainWindowModel& worksheet) override;
+    void HoldPendingText(MainWindowModel& worksheet) override;
     void LetGoOfPendingText(const MainWindowModel& worksheet) override;
     // Brings the shown palette above the program's windows, unless it is
     // minimised or a modal window is up.
@@ -282,7 +282,7 @@ private:
     // too.
     bool textKept_ = false;
     // The worksheets whose text a question holds, once for each question.
-    std::vector<const MainWindowModel*> heldFor_;
+    std::vector<MainWindowModel*> heldFor_;
     // When the text being typed is kept, pending, stored or dropped.
     TextAreaState textArea_;
     // The item whose text a refresh last gave the text area.

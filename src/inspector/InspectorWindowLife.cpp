@@ -80,6 +80,10 @@ bool InspectorWindow::event(QEvent* event)
 void InspectorWindow::closeEvent(QCloseEvent* event)
 {
     if (!closed_) {
+        // A text a question is about is the answer's to decide: it goes into
+        // its item, which the question's Save then saves and Don't Save
+        // closes with its window.
+        for (MainWindowModel* worksheet : heldFor_) StorePendingText(*worksheet);
         closed_ = true;
         Event_Close();
     }

@@ -138,7 +138,7 @@ bool InspectorWindow::KeptTextHeld() const
     return textKept_ && std::find(heldFor_.begin(), heldFor_.end(), theInspectorsRecentMainWindow) != heldFor_.end();
 }
 
-void InspectorWindow::HoldPendingText(const MainWindowModel& worksheet)
+void InspectorWindow::HoldPendingText(MainWindowModel& worksheet)
 {
     heldFor_.push_back(&worksheet);
 }

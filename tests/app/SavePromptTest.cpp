@@ -839,7 +839,8 @@ TEST_F(PendingTextTest, QuitAsksFirstAboutTheWorksheetOfTheTypedText)
 // only) the user brings the second forward, and the palette is taken up
 // for its item. The question keeps the text it asks about: Save stores and
 // saves it, Don't Save closes the window without it, and Cancel leaves it
-// pending, shown again when the first worksheet comes back.
+// pending, shown again when the first worksheet comes back; the palette
+// closed meanwhile leaves it in its item.
 TEST_F(PendingTextTest, AQuestionKeepsItsTextWhileTheUserGoesToAnotherWorksheet)
 {
     const struct {
@@ -848,7 +849,8 @@ TEST_F(PendingTextTest, AQuestionKeepsItsTextWhileTheUserGoesToAnotherWorksheet)
     } cases[] = {{MessageDialog::Button::Cancel, false},
                  {MessageDialog::Button::Action, false},
                  {MessageDialog::Button::AlternateAction, false},
-                 {MessageDialog::Button::Action, true}};
+                 {MessageDialog::Button::Action, true},
+                 {MessageDialog::Button::Cancel, true}};
     for (const auto& [button, paletteClosed] : cases) {
         SCOPED_TRACE(static_cast<int>(button) + (paletteClosed ? 10 : 0));
         if (Windows().empty()) app().Start({});
@@ -902,10 +904,13 @@ TEST_F(PendingTextTest, AQuestionKeepsItsTextWhileTheUserGoesToAnotherWorksheet)
         whileAsked = nullptr;
         QCoreApplication::processEvents();
 
-        if (paletteClosed) {
-            // Its text goes with it; the worksheet is saved as it stands.
-            EXPECT_FALSE(asking);
-            EXPECT_TRUE(QFile::exists(saveAnswer));
+        if (paletteClosed && button == MessageDialog::Button::Cancel) {
+            // Closed while the question was up, the palette left the text in
+            // its item: nothing is lost, and the worksheet counts as changed.
+            ASSERT_TRUE(asking);
+            EXPECT_TRUE(first.isWindowModified());
+            EXPECT_EQ(Item(first)->Item_1_Content, "<text>Name and date</text>");
+            Choose("MenuItem_View_ShowInspector");
         } else if (button == MessageDialog::Button::Action) {
             EXPECT_FALSE(asking);
             EXPECT_EQ(SavedText(saveAnswer), "<text>Name and date</text>");
