@@ -1513,16 +1513,16 @@ private:
 };
 
 // Lets program go at the first page read of the original of a copy read
-// through (the copy then read on), and keeps what it said, and the
-// permissions of the original's log index then (0 for none).
+// through (the copy then read on), from offset from on, and keeps what it
+// said, and the permissions of the original's log index then (0 for none).
 class GoAtTheFirstReadThrough {
 public:
-    GoAtTheFirstReadThrough(const std::string& original, ChangingProgram& program)
-        : reading_([this, &program, index = original + "-shm"](int fd, void* buffer, std::size_t size,
-                                                               off_t offset) -> ssize_t {
+    GoAtTheFirstReadThrough(const std::string& original, ChangingProgram& program, off_t from = 0)
+        : reading_([this, &program, from, index = original + "-shm"](int fd, void* buffer, std::size_t size,
+                                                                     off_t offset) -> ssize_t {
               struct stat st {};
               // A page, not a look at the header.
-              if (word_ == 0 && size > SqliteFileFormats::HeaderBytes && ::fstat(fd, &st) == 0 &&
+              if (word_ == 0 && size > SqliteFileFormats::HeaderBytes && offset >= from && ::fstat(fd, &st) == 0 &&
                   st.st_dev == original_.st_dev && st.st_ino == original_.st_ino) {
                   if (::stat(index.c_str(), &st) == 0) indexMode_ = st.st_mode & 0777;
                   word_ = program.Go();
@@ -1886,48 +1886,59 @@ TEST_F(CutOffDocumentTest, AnOpeningLeavesNothingBesideADocumentItsUserMayNotWri
 
 // Where the copy can hold no read mark of the log's index (a folder its
 // user may only read, and no index there), another program that commits
-// and writes the log into the document as the copy reads it through is
-// found out once the copy is read: the document is taken again, and opens
-// as one of its commits left it, never as a mixture, nor damaged.
+// and writes the log into the document as the copy reads it through (as
+// SQLite completes the copy, or as the opening reads it after) is found
+// out once the copy is read: the document is taken again, and opens as one
+// of its commits left it, never as a mixture, nor damaged.
 TEST_F(CutOffDocumentTest, ACopyReadWithoutAReadMarkAsAnotherProgramWritesTheDocumentIsTakenAgain)
 {
     if (::geteuid() != 0) GTEST_SKIP() << "another user's files need the superuser to make";
     constexpr uid_t Owner = 65534;
     ASSERT_EQ(::chmod(folder.File("").c_str(), 0755), 0);
-    const std::string theirs = folder.File("theirs");
-    fs::create_directory(theirs);
     const std::string original = MakeLargeDocument(folder.File("original.klvn"));
-    const std::string file = theirs + "/Sheet.klvn";
-    MakeLoggedCopy(original, "UPDATE Data SET Item = 'Houses' WHERE ID = 2", file);
-    for (const std::string& path : {theirs, file, file + "-wal"}) ASSERT_EQ(::chown(path.c_str(), Owner, Owner), 0);
-    ASSERT_EQ(::chmod(theirs.c_str(), 0755), 0);
-    const std::vector<std::string> lastCommit = AsSqliteReadsIt(original);
     const std::string change =
         "UPDATE Data SET Item_1_Content = 'other' WHERE ID % 2 = 0; "
         "INSERT INTO Data (Item, Item_1_Content) SELECT Item, Item_1_Content FROM Data; "
         "PRAGMA wal_checkpoint(FULL)";
-    // The same commit's state, on SQLite's own reading.
-    const std::string twin = folder.File("twin.klvn");
-    MakeLoggedCopy(original, "SELECT 1", twin);
-    RunSql(twin, change);
+    struct Case {
+        const char* name;
+        // The first page of the original read through from which the other
+        // program writes: completing the copy reads the first, the opening
+        // the pages of the items' texts.
+        off_t from;
+    };
+    for (const Case& c : {Case{"as the copy is completed", 0}, Case{"as the copy is read", 16 * 4096}}) {
+        SCOPED_TRACE(c.name);
+        const std::string theirs = folder.File(c.name);
+        fs::create_directory(theirs);
+        const std::string file = theirs + "/Sheet.klvn";
+        MakeLoggedCopy(original, "UPDATE Data SET Item = 'Houses' WHERE ID = 2", file);
+        for (const std::string& path : {theirs, file, file + "-wal"}) ASSERT_EQ(::chown(path.c_str(), Owner, Owner), 0);
+        ASSERT_EQ(::chmod(theirs.c_str(), 0755), 0);
+        const std::vector<std::string> lastCommit = AsSqliteReadsIt(original);
+        // The same commit's state, on SQLite's own reading.
+        const std::string twin = folder.File(std::string(c.name) + " twin.klvn");
+        MakeLoggedCopy(original, "SELECT 1", twin);
+        RunSql(twin, change);
 
-    ChangingProgram other(file, change);
-    std::vector<std::string> opened;
-    {
-        const GoAtTheFirstReadThrough going(file, other);
-        const PermissionsHeld permissions;
-        ASSERT_TRUE(permissions.Held());
-        opened = InShort(Opening(file));
-        EXPECT_EQ(going.Said(), ChangingProgram::Changed);
+        ChangingProgram other(file, change);
+        std::vector<std::string> opened;
+        {
+            const GoAtTheFirstReadThrough going(file, other, c.from);
+            const PermissionsHeld permissions;
+            ASSERT_TRUE(permissions.Held());
+            opened = InShort(Opening(file));
+            EXPECT_EQ(going.Said(), ChangingProgram::Changed);
+        }
+        EXPECT_EQ(opened, AsSqliteReadsIt(twin));
+        EXPECT_NE(opened, lastCommit);
     }
-    EXPECT_EQ(opened, AsSqliteReadsIt(twin));
-    EXPECT_NE(opened, lastCommit);
 }
 
 // The folders of copies that openings killed meanwhile left in the
 // temporary folder are removed at a later start; a running opening's copy
 // stays, and so does whatever else is there: a file named as a copy's
-// folder, a folder of another name, another user's copy.
+// folder, folders of other names, another user's copy.
 TEST_F(CutOffDocumentTest, ALaterStartRemovesOnlyTheCopiesOfOpeningsThatWereKilled)
 {
     const std::string cut = folder.File("cut.klvn");
@@ -1935,7 +1946,8 @@ TEST_F(CutOffDocumentTest, ALaterStartRemovesOnlyTheCopiesOfOpeningsThatWereKill
     const std::string temporary = folder.File("temporary");
     fs::create_directory(temporary);
     WriteBytes(temporary + "/kalvon-recover-A1b2C3", "not a copy's folder");
-    fs::create_directory(temporary + "/kalvon-recovered");
+    fs::create_directory(temporary + "/kalvon-recover-A1b2C3-kept");
+    fs::create_directory(temporary + "/kalvon-savings-A1b2C3");
     if (::geteuid() == 0) {
         const std::string theirs = temporary + "/kalvon-recover-Zz9Yy8";
         fs::create_directory(theirs);
