@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <exception>
 #include <memory>
 #include <new>
 #include <optional>
@@ -497,18 +498,20 @@ std::string ReadDocument(const std::string& file, StoredDocument& stored)
     if (source.Path().empty()) return source.Refusal();
     stored.inPlace = source.Path() == file;
     std::string refusal;
+    std::exception_ptr failure;
     try {
         refusal = ReadSource(source.Path(), stored);
     } catch (...) {
-        if (!source.Moved()) throw;
+        failure = std::current_exception();
     }
     // A copy read as another program wrote the document may show a mixture
-    // of two of its states, sound or not: it is taken again.
+    // of two of its states, sound or not, or fail: it is taken again.
     if (source.Moved()) {
         stored = StoredDocument();
         stored.moved = true;
         return String_Constants::LclString_DocumentHeldByAnotherProgram();
     }
+    if (failure) std::rethrow_exception(failure);
     return refusal;
 }
 
