@@ -163,9 +163,11 @@ std::optional<SideFileInTheWay> SideFileInTheWayOf(const std::string& file);
 // commits meanwhile (it waits, as for any reader, and gives up), and, for a
 // document in a log, none takes the log into the file (SQLite needs the
 // first read mark of the log's index to itself for that, which the copy
-// holds shared). The locks belong to the descriptor the copy reads through
-// (open file description locks), so no other descriptor of the file closed
-// by this process, and no connection of its own, lets them go.
+// holds shared, where it may make the index or open it; elsewhere what the
+// copy read is looked at again, Moved). The locks belong to the descriptor
+// the copy reads through (open file description locks), so no other
+// descriptor of the file closed by this process, and no connection of its
+// own, lets them go.
 class RecoveryCopy {
 public:
     explicit RecoveryCopy(const std::string& file);
