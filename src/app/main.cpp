@@ -43,6 +43,9 @@ int main(int argc, char* argv[])
     // Double-clicked documents open with this program; a desktop that does
     // not take the entry still runs the program.
     DesktopIntegration::InstallForUser();
+    // What openings killed before they were done left in the temporary
+    // folder.
+    DocumentFiles::RemoveLeftoverRecoveryCopies();
 
     AppFileTypes::_Initialize();
     App app;

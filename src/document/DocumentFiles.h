@@ -145,7 +145,8 @@ std::optional<SideFileInTheWay> SideFileInTheWayOf(const std::string& file);
 // The recovery copy.
 
 // A private copy of a cut-off database file together with its journal or
-// log, in a folder of its own that is removed with the object. Reading the
+// log, in a folder of its own that is removed with the object (or, where
+// the program is killed, at its next start). Reading the
 // copy lets SQLite recover the last complete content without touching the
 // original. The journal or log is copied only as far as SQLite reads it (a
 // journal by its headers' record counts, a log up to its last complete
@@ -162,9 +163,11 @@ std::optional<SideFileInTheWay> SideFileInTheWayOf(const std::string& file);
 // commits meanwhile (it waits, as for any reader, and gives up), and, for a
 // document in a log, none takes the log into the file (SQLite needs the
 // first read mark of the log's index to itself for that, which the copy
-// holds shared). The locks belong to the descriptor the copy reads through
-// (open file description locks), so no other descriptor of the file closed
-// by this process, and no connection of its own, lets them go.
+// holds shared, where it may make the index or open it; elsewhere what the
+// copy read is looked at again, Moved). The locks belong to the descriptor
+// the copy reads through (open file description locks), so no other
+// descriptor of the file closed by this process, and no connection of its
+// own, lets them go.
 class RecoveryCopy {
 public:
     explicit RecoveryCopy(const std::string& file);
@@ -204,6 +207,15 @@ public:
     // Why there is no copy.
     Failure Why() const { return why_; }
 
+    // Whether another program may have changed the original since the copy
+    // began to read it: where no read mark of its log's index could be held
+    // (a folder the user may only read, an index or a document of another
+    // user), a checkpoint may write the file as it is read through. Looks
+    // at the document's identity and change counter, and its log's header
+    // and the frame after what was copied of it, as they were when the
+    // copy began; false where the copy read under a read mark.
+    bool Moved() const;
+
     // The room left to this process in folder, in bytes; -1 when the
     // system does not tell. A test puts a stand-in in its place.
     static std::int64_t Room(const std::string& folder);
@@ -214,6 +226,9 @@ public:
     using Writing = Replaceable<RecoveryCopy, ssize_t(int fd, const void* data, std::size_t size, off_t offset)>;
 
 private:
+    // Makes the copy's folder in the temporary folder, and holds its lock
+    // for the copy's life; false where it cannot.
+    bool MakeFolder();
     // Takes SQLite's shared lock on the original, and the first read mark
     // of its log's index where it keeps or may keep its content in a log,
     // then looks again whether it is cut off: false, with why_, where not.
@@ -223,17 +238,40 @@ private:
     void RemoveLogIndexMade();
 
     std::string folder_;
+    std::unique_ptr<Detail::OpenFile> folderHeld_;
     std::string path_;
     Failure why_ = Failure::None;
     // The original, open and locked while SQLite reads the copy through to
     // it.
     std::unique_ptr<Detail::OpenFile> original_;
     // The original's log index, open and locked meanwhile, and where Hold
-    // made it, its name.
+    // made it, its name, and the original open to write, through which the
+    // index made is removed under the document's exclusive lock.
     std::unique_ptr<Detail::OpenFile> logIndex_;
     std::string logIndexMade_;
+    std::unique_ptr<Detail::OpenFile> writable_;
+    // What Moved compares, where no read mark is held.
+    struct Look {
+        std::optional<FileIdentity> document;
+        std::uint32_t changeCounter = 0;
+        std::optional<FileIdentity> log;
+        std::string logHeader;
+        std::string nextFrame;
+        bool operator==(const Look&) const = default;
+    };
+    Look LookAt() const;
+    std::string file_;
+    std::optional<Look> unguarded_;
+    // How much of the log was copied; -1 until it is.
+    std::int64_t logCopied_ = -1;
     std::unique_ptr<DocumentFileSystem::ReadThrough> through_;
 };
+
+// Removes the folders of recovery copies that openings left in the
+// temporary folder as they were killed: each of this user's that no
+// running opening holds (a copy holds its folder's lock for its life), and
+// nothing else. Called once at start-up.
+void RemoveLeftoverRecoveryCopies();
 
 // The save's file and the steps that put it in place.
 

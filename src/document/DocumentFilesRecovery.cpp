@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -191,6 +193,34 @@ int MakeLogIndex(const std::string& path, const struct stat& document)
     return fd;
 }
 
+// The first bytes of a log's header or frame header at offset of the file
+// open as fd, as far as it holds them.
+std::string BytesAt(int fd, std::int64_t offset)
+{
+    char bytes[32] = {};
+    ssize_t got = 0;
+    do {
+        got = SqliteFileFormats::Read(fd, bytes, sizeof bytes, static_cast<off_t>(offset));
+    } while (got < 0 && errno == EINTR);
+    return std::string(bytes, got > 0 ? static_cast<std::size_t>(got) : 0);
+}
+
+// The start of the name of a copy's folder in the temporary folder.
+constexpr std::string_view CopyFolderPrefix = "kalvon-recover-";
+
+// The document at file, of status document, opened again to write, for
+// its exclusive lock; -1 where this process may not write it, or the name
+// leads to another file now.
+int OpenToLock(const std::string& file, const struct stat& document)
+{
+    const int fd = ::open(file.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
+    struct stat opened {};
+    if (fd >= 0 && ::fstat(fd, &opened) == 0 && opened.st_dev == document.st_dev && opened.st_ino == document.st_ino)
+        return fd;
+    if (fd >= 0) ::close(fd);
+    return -1;
+}
+
 }  // namespace
 
 RecoveryCopy::RecoveryCopy(const std::string& file)
@@ -199,13 +229,11 @@ RecoveryCopy::RecoveryCopy(const std::string& file)
     // Each file is measured as opened, and copied from there, under the
     // lock; the document stays open and locked, for SQLite to read the copy
     // through to it.
+    file_ = file;
     original_ = std::make_unique<OpenFile>(file);
     if (!Hold(file)) return;
     const OpenFile& document = *original_;
-    std::error_code error;
-    std::string pattern = (fs::temp_directory_path(error) / "kalvon-recover-XXXXXX").string();
-    if (error || !::mkdtemp(pattern.data())) return;
-    folder_ = pattern;
+    if (!MakeFolder()) return;
     const std::string copy = (fs::path(folder_) / "document").string();
 
     const std::int64_t size = document.RegularSize();
@@ -287,6 +315,14 @@ RecoveryCopy::RecoveryCopy(const std::string& file)
         if (copyError == EIO) why_ = Failure::DiskFailed;
         return;
     }
+    // The frame a commit after the copy writes first.
+    if (unguarded_) {
+        logCopied_ = 0;
+        for (const Side& side : sides)
+            if (side.copy == LogOf(copy)) logCopied_ = side.bytes;
+        const OpenFile log(LogOf(file));
+        if (log.Fd() >= 0) unguarded_->nextFrame = BytesAt(log.Fd(), logCopied_);
+    }
     why_ = Failure::None;
     path_ = copy;
 }
@@ -297,6 +333,32 @@ RecoveryCopy::~RecoveryCopy()
     std::error_code ignored;
     if (!folder_.empty()) fs::remove_all(folder_, ignored);
     RemoveLogIndexMade();
+}
+
+bool RecoveryCopy::MakeFolder()
+{
+    std::error_code error;
+    const fs::path temporary = fs::temp_directory_path(error);
+    if (error) return false;
+    // A later start (RemoveLeftoverRecoveryCopies) takes the folder's lock
+    // to remove it, then lets it go: a folder it took before this holds
+    // its lock is gone, or going, and another is made.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        std::string pattern = (temporary / (std::string(CopyFolderPrefix) + "XXXXXX")).string();
+        if (!::mkdtemp(pattern.data())) return false;
+        auto held = std::make_unique<OpenFile>(
+            ::open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat opened {};
+        struct stat named {};
+        if (held->Fd() >= 0 && ::flock(held->Fd(), LOCK_SH | LOCK_NB) == 0 && ::fstat(held->Fd(), &opened) == 0 &&
+            ::lstat(pattern.c_str(), &named) == 0 && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino) {
+            folder_ = pattern;
+            folderHeld_ = std::move(held);
+            return true;
+        }
+        ::rmdir(pattern.c_str());
+    }
+    return false;
 }
 
 bool RecoveryCopy::Hold(const std::string& file)
@@ -318,21 +380,28 @@ bool RecoveryCopy::Hold(const std::string& file)
     if (KindOf(LogOf(file), side) != Kind::Missing || SqliteFileFormats::ReadDatabaseHeader(fd).writeAheadLog) {
         const std::string index = LogIndexOf(file);
         int indexFd = -1;
-        if (KindOf(index, side) == Kind::Missing) {
-            indexFd = MakeLogIndex(index, document);
+        // Made only where this process may remove it again: it may take the
+        // document's exclusive lock for that (a descriptor that may write),
+        // and a file it makes may go from the folder (which one marked
+        // append-only keeps). Else nothing is left beside a document its
+        // user may not write.
+        if (KindOf(index, side) == Kind::Missing && MayReplace(index) == Replacing::Allowed) {
+            writable_ = std::make_unique<OpenFile>(OpenToLock(file, document));
+            if (writable_->Fd() >= 0) indexFd = MakeLogIndex(index, document);
             if (indexFd >= 0) logIndexMade_ = index;
         }
         logIndex_ = indexFd >= 0 ? std::make_unique<OpenFile>(indexFd) : std::make_unique<OpenFile>(index);
-        // One that can be neither made nor opened (a folder the user may
-        // not write, a file of another user) no program of the user's can
-        // make either.
+        // Where it can be neither opened nor made (a folder the user may
+        // only read, an index or a document of another user), no read mark
+        // is held: what the copy reads is looked at again after its reading
+        // (Moved), from this look on.
         if (logIndex_->RegularSize() >= 0) {
             locked = Locked::Held;
             if (DocumentWait::WaitWhile(
                     [&] { return (locked = SetLock(logIndex_->Fd(), F_RDLCK, FirstReadMarkByte, 1)) == Locked::Held; }))
                 why_ = Failure::Held;
             if (locked != Locked::Taken) return false;
-        }
+        } else unguarded_ = LookAt();
     }
     // Under the lock: whether it is still the file opened, and still cut
     // off (its journal rolled back, or its log taken up by another program,
@@ -346,25 +415,41 @@ bool RecoveryCopy::Hold(const std::string& file)
     return true;
 }
 
+RecoveryCopy::Look RecoveryCopy::LookAt() const
+{
+    Look look;
+    struct stat st {};
+    if (::fstat(original_->Fd(), &st) == 0) look.document = Detail::IdentityFrom(st);
+    look.changeCounter = SqliteFileFormats::ReadDatabaseHeader(original_->Fd()).changeCounter;
+    const OpenFile log(LogOf(file_));
+    if (log.Fd() < 0 || ::fstat(log.Fd(), &st) != 0) return look;
+    look.log = Detail::IdentityFrom(st);
+    // Its header (its salts and checkpoint count, which a log begun anew
+    // changes) and the frame after what was copied of it, which the next
+    // commit writes.
+    look.logHeader = BytesAt(log.Fd(), 0);
+    if (logCopied_ >= 0) look.nextFrame = BytesAt(log.Fd(), logCopied_);
+    return look;
+}
+
+bool RecoveryCopy::Moved() const
+{
+    return unguarded_ && LookAt() != *unguarded_;
+}
+
 void RecoveryCopy::RemoveLogIndexMade()
 {
     if (logIndexMade_.empty()) return;
     // As SQLite removes it as its last connection to the document closes:
     // under its exclusive lock of the document, which no program that has
     // the index open, or is about to open it (holding its shared lock
-    // first), leaves to another. Taken through a descriptor that may write,
-    // once the copy's own lock is let go; where none may, the index stays,
-    // as SQLite leaves it then.
-    const std::string document = logIndexMade_.substr(0, logIndexMade_.size() - LogIndexOf("").size());
+    // first), leaves to another. Taken through the descriptor that may
+    // write, once the copy's own lock is let go; where another program
+    // holds the document, the index stays, as SQLite leaves it then.
     SetLock(original_->Fd(), F_UNLCK, SharedFirstByte, SharedBytes);
-    const OpenFile writable(::open(document.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW));
-    struct stat opened {};
-    struct stat original {};
     struct stat made {};
     struct stat named {};
-    if (writable.Fd() >= 0 && ::fstat(writable.Fd(), &opened) == 0 && ::fstat(original_->Fd(), &original) == 0 &&
-        opened.st_dev == original.st_dev && opened.st_ino == original.st_ino &&
-        SetLock(writable.Fd(), F_WRLCK, SharedFirstByte, SharedBytes) == Locked::Taken &&
+    if (SetLock(writable_->Fd(), F_WRLCK, SharedFirstByte, SharedBytes) == Locked::Taken &&
         ::fstat(logIndex_->Fd(), &made) == 0 && ::lstat(logIndexMade_.c_str(), &named) == 0 &&
         made.st_dev == named.st_dev && made.st_ino == named.st_ino)
         ::unlink(logIndexMade_.c_str());
@@ -383,6 +468,32 @@ std::int64_t RecoveryCopy::Room(const std::string& folder)
     struct statvfs room {};
     if (::statvfs(folder.c_str(), &room) != 0) return -1;
     return static_cast<std::int64_t>(room.f_bavail) * static_cast<std::int64_t>(room.f_frsize);
+}
+
+void RemoveLeftoverRecoveryCopies()
+{
+    std::error_code error;
+    const fs::path temporary = fs::temp_directory_path(error);
+    if (error) return;
+    fs::directory_iterator entry(temporary, error);
+    for (; !error && entry != fs::directory_iterator(); entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        if (name.size() != CopyFolderPrefix.size() + 6 ||
+            name.compare(0, CopyFolderPrefix.size(), CopyFolderPrefix) != 0)
+            continue;
+        const std::string path = entry->path().string();
+        // A folder (never a link) of this user's, which no opening holds.
+        const OpenFile folder(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat opened {};
+        struct stat named {};
+        if (folder.Fd() < 0 || ::fstat(folder.Fd(), &opened) != 0 || opened.st_uid != ::geteuid() ||
+            ::flock(folder.Fd(), LOCK_EX | LOCK_NB) != 0)
+            continue;
+        // Removed under the lock, while its name still leads to it.
+        std::error_code ignored;
+        if (::lstat(path.c_str(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
+            fs::remove_all(path, ignored);
+    }
 }
 
 }  // namespace DocumentFiles

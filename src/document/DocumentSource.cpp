@@ -70,6 +70,11 @@ bool DocumentSource::Take(const std::string& file)
         DocumentConnection completing(copy_->Path(), DocumentConnection::Use::Changing, &outcome);
         completing.Db().exec("PRAGMA journal_mode=DELETE");
     } catch (const SQLite::Exception& e) {
+        // Read as another program wrote the original: it is looked at again.
+        if (copy_->Moved()) {
+            copy_.reset();
+            return false;
+        }
         if (!OutOfRoom(e.getErrorCode(), outcome.diskError)) throw;
         refusal_ = String_Constants::LclString_NoRoomToCompleteDocument();
         return true;

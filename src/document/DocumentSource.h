@@ -12,8 +12,8 @@
 class DocumentSource {
 public:
     // How often a document is looked at, where another program completes it,
-    // or cuts it off again, each time it is: past them it is taken for one
-    // that program holds. An opening takes the source again as often, where
+    // or cuts it off again, or writes it as its copy is read, each time it
+    // is: past them it is taken for one that program holds. An opening takes the source again as often, where
     // a writer it waited for died meanwhile, leaving the document cut off.
     static constexpr int Looks = 3;
 
@@ -29,6 +29,10 @@ public:
     // the temporary folder has no room for, or whose lock another program
     // held past the one wait.
     const std::string& Refusal() const { return refusal_; }
+    // Whether what was read of a copy may mix two states of the document:
+    // another program may have written it meanwhile, where the copy held
+    // no read mark of its log's index (DocumentFiles::RecoveryCopy::Moved).
+    bool Moved() const { return copy_ && copy_->Moved(); }
 
     // Why the file at path, which is no regular file, holds no document (a
     // folder; a named pipe, a device or a socket), in the program's words.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <exception>
 #include <memory>
 #include <new>
 #include <optional>
@@ -396,6 +397,8 @@ struct StoredDocument {
     // waited for died meanwhile, leaving it cut off, which a connection
     // that only reads may not complete.
     bool cutOff = false;
+    // Read from a copy as another program wrote the document.
+    bool moved = false;
     // Read in place, not from a copy that SQLite completed.
     bool inPlace = false;
 };
@@ -446,17 +449,15 @@ std::string CannotRead(const std::string& refusal, int code)
     }
 }
 
-// Reads the whole document at file without writing to it; empty when it
-// holds a worksheet document, otherwise the message saying why not.
-std::string ReadDocument(const std::string& file, StoredDocument& stored)
+// Reads the whole document in the file at path, the document or its
+// copy, without writing to it; empty when it holds a worksheet document,
+// otherwise the message saying why not.
+std::string ReadSource(const std::string& path, StoredDocument& stored)
 {
     const auto documentColumns = DocumentFields::DocumentTableColumnDefinitions();
     const auto dataColumns = DocumentFields::DataTableColumnDefinitions();
-    const DocumentSource source(file);
-    if (source.Path().empty()) return source.Refusal();
-    stored.inPlace = source.Path() == file;
 
-    DocumentConnection connection(source.Path(), DocumentConnection::Use::Reading, &stored.outcome);
+    DocumentConnection connection(path, DocumentConnection::Use::Reading, &stored.outcome);
     SQLite::Database& db = connection.Db();
     // One read transaction: the rows come from one state of the file.
     SQLite::Transaction transaction(db);
@@ -547,6 +548,31 @@ std::string ReadDocument(const std::string& file, StoredDocument& stored)
     return {};
 }
 
+// Reads the whole document at file without writing to it; empty when it
+// holds a worksheet document, otherwise the message saying why not.
+std::string ReadDocument(const std::string& file, StoredDocument& stored)
+{
+    const DocumentSource source(file);
+    if (source.Path().empty()) return source.Refusal();
+    stored.inPlace = source.Path() == file;
+    std::string refusal;
+    std::exception_ptr failure;
+    try {
+        refusal = ReadSource(source.Path(), stored);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // A copy read as another program wrote the document may show a mixture
+    // of two of its states, sound or not, or fail: it is taken again.
+    if (source.Moved()) {
+        stored = StoredDocument();
+        stored.moved = true;
+        return String_Constants::LclString_DocumentHeldByAnotherProgram();
+    }
+    if (failure) std::rethrow_exception(failure);
+    return refusal;
+}
+
 // What a failure of SQLite while reading a document says.
 std::string ReadFailure(const SQLite::Exception& e)
 {
@@ -585,7 +611,8 @@ DocumentResult WorksheetDocument::WorksheetFile_Open(const std::string& path, Ma
     StoredDocument stored;
     std::string refusal;
     // A document left cut off as it was read is taken again, now completed
-    // in a copy, as often as a document is looked at.
+    // in a copy, as often as a document is looked at; so is one another
+    // program wrote as its copy was read.
     for (int take = 0; take < DocumentSource::Looks; ++take) {
         stored = StoredDocument();
         try {
@@ -598,7 +625,7 @@ DocumentResult WorksheetDocument::WorksheetFile_Open(const std::string& path, Ma
         } catch (const std::exception& e) {
             refusal = e.what();
         }
-        if (!stored.cutOff) break;
+        if (!stored.cutOff && !stored.moved) break;
     }
     if (!refusal.empty()) {
         result.messages.push_back(Refusal(refusal, stored.outcome));

@@ -7,8 +7,11 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <linux/fs.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,6 +42,7 @@
 #include "model/RowTag.h"
 #include "support/FaultyDisk.h"
 #include "support/OtherProgram.h"
+#include "support/PermissionsHeld.h"
 
 namespace fs = std::filesystem;
 
@@ -1509,16 +1513,16 @@ private:
 };
 
 // Lets program go at the first page read of the original of a copy read
-// through (the copy then read on), and keeps what it said, and the
-// permissions of the original's log index then (0 for none).
+// through (the copy then read on), from offset from on, and keeps what it
+// said, and the permissions of the original's log index then (0 for none).
 class GoAtTheFirstReadThrough {
 public:
-    GoAtTheFirstReadThrough(const std::string& original, ChangingProgram& program)
-        : reading_([this, &program, index = original + "-shm"](int fd, void* buffer, std::size_t size,
-                                                               off_t offset) -> ssize_t {
+    GoAtTheFirstReadThrough(const std::string& original, ChangingProgram& program, off_t from = 0)
+        : reading_([this, &program, from, index = original + "-shm"](int fd, void* buffer, std::size_t size,
+                                                                     off_t offset) -> ssize_t {
               struct stat st {};
               // A page, not a look at the header.
-              if (word_ == 0 && size > SqliteFileFormats::HeaderBytes && ::fstat(fd, &st) == 0 &&
+              if (word_ == 0 && size > SqliteFileFormats::HeaderBytes && offset >= from && ::fstat(fd, &st) == 0 &&
                   st.st_dev == original_.st_dev && st.st_ino == original_.st_ino) {
                   if (::stat(index.c_str(), &st) == 0) indexMode_ = st.st_mode & 0777;
                   word_ = program.Go();
@@ -1749,6 +1753,246 @@ TEST_F(CutOffDocumentTest, ACutOffDocumentCompletedOrReplacedDuringTheWaitIsLook
         EXPECT_EQ(opened, AsSqliteReadsIt(c.shows));
         EXPECT_EQ(copies, c.copies);
     }
+}
+
+// What body returns, run in a process of its own as user (as the
+// superuser where user is 0), or "no other user" where it cannot be.
+std::string AsUser(uid_t user, const std::function<std::string()>& body)
+{
+    OtherProgram child(
+        [&](const OtherProgram::Link& link) {
+            if (user != 0 && (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0)) {
+                link.Write("no other user");
+                return;
+            }
+            link.Write(body());
+        },
+        OtherProgram::Start::AtOnce);
+    std::string output = child.Output();
+    child.Ended();
+    return output;
+}
+
+std::string Joined(const std::vector<std::string>& lines)
+{
+    std::string joined;
+    for (const std::string& line : lines) joined += line + "\n";
+    return joined;
+}
+
+// Sets or clears the append-only mark of a folder (chattr +a); false
+// where the system or the user cannot.
+bool MarkAppendOnly(const std::string& path, bool on)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int flags = 0;
+    bool done = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | FS_APPEND_FL : flags & ~FS_APPEND_FL;
+    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    if (fd >= 0) ::close(fd);
+    return done;
+}
+
+// A document another SQLite program put in log mode and closed cleanly,
+// nothing beside it, is cut off (SQLite would make its log) and opened
+// from a copy. An opening leaves nothing beside it where it could not
+// remove the log index it would hold (a reader of another user's document,
+// its owner once it is made read-only, a folder marked append-only), which
+// kept the owner's SQLite from writing. The owner's program then writes it
+// and saves it. The superuser's opening makes the index as the document's
+// owner's, and removes it.
+TEST_F(CutOffDocumentTest, AnOpeningLeavesNothingBesideADocumentItsUserMayNotWrite)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "another user's files need the superuser to make";
+    constexpr uid_t Owner = 65534;
+    constexpr uid_t Reader = 54321;
+    struct Case {
+        const char* name;
+        uid_t opener;
+        mode_t mode;
+        bool appendOnly;
+        // The log index, looked at as the copy reads the document.
+        const char* index;
+    };
+    const Case cases[] = {
+        {"another user's document", Reader, 0644, false, "no index"},
+        {"the user's own read-only document", Owner, 0444, false, "no index"},
+        {"the superuser's opening", 0, 0644, false, "an index of the owner"},
+        {"the superuser's opening in an append-only folder", 0, 0644, true, "no index"},
+    };
+    ASSERT_EQ(::chmod(folder.File("").c_str(), 0755), 0);
+    std::string notTried;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string shared = folder.File(c.name);
+        fs::create_directory(shared);
+        ASSERT_EQ(::chmod(shared.c_str(), 0777), 0);
+        const std::string file = MakeLargeDocument(shared + "/Sheet.klvn");
+        RunSql(file, "PRAGMA journal_mode=WAL");
+        const std::vector<std::string> lastCommit = AsSqliteReadsIt(file);
+        ASSERT_EQ(std::distance(fs::directory_iterator(shared), {}), 1);
+        ASSERT_EQ(::chown(file.c_str(), Owner, Owner), 0);
+        ASSERT_EQ(::chmod(file.c_str(), c.mode), 0);
+        if (c.appendOnly && !MarkAppendOnly(shared, true)) {
+            notTried += std::string(c.name) + "; ";
+            continue;
+        }
+
+        const std::string opened = AsUser(c.opener, [&] {
+            std::string index = "no index";
+            const SqliteFileFormats::Reading::Guard reading(
+                [&](int fd, void* buffer, std::size_t size, off_t offset) -> ssize_t {
+                    struct stat st {};
+                    if (size > SqliteFileFormats::HeaderBytes && ::stat((file + "-shm").c_str(), &st) == 0)
+                        index = st.st_uid == Owner && st.st_gid == Owner ? "an index of the owner"
+                                                                         : "an index of " + std::to_string(st.st_uid);
+                    return ::pread(fd, buffer, size, offset);
+                });
+            const std::string shown = Joined(InShort(Opening(file)));
+            return index + "\n" + shown;
+        });
+        const std::size_t end = opened.find('\n');
+        EXPECT_EQ(opened.substr(0, end), c.index);
+        EXPECT_TRUE(end != std::string::npos && opened.substr(end + 1) == Joined(lastCommit)) << opened.substr(0, 200);
+        std::vector<std::string> beside;
+        for (const auto& entry : fs::directory_iterator(shared)) beside.push_back(entry.path().filename().string());
+        EXPECT_EQ(beside, std::vector<std::string>{"Sheet.klvn"});
+        if (c.appendOnly) ASSERT_TRUE(MarkAppendOnly(shared, false));
+
+        const std::string owners = AsUser(Owner, [&] {
+            if (::chmod(file.c_str(), 0644) != 0) return std::string("not made writable");
+            std::string outcome;
+            sqlite3* db = nullptr;
+            char* error = nullptr;
+            if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, "unix") == SQLITE_OK &&
+                sqlite3_exec(db, "UPDATE Data SET Item = 'Houses' WHERE ID = 1", nullptr, nullptr, &error) == SQLITE_OK)
+                outcome = "written";
+            else outcome = error ? error : sqlite3_errmsg(db);
+            sqlite3_free(error);
+            sqlite3_close(db);
+            MainWindowModel window;
+            WorksheetDocument document;
+            if (!document.WorksheetFile_Open(file, window).ok) return outcome + ", not opened";
+            window.ContentsChanged = true;
+            const DocumentResult saved = document.Save_WorksheetToFile(window);
+            outcome += saved.ok ? ", saved" : ", not saved";
+            for (const std::string& message : saved.messages) outcome += "\n" + message;
+            return outcome;
+        });
+        EXPECT_EQ(owners, "written, saved");
+    }
+    if (!notTried.empty()) GTEST_SKIP() << "Not tried: " << notTried;
+}
+
+// Where the copy can hold no read mark of the log's index (a folder its
+// user may only read, and no index there), another program that commits
+// and writes the log into the document as the copy reads it through (as
+// SQLite completes the copy, or as the opening reads it after) is found
+// out once the copy is read: the document is taken again, and opens as one
+// of its commits left it, never as a mixture, nor damaged.
+TEST_F(CutOffDocumentTest, ACopyReadWithoutAReadMarkAsAnotherProgramWritesTheDocumentIsTakenAgain)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "another user's files need the superuser to make";
+    constexpr uid_t Owner = 65534;
+    ASSERT_EQ(::chmod(folder.File("").c_str(), 0755), 0);
+    const std::string original = MakeLargeDocument(folder.File("original.klvn"));
+    const std::string change =
+        "UPDATE Data SET Item_1_Content = 'other' WHERE ID % 2 = 0; "
+        "INSERT INTO Data (Item, Item_1_Content) SELECT Item, Item_1_Content FROM Data; "
+        "PRAGMA wal_checkpoint(FULL)";
+    struct Case {
+        const char* name;
+        // The first page of the original read through from which the other
+        // program writes: completing the copy reads the first, the opening
+        // the pages of the items' texts.
+        off_t from;
+    };
+    for (const Case& c : {Case{"as the copy is completed", 0}, Case{"as the copy is read", 16 * 4096}}) {
+        SCOPED_TRACE(c.name);
+        const std::string theirs = folder.File(c.name);
+        fs::create_directory(theirs);
+        const std::string file = theirs + "/Sheet.klvn";
+        MakeLoggedCopy(original, "UPDATE Data SET Item = 'Houses' WHERE ID = 2", file);
+        for (const std::string& path : {theirs, file, file + "-wal"}) ASSERT_EQ(::chown(path.c_str(), Owner, Owner), 0);
+        ASSERT_EQ(::chmod(theirs.c_str(), 0755), 0);
+        const std::vector<std::string> lastCommit = AsSqliteReadsIt(original);
+        // The same commit's state, on SQLite's own reading.
+        const std::string twin = folder.File(std::string(c.name) + " twin.klvn");
+        MakeLoggedCopy(original, "SELECT 1", twin);
+        RunSql(twin, change);
+
+        ChangingProgram other(file, change);
+        std::vector<std::string> opened;
+        {
+            const GoAtTheFirstReadThrough going(file, other, c.from);
+            const PermissionsHeld permissions;
+            ASSERT_TRUE(permissions.Held());
+            opened = InShort(Opening(file));
+            EXPECT_EQ(going.Said(), ChangingProgram::Changed);
+        }
+        EXPECT_EQ(opened, AsSqliteReadsIt(twin));
+        EXPECT_NE(opened, lastCommit);
+    }
+}
+
+// The folders of copies that openings killed meanwhile left in the
+// temporary folder are removed at a later start; a running opening's copy
+// stays, and so does whatever else is there: a file named as a copy's
+// folder, folders of other names, another user's copy.
+TEST_F(CutOffDocumentTest, ALaterStartRemovesOnlyTheCopiesOfOpeningsThatWereKilled)
+{
+    const std::string cut = folder.File("cut.klvn");
+    MakeCutOffCopy(MakeLargeDocument(folder.File("original.klvn")), cut);
+    const std::string temporary = folder.File("temporary");
+    fs::create_directory(temporary);
+    WriteBytes(temporary + "/kalvon-recover-A1b2C3", "not a copy's folder");
+    fs::create_directory(temporary + "/kalvon-recover-A1b2C3-kept");
+    fs::create_directory(temporary + "/kalvon-savings-A1b2C3");
+    if (::geteuid() == 0) {
+        const std::string theirs = temporary + "/kalvon-recover-Zz9Yy8";
+        fs::create_directory(theirs);
+        ASSERT_EQ(::chown(theirs.c_str(), 65534, 65534), 0);
+    }
+    const char* tmpdir = std::getenv("TMPDIR");
+    const std::string before = tmpdir ? tmpdir : "";
+    ::setenv("TMPDIR", temporary.c_str(), 1);
+    const auto folders = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(temporary)) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> others = folders();
+    {
+        OtherProgram killed([&](const OtherProgram::Link&) {
+            const DocumentFiles::RecoveryCopy copy(cut);
+            if (copy.Path().empty()) ::_exit(2);
+            ::raise(SIGKILL);
+        });
+        EXPECT_TRUE(WIFSIGNALED(killed.Ended()));
+    }
+    const std::vector<std::string> left = folders();
+    ASSERT_EQ(left.size(), others.size() + 1);
+    OtherProgram running([&](const OtherProgram::Link& link) {
+        const DocumentFiles::RecoveryCopy copy(cut);
+        if (copy.Path().empty()) ::_exit(2);
+        link.AtWork();
+        if (!link.AwaitLetGo()) ::_exit(3);
+    });
+    ASSERT_TRUE(running.AtWork());
+    const std::vector<std::string> all = folders();
+    ASSERT_EQ(all.size(), left.size() + 1);
+
+    DocumentFiles::RemoveLeftoverRecoveryCopies();
+    std::vector<std::string> kept;
+    std::set_difference(all.begin(), all.end(), left.begin(), left.end(), std::back_inserter(kept));
+    kept.insert(kept.end(), others.begin(), others.end());
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(folders(), kept);
+    EXPECT_TRUE(running.LetGo());
+    EXPECT_EQ(folders(), others);
+    if (tmpdir) ::setenv("TMPDIR", before.c_str(), 1);
+    else ::unsetenv("TMPDIR");
 }
 
 }  // namespace
