@@ -248,6 +248,9 @@ RecoveryCopy::RecoveryCopy(const std::string& file)
     };
     std::vector<Side> sides;
     std::int64_t sideBytes = 0;
+    // How far SQLite reads the log, in the original: its next commit is
+    // written from there.
+    std::int64_t logRead = 0;
     // How far SQLite keeps the document once it took in what lies beside
     // it: a journal it rolls back cuts it to the size its first header
     // names, a log gives it the size its transactions name.
@@ -279,6 +282,7 @@ RecoveryCopy::RecoveryCopy(const std::string& file)
         if (extent.live && journal) journalKeeps = extent.pages * extent.pageSize;
         if (extent.live && !journal) logKeeps = extent.pages * std::max(extent.pageSize, header.pageSize);
         for (const SqliteFileFormats::Stretch& part : extent.copied) sideBytes += part.to - part.from;
+        if (!journal) logRead = extent.bytes;
         sides.push_back({std::move(opened), journal ? JournalOf(copy) : LogOf(copy), extent.copied, extent.rechained});
     }
     // SQLite rolls a journal back before it takes a log in: the log reads
@@ -317,9 +321,7 @@ RecoveryCopy::RecoveryCopy(const std::string& file)
     }
     // The frame a commit after the copy writes first.
     if (unguarded_) {
-        logCopied_ = 0;
-        for (const Side& side : sides)
-            if (side.copy == LogOf(copy)) logCopied_ = side.bytes;
+        logCopied_ = logRead;
         const OpenFile log(LogOf(file));
         if (log.Fd() >= 0) unguarded_->nextFrame = BytesAt(log.Fd(), logCopied_);
     }
