@@ -851,7 +851,9 @@ TEST_F(PendingTextTest, AQuestionKeepsItsTextWhileTheUserGoesToAnotherWorksheet)
                  {MessageDialog::Button::AlternateAction, false},
                  {MessageDialog::Button::Action, true},
                  {MessageDialog::Button::Cancel, true}};
-    for (const auto& [button, paletteClosed] : cases) {
+    for (const auto& test : cases) {
+        const MessageDialog::Button button = test.button;
+        const bool paletteClosed = test.paletteClosed;
         SCOPED_TRACE(static_cast<int>(button) + (paletteClosed ? 10 : 0));
         if (Windows().empty()) app().Start({});
         else Choose("MenuItem_File_New");
