@@ -2,11 +2,14 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -15,6 +18,7 @@
 
 #include "document/DocumentFiles.h"
 #include "document/DocumentTestFiles.h"
+#include "document/DocumentWait.h"
 #include "document/WorksheetDocument.h"
 #include "model/MainWindowModel.h"
 #include "support/FaultyDisk.h"
@@ -196,6 +200,52 @@ TEST(ChangedElsewhereTest, AChangeInTheWriteAheadLogOfAnotherProgramIsNotReplace
     }
 }
 
+// Another program has the document's log open as the save is about to put
+// its new file in place, and the save waits for it to close the log; that
+// program commits and closes meanwhile, which takes its commit into the
+// file. The save looks at the document again after the wait and asks: the
+// commit stays, and the window keeps its mark.
+TEST(ChangedElsewhereTest, ACommitWhileTheSaveWaitsForAnotherProgramsLogIsNotReplaced)
+{
+    TempFolder folder;
+    const std::string file = SavedDocument(folder, "Logged.klvn", {"Text", "Group"});
+    RunSql(file, "PRAGMA journal_mode=WAL");
+    MainWindowModel window;
+    WorksheetDocument document;
+    ASSERT_TRUE(document.WorksheetFile_Open(file, window).ok);
+    AddRecord(window, ItemOf("Horizontal line"));
+    window.ContentsChanged = true;
+    // It reads, keeping the log open; let go, it commits and closes.
+    OtherProgram other([&file](const OtherProgram::Link& link) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, "unix") != SQLITE_OK ||
+            sqlite3_exec(db, "SELECT count(*) FROM Data", nullptr, nullptr, nullptr) != SQLITE_OK)
+            ::_exit(2);
+        link.AtWork();
+        if (!link.AwaitLetGo()) ::_exit(3);
+        const bool committed = sqlite3_exec(db, "UPDATE Data SET Item = 'Pyramids'", nullptr, nullptr, nullptr) ==
+                               SQLITE_OK;
+        ::_exit(sqlite3_close(db) == SQLITE_OK && committed ? 0 : 4);
+    });
+    ASSERT_TRUE(other.AtWork());
+    bool committed = false;
+    bool waited = false;
+    DocumentWait::Clock::time_point now{};
+    const DocumentWait::Pausing::Guard atTheFirstPause([&](std::chrono::milliseconds pause) {
+        if (!std::exchange(waited, true)) committed = other.LetGo();
+        return now += pause;
+    });
+    const DocumentResult saved = document.Save_WorksheetToFile(window);
+    ASSERT_TRUE(waited) << "the save never waited";
+    ASSERT_TRUE(committed);
+    EXPECT_FALSE(saved.ok);
+    EXPECT_TRUE(saved.changedElsewhere);
+    EXPECT_TRUE(saved.messages.empty()) << ::testing::PrintToString(saved.messages);
+    EXPECT_TRUE(window.ContentsChanged);
+    SQLite::Database db(file, SQLite::OPEN_READONLY);
+    EXPECT_EQ(db.execAndGet("SELECT group_concat(Item) FROM Data").getString(), "Pyramids,Pyramids");
+}
+
 // The window's own document renamed or moved while open is no change: saved
 // under its new name (followed, or chosen in Save As) it asks nothing. One
 // that is gone is made anew, and another file chosen in Save As is
@@ -229,16 +279,36 @@ TEST(ChangedElsewhereTest, TheDocumentRenamedOrGoneOrAnotherFileIsSavedUnasked)
     }
 }
 
+// Another program puts the document at file in a log, commits a change
+// there, and is killed before it takes the log into the file.
+void KillLogWriterAfterItsCommit(const std::string& file)
+{
+    OtherProgram writer(
+        [&](const OtherProgram::Link&) {
+            SQLite::Database db(file, SQLite::OPEN_READWRITE);
+            db.exec("PRAGMA journal_mode=WAL");
+            db.exec("PRAGMA wal_autocheckpoint=0");
+            db.exec("UPDATE Data SET Item_1_Content = 'logged'");
+            ::kill(::getpid(), SIGKILL);
+        },
+        OtherProgram::Start::AtOnce);
+    const int status = writer.Ended();
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    ASSERT_GT(std::filesystem::file_size(file + "-wal"), 0u);
+}
+
 // An older document gains its columns as it opens, each in a commit of its
 // own: the window's own change, which its save does not ask about, also
-// where the document keeps its content in a log, or was cut off (it is then
-// completed in place first); another program's commit between two of them,
-// or as the connection that adds them opens the file, is not, and the save
-// asks.
+// where the document keeps its content in a log, or was cut off, in a
+// journal or a log (it is then completed in place first); another
+// program's commit between two of them, or as the connection that adds
+// them opens the file, is not, and the save asks; nor is one of another
+// program that completed a cut-off document and committed as the lock of
+// its copy went, before the columns' connection opened it.
 TEST(ChangedElsewhereTest, TheColumnsAnOlderDocumentGainsAsItOpensAreNoChangeOfAnotherProgram)
 {
-    enum class Kept { InPlace, InALog, CutOff };
-    enum class Commit { None, BetweenColumns, AsTheColumnsOpen };
+    enum class Kept { InPlace, InALog, CutOff, CutOffInALog };
+    enum class Commit { None, BetweenColumns, AsTheColumnsOpen, AsTheCopysLockGoes };
     struct Case {
         const char* name;
         Kept kept;
@@ -248,8 +318,12 @@ TEST(ChangedElsewhereTest, TheColumnsAnOlderDocumentGainsAsItOpensAreNoChangeOfA
         {"its own columns alone", Kept::InPlace, Commit::None},
         {"in a log", Kept::InALog, Commit::None},
         {"cut off", Kept::CutOff, Commit::None},
+        {"cut off in a log", Kept::CutOffInALog, Commit::None},
         {"another program's commit between two columns", Kept::InPlace, Commit::BetweenColumns},
         {"another program's commit as the columns' connection opens", Kept::InPlace, Commit::AsTheColumnsOpen},
+        {"cut off, another program's commit as the copy's lock goes", Kept::CutOff, Commit::AsTheCopysLockGoes},
+        {"cut off in a log, another program's commit as the copy's lock goes", Kept::CutOffInALog,
+         Commit::AsTheCopysLockGoes},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -258,6 +332,7 @@ TEST(ChangedElsewhereTest, TheColumnsAnOlderDocumentGainsAsItOpensAreNoChangeOfA
         RunSql(file, ReadSqlScript("document_before_versions.sql"));
         if (c.kept == Kept::InALog) RunSql(file, "PRAGMA journal_mode=WAL");
         if (c.kept == Kept::CutOff) KillWriterInsideTransaction(file);
+        if (c.kept == Kept::CutOffInALog) KillLogWriterAfterItsCommit(file);
         const std::string before = ReadBytes(file);
         bool committed = false;
         const auto commit = [&] {
@@ -284,6 +359,10 @@ TEST(ChangedElsewhereTest, TheColumnsAnOlderDocumentGainsAsItOpensAreNoChangeOfA
             int opens = 0;
             if (c.commit == Commit::AsTheColumnsOpen)
                 disk.RunAfterNextOpen([&](const std::string& path) { return path == file && ++opens == 2; }, commit);
+            // A cut-off document is read from its copy: SQLite first opens the
+            // document itself once the copy's lock went.
+            if (c.commit == Commit::AsTheCopysLockGoes)
+                disk.RunAtNextOpen([&](const std::string& path) { return path == file; }, commit);
             const DocumentResult opened = document.WorksheetFile_Open(file, window);
             ASSERT_TRUE(opened.ok) << ::testing::PrintToString(opened.messages);
             EXPECT_TRUE(opened.messages.empty()) << ::testing::PrintToString(opened.messages);

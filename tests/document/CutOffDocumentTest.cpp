@@ -1311,7 +1311,7 @@ TEST_F(CutOffDocumentTest, ASaveThatCannotRemoveAFileBesideTheDocumentChangesNot
         "Error: Unable to save file. Another program is using the document. Try again when it has finished."};
     // The document would not open for SQLite to take in its log or journal.
     const auto logNotTakenIn = [](FaultyDisk& disk, const std::string& file) {
-        disk.FailNextOpen([file](const std::string& path) { return path == file; }, SQLITE_CANTOPEN, EACCES);
+        disk.FailOpens([file](const std::string& path) { return path == file; }, SQLITE_CANTOPEN, EACCES);
     };
     // What a save says of a log or journal beside the document that it
     // cannot take in.
