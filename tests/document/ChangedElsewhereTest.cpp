@@ -377,4 +377,57 @@ TEST(ChangedElsewhereTest, TheColumnsAnOlderDocumentGainsAsItOpensAreNoChangeOfA
     }
 }
 
+// An older document in a log another program has open gains its columns as
+// it opens, on a connection that keeps its lock on the file to its end: a
+// program that closes the document meanwhile finds it still in use, and
+// leaves the log and its index to that connection, which takes the log in
+// as it closes, the last to.
+TEST(ChangedElsewhereTest, TheConnectionThatAddsAnOlderDocumentsColumnsKeepsItsLogToItsEnd)
+{
+    TempFolder folder;
+    const std::string file = folder.File("Old.klvn");
+    RunSql(file, ReadSqlScript("document_before_versions.sql"));
+    RunSql(file, "PRAGMA journal_mode=WAL");
+    // It reads, keeping the log open; let go, it closes.
+    OtherProgram reader([&file](const OtherProgram::Link& link) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, "unix") != SQLITE_OK ||
+            sqlite3_exec(db, "SELECT count(*) FROM Data", nullptr, nullptr, nullptr) != SQLITE_OK)
+            ::_exit(2);
+        link.AtWork();
+        if (!link.AwaitLetGo()) ::_exit(3);
+        ::_exit(sqlite3_close(db) == SQLITE_OK ? 0 : 4);
+    });
+    ASSERT_TRUE(reader.AtWork());
+    struct stat made {};
+    ASSERT_EQ(::stat((file + "-wal").c_str(), &made), 0);
+    bool closed = false;
+    bool kept = false;
+    {
+        FaultyDisk disk;
+        // The lock the connection that added the columns asks for as it
+        // closes, the first after the columns went into the log (the
+        // connections before only read it).
+        std::function<void()> atTheClose;
+        atTheClose = [&] {
+            struct stat now {};
+            if (::stat((file + "-wal").c_str(), &now) == 0 && now.st_mtim.tv_sec == made.st_mtim.tv_sec &&
+                now.st_mtim.tv_nsec == made.st_mtim.tv_nsec) {
+                disk.RunAtNextLock(SQLITE_LOCK_EXCLUSIVE, atTheClose);
+                return;
+            }
+            closed = reader.LetGo();
+            kept = std::filesystem::exists(file + "-wal") && std::filesystem::exists(file + "-shm");
+        };
+        disk.RunAtNextLock(SQLITE_LOCK_EXCLUSIVE, atTheClose);
+        MainWindowModel window;
+        const DocumentResult opened = WorksheetDocument().WorksheetFile_Open(file, window);
+        ASSERT_TRUE(opened.ok) << ::testing::PrintToString(opened.messages);
+    }
+    ASSERT_TRUE(closed);
+    EXPECT_TRUE(kept) << "another program took the log away from the connection that had it open";
+    EXPECT_FALSE(std::filesystem::exists(file + "-wal"));
+    EXPECT_FALSE(std::filesystem::exists(file + "-shm"));
+}
+
 }  // namespace

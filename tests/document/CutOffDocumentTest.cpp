@@ -1409,6 +1409,47 @@ TEST_F(CutOffDocumentTest, ASaveThatCannotRemoveAFileBesideTheDocumentChangesNot
     EXPECT_TRUE(ReadBytes(cut) == cutBytes);
 }
 
+// A log that holds one write and no commit, its writer killed inside its
+// transaction, holds nothing SQLite would take in, however much of it that
+// write filled: looked at whole, it is no change of the document, and a
+// save over a document SQLite cannot open to complete removes it with the
+// old file.
+TEST_F(CutOffDocumentTest, ALogOfOneUnfinishedWriteHoldsNoChangeAndGoesWithTheSave)
+{
+    const std::string file = MakeDocument("unfinished.klvn", {"Text", "Group"});
+    RunSql(file, "PRAGMA journal_mode = WAL");
+    OtherProgram writer(
+        [&](const OtherProgram::Link&) {
+            SQLite::Database db(file, SQLite::OPEN_READWRITE);
+            // A small cache makes SQLite write the changed pages into the
+            // log before the transaction ends.
+            db.exec("PRAGMA cache_size = 10");
+            db.exec("BEGIN");
+            db.exec("CREATE TABLE Later (Value BLOB)");
+            db.exec("INSERT INTO Later SELECT zeroblob(3000) FROM " + Numbers(300));
+            ::kill(::getpid(), SIGKILL);
+        },
+        OtherProgram::Start::AtOnce);
+    const int status = writer.Ended();
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    ASSERT_GT(fs::file_size(file + "-wal"), std::uintmax_t{1} << 20);
+    ASSERT_LT(fs::file_size(file + "-wal"), DocumentBounds::SideFileLookBytes);
+
+    MainWindowModel window;
+    window.SetDefaultPageValues();
+    AddRecord(window, ItemOf("Chains"));
+    window.ContentsChanged = true;
+    DocumentResult saved;
+    {
+        FaultyDisk disk;
+        disk.FailOpens([&file](const std::string& path) { return path == file; }, SQLITE_CANTOPEN, EACCES);
+        saved = WorksheetDocument().SaveAs_WorksheetToFile(window, file);
+    }
+    EXPECT_TRUE(saved.ok) << ::testing::PrintToString(saved.messages);
+    EXPECT_FALSE(fs::exists(file + "-wal"));
+    EXPECT_EQ(OpenedItems(file), (std::vector<std::string>{"Chains", ""}));
+}
+
 // Each line of what an opening shows (Opening) that is longer than a line,
 // by its length and a hash of it, so that a difference is shown in short.
 std::vector<std::string> InShort(std::vector<std::string> lines)
