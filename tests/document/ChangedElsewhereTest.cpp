@@ -81,6 +81,24 @@ void ReplaceByAnotherDocument(const TempFolder& folder, const std::string& file)
     ASSERT_EQ(std::rename(other.c_str(), file.c_str()), 0);
 }
 
+// Another program puts the document at file in a log, commits a change
+// there, and is killed before it takes the log into the file.
+void KillLogWriterAfterItsCommit(const std::string& file)
+{
+    OtherProgram writer(
+        [&](const OtherProgram::Link&) {
+            SQLite::Database db(file, SQLite::OPEN_READWRITE);
+            db.exec("PRAGMA journal_mode=WAL");
+            db.exec("PRAGMA wal_autocheckpoint=0");
+            db.exec("UPDATE Data SET Item_1_Content = 'logged'");
+            ::kill(::getpid(), SIGKILL);
+        },
+        OtherProgram::Start::AtOnce);
+    const int status = writer.Ended();
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    ASSERT_GT(std::filesystem::file_size(file + "-wal"), 0u);
+}
+
 // Counts the save files made, each locked as it is made.
 DocumentFiles::SaveFile::Locking::Handler CountingSaveFiles(int& made)
 {
@@ -203,47 +221,97 @@ TEST(ChangedElsewhereTest, AChangeInTheWriteAheadLogOfAnotherProgramIsNotReplace
 // Another program has the document's log open as the save is about to put
 // its new file in place, and the save waits for it to close the log; that
 // program commits and closes meanwhile, which takes its commit into the
-// file. The save looks at the document again after the wait and asks: the
-// commit stays, and the window keeps its mark.
+// file (and may take the document out of log mode). The save looks at the
+// document again after the wait and asks: the commit stays, and the window
+// keeps its mark.
 TEST(ChangedElsewhereTest, ACommitWhileTheSaveWaitsForAnotherProgramsLogIsNotReplaced)
 {
-    TempFolder folder;
-    const std::string file = SavedDocument(folder, "Logged.klvn", {"Text", "Group"});
-    RunSql(file, "PRAGMA journal_mode=WAL");
-    MainWindowModel window;
-    WorksheetDocument document;
-    ASSERT_TRUE(document.WorksheetFile_Open(file, window).ok);
-    AddRecord(window, ItemOf("Horizontal line"));
-    window.ContentsChanged = true;
-    // It reads, keeping the log open; let go, it commits and closes.
-    OtherProgram other([&file](const OtherProgram::Link& link) {
-        sqlite3* db = nullptr;
-        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, "unix") != SQLITE_OK ||
-            sqlite3_exec(db, "SELECT count(*) FROM Data", nullptr, nullptr, nullptr) != SQLITE_OK)
-            ::_exit(2);
-        link.AtWork();
-        if (!link.AwaitLetGo()) ::_exit(3);
-        const bool committed = sqlite3_exec(db, "UPDATE Data SET Item = 'Pyramids'", nullptr, nullptr, nullptr) ==
-                               SQLITE_OK;
-        ::_exit(sqlite3_close(db) == SQLITE_OK && committed ? 0 : 4);
-    });
-    ASSERT_TRUE(other.AtWork());
-    bool committed = false;
-    bool waited = false;
-    DocumentWait::Clock::time_point now{};
-    const DocumentWait::Pausing::Guard atTheFirstPause([&](std::chrono::milliseconds pause) {
-        if (!std::exchange(waited, true)) committed = other.LetGo();
-        return now += pause;
-    });
-    const DocumentResult saved = document.Save_WorksheetToFile(window);
-    ASSERT_TRUE(waited) << "the save never waited";
-    ASSERT_TRUE(committed);
-    EXPECT_FALSE(saved.ok);
-    EXPECT_TRUE(saved.changedElsewhere);
-    EXPECT_TRUE(saved.messages.empty()) << ::testing::PrintToString(saved.messages);
-    EXPECT_TRUE(window.ContentsChanged);
-    SQLite::Database db(file, SQLite::OPEN_READONLY);
-    EXPECT_EQ(db.execAndGet("SELECT group_concat(Item) FROM Data").getString(), "Pyramids,Pyramids");
+    for (const char* change :
+         {"UPDATE Data SET Item = 'Pyramids'", "UPDATE Data SET Item = 'Pyramids'; PRAGMA journal_mode=DELETE"}) {
+        SCOPED_TRACE(change);
+        TempFolder folder;
+        const std::string file = SavedDocument(folder, "Logged.klvn", {"Text", "Group"});
+        RunSql(file, "PRAGMA journal_mode=WAL");
+        MainWindowModel window;
+        WorksheetDocument document;
+        ASSERT_TRUE(document.WorksheetFile_Open(file, window).ok);
+        AddRecord(window, ItemOf("Horizontal line"));
+        window.ContentsChanged = true;
+        // It reads, keeping the log open; let go, it commits and closes.
+        OtherProgram other([&file, change](const OtherProgram::Link& link) {
+            sqlite3* db = nullptr;
+            if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, "unix") != SQLITE_OK ||
+                sqlite3_exec(db, "SELECT count(*) FROM Data", nullptr, nullptr, nullptr) != SQLITE_OK)
+                ::_exit(2);
+            link.AtWork();
+            if (!link.AwaitLetGo()) ::_exit(3);
+            const bool committed = sqlite3_exec(db, change, nullptr, nullptr, nullptr) == SQLITE_OK;
+            ::_exit(sqlite3_close(db) == SQLITE_OK && committed ? 0 : 4);
+        });
+        ASSERT_TRUE(other.AtWork());
+        bool committed = false;
+        bool waited = false;
+        DocumentWait::Clock::time_point now{};
+        const DocumentWait::Pausing::Guard atTheFirstPause([&](std::chrono::milliseconds pause) {
+            if (!std::exchange(waited, true)) committed = other.LetGo();
+            return now += pause;
+        });
+        const DocumentResult saved = document.Save_WorksheetToFile(window);
+        ASSERT_TRUE(waited) << "the save never waited";
+        ASSERT_TRUE(committed);
+        EXPECT_FALSE(saved.ok);
+        EXPECT_TRUE(saved.changedElsewhere);
+        EXPECT_TRUE(saved.messages.empty()) << ::testing::PrintToString(saved.messages);
+        EXPECT_TRUE(window.ContentsChanged);
+        SQLite::Database db(file, SQLite::OPEN_READONLY);
+        EXPECT_EQ(db.execAndGet("SELECT group_concat(Item) FROM Data").getString(), "Pyramids,Pyramids");
+    }
+}
+
+// Another program completes a cut-off document and commits as the save's
+// own connection is about to complete it (rolls its journal back, or takes
+// its log up and in as it closes): the save finds that state, not the one
+// the window read, and asks; the commit stays.
+TEST(ChangedElsewhereTest, ACommitAsTheSaveCompletesACutOffDocumentIsNotReplaced)
+{
+    for (const bool log : {false, true}) {
+        SCOPED_TRACE(log ? "in a log" : "in a journal");
+        TempFolder folder;
+        const std::string file = SavedDocument(folder, "Cut.klvn", {"Text", "Group"});
+        if (log) KillLogWriterAfterItsCommit(file);
+        else KillWriterInsideTransaction(file);
+        MainWindowModel window;
+        WorksheetDocument document;
+        ASSERT_TRUE(document.WorksheetFile_Open(file, window).ok);
+        AddRecord(window, ItemOf("Horizontal line"));
+        window.ContentsChanged = true;
+        bool committed = false;
+        DocumentResult saved;
+        {
+            FaultyDisk disk;
+            // The save reads the document from a copy: it first opens the
+            // document itself to complete it.
+            disk.RunAtNextOpen([&file](const std::string& path) { return path == file; },
+                               [&] {
+                                   OtherProgram other([&file](const OtherProgram::Link&) {
+                                       sqlite3* db = nullptr;
+                                       const bool done = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE,
+                                                                         "unix") == SQLITE_OK &&
+                                                         sqlite3_exec(db, "UPDATE Data SET Item = 'Pyramids'", nullptr,
+                                                                      nullptr, nullptr) == SQLITE_OK;
+                                       ::_exit(sqlite3_close(db) == SQLITE_OK && done ? 0 : 2);
+                                   });
+                                   committed = other.Ended() == 0;
+                               });
+            saved = document.Save_WorksheetToFile(window);
+        }
+        ASSERT_TRUE(committed);
+        EXPECT_FALSE(saved.ok);
+        EXPECT_TRUE(saved.changedElsewhere);
+        EXPECT_TRUE(saved.messages.empty()) << ::testing::PrintToString(saved.messages);
+        SQLite::Database db(file, SQLite::OPEN_READONLY);
+        EXPECT_EQ(db.execAndGet("SELECT group_concat(Item) FROM Data").getString(), "Pyramids,Pyramids");
+    }
 }
 
 // The window's own document renamed or moved while open is no change: saved
@@ -277,24 +345,6 @@ TEST(ChangedElsewhereTest, TheDocumentRenamedOrGoneOrAnotherFileIsSavedUnasked)
         EXPECT_TRUE(w.document.SaveAs_WorksheetToFile(w.model, another).ok);
         EXPECT_EQ(w.document.theWorksheetDBFilePath, another);
     }
-}
-
-// Another program puts the document at file in a log, commits a change
-// there, and is killed before it takes the log into the file.
-void KillLogWriterAfterItsCommit(const std::string& file)
-{
-    OtherProgram writer(
-        [&](const OtherProgram::Link&) {
-            SQLite::Database db(file, SQLite::OPEN_READWRITE);
-            db.exec("PRAGMA journal_mode=WAL");
-            db.exec("PRAGMA wal_autocheckpoint=0");
-            db.exec("UPDATE Data SET Item_1_Content = 'logged'");
-            ::kill(::getpid(), SIGKILL);
-        },
-        OtherProgram::Start::AtOnce);
-    const int status = writer.Ended();
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
-    ASSERT_GT(std::filesystem::file_size(file + "-wal"), 0u);
 }
 
 // An older document gains its columns as it opens, each in a commit of its
