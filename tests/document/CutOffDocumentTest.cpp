@@ -133,6 +133,40 @@ TEST_F(CutOffDocumentTest, ADocumentCutOffInARollbackJournalOpensWithItsLastCont
     EXPECT_EQ(db.execAndGet("PRAGMA integrity_check").getString(), "ok");
 }
 
+// A document with both a journal of a write cut off and a log beside it, as
+// no SQLite leaves them but a file may come (SQLite rolls the journal back,
+// then takes the log up), opens as SQLite completes it, and its save, which
+// completes it in place first, takes that for no change of another program.
+TEST_F(CutOffDocumentTest, ADocumentWithAJournalAndALogBesideItSavesUnasked)
+{
+    const std::string original = MakeDocument("original.klvn", {"Text", "Group"});
+    const std::string logged = folder.File("logged.klvn");
+    fs::copy_file(original, folder.File("to-log.klvn"));
+    MakeLoggedCopy(folder.File("to-log.klvn"), "UPDATE Data SET Item = 'Houses' WHERE ID = 2", logged);
+    const std::string cut = folder.File("cut.klvn");
+    MakeCutOffCopy(original, cut);
+    CopyFile(logged + "-wal", cut + "-wal");
+
+    MainWindowModel window;
+    WorksheetDocument document;
+    ASSERT_TRUE(document.WorksheetFile_Open(cut, window).ok);
+    const std::vector<std::string> completed = ItemsOf(window);
+    ASSERT_EQ(completed.size(), 2u);
+    AddRecord(window, ItemOf("Chains"));
+    window.ContentsChanged = true;
+    const DocumentResult saved = document.Save_WorksheetToFile(window);
+    EXPECT_TRUE(saved.ok) << ::testing::PrintToString(saved.messages);
+    EXPECT_FALSE(saved.changedElsewhere);
+    EXPECT_FALSE(fs::exists(cut + "-journal"));
+    EXPECT_FALSE(fs::exists(cut + "-wal"));
+    std::vector<std::string> expected = completed;
+    expected.push_back("Chains");
+    EXPECT_EQ(ItemsOf(window), expected);
+    MainWindowModel reopened;
+    ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(cut, reopened).ok);
+    EXPECT_EQ(ItemsOf(reopened), expected);
+}
+
 // A document that keeps its latest content in a write-ahead log opens with
 // it, whether the log beside it holds its last write, or SQLite took the log
 // in and removed it as the writer closed, or one killed left it empty: read
