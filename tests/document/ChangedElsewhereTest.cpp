@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -312,6 +313,57 @@ TEST(ChangedElsewhereTest, ACommitAsTheSaveCompletesACutOffDocumentIsNotReplaced
         SQLite::Database db(file, SQLite::OPEN_READONLY);
         EXPECT_EQ(db.execAndGet("SELECT group_concat(Item) FROM Data").getString(), "Pyramids,Pyramids");
     }
+}
+
+// Another program takes up a cut-off document in a log as the save's own
+// connection completes it, and begins a write; the checkpoint that takes
+// the log in waits for it, and it commits meanwhile and closes. The save
+// finds that commit after the wait, and asks; the commit stays.
+TEST(ChangedElsewhereTest, ACommitWhileTheSavesCheckpointWaitsIsNotReplaced)
+{
+    TempFolder folder;
+    const std::string file = SavedDocument(folder, "Cut.klvn", {"Text", "Group"});
+    KillLogWriterAfterItsCommit(file);
+    MainWindowModel window;
+    WorksheetDocument document;
+    ASSERT_TRUE(document.WorksheetFile_Open(file, window).ok);
+    AddRecord(window, ItemOf("Horizontal line"));
+    window.ContentsChanged = true;
+    std::optional<OtherProgram> writer;
+    bool committed = false;
+    DocumentResult saved;
+    {
+        FaultyDisk disk;
+        // The save reads the document from a copy: it first opens the
+        // document itself to complete it.
+        disk.RunAtNextOpen([&file](const std::string& path) { return path == file; },
+                           [&] {
+                               writer.emplace([&file](const OtherProgram::Link& link) {
+                                   sqlite3* db = nullptr;
+                                   if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, "unix") != SQLITE_OK ||
+                                       sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+                                       ::_exit(2);
+                                   link.AtWork();
+                                   if (!link.AwaitLetGo()) ::_exit(3);
+                                   const bool done = sqlite3_exec(db, "UPDATE Data SET Item = 'Pyramids'; COMMIT",
+                                                                  nullptr, nullptr, nullptr) == SQLITE_OK;
+                                   ::_exit(sqlite3_close(db) == SQLITE_OK && done ? 0 : 4);
+                               });
+                           });
+        DocumentWait::Clock::time_point now{};
+        const DocumentWait::Pausing::Guard atTheFirstPause([&](std::chrono::milliseconds pause) {
+            if (writer && writer->Running()) committed = writer->LetGo();
+            return now += pause;
+        });
+        saved = document.Save_WorksheetToFile(window);
+    }
+    ASSERT_TRUE(writer && writer->AtWork());
+    ASSERT_TRUE(committed) << "the save never waited for the writer";
+    EXPECT_FALSE(saved.ok);
+    EXPECT_TRUE(saved.changedElsewhere);
+    EXPECT_TRUE(saved.messages.empty()) << ::testing::PrintToString(saved.messages);
+    SQLite::Database db(file, SQLite::OPEN_READONLY);
+    EXPECT_EQ(db.execAndGet("SELECT group_concat(Item) FROM Data").getString(), "Pyramids,Pyramids");
 }
 
 // The window's own document renamed or moved while open is no change: saved
