@@ -108,18 +108,13 @@ LogKeptOpen::LogKeptOpen(const std::string& path)
         // the log open from then on.
         if (sqlite3_exec(db_, "PRAGMA schema_version", nullptr, nullptr, nullptr) == SQLITE_OK) return;
     }
-    Release();
+    sqlite3_close(db_);
+    db_ = nullptr;
 }
 
 LogKeptOpen::~LogKeptOpen()
 {
-    Release();
-}
-
-void LogKeptOpen::Release()
-{
     sqlite3_close(db_);
-    db_ = nullptr;
 }
 
 }  // namespace DocumentFiles

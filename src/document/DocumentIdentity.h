@@ -60,19 +60,16 @@ bool HoldsState(const std::string& path, sqlite3* db, const std::optional<Docume
 // log taken up, not in): SQLite takes a log into its file as the last
 // connection to it closes, so the look at the schema of the connection that
 // completes the document (DocumentConnection), which closes first, takes
-// nothing in, and that connection finds the log as it was (HoldsState). It
-// reads the file's header alone, and holds nothing where it cannot: a
-// failure the other connection meets again and says.
+// nothing in, and that connection finds the log as it was (HoldsState).
+// Made before that connection, it closes after it, and takes in what is
+// left. It reads the file's header alone, and holds nothing where it
+// cannot: a failure the other connection meets again and says.
 class LogKeptOpen {
 public:
     explicit LogKeptOpen(const std::string& path);
     ~LogKeptOpen();
     LogKeptOpen(const LogKeptOpen&) = delete;
     LogKeptOpen& operator=(const LogKeptOpen&) = delete;
-
-    // Lets the log go, once the connection that completes the document has
-    // read it: that one closes last, and takes the log in.
-    void Release();
 
 private:
     DocumentPageCache::Account pages_{1};

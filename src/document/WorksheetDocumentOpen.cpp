@@ -570,7 +570,6 @@ DocumentResult WorksheetDocument::WorksheetFile_Open(const std::string& path, Ma
             // copy showed (another program may have completed it and
             // committed since the copy's lock went).
             const std::int64_t before = db.execAndGet("PRAGMA data_version").getInt64();
-            keptOpen.Release();
             if (DocumentFiles::HoldsState(file, db.getHandle(), identity, stored.rolledBack)) {
                 for (const std::string& column : CheckForColumnsDocumentTable(db, result.messages))
                     stored.settings.Added(column);

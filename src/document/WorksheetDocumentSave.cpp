@@ -635,7 +635,6 @@ Replaced ReplaceDocument(DocumentFiles::SaveFile& file, const std::string& targe
             DocumentConnection connection(target, DocumentConnection::Use::Changing);
             SQLite::Database& db = connection.Db();
             db.exec("PRAGMA schema_version");
-            keptOpen.Release();
             // It may have waited for another program's lock: what it
             // completed, or found completed, is the state read, or that
             // program's change; so is what its checkpoint waits for.
