@@ -423,6 +423,7 @@ TEST(ChangedElsewhereTest, TheColumnsAnOlderDocumentGainsAsItOpensAreNoChangeOfA
         {"cut off in a log", Kept::CutOffInALog, Commit::None},
         {"another program's commit between two columns", Kept::InPlace, Commit::BetweenColumns},
         {"another program's commit as the columns' connection opens", Kept::InPlace, Commit::AsTheColumnsOpen},
+        {"in a log, another program's commit as the copy's lock goes", Kept::InALog, Commit::AsTheCopysLockGoes},
         {"cut off, another program's commit as the copy's lock goes", Kept::CutOff, Commit::AsTheCopysLockGoes},
         {"cut off in a log, another program's commit as the copy's lock goes", Kept::CutOffInALog,
          Commit::AsTheCopysLockGoes},
@@ -440,9 +441,11 @@ TEST(ChangedElsewhereTest, TheColumnsAnOlderDocumentGainsAsItOpensAreNoChangeOfA
         const auto commit = [&] {
             OtherProgram other([&file](const OtherProgram::Link&) {
                 sqlite3* db = nullptr;
+                // It grows the file, which changes its first page, and so
+                // its change counter, in a log too.
                 const bool done = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, "unix") == SQLITE_OK &&
-                                  sqlite3_exec(db, "UPDATE Data SET Item = 'Group'", nullptr, nullptr, nullptr) ==
-                                      SQLITE_OK;
+                                  sqlite3_exec(db, "UPDATE Data SET Item = 'Group', Item_4_Content = zeroblob(20000)",
+                                               nullptr, nullptr, nullptr) == SQLITE_OK;
                 ::_exit(sqlite3_close(db) == SQLITE_OK && done ? 0 : 2);
             });
             committed = other.Ended() == 0;
