@@ -7,6 +7,7 @@
 
 #include <array>
 
+#include "document/DocumentWait.h"
 #include "document/SqliteFileFormats.h"
 
 namespace DocumentFiles {
@@ -24,6 +25,19 @@ DocumentIdentity IdentityWith(const std::string& path, const struct stat& st, st
     // An empty log holds nothing: a reader of the file may leave one.
     if (const auto log = IdentityOf(LogOf(path)); log && log->size > 0) identity.log = log;
     return identity;
+}
+
+// The change counter of the main database of the connection db, read
+// through the file it has open: none where it cannot be read.
+std::optional<std::uint32_t> CounterThrough(sqlite3* db)
+{
+    sqlite3_file* file = nullptr;
+    std::array<unsigned char, SqliteFileFormats::HeaderBytes> header{};
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || file == nullptr ||
+        file->pMethods == nullptr ||
+        file->pMethods->xRead(file, header.data(), static_cast<int>(header.size()), 0) != SQLITE_OK)
+        return std::nullopt;
+    return SqliteFileFormats::HeaderOf(header.data()).changeCounter;
 }
 
 }  // namespace
@@ -50,14 +64,57 @@ std::optional<DocumentIdentity> DocumentIdentityOf(const std::string& path, sqli
 {
     struct stat st {};
     if (path.empty() || ::stat(path.c_str(), &st) != 0) return std::nullopt;
-    std::uint32_t changeCounter = 0;
-    sqlite3_file* file = nullptr;
-    std::array<unsigned char, SqliteFileFormats::HeaderBytes> header{};
-    if (S_ISREG(st.st_mode) && sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK &&
-        file != nullptr && file->pMethods != nullptr &&
-        file->pMethods->xRead(file, header.data(), static_cast<int>(header.size()), 0) == SQLITE_OK)
-        changeCounter = SqliteFileFormats::HeaderOf(header.data()).changeCounter;
-    return IdentityWith(path, st, changeCounter);
+    std::optional<std::uint32_t> changeCounter;
+    if (S_ISREG(st.st_mode)) changeCounter = CounterThrough(db);
+    return IdentityWith(path, st, changeCounter.value_or(0));
+}
+
+std::optional<std::uint32_t> RolledBackCounter(const std::string& path, sqlite3* db)
+{
+    // SQLite takes up a log beside the file, whatever its header names, and
+    // makes one where the header asks for it.
+    if (const auto log = IdentityOf(LogOf(path)); log && log->size > 0) return std::nullopt;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    const bool journal = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                         !SqliteFileFormats::ReadDatabaseHeader(fd).writeAheadLog;
+    ::close(fd);
+    if (!journal) return std::nullopt;
+    return CounterThrough(db);
+}
+
+bool HoldsState(const std::string& path, sqlite3* db, const std::optional<DocumentIdentity>& read,
+                std::optional<std::uint32_t> rolledBack)
+{
+    const std::optional<DocumentIdentity> now = DocumentIdentityOf(path, db);
+    if (now == read) return true;
+    if (!now || !read) return false;
+    // Every commit made while a log lies beside the file goes into that log,
+    // or into one made anew once it was taken in whole: the log read, there
+    // as it was, has had none, whatever a checkpoint copied of it into the
+    // file (or a rollback of a journal before it).
+    if (read->log) return now->log == read->log;
+    return rolledBack && !now->log && now->changeCounter == *rolledBack;
+}
+
+LogKeptOpen::LogKeptOpen(const std::string& path)
+{
+    // The caches SQLite makes as it opens the file and first reads it.
+    const DocumentPageCache::Opening opening(&pages_);
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
+        const DocumentWait::Handler wait(db_);
+        // Its first read rolls back a journal and takes the log up; it has
+        // the log open from then on.
+        if (sqlite3_exec(db_, "PRAGMA schema_version", nullptr, nullptr, nullptr) == SQLITE_OK) return;
+    }
+    sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+LogKeptOpen::~LogKeptOpen()
+{
+    sqlite3_close(db_);
 }
 
 }  // namespace DocumentFiles

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "document/DocumentFiles.h"
+#include "document/DocumentPageCache.h"
 
 struct sqlite3;
 
@@ -33,5 +34,46 @@ std::optional<DocumentIdentity> DocumentIdentityOf(const std::string& path);
 // open as its main database, at path: a descriptor of the program's own
 // would drop that connection's locks on the file as it closed.
 std::optional<DocumentIdentity> DocumentIdentityOf(const std::string& path, sqlite3* db);
+
+// Where the cut-off document at path was completed in a copy from its
+// rollback journal: the change counter of that copy, which db, the
+// connection that reads the copy, reads. Rolling the same journal back in
+// the document gives the document that counter again, and every commit of
+// another program there raises it. None where the document keeps its
+// content in a log or has one beside it: taking a log up writes nothing,
+// and the document's identity tells its state. Asked while the copy holds
+// its lock on the document, and no connection of this process has the
+// document open.
+std::optional<std::uint32_t> RolledBackCounter(const std::string& path, sqlite3* db);
+// Whether the document at path, as db, the connection that completes what
+// was cut off beside it, has just read it, holds the state read: the file
+// and its log as read gives them; where a log lay beside it, that log as it
+// was (every commit made beside a log goes into it, or into a new one once
+// it was taken in whole, and completing it writes nothing into it); or,
+// completed from a journal alone, the change counter rolledBack
+// (RolledBackCounter), with no log beside it.
+bool HoldsState(const std::string& path, sqlite3* db, const std::optional<DocumentIdentity>& read,
+                std::optional<std::uint32_t> rolledBack);
+
+// While it lives, a connection of its own has the document at path open,
+// having completed what was cut off beside it (a journal rolled back, a
+// log taken up, not in): SQLite takes a log into its file as the last
+// connection to it closes, so the look at the schema of the connection that
+// completes the document (DocumentConnection), which closes first, takes
+// nothing in, and that connection finds the log as it was (HoldsState).
+// Made before that connection, it closes after it, and takes in what is
+// left. It reads the file's header alone, and holds nothing where it
+// cannot: a failure the other connection meets again and says.
+class LogKeptOpen {
+public:
+    explicit LogKeptOpen(const std::string& path);
+    ~LogKeptOpen();
+    LogKeptOpen(const LogKeptOpen&) = delete;
+    LogKeptOpen& operator=(const LogKeptOpen&) = delete;
+
+private:
+    DocumentPageCache::Account pages_{1};
+    sqlite3* db_ = nullptr;
+};
 
 }  // namespace DocumentFiles

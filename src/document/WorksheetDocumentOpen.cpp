@@ -399,8 +399,9 @@ struct StoredDocument {
     bool cutOff = false;
     // Read from a copy as another program wrote the document.
     bool moved = false;
-    // Read in place, not from a copy that SQLite completed.
-    bool inPlace = false;
+    // Read from a copy SQLite completed from a journal: the copy's change
+    // counter (DocumentFiles::RolledBackCounter).
+    std::optional<std::uint32_t> rolledBack;
 };
 
 bool LacksColumns(std::span<const ColumnDefinition> format, const std::vector<DocumentTables::StoredColumn>& present)
@@ -449,10 +450,10 @@ std::string CannotRead(const std::string& refusal, int code)
     }
 }
 
-// Reads the whole document in the file at path, the document or its
-// copy, without writing to it; empty when it holds a worksheet document,
-// otherwise the message saying why not.
-std::string ReadSource(const std::string& path, StoredDocument& stored)
+// Reads the whole document at file in the file at path, the document or
+// its copy, without writing to it; empty when it holds a worksheet
+// document, otherwise the message saying why not.
+std::string ReadSource(const std::string& file, const std::string& path, StoredDocument& stored)
 {
     const auto documentColumns = DocumentFields::DocumentTableColumnDefinitions();
     const auto dataColumns = DocumentFields::DataTableColumnDefinitions();
@@ -544,6 +545,8 @@ std::string ReadSource(const std::string& path, StoredDocument& stored)
     records.reserve(stored.items.size());
     for (const StoredItem& item : stored.items) records.push_back(item.record.get());
     if (!DocumentFields::TextsFit(records)) return String_Constants::LclString_DocumentHasTooMuchText();
+    // Taken while the copy holds its lock on the document.
+    if (path != file) stored.rolledBack = DocumentFiles::RolledBackCounter(file, db.getHandle());
     transaction.commit();
     return {};
 }
@@ -554,11 +557,10 @@ std::string ReadDocument(const std::string& file, StoredDocument& stored)
 {
     const DocumentSource source(file);
     if (source.Path().empty()) return source.Refusal();
-    stored.inPlace = source.Path() == file;
     std::string refusal;
     std::exception_ptr failure;
     try {
-        refusal = ReadSource(source.Path(), stored);
+        refusal = ReadSource(file, source.Path(), stored);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -640,17 +642,20 @@ DocumentResult WorksheetDocument::WorksheetFile_Open(const std::string& path, Ma
     if (stored.needsColumns && stored.checked && DocumentFiles::JournalFits(file) &&
         DocumentFiles::DocumentIdentityOf(file) == identity) {
         try {
+            DocumentFiles::LogKeptOpen keptOpen(file);
             DocumentConnection connection(file, DocumentConnection::Use::Changing);
             SQLite::Database& db = connection.Db();
             // The file as the columns leave it is the window's only where no
             // other program committed from its reading on: SQLite counts
             // their commits (data_version), not the connection's own, and
             // each column is added in a commit of its own. Else the window
-            // keeps the file as it read it, and the next save asks. (A file
-            // read from a copy the connection completes first, as it is
-            // opened: that change is its own.)
+            // keeps the file as it read it, and the next save asks. A file
+            // read from a copy the connection completes first, as it first
+            // reads it: that change is its own, where it leaves the state the
+            // copy showed (another program may have completed it and
+            // committed since the copy's lock went).
             const std::int64_t before = db.execAndGet("PRAGMA data_version").getInt64();
-            if (!stored.inPlace || DocumentFiles::DocumentIdentityOf(file, db.getHandle()) == identity) {
+            if (DocumentFiles::HoldsState(file, db.getHandle(), identity, stored.rolledBack)) {
                 for (const std::string& column : CheckForColumnsDocumentTable(db, result.messages))
                     stored.settings.Added(column);
                 CheckForColumnsDataTable(db, result.messages);

@@ -154,8 +154,8 @@ std::optional<std::string> Cause(int error, bool ofTheFile)
     case EDQUOT: return LclString_DiskIsFull();
     case EFBIG: return LclString_FileTooLargeForSystem();
     case EIO: return LclString_DiskError();
-    case ENOENT:
-    case ENOTDIR: return LclString_FolderIsMissing();
+    case ENOENT: return LclString_FolderIsMissing();
+    case ENOTDIR: return LclString_FileInPlaceOfFolder();
     case EISDIR: return LclString_FolderHasThatName();
     default: return std::nullopt;
     }
@@ -275,9 +275,8 @@ std::string NoLongerAWorksheet(const std::string& refusal, int code, int diskErr
     case SQLITE_NOMEM: return CannotSave(String_Constants::LclString_DocumentNeedsTooMuchMemory());
     case SQLITE_NOTADB:
     case 0: return CannotSave(String_Constants::LclString_FileIsNoLongerAWorksheet());
-    // Another program held it past the save's one wait; or a writer it
-    // waited for died meanwhile, leaving it cut off, which a connection
-    // that only reads may not complete (the next save reads it completed).
+    // Another program held it past the save's one wait; or it was cut off
+    // again each time the save took it (ReadOldDocument).
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
     case SQLITE_READONLY: return CannotSave(String_Constants::LclString_DocumentHeldByAnotherProgram());
@@ -455,6 +454,9 @@ struct OldDocument {
     std::int64_t pageSize = 0;
     std::string encoding;
     std::unique_ptr<DocumentSource> source;
+    // Read from a copy SQLite completed from a journal: the copy's change
+    // counter (DocumentFiles::RolledBackCounter).
+    std::optional<std::uint32_t> rolledBack;
 };
 
 // Reads the old document at target, if there is one, as a step of steps.
@@ -463,16 +465,40 @@ void ReadOldDocument(SaveSteps& steps, const std::string& target, OldDocument& o
     std::unique_ptr<DocumentConnection> oldDocument;
     steps.Run([&] {
         if (DocumentFiles::StateOf(target) == DocumentFiles::FileState::Missing) return;
-        // A cut-off document is read as SQLite completes it, on a copy:
-        // the old file is not written before it is replaced.
-        old.source = std::make_unique<DocumentSource>(target);
-        std::string refusal = old.source->Refusal();
-        if (!refusal.empty()) refusal = CannotSave(refusal);
-        else {
-            oldDocument = std::make_unique<DocumentConnection>(old.source->Path(), DocumentConnection::Use::Reading);
+        // A file the user may write but no longer read: said so, not in
+        // SQLite's words.
+        if (::faccessat(AT_FDCWD, target.c_str(), R_OK, AT_EACCESS) != 0 && errno == EACCES)
+            throw SQLite::Exception(CannotSave(String_Constants::LclString_FileMayNotBeRead()));
+        std::string refusal;
+        // A writer the save waited for that died meanwhile leaves the
+        // document cut off, which a connection that only reads may not
+        // complete: it is taken again, now completed in a copy, as often as
+        // an opening takes it.
+        for (int take = 0; take < DocumentSource::Looks; ++take) {
+            steps.connection = nullptr;
+            oldDocument.reset();
+            old = OldDocument();
+            // A cut-off document is read as SQLite completes it, on a copy:
+            // the old file is not written before it is replaced.
+            old.source = std::make_unique<DocumentSource>(target);
+            refusal = old.source->Refusal();
+            if (!refusal.empty()) {
+                refusal = CannotSave(refusal);
+                break;
+            }
+            try {
+                oldDocument = std::make_unique<DocumentConnection>(old.source->Path(),
+                                                                   DocumentConnection::Use::Reading);
+            } catch (const SQLite::Exception& e) {
+                // Cut off as it was opened.
+                if ((e.getErrorCode() & 0xFF) != SQLITE_READONLY) throw;
+                refusal = NoLongerAWorksheet(e.what(), SQLITE_READONLY, 0);
+                continue;
+            }
             steps.connection = oldDocument.get();
             int code = 0;
             refusal = DocumentTables::ReadTables(oldDocument->Db(), old.tables, &code);
+            const bool cutOff = code == SQLITE_READONLY;
             // A fetch of more pages than a sound file takes fails as
             // one for want of memory: the file is damaged.
             if (oldDocument->FetchesPassed()) code = SQLITE_CORRUPT;
@@ -480,7 +506,11 @@ void ReadOldDocument(SaveSteps& steps, const std::string& target, OldDocument& o
             else {
                 old.pageSize = oldDocument->Db().execAndGet("PRAGMA page_size").getInt64();
                 old.encoding = oldDocument->TextEncoding();
+                // Taken while the copy holds its lock on the document.
+                if (old.source->Path() != target)
+                    old.rolledBack = DocumentFiles::RolledBackCounter(target, oldDocument->Db().getHandle());
             }
+            if (!cutOff) break;
         }
         if (!refusal.empty()) throw SQLite::Exception(refusal);
     });
@@ -549,11 +579,29 @@ void WriteWorksheet(SaveSteps& steps, DocumentConnection& connection, const Main
     });
 }
 
+// The document as the window last read or wrote it, which a save looks for
+// again after each of its waits, just before its new file takes the
+// document's place: where it is no longer there, another program changed
+// it meanwhile, and the save asks.
+struct ReadState {
+    DocumentFiles::DocumentIdentity identity;
+    // OldDocument's.
+    std::optional<std::uint32_t> rolledBack;
+};
+
+// How putting a save's new file in the document's place ended: why it was
+// not (failure), or that another program changed the document during a
+// wait (changedElsewhere); neither once it is in place.
+struct Replaced {
+    std::optional<std::string> failure;
+    bool changedElsewhere = false;
+};
+
 // Puts the new file of a save in the place of the document at target: what
 // SQLite kept beside the old file is completed into it, then removed, and
-// the new file renamed over it. Why it could not; empty once it is in
-// place.
-std::optional<std::string> ReplaceDocument(DocumentFiles::SaveFile& file, const std::string& target)
+// the new file renamed over it. Where read is given, the document is
+// looked for as read after each wait.
+Replaced ReplaceDocument(DocumentFiles::SaveFile& file, const std::string& target, const ReadState* read)
 {
     // A journal or log that SQLite kept beside the old file would be applied
     // to the new one once it has the old one's name. SQLite first completes
@@ -565,7 +613,7 @@ std::optional<std::string> ReplaceDocument(DocumentFiles::SaveFile& file, const 
     // at before the save began: here a file put beside the document while
     // it wrote is found.
     if (const auto inTheWay = DocumentFiles::SideFileInTheWayOf(target)) {
-        return CannotRemove(*inTheWay);
+        return {CannotRemove(*inTheWay)};
     }
     // SQLite makes the log's index as it opens a log; where the save then
     // fails, it goes again.
@@ -575,15 +623,27 @@ std::optional<std::string> ReplaceDocument(DocumentFiles::SaveFile& file, const 
     // nor removed while it is (its index would go from under it). The save
     // waits for it to close, within its one wait.
     if (DocumentWait::WaitWhile([&] { return DocumentFiles::LogInUse(target); }))
-        return CannotSave(String_Constants::LclString_DocumentHeldByAnotherProgram());
+        return {CannotSave(String_Constants::LclString_DocumentHeldByAnotherProgram())};
+    // That program may have committed and closed the log meanwhile.
+    if (const auto now = DocumentFiles::DocumentIdentityOf(target); read && now && *now != read->identity)
+        return {std::nullopt, true};
     if (DocumentFiles::StateOf(target) == DocumentFiles::FileState::CutOff) {
         bool held = false;
+        bool changed = false;
         try {
+            DocumentFiles::LogKeptOpen keptOpen(target);
             DocumentConnection connection(target, DocumentConnection::Use::Changing);
-            connection.Db().exec("PRAGMA schema_version");
+            SQLite::Database& db = connection.Db();
+            db.exec("PRAGMA schema_version");
+            // It may have waited for another program's lock: what it
+            // completed, or found completed, is the state read, or that
+            // program's change; so is what its checkpoint waits for.
+            const std::int64_t before = db.execAndGet("PRAGMA data_version").getInt64();
+            changed = read && !DocumentFiles::HoldsState(target, db.getHandle(), read->identity, read->rolledBack);
             // A log that another program still reads or writes is not taken
             // in whole: the checkpoint's first column says it was held.
-            held = connection.Db().execAndGet("PRAGMA wal_checkpoint(TRUNCATE)").getInt() != 0;
+            if (!changed) held = db.execAndGet("PRAGMA wal_checkpoint(TRUNCATE)").getInt() != 0;
+            if (read && db.execAndGet("PRAGMA data_version").getInt64() != before) changed = true;
         } catch (const SQLite::Exception& e) {
             // Another program holds it past the save's one wait: what lies
             // beside it may be that program's.
@@ -592,30 +652,31 @@ std::optional<std::string> ReplaceDocument(DocumentFiles::SaveFile& file, const 
             // Not a database SQLite can complete: it is replaced anyway, once
             // nothing beside it would be applied to the new file.
         }
-        if (held) {
+        if (held || changed) {
             if (!hadLogIndex) DocumentFiles::RemoveLogIndexMade(target);
-            return CannotSave(String_Constants::LclString_DocumentHeldByAnotherProgram());
+            if (changed) return {std::nullopt, true};
+            return {CannotSave(String_Constants::LclString_DocumentHeldByAnotherProgram())};
         }
     }
     if (const auto holding = DocumentFiles::SideFileHoldingChanges(target)) {
         if (!hadLogIndex) DocumentFiles::RemoveLogIndexMade(target);
-        return CannotSave(Text::Filled(holding->unreadable ? String_Constants::LclString_SideFileUnreadable()
-                                                           : String_Constants::LclString_SideFileHoldsChanges(),
-                                       {{"{name}", DocumentSource::ShownName(holding->path)}}));
+        return {CannotSave(Text::Filled(holding->unreadable ? String_Constants::LclString_SideFileUnreadable()
+                                                            : String_Constants::LclString_SideFileHoldsChanges(),
+                                        {{"{name}", DocumentSource::ShownName(holding->path)}}))};
     }
     if (const int error = DocumentFiles::RemoveJournals(target)) {
-        return CannotWrite(error);
+        return {CannotWrite(error)};
     }
     if (!file.Replace()) {
         // Another program removed the file being written, which leaves the
         // document as it was; or the system refuses to replace a file of
         // another user in a shared folder, or a protected one, which
         // changed since it was looked at.
-        return file.Removed()          ? CannotSave(String_Constants::LclString_FileBeingWrittenRemoved())
-               : file.Error() == EPERM ? CannotReplace(DocumentFiles::MayReplace(target))
-                                       : CannotWrite(file.Error());
+        return {file.Removed()          ? CannotSave(String_Constants::LclString_FileBeingWrittenRemoved())
+                : file.Error() == EPERM ? CannotReplace(DocumentFiles::MayReplace(target))
+                                        : CannotWrite(file.Error())};
     }
-    return std::nullopt;
+    return {};
 }
 
 // The new file a save put at target, as it stands there: another program's
@@ -743,11 +804,19 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
         result.changedElsewhere = true;
         return result;
     }
-    if (std::optional<std::string> failed = ReplaceDocument(file, target)) {
+    // Looked for again after each wait of the replacing.
+    std::optional<ReadState> read;
+    if (keepChanges && identity_) read = ReadState{*identity_, old.rolledBack};
+    Replaced replaced = ReplaceDocument(file, target, read ? &*read : nullptr);
+    if (replaced.changedElsewhere) {
+        result.changedElsewhere = true;
+        return result;
+    }
+    if (replaced.failure) {
         // SQLite may have taken into the file what lay beside it, which
         // keeps what the window opened: no change of another program.
         if (!changedSince) identity_ = DocumentFiles::DocumentIdentityOf(target);
-        result.messages.push_back(std::move(*failed));
+        result.messages.push_back(std::move(*replaced.failure));
         return result;
     }
     if (!file.PermissionsKept()) result.messages.push_back(String_Constants::LclString_PermissionsNotKept());

@@ -268,3 +268,6 @@ KALVON_INTERFACE_TEXT(LinkLeadsNowhere, "It is a symbolic link that leads nowher
 // Why a file could not be opened or saved: a folder on its way may not be
 // entered (searched), whether it may be written or not.
 KALVON_INTERFACE_TEXT(FolderMayNotBeEntered, "You do not have permission to open its folder.")
+// Why a save could not write its file: a file stands where its folder, or
+// one on the way to it, was.
+KALVON_INTERFACE_TEXT(FileInPlaceOfFolder, "A file has taken the place of its folder.")

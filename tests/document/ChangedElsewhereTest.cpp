@@ -2,19 +2,24 @@
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "document/DocumentFiles.h"
 #include "document/DocumentTestFiles.h"
+#include "document/DocumentWait.h"
 #include "document/WorksheetDocument.h"
 #include "model/MainWindowModel.h"
 #include "support/FaultyDisk.h"
@@ -75,6 +80,24 @@ void ReplaceByAnotherDocument(const TempFolder& folder, const std::string& file)
 {
     const std::string other = SavedDocument(folder, "Other.klvn", {"Text", "Group"});
     ASSERT_EQ(std::rename(other.c_str(), file.c_str()), 0);
+}
+
+// Another program puts the document at file in a log, commits a change
+// there, and is killed before it takes the log into the file.
+void KillLogWriterAfterItsCommit(const std::string& file)
+{
+    OtherProgram writer(
+        [&](const OtherProgram::Link&) {
+            SQLite::Database db(file, SQLite::OPEN_READWRITE);
+            db.exec("PRAGMA journal_mode=WAL");
+            db.exec("PRAGMA wal_autocheckpoint=0");
+            db.exec("UPDATE Data SET Item_1_Content = 'logged'");
+            ::kill(::getpid(), SIGKILL);
+        },
+        OtherProgram::Start::AtOnce);
+    const int status = writer.Ended();
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    ASSERT_GT(std::filesystem::file_size(file + "-wal"), 0u);
 }
 
 // Counts the save files made, each locked as it is made.
@@ -196,6 +219,153 @@ TEST(ChangedElsewhereTest, AChangeInTheWriteAheadLogOfAnotherProgramIsNotReplace
     }
 }
 
+// Another program has the document's log open as the save is about to put
+// its new file in place, and the save waits for it to close the log; that
+// program commits and closes meanwhile, which takes its commit into the
+// file (and may take the document out of log mode). The save looks at the
+// document again after the wait and asks: the commit stays, and the window
+// keeps its mark.
+TEST(ChangedElsewhereTest, ACommitWhileTheSaveWaitsForAnotherProgramsLogIsNotReplaced)
+{
+    for (const char* change :
+         {"UPDATE Data SET Item = 'Pyramids'", "UPDATE Data SET Item = 'Pyramids'; PRAGMA journal_mode=DELETE"}) {
+        SCOPED_TRACE(change);
+        TempFolder folder;
+        const std::string file = SavedDocument(folder, "Logged.klvn", {"Text", "Group"});
+        RunSql(file, "PRAGMA journal_mode=WAL");
+        MainWindowModel window;
+        WorksheetDocument document;
+        ASSERT_TRUE(document.WorksheetFile_Open(file, window).ok);
+        AddRecord(window, ItemOf("Horizontal line"));
+        window.ContentsChanged = true;
+        // It reads, keeping the log open; let go, it commits and closes.
+        OtherProgram other([&file, change](const OtherProgram::Link& link) {
+            sqlite3* db = nullptr;
+            if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, "unix") != SQLITE_OK ||
+                sqlite3_exec(db, "SELECT count(*) FROM Data", nullptr, nullptr, nullptr) != SQLITE_OK)
+                ::_exit(2);
+            link.AtWork();
+            if (!link.AwaitLetGo()) ::_exit(3);
+            const bool committed = sqlite3_exec(db, change, nullptr, nullptr, nullptr) == SQLITE_OK;
+            ::_exit(sqlite3_close(db) == SQLITE_OK && committed ? 0 : 4);
+        });
+        ASSERT_TRUE(other.AtWork());
+        bool committed = false;
+        bool waited = false;
+        DocumentWait::Clock::time_point now{};
+        const DocumentWait::Pausing::Guard atTheFirstPause([&](std::chrono::milliseconds pause) {
+            if (!std::exchange(waited, true)) committed = other.LetGo();
+            return now += pause;
+        });
+        const DocumentResult saved = document.Save_WorksheetToFile(window);
+        ASSERT_TRUE(waited) << "the save never waited";
+        ASSERT_TRUE(committed);
+        EXPECT_FALSE(saved.ok);
+        EXPECT_TRUE(saved.changedElsewhere);
+        EXPECT_TRUE(saved.messages.empty()) << ::testing::PrintToString(saved.messages);
+        EXPECT_TRUE(window.ContentsChanged);
+        SQLite::Database db(file, SQLite::OPEN_READONLY);
+        EXPECT_EQ(db.execAndGet("SELECT group_concat(Item) FROM Data").getString(), "Pyramids,Pyramids");
+    }
+}
+
+// Another program completes a cut-off document and commits as the save's
+// own connection is about to complete it (rolls its journal back, or takes
+// its log up and in as it closes): the save finds that state, not the one
+// the window read, and asks; the commit stays.
+TEST(ChangedElsewhereTest, ACommitAsTheSaveCompletesACutOffDocumentIsNotReplaced)
+{
+    for (const bool log : {false, true}) {
+        SCOPED_TRACE(log ? "in a log" : "in a journal");
+        TempFolder folder;
+        const std::string file = SavedDocument(folder, "Cut.klvn", {"Text", "Group"});
+        if (log) KillLogWriterAfterItsCommit(file);
+        else KillWriterInsideTransaction(file);
+        MainWindowModel window;
+        WorksheetDocument document;
+        ASSERT_TRUE(document.WorksheetFile_Open(file, window).ok);
+        AddRecord(window, ItemOf("Horizontal line"));
+        window.ContentsChanged = true;
+        bool committed = false;
+        DocumentResult saved;
+        {
+            FaultyDisk disk;
+            // The save reads the document from a copy: it first opens the
+            // document itself to complete it.
+            disk.RunAtNextOpen([&file](const std::string& path) { return path == file; },
+                               [&] {
+                                   OtherProgram other([&file](const OtherProgram::Link&) {
+                                       sqlite3* db = nullptr;
+                                       const bool done = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE,
+                                                                         "unix") == SQLITE_OK &&
+                                                         sqlite3_exec(db, "UPDATE Data SET Item = 'Pyramids'", nullptr,
+                                                                      nullptr, nullptr) == SQLITE_OK;
+                                       ::_exit(sqlite3_close(db) == SQLITE_OK && done ? 0 : 2);
+                                   });
+                                   committed = other.Ended() == 0;
+                               });
+            saved = document.Save_WorksheetToFile(window);
+        }
+        ASSERT_TRUE(committed);
+        EXPECT_FALSE(saved.ok);
+        EXPECT_TRUE(saved.changedElsewhere);
+        EXPECT_TRUE(saved.messages.empty()) << ::testing::PrintToString(saved.messages);
+        SQLite::Database db(file, SQLite::OPEN_READONLY);
+        EXPECT_EQ(db.execAndGet("SELECT group_concat(Item) FROM Data").getString(), "Pyramids,Pyramids");
+    }
+}
+
+// Another program takes up a cut-off document in a log as the save's own
+// connection completes it, and begins a write; the checkpoint that takes
+// the log in waits for it, and it commits meanwhile and closes. The save
+// finds that commit after the wait, and asks; the commit stays.
+TEST(ChangedElsewhereTest, ACommitWhileTheSavesCheckpointWaitsIsNotReplaced)
+{
+    TempFolder folder;
+    const std::string file = SavedDocument(folder, "Cut.klvn", {"Text", "Group"});
+    KillLogWriterAfterItsCommit(file);
+    MainWindowModel window;
+    WorksheetDocument document;
+    ASSERT_TRUE(document.WorksheetFile_Open(file, window).ok);
+    AddRecord(window, ItemOf("Horizontal line"));
+    window.ContentsChanged = true;
+    std::optional<OtherProgram> writer;
+    bool committed = false;
+    DocumentResult saved;
+    {
+        FaultyDisk disk;
+        // The save reads the document from a copy: it first opens the
+        // document itself to complete it.
+        disk.RunAtNextOpen([&file](const std::string& path) { return path == file; },
+                           [&] {
+                               writer.emplace([&file](const OtherProgram::Link& link) {
+                                   sqlite3* db = nullptr;
+                                   if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, "unix") != SQLITE_OK ||
+                                       sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+                                       ::_exit(2);
+                                   link.AtWork();
+                                   if (!link.AwaitLetGo()) ::_exit(3);
+                                   const bool done = sqlite3_exec(db, "UPDATE Data SET Item = 'Pyramids'; COMMIT",
+                                                                  nullptr, nullptr, nullptr) == SQLITE_OK;
+                                   ::_exit(sqlite3_close(db) == SQLITE_OK && done ? 0 : 4);
+                               });
+                           });
+        DocumentWait::Clock::time_point now{};
+        const DocumentWait::Pausing::Guard atTheFirstPause([&](std::chrono::milliseconds pause) {
+            if (writer && writer->Running()) committed = writer->LetGo();
+            return now += pause;
+        });
+        saved = document.Save_WorksheetToFile(window);
+    }
+    ASSERT_TRUE(writer && writer->AtWork());
+    ASSERT_TRUE(committed) << "the save never waited for the writer";
+    EXPECT_FALSE(saved.ok);
+    EXPECT_TRUE(saved.changedElsewhere);
+    EXPECT_TRUE(saved.messages.empty()) << ::testing::PrintToString(saved.messages);
+    SQLite::Database db(file, SQLite::OPEN_READONLY);
+    EXPECT_EQ(db.execAndGet("SELECT group_concat(Item) FROM Data").getString(), "Pyramids,Pyramids");
+}
+
 // The window's own document renamed or moved while open is no change: saved
 // under its new name (followed, or chosen in Save As) it asks nothing. One
 // that is gone is made anew, and another file chosen in Save As is
@@ -231,14 +401,16 @@ TEST(ChangedElsewhereTest, TheDocumentRenamedOrGoneOrAnotherFileIsSavedUnasked)
 
 // An older document gains its columns as it opens, each in a commit of its
 // own: the window's own change, which its save does not ask about, also
-// where the document keeps its content in a log, or was cut off (it is then
-// completed in place first); another program's commit between two of them,
-// or as the connection that adds them opens the file, is not, and the save
-// asks.
+// where the document keeps its content in a log, or was cut off, in a
+// journal or a log (it is then completed in place first); another
+// program's commit between two of them, or as the connection that adds
+// them opens the file, is not, and the save asks; nor is one of another
+// program that completed a cut-off document and committed as the lock of
+// its copy went, before the columns' connection opened it.
 TEST(ChangedElsewhereTest, TheColumnsAnOlderDocumentGainsAsItOpensAreNoChangeOfAnotherProgram)
 {
-    enum class Kept { InPlace, InALog, CutOff };
-    enum class Commit { None, BetweenColumns, AsTheColumnsOpen };
+    enum class Kept { InPlace, InALog, CutOff, CutOffInALog };
+    enum class Commit { None, BetweenColumns, AsTheColumnsOpen, AsTheCopysLockGoes };
     struct Case {
         const char* name;
         Kept kept;
@@ -248,8 +420,13 @@ TEST(ChangedElsewhereTest, TheColumnsAnOlderDocumentGainsAsItOpensAreNoChangeOfA
         {"its own columns alone", Kept::InPlace, Commit::None},
         {"in a log", Kept::InALog, Commit::None},
         {"cut off", Kept::CutOff, Commit::None},
+        {"cut off in a log", Kept::CutOffInALog, Commit::None},
         {"another program's commit between two columns", Kept::InPlace, Commit::BetweenColumns},
         {"another program's commit as the columns' connection opens", Kept::InPlace, Commit::AsTheColumnsOpen},
+        {"in a log, another program's commit as the copy's lock goes", Kept::InALog, Commit::AsTheCopysLockGoes},
+        {"cut off, another program's commit as the copy's lock goes", Kept::CutOff, Commit::AsTheCopysLockGoes},
+        {"cut off in a log, another program's commit as the copy's lock goes", Kept::CutOffInALog,
+         Commit::AsTheCopysLockGoes},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -258,14 +435,17 @@ TEST(ChangedElsewhereTest, TheColumnsAnOlderDocumentGainsAsItOpensAreNoChangeOfA
         RunSql(file, ReadSqlScript("document_before_versions.sql"));
         if (c.kept == Kept::InALog) RunSql(file, "PRAGMA journal_mode=WAL");
         if (c.kept == Kept::CutOff) KillWriterInsideTransaction(file);
+        if (c.kept == Kept::CutOffInALog) KillLogWriterAfterItsCommit(file);
         const std::string before = ReadBytes(file);
         bool committed = false;
         const auto commit = [&] {
             OtherProgram other([&file](const OtherProgram::Link&) {
                 sqlite3* db = nullptr;
+                // It grows the file, which changes its first page, and so
+                // its change counter, in a log too.
                 const bool done = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, "unix") == SQLITE_OK &&
-                                  sqlite3_exec(db, "UPDATE Data SET Item = 'Group'", nullptr, nullptr, nullptr) ==
-                                      SQLITE_OK;
+                                  sqlite3_exec(db, "UPDATE Data SET Item = 'Group', Item_4_Content = zeroblob(20000)",
+                                               nullptr, nullptr, nullptr) == SQLITE_OK;
                 ::_exit(sqlite3_close(db) == SQLITE_OK && done ? 0 : 2);
             });
             committed = other.Ended() == 0;
@@ -284,6 +464,10 @@ TEST(ChangedElsewhereTest, TheColumnsAnOlderDocumentGainsAsItOpensAreNoChangeOfA
             int opens = 0;
             if (c.commit == Commit::AsTheColumnsOpen)
                 disk.RunAfterNextOpen([&](const std::string& path) { return path == file && ++opens == 2; }, commit);
+            // A cut-off document is read from its copy: SQLite first opens the
+            // document itself once the copy's lock went.
+            if (c.commit == Commit::AsTheCopysLockGoes)
+                disk.RunAtNextOpen([&](const std::string& path) { return path == file; }, commit);
             const DocumentResult opened = document.WorksheetFile_Open(file, window);
             ASSERT_TRUE(opened.ok) << ::testing::PrintToString(opened.messages);
             EXPECT_TRUE(opened.messages.empty()) << ::testing::PrintToString(opened.messages);
@@ -296,6 +480,59 @@ TEST(ChangedElsewhereTest, TheColumnsAnOlderDocumentGainsAsItOpensAreNoChangeOfA
         EXPECT_EQ(saved.ok, !asks) << ::testing::PrintToString(saved.messages);
         EXPECT_EQ(saved.changedElsewhere, asks);
     }
+}
+
+// An older document in a log another program has open gains its columns as
+// it opens, on a connection that keeps its lock on the file to its end: a
+// program that closes the document meanwhile finds it still in use, and
+// leaves the log and its index to that connection, which takes the log in
+// as it closes, the last to.
+TEST(ChangedElsewhereTest, TheConnectionThatAddsAnOlderDocumentsColumnsKeepsItsLogToItsEnd)
+{
+    TempFolder folder;
+    const std::string file = folder.File("Old.klvn");
+    RunSql(file, ReadSqlScript("document_before_versions.sql"));
+    RunSql(file, "PRAGMA journal_mode=WAL");
+    // It reads, keeping the log open; let go, it closes.
+    OtherProgram reader([&file](const OtherProgram::Link& link) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, "unix") != SQLITE_OK ||
+            sqlite3_exec(db, "SELECT count(*) FROM Data", nullptr, nullptr, nullptr) != SQLITE_OK)
+            ::_exit(2);
+        link.AtWork();
+        if (!link.AwaitLetGo()) ::_exit(3);
+        ::_exit(sqlite3_close(db) == SQLITE_OK ? 0 : 4);
+    });
+    ASSERT_TRUE(reader.AtWork());
+    struct stat made {};
+    ASSERT_EQ(::stat((file + "-wal").c_str(), &made), 0);
+    bool closed = false;
+    bool kept = false;
+    {
+        FaultyDisk disk;
+        // The lock the connection that added the columns asks for as it
+        // closes, the first after the columns went into the log (the
+        // connections before only read it).
+        std::function<void()> atTheClose;
+        atTheClose = [&] {
+            struct stat now {};
+            if (::stat((file + "-wal").c_str(), &now) == 0 && now.st_mtim.tv_sec == made.st_mtim.tv_sec &&
+                now.st_mtim.tv_nsec == made.st_mtim.tv_nsec) {
+                disk.RunAtNextLock(SQLITE_LOCK_EXCLUSIVE, atTheClose);
+                return;
+            }
+            closed = reader.LetGo();
+            kept = std::filesystem::exists(file + "-wal") && std::filesystem::exists(file + "-shm");
+        };
+        disk.RunAtNextLock(SQLITE_LOCK_EXCLUSIVE, atTheClose);
+        MainWindowModel window;
+        const DocumentResult opened = WorksheetDocument().WorksheetFile_Open(file, window);
+        ASSERT_TRUE(opened.ok) << ::testing::PrintToString(opened.messages);
+    }
+    ASSERT_TRUE(closed);
+    EXPECT_TRUE(kept) << "another program took the log away from the connection that had it open";
+    EXPECT_FALSE(std::filesystem::exists(file + "-wal"));
+    EXPECT_FALSE(std::filesystem::exists(file + "-shm"));
 }
 
 }  // namespace

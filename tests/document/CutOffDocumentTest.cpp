@@ -137,6 +137,40 @@ TEST_F(CutOffDocumentTest, ADocumentCutOffInARollbackJournalOpensWithItsLastCont
     EXPECT_EQ(db.execAndGet("PRAGMA integrity_check").getString(), "ok");
 }
 
+// A document with both a journal of a write cut off and a log beside it, as
+// no SQLite leaves them but a file may come (SQLite rolls the journal back,
+// then takes the log up), opens as SQLite completes it, and its save, which
+// completes it in place first, takes that for no change of another program.
+TEST_F(CutOffDocumentTest, ADocumentWithAJournalAndALogBesideItSavesUnasked)
+{
+    const std::string original = MakeDocument("original.klvn", {"Text", "Group"});
+    const std::string logged = folder.File("logged.klvn");
+    fs::copy_file(original, folder.File("to-log.klvn"));
+    MakeLoggedCopy(folder.File("to-log.klvn"), "UPDATE Data SET Item = 'Houses' WHERE ID = 2", logged);
+    const std::string cut = folder.File("cut.klvn");
+    MakeCutOffCopy(original, cut);
+    CopyFile(logged + "-wal", cut + "-wal");
+
+    MainWindowModel window;
+    WorksheetDocument document;
+    ASSERT_TRUE(document.WorksheetFile_Open(cut, window).ok);
+    const std::vector<std::string> completed = ItemsOf(window);
+    ASSERT_EQ(completed.size(), 2u);
+    AddRecord(window, ItemOf("Chains"));
+    window.ContentsChanged = true;
+    const DocumentResult saved = document.Save_WorksheetToFile(window);
+    EXPECT_TRUE(saved.ok) << ::testing::PrintToString(saved.messages);
+    EXPECT_FALSE(saved.changedElsewhere);
+    EXPECT_FALSE(fs::exists(cut + "-journal"));
+    EXPECT_FALSE(fs::exists(cut + "-wal"));
+    std::vector<std::string> expected = completed;
+    expected.push_back("Chains");
+    EXPECT_EQ(ItemsOf(window), expected);
+    MainWindowModel reopened;
+    ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(cut, reopened).ok);
+    EXPECT_EQ(ItemsOf(reopened), expected);
+}
+
 // A document that keeps its latest content in a write-ahead log opens with
 // it, whether the log beside it holds its last write, or SQLite took the log
 // in and removed it as the writer closed, or one killed left it empty: read
@@ -1315,7 +1349,7 @@ TEST_F(CutOffDocumentTest, ASaveThatCannotRemoveAFileBesideTheDocumentChangesNot
         "Error: Unable to save file. Another program is using the document. Try again when it has finished."};
     // The document would not open for SQLite to take in its log or journal.
     const auto logNotTakenIn = [](FaultyDisk& disk, const std::string& file) {
-        disk.FailNextOpen([file](const std::string& path) { return path == file; }, SQLITE_CANTOPEN, EACCES);
+        disk.FailOpens([file](const std::string& path) { return path == file; }, SQLITE_CANTOPEN, EACCES);
     };
     // What a save says of a log or journal beside the document that it
     // cannot take in.
@@ -1411,6 +1445,47 @@ TEST_F(CutOffDocumentTest, ASaveThatCannotRemoveAFileBesideTheDocumentChangesNot
     EXPECT_EQ(overCut.messages, heldBeside("cut.klvn-journal"));
     EXPECT_TRUE(ReadBytes(cut + "-journal") == journal);
     EXPECT_TRUE(ReadBytes(cut) == cutBytes);
+}
+
+// A log that holds one write and no commit, its writer killed inside its
+// transaction, holds nothing SQLite would take in, however much of it that
+// write filled: looked at whole, it is no change of the document, and a
+// save over a document SQLite cannot open to complete removes it with the
+// old file.
+TEST_F(CutOffDocumentTest, ALogOfOneUnfinishedWriteHoldsNoChangeAndGoesWithTheSave)
+{
+    const std::string file = MakeDocument("unfinished.klvn", {"Text", "Group"});
+    RunSql(file, "PRAGMA journal_mode = WAL");
+    OtherProgram writer(
+        [&](const OtherProgram::Link&) {
+            SQLite::Database db(file, SQLite::OPEN_READWRITE);
+            // A small cache makes SQLite write the changed pages into the
+            // log before the transaction ends.
+            db.exec("PRAGMA cache_size = 10");
+            db.exec("BEGIN");
+            db.exec("CREATE TABLE Later (Value BLOB)");
+            db.exec("INSERT INTO Later SELECT zeroblob(3000) FROM " + Numbers(300));
+            ::kill(::getpid(), SIGKILL);
+        },
+        OtherProgram::Start::AtOnce);
+    const int status = writer.Ended();
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    ASSERT_GT(fs::file_size(file + "-wal"), std::uintmax_t{1} << 20);
+    ASSERT_LT(fs::file_size(file + "-wal"), DocumentBounds::SideFileLookBytes);
+
+    MainWindowModel window;
+    window.SetDefaultPageValues();
+    AddRecord(window, ItemOf("Chains"));
+    window.ContentsChanged = true;
+    DocumentResult saved;
+    {
+        FaultyDisk disk;
+        disk.FailOpens([&file](const std::string& path) { return path == file; }, SQLITE_CANTOPEN, EACCES);
+        saved = WorksheetDocument().SaveAs_WorksheetToFile(window, file);
+    }
+    EXPECT_TRUE(saved.ok) << ::testing::PrintToString(saved.messages);
+    EXPECT_FALSE(fs::exists(file + "-wal"));
+    EXPECT_EQ(OpenedItems(file), (std::vector<std::string>{"Chains", ""}));
 }
 
 // Each line of what an opening shows (Opening) that is longer than a line,

@@ -233,10 +233,10 @@ TEST_F(HeldDocumentTest, AnOlderDocumentTakenHoldOfAsItsColumnsAreAddedOpensWith
 }
 
 // A writer that dies while an opening or a save waits for it leaves the
-// document cut off: the opening completes it as any cut-off one, as the
-// writer's last commit left it; the save says so in the program's words
-// under its heading. Met as the opening looks at a long schema, or as it
-// reads.
+// document cut off, and no lock: the opening completes it as any cut-off
+// one, as the writer's last commit left it; the save goes on, reads it so
+// and puts the worksheet in its place, leaving no journal. Met as the
+// opening looks at a long schema, or as it reads.
 TEST_F(HeldDocumentTest, AWriterThatDiesDuringTheWaitLeavesTheDocumentCutOff)
 {
     for (const bool longSchema : {false, true}) {
@@ -261,16 +261,22 @@ TEST_F(HeldDocumentTest, AWriterThatDiesDuringTheWaitLeavesTheDocumentCutOff)
                 window.ContentsChanged = true;
                 document.theWorksheetDBFilePath = file;
                 const DocumentResult saved = document.Save_WorksheetToFile(window);
-                EXPECT_FALSE(saved.ok);
-                EXPECT_EQ(saved.messages, std::vector<std::string>{UnableToSave + " " + Held});
+                EXPECT_TRUE(saved.ok) << ::testing::PrintToString(saved.messages);
+                EXPECT_TRUE(saved.messages.empty()) << ::testing::PrintToString(saved.messages);
             } else {
                 const DocumentResult opened = document.WorksheetFile_Open(file, window);
                 EXPECT_TRUE(opened.ok);
                 EXPECT_EQ(opened.messages, std::vector<std::string>{});
             }
             EXPECT_FALSE(writer) << "the writer was never waited for";
+            if (save) {
+                EXPECT_FALSE(std::filesystem::exists(file + "-journal"));
+                MainWindowModel saved;
+                ASSERT_TRUE(WorksheetDocument().WorksheetFile_Open(file, saved).ok);
+                EXPECT_EQ(ItemsOf(saved), std::vector<std::string>{"Text"});
+                continue;
+            }
             ASSERT_TRUE(std::filesystem::exists(file + "-journal"));
-            if (save) continue;
             // SQLite's own reading rolls the writer's transaction back.
             SQLite::Database db(file, SQLite::OPEN_READWRITE, 0, "unix");
             SQLite::Statement rows(db, "SELECT Item, Item_1_Content FROM Data ORDER BY rowid");

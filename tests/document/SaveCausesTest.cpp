@@ -87,6 +87,49 @@ TEST_F(SaveCausesTest, AFolderTheUserMayNotEnterIsSaidSo)
     }
 }
 
+// A document whose file the user may write but no longer read (its
+// permissions changed since it was opened), which the save reads for what
+// it keeps of it, is said so under the save's heading, not in SQLite's
+// words; and a file put in the place of its folder, or of one on the way
+// to it, is named as what it is, not as a folder gone. Nothing is written.
+// As any user, the superuser too.
+TEST_F(SaveCausesTest, AWriteOnlyDocumentAndAFileInPlaceOfItsFolderAreSaidSo)
+{
+    const std::string writeOnly = folder.File("WriteOnly.klvn");
+    WorksheetDocument unreadable;
+    ASSERT_TRUE(unreadable.SaveAs_WorksheetToFile(window, writeOnly).ok);
+    const std::string before = ReadBytes(writeOnly);
+    ASSERT_EQ(::chmod(writeOnly.c_str(), 0200), 0);
+    window.ContentsChanged = true;
+    DocumentResult saved;
+    {
+        const PermissionsHeld permissions;
+        ASSERT_TRUE(permissions.Held()) << "the superuser's permissions could not be set aside";
+        saved = unreadable.Save_WorksheetToFile(window);
+    }
+    ASSERT_EQ(::chmod(writeOnly.c_str(), 0600), 0);
+    EXPECT_FALSE(saved.ok);
+    EXPECT_EQ(saved.messages, std::vector<std::string>{UnableToSave + " You do not have permission to read it."});
+    EXPECT_TRUE(ReadBytes(writeOnly) == before);
+
+    for (const char* inPlaceOf : {"Inner", "Inner/Deeper"}) {
+        SCOPED_TRACE(inPlaceOf);
+        const std::string outer = folder.File("Outer");
+        fs::create_directories(outer + "/Inner/Deeper");
+        WorksheetDocument document;
+        ASSERT_TRUE(document.SaveAs_WorksheetToFile(window, outer + "/Inner/Deeper/Sheet.klvn").ok);
+        fs::remove_all(outer + "/" + inPlaceOf);
+        WriteBytes(outer + "/" + inPlaceOf, "not a folder");
+        window.ContentsChanged = true;
+        const DocumentResult refused = document.Save_WorksheetToFile(window);
+        EXPECT_FALSE(refused.ok);
+        EXPECT_EQ(refused.messages,
+                  std::vector<std::string>{UnableToSave + " A file has taken the place of its folder."});
+        EXPECT_EQ(ReadBytes(outer + "/" + inPlaceOf), "not a folder");
+        fs::remove_all(outer);
+    }
+}
+
 // A disk that fails the save's writes without a system error behind the
 // failure is named as the disk's error, not in the system's words for no
 // error ("Success").

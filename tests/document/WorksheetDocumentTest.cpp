@@ -660,11 +660,12 @@ TEST_F(WorksheetDocumentTest, AFailedReplaceLeavesWhatWasThereAndNoTemporaryFile
     EXPECT_EQ(folder.FileCount(), 1u);
 
     // A folder that is not there, or a file where it should be.
-    for (const std::string& path : {folder.File("none/Worksheet.klvn"), occupied + "/inside/Worksheet.klvn"}) {
+    for (const auto& [path, cause] :
+         {std::pair{folder.File("none/Worksheet.klvn"), "The folder no longer exists."},
+          std::pair{occupied + "/inside/Worksheet.klvn", "A file has taken the place of its folder."}}) {
         const auto missingFolder = document.SaveAs_WorksheetToFile(window, path);
         EXPECT_FALSE(missingFolder.ok);
-        EXPECT_EQ(missingFolder.messages,
-                  std::vector<std::string>{"Error: Unable to save file. The folder no longer exists."})
+        EXPECT_EQ(missingFolder.messages, std::vector<std::string>{std::string("Error: Unable to save file. ") + cause})
             << path;
     }
 }

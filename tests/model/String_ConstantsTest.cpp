@@ -247,6 +247,7 @@ const ExpectedText kExpected[] = {
     {"LinkLeadsBackToItself", &LclString_LinkLeadsBackToItself, "It is a symbolic link that leads back to itself."},
     {"LinkLeadsNowhere", &LclString_LinkLeadsNowhere, "It is a symbolic link that leads nowhere."},
     {"FolderMayNotBeEntered", &LclString_FolderMayNotBeEntered, "You do not have permission to open its folder."},
+    {"FileInPlaceOfFolder", &LclString_FileInPlaceOfFolder, "A file has taken the place of its folder."},
 };
 
 // Leaves no translation and the usual language behind.

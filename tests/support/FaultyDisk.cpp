@@ -40,6 +40,7 @@ struct Disk {
     int syncSystemError = 0;
     int failedSyncs = 0;
     std::function<bool(const std::string& path)> openFailing;
+    bool everyOpenFailing = false;
     int openFailCode = SQLITE_OK;
     int openSystemError = 0;
     int failedOpens = 0;
@@ -234,7 +235,7 @@ int Open(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFla
     file->name = name;
     file->lastError = 0;
     if (file->database && name && disk->openFailing && disk->openFailing(name)) {
-        disk->openFailing = nullptr;
+        if (!disk->everyOpenFailing) disk->openFailing = nullptr;
         ++disk->failedOpens;
         errno = disk->openSystemError;
         f->pMethods = nullptr;
@@ -436,9 +437,16 @@ int FaultyDisk::FailedSyncs() const
 void FaultyDisk::FailNextOpen(std::function<bool(const std::string& path)> which, int sqliteCode, int systemError)
 {
     disk->openFailing = std::move(which);
+    disk->everyOpenFailing = false;
     disk->openFailCode = sqliteCode;
     disk->openSystemError = systemError;
     disk->failedOpens = 0;
+}
+
+void FaultyDisk::FailOpens(std::function<bool(const std::string& path)> which, int sqliteCode, int systemError)
+{
+    FailNextOpen(std::move(which), sqliteCode, systemError);
+    disk->everyOpenFailing = true;
 }
 
 int FaultyDisk::FailedOpens() const

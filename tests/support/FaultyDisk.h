@@ -46,6 +46,9 @@ public:
     // The next opening of a database file whose path `which` accepts fails
     // the same way, as a disk that fails as the file is opened.
     void FailNextOpen(std::function<bool(const std::string& path)> which, int sqliteCode, int systemError);
+    // The same for every such opening from now on, as a file SQLite cannot
+    // open at all.
+    void FailOpens(std::function<bool(const std::string& path)> which, int sqliteCode, int systemError);
 
     // A write to a database file or a flush of one, as SQLite asked for it.
     struct Event {
