@@ -268,8 +268,10 @@ RecoveryCopy::RecoveryCopy(const std::string& file)
                                                                                               header.pageSize, most)
                                                          : SqliteFileFormats::ReadableLog(opened->Fd(), sideSize, most);
         if (extent.refused) return;
+        // More records than a sound journal holds of the document: more
+        // than any it could need.
         if (extent.damaged) {
-            why_ = Failure::Damaged;
+            why_ = Failure::SideFileTooLarge;
             return;
         }
         if (extent.bytes > extent.allowed) {

@@ -22,6 +22,7 @@
 #include "document/SqliteFileFormats.h"
 #include "document/WorksheetDocument.h"
 #include "model/MainWindowModel.h"
+#include "model/String_Constants.h"
 #include "support/CraftedFiles.h"
 
 namespace fs = std::filesystem;
@@ -222,7 +223,7 @@ TEST_F(CraftedSideFileTest, AJournalOfMoreRecordsThanItsPagesIsRefusedOrCostsWha
 
         const ReadCount read;
         if (c.counted) {
-            ExpectOpenRefused(file, "The document is damaged.");
+            ExpectOpenRefused(file, String_Constants::LclString_DocumentSideFileTooLarge());
         } else {
             MainWindowModel window;
             const auto opened = WorksheetDocument().WorksheetFile_Open(file, window);
