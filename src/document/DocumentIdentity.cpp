@@ -7,6 +7,7 @@
 
 #include <array>
 
+#include "document/DocumentFileSystem.h"
 #include "document/DocumentWait.h"
 #include "document/SqliteFileFormats.h"
 
@@ -100,9 +101,13 @@ bool HoldsState(const std::string& path, sqlite3* db, const std::optional<Docume
 
 LogKeptOpen::LogKeptOpen(const std::string& path)
 {
-    // The caches SQLite makes as it opens the file and first reads it.
+    // The caches SQLite makes as it opens the file and first reads it; what
+    // it reads of the file bounded as on any connection to a document, and
+    // nothing read but through the program's file system, which keeps a
+    // journal SQLite rolls back from naming another file.
     const DocumentPageCache::Opening opening(&pages_);
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK &&
+        DocumentFileSystem::BoundReading(db_, "main")) {
         const DocumentWait::Handler wait(db_);
         // Its first read rolls back a journal and takes the log up; it has
         // the log open from then on.

@@ -586,14 +586,87 @@ std::string ReadFailure(const SQLite::Exception& e)
     }
 }
 
-// Why a document was refused, given what its connection said as it closed:
-// SQLite reports a read that the disk refused as a damaged file, and a
-// fetch of more pages than a sound file takes as one for want of memory.
-std::string Refusal(const std::string& why, const DocumentConnection::Outcome& outcome)
+// Reads the whole document at file into stored: empty, or why not. One cut
+// off as it was read is taken again, completed, as often as it is looked at;
+// so is one another program wrote as its copy was read.
+std::string ReadWhole(const std::string& file, StoredDocument& stored)
 {
-    if (outcome.diskError != 0) return String_Constants::LclString_DiskError();
-    if (outcome.fetchesPassed) return String_Constants::LclString_DocumentIsDamaged();
-    return why;
+    std::string refusal;
+    for (int take = 0; take < DocumentSource::Looks; ++take) {
+        stored = StoredDocument();
+        try {
+            refusal = ReadDocument(file, stored);
+        } catch (const std::bad_alloc&) {
+            // The program's own copies of the values.
+            refusal = sqlite3_errstr(SQLITE_NOMEM);
+        } catch (const SQLite::Exception& e) {
+            refusal = ReadFailure(e);
+        } catch (const std::exception& e) {
+            refusal = e.what();
+        }
+        if (!stored.cutOff && !stored.moved) break;
+    }
+    // SQLite reports a read the disk refused as a damaged file, and a fetch
+    // of more pages than a sound file takes as one for want of memory.
+    if (!refusal.empty() && stored.outcome.diskError != 0) return String_Constants::LclString_DiskError();
+    if (!refusal.empty() && stored.outcome.fetchesPassed) return String_Constants::LclString_DocumentIsDamaged();
+    return refusal;
+}
+
+// Adds the columns an older document at file lacks, failures to messages;
+// identity becomes the file's as they leave it, where they are its only
+// change. Only to one found sound, unchanged since, with room for a journal.
+void AddColumns(const WorksheetDocument& document, const std::string& file, StoredDocument& stored,
+                std::optional<DocumentFiles::DocumentIdentity>& identity, std::vector<std::string>& messages)
+{
+    if (!stored.needsColumns || !stored.checked || !DocumentFiles::JournalFits(file) ||
+        DocumentFiles::DocumentIdentityOf(file) != identity)
+        return;
+    try {
+        DocumentFiles::LogKeptOpen keptOpen(file);
+        DocumentConnection connection(file, DocumentConnection::Use::Changing);
+        SQLite::Database& db = connection.Db();
+        // The file as the columns leave it is the window's only where no
+        // other program committed from its reading on: SQLite counts their
+        // commits (data_version), not its own, and each column is a commit
+        // of its own; else the next save asks. One read from a copy is
+        // completed here first, its own change where that leaves the state
+        // the copy showed (another program may complete it and commit first).
+        const std::int64_t before = db.execAndGet("PRAGMA data_version").getInt64();
+        if (!DocumentFiles::HoldsState(file, db.getHandle(), identity, stored.rolledBack)) return;
+        for (const std::string& column : document.CheckForColumnsDocumentTable(db, messages))
+            stored.settings.Added(column);
+        document.CheckForColumnsDataTable(db, messages);
+        // SQLite takes a log into the file as its last connection to it
+        // closes: taken in now, the file stays as it is taken.
+        db.exec("PRAGMA wal_checkpoint(TRUNCATE)");
+        const auto added = DocumentFiles::DocumentIdentityOf(file, db.getHandle());
+        if (db.execAndGet("PRAGMA data_version").getInt64() == before) identity = added;
+    } catch (const SQLite::Exception& e) {
+        // The connection fails to open as the file changes or goes since it
+        // was read, or for want of memory; or another program holds it past
+        // the one wait. Each column that cannot be added is named by itself.
+        const std::string held = String_Constants::LclString_DocumentHeldByAnotherProgram();
+        const std::string said = DocumentWait::HeldByAnother(e.getErrorCode()) ? held : e.what();
+        if (std::find(messages.begin(), messages.end(), said) == messages.end()) messages.push_back(said);
+    } catch (const std::exception& e) {
+        messages.emplace_back(e.what());
+    }
+}
+
+// Shows the items read in the worksheet list, a row each with its record.
+void ShowItems(ListBox& list, std::vector<StoredItem>& items)
+{
+    for (auto& item : items) {
+        list.AddRow("");
+        const std::int64_t r = list.ListCount() - 1;
+        // The last cell first: the row's cells are made at once.
+        list.SetCell(r, MainWindowModel::ColumnItem, ItemKinds::ShownName(item.record->Item));
+        list.SetCell(r, MainWindowModel::ColumnNr, Text::FromInt(r + 1));
+        // A row without its key's text keeps the cell empty, as it is made.
+        if (item.idText) list.SetCell(r, MainWindowModel::ColumnID, std::move(*item.idText));
+        SetRowRecord(list, r, std::move(item.record));
+    }
 }
 
 }  // namespace
@@ -611,73 +684,11 @@ DocumentResult WorksheetDocument::WorksheetFile_Open(const std::string& path, Ma
     // save asks rather than replace what the window never showed.
     std::optional<DocumentFiles::DocumentIdentity> identity = DocumentFiles::DocumentIdentityOf(file);
     StoredDocument stored;
-    std::string refusal;
-    // A document left cut off as it was read is taken again, now completed
-    // in a copy, as often as a document is looked at; so is one another
-    // program wrote as its copy was read.
-    for (int take = 0; take < DocumentSource::Looks; ++take) {
-        stored = StoredDocument();
-        try {
-            refusal = ReadDocument(file, stored);
-        } catch (const std::bad_alloc&) {
-            // The program's own copies of the values.
-            refusal = sqlite3_errstr(SQLITE_NOMEM);
-        } catch (const SQLite::Exception& e) {
-            refusal = ReadFailure(e);
-        } catch (const std::exception& e) {
-            refusal = e.what();
-        }
-        if (!stored.cutOff && !stored.moved) break;
-    }
-    if (!refusal.empty()) {
-        result.messages.push_back(Refusal(refusal, stored.outcome));
+    if (std::string refusal = ReadWhole(file, stored); !refusal.empty()) {
+        result.messages.push_back(std::move(refusal));
         return result;
     }
-
-    // Only a document read whole and found sound gains the columns of the
-    // current format that it lacks. One whose name leaves no room for the
-    // journal of that change gains them at its next save, which writes a
-    // new file; until then they read as empty.
-    // A file another program changed since it was read is left to the save.
-    if (stored.needsColumns && stored.checked && DocumentFiles::JournalFits(file) &&
-        DocumentFiles::DocumentIdentityOf(file) == identity) {
-        try {
-            DocumentFiles::LogKeptOpen keptOpen(file);
-            DocumentConnection connection(file, DocumentConnection::Use::Changing);
-            SQLite::Database& db = connection.Db();
-            // The file as the columns leave it is the window's only where no
-            // other program committed from its reading on: SQLite counts
-            // their commits (data_version), not the connection's own, and
-            // each column is added in a commit of its own. Else the window
-            // keeps the file as it read it, and the next save asks. A file
-            // read from a copy the connection completes first, as it first
-            // reads it: that change is its own, where it leaves the state the
-            // copy showed (another program may have completed it and
-            // committed since the copy's lock went).
-            const std::int64_t before = db.execAndGet("PRAGMA data_version").getInt64();
-            if (DocumentFiles::HoldsState(file, db.getHandle(), identity, stored.rolledBack)) {
-                for (const std::string& column : CheckForColumnsDocumentTable(db, result.messages))
-                    stored.settings.Added(column);
-                CheckForColumnsDataTable(db, result.messages);
-                // SQLite takes a log into the file as its last connection
-                // to it closes: taken in now, the file stays as it is taken.
-                db.exec("PRAGMA wal_checkpoint(TRUNCATE)");
-                const auto added = DocumentFiles::DocumentIdentityOf(file, db.getHandle());
-                if (db.execAndGet("PRAGMA data_version").getInt64() == before) identity = added;
-            }
-        } catch (const SQLite::Exception& e) {
-            // The connection that changes the file fails to open as the file
-            // changes or goes since it was read, or for want of memory; or
-            // another program holds it past the opening's one wait. Each
-            // column that cannot be added is named by itself.
-            const std::string held = String_Constants::LclString_DocumentHeldByAnotherProgram();
-            const std::string said = DocumentWait::HeldByAnother(e.getErrorCode()) ? held : e.what();
-            if (std::find(result.messages.begin(), result.messages.end(), said) == result.messages.end())
-                result.messages.push_back(said);
-        } catch (const std::exception& e) {
-            result.messages.emplace_back(e.what());
-        }
-    }
+    AddColumns(*this, file, stored, identity, result.messages);
 
     std::int64_t version = 1;
     // A document without its settings row reads as one without columns.
@@ -687,18 +698,7 @@ DocumentResult WorksheetDocument::WorksheetFile_Open(const std::string& path, Ma
     theWorksheetDBFileName = DocumentFiles::FileName(file);
     identity_ = identity;
     CurrentDocumentVersion = version;
-
-    ListBox& list = window.LB_WorksheetItems;
-    for (auto& item : stored.items) {
-        list.AddRow("");
-        const std::int64_t r = list.ListCount() - 1;
-        // The last cell first: the row's cells are made at once.
-        list.SetCell(r, MainWindowModel::ColumnItem, ItemKinds::ShownName(item.record->Item));
-        list.SetCell(r, MainWindowModel::ColumnNr, Text::FromInt(r + 1));
-        // A row without its key's text keeps the cell empty, as it is made.
-        if (item.idText) list.SetCell(r, MainWindowModel::ColumnID, std::move(*item.idText));
-        SetRowRecord(list, r, std::move(item.record));
-    }
+    ShowItems(window.LB_WorksheetItems, stored.items);
 
     result.ok = true;
     result.newerVersion = CheckDocumentVersion();
