@@ -36,7 +36,8 @@ protected:
     {
         const QStringList chosen = selectedFiles();
         if (chosen.size() == 1 && InAFolderThatMayNotBeEntered(chosen.first())) {
-            QDialog::accept();
+            // What QDialog::accept does, past the dialog's own look-up.
+            done(QDialog::Accepted);
             return;
         }
         QFileDialog::accept();
