@@ -897,6 +897,9 @@ TEST_F(PendingTextTest, AQuestionKeepsItsTextWhileTheUserGoesToAnotherWorksheet)
             if (paletteClosed) {
                 palette.close();
                 QCoreApplication::processEvents();
+                // And opened again, a palette that holds no question's text.
+                Choose("MenuItem_View_ShowInspector");
+                ASSERT_NE(Globals::theInspectorWindow, nullptr);
             }
         };
         answer = button;
@@ -912,7 +915,6 @@ TEST_F(PendingTextTest, AQuestionKeepsItsTextWhileTheUserGoesToAnotherWorksheet)
             ASSERT_TRUE(asking);
             EXPECT_TRUE(first.isWindowModified());
             EXPECT_EQ(Item(first)->Item_1_Content, "<text>Name and date</text>");
-            Choose("MenuItem_View_ShowInspector");
         } else if (button == MessageDialog::Button::Action) {
             EXPECT_FALSE(asking);
             EXPECT_EQ(SavedText(saveAnswer), "<text>Name and date</text>");
