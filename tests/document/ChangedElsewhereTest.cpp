@@ -84,6 +84,17 @@ void ReplaceByAnotherDocument(const TempFolder& folder, const std::string& file)
 
 // Another program puts the document at file in a log, commits a change
 // there, and is killed before it takes the log into the file.
+// The save asked and replaced nothing: the other program's commit, which
+// renamed every item "Pyramids", stays in the file.
+void ExpectAskedAndTheCommitKept(const DocumentResult& saved, const std::string& file)
+{
+    EXPECT_FALSE(saved.ok);
+    EXPECT_TRUE(saved.changedElsewhere);
+    EXPECT_TRUE(saved.messages.empty()) << ::testing::PrintToString(saved.messages);
+    SQLite::Database db(file, SQLite::OPEN_READONLY);
+    EXPECT_EQ(db.execAndGet("SELECT group_concat(Item) FROM Data").getString(), "Pyramids,Pyramids");
+}
+
 void KillLogWriterAfterItsCommit(const std::string& file)
 {
     OtherProgram writer(
@@ -260,12 +271,8 @@ TEST(ChangedElsewhereTest, ACommitWhileTheSaveWaitsForAnotherProgramsLogIsNotRep
         const DocumentResult saved = document.Save_WorksheetToFile(window);
         ASSERT_TRUE(waited) << "the save never waited";
         ASSERT_TRUE(committed);
-        EXPECT_FALSE(saved.ok);
-        EXPECT_TRUE(saved.changedElsewhere);
-        EXPECT_TRUE(saved.messages.empty()) << ::testing::PrintToString(saved.messages);
+        ExpectAskedAndTheCommitKept(saved, file);
         EXPECT_TRUE(window.ContentsChanged);
-        SQLite::Database db(file, SQLite::OPEN_READONLY);
-        EXPECT_EQ(db.execAndGet("SELECT group_concat(Item) FROM Data").getString(), "Pyramids,Pyramids");
     }
 }
 
@@ -307,11 +314,7 @@ TEST(ChangedElsewhereTest, ACommitAsTheSaveCompletesACutOffDocumentIsNotReplaced
             saved = document.Save_WorksheetToFile(window);
         }
         ASSERT_TRUE(committed);
-        EXPECT_FALSE(saved.ok);
-        EXPECT_TRUE(saved.changedElsewhere);
-        EXPECT_TRUE(saved.messages.empty()) << ::testing::PrintToString(saved.messages);
-        SQLite::Database db(file, SQLite::OPEN_READONLY);
-        EXPECT_EQ(db.execAndGet("SELECT group_concat(Item) FROM Data").getString(), "Pyramids,Pyramids");
+        ExpectAskedAndTheCommitKept(saved, file);
     }
 }
 
@@ -359,11 +362,7 @@ TEST(ChangedElsewhereTest, ACommitWhileTheSavesCheckpointWaitsIsNotReplaced)
     }
     ASSERT_TRUE(writer && writer->AtWork());
     ASSERT_TRUE(committed) << "the save never waited for the writer";
-    EXPECT_FALSE(saved.ok);
-    EXPECT_TRUE(saved.changedElsewhere);
-    EXPECT_TRUE(saved.messages.empty()) << ::testing::PrintToString(saved.messages);
-    SQLite::Database db(file, SQLite::OPEN_READONLY);
-    EXPECT_EQ(db.execAndGet("SELECT group_concat(Item) FROM Data").getString(), "Pyramids,Pyramids");
+    ExpectAskedAndTheCommitKept(saved, file);
 }
 
 // The window's own document renamed or moved while open is no change: saved
