@@ -253,17 +253,6 @@ TEST_F(CutOffDocumentTest, SaveAsOverAFileWithAJournalOrLogBesideItOpensAsSaved)
     }
 }
 
-// The bytes the files in folder take on disk.
-std::int64_t BytesOnDisk(const std::string& folder)
-{
-    std::int64_t bytes = 0;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        struct stat st {};
-        if (::stat(entry.path().c_str(), &st) == 0) bytes += static_cast<std::int64_t>(st.st_blocks) * 512;
-    }
-    return bytes;
-}
-
 // The items of the document at file as it opens, each with its text.
 std::vector<std::string> OpenedItems(const std::string& file)
 {
@@ -1932,7 +1921,9 @@ TEST_F(CutOffDocumentTest, AnOpeningLeavesNothingBesideADocumentItsUserMayNotWri
         std::vector<std::string> beside;
         for (const auto& entry : fs::directory_iterator(shared)) beside.push_back(entry.path().filename().string());
         EXPECT_EQ(beside, std::vector<std::string>{"Sheet.klvn"});
-        if (c.appendOnly) ASSERT_TRUE(MarkAppendOnly(shared, false));
+        if (c.appendOnly) {
+            ASSERT_TRUE(MarkAppendOnly(shared, false));
+        }
 
         const std::string owners = AsUser(Owner, [&] {
             if (::chmod(file.c_str(), 0644) != 0) return std::string("not made writable");

@@ -120,6 +120,17 @@ inline std::string Reencoded(const std::string& from, const std::string& to, con
     return to;
 }
 
+// The bytes the files in folder take on disk.
+inline std::int64_t BytesOnDisk(const std::string& folder)
+{
+    std::int64_t bytes = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        struct stat st {};
+        if (::stat(entry.path().c_str(), &st) == 0) bytes += static_cast<std::int64_t>(st.st_blocks) * 512;
+    }
+    return bytes;
+}
+
 // The numbers 1 to count, as a table to select from.
 inline std::string Numbers(int count)
 {

@@ -128,17 +128,6 @@ protected:
     }
 };
 
-// The bytes the files in folder take on disk.
-std::int64_t BytesOnDisk(const std::string& folder)
-{
-    std::int64_t bytes = 0;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        struct stat st {};
-        if (::stat(entry.path().c_str(), &st) == 0) bytes += static_cast<std::int64_t>(st.st_blocks) * 512;
-    }
-    return bytes;
-}
-
 std::int64_t BytesOnDiskOf(const std::string& file)
 {
     struct stat st {};
