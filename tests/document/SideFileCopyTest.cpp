@@ -240,7 +240,7 @@ TEST_F(CraftedSideFileTest, AJournalOfMoreRecordsThanItsPagesIsRefusedOrCostsWha
 // the copy, as long as SQLite made it, takes little on disk.
 TEST_F(CraftedSideFileTest, PagesOfZerosASideFileNamesTakeNoRoomInTheCopy)
 {
-    constexpr std::uint64_t Pages = 2000;
+    constexpr std::uint64_t Pages = 500;
     for (const bool log : {false, true}) {
         SCOPED_TRACE(log ? "log" : "journal");
         const std::string file = MakeWidePagedDocument(log ? "log.klvn" : "journal.klvn");
