@@ -1,9 +1,10 @@
 // What the crafted documents the tests make cost the program's opening,
 // each beside a plain sound document of the same bytes on disk: sparse tails
 // that the header counts, holes under overflow pages, records that read a
-// DEFAULT over them, sparse journals and logs past the document's pages,
-// journals and logs padded with a hole, schemas of more or longer entries
-// than a document holds, and more later tables than a save carries.
+// DEFAULT over them, sparse journals and logs past the document's pages or
+// of pages of zeros within the pages they name, journals and logs padded
+// with a hole, schemas of more or longer entries than a document holds, and
+// more later tables than a save carries.
 //
 // Each document is opened once, by WorksheetDocument::WorksheetFile_Open,
 // in a process of its own started afresh (this program again), which
@@ -489,6 +490,16 @@ const std::vector<Shape>& Shapes()
              SaveItems(file, {"Text", "Group"}, 65536);
          },
          [=](const std::string& file) { SparseLogPastTheDocument(file, records); }, Twin::Logged},
+        {"a 196 KB worksheet, a sparse journal of " + Counted(records) + " records of zeros within the pages it names",
+         [](const std::string& file) {
+             SaveItems(file, {"Text", "Group"}, 65536);
+         },
+         [=](const std::string& file) { SparseJournalOfZeroPagesItNames(file, records); }, Twin::CutOff},
+        {"a 196 KB worksheet, a sparse log of one transaction of " + Counted(records) + " frames of zeros it names",
+         [](const std::string& file) {
+             SaveItems(file, {"Text", "Group"}, 65536);
+         },
+         [=](const std::string& file) { SparseLogOfZeroPagesItNames(file, records); }, Twin::Logged},
         {"a document cut off, its journal padded with a hole to " + size, SaveLargeDocument, padded(false),
          Twin::CutOff},
         {"a document in a log, the log padded with a hole to " + size, SaveLargeDocument, padded(true), Twin::Logged},

@@ -187,13 +187,24 @@ int ReadThroughCopy(MainFileMethods& own, sqlite3_file* file, void* buffer, int 
 
 // A write into a copy read through, whose part written reads from the copy
 // from then on (also where the write failed: SQLite then gives the copy up).
+// Zeros where no part written lies, where the copy holds zeros, are not
+// written: the file is made as long at most, so that pages of zeros a
+// journal or log puts back take no room.
 int WriteThroughCopy(sqlite3_file* file, const void* buffer, int amount, sqlite3_int64 offset)
 {
     MainFileMethods& own = *MainMethodsOf(file);
-    const int result = own.underlying->xWrite(file, buffer, amount, offset);
-    if (amount <= 0) return result;
+    if (amount <= 0) return own.underlying->xWrite(file, buffer, amount, offset);
     ReadThroughFile& through = *own.through;
     const std::lock_guard lock(through.mutex);
+    const auto after = through.written.lower_bound(offset + amount);
+    const auto* bytes = static_cast<const char*>(buffer);
+    const bool zerosOnZeros = (after == through.written.begin() || std::prev(after)->second <= offset) &&
+                              bytes[0] == 0 && std::memcmp(bytes, bytes + 1, amount - 1) == 0;
+    sqlite3_int64 size = 0;
+    int result = zerosOnZeros ? own.underlying->xFileSize(file, &size)
+                              : own.underlying->xWrite(file, buffer, amount, offset);
+    if (zerosOnZeros && result == SQLITE_OK && size < offset + amount)
+        result = own.underlying->xTruncate(file, offset + amount);
     std::int64_t start = offset;
     std::int64_t stop = offset + amount;
     // Joined with the parts it touches.

@@ -1,10 +1,12 @@
 // The copy of a journal or log beside a cut-off document, in which SQLite
-// completes it: the bytes SQLite reads of the original, and no more.
+// completes it: the bytes SQLite reads of the original, and no more; and
+// what SQLite's writes into the copy of the document take on disk.
 
 #include <gtest/gtest.h>
 
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,7 +19,9 @@
 #include <utility>
 #include <vector>
 
+#include "document/DocumentFileSystem.h"
 #include "document/DocumentFiles.h"
+#include "document/DocumentSource.h"
 #include "document/DocumentTestFiles.h"
 #include "document/SqliteFileFormats.h"
 #include "document/WorksheetDocument.h"
@@ -225,6 +229,117 @@ TEST_F(CraftedSideFileTest, AJournalOfMoreRecordsThanItsPagesIsRefusedOrCostsWha
         }
         EXPECT_LT(read.bytes, 1u << 20);
     }
+}
+
+// A journal of thousands of records of pages of zeros past the document's
+// pages, within those its header names, and a log of one transaction of as
+// many frames that names them all: neither can be told from a sound one,
+// and SQLite writes each page into the copy of the document as it completes
+// it (up to the 1 GiB a side file may hold). Pages of zeros where the copy
+// holds nothing yet take no room: the document opens with its items, and
+// the copy, as long as SQLite made it, takes little on disk.
+TEST_F(CraftedSideFileTest, PagesOfZerosASideFileNamesTakeNoRoomInTheCopy)
+{
+    constexpr std::uint64_t Pages = 500;
+    for (const bool log : {false, true}) {
+        SCOPED_TRACE(log ? "log" : "journal");
+        const std::string file = MakeWidePagedDocument(log ? "log.klvn" : "journal.klvn");
+        const std::uint64_t documentBytes = fs::file_size(file);
+        if (log) SparseLogOfZeroPagesItNames(file, Pages);
+        else SparseJournalOfZeroPagesItNames(file, Pages);
+        const std::string side = log ? DocumentFiles::LogOf(file) : DocumentFiles::JournalOf(file);
+        ASSERT_GT(fs::file_size(side), 8 * static_cast<std::uintmax_t>(BytesOnDiskOf(side)));
+
+        MainWindowModel window;
+        const auto opened = WorksheetDocument().WorksheetFile_Open(file, window);
+        EXPECT_TRUE(opened.ok) << ::testing::PrintToString(opened.messages);
+        EXPECT_EQ(ItemsOf(window), (std::vector<std::string>{"Text", "Group"}));
+        const DocumentSource source(file);
+        ASSERT_FALSE(source.Path().empty()) << source.Refusal();
+        EXPECT_EQ(fs::file_size(source.Path()), documentBytes + Pages * 65536);
+        EXPECT_LT(BytesOnDisk(fs::path(source.Path()).parent_path()), 1 << 20);
+    }
+}
+
+// SQLite's writes into a copy read through, as its file layer takes them:
+// zeros where the copy holds nothing yet (its hole, within the original or
+// past its end, or past a size the copy was cut to) take no room, yet read
+// as zeros from then on, not as the original, and make the file as long as
+// a write would; zeros over a part written before, even in part, are
+// written.
+TEST(ReadThroughCopyTest, ZerosWrittenWhereTheCopyHoldsNothingTakeNoRoomAndReadAsWritten)
+{
+    constexpr int Page = 4096;
+    const TempFolder folder;
+    const std::string original = folder.File("original");
+    const std::string copy = folder.File("copy");
+    WriteBytes(original, std::string(4 * Page, 'o'));
+    WriteBytes(copy, "");
+    ASSERT_EQ(::truncate(copy.c_str(), 4 * Page), 0);
+    const int originalFd = ::open(original.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(originalFd, 0);
+    {
+        const DocumentFileSystem::ReadThrough through(copy, originalFd, 4 * Page);
+        ASSERT_TRUE(through.Ready());
+        ASSERT_TRUE(DocumentFileSystem::Install());
+        sqlite3_vfs* vfs = sqlite3_vfs_find(DocumentFileSystem::Name);
+        ASSERT_NE(vfs, nullptr);
+        std::vector<std::max_align_t> memory(static_cast<std::size_t>(vfs->szOsFile) / sizeof(std::max_align_t) + 1);
+        auto* file = reinterpret_cast<sqlite3_file*>(memory.data());
+        // A main database file's name, as SQLite passes it.
+        const std::string name = copy + std::string(2, '\0');
+        int flags = 0;
+        ASSERT_EQ(vfs->xOpen(vfs, name.c_str(), file, SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_READWRITE, &flags), SQLITE_OK);
+        const sqlite3_io_methods& methods = *file->pMethods;
+        const auto write = [&](const std::string& bytes, std::int64_t at) {
+            return methods.xWrite(file, bytes.data(), static_cast<int>(bytes.size()), at);
+        };
+        const auto read = [&](int size, std::int64_t at) {
+            std::string bytes(static_cast<std::size_t>(size), '?');
+            EXPECT_EQ(methods.xRead(file, bytes.data(), size, at), SQLITE_OK);
+            return bytes;
+        };
+        const auto size = [&] {
+            sqlite3_int64 bytes = -1;
+            EXPECT_EQ(methods.xFileSize(file, &bytes), SQLITE_OK);
+            return bytes;
+        };
+        const std::string zeros(Page, '\0');
+
+        // Into the hole, within the original.
+        EXPECT_EQ(write(zeros, Page), SQLITE_OK);
+        EXPECT_TRUE(read(Page, Page) == zeros);
+        EXPECT_TRUE(read(Page, 0) == std::string(Page, 'o'));
+        EXPECT_EQ(BytesOnDiskOf(copy), 0);
+
+        // Over a part written, in part, and partly into the hole beside it.
+        EXPECT_EQ(write(std::string(Page, 'd'), 2 * Page), SQLITE_OK);
+        EXPECT_EQ(write(zeros.substr(0, Page / 2), 2 * Page + Page / 4), SQLITE_OK);
+        EXPECT_TRUE(read(Page, 2 * Page) ==
+                    std::string(Page / 4, 'd') + zeros.substr(0, Page / 2) + std::string(Page / 4, 'd'));
+        EXPECT_EQ(write(zeros, 2 * Page + Page / 2), SQLITE_OK);
+        EXPECT_TRUE(read(Page, 2 * Page + Page / 2) == zeros);
+        EXPECT_TRUE(read(Page / 2, 3 * Page + Page / 2) == std::string(Page / 2, 'o'));
+
+        // Past the end: the file is as long, and no longer takes room.
+        const std::int64_t taken = BytesOnDiskOf(copy);
+        EXPECT_EQ(write(zeros, 9 * Page), SQLITE_OK);
+        EXPECT_EQ(size(), 10 * Page);
+        EXPECT_TRUE(read(Page, 9 * Page) == zeros);
+        EXPECT_EQ(BytesOnDiskOf(copy), taken);
+        // Within the end, nothing changes size.
+        EXPECT_EQ(write(zeros, 5 * Page), SQLITE_OK);
+        EXPECT_EQ(size(), 10 * Page);
+
+        // Past a size the copy was cut to, within the original.
+        EXPECT_EQ(methods.xTruncate(file, Page), SQLITE_OK);
+        EXPECT_EQ(write(zeros, 2 * Page), SQLITE_OK);
+        EXPECT_EQ(size(), 3 * Page);
+        EXPECT_TRUE(read(2 * Page, Page) == zeros + zeros);
+        EXPECT_EQ(BytesOnDiskOf(copy), 0);
+        EXPECT_EQ(methods.xClose(file), SQLITE_OK);
+    }
+    ::close(originalFd);
 }
 
 // The checksum a log's frame continues, over data of size bytes (a

@@ -372,13 +372,14 @@ inline void WriteAt(int fd, const std::string& bytes, std::uint64_t offset)
 }
 
 // A journal beside the document at file, as a writer cut off leaves it,
-// of records records in pages of 64 KB, each naming a page past the
-// document's (which SQLite reads and passes over), all else holes: the
-// header, and a page number every record, are its only data. Its header
-// counts the document's pages (in pages of 64 KB) and no records, so that
-// they run to the end of the file; with a nonce of 0 the checksum of each
-// page of zeros holds.
-inline void SparseJournalPastTheDocument(const std::string& file, std::uint64_t records)
+// of records records in pages of 64 KB, each of a page of zeros and naming
+// a page past the document's (the next one, then the next), all else holes:
+// the header, and a page number every record, are its only data. With a
+// nonce of 0 the checksum of each page of zeros holds. Its header counts
+// the document's pages (in pages of 64 KB) and pagesNamed more, and its
+// records as count says (0xFFFFFFFF: to the end of the file).
+inline void SparseJournalOfZeroPages(const std::string& file, std::uint64_t records, std::uint64_t pagesNamed,
+                                     std::uint32_t count)
 {
     constexpr std::uint32_t PageSize = 65536;
     constexpr std::uint64_t Sector = 512;
@@ -387,8 +388,8 @@ inline void SparseJournalPastTheDocument(const std::string& file, std::uint64_t 
     std::string header(Sector, '\0');
     const unsigned char magic[] = {0xD9, 0xD5, 0x05, 0xF9, 0x20, 0xA1, 0x63, 0xD7};
     header.replace(0, sizeof magic, reinterpret_cast<const char*>(magic), sizeof magic);
-    Put(header, 8, 0xFFFFFFFFu, 4);
-    Put(header, 16, documentPages, 4);
+    Put(header, 8, count, 4);
+    Put(header, 16, documentPages + pagesNamed, 4);
     Put(header, 20, Sector, 4);
     Put(header, 24, PageSize, 4);
     const std::string journal = file + "-journal";
@@ -403,6 +404,23 @@ inline void SparseJournalPastTheDocument(const std::string& file, std::uint64_t 
     const bool sized = ::ftruncate(fd, static_cast<off_t>(Sector + records * Record)) == 0;
     ::close(fd);
     if (!sized) throw std::runtime_error("the journal could not be sized");
+}
+
+// A journal of records records past the document's pages, which SQLite
+// reads and passes over: its header names the document's pages only, and
+// counts no records, so that they run to the end of the file.
+inline void SparseJournalPastTheDocument(const std::string& file, std::uint64_t records)
+{
+    SparseJournalOfZeroPages(file, records, 0, 0xFFFFFFFFu);
+}
+
+// A journal of records records within the pages its header names, which
+// it counts: each puts back a page of zeros that SQLite takes for one the
+// transaction changed, as no look can tell it from a sound journal's (as
+// one of a transaction that shrank the file leaves it).
+inline void SparseJournalOfZeroPagesItNames(const std::string& file, std::uint64_t records)
+{
+    SparseJournalOfZeroPages(file, records, records, static_cast<std::uint32_t>(records));
 }
 
 // SQLite's checksum of a write-ahead log in big-endian words, run on from
@@ -424,12 +442,14 @@ inline void BigEndianLogChecksumOfZeros(std::size_t zeros, std::array<std::uint3
 }
 
 // A write-ahead log beside the document at file, whose pages are of 64 KB
-// (as its own must be), of frames frames that each commit a page of zeros
-// past the document's pages (which SQLite takes in and never reads, the
-// document keeping its size), all else holes: the header and each frame's
-// header are its only data. Their checksums hold, and the document's header
-// asks for a log.
-inline void SparseLogPastTheDocument(const std::string& file, std::uint64_t frames)
+// (as its own must be), of frames frames that each hold a page of zeros
+// past the document's pages (the next one, then the next), all else holes:
+// the header and each frame's header are its only data. Their checksums
+// hold, and the document's header asks for a log. Each frame commits, the
+// document keeping its size (which SQLite takes in and never reads), or,
+// where oneTransaction, only the last, naming the document's pages and
+// those of every frame (which SQLite takes into the file).
+inline void SparseLogOfZeroPages(const std::string& file, std::uint64_t frames, bool oneTransaction)
 {
     constexpr std::uint32_t PageSize = 65536;
     constexpr std::uint64_t Frame = 24 + PageSize;
@@ -457,7 +477,7 @@ inline void SparseLogPastTheDocument(const std::string& file, std::uint64_t fram
     frame.replace(8, 8, header.substr(16, 8));
     for (std::uint64_t f = 0; f < frames; ++f) {
         Put(frame, 0, documentPages + 1 + f, 4);
-        Put(frame, 4, documentPages, 4);
+        Put(frame, 4, !oneTransaction ? documentPages : f + 1 == frames ? documentPages + frames : 0, 4);
         BigEndianLogChecksum(frame.substr(0, 8), sum);
         BigEndianLogChecksumOfZeros(PageSize, sum);
         Put(frame, 16, sum[0], 4);
@@ -467,6 +487,21 @@ inline void SparseLogPastTheDocument(const std::string& file, std::uint64_t fram
     const bool sized = ::ftruncate(fd, static_cast<off_t>(32 + frames * Frame)) == 0;
     ::close(fd);
     if (!sized) throw std::runtime_error("the log could not be sized");
+}
+
+// A log of frames transactions of a page of zeros past the document's
+// pages each, which SQLite takes in to no change.
+inline void SparseLogPastTheDocument(const std::string& file, std::uint64_t frames)
+{
+    SparseLogOfZeroPages(file, frames, false);
+}
+
+// A log of one transaction of frames pages of zeros past the document's
+// pages, which names them all: SQLite writes them into the file as it
+// takes the log in.
+inline void SparseLogOfZeroPagesItNames(const std::string& file, std::uint64_t frames)
+{
+    SparseLogOfZeroPages(file, frames, true);
 }
 
 // Makes a hole of every page of file that holds the letter filler from its
