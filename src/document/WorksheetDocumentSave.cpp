@@ -510,6 +510,13 @@ void ReadOldDocument(SaveSteps& steps, const std::string& target, OldDocument& o
                 if (old.source->Path() != target)
                     old.rolledBack = DocumentFiles::RolledBackCounter(target, oldDocument->Db().getHandle());
             }
+            // A copy read as another program wrote the document may show a
+            // mixture of two of its states, sound or not: it is taken again,
+            // as an opening takes it, and past the looks said so.
+            if (old.source->Moved()) {
+                refusal = CannotSave(String_Constants::LclString_DocumentHeldByAnotherProgram());
+                continue;
+            }
             if (!cutOff) break;
         }
         if (!refusal.empty()) throw SQLite::Exception(refusal);

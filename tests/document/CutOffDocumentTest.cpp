@@ -2001,6 +2001,106 @@ TEST_F(CutOffDocumentTest, ACopyReadWithoutAReadMarkAsAnotherProgramWritesTheDoc
     }
 }
 
+// The owner of a log index a user may not open.
+constexpr uid_t IndexOwner = 65534;
+
+// Copies original, after the change sql, to file in a log (MakeLoggedCopy)
+// of another user, which the user may write as one of its group, beside a
+// log index that the owner's SQLite made in the owner's own group (SQLite
+// gives it the document's permissions): the user may not open it, and a
+// copy of it holds no read mark.
+void MakeLoggedBesideAnIndexNotOpened(const std::string& original, const std::string& sql, const std::string& file)
+{
+    MakeLoggedCopy(original, sql, file);
+    const std::string index = file + "-shm";
+    WriteBytes(index, "");
+    for (const std::string& path : {file, file + "-wal", index}) {
+        ASSERT_EQ(::chown(path.c_str(), IndexOwner, path == index ? IndexOwner : ::getegid()), 0);
+        ASSERT_EQ(::chmod(path.c_str(), 0660), 0);
+    }
+}
+
+// Lets program go at the first page read of the original of a copy read
+// through once the copy is completed (no copy in the temporary folder has
+// its log any more): what the save or the opening reads after, not what
+// completing the copy reads. Keeps what it said.
+class GoOnceTheCopyIsCompleted {
+public:
+    GoOnceTheCopyIsCompleted(const std::string& original, ChangingProgram& program, const std::string& temporary)
+        : reading_([this, &program, temporary](int fd, void* buffer, std::size_t size, off_t offset) -> ssize_t {
+              struct stat st {};
+              if (word_ == 0 && size > SqliteFileFormats::HeaderBytes && ::fstat(fd, &st) == 0 &&
+                  st.st_dev == original_.st_dev && st.st_ino == original_.st_ino) {
+                  bool completed = true;
+                  for (const auto& entry : fs::directory_iterator(temporary))
+                      if (fs::exists(entry.path() / "document-wal")) completed = false;
+                  if (completed) word_ = program.Go();
+              }
+              return ::pread(fd, buffer, size, offset);
+          })
+    {
+        ::stat(original.c_str(), &original_);
+    }
+
+    char Said() const { return word_; }
+
+private:
+    struct stat original_ {};
+    char word_ = 0;
+    SqliteFileFormats::Reading::Guard reading_;
+};
+
+// Where the copy holds no read mark of the log's index (beside another
+// user's index the user may not open), another program that commits and
+// writes its log into the document as a save reads the old document's
+// schema from the completed copy through to the original is found out
+// after the reading: the document is taken again, and the save asks about
+// that program's change, as of any other, never refusing a sound document
+// as damaged.
+TEST_F(CutOffDocumentTest, ASaveThatReadsTheOldDocumentAsAnotherProgramWritesItTakesItAgain)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "another user's files need the superuser to make";
+    ASSERT_EQ(::chmod(folder.File("").c_str(), 0755), 0);
+    const std::string original = MakeLargeDocument(folder.File("original.klvn"));
+    // A schema of several pages, after the items'.
+    std::string tables;
+    for (int i = 0; i < 40; ++i)
+        tables += "CREATE TABLE Later" + std::to_string(i) + " (Value TEXT DEFAULT '" + std::string(200, 'v') + "');";
+    RunSql(original, tables);
+    const std::string shared = folder.File("shared");
+    fs::create_directory(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 0777), 0);
+    const std::string file = shared + "/Sheet.klvn";
+    MakeLoggedBesideAnIndexNotOpened(original, "CREATE TABLE LaterAgain (Value TEXT)", file);
+    const std::string temporary = folder.File("temporary");
+    fs::create_directory(temporary);
+    const char* tmpdir = std::getenv("TMPDIR");
+    const std::string before = tmpdir ? tmpdir : "";
+    ::setenv("TMPDIR", temporary.c_str(), 1);
+
+    MainWindowModel window;
+    WorksheetDocument document;
+    {
+        const PermissionsHeld permissions;
+        ASSERT_TRUE(permissions.Held());
+        ASSERT_TRUE(document.WorksheetFile_Open(file, window).ok);
+    }
+    window.ContentsChanged = true;
+    // Its schema's pages laid out anew.
+    ChangingProgram other(file, "DROP TABLE Later0; DROP TABLE Later20; VACUUM; PRAGMA wal_checkpoint(FULL)");
+    DocumentResult saved;
+    {
+        const GoOnceTheCopyIsCompleted going(file, other, temporary);
+        const PermissionsHeld permissions;
+        saved = document.Save_WorksheetToFile(window);
+        EXPECT_EQ(going.Said(), ChangingProgram::Changed);
+    }
+    EXPECT_EQ(saved.messages, std::vector<std::string>{});
+    EXPECT_TRUE(saved.changedElsewhere);
+    if (tmpdir) ::setenv("TMPDIR", before.c_str(), 1);
+    else ::unsetenv("TMPDIR");
+}
+
 // The folders of copies that openings killed meanwhile left in the
 // temporary folder are removed at a later start; a running opening's copy
 // stays, and so does whatever else is there: a file named as a copy's
