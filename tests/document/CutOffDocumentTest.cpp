@@ -33,6 +33,7 @@
 
 #include "document/DocumentBounds.h"
 #include "document/DocumentFiles.h"
+#include "document/DocumentSource.h"
 #include "document/DocumentTestFiles.h"
 #include "document/DocumentWait.h"
 #include "document/SqliteFileFormats.h"
@@ -40,6 +41,7 @@
 #include "model/DocumentLimits.h"
 #include "model/MainWindowModel.h"
 #include "model/RowTag.h"
+#include "model/String_Constants.h"
 #include "support/FaultyDisk.h"
 #include "support/OtherProgram.h"
 #include "support/PermissionsHeld.h"
@@ -2099,6 +2101,64 @@ TEST_F(CutOffDocumentTest, ASaveThatReadsTheOldDocumentAsAnotherProgramWritesItT
     EXPECT_TRUE(saved.changedElsewhere);
     if (tmpdir) ::setenv("TMPDIR", before.c_str(), 1);
     else ::unsetenv("TMPDIR");
+}
+
+// Where the copy holds no read mark, another program that commits and
+// writes its log into the document each time the document is taken (here
+// as each copy is measured for room) keeps it from being read as one
+// commit's state: after as many looks, the opening and the save say so,
+// in the program's words.
+TEST_F(CutOffDocumentTest, ADocumentAnotherProgramWritesAtEveryLookIsSaidToBeInUse)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "another user's files need the superuser to make";
+    const std::string heldOff = "Another program is using the document. Try again when it has finished.";
+    ASSERT_EQ(::chmod(folder.File("").c_str(), 0755), 0);
+    const std::string original = MakeLargeDocument(folder.File("original.klvn"));
+    for (const bool save : {false, true}) {
+        SCOPED_TRACE(save ? "the save" : "the opening");
+        const std::string shared = folder.File(save ? "saved" : "opened");
+        fs::create_directory(shared);
+        ASSERT_EQ(::chmod(shared.c_str(), 0777), 0);
+        const std::string file = shared + "/Sheet.klvn";
+        MakeLoggedBesideAnIndexNotOpened(original, "UPDATE Data SET Item = 'Houses' WHERE ID = 2", file);
+        MainWindowModel window;
+        WorksheetDocument document;
+        if (save) {
+            const PermissionsHeld permissions;
+            ASSERT_TRUE(permissions.Held());
+            ASSERT_TRUE(document.WorksheetFile_Open(file, window).ok);
+            window.ContentsChanged = true;
+        }
+        int looks = 0;
+        std::vector<std::string> said;
+        {
+            const DocumentFiles::RecoveryCopy::Measuring::Guard measuring([&](const std::string&) -> std::int64_t {
+                ++looks;
+                // The document's owner's program.
+                EXPECT_EQ(AsUser(IndexOwner,
+                                 [&] {
+                                     SQLite::Database db(file, SQLite::OPEN_READWRITE, 0, "unix");
+                                     db.exec("UPDATE Data SET Item_1_Content = Item_1_Content || 'x' WHERE ID = 1");
+                                     db.exec("PRAGMA wal_checkpoint(FULL)");
+                                     return std::string("committed");
+                                 }),
+                          "committed");
+                return -1;
+            });
+            const PermissionsHeld permissions;
+            ASSERT_TRUE(permissions.Held());
+            if (save) {
+                const DocumentResult saved = document.Save_WorksheetToFile(window);
+                said = saved.messages;
+                if (saved.changedElsewhere) said.push_back("asked");
+            } else said = InShort(Opening(file));
+        }
+        const std::vector<std::string> expected =
+            save ? std::vector<std::string>{String_Constants::LclString_UnableToSaveFile() + " " + heldOff}
+                 : std::vector<std::string>{"refused", heldOff};
+        EXPECT_EQ(said, expected);
+        EXPECT_EQ(looks, DocumentSource::Looks);
+    }
 }
 
 // The folders of copies that openings killed meanwhile left in the
