@@ -801,6 +801,10 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
         });
     steps.connection = nullptr;
     connection.reset();
+    // What was carried of a copy read as another program wrote the document
+    // may mix two of its states (ReadOldDocument): said so, where the save
+    // does not ask.
+    const bool carriedMoved = old.source && old.source->Moved();
     // Done with: a copy of a cut-off document holds SQLite's lock on it,
     // which would hold off the save's own completing of it.
     old.source.reset();
@@ -809,6 +813,10 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
     const bool changedSince = ChangedSince(target);
     if (keepChanges && changedSince) {
         result.changedElsewhere = true;
+        return result;
+    }
+    if (carriedMoved) {
+        result.messages.push_back(CannotSave(String_Constants::LclString_DocumentHeldByAnotherProgram()));
         return result;
     }
     // Looked for again after each wait of the replacing.

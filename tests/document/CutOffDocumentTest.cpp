@@ -2103,6 +2103,57 @@ TEST_F(CutOffDocumentTest, ASaveThatReadsTheOldDocumentAsAnotherProgramWritesItT
     else ::unsetenv("TMPDIR");
 }
 
+// A save told to replace another program's change carries what a later
+// version added from the copy it read the old document from. Where that
+// copy holds no read mark, another program that commits to a later table
+// and writes its log into the document (emptying the log) as the save
+// carries that table is found out after the carrying: the save says so,
+// in the program's words, and the document stays as that program left it,
+// never replaced by a file that carries parts of two of its states.
+TEST_F(CutOffDocumentTest, ASaveThatCarriesFromACopyAsAnotherProgramWritesTheDocumentSaysSo)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "another user's files need the superuser to make";
+    ASSERT_EQ(::chmod(folder.File("").c_str(), 0755), 0);
+    const std::string original = MakeLargeDocument(folder.File("original.klvn"));
+    // A later table on pages of its own, after the items'.
+    RunSql(original, "CREATE TABLE Later (Value TEXT); INSERT INTO Later SELECT printf('%.*c', 3000, 'l') FROM Data");
+    std::int64_t laterFrom = 0;
+    {
+        SQLite::Database db(original);
+        laterFrom = (db.execAndGet("SELECT rootpage FROM sqlite_schema WHERE name = 'Later'").getInt64() - 1) *
+                    db.execAndGet("PRAGMA page_size").getInt64();
+    }
+    const std::string shared = folder.File("shared");
+    fs::create_directory(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 0777), 0);
+    const std::string file = shared + "/Sheet.klvn";
+    // Its last commit, in the log, changes a page of the later table.
+    MakeLoggedBesideAnIndexNotOpened(original, "UPDATE Later SET Value = 'cut off' WHERE rowid = 1", file);
+
+    MainWindowModel window;
+    WorksheetDocument document;
+    {
+        const PermissionsHeld permissions;
+        ASSERT_TRUE(permissions.Held());
+        ASSERT_TRUE(document.WorksheetFile_Open(file, window).ok);
+    }
+    window.ContentsChanged = true;
+    // Each of its rows.
+    ChangingProgram other(file, "UPDATE Later SET Value = 'other'; PRAGMA wal_checkpoint(TRUNCATE)");
+    DocumentResult saved;
+    {
+        const GoAtTheFirstReadThrough going(file, other, laterFrom);
+        const PermissionsHeld permissions;
+        saved = document.Save_WorksheetToFile(window, WorksheetDocument::ChangedElsewhere::Replace);
+        EXPECT_EQ(going.Said(), ChangingProgram::Changed);
+    }
+    EXPECT_FALSE(saved.ok);
+    EXPECT_EQ(saved.messages, std::vector<std::string>{String_Constants::LclString_UnableToSaveFile() + " " +
+                                                       String_Constants::LclString_DocumentHeldByAnotherProgram()});
+    SQLite::Database db(file);
+    EXPECT_EQ(db.execAndGet("SELECT group_concat(DISTINCT Value) FROM Later").getString(), "other");
+}
+
 // Where the copy holds no read mark, another program that commits and
 // writes its log into the document each time the document is taken (here
 // as each copy is measured for room) keeps it from being read as one
