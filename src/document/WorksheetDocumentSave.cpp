@@ -510,6 +510,13 @@ void ReadOldDocument(SaveSteps& steps, const std::string& target, OldDocument& o
                 if (old.source->Path() != target)
                     old.rolledBack = DocumentFiles::RolledBackCounter(target, oldDocument->Db().getHandle());
             }
+            // A copy read as another program wrote the document may show a
+            // mixture of two of its states, sound or not: it is taken again,
+            // as an opening takes it, and past the looks said so.
+            if (old.source->Moved()) {
+                refusal = CannotSave(String_Constants::LclString_DocumentHeldByAnotherProgram());
+                continue;
+            }
             if (!cutOff) break;
         }
         if (!refusal.empty()) throw SQLite::Exception(refusal);
@@ -794,6 +801,10 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
         });
     steps.connection = nullptr;
     connection.reset();
+    // What was carried of a copy read as another program wrote the document
+    // may mix two of its states (ReadOldDocument): said so, where the save
+    // does not ask.
+    const bool carriedMoved = old.source && old.source->Moved();
     // Done with: a copy of a cut-off document holds SQLite's lock on it,
     // which would hold off the save's own completing of it.
     old.source.reset();
@@ -802,6 +813,10 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
     const bool changedSince = ChangedSince(target);
     if (keepChanges && changedSince) {
         result.changedElsewhere = true;
+        return result;
+    }
+    if (carriedMoved) {
+        result.messages.push_back(CannotSave(String_Constants::LclString_DocumentHeldByAnotherProgram()));
         return result;
     }
     // Looked for again after each wait of the replacing.

@@ -33,6 +33,7 @@
 
 #include "document/DocumentBounds.h"
 #include "document/DocumentFiles.h"
+#include "document/DocumentSource.h"
 #include "document/DocumentTestFiles.h"
 #include "document/DocumentWait.h"
 #include "document/SqliteFileFormats.h"
@@ -40,6 +41,7 @@
 #include "model/DocumentLimits.h"
 #include "model/MainWindowModel.h"
 #include "model/RowTag.h"
+#include "model/String_Constants.h"
 #include "support/FaultyDisk.h"
 #include "support/OtherProgram.h"
 #include "support/PermissionsHeld.h"
@@ -1998,6 +2000,215 @@ TEST_F(CutOffDocumentTest, ACopyReadWithoutAReadMarkAsAnotherProgramWritesTheDoc
         }
         EXPECT_EQ(opened, AsSqliteReadsIt(twin));
         EXPECT_NE(opened, lastCommit);
+    }
+}
+
+// The owner of a log index a user may not open.
+constexpr uid_t IndexOwner = 65534;
+
+// Copies original, after the change sql, to file in a log (MakeLoggedCopy)
+// of another user, which the user may write as one of its group, beside a
+// log index that the owner's SQLite made in the owner's own group (SQLite
+// gives it the document's permissions): the user may not open it, and a
+// copy of it holds no read mark.
+void MakeLoggedBesideAnIndexNotOpened(const std::string& original, const std::string& sql, const std::string& file)
+{
+    MakeLoggedCopy(original, sql, file);
+    const std::string index = file + "-shm";
+    WriteBytes(index, "");
+    for (const std::string& path : {file, file + "-wal", index}) {
+        ASSERT_EQ(::chown(path.c_str(), IndexOwner, path == index ? IndexOwner : ::getegid()), 0);
+        ASSERT_EQ(::chmod(path.c_str(), 0660), 0);
+    }
+}
+
+// Lets program go at the first page read of the original of a copy read
+// through once the copy is completed (no copy in the temporary folder has
+// its log any more): what the save or the opening reads after, not what
+// completing the copy reads. Keeps what it said.
+class GoOnceTheCopyIsCompleted {
+public:
+    GoOnceTheCopyIsCompleted(const std::string& original, ChangingProgram& program, const std::string& temporary)
+        : reading_([this, &program, temporary](int fd, void* buffer, std::size_t size, off_t offset) -> ssize_t {
+              struct stat st {};
+              if (word_ == 0 && size > SqliteFileFormats::HeaderBytes && ::fstat(fd, &st) == 0 &&
+                  st.st_dev == original_.st_dev && st.st_ino == original_.st_ino) {
+                  bool completed = true;
+                  for (const auto& entry : fs::directory_iterator(temporary))
+                      if (fs::exists(entry.path() / "document-wal")) completed = false;
+                  if (completed) word_ = program.Go();
+              }
+              return ::pread(fd, buffer, size, offset);
+          })
+    {
+        ::stat(original.c_str(), &original_);
+    }
+
+    char Said() const { return word_; }
+
+private:
+    struct stat original_ {};
+    char word_ = 0;
+    SqliteFileFormats::Reading::Guard reading_;
+};
+
+// Where the copy holds no read mark of the log's index (beside another
+// user's index the user may not open), another program that commits and
+// writes its log into the document as a save reads the old document's
+// schema from the completed copy through to the original is found out
+// after the reading: the document is taken again, and the save asks about
+// that program's change, as of any other, never refusing a sound document
+// as damaged.
+TEST_F(CutOffDocumentTest, ASaveThatReadsTheOldDocumentAsAnotherProgramWritesItTakesItAgain)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "another user's files need the superuser to make";
+    ASSERT_EQ(::chmod(folder.File("").c_str(), 0755), 0);
+    const std::string original = MakeLargeDocument(folder.File("original.klvn"));
+    // A schema of several pages, after the items'.
+    std::string tables;
+    for (int i = 0; i < 40; ++i)
+        tables += "CREATE TABLE Later" + std::to_string(i) + " (Value TEXT DEFAULT '" + std::string(200, 'v') + "');";
+    RunSql(original, tables);
+    const std::string shared = folder.File("shared");
+    fs::create_directory(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 0777), 0);
+    const std::string file = shared + "/Sheet.klvn";
+    MakeLoggedBesideAnIndexNotOpened(original, "CREATE TABLE LaterAgain (Value TEXT)", file);
+    const std::string temporary = folder.File("temporary");
+    fs::create_directory(temporary);
+    const char* tmpdir = std::getenv("TMPDIR");
+    const std::string before = tmpdir ? tmpdir : "";
+    ::setenv("TMPDIR", temporary.c_str(), 1);
+
+    MainWindowModel window;
+    WorksheetDocument document;
+    {
+        const PermissionsHeld permissions;
+        ASSERT_TRUE(permissions.Held());
+        ASSERT_TRUE(document.WorksheetFile_Open(file, window).ok);
+    }
+    window.ContentsChanged = true;
+    // Its schema's pages laid out anew.
+    ChangingProgram other(file, "DROP TABLE Later0; DROP TABLE Later20; VACUUM; PRAGMA wal_checkpoint(FULL)");
+    DocumentResult saved;
+    {
+        const GoOnceTheCopyIsCompleted going(file, other, temporary);
+        const PermissionsHeld permissions;
+        saved = document.Save_WorksheetToFile(window);
+        EXPECT_EQ(going.Said(), ChangingProgram::Changed);
+    }
+    EXPECT_EQ(saved.messages, std::vector<std::string>{});
+    EXPECT_TRUE(saved.changedElsewhere);
+    if (tmpdir) ::setenv("TMPDIR", before.c_str(), 1);
+    else ::unsetenv("TMPDIR");
+}
+
+// A save told to replace another program's change carries what a later
+// version added from the copy it read the old document from. Where that
+// copy holds no read mark, another program that commits to a later table
+// and writes its log into the document (emptying the log) as the save
+// carries that table is found out after the carrying: the save says so,
+// in the program's words, and the document stays as that program left it,
+// never replaced by a file that carries parts of two of its states.
+TEST_F(CutOffDocumentTest, ASaveThatCarriesFromACopyAsAnotherProgramWritesTheDocumentSaysSo)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "another user's files need the superuser to make";
+    ASSERT_EQ(::chmod(folder.File("").c_str(), 0755), 0);
+    const std::string original = MakeLargeDocument(folder.File("original.klvn"));
+    // A later table on pages of its own, after the items'.
+    RunSql(original, "CREATE TABLE Later (Value TEXT); INSERT INTO Later SELECT printf('%.*c', 3000, 'l') FROM Data");
+    std::int64_t laterFrom = 0;
+    {
+        SQLite::Database db(original);
+        laterFrom = (db.execAndGet("SELECT rootpage FROM sqlite_schema WHERE name = 'Later'").getInt64() - 1) *
+                    db.execAndGet("PRAGMA page_size").getInt64();
+    }
+    const std::string shared = folder.File("shared");
+    fs::create_directory(shared);
+    ASSERT_EQ(::chmod(shared.c_str(), 0777), 0);
+    const std::string file = shared + "/Sheet.klvn";
+    // Its last commit, in the log, changes a page of the later table.
+    MakeLoggedBesideAnIndexNotOpened(original, "UPDATE Later SET Value = 'cut off' WHERE rowid = 1", file);
+
+    MainWindowModel window;
+    WorksheetDocument document;
+    {
+        const PermissionsHeld permissions;
+        ASSERT_TRUE(permissions.Held());
+        ASSERT_TRUE(document.WorksheetFile_Open(file, window).ok);
+    }
+    window.ContentsChanged = true;
+    // Each of its rows.
+    ChangingProgram other(file, "UPDATE Later SET Value = 'other'; PRAGMA wal_checkpoint(TRUNCATE)");
+    DocumentResult saved;
+    {
+        const GoAtTheFirstReadThrough going(file, other, laterFrom);
+        const PermissionsHeld permissions;
+        saved = document.Save_WorksheetToFile(window, WorksheetDocument::ChangedElsewhere::Replace);
+        EXPECT_EQ(going.Said(), ChangingProgram::Changed);
+    }
+    EXPECT_FALSE(saved.ok);
+    EXPECT_EQ(saved.messages, std::vector<std::string>{String_Constants::LclString_UnableToSaveFile() + " " +
+                                                       String_Constants::LclString_DocumentHeldByAnotherProgram()});
+    SQLite::Database db(file);
+    EXPECT_EQ(db.execAndGet("SELECT group_concat(DISTINCT Value) FROM Later").getString(), "other");
+}
+
+// Where the copy holds no read mark, another program that commits and
+// writes its log into the document each time the document is taken (here
+// as each copy is measured for room) keeps it from being read as one
+// commit's state: after as many looks, the opening and the save say so,
+// in the program's words.
+TEST_F(CutOffDocumentTest, ADocumentAnotherProgramWritesAtEveryLookIsSaidToBeInUse)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "another user's files need the superuser to make";
+    const std::string heldOff = "Another program is using the document. Try again when it has finished.";
+    ASSERT_EQ(::chmod(folder.File("").c_str(), 0755), 0);
+    const std::string original = MakeLargeDocument(folder.File("original.klvn"));
+    for (const bool save : {false, true}) {
+        SCOPED_TRACE(save ? "the save" : "the opening");
+        const std::string shared = folder.File(save ? "saved" : "opened");
+        fs::create_directory(shared);
+        ASSERT_EQ(::chmod(shared.c_str(), 0777), 0);
+        const std::string file = shared + "/Sheet.klvn";
+        MakeLoggedBesideAnIndexNotOpened(original, "UPDATE Data SET Item = 'Houses' WHERE ID = 2", file);
+        MainWindowModel window;
+        WorksheetDocument document;
+        if (save) {
+            const PermissionsHeld permissions;
+            ASSERT_TRUE(permissions.Held());
+            ASSERT_TRUE(document.WorksheetFile_Open(file, window).ok);
+            window.ContentsChanged = true;
+        }
+        int looks = 0;
+        std::vector<std::string> said;
+        {
+            const DocumentFiles::RecoveryCopy::Measuring::Guard measuring([&](const std::string&) -> std::int64_t {
+                ++looks;
+                // The document's owner's program.
+                EXPECT_EQ(AsUser(IndexOwner,
+                                 [&] {
+                                     SQLite::Database db(file, SQLite::OPEN_READWRITE, 0, "unix");
+                                     db.exec("UPDATE Data SET Item_1_Content = Item_1_Content || 'x' WHERE ID = 1");
+                                     db.exec("PRAGMA wal_checkpoint(FULL)");
+                                     return std::string("committed");
+                                 }),
+                          "committed");
+                return -1;
+            });
+            const PermissionsHeld permissions;
+            ASSERT_TRUE(permissions.Held());
+            if (save) {
+                const DocumentResult saved = document.Save_WorksheetToFile(window);
+                said = saved.messages;
+                if (saved.changedElsewhere) said.push_back("asked");
+            } else said = InShort(Opening(file));
+        }
+        const std::vector<std::string> expected =
+            save ? std::vector<std::string>{String_Constants::LclString_UnableToSaveFile() + " " + heldOff}
+                 : std::vector<std::string>{"refused", heldOff};
+        EXPECT_EQ(said, expected);
+        EXPECT_EQ(looks, DocumentSource::Looks);
     }
 }
 
