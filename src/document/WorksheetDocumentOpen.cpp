@@ -152,7 +152,9 @@ public:
         : db_(db.getHandle()),
           statement_(SqliteStatement::Prepare(db_, sql)),
           taking_(taking),
-          defaults_(taking ? DefaultsOf(db, sql, statement_.get(), columns) : std::vector<std::optional<std::string>>())
+          defaults_(taking ? DefaultsOf(db, sql, statement_.get(), columns)
+                           : std::vector<std::optional<std::string>>()),
+          shownWhole_(taking && db.execAndGet("PRAGMA main.encoding").getString() == "UTF-8")
     {
     }
 
@@ -218,18 +220,24 @@ public:
 private:
     // Whether the DEFAULT of column may have given text: it is as the
     // program shows the DEFAULT, or begins so. A stored value may be taken
-    // for one, never one the DEFAULT gave for a stored one.
+    // for one, never one the DEFAULT gave for a stored one. In a file of
+    // UTF-8 the DEFAULT is shown whole, up to a NUL byte it may hold: a
+    // longer text it gave goes on with that byte.
     bool Given(int column, std::string_view text) const
     {
         const auto at = static_cast<std::size_t>(column);
         if (at >= defaults_.size() || !defaults_[at]) return false;
-        return *defaults_[at] == "(blob)" || text.starts_with(*defaults_[at]);
+        const std::string& shown = *defaults_[at];
+        if (shown == "(blob)") return true;
+        return text.starts_with(shown) && (!shownWhole_ || text.size() == shown.size() || text[shown.size()] == '\0');
     }
 
     sqlite3* db_;
     SqliteStatement::Prepared statement_;
     Taking* taking_;
     std::vector<std::optional<std::string>> defaults_;
+    // Whether the file's texts are UTF-8.
+    bool shownWhole_;
 };
 
 // The settings row as read, column by column: a column that the table
