@@ -189,6 +189,11 @@ SaveFile::SaveFile(const std::string& target) : target_(target)
         // save may read and write it, whatever the umask.
         mode_ = targetExists ? targetStat.st_mode & 07777 : opened.st_mode & 07777;
         ::fchmod(fd, S_IRUSR | S_IWUSR);
+        // The superuser's save leaves the document its owner's, who could
+        // no longer write it else.
+        [[maybe_unused]] const int owned = targetExists && ::geteuid() == 0
+                                               ? ::fchown(fd, targetStat.st_uid, targetStat.st_gid)
+                                               : 0;
         fd_ = fd;
         path_ = candidate;
         return;

@@ -378,7 +378,8 @@ std::vector<StoredColumn> TableColumns(SQLite::Database& db, std::string_view ta
     while (info.executeStep()) {
         // Hidden columns: 2 and 3 are generated, 1 belongs to a virtual table.
         if (info.getColumn(6).getInt() != 0) computed = true;
-        columns.push_back({info.getColumn(1).getString(), info.getColumn(2).getString(), !info.getColumn(4).isNull()});
+        columns.push_back({info.getColumn(1).getString(), info.getColumn(2).getString(), !info.getColumn(4).isNull(),
+                           static_cast<std::size_t>(info.getColumn(4).getBytes())});
     }
     return columns;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -25,8 +26,9 @@ namespace DocumentTables {
 struct StoredColumn {
     std::string name;
     std::string type;
-    // Its schema gives it a DEFAULT.
+    // Its schema gives it a DEFAULT, of a statement of this many bytes.
     bool defaulted = false;
+    std::size_t defaultBytes = 0;
 };
 
 // The columns of the two tables as a file holds them, in the tables' order.

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <memory>
 #include <new>
 #include <optional>
@@ -120,15 +121,22 @@ private:
 // text up to its first NUL byte, in the file's encoding; "(blob)" for a
 // blob). Empty, so that any value may be the DEFAULT's, where a column of
 // columns that has one is shown as nothing; none for a column without one.
+// The longest text each may give is longest: a DEFAULT's value is no longer
+// than its statement, but for a number's digits.
 std::vector<std::optional<std::string>> DefaultsOf(SQLite::Database& db, const std::string& sql,
                                                    sqlite3_stmt* statement,
-                                                   const std::vector<DocumentTables::StoredColumn>& columns)
+                                                   const std::vector<DocumentTables::StoredColumn>& columns,
+                                                   std::vector<std::size_t>& longest)
 {
     std::vector<std::optional<std::string>> defaults(static_cast<std::size_t>(sqlite3_column_count(statement)));
+    longest.assign(defaults.size(), std::numeric_limits<std::size_t>::max());
     for (std::size_t c = 0; c < defaults.size(); ++c)
         if (const char* name = sqlite3_column_name(statement, static_cast<int>(c)))
             for (const DocumentTables::StoredColumn& column : columns)
-                if (column.defaulted && Text::EqualsIgnoreCase(column.name, name)) defaults[c] = "";
+                if (column.defaulted && Text::EqualsIgnoreCase(column.name, name)) {
+                    defaults[c] = "";
+                    longest[c] = column.defaultBytes + 32;
+                }
     const SqliteProgram::Program program = SqliteProgram::Compile(db, sql);
     const auto row = std::find_if(program.begin(), program.end(),
                                   [](const SqliteProgram::Instruction& i) { return i.opcode == "ResultRow"; });
@@ -152,7 +160,8 @@ public:
         : db_(db.getHandle()),
           statement_(SqliteStatement::Prepare(db_, sql)),
           taking_(taking),
-          defaults_(taking ? DefaultsOf(db, sql, statement_.get(), columns) : std::vector<std::optional<std::string>>())
+          defaults_(taking ? DefaultsOf(db, sql, statement_.get(), columns, longest_)
+                           : std::vector<std::optional<std::string>>())
     {
     }
 
@@ -218,17 +227,20 @@ public:
 private:
     // Whether the DEFAULT of column may have given text: it is as the
     // program shows the DEFAULT, or begins so. A stored value may be taken
-    // for one, never one the DEFAULT gave for a stored one.
+    // for one, never one the DEFAULT gave for a stored one, nor one longer
+    // than a DEFAULT of its column may give.
     bool Given(int column, std::string_view text) const
     {
         const auto at = static_cast<std::size_t>(column);
-        if (at >= defaults_.size() || !defaults_[at]) return false;
+        if (at >= defaults_.size() || !defaults_[at] || text.size() > longest_[at]) return false;
         return *defaults_[at] == "(blob)" || text.starts_with(*defaults_[at]);
     }
 
     sqlite3* db_;
     SqliteStatement::Prepared statement_;
     Taking* taking_;
+    // The longest text the DEFAULT of each column may give.
+    std::vector<std::size_t> longest_;
     std::vector<std::optional<std::string>> defaults_;
 };
 

@@ -543,6 +543,42 @@ TEST_F(BoundedReadingTest, WhatADefaultGivesIsBoundedByWhatTheRecordsRead)
     }
 }
 
+// A sound document whose schema gives a column a short DEFAULT ('' or the
+// start of every text, as another program or a later version may write),
+// and whose records each store a long text of their own there, opens and
+// saves, in any encoding: what its records store is no DEFAULT's, however
+// long.
+TEST_F(BoundedReadingTest, LongTextsStoredInAColumnOfAShortDefaultOpen)
+{
+    constexpr int Records = 200;
+    for (const std::string encoding : {"UTF-8", "UTF-16le", "UTF-16be"}) {
+        for (const std::string given : {"''", "'<text>'", "'<'"}) {
+            SCOPED_TRACE(encoding + " " + given);
+            std::string file = MakeDocument("stored-" + encoding + std::to_string(given.size()) + ".klvn");
+            if (encoding != "UTF-8") file = Reencoded(file, file + "-" + encoding, encoding);
+            RunSql(file,
+                   "ALTER TABLE Data DROP COLUMN Item_1_Content; "
+                   "ALTER TABLE Data ADD COLUMN Item_1_Content TEXT DEFAULT " +
+                       given +
+                       "; INSERT INTO Data (Item, Item_1_Content) SELECT 'Text', '<text>' || "
+                       "replace(hex(zeroblob(10000)), '0', char(97 + x % 26)) || '</text>' FROM " +
+                       Numbers(Records - 2));
+            MainWindowModel window;
+            WorksheetDocument document;
+            const DocumentResult opened = document.WorksheetFile_Open(file, window);
+            EXPECT_TRUE(opened.ok) << ::testing::PrintToString(opened.messages);
+            if (window.LB_WorksheetItems.ListCount() != Records) {
+                ADD_FAILURE() << window.LB_WorksheetItems.ListCount() << " items";
+                continue;
+            }
+            EXPECT_EQ(RowRecordAt(window.LB_WorksheetItems, Records - 1)->Item_1_Content.size(), 20'013u);
+            window.ContentsChanged = true;
+            const DocumentResult saved = document.Save_WorksheetToFile(window);
+            EXPECT_TRUE(saved.ok) << ::testing::PrintToString(saved.messages);
+        }
+    }
+}
+
 // Records of a damaged file may share the pages that hold their values:
 // the file then seems to hold far more than it does, and their row ids
 // rise. SQLite's check of Data finds their pages shared before a row is

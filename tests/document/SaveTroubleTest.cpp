@@ -701,6 +701,12 @@ TEST_F(SaveTroubleTest, AFileIsReplacedByWhomTheSystemLetsReplaceIt)
         struct stat after {};
         ASSERT_EQ(::stat(file.c_str(), &after), 0);
         EXPECT_EQ(after.st_ino != before.st_ino, c.outcome == saved) << "replaced or kept";
+        // The superuser's save leaves the document its owner's, who could
+        // no longer write it else.
+        if (c.saver == Superuser) {
+            EXPECT_EQ(after.st_uid, before.st_uid);
+            EXPECT_EQ(after.st_gid, before.st_gid);
+        }
     }
 }
 
