@@ -97,23 +97,20 @@ public:
 
     SQLite::Database& Db() { return db_; }
 
-    // Writing only: attaches the document at file as the schema `schema`, so
-    // that a save copies what it carries of the old document inside SQLite,
-    // without the bound on values of a connection that reads (the bound on
-    // memory holds, twice what reading takes: the schema is parsed again in
-    // the new file). SQLite opens it for writing, as it takes in the whole
-    // schema only of a file it may write (of one it may only read it leaves
-    // out CHECK constraints, and a table that has them would not be moved as
-    // stored); yet every statement prepared from then on is refused whatever
-    // it would do to that schema but read it, and so is every pragma but its
-    // checks that only read it (CheckingPragmas). One road to the file stays
-    // open below the statements: as SQLite first reads it, it rolls back a
-    // journal a writer killed after the save looked left beside it (a file
-    // found cut off is read from a completed copy, DocumentSource), as for
-    // any connection that may write; the save itself completes a log or
-    // journal left there before it replaces the file. Either keeps the
-    // file's last complete content, the one the save read. Outside a
-    // transaction. Throws SQLite::Exception; SchemaRefused.
+    // Writing only, outside a transaction: attaches the document at file as
+    // the schema `schema`, so that a save copies what it carries of it inside
+    // SQLite, without the bound on values of a connection that reads (memory
+    // is bounded to twice a reading's: the schema is parsed again in the new
+    // file). SQLite opens it for writing, as it takes in the whole schema only
+    // of a file it may write (of one only read it leaves out CHECK
+    // constraints, and a table with them would not be moved as stored); yet
+    // every statement from then on is refused whatever it would do to that
+    // schema but read it, and every pragma but its checks (CheckingPragmas).
+    // Below the statements, as SQLite first reads the file it rolls back a
+    // journal a writer killed after the save looked left beside it (one found
+    // cut off is read from a completed copy, DocumentSource); the save itself
+    // completes a log or journal there before it replaces the file: either
+    // keeps the content the save read. Throws SQLite::Exception.
     void AttachToCopyFrom(const std::string& file, std::string_view schema);
     // A rule that each statement prepared on the connection from now on
     // must pass besides the connection's own, in the form of SQLite's
@@ -202,14 +199,11 @@ public:
 
 private:
     // Runs read, in which SQLite reads the schema of the file at path, a file
-    // from outside, as schema (named as in SQL), and throws SchemaRefused when
-    // that schema is more than a document holds. SQLite takes time that grows
-    // with the square of the entries to read them, and memory with the length
-    // of each statement to parse it: a first look, which parses no long
-    // statement, counts the entries and their statements' length before
-    // SQLite reads them, and SQLite then refuses any statement longer than a
-    // document's may be. Its work is counted, and a read that goes on past
-    // what a document's entries take ends early.
+    // from outside, as schema (named as in SQL); throws SchemaRefused where it
+    // is more than a document holds. SQLite's time grows with the square of
+    // the entries, its memory with each statement's length: a first look,
+    // parsing no long statement, measures them before SQLite reads them, which
+    // then refuses any statement longer than a document's, its work counted.
     void ReadSchema(const std::function<void()>& read, const std::string& schema, const std::string& path,
                     bool readOnly);
     // Installs the progress handler that bounds work and size, called as
