@@ -3,39 +3,31 @@
 #include <cstdint>
 #include <string_view>
 
-// How much of each bound on a file from outside (DocumentBounds) the
-// program's readings of such files used: for each bound, the largest share
-// of it that one use took since the last Reset, at any moment of the use
-// (a bound grows with what SQLite reads, so that its share is highest where
-// much is used of little read). The benchmarks print them for
-// the costliest sound documents, and the tests hold them to half of each
-// bound, so that a bound moved within twice what a sound document takes
-// fails a test.
+// How much of each bound on a file from outside (DocumentBounds, by the
+// same names but for MaxWork, CarriedSteps and CarriedGrowth) the
+// program's readings used: for each bound, the largest share of it one use
+// took since the last Reset, at any moment of the use (a bound grows with
+// what SQLite reads, so its share is highest where much is used of little
+// read). The benchmarks print them for the costliest sound documents, and
+// the tests hold them to half of each bound.
 namespace BoundUse {
 
 enum class Bound {
-    // The pages SQLite fetched of a file on one connection
-    // (DocumentBounds::FetchesFor; DocumentPageCache).
+    // The pages SQLite fetched of a file on a connection (DocumentPageCache).
     Fetches,
-    // The bytes SQLite read of a file on one connection
-    // (DocumentBounds::BytesRead; DocumentFileSystem).
+    // The bytes SQLite read of a file on one connection (DocumentFileSystem).
     BytesRead,
-    // The bytes of values an opening took (DocumentBounds::ValuesTaken).
+    // The bytes of values an opening took.
     ValuesTaken,
-    // The bytes of them that a schema's DEFAULT may have given
-    // (DocumentBounds::DefaultsGiven).
+    // The bytes of them that a schema's DEFAULT may have given.
     DefaultsGiven,
-    // The memory SQLite took while a connection read a file
-    // (DocumentBounds::MemoryFor; SqliteHeapBound).
+    // The memory SQLite took while a connection read a file (SqliteHeapBound).
     Memory,
-    // The steps of SQLite's machine of one statement on a file from outside
-    // (DocumentBounds::MaxWork).
+    // The steps of SQLite's machine of one statement on a file from outside.
     Work,
-    // The steps of SQLite's machine that a save's carrying of a later
-    // version's parts took in all (DocumentBounds::CarriedSteps; LaterTables).
+    // The steps a save took to carry a later version's parts (LaterTables).
     CarriedWork,
-    // The bytes by which that carrying grew the new file
-    // (DocumentBounds::CarriedGrowth).
+    // The bytes by which that carrying grew the new file.
     Growth,
 };
 // How many bounds there are: Growth is the last.

@@ -5,12 +5,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <optional>
 #include <vector>
 
 #include "document/BoundUse.h"
 #include "document/DocumentFileSystem.h"
-#include "document/DocumentFiles.h"
 #include "document/DocumentTables.h"
 #include "document/DocumentWait.h"
 #include "document/SqliteFileFormats.h"
@@ -33,14 +31,12 @@ std::atomic<std::uint64_t> stepsRun{0};
 // and change nothing.
 constexpr const char* CheckingPragmas[] = {"quick_check", "table_xinfo", "table_list", "index_list", "index_xinfo"};
 
-// The functions that a statement compiled from a document could call to do
-// harm: SQLite's list names for each how it was made, and a function that
-// is neither deterministic nor harmless (SQLite's words: innocuous), or one
-// only for statements of their own (direct only: load_extension, the
-// two-argument fts3_tokenizer), is one. A name is taken whole: SQLite tells
-// the authorizer no number of arguments. Every connection has the same
-// functions (the program makes none on them): the list is read once, of the
-// first.
+// The functions a statement compiled from a document could call to do harm:
+// those SQLite's list marks neither deterministic nor harmless (innocuous),
+// or only for statements of their own (direct only: load_extension, the
+// two-argument fts3_tokenizer). A name is taken whole: SQLite tells the
+// authorizer no number of arguments. Every connection has the same functions
+// (the program makes none): the list is read once, of the first.
 const std::vector<std::string>& UnsafeFunctions(SQLite::Database& db)
 {
     static const std::vector<std::string> unsafe = [&] {
@@ -68,25 +64,21 @@ void Configure(sqlite3* db, int option, int value)
 
 int OpenFlags(DocumentConnection::Use use)
 {
-    // Every file's pages are fetched through the program's cache, which
-    // counts them; a program that has not put it in place yet does so here,
-    // before its first connection starts SQLite.
+    // Every file's pages are fetched through the program's cache, put in
+    // place here at the latest, before the first connection starts SQLite.
     if (!DocumentPageCache::PutInPlace()) throw DocumentConnection::PageCacheMissing();
-    // Every file is opened through the program's file system: whatever
-    // journal lies beside the file, no other is touched, and what SQLite
-    // reads of a file from outside is bounded (BoundReading refuses a file
-    // of another).
+    // Every file is opened through the program's file system: no journal
+    // but the file's own is touched, and what SQLite reads of a file from
+    // outside is bounded (BoundReading refuses a file of another).
     DocumentFileSystem::Install();
-    // A connection serves one operation on one thread and needs no lock of
-    // its own.
+    // A connection serves one operation on one thread: no lock of its own.
     switch (use) {
     case DocumentConnection::Use::Reading: return SQLite::OPEN_READONLY | SQLite::OPEN_NOMUTEX;
     case DocumentConnection::Use::Changing: return SQLite::OPEN_READWRITE | SQLite::OPEN_NOMUTEX;
     case DocumentConnection::Use::Writing: break;
     }
-    // The old document is attached by a URI that opens it without creating
-    // anything. The new file's own path is absolute, so never taken for a
-    // URI.
+    // The old document is attached by a URI that creates nothing; the new
+    // file's own path is absolute, so never taken for a URI.
     return SQLite::OPEN_READWRITE | SQLite::OPEN_NOMUTEX | SQLite::OPEN_URI;
 }
 
@@ -101,33 +93,24 @@ std::string ExistingFileUri(const std::string& path)
         const auto byte = static_cast<unsigned char>(c);
         const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
                            (byte >= '0' && byte <= '9') || byte == '/' || byte == '.' || byte == '_' || byte == '-';
-        if (plain) {
-            uri += c;
-        } else {
-            uri += '%';
-            uri += digits[byte >> 4];
-            uri += digits[byte & 0xF];
-        }
+        if (plain) uri += c;
+        else uri.append({'%', digits[byte >> 4], digits[byte & 0xF]});
     }
     return uri + "?mode=rw";
 }
 
-// The size in bytes of the main file of the database schema on db as it
-// stands on disk; 0 when there is none.
-std::uint64_t FileBytesOf(sqlite3* db, const char* schema)
+// The open main file of the database schema on db; nullptr where none is.
+sqlite3_file* FileOf(sqlite3* db, const char* schema)
 {
     sqlite3_file* file = nullptr;
-    sqlite3_int64 size = 0;
-    if (sqlite3_file_control(db, schema, SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods ||
-        file->pMethods->xFileSize(file, &size) != SQLITE_OK || size < 0)
-        return 0;
-    return static_cast<std::uint64_t>(size);
+    if (sqlite3_file_control(db, schema, SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
+        return nullptr;
+    return file;
 }
 
-// Whether SQLite reads the main file of the database schema on db, a file
-// from outside, bounded by the account of the opening that lived as it
-// opened it (DocumentFileSystem::BoundReading). Throws FileSystemMissing
-// where not: the file is not the program's file system's.
+// Throws FileSystemMissing where SQLite does not read the main file of the
+// database schema on db, a file from outside, bounded by the account of the
+// opening that lived as it opened it (DocumentFileSystem::BoundReading).
 void BoundReading(sqlite3* db, const char* schema)
 {
     if (!DocumentFileSystem::BoundReading(db, schema)) throw DocumentConnection::FileSystemMissing();
@@ -148,22 +131,19 @@ int LookProgress(void* data)
     return look.ended ? 1 : 0;
 }
 
-// Whether the schema of the file of the database schema on db (named as in
-// SQL) lies whole on its first page, as SQLite will read it: that page read
-// through the connection's own open file, of one that keeps its content in
-// itself (not in a write-ahead log).
+// Whether the schema of the file of the database schema on db lies whole on
+// its first page, read through the connection's own open file, of one that
+// keeps its content in itself (not in a write-ahead log).
 bool SchemaOnFirstPage(sqlite3* db, const char* schema)
 {
-    sqlite3_file* file = nullptr;
-    if (sqlite3_file_control(db, schema, SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
-        return false;
+    sqlite3_file* file = FileOf(db, schema);
+    if (!file) return false;
     // The look is spared only for a page read whole and found whole.
     std::vector<unsigned char> page(SqliteFileFormats::HeaderBytes);
     if (file->pMethods->xRead(file, page.data(), static_cast<int>(page.size()), 0) != SQLITE_OK) return false;
     const SqliteFileFormats::DatabaseHeader header = SqliteFileFormats::HeaderOf(page.data());
-    // A file in a write-ahead log is read from a completed copy, whose
-    // first page is the log's last: one read in place with a log beside it
-    // would hold the schema in the log.
+    // A file in a write-ahead log may hold its schema in the log beside it
+    // (one cut off is read from a completed copy, the log's last pages).
     if (header.pageSize == 0 || header.writeAheadLog) return false;
     page.resize(static_cast<std::size_t>(header.pageSize));
     return file->pMethods->xRead(file, page.data(), static_cast<int>(page.size()), 0) == SQLITE_OK &&
@@ -173,11 +153,10 @@ bool SchemaOnFirstPage(sqlite3* db, const char* schema)
 // Looks at the schema of the file at path, opened through the file system
 // vfs (nullptr for SQLite's default) as the connection that reads it opens
 // it, before SQLite parses it there: throws TooManyObjects or SchemaTooLong
-// for one that is more than a document holds. On the connection of the
-// look SQLite reads the schema, but stops parsing each statement after its
-// first bytes and passes over those it could not parse (as it does with a
-// writable schema); so it parses no long statement, and the look sums up
-// what it stored of each.
+// for one that is more than a document holds. The look's SQLite stops
+// parsing each statement after its first bytes and passes over those it
+// could not parse (as with a writable schema): it parses no long statement,
+// and the look sums up what is stored of each.
 void LookAtSchema(const std::string& path, bool readOnly, const char* vfs)
 {
     // What SQLite fetches of the file on the look's connection, counted in
@@ -196,8 +175,7 @@ void LookAtSchema(const std::string& path, bool readOnly, const char* vfs)
     Configure(db, SQLITE_DBCONFIG_WRITABLE_SCHEMA, 1);
     sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 0);
     // No value longer than a statement may be: neither a statement of the
-    // schema nor a row of SQLite's statistics, which it reads with the
-    // schema, is copied further.
+    // schema nor a row of SQLite's statistics, read with it, is copied.
     sqlite3_limit(db, SQLITE_LIMIT_LENGTH, static_cast<int>(DocumentLimits::MaxSchemaStatementBytes));
     sqlite3_limit(db, SQLITE_LIMIT_SQL_LENGTH, LookStatementBytes);
     const auto entries = static_cast<std::uint64_t>(DocumentLimits::MaxObjects);
@@ -257,37 +235,32 @@ DocumentConnection::DocumentConnection(const std::string& path, Use use, Outcome
     // memory SQLite may take grows with what it reads of the file.
     if (use != Use::Writing) {
         BoundReading(db, "main");
-        memory_.emplace(DocumentBounds::MemoryFor(0));
+        memory_.emplace(DocumentBounds::Memory.For(0));
         pages_.OnRead(&DocumentConnection::Read, this);
     }
     // Nothing of the file's schema may run or change what SQLite does:
     // triggers, views and CHECK constraints are off, and the file cannot be
-    // damaged through SQL. SQLite reads the schema whatever functions it
-    // names: a schema it does not trust, it refuses to read at all where it
-    // names a function not marked harmless, among them its own JSON
-    // functions. So the functions are guarded where SQLite compiles a call
-    // (Authorize): in a statement of the program, and in a CHECK, a
-    // generated column or an index that a save creates. Reading is not
-    // evaluating: an opening reads stored values (a table that computes them
-    // is refused) and checks a file only where no table has a generated
-    // column; a save moves records whole and evaluates only the indexes
-    // LaterTables allows.
+    // damaged through SQL. SQLite refuses to read at all a schema it does not
+    // trust that names a function not marked harmless (its own JSON ones
+    // among them), so it trusts every schema, and the functions are guarded
+    // where SQLite compiles a call (Authorize): in a statement of the
+    // program, and in a CHECK, generated column or index a save creates. An
+    // opening reads stored values (a table that computes them is refused)
+    // and checks a file only where no table has a generated column; a save
+    // moves records whole and evaluates only the indexes LaterTables allows.
     Configure(db, SQLITE_DBCONFIG_DEFENSIVE, 1);
     Configure(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 1);
     Configure(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0);
     Configure(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0);
     Configure(db, SQLITE_DBCONFIG_ENABLE_FKEY, 0);
     Configure(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0);
-    // Only a save attaches a file, its old document, through
-    // AttachToCopyFrom.
+    // Only a save attaches a file, its old document, through AttachToCopyFrom.
     sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, use == Use::Writing ? 1 : 0);
     if (use != Use::Writing) {
-        // A larger value is refused before it is in memory (TakeValues). A
-        // row may hold more: its values are read one by one. Until then,
-        // and on a connection that changes the file, which reads no value,
-        // none is longer than a statement of the schema may be. (The look
-        // at the schema has refused a longer one already: this holds where
-        // the file changed since, and SQLite reads the schema again.)
+        // A larger value is refused before it is in memory (TakeValues); a
+        // row's values are read one by one. Until then, and on a connection
+        // that changes the file, none is longer than a schema's statement may
+        // be (as the look at the schema refused, should the file change).
         sqlite3_limit(db, SQLITE_LIMIT_LENGTH, static_cast<int>(DocumentLimits::MaxSchemaStatementBytes));
         ownMaxValue_ = static_cast<int>(DocumentLimits::MaxValueBytes);
         BoundWork(DocumentBounds::MaxWork);
@@ -306,8 +279,7 @@ DocumentConnection::DocumentConnection(const std::string& path, Use use, Outcome
             throw;
         } catch (const SQLite::Exception&) {
             // A file that is no database, damaged or held by another
-            // program: the statements that read it meet the failure again
-            // and report it.
+            // program: the statements that read it report the failure.
         }
         // A text stored in UTF-16 takes up to twice the bytes it takes in
         // UTF-8, in which a value is measured where it is read: SQLite may
@@ -320,13 +292,13 @@ DocumentConnection::DocumentConnection(const std::string& path, Use use, Outcome
 void DocumentConnection::Read(void* connection)
 {
     auto& self = *static_cast<DocumentConnection*>(connection);
-    self.memory_->Raise(DocumentBounds::MemoryFor(self.pages_.DataRead()));
+    self.memory_->Raise(DocumentBounds::Memory.For(self.pages_.DataRead()));
 }
 
 void DocumentConnection::AttachedRead(void* connection)
 {
     auto& self = *static_cast<DocumentConnection*>(connection);
-    self.memory_->Raise(2 * DocumentBounds::MemoryFor(self.attachedPages_->DataRead()));
+    self.memory_->Raise(2 * DocumentBounds::Memory.For(self.attachedPages_->DataRead()));
 }
 
 void DocumentConnection::ReadSchemasAgain()
@@ -335,8 +307,7 @@ void DocumentConnection::ReadSchemasAgain()
     const int value = sqlite3_limit(db, SQLITE_LIMIT_LENGTH, -1);
     sqlite3_limit(db, SQLITE_LIMIT_LENGTH, std::min(value, static_cast<int>(DocumentLimits::MaxSchemaStatementBytes)));
     try {
-        // SQLite reads every schema it does not hold before it compiles a
-        // statement.
+        // SQLite reads every schema it lacks before it compiles a statement.
         db_.exec("SELECT 1 FROM sqlite_schema LIMIT 0");
     } catch (...) {
         // The bound is given back after a failure as well.
@@ -385,17 +356,15 @@ void DocumentConnection::AttachToCopyFrom(const std::string& file, std::string_v
     SQLite::Statement attach(db_, "ATTACH DATABASE ? AS " + DocumentTables::QuotedName(schema));
     attach.bind(1, ExistingFileUri(file));
     // The caches SQLite makes for the file as it attaches it count what it
-    // fetches of it, and the memory SQLite may take grows with what it
-    // reads of it.
-    memory_.emplace(2 * DocumentBounds::MemoryFor(0));
+    // fetches; the memory SQLite may take grows with what it reads.
+    memory_.emplace(2 * DocumentBounds::Memory.For(0));
     attachedPages_ = std::make_unique<DocumentPageCache::Account>(DocumentBounds::ReadingCachePages,
                                                                   DocumentBounds::ReadingCacheBytes);
     attachedPages_->OnRead(&DocumentConnection::AttachedRead, this);
     DocumentPageCache::Opening opening(attachedPages_.get());
     try {
-        // SQLite reads the file's schema as it attaches it, which the look
-        // at it and the bound on the work of reading it bound; what is read
-        // of it from then on is bounded by the data it holds.
+        // SQLite reads the file's schema as it attaches it, bounded by the
+        // look at it and the bound on the work of reading it.
         ReadSchema(
             [&] {
                 attach.exec();
@@ -407,8 +376,7 @@ void DocumentConnection::AttachToCopyFrom(const std::string& file, std::string_v
         throw;
     } catch (const SQLite::Exception& e) {
         const int code = e.getErrorCode();
-        // Only a damaged file or a failed read has an error of the disk to
-        // ask for.
+        // Only a damaged file or a failed read has a disk's error to ask for.
         if (code != SQLITE_CORRUPT && code != SQLITE_IOERR) throw;
         // SQLite closes a file it could not attach, and with it the error
         // of the read that failed: the file is read again to ask.
@@ -433,13 +401,11 @@ void DocumentConnection::ReadSchema(const std::function<void()>& read, const std
     // keep SQLite from acting on what lies beside the file.
     sqlite3_vfs* vfs = nullptr;
     if (sqlite3_file_control(db_.getHandle(), "main", SQLITE_FCNTL_VFS_POINTER, &vfs) != SQLITE_OK) vfs = nullptr;
-    // A schema that lies whole on a file's first page holds no more than
-    // that page, and needs no look of its own: where SQLite reads it so
-    // (read only, without a journal or log to take in), the look is spared,
-    // and SQLite's reading below holds its bounds should the file change
-    // meanwhile. A connection that changes a file keeps its look: it may
-    // first roll back a journal, after which the first page it reads is not
-    // the one looked at.
+    // A schema that lies whole on a file's first page, read so (read only,
+    // no journal or log to take in), needs no look: SQLite's reading below
+    // holds its bounds should the file change meanwhile. A connection that
+    // changes a file keeps its look: it may first roll back a journal, after
+    // which the first page it reads is not the one looked at.
     if (!readOnly || !SchemaOnFirstPage(db_.getHandle(), "main"))
         LookAtSchema(path, readOnly, vfs ? vfs->zName : nullptr);
 
@@ -465,9 +431,8 @@ void DocumentConnection::ReadSchema(const std::function<void()>& read, const std
             sqlite3_trace_v2(db_.getHandle(), 0, nullptr, nullptr);
         }
     };
-    // SQLite refuses a statement of the schema longer than a document's
-    // before it parses it, should the file have changed since the look, and
-    // copies no value longer (a statement, or a row of its statistics).
+    // SQLite refuses a statement of the schema longer than a document's,
+    // should the file have changed since the look, and copies no longer value.
     sqlite3_limit(db_.getHandle(), SQLITE_LIMIT_SQL_LENGTH, static_cast<int>(DocumentLimits::MaxSchemaStatementBytes));
     sqlite3_limit(db_.getHandle(), SQLITE_LIMIT_LENGTH,
                   std::min(value, static_cast<int>(DocumentLimits::MaxSchemaStatementBytes)));
@@ -577,15 +542,16 @@ void DocumentConnection::WatchProgress()
 
 std::uint64_t DocumentConnection::FileBytes()
 {
-    return FileBytesOf(db_.getHandle(), "main");
+    sqlite3_file* file = FileOf(db_.getHandle(), "main");
+    sqlite3_int64 size = 0;
+    if (!file || file->pMethods->xFileSize(file, &size) != SQLITE_OK || size < 0) return 0;
+    return static_cast<std::uint64_t>(size);
 }
 
 void DocumentConnection::Sync()
 {
-    sqlite3_file* file = nullptr;
-    int result = sqlite3_file_control(db_.getHandle(), "main", SQLITE_FCNTL_FILE_POINTER, &file);
-    if (result == SQLITE_OK)
-        result = file && file->pMethods ? file->pMethods->xSync(file, SQLITE_SYNC_FULL) : SQLITE_IOERR;
+    sqlite3_file* file = FileOf(db_.getHandle(), "main");
+    const int result = file ? file->pMethods->xSync(file, SQLITE_SYNC_FULL) : SQLITE_IOERR;
     if (result != SQLITE_OK) throw SQLite::Exception(sqlite3_errstr(result), result & 0xFF);
 }
 
@@ -634,10 +600,9 @@ int DocumentConnection::Authorize(void* connection, int action, const char* firs
         return SQLITE_DENY;
     // The attached file is only read. A pragma that names no schema acts on
     // every file (journal_mode=WAL would rewrite the old one), and VACUUM
-    // rewrites a file through a file it attaches: once a file is attached,
-    // no pragma runs but the checks that read that file, nothing more is
-    // attached or detached, and nothing is done to that file but reading
-    // it.
+    // rewrites a file through one it attaches: once a file is attached, no
+    // pragma runs but the checks that read it, nothing is attached or
+    // detached, and nothing is done to it but reading.
     if (!self.attached_.empty()) {
         if (action == SQLITE_PRAGMA && first != nullptr && schema != nullptr && self.attached_ == schema &&
             std::any_of(std::begin(CheckingPragmas), std::end(CheckingPragmas),

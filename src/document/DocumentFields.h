@@ -18,11 +18,9 @@
 #include "platform/Color.h"
 
 // The columns of the document's two tables, one row per column in creation
-// order, each with the field it stores and the form in which it is stored.
-// Creating the tables, saving, opening and the worksheet list's headings are
-// all made from these two tables: a column is added here and nowhere else.
-// The forms themselves (the texts of Booleans, numbers and colours) are in
-// DocumentFormat.
+// order, each with the field it stores and its form (whose texts are in
+// DocumentFormat). Creating the tables, saving, opening and the worksheet
+// list's headings are all made from these: a column is added here only.
 namespace DocumentFields {
 
 // How a column of Data stores its field of the row record.
@@ -30,8 +28,7 @@ enum class ItemForm {
     // SQLite's row key: left out of the insert, so that SQLite numbers the
     // rows in list order; read into ID.
     Key,
-    // Decimal text; read as SQLite's integer value, held between the
-    // field's bounds.
+    // Decimal text; read as SQLite's integer, held between the bounds.
     Integer,
     // Escaped with SQLize, read through Stringize.
     Text,
@@ -70,8 +67,7 @@ inline constexpr std::int64_t MaxBorderWidth = 1000;
 
 // The helpers take a pointer to a member of the record itself, never one
 // whose class they deduce: the record's task settings are members of its
-// base (TaskSettings), and their pointers become the record's at the
-// parameter.
+// base, whose pointers become the record's at the parameter.
 namespace Make {
 
 using Row = LB_WorksheetItems_Row;
@@ -269,19 +265,15 @@ inline constexpr std::array SettingFields = {
 };
 
 // Whether a column is written by a save: SQLite gives the key.
-constexpr bool Written(const ItemField& field)
+template <class Field>
+constexpr bool Written(const Field& field)
 {
-    return field.form != ItemForm::Key;
-}
-constexpr bool Written(const SettingField& field)
-{
-    return field.form != SettingForm::Key;
+    return field.form != decltype(field.form)::Key;
 }
 
-// Whether the texts of the items records, as a save stores them (escaped),
-// come to no more than a document holds (DocumentLimits::MaxTextBytes).
-// They are escaped, which at most quadruples them, only where that could
-// pass the bound.
+// Whether the texts of the items records, as a save stores them (escaped,
+// which at most quadruples them), come to no more than a document holds
+// (DocumentLimits::MaxTextBytes).
 inline bool TextsFit(const std::vector<const LB_WorksheetItems_Row*>& records)
 {
     const auto sum = [&](auto bytes) {
@@ -299,8 +291,7 @@ inline bool TextsFit(const std::vector<const LB_WorksheetItems_Row*>& records)
            DocumentLimits::MaxTextBytes;
 }
 
-// The worksheet list's column headings: the headings of ItemFields, in
-// table order.
+// The worksheet list's column headings: ItemFields', in table order.
 constexpr std::array<std::string_view, MainWindowModel::WorksheetColumns> WorksheetHeadings()
 {
     std::array<std::string_view, MainWindowModel::WorksheetColumns> headings{};
@@ -328,11 +319,8 @@ inline constexpr auto Data = Of(ItemFields);
 
 }  // namespace Definitions
 
-// The design's column definitions of the two tables: each column's name and
-// SQL type, in creation order, the key first. Creating the tables, adding the
-// columns an older document lacks and selecting the rows all read these.
-// They are the tables' own, fixed when the program is built, so no window
-// fills them.
+// The column definitions of the two tables, fixed as the program is built:
+// each column's name and SQL type, in creation order, the key first.
 constexpr std::span<const ColumnDefinition> DocumentTableColumnDefinitions()
 {
     return Definitions::Document;

@@ -9,11 +9,10 @@
 #include "document/ColumnDefinition.h"
 #include "platform/Color.h"
 
-// The worksheet document: an SQLite file with the table Document (one
-// settings row) and the table Data (one row per item, in list order). Every
-// value but the row key is stored as text, in the forms below, which are
-// those of the documents written by earlier versions; none depends on the
-// locale.
+// The worksheet document: an SQLite file with the table Document (one settings
+// row) and the table Data (one row per item, in list order). Every value but
+// the row key is stored as text, in the forms below, which are those of the
+// documents written by earlier versions; none depends on the locale.
 namespace DocumentFormat {
 
 inline constexpr std::int64_t DocumentVersion = 13;
@@ -40,9 +39,8 @@ std::optional<double> ReadNumber(std::string_view text);
 std::string ColorText(Color value);
 std::optional<Color> ReadColor(std::string_view text);
 
-// The document version: the text read as a number and cut toward zero; 0 for
-// a text that holds no number. A number beyond the 64-bit range gives the
-// end of the range on its side.
+// The document version: the text read as a number cut toward zero, 0 for no
+// number, the range's end on its side for one beyond the 64-bit range.
 std::int64_t ReadVersion(std::string_view text);
 
 }  // namespace DocumentFormat

@@ -22,6 +22,9 @@ sqlite3_pcache_methods2 own{};
 bool inPlace = false;
 std::atomic<std::uint64_t> pagesFetched{0};
 thread_local Account* opening = nullptr;
+// Pages numbered past this, in pages of the least size, could lift no bound
+// further: their bits are not kept.
+constexpr std::uint64_t NotedPages = DocumentBounds::LargestFileBytes / 512;
 
 // A cache: SQLite's own, and the account it belongs to, if any.
 struct Cache {
@@ -35,20 +38,9 @@ Cache* CacheOf(sqlite3_pcache* cache)
     return reinterpret_cast<Cache*>(cache);
 }
 
-int Init(void* argument)
-{
-    return own.xInit ? own.xInit(argument) : SQLITE_OK;
-}
-
-void Shutdown(void* argument)
-{
-    if (own.xShutdown) own.xShutdown(argument);
-}
-
 sqlite3_pcache* Create(int pageSize, int extra, int purgeable)
 {
-    // SQLite's cache, and this one, fail to be made only for want of
-    // memory.
+    // SQLite's cache, and this one, fail to be made only for want of memory.
     sqlite3_pcache* made = own.xCreate(pageSize, extra, purgeable);
     if (!made) return nullptr;
     auto* cache = new (std::nothrow) Cache{made, opening, pageSize};
@@ -66,11 +58,6 @@ void Cachesize(sqlite3_pcache* cache, int pages)
     own.xCachesize(c.own, sized > 0 ? sized : pages);
 }
 
-int Pagecount(sqlite3_pcache* cache)
-{
-    return own.xPagecount(CacheOf(cache)->own);
-}
-
 sqlite3_pcache_page* Fetch(sqlite3_pcache* cache, unsigned key, int create)
 {
     Cache& c = *CacheOf(cache);
@@ -85,31 +72,11 @@ sqlite3_pcache_page* Fetch(sqlite3_pcache* cache, unsigned key, int create)
     return own.xFetch(c.own, key, create);
 }
 
-void Unpin(sqlite3_pcache* cache, sqlite3_pcache_page* page, int discard)
-{
-    own.xUnpin(CacheOf(cache)->own, page, discard);
-}
-
-void Rekey(sqlite3_pcache* cache, sqlite3_pcache_page* page, unsigned from, unsigned to)
-{
-    own.xRekey(CacheOf(cache)->own, page, from, to);
-}
-
-void Truncate(sqlite3_pcache* cache, unsigned limit)
-{
-    own.xTruncate(CacheOf(cache)->own, limit);
-}
-
 void Destroy(sqlite3_pcache* cache)
 {
     Cache* c = CacheOf(cache);
     own.xDestroy(c->own);
     delete c;
-}
-
-void Shrink(sqlite3_pcache* cache)
-{
-    own.xShrink(CacheOf(cache)->own);
 }
 
 // Puts the cache in place: SQLite takes one only before it starts. SQLite
@@ -126,20 +93,26 @@ bool Put()
         sqlite3_config(SQLITE_CONFIG_PAGECACHE, slots.data(), slot, Slots);
     }
     if (sqlite3_config(SQLITE_CONFIG_GETPCACHE2, &own) != SQLITE_OK || !own.xCreate) return false;
-    static sqlite3_pcache_methods2 methods{};
-    methods.iVersion = 1;
-    methods.pArg = own.pArg;
-    methods.xInit = Init;
-    methods.xShutdown = Shutdown;
-    methods.xCreate = Create;
-    methods.xCachesize = Cachesize;
-    methods.xPagecount = Pagecount;
-    methods.xFetch = Fetch;
-    methods.xUnpin = Unpin;
-    methods.xRekey = Rekey;
-    methods.xTruncate = Truncate;
-    methods.xDestroy = Destroy;
-    methods.xShrink = Shrink;
+    // What needs nothing of this cache goes to SQLite's own.
+    static sqlite3_pcache_methods2 methods{
+        .iVersion = 1,
+        .pArg = own.pArg,
+        .xInit = [](void* argument) { return own.xInit ? own.xInit(argument) : SQLITE_OK; },
+        .xShutdown =
+            [](void* argument) {
+                if (own.xShutdown) own.xShutdown(argument);
+            },
+        .xCreate = Create,
+        .xCachesize = Cachesize,
+        .xPagecount = [](sqlite3_pcache* cache) { return own.xPagecount(CacheOf(cache)->own); },
+        .xFetch = Fetch,
+        .xUnpin = [](sqlite3_pcache* cache, sqlite3_pcache_page* page,
+                     int discard) { own.xUnpin(CacheOf(cache)->own, page, discard); },
+        .xRekey = [](sqlite3_pcache* cache, sqlite3_pcache_page* page, unsigned from,
+                     unsigned to) { own.xRekey(CacheOf(cache)->own, page, from, to); },
+        .xTruncate = [](sqlite3_pcache* cache, unsigned limit) { own.xTruncate(CacheOf(cache)->own, limit); },
+        .xDestroy = Destroy,
+        .xShrink = [](sqlite3_pcache* cache) { own.xShrink(CacheOf(cache)->own); }};
     return sqlite3_config(SQLITE_CONFIG_PCACHE2, &methods) == SQLITE_OK;
 }
 
@@ -159,14 +132,6 @@ bool InPlace()
     return inPlace;
 }
 
-namespace {
-
-// Pages numbered past this, in pages of the least size, could lift no bound
-// further: their bits are not kept.
-constexpr std::uint64_t NotedPages = DocumentBounds::LargestFileBytes / 512;
-
-}  // namespace
-
 Account::Account(int cachePages, std::uint64_t cacheBytes) : cachePages_(cachePages), cacheBytes_(cacheBytes) {}
 
 Account::Account(Own) : bounded_(false) {}
@@ -174,7 +139,7 @@ Account::Account(Own) : bounded_(false) {}
 Account::~Account()
 {
     if (!bounded_ || fetches_ == 0) return;
-    peak_.Note(fetches_, bound_);
+    peak_.Note(fetches_, Bound());
     peak_.RecordAs(BoundUse::Bound::Fetches);
 }
 
@@ -207,9 +172,9 @@ bool Account::Note(std::uint64_t page, int pageSize)
     read_[word] |= bit;
     // The share of the bound the fetches took grows until a page is read
     // for the first time: it is at its most just before.
-    peak_.Note(fetches_ - 1, bound_);
+    peak_.Note(fetches_ - 1, Bound());
     dataRead_ += static_cast<std::uint64_t>(std::max(pageSize, 0));
-    bound_ += DocumentBounds::FetchesPerPage;
+    ++pagesRead_;
     return true;
 }
 
@@ -220,7 +185,7 @@ bool Account::Fetch(std::uint64_t page, int pageSize)
     if (Note(page, pageSize) && onRead_) onRead_(readContext_);
     // Once a fetch is refused, SQLite has ended the statement and the file
     // is taken for damaged (Passed): every later fetch is refused as well.
-    if (passed_ || fetches_ > bound_) {
+    if (passed_ || fetches_ > Bound()) {
         passed_ = true;
         return false;
     }

@@ -23,20 +23,17 @@ std::string NoSuchTable(std::string_view table)
 }
 
 // Whether SQLite keeps the contents of one of the file's virtual tables in
-// its ordinary table name: the module of a virtual table names the tables
-// it keeps them in, and SQLite marks them as its (shadow tables). On a
+// its ordinary table name (a shadow table, which the module names). On a
 // connection that keeps a file from being damaged through SQL, as every
-// connection to a document does, SQLite refuses to change such a table: a
-// statement that would empty it does not even compile. Nothing is run, and
-// nothing but the table is looked at.
+// connection to a document does, a statement that would empty such a table
+// does not even compile. Nothing is run.
 bool HoldsContentsOfAVirtualTable(SQLite::Database& db, const std::string& name)
 {
     try {
         SqliteStatement::Prepare(db.getHandle(), "DELETE FROM main." + QuotedName(name));
         return false;
     } catch (const SQLite::Exception& e) {
-        // SQLite has read the schema by now: it fails otherwise only for
-        // want of memory.
+        // With the schema read, SQLite fails only for want of memory.
         if (e.getErrorCode() != SQLITE_ERROR) throw;
         return true;
     }
@@ -55,8 +52,7 @@ std::string_view LoaderText(sqlite3_stmt* statement, int column)
 {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
     if (!text) {
-        // SQLite gives no text for a value it could not convert for want of
-        // memory.
+        // SQLite gives no text where it had no memory to convert a value.
         if (sqlite3_column_type(statement, column) != SQLITE_NULL)
             throw SQLite::Exception(sqlite3_errstr(SQLITE_NOMEM), SQLITE_NOMEM);
         return {};
@@ -98,10 +94,10 @@ std::vector<SchemaEntry> SchemaEntries(SQLite::Database& db, std::string_view sc
     return entries;
 }
 
-bool IsTable(SQLite::Database& db, std::string_view schema, const std::string& table)
+bool IsTable(SQLite::Database& db, std::string_view schema, const std::string& table, const char* column)
 {
     const std::string name(schema);
-    const int result = sqlite3_table_column_metadata(db.getHandle(), name.c_str(), table.c_str(), nullptr, nullptr,
+    const int result = sqlite3_table_column_metadata(db.getHandle(), name.c_str(), table.c_str(), column, nullptr,
                                                      nullptr, nullptr, nullptr, nullptr);
     // With the schema read, SQLite fails otherwise only for want of memory.
     if (result != SQLITE_OK && result != SQLITE_ERROR) throw SQLite::Exception(db.getHandle(), result);
@@ -150,8 +146,7 @@ bool CheckComputes(SQLite::Database& db, std::string_view schema, std::string_vi
         });
     if (!key.empty()) {
         const std::lock_guard<std::mutex> lock(keeping);
-        // Emptied once full, so that the words do not grow with the
-        // definitions met.
+        // Emptied once full: the words do not grow with the definitions met.
         if (kept.size() >= MostKept) kept.clear();
         kept.emplace(key, computes);
     }
@@ -162,42 +157,17 @@ namespace {
 
 // The name by which table of schema, whose columns are present, gives its
 // row id: one of SQLite's names for it that is no column's. Nothing for a
-// table without row ids (WITHOUT ROWID), or one whose columns take all the
-// names.
+// WITHOUT ROWID table, or one whose columns take all the names.
 std::optional<std::string> RowidName(SQLite::Database& db, std::string_view schema, const std::string& table,
                                      const std::vector<StoredColumn>& present)
 {
-    const std::string schemaName(schema);
     for (const char* rowid : {"rowid", "_rowid_", "oid"}) {
         if (HasColumn(present, rowid)) continue;
-        // SQLite gives the row id by the name only of a table that has one.
-        const int result = sqlite3_table_column_metadata(db.getHandle(), schemaName.c_str(), table.c_str(), rowid,
-                                                         nullptr, nullptr, nullptr, nullptr, nullptr);
-        if (result == SQLITE_OK) return std::string(rowid);
-        // With the schema read, SQLite fails otherwise only for want of
-        // memory.
-        if (result != SQLITE_ERROR) throw SQLite::Exception(db.getHandle(), result);
+        if (IsTable(db, schema, table, rowid)) return std::string(rowid);
         return std::nullopt;
     }
     return std::nullopt;
 }
-
-// Whether the row ids of a table read in storage order rise, one after
-// another: a damaged tree that leads back to a page it has been through
-// gives rows again, which a row id no higher than the one before tells.
-class RisingRowids {
-public:
-    // false when id is no higher than the one before.
-    bool Next(std::int64_t id)
-    {
-        const bool rises = !last_ || id > *last_;
-        last_ = id;
-        return rises;
-    }
-
-private:
-    std::optional<std::int64_t> last_;
-};
 
 // The key columns of the primary key of table, a table without row ids, in
 // its order: each with its collation and whether it falls.
@@ -289,11 +259,15 @@ Tree CheckTree(SQLite::Database& db, std::string_view schema, const std::string&
     const std::string from = " FROM " + QuotedName(schema) + "." + QuotedName(table) + " NOT INDEXED";
     if (const auto rowid = RowidName(db, schema, table, columns)) {
         const SqliteStatement::Prepared rows = SqliteStatement::Prepare(handle, "SELECT " + *rowid + from);
-        RisingRowids rising;
+        // A tree that leads back to a page gives rows again, with a row id no
+        // higher than the one before.
+        std::optional<std::int64_t> last;
         for (int stepped = sqlite3_step(rows.get()); stepped != SQLITE_DONE; stepped = sqlite3_step(rows.get())) {
             // A step that failed is thrown as it came.
             if (stepped != SQLITE_ROW) throw SQLite::Exception(handle, stepped);
-            if (!rising.Next(sqlite3_column_int64(rows.get(), 0))) return Tree::Damaged;
+            const std::int64_t id = sqlite3_column_int64(rows.get(), 0);
+            if (last && id <= *last) return Tree::Damaged;
+            last = id;
         }
         return Tree::KeysRise;
     }
@@ -317,8 +291,7 @@ std::string ReadTables(SQLite::Database& db, StoredTables& tables, int* code)
         // Reading the list parses the schema: a file that is no database,
         // or whose schema SQLite cannot read, ends here. The schema as
         // stored, not SQLite's list of tables, which prepares a query of
-        // every view, and at each looks through all of them once more; what
-        // each table is, SQLite tells.
+        // every view and at each looks through all of them once more.
         std::vector<std::string> ordinary;
         for (const SchemaEntry& entry : SchemaEntries(db, "main")) {
             // Each entry whole, its texts apart: what SQLite compiles the
@@ -357,8 +330,8 @@ std::string ReadTables(SQLite::Database& db, StoredTables& tables, int* code)
         }
     } catch (const SQLite::Exception& e) {
         // The failures the callers tell apart (a damaged file, want of
-        // memory, a file that is no database) come here with no extended
-        // code; a disk's error is told by the connection.
+        // memory, no database) without the extended code; the disk's error
+        // the connection tells.
         if (code) *code = e.getErrorCode() & 0xFF;
         return e.what();
     }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -39,13 +38,11 @@ struct StoredTables {
     // its own things there, and a save carries them over.
     std::vector<std::string> others;
     // The file's virtual tables, by name, as SQLite takes them (by their
-    // statements, whatever root page their entries give): a save cannot
-    // carry them, nor the tables that SQLite marks as holding their
-    // contents, which are in neither list.
+    // statements): a save cannot carry them, nor the tables SQLite marks as
+    // holding their contents, which are in neither list.
     std::vector<std::string> virtualTables;
-    // How many indexes, triggers and views the file holds that were made by
-    // statements of their own: a save carries those on its other tables,
-    // and the views.
+    // How many indexes, triggers and views of statements of their own the
+    // file holds: a save carries those on its other tables, and the views.
     std::int64_t objects = 0;
     // The entries of the schema on Document and on Data (the table, its
     // indexes and triggers), as SQLite reads them: what SQLite compiles its
@@ -55,9 +52,8 @@ struct StoredTables {
 };
 
 // The kind of an entry of a file's schema ("table", "index", "trigger" or
-// "view") from the type it is stored with; empty for another type. SQLite
-// takes the type in any letter case (it reads a schema only where each
-// entry's type so names the kind of its statement), and so does this.
+// "view") from the type it is stored with, in any letter case as SQLite
+// takes it; empty for another type.
 std::string Kind(std::string_view type);
 
 // A column of statement's current row as SQLite's loader reads a schema:
@@ -94,24 +90,22 @@ struct SchemaEntry {
 std::vector<SchemaEntry> SchemaEntries(SQLite::Database& db, std::string_view schema);
 
 // Whether SQLite holds table in schema as a table (ordinary or virtual), not
-// a view, whatever its entry says.
-bool IsTable(SQLite::Database& db, std::string_view schema, const std::string& table);
+// a view, whatever its entry says; where column is given, one that gives a
+// column of that name (by a name of the row id, only one that has row ids).
+// Throws SQLite::Exception.
+bool IsTable(SQLite::Database& db, std::string_view schema, const std::string& table, const char* column = nullptr);
 // Whether the table table of schema is a virtual one: SQLite reads its rows
-// through a module, as its statement says, whatever root page its entry
-// gives. Asked of SQLite without connecting the module. Throws
-// SQLite::Exception.
+// through a module, as its statement says, whatever root page its entry gives.
+// Asked of SQLite without connecting the module. Throws SQLite::Exception.
 bool IsVirtual(SQLite::Database& db, std::string_view schema, const std::string& table);
 
-// Whether SQLite's check of table in schema (of every table of schema where
-// table is empty) computes anything of the file as it runs: a generated
-// column (SQLite 3.40 computes a VIRTUAL one declared NOT NULL or of a
-// STRICT table) or any other expression the file names. SQLite's word: its
-// program for the check holds an instruction beyond those with which it
-// looks at stored records (CheckInstructions). Throws SQLite::Exception.
-// Where definition is given (the entries of the schema on table, as
-// StoredTables holds them for Document and Data), SQLite's word is asked
-// once for each definition the program meets, and kept: every plain
-// document has the same two.
+// Whether SQLite's check of table in schema (of every table where table is
+// empty) computes anything of the file: a generated column (SQLite 3.40
+// computes a VIRTUAL one declared NOT NULL or of a STRICT table) or another
+// expression the file names, as its program for the check holds an instruction
+// beyond CheckInstructions. Throws SQLite::Exception. Where definition is
+// given (the schema's entries on table, as StoredTables holds them), the
+// answer is kept for each definition: every plain document has the same two.
 bool CheckComputes(SQLite::Database& db, std::string_view schema, std::string_view table = {},
                    std::string_view definition = {});
 // The instructions of SQLite's check of a table that compute nothing of the
@@ -119,33 +113,29 @@ bool CheckComputes(SQLite::Database& db, std::string_view schema, std::string_vi
 extern const std::vector<std::string_view> CheckInstructions;
 
 // How an ordinary table was found before it is read or carried: checked by
-// SQLite's own check of it (quick_check: every page reached once, every
-// record well formed); where that check would compute a column, its keys
-// (the row id, by a name its columns leave, or a WITHOUT ROWID table's
-// primary key) found strictly rising in storage order, which tells a tree
-// that leads back to a page it has been through, but not records that share
-// their pages; damaged; or unknown, where neither can be done (a row-id
-// table whose columns take all three names, whose check computes).
+// SQLite's quick_check (every page reached once, every record well formed);
+// where that check would compute a column, its keys (the row id, by a name
+// its columns leave, or a WITHOUT ROWID table's primary key) found strictly
+// rising in storage order, which tells a tree that leads back to a page, but
+// not records that share their pages; damaged; or unknown, where neither
+// can be done (a row-id table whose columns take all three names).
 enum class Tree { Checked, KeysRise, Damaged, Unknown };
 // Reads the table about once. definition as for CheckComputes. Throws
 // SQLite::Exception as SQLite fails (SQLITE_CORRUPT for a damaged page).
 Tree CheckTree(SQLite::Database& db, std::string_view schema, const std::string& table,
                std::string_view definition = {});
 
-// Empty when db holds the tables of a worksheet document: Document and
-// Data, each an ordinary table (not a view, not a virtual table, without
-// generated columns), Document with its settings column. Otherwise the
-// message saying why not: the database's own (not a database, damaged) or
-// one in its words. Fills tables. Only reads the schema, and runs nothing
-// of it. db is a connection to a document (DocumentConnection). When
-// given, code takes SQLite's code of a failure that SQLite reported
-// (SQLITE_CORRUPT for a damaged file), else 0.
+// Empty when db (a DocumentConnection's) holds the tables of a worksheet
+// document: Document and Data, each an ordinary table without generated
+// columns, Document with its settings column. Otherwise why not: the
+// database's own message (not a database, damaged) or one in its words.
+// Fills tables; only reads the schema. When given, code takes SQLite's code
+// of a failure SQLite reported (SQLITE_CORRUPT for a damaged file), else 0.
 std::string ReadTables(SQLite::Database& db, StoredTables& tables, int* code = nullptr);
 
-// The columns of table in schema as the file holds them; none for a table
-// that does not exist. computed tells whether one of them is a generated
-// column. Never asked of a virtual table, whose module it would connect.
-// Throws SQLite::Exception.
+// The columns of table in schema as the file holds them; none for no table.
+// computed tells whether one is generated. Never asked of a virtual table,
+// whose module it would connect. Throws SQLite::Exception.
 std::vector<StoredColumn> TableColumns(SQLite::Database& db, std::string_view table, bool& computed,
                                        std::string_view schema = "main");
 

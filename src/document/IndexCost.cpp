@@ -53,8 +53,7 @@ enum class Gives {
     Nulls,
     // A copy of P1 into P2 (and the registers after them, P3 of them).
     CopyToP2,
-    // P1's value, or P1 to P1 + P2 - 1, converted in place: the same
-    // bytes, or a number.
+    // P1's value, or P1 to P1 + P2 - 1, converted in place.
     ConvertedInP1,
     ConvertedFromP1,
 };
@@ -70,10 +69,9 @@ struct Opcode {
     Gives gives;
 };
 
-// The instructions that SQLite's program of an index may hold for each
-// record and among its constants, as SQLite CheckedAgainstSqlite runs them.
-// Anything else is refused: joining texts (Concat), virtual tables,
-// subprograms.
+// The instructions that SQLite's program of an index may hold for each record
+// and among its constants, as SQLite CheckedAgainstSqlite runs them. Anything
+// else is refused: joining texts (Concat), virtual tables, subprograms.
 constexpr std::array<Opcode, 52> Known = {{
     {"Add", Looks::Reading, 2, false, Gives::NumberToP3},
     {"AddImm", Looks::Reading, 1, false, Gives::NumberInP1},
@@ -129,8 +127,7 @@ constexpr std::array<Opcode, 52> Known = {{
     {"ZeroOrNull", Looks::Nothing, 1, false, Gives::NumberToP2},
 }};
 
-// Besides them, among the constants only: the start of the program's
-// transaction.
+// Besides them, among the constants only: the program's transaction.
 constexpr std::string_view Transaction = "Transaction";
 
 const Opcode* Find(std::string_view name)
@@ -158,59 +155,6 @@ std::optional<std::pair<std::string_view, int>> Called(std::string_view shown)
     if (error != std::errc() || end != last) return std::nullopt;
     return std::pair{shown.substr(0, open), arguments};
 }
-
-}  // namespace
-
-bool IsShortFunction(std::string_view name, int arguments)
-{
-    struct Function {
-        std::string_view name;
-        int arguments;
-    };
-    // Each gives one of its arguments, a part of one, or a number, and looks
-    // at each argument's bytes a few times at most. Not instr, which may
-    // compare its arguments at every position of the first, nor trim with
-    // the characters to remove given, which compares each character with
-    // all of them, nor json_extract of more than one path, which gives all
-    // it finds. The JSON functions parse their text anew for each value.
-    static constexpr std::array<Function, 30> Functions = {{
-        {"->", 2},
-        {"->>", 2},
-        {"abs", 1},
-        {"json", 1},
-        {"json_array_length", 1},
-        {"json_array_length", 2},
-        {"json_extract", 2},
-        {"json_type", 1},
-        {"json_type", 2},
-        {"json_valid", 1},
-        {"length", 1},
-        {"lower", 1},
-        {"ltrim", 1},
-        {"max", -1},
-        {"max", 2},
-        {"min", -1},
-        {"min", 2},
-        {"nullif", 2},
-        {"round", 1},
-        {"round", 2},
-        {"rtrim", 1},
-        {"sign", 1},
-        {"substr", 2},
-        {"substr", 3},
-        {"substring", 2},
-        {"substring", 3},
-        {"trim", 1},
-        {"typeof", 1},
-        {"unicode", 1},
-        {"upper", 1},
-    }};
-    return std::any_of(Functions.begin(), Functions.end(), [&](const Function& f) {
-        return f.arguments == arguments && Text::EqualsIgnoreCase(f.name, name);
-    });
-}
-
-namespace {
 
 // The record's key, as a column of it.
 constexpr std::int64_t KeyColumn = std::numeric_limits<std::int64_t>::min();
@@ -242,10 +186,9 @@ struct Setting {
     std::int64_t arguments = 0;
 };
 
-// What each register may hold, wherever in the program it is set: a value
-// that more than one place sets may be any of theirs. Registers that copy
-// one another in a cycle (SQLite reuses its registers from one expression
-// to the next) may each hold anything any of them is given.
+// What each register may hold, wherever in the program it is set: any of
+// the values set. Registers that copy one another in a cycle (SQLite reuses
+// them from one expression to the next) may each hold what any is given.
 class Registers {
 public:
     void Set(std::int64_t reg, Setting setting) { settings_[reg].push_back(std::move(setting)); }
@@ -264,10 +207,9 @@ public:
     }
 
 private:
-    // Works out what reg may hold, and every register it takes a value
-    // from, each cycle of them as one (Tarjan's search for strongly
-    // connected components): a register first met at found; the least such
-    // of those reg reaches that are not yet worked out is given back.
+    // Works out what reg, and every register it takes a value from, may
+    // hold, each cycle as one (Tarjan's strongly connected components):
+    // gives back the least found of those reg reaches not yet worked out.
     std::size_t Visit(std::int64_t reg)
     {
         const std::size_t found = found_.size();
@@ -337,12 +279,59 @@ private:
 
 }  // namespace
 
+bool IsShortFunction(std::string_view name, int arguments)
+{
+    struct Function {
+        std::string_view name;
+        int arguments;
+    };
+    // Each gives one of its arguments, a part of one, or a number, and looks
+    // at each argument's bytes a few times at most. Not instr, which may
+    // compare at every position of the first, nor trim with the characters
+    // given, nor json_extract of more than one path, which gives all it
+    // finds. The JSON functions parse their text anew for each value.
+    static constexpr std::array<Function, 30> Functions = {{
+        {"->", 2},
+        {"->>", 2},
+        {"abs", 1},
+        {"json", 1},
+        {"json_array_length", 1},
+        {"json_array_length", 2},
+        {"json_extract", 2},
+        {"json_type", 1},
+        {"json_type", 2},
+        {"json_valid", 1},
+        {"length", 1},
+        {"lower", 1},
+        {"ltrim", 1},
+        {"max", -1},
+        {"max", 2},
+        {"min", -1},
+        {"min", 2},
+        {"nullif", 2},
+        {"round", 1},
+        {"round", 2},
+        {"rtrim", 1},
+        {"sign", 1},
+        {"substr", 2},
+        {"substr", 3},
+        {"substring", 2},
+        {"substring", 3},
+        {"trim", 1},
+        {"typeof", 1},
+        {"unicode", 1},
+        {"upper", 1},
+    }};
+    return std::any_of(Functions.begin(), Functions.end(), [&](const Function& f) {
+        return f.arguments == arguments && Text::EqualsIgnoreCase(f.name, name);
+    });
+}
+
 std::optional<Cost> Of(const SqliteProgram::Program& program, std::uint64_t unshownConstantBytes,
                        std::uint64_t mostArguments)
 {
     using SqliteProgram::Instruction;
-    // The loop over the table's records: from where its one Next goes back
-    // to, to it.
+    // The loop over the table's records: from where its one Next goes back.
     std::optional<std::size_t> next;
     for (std::size_t at = 0; at < program.size(); ++at) {
         if (program[at].opcode != "Next") continue;
@@ -353,8 +342,7 @@ std::optional<Cost> Of(const SqliteProgram::Program& program, std::uint64_t unsh
     if (!next || program[*next].p2 < 0 || static_cast<std::size_t>(program[*next].p2) >= *next) return std::nullopt;
     const auto first = static_cast<std::size_t>(program[*next].p2);
     const std::int64_t table = program[*next].p1;
-    // The constants, computed once: from where the program's start goes to,
-    // to its end.
+    // The constants, computed once: from where the start goes, to the end.
     if (program.empty() || program[0].opcode != "Init" || program[0].p2 <= static_cast<std::int64_t>(*next))
         return std::nullopt;
     const auto constants = static_cast<std::size_t>(program[0].p2);
@@ -428,8 +416,7 @@ std::optional<Cost> Of(const SqliteProgram::Program& program, std::uint64_t unsh
         Held number;
         number.number = true;
         // SQLite gives no negative count of registers; a Null's P3 below its
-        // P2 sets P2 alone (SQLite writes 0 there), and IntCopy copies one.
-        // The bounds below read them so and keep a count from wrapping.
+        // P2 sets P2 alone, and IntCopy copies one: read so, no count wraps.
         switch (opcode->gives) {
         case Gives::Nothing: break;
         case Gives::ValueToP3: registers.Set(instruction.p3, {Setting::Kind::Value, value}); break;
@@ -466,8 +453,7 @@ std::optional<Cost> Of(const SqliteProgram::Program& program, std::uint64_t unsh
     const auto made = std::find_if(program.begin() + static_cast<std::ptrdiff_t>(first),
                                    program.begin() + static_cast<std::ptrdiff_t>(*next),
                                    [&](const Instruction& i) { return i.opcode == "MakeRecord" && i.p3 == key->p2; });
-    // SQLite makes each key in the loop, before it sorts it: the loop's
-    // Next makes none.
+    // SQLite makes each key in the loop before it sorts it, not at its Next.
     if (made == program.begin() + static_cast<std::ptrdiff_t>(*next)) return std::nullopt;
     registers.SetAnything(anything);
     std::map<std::int64_t, std::uint64_t> fromColumn;
@@ -497,8 +483,7 @@ std::optional<std::uint64_t> Fit(const Cost& cost, const Table& table, const Roo
     // A key's values of the record take no more than the record's bytes for
     // each time one column fills them, its header too; a constant or a
     // number, its bytes and a byte of header each. Every key holds the
-    // record's key, so the header alone is only for a program that makes
-    // none.
+    // record's key, so the header alone counts only where none is made.
     const std::uint64_t keyBytes = Sum(Sum(Product(cost.keyConstants, Sum(cost.constantBytes, HeaderBytes)),
                                            Product(cost.keyNumbers, NumberBytes + 1)),
                                        cost.keyRecords == 0 ? HeaderBytes : 0);

@@ -7,23 +7,21 @@
 
 #include "document/SqliteProgram.h"
 
-// What building an index of a document file costs, as the program that
-// SQLite compiles for it says: the instructions that run for each record of
-// its table, the values they look at, and the keys it sorts and writes. A
-// function's program counts as one instruction however long the value it
-// builds or reads, so an index comes along only where it calls functions
-// whose result is no longer than their longest argument, which take time
-// in proportion to their arguments: which ones do is what SQLite cannot
-// tell, and is this program's list.
+// What building an index of a document file costs, as SQLite's program for
+// it says: the instructions that run for each record of its table, the
+// values they look at, and the keys it sorts and writes. A function counts
+// as one instruction however long the value it builds or reads, so an index
+// comes along only where it calls functions whose result is no longer than
+// their longest argument, in time in proportion to their arguments: which
+// ones do, SQLite cannot tell; this program lists them.
 namespace IndexCost {
 
 // Whether the function that SQLite's program names as name, made for that
 // many arguments (-1 for any number), is one of those short ones.
 bool IsShortFunction(std::string_view name, int arguments);
 
-// What building an index takes for each record of its table. Every value
-// an instruction looks at is at most as long as the record, or as the
-// longest constant of the program, or a number.
+// What building an index takes for each record of its table; each value an
+// instruction looks at is no longer than the record, a constant or a number.
 struct Cost {
     // The instructions that run, at most.
     std::uint64_t instructions = 0;
@@ -34,12 +32,10 @@ struct Cost {
     // How many values of one key one column of the record may fill, at
     // most: these take no more than as many times the record's bytes.
     std::uint64_t keyRecords = 0;
-    // The values of one key that may be a constant, and those that may be
-    // a number.
+    // The values of one key that may be a constant, and that may be a number.
     std::uint64_t keyConstants = 0;
     std::uint64_t keyNumbers = 0;
-    // The bytes of the longest constant (a text, a blob, a column's
-    // default).
+    // The bytes of the longest constant (a text, a blob, a column's default).
     std::uint64_t constantBytes = 0;
     // Whether it reads JSON: SQLite keeps the parse of a few JSON texts in
     // memory, many times their size.
@@ -51,13 +47,12 @@ struct Cost {
 // between releases. One it does not know leaves the index out.
 inline constexpr std::string_view CheckedAgainstSqlite = "3.40.1";
 
-// The cost of the index that program builds, SQLite's program of the
-// statement that creates it; nothing when it calls a function that is not
-// short, joins texts, or runs anything else than this reading knows.
-// unshownConstantBytes bounds a constant that SQLite's listing does not
-// show (a blob that a column takes by default); mostArguments is the most
-// arguments a call may have on the connection that compiled it (a function
-// made for any number of them may look at that many values).
+// The cost of the index that program, SQLite's program of the statement
+// that creates it, builds; nothing where it calls a function that is not
+// short, joins texts, or runs anything this reading does not know.
+// unshownConstantBytes bounds a constant SQLite's listing does not show (a
+// column's default blob); mostArguments is the most arguments a call may
+// have where it was compiled (as many as a function of any number reads).
 std::optional<Cost> Of(const SqliteProgram::Program& program, std::uint64_t unshownConstantBytes,
                        std::uint64_t mostArguments);
 
@@ -78,13 +73,11 @@ struct Room {
     std::uint64_t memory = 0;
 };
 
-// Whether an index of that cost, built on table, fits room: the work its
-// instructions do on the table's records (SQLite counts them as one step
-// each) and the values they look at, the bytes of its keys, and the memory
-// of the JSON it reads. largestRecord gives the bytes of the table's
-// largest record, and is asked only of an index that reads JSON. The work
-// SQLite does not count, the values looked at, when it fits; nothing when
-// it does not.
+// Whether an index of that cost, built on table, fits room: the work of its
+// instructions on the table's records (one step each to SQLite) and of the
+// values they look at, the bytes of its keys, and the memory of the JSON it
+// reads (largestRecord, the bytes of the table's largest record, is asked
+// only then). The work SQLite does not count where it fits; else nothing.
 std::optional<std::uint64_t> Fit(const Cost& cost, const Table& table, const Room& room,
                                  const std::function<std::uint64_t()>& largestRecord);
 

@@ -15,7 +15,6 @@
 
 #include "document/DocumentBounds.h"
 #include "document/DocumentConnection.h"
-#include "document/DocumentFiles.h"
 #include "document/DocumentTables.h"
 #include "document/IndexCost.h"
 #include "document/SqliteProgram.h"
@@ -42,12 +41,11 @@ using DocumentBounds::MaxParts;
 using DocumentBounds::MostCacheKilobytes;
 using DocumentBounds::SchemaStepsPerPart;
 
-// Whether a failure while something was carried ends the save: the disk
-// failed (full, an error, read-only, a read it refused), or another program
-// holds the file for a while. Anything else lies in what the old file holds
-// (a damaged page, a statement SQLite will not take, a record larger than
-// the file or than the memory, an index whose records break its rule, more
-// work or room than the file allows), and leaves that part out.
+// Whether a failure while something was carried ends the save: the disk failed
+// (full, an error, read-only, a read it refused), or another program holds the
+// file. Anything else lies in what the old file holds (a damaged page, a
+// statement SQLite refuses, a record too large, an index whose records break
+// its rule, more work or room than allowed): that part is left out.
 bool EndsTheSave(const SQLite::Exception& e, DocumentConnection& connection)
 {
     switch (e.getErrorCode() & 0xFF) {
@@ -63,16 +61,9 @@ bool EndsTheSave(const SQLite::Exception& e, DocumentConnection& connection)
     }
 }
 
-// A name as SQLite compares names: ASCII letters in any case alike.
-std::string Folded(std::string_view name)
-{
-    return Text::FoldedCase(name);
-}
-
-// The one object that a stored statement must create in main: its kind (as
-// SQLite's action of creating it names it: an ordinary table, an index, a
-// trigger, a view), its name, and for an index or a trigger the carried
-// table it is on.
+// The one object a stored statement must create in main: its kind (SQLite's
+// action creating it), its name, and the carried table an index or a trigger
+// is on.
 struct Creation {
     int action = SQLITE_CREATE_TABLE;
     std::string name;
@@ -80,13 +71,11 @@ struct Creation {
 };
 
 // While it lives, the statements prepared on a connection may do only what
-// creating the object creation names does: enter it in the schema and, for
-// a table, the indexes of its own constraints and the list of AUTOINCREMENT
-// keys; name functions, which are only stored (those of an index, evaluated
-// on the table's records, are read in SQLite's program for it before it is
-// tried: IndexCost); read the table an index is built from. An object of
-// another kind, name or table, in another schema or temporary, a table made
-// by a query, or any other statement, is refused (SQLITE_AUTH).
+// creating the object creation names does: enter it in the schema and, for a
+// table, the indexes of its constraints and the list of AUTOINCREMENT keys;
+// name functions, which are only stored (an index's are read in SQLite's
+// program for it before it is tried: IndexCost); read the table an index is
+// built from. Anything else is refused (SQLITE_AUTH).
 class OnlyCreating {
 public:
     OnlyCreating(DocumentConnection& connection, Creation creation)
@@ -148,9 +137,8 @@ std::string Old(std::string_view table)
 
 // Runs statement, the old document's own, to create the object of creation
 // in the new file, unless it is anything but one CREATE of that object
-// (OnlyCreating) with nothing after it: false then, with nothing done.
-// Sets changed before it changes the schema. Throws SQLite::Exception when
-// SQLite refuses or fails it.
+// (OnlyCreating): false then, with nothing done. Sets changed before it
+// changes the schema. Throws SQLite::Exception as SQLite refuses or fails it.
 bool CreateAsStored(DocumentConnection& connection, const Creation& creation, const std::string& statement,
                     bool& changed)
 {
@@ -180,24 +168,22 @@ struct CarriedTable {
     const std::string* statement = nullptr;
     // Its records.
     std::uint64_t records = 0;
-    // The bytes it took in the new file, which its records take together
-    // at most.
+    // The bytes it took in the new file: its records' together, at most.
     std::uint64_t bytes = 0;
     // The bytes of its largest record, once an index asks.
     std::optional<std::uint64_t> largestRecord;
 };
 
-// One save's carrying of the old document's parts, each in a transaction
-// of its own, within bounds that grow with what SQLite has read of the old
-// file on the save's connection (DocumentConnection::AttachedDataRead).
+// One save's carrying of the old document's parts, each in a transaction of
+// its own, within bounds that grow with what SQLite has read of the old file
+// (DocumentConnection::AttachedDataRead).
 class Carrying {
 public:
     Carrying(DocumentConnection& connection, LeftOut& leftOut)
         : connection_(connection),
           db_(connection.Db()),
           leftOut_(leftOut),
-          // A statement of a schema holds no more than the memory's floor
-          // parses.
+          // A schema's statement holds no more than the memory's floor parses.
           scratch_(DocumentBounds::CarriedMemory.spare)
     {
     }
@@ -223,9 +209,9 @@ public:
     void CarryTable(const std::string& table)
     {
         const auto stored = tableStatements_.find(table);
-        // A name the new file holds already (in other letters, too) is not
-        // tried.
-        if (!Trying() || stored == tableStatements_.end() || !stored->second || taken_.contains(Folded(table))) {
+        // A name the new file holds (in any letters) is not tried.
+        if (!Trying() || stored == tableStatements_.end() || !stored->second ||
+            taken_.contains(Text::FoldedCase(table))) {
             leftOut_.Add(table);
             return;
         }
@@ -234,18 +220,15 @@ public:
         const std::uint64_t before = connection_.FileBytes();
         std::uint64_t records = 0;
         const bool carried = Part(statement, [&](bool& changed) {
-            // Checked before it is carried: a damaged tree that leads back to
-            // a page it has been through, or records that share their pages,
-            // would be carried repeated, and the damage made whole in the new
-            // file. Where only its keys tell it sound, the file grows by no
-            // more than the old one holds.
+            // Checked before it is carried: a tree that leads back to a page,
+            // or records that share their pages, would be carried repeated,
+            // the damage made whole in the new file.
             const DocumentTables::Tree tree = Check(table);
             if (tree != DocumentTables::Tree::Checked && tree != DocumentTables::Tree::KeysRise) return false;
             // Its mark is damaged: carried, it could give a key again.
             if (marksDamaged_ && Autoincrement(table)) return false;
             const bool byKeys = tree != DocumentTables::Tree::Checked;
-            // Counted no further than the most records the largest file
-            // bounded holds.
+            // Counted no further than the most records the largest file holds.
             const std::string counting = "SELECT count(1) FROM (SELECT 1 FROM " + Old(name) + " NOT INDEXED LIMIT " +
                                          std::to_string(Rows(DocumentBounds::LargestFileBytes) + 1) + ")";
             records = static_cast<std::uint64_t>(db_.execAndGet(counting).getInt64());
@@ -255,14 +238,11 @@ public:
             if (!CreateAsStored(connection_, {SQLITE_CREATE_TABLE, table, table}, statement, changed)) return false;
             // The records are moved whole: SQLite's transfer copies each as
             // stored into the table made by the same statement, so no column
-            // is left to its DEFAULT and none is evaluated. A DEFAULT's
-            // function is resolved when SQLite reads the schema, unseen by
-            // the guard on functions: an insert that named fewer columns, or
-            // that SQLite made row by row, would run it. OR ABORT: a conflict
-            // clause of the table's own could REPLACE a NULL by the column's
-            // DEFAULT, which SQLite would compile.
-            // Where only its keys tell it sound, the new file grows by no
-            // more than the old one gives as SQLite reads it.
+            // is left to its DEFAULT, whose function SQLite resolves unseen by
+            // the guard on functions as it reads the schema, and none is
+            // evaluated. OR ABORT: a conflict clause of the table's own could
+            // REPLACE a NULL by the column's DEFAULT. Where only its keys tell
+            // it sound, the new file grows by no more than the old one gives.
             bool pastItsOwn = false;
             const std::function<bool(std::uint64_t)> own = [&](std::uint64_t bytes) {
                 const bool fits = bytes <= before + DocumentBounds::TakenByKeys.For(connection_.AttachedDataRead());
@@ -273,9 +253,8 @@ public:
                 Growing([&] { db_.exec("INSERT OR ABORT INTO main." + name + " SELECT * FROM " + Old(name)); },
                         byKeys ? own : std::function<bool(std::uint64_t)>());
             } catch (const SQLite::Exception& e) {
-                // Past its own bound only, however far: its records share
-                // their pages, and it alone is left out, which takes back
-                // what it wrote. The parts after it may still come along.
+                // Past its own bound only: its records share their pages, and
+                // it alone is left out; the parts after it may still come.
                 if ((e.getErrorCode() & 0xFF) != SQLITE_INTERRUPT || !pastItsOwn || connection_.WorkUsedUp()) throw;
                 return false;
             }
@@ -286,9 +265,9 @@ public:
             leftOut_.Add(table);
             return;
         }
-        taken_.insert(Folded(table));
+        taken_.insert(Text::FoldedCase(table));
         const std::uint64_t after = connection_.FileBytes();
-        carried_.emplace(Folded(table),
+        carried_.emplace(Text::FoldedCase(table),
                          CarriedTable{table, &statement, records, after > before ? after - before : 0, {}});
     }
 
@@ -303,21 +282,20 @@ public:
     }
 
     // The indexes, triggers and views, after the records: an index is built
-    // once, a trigger fires at no record moved (nor anywhere else: triggers
-    // and views are off on every connection of the program).
+    // once, a trigger fires at no record moved (triggers are off anyway).
     void CarryObjects()
     {
         for (const StoredObject& object : objects_) {
             const std::optional<Creation> creation = CreationOf(object);
             // A name taken is not tried, as for a table.
             const bool tried =
-                Trying() && creation && !taken_.contains(Folded(object.name)) &&
+                Trying() && creation && !taken_.contains(Text::FoldedCase(object.name)) &&
                 (object.type != "index" || Affordable(object)) && Part(object.statement, [&](bool& changed) {
                     bool made = false;
                     Growing([&] { made = CreateAsStored(connection_, *creation, object.statement, changed); });
                     return made;
                 });
-            if (tried) taken_.insert(Folded(object.name));
+            if (tried) taken_.insert(Text::FoldedCase(object.name));
             else leftOut_.Add(object.name);
         }
     }
@@ -327,9 +305,8 @@ private:
     // than MaxParts were carried.
     bool Trying() const { return !stopped_ && parts_ < MaxParts; }
 
-    // The old file's tables, by name, and its indexes, triggers and views
-    // with statements of their own, in that order; and its AUTOINCREMENT
-    // marks. Read once: each look into a schema reads all of it.
+    // The old file's tables, by name, its indexes, triggers and views with
+    // statements of their own, in that order, and its AUTOINCREMENT marks.
     void ReadSchema()
     {
         std::vector<StoredObject> triggers;
@@ -356,11 +333,9 @@ private:
         }
         for (auto* more : {&triggers, &views}) std::move(more->begin(), more->end(), std::back_inserter(objects_));
         // The marks are read only from a table as SQLite makes it that its
-        // check finds sound, as every table is: where it is not, or where no
-        // such table holds them (none of their name, a view, a virtual
-        // table), no table whose keys they mark is carried, so that none
-        // gives a key again. Each mark is read once, in the table's order,
-        // and nothing is sorted.
+        // check finds sound: where none holds them so, no table whose keys
+        // they mark is carried, so that none gives a key again. Each mark is
+        // read once, in the table's order, and nothing is sorted.
         if (!MarksAsSqliteMakesThem() || Check("sqlite_sequence") != DocumentTables::Tree::Checked) {
             marksDamaged_ = true;
             return;
@@ -373,11 +348,10 @@ private:
         }
     }
 
-    // Whether the old file's table of the marks is one SQLite makes and keeps
-    // them in: an ordinary table with row ids, of the two stored columns name
-    // and seq. Any other (a view; a virtual table, whose module gives rows of
-    // its own; a table without row ids, whose mark is computed, or of other
-    // columns) may tell a mark below a key given, and is read as none.
+    // Whether the old file's table of the marks is one SQLite makes: an
+    // ordinary table with row ids, of the two stored columns name and seq.
+    // Any other (a view, a virtual table, one without row ids, of computed
+    // or other columns) may tell a mark below a key given: read as none.
     bool MarksAsSqliteMakesThem()
     {
         const std::string table = "sqlite_sequence";
@@ -389,14 +363,8 @@ private:
         if (computed || columns.size() != 2 || !Text::EqualsIgnoreCase(columns[0].name, "name") ||
             !Text::EqualsIgnoreCase(columns[1].name, "seq"))
             return false;
-        // SQLite gives the row id by its name only of a table that has one,
-        // and no column here takes the name.
-        const int result = sqlite3_table_column_metadata(db_.getHandle(), std::string(OldSchema).c_str(), table.c_str(),
-                                                         "rowid", nullptr, nullptr, nullptr, nullptr, nullptr);
-        // With the schema read, SQLite fails otherwise only for want of
-        // memory.
-        if (result != SQLITE_OK && result != SQLITE_ERROR) throw SQLite::Exception(db_.getHandle(), result);
-        return result == SQLITE_OK;
+        // No column here takes the row id's name.
+        return DocumentTables::IsTable(db_, OldSchema, table, "rowid");
     }
 
     // Whether table of the old file gives its keys by AUTOINCREMENT, as
@@ -416,11 +384,10 @@ private:
         return false;
     }
 
-    // Runs create, the writing of one part whose statement is statement, in
-    // a transaction of its own. Whether it was carried: not when create
-    // returns false or SQLite refuses or fails it for what the old file
-    // holds; a failure that ends the save (EndsTheSave) throws. Work or room
-    // beyond the bounds stops the part and every later one.
+    // Runs create, the writing of one part of statement, in a transaction of
+    // its own. Whether it was carried: not where create returns false or
+    // SQLite fails it for what the old file holds; a failure that ends the
+    // save throws. Work or room beyond the bounds stops every later part.
     template <class Create>
     bool Part(const std::string& statement, const Create& create)
     {
@@ -435,8 +402,7 @@ private:
         } catch (const SQLite::Exception& e) {
             Undo(changed);
             if (EndsTheSave(e, connection_)) throw;
-            // Once a bound is passed or the work used up, nothing more is
-            // tried.
+            // Once a bound is passed or the work used up, nothing is tried.
             if ((e.getErrorCode() & 0xFF) == SQLITE_INTERRUPT) stopped_ = true;
             return false;
         }
@@ -446,17 +412,13 @@ private:
         return true;
     }
 
-    // Ends the transaction of a part that is not carried. The savepoint is
-    // the whole transaction: rolled back whole, as a savepoint alone would
-    // not end it after a damaged page. (SQLite has done so itself when it
-    // stopped a statement that writes.) A transaction that stays open would
-    // take in every later part, and lose them all when the connection
-    // closes: nothing more is tried. SQLite ends the transaction at every
-    // ROLLBACK it runs, whatever failed before; it stays open only where
-    // SQLite cannot even prepare the statement, for want of memory, and the
-    // save then fails (Write takes an open transaction for a failed save).
-    // A part that changed the schema makes SQLite read both schemas anew,
-    // which is counted as work.
+    // Ends the transaction of a part that is not carried: the savepoint is
+    // the whole transaction, rolled back whole, as a savepoint alone would
+    // not end it after a damaged page. It stays open only where SQLite cannot
+    // even prepare the ROLLBACK, for want of memory: it would take in every
+    // later part and lose them all, so nothing more is tried, and the save
+    // fails (Write). A part that changed the schema makes SQLite read both
+    // schemas anew, counted as work.
     void Undo(bool changed)
     {
         db_.tryExec("ROLLBACK");
@@ -486,8 +448,7 @@ private:
             if ((e.getErrorCode() & 0xFF) != SQLITE_INTERRUPT) throw;
             checksDone_ = DocumentBounds::CheckSteps.Ceiling();
         }
-        // SQLite's check reports a page the disk would not give as damage
-        // of the table.
+        // SQLite's check reports a page the disk refused as damage.
         if (tree == DocumentTables::Tree::Damaged && connection_.DiskError() != 0)
             throw SQLite::Exception(sqlite3_errstr(SQLITE_IOERR), SQLITE_IOERR);
         return tree;
@@ -516,16 +477,12 @@ private:
         return std::min(bytes, DocumentBounds::LargestFileBytes) / DocumentBounds::MinRowBytes;
     }
 
-    // Runs write with the new file's size bounded (Fits, with own), as
-    // SQLite makes each page, the pages it holds unwritten counted: past
-    // it, write ends as one past its work (SQLITE_INTERRUPT), also where the
-    // page that passed it is of the statement's last record (SQLite ends a
-    // statement interrupted meanwhile as interrupted).
+    // Runs write with the new file's size bounded (Fits, with own) as SQLite
+    // makes each page, written or not: past it, write ends as one past its
+    // work (SQLITE_INTERRUPT), even on the statement's last record.
     void Growing(const std::function<void()>& write, const std::function<bool(std::uint64_t)>& own = {})
     {
-        // Lifted however write ends, for what follows, which grows the file
-        // no further: each write sets its own, and own may ask what ends
-        // with the call that gave it.
+        // Lifted however write ends: own may ask what ends with its caller.
         struct Lift {
             DocumentConnection& connection;
             ~Lift() { connection.BoundSize({}); }
@@ -535,11 +492,9 @@ private:
     }
 
     // Raises the AUTOINCREMENT mark of table in the new file (the largest
-    // key the table ever gave, which SQLite keeps in sqlite_sequence) to the
-    // old file's where that is larger: moving the records marks only the
-    // largest key moved, and the key of a record deleted at the top would
-    // be given again. Moving the records of an AUTOINCREMENT table marks it,
-    // and only such a table.
+    // key it ever gave, in sqlite_sequence) to the old file's where larger:
+    // moving the records marks only the largest key moved, and the key of a
+    // record deleted at the top would be given again.
     void CarryMark(const std::string& table)
     {
         const auto mark = marks_.find(table);
@@ -553,26 +508,24 @@ private:
         raise.exec();
     }
 
-    // What creating object must do: nothing when it is on no carried table
-    // (on this version's own tables, on a table left out, on a view). The
-    // table it is on is named as its statement wrote it, in any letter case.
+    // What creating object must do: nothing where it is on no carried table
+    // (this version's own, one left out, a view), named in any letter case.
     std::optional<Creation> CreationOf(const StoredObject& object) const
     {
         if (object.type == "view") return Creation{SQLITE_CREATE_VIEW, object.name, {}};
-        const auto table = carried_.find(Folded(object.table));
+        const auto table = carried_.find(Text::FoldedCase(object.table));
         if (table == carried_.end()) return std::nullopt;
         return Creation{object.type == "index" ? SQLITE_CREATE_INDEX : SQLITE_CREATE_TRIGGER, object.name,
                         table->second.name};
     }
 
     // Whether the index object may be built: SQLite's program for it calls
-    // only short functions and joins no texts, the work it takes on its
-    // table's records is left (and counted as taken), its keys fit in the
-    // room left to the new file, and the JSON it reads in the memory. One
-    // that does not is left out alone: nothing of it was tried.
+    // only short functions and joins no texts, the work it takes is left
+    // (and counted as taken), its keys fit the room left to the new file,
+    // and the JSON it reads the memory. One that does not is left out alone.
     bool Affordable(const StoredObject& object)
     {
-        CarriedTable& table = carried_.at(Folded(object.table));
+        CarriedTable& table = carried_.at(Text::FoldedCase(object.table));
         const std::optional<SqliteProgram::Program> program = scratch_.ProgramBeside(table.name, *table.statement,
                                                                                      object.statement);
         // Without a program there is nothing to read the cost of.
@@ -580,8 +533,7 @@ private:
         const std::optional<IndexCost::Cost> cost = IndexCost::Of(*program, table.statement->size(),
                                                                   scratch_.MostArguments());
         if (!cost) return false;
-        // The room left to the new file: its bound less its size, never
-        // less than none.
+        // The room left to the new file: its bound less its size, or none.
         const std::uint64_t size = connection_.FileBytes();
         const std::uint64_t most = MostBytes();
         const std::optional<std::uint64_t> work = IndexCost::Fit(
@@ -629,8 +581,7 @@ private:
     std::map<std::string, std::optional<std::string>> tableStatements_;
     std::vector<StoredObject> objects_;
     std::map<std::string, std::int64_t> marks_;
-    // Whether the table of the marks is missing, is none SQLite makes, or
-    // failed its check.
+    // The table of the marks is missing, none SQLite makes, or damaged.
     bool marksDamaged_ = false;
     // The tables carried, by folded name.
     std::map<std::string, CarriedTable> carried_;
@@ -649,8 +600,7 @@ LeftOut Carry(DocumentConnection& connection, const std::string& oldFile, const 
     // Nothing to carry: the old file is not attached.
     if (tables.others.empty() && tables.objects == 0) return leftOut;
     // SQLite reads the new file's whole schema at every part it creates:
-    // its pages are kept in memory as it grows, while every page written
-    // reaches the file as soon as before, for the bound on its size.
+    // its pages are kept in memory, each written reaching the file as before.
     SQLite::Database& db = connection.Db();
     db.exec("PRAGMA main.cache_size = -" + std::to_string(MostCacheKilobytes));
     db.exec("PRAGMA main.cache_spill = -" + std::to_string(DefaultCacheKilobytes));

@@ -41,20 +41,18 @@ private:
 
 // Carries what the old document at oldFile holds besides this version's
 // tables (as DocumentTables::ReadTables found it in tables) into the new
-// file of connection, whose worksheet is written and committed; no
-// transaction is open. The old file is attached and only read. Returns what
-// was left out: what cannot be carried (a virtual table, a statement that is
-// more than the one CREATE of its object, a damaged page, records that
-// repeat without end, an object on this version's own tables, an index that
-// cannot be built or whose expressions call a function that is not short)
-// takes nothing else with it. All of it shares one bound on SQLite's work,
-// in proportion to the old file, and one on the new file's growth, and at
-// most MaxParts are carried: once a bound stops a part, every later one is
-// left out without being tried. Each part is written in a transaction of its
-// own; when one of them cannot be ended, the carrying stops there and the
-// transaction stays open, which the caller must take for a failed save.
-// Throws SQLite::Exception for a failure that ends the save: the disk's, or
-// another program holding a file.
+// file of connection, whose worksheet is committed. The old file is attached
+// and only read. Returns what was left out: what cannot be carried (a
+// virtual table, a statement more than the one CREATE of its object, a
+// damaged page, records that repeat, an object on this version's tables, an
+// index that cannot be built or calls a function that is not short) takes
+// nothing else with it. All of it shares one bound on SQLite's work and one
+// on the new file's growth, in proportion to the old file, and at most
+// MaxParts are carried: once a bound stops a part, every later one is left
+// out untried. Each part has a transaction of its own; where one cannot be
+// ended, the carrying stops and it stays open, which the caller takes for a
+// failed save. Throws SQLite::Exception for a failure that ends the save:
+// the disk's, or another program holding a file.
 LeftOut Carry(DocumentConnection& connection, const std::string& oldFile, const DocumentTables::StoredTables& tables);
 
 }  // namespace LaterTables

@@ -4,14 +4,13 @@
 
 #include "document/BoundUse.h"
 
-// Bounds the memory SQLite takes, in the whole program, to what it holds
-// when the bound is made and bytes more, while the bound lives, or to a
-// lower bound set before: an allocation past it fails, and SQLite reports
-// that it is out of memory (SQLITE_NOMEM). The bound may be raised as what
-// it grows with grows. The bounds SQLite had before come back when it ends.
-// SQLite has one such bound for every connection of the program, which
-// therefore works on documents on one thread only; bounds made one inside
-// another end in the reverse order, and an inner one holds until it ends.
+// Bounds the memory SQLite takes, in the whole program, while the bound
+// lives, to what it holds when the bound is made and bytes more, or to a
+// lower bound set before: past it an allocation fails (SQLITE_NOMEM). The
+// bound may be raised; SQLite's bounds before come back as it ends. SQLite
+// has one such bound for the whole program, which therefore works on
+// documents on one thread only; bounds made one inside another end in the
+// reverse order, and an inner one holds until it ends.
 class SqliteHeapBound {
 public:
     explicit SqliteHeapBound(std::uint64_t bytes);
@@ -30,8 +29,7 @@ private:
 
     // The bound made before and not yet ended, if any.
     SqliteHeapBound* outer_ = nullptr;
-    // What SQLite held as the bound was made, and the most it may hold:
-    // now, and at most.
+    // What SQLite held as the bound was made; the most it may hold, and ever.
     std::int64_t base_ = 0;
     std::int64_t limit_ = 0;
     std::int64_t cap_ = 0;

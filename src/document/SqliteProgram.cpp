@@ -44,15 +44,10 @@ Program Compile(SQLite::Database& db, std::string_view statement)
 {
     SQLite::Statement explain(db, "EXPLAIN " + std::string(statement));
     Program program;
-    while (explain.executeStep()) {
-        Instruction& instruction = program.emplace_back();
-        instruction.opcode = explain.getColumn(1).getString();
-        instruction.p1 = explain.getColumn(2).getInt64();
-        instruction.p2 = explain.getColumn(3).getInt64();
-        instruction.p3 = explain.getColumn(4).getInt64();
-        instruction.p4 = explain.getColumn(5).getString();
-        instruction.p5 = explain.getColumn(6).getInt64();
-    }
+    while (explain.executeStep())
+        program.push_back({explain.getColumn(1).getString(), explain.getColumn(2).getInt64(),
+                           explain.getColumn(3).getInt64(), explain.getColumn(4).getInt64(),
+                           explain.getColumn(5).getString(), explain.getColumn(6).getInt64()});
     return program;
 }
 

@@ -18,9 +18,8 @@ struct Instruction {
     std::int64_t p1 = 0;
     std::int64_t p2 = 0;
     std::int64_t p3 = 0;
-    // As EXPLAIN shows it: a function as its name and the number of
-    // arguments it was made for ("lower(1)", "max(-1)"), a text constant
-    // whole.
+    // As EXPLAIN shows it: a function as its name and the number of arguments
+    // it was made for ("lower(1)", "max(-1)"), a text constant whole.
     std::string p4;
     std::int64_t p5 = 0;
 };
@@ -31,9 +30,8 @@ using Program = std::vector<Instruction>;
 // nothing of it runs. Throws SQLite::Exception when SQLite refuses it.
 Program Compile(SQLite::Database& db, std::string_view statement);
 
-// A database in memory in which SQLite compiles the program of a statement
-// on a table, which is read and never run, beside a copy of the table: made
-// there by its own statement, once, as a statement on it asks.
+// A database in memory in which SQLite compiles, never to run, the program of
+// a statement on a table, beside a copy made by the table's own statement.
 class Scratch {
 public:
     // Reads no statement that would take more memory than memoryBytes.
@@ -44,8 +42,7 @@ public:
     std::optional<Program> ProgramBeside(const std::string& table, const std::string& createTable,
                                          const std::string& statement);
 
-    // The most arguments a function call may have in a program compiled
-    // here.
+    // The most arguments a function call may have in a program compiled here.
     std::uint64_t MostArguments() const;
 
 private:

@@ -52,21 +52,14 @@ std::vector<std::string> AddMissingColumns(SQLite::Database& db, std::string_vie
         Debug::Log(statement);
         try {
             db.exec(statement);
-        } catch (const SQLite::Exception& e) {
-            db.tryExec("ROLLBACK;");
-            if (HeldByAnother(e, messages)) break;
-            messages.emplace_back(e.what());
-            // The work allowed on the file is used up.
-            if (e.getErrorCode() == SQLITE_INTERRUPT) break;
-            continue;
-        }
-        try {
             db.exec("COMMIT;");
             added.emplace_back(column.name);
         } catch (const SQLite::Exception& e) {
             db.tryExec("ROLLBACK;");
             if (HeldByAnother(e, messages)) break;
             messages.emplace_back(e.what());
+            // The work allowed on the file is used up.
+            if (e.getErrorCode() == SQLITE_INTERRUPT) break;
         }
     }
     return added;

@@ -21,16 +21,10 @@ class Database;
 //
 // No connection is kept open between operations: a save builds the new
 // document in a file beside the old one and renames it into place, which an
-// open connection to the old file would not follow. Each operation therefore
-// opens what it needs and closes it before returning.
-//
-// The column definitions of both tables are the document format's own
-// (DocumentFields::DocumentTableColumnDefinitions and
-// DataTableColumnDefinitions): no window fills or changes them.
+// open connection to the old file would not follow.
 class WorksheetDocument {
 public:
-    // The document file as a canonical absolute path; empty while the
-    // worksheet has none.
+    // The document file as a canonical absolute path; empty for none.
     std::string theWorksheetDBFilePath;
     // The file's name; the window's title once it has a file.
     std::string theWorksheetDBFileName;
@@ -42,50 +36,44 @@ public:
     bool HasFile() const { return !theWorksheetDBFilePath.empty(); }
     // Whether this worksheet's file is the one at path: reached by the same
     // path or, while it exists, by any other (DocumentFiles::SameFile), or
-    // the very file that this document was opened from or last saved to,
-    // by whatever name it has now (renamed or moved in the file manager
-    // meanwhile).
+    // the very file this document was opened from or last saved to, by
+    // whatever name it has now.
     bool HoldsFile(const std::string& path) const;
-    // Takes path for this worksheet's file when the file there is this
-    // document's (HoldsFile) and the document's own path no longer leads to
-    // it: renamed or moved while open and opened by its new name, the
-    // document is saved under that name from now on. Whether the path
-    // changed; a path that still leads to the file (a hard link) is kept.
+    // Takes path for this worksheet's file where the file there is this
+    // document's (HoldsFile), renamed or moved while open: saved under that
+    // name from now on. Whether the path changed; a path that still leads to
+    // the file (a hard link) is kept.
     bool FollowRenamedFile(const std::string& path);
-    // Whether another window's worksheet holds the file at path. A window
-    // that holds the same file as this one is passed over, so saving to this
-    // worksheet's own file is never refused.
+    // Whether another window's worksheet holds the file at path; one holding
+    // this one's file too is passed over, so saving to it is never refused.
     bool CheckIfFileAlreadyOpenOnSave(const std::string& path,
                                       const std::vector<const WorksheetDocument*>& openDocuments) const;
     // Whether the opened document comes from a newer version.
     bool CheckDocumentVersion() const;
 
     // What a save does with its document's file where another program
-    // changed it, or put another file in its place, since this document
-    // last read or wrote it: leaves it as it is and says so
-    // (DocumentResult::changedElsewhere), or replaces it, as the user
-    // asked. A file gone meanwhile is made anew either way.
+    // changed or replaced it since this document last read or wrote it:
+    // leaves it and says so (DocumentResult::changedElsewhere), or replaces
+    // it, as the user asked. A file gone meanwhile is made anew either way.
     enum class ChangedElsewhere { Keep, Replace };
 
     // Writes the window's worksheet into this document's file (needs
     // HasFile()): a new file with the tables of the current format, keeping
-    // what this version does not know of the old file (the columns of its
-    // two tables, without values, and what a later version added:
-    // LaterTables); a file that has gone meanwhile is made anew, and one
-    // that is no worksheet document any more is refused in the program's
-    // words. What cannot be carried is left out, and the completed save
-    // says so among its messages. A worksheet beyond
-    // what a document holds (DocumentLimits) is refused before anything is
-    // written. On success clears the window's ContentsChanged; on any
-    // failure the file is left exactly as it was and the mark stays, and so
-    // where another program changed it (ChangedElsewhere).
+    // what this version does not know of the old file (its two tables'
+    // columns, without values, and what a later version added: LaterTables,
+    // whose parts that cannot be carried are left out and named); a file
+    // gone meanwhile is made anew, one that is no worksheet document any more
+    // refused. A worksheet beyond what a document holds (DocumentLimits) is
+    // refused before anything is written. On success clears the window's
+    // ContentsChanged; on any failure, or where another program changed the
+    // file (ChangedElsewhere), the file is left as it was and the mark stays.
     DocumentResult Save_WorksheetToFile(MainWindowModel& window, ChangedElsewhere changed = ChangedElsewhere::Keep);
     // Writes the window's worksheet into a new document at path, replacing
-    // any file there once the new one is complete; that file then becomes
-    // this document's file. Onto this document's own file, by whatever
-    // path, it saves as Save_WorksheetToFile does; another file is
-    // replaced unasked (the save dialog asked). The caller has checked
-    // that no other window holds it (CheckIfFileAlreadyOpenOnSave).
+    // any file there once the new one is complete, and takes it for this
+    // document's file. Onto this document's own file, by whatever path, it
+    // saves as Save_WorksheetToFile does; another file is replaced unasked
+    // (the save dialog asked; the caller checked that no other window holds
+    // it: CheckIfFileAlreadyOpenOnSave).
     DocumentResult SaveAs_WorksheetToFile(MainWindowModel& window, const std::string& path,
                                           ChangedElsewhere changed = ChangedElsewhere::Keep);
 
@@ -94,27 +82,21 @@ public:
     // record as the row tag, the stored ID in the "ID" column, its position
     // in "Nr." and the kind's name in "Item". No task is generated and
     // ContentsChanged is left alone. The whole file is read and checked
-    // before anything is written to it (the columns that an older document
-    // lacks are added afterwards); a file that is not a worksheet document
-    // is refused and left as it was. On failure neither window nor this
-    // document change.
-    //
-    // After a success the window titles itself with theWorksheetDBFileName,
-    // sets its show-solution box from ShowTaskSolution, shows the messages,
-    // redraws, selects row 0 and, when newerVersion is set, shows the newer
-    // version warning.
+    // before the columns an older document lacks are added; a file that is
+    // not a worksheet document is refused and left as it was. On failure
+    // neither window nor this document change. After a success the window
+    // titles itself, shows the messages and, where newerVersion is set, the
+    // newer version warning.
     DocumentResult WorksheetFile_Open(const std::string& path, MainWindowModel& window);
 
-    // Adds the columns of the current format that the table lacks, each in a
-    // transaction of its own; the database's message of every failed
-    // addition goes to messages. Returns the names of the columns added.
+    // Adds the columns of the current format the table lacks, each in a
+    // transaction of its own (failures to messages); returns those added.
     std::vector<std::string> CheckForColumnsDocumentTable(SQLite::Database& db,
                                                           std::vector<std::string>& messages) const;
     std::vector<std::string> CheckForColumnsDataTable(SQLite::Database& db, std::vector<std::string>& messages) const;
 
 private:
-    // The file as this document last read or wrote it; none while it has
-    // done neither.
+    // The file as this document last read or wrote it, if it did.
     std::optional<DocumentFiles::DocumentIdentity> identity_;
 
     // Whether the file at path is no longer the one this document last

@@ -51,11 +51,7 @@ constexpr std::int64_t FirstVersionWithMissingOperatorTypes = 8;
 // The bytes of the file's values that an opening takes, counted against
 // the most it may take of what SQLite has read of the file on connection
 // (DocumentBounds::ValuesTaken; TakenByKeys where a table read is told
-// sound only by its keys). Records of a damaged file may share their pages,
-// or a value's pages lead back to one another, so that the file seems to
-// hold far more than SQLite reads of it. A schema's DEFAULT gives values
-// read from no page, which are held besides to what the records stored
-// (DocumentBounds::DefaultsGiven), never to pages read elsewhere.
+// sound only by its keys; DefaultsGiven for what a schema's DEFAULT gives).
 class Taking {
 public:
     explicit Taking(const DocumentConnection& connection) : connection_(connection) {}
@@ -115,12 +111,11 @@ private:
 };
 
 // What the schema's DEFAULT of each column of statement's result gives a
-// record that stores no value for it (SQLite gives it where a record holds
-// fewer columns than its table), as SQLite's program for it, sql, holds it:
-// in the instruction that reads the column, shown as EXPLAIN shows it (a
-// text up to its first NUL byte, in the file's encoding; "(blob)" for a
-// blob). Empty, so that any value may be the DEFAULT's, where a column of
-// columns that has one is shown as nothing; none for a column without one.
+// record that stores no value for it (one of fewer columns than its table),
+// as SQLite's program for it, sql, shows it in the instruction that reads
+// the column (a text up to its first NUL byte, in the file's encoding;
+// "(blob)" for a blob). Empty, so that any value may be the DEFAULT's, where
+// a column of columns that has one shows nothing; none without one.
 // The longest text each may give is longest: a DEFAULT's value is no longer
 // than its statement, but for a number's digits.
 std::vector<std::optional<std::string>> DefaultsOf(SQLite::Database& db, const std::string& sql,
@@ -152,9 +147,8 @@ std::vector<std::optional<std::string>> DefaultsOf(SQLite::Database& db, const s
 // SQLite holds it, and only what the opening keeps is copied.
 class Query {
 public:
-    // Throws SQLite::Exception. The texts read of its cells count against
-    // taking, when given, those a DEFAULT of the table's columns may have
-    // given besides.
+    // Throws SQLite::Exception. The texts read count against taking, where
+    // given, those a DEFAULT of the table's columns may have given besides.
     Query(SQLite::Database& db, const std::string& sql, Taking* taking = nullptr,
           const std::vector<DocumentTables::StoredColumn>& columns = {})
         : db_(db.getHandle()),
@@ -193,16 +187,14 @@ public:
         return -1;
     }
 
-    // The current row's text of a column, where SQLite holds it until the
-    // next step; empty without a value. Throws SQLite::Exception as SQLite
-    // fails for want of memory, and for a damaged file: one whose values
-    // come to more than the opening may take of it.
+    // The current row's text of a column, held by SQLite until the next
+    // step; empty without a value. Throws SQLite::Exception for want of
+    // memory, and for a file whose values come to more than it may take.
     std::string_view Text(int column) const
     {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_.get(), column));
         if (!text) {
-            // SQLite gives no text for a value it could not convert for want
-            // of memory.
+            // SQLite gives no text where it had no memory to convert a value.
             if (sqlite3_column_type(statement_.get(), column) != SQLITE_NULL)
                 throw SQLite::Exception(sqlite3_errstr(SQLITE_NOMEM), SQLITE_NOMEM);
             return {};
@@ -212,9 +204,8 @@ public:
         // file's encoding stores it in.
         if (bytes > DocumentLimits::MaxValueBytes)
             throw SQLite::Exception(sqlite3_errstr(SQLITE_TOOBIG), SQLITE_TOOBIG);
-        // A sound file holds each of its values once, which reads within
-        // this bound; records that share their pages read beyond it, and
-        // records that store little given long DEFAULTs.
+        // A sound file holds each of its values once, within this bound;
+        // records that share their pages, or given long DEFAULTs, pass it.
         if (taking_ && !taking_->Take(bytes, Given(column, {text, bytes})))
             throw SQLite::Exception(sqlite3_errstr(SQLITE_CORRUPT), SQLITE_CORRUPT);
         return {text, bytes};
@@ -270,8 +261,7 @@ private:
     std::vector<std::pair<std::string_view, std::optional<std::string>>> values_;
 };
 
-// Reads the settings row into the window's page values; returns the
-// document version.
+// Reads the settings row into the window; returns the version.
 std::int64_t ReadSettings(const SettingsRow& row, MainWindowModel& window, std::string& paperSize)
 {
     using Window = MainWindowModel;
@@ -301,8 +291,7 @@ std::int64_t ReadSettings(const SettingsRow& row, MainWindowModel& window, std::
                    field.slot);
     }
     // A size that the document does not give as a number would leave the
-    // worksheet without a page: nothing shown, and 0 saved. It takes the
-    // default page's size instead.
+    // worksheet without a page: it takes the default page's instead.
     using DefaultPage = MainWindowModel::DefaultPage;
     for (auto [size, fallback] :
          {std::pair{&window.realPageWidth, DefaultPage::Width}, std::pair{&window.realPageHeight, DefaultPage::Height},
@@ -318,8 +307,7 @@ std::int64_t ReadSettings(const SettingsRow& row, MainWindowModel& window, std::
     return version;
 }
 
-// "Missing operators" items of documents before version 8 kept their
-// variant in Mode.
+// "Missing operators" items before version 8 kept their variant in Mode.
 void ConvertLegacyMissingOperator(std::int64_t storedMode, LB_WorksheetItems_Row& record)
 {
     static const char* const types[] = {"a + b - c = d", "a + b = c\xC3\x97 d", "a - b : c = d"};
@@ -341,13 +329,6 @@ struct StoredItem {
 // Where each field of ItemFields stands in the result of the item query;
 // -1 for a column that the result lacks.
 using ItemColumns = std::array<int, DocumentFields::ItemFields.size()>;
-
-ItemColumns ColumnsOfItems(const Query& query)
-{
-    ItemColumns columns{};
-    for (std::size_t f = 0; f < columns.size(); ++f) columns[f] = query.Column(DocumentFields::ItemFields[f].column);
-    return columns;
-}
 
 StoredItem ReadItem(const Query& row, const ItemColumns& columns, std::int64_t version)
 {
@@ -389,10 +370,6 @@ StoredItem ReadItem(const Query& row, const ItemColumns& columns, std::int64_t v
     return item;
 }
 
-}  // namespace
-
-namespace {
-
 // Everything an opening takes from the file.
 struct StoredDocument {
     DocumentTables::StoredTables tables;
@@ -406,8 +383,7 @@ struct StoredDocument {
     // What the connection said of a read of the file that failed, if any.
     DocumentConnection::Outcome outcome;
     // SQLite would have written the file to read it: a writer the opening
-    // waited for died meanwhile, leaving it cut off, which a connection
-    // that only reads may not complete.
+    // waited for died, leaving it cut off, which a reader may not complete.
     bool cutOff = false;
     // Read from a copy as another program wrote the document.
     bool moved = false;
@@ -424,8 +400,7 @@ bool LacksColumns(std::span<const ColumnDefinition> format, const std::vector<Do
 }
 
 // Whether an older document's schema is small enough to gain its columns in
-// place (DocumentBounds::SmallSchemaEntries): only as many entries as a
-// small schema holds, and one more, are looked at.
+// place (DocumentBounds::SmallSchemaEntries), looking at no more entries.
 bool SchemaIsSmall(SQLite::Database& db)
 {
     const DocumentTables::SchemaSize size = DocumentTables::MeasureSchema(db.getHandle(), "main",
@@ -455,16 +430,14 @@ std::string CannotRead(const std::string& refusal, int code)
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
     case SQLITE_READONLY: return String_Constants::LclString_DocumentHeldByAnotherProgram();
-    // SQLite's memory is bounded by the data the file holds
-    // (DocumentConnection).
+    // SQLite's memory is bounded by what it read (DocumentConnection).
     case SQLITE_NOMEM: return String_Constants::LclString_DocumentNeedsTooMuchMemory();
     default: return refusal;
     }
 }
 
-// Reads the whole document at file in the file at path, the document or
-// its copy, without writing to it; empty when it holds a worksheet
-// document, otherwise the message saying why not.
+// Reads the whole document at file in the file at path, the document or its
+// copy, without writing to it: empty, or the message saying why not.
 std::string ReadSource(const std::string& file, const std::string& path, StoredDocument& stored)
 {
     const auto documentColumns = DocumentFields::DocumentTableColumnDefinitions();
@@ -484,12 +457,11 @@ std::string ReadSource(const std::string& file, const std::string& path, StoredD
 
     Taking taking(connection);
     // A document that gains columns afterwards must be sound throughout:
-    // nothing is written into a damaged file. SQLite's check of the file
-    // reads every page and evaluates no CHECK constraint (the connection
-    // ignores them); where it would compute a column of the file, or where
-    // the schema is too large to be read again for every column added, it
-    // is not run: the document gains its columns at its next save, which
-    // writes a new file.
+    // nothing is written into a damaged file. SQLite's check reads every page
+    // and evaluates no CHECK constraint (the connection ignores them); where
+    // it would compute a column, or the schema is too large to be read again
+    // for every column added, it is not run, and the document gains its
+    // columns at its next save, which writes a new file.
     stored.needsColumns = LacksColumns(documentColumns, stored.tables.document) ||
                           LacksColumns(dataColumns, stored.tables.data);
     if (stored.needsColumns && SchemaIsSmall(db) && !DocumentTables::CheckComputes(db, "main")) {
@@ -502,12 +474,10 @@ std::string ReadSource(const std::string& file, const std::string& path, StoredD
             if (e.getErrorCode() != SQLITE_INTERRUPT) throw;
         }
     }
-    // Each table is checked by SQLite's own check before it is read: a
-    // damaged one may lead back to a page it has been through, and give its
-    // rows again and again, or hold records that share their pages, each
-    // read as the file's. Where SQLite's check would compute a column, a
-    // table whose keys rise is read, and no more taken of it than the file
-    // holds.
+    // Each table is checked by SQLite before it is read: a damaged one may
+    // lead back to a page, giving its rows again and again, or hold records
+    // that share their pages. Where the check would compute a column, a table
+    // whose keys rise is read, and no more taken of it than the file holds.
     if (!stored.checked) {
         for (const auto& [table, definition] : {std::pair{"Document", &stored.tables.documentDefinition},
                                                 std::pair{"Data", &stored.tables.dataDefinition}}) {
@@ -538,11 +508,11 @@ std::string ReadSource(const std::string& file, const std::string& path, StoredD
     const std::string itemsQuery = DocumentTables::SelectStatement("Data", dataColumns, stored.tables.data);
     Debug::Log(itemsQuery);
     Query data(db, itemsQuery, &taking, stored.tables.data);
-    const ItemColumns columns = ColumnsOfItems(data);
+    ItemColumns columns{};
+    for (std::size_t f = 0; f < columns.size(); ++f) columns[f] = data.Column(DocumentFields::ItemFields[f].column);
     // What a save could not write again is refused: more items than a
-    // document holds, a text longer, or texts longer in all. The texts as
-    // read are counted to stop sooner; TextsFit, after the loop, refuses
-    // them as the save would write them.
+    // document holds, a text longer, or texts longer in all (counted as read
+    // to stop sooner; TextsFit refuses them as the save would write them).
     std::uint64_t textBytes = 0;
     while (data.Step()) {
         if (static_cast<std::int64_t>(stored.items.size()) >= DocumentLimits::MaxItems)
@@ -639,11 +609,10 @@ void AddColumns(const WorksheetDocument& document, const std::string& file, Stor
         DocumentConnection connection(file, DocumentConnection::Use::Changing);
         SQLite::Database& db = connection.Db();
         // The file as the columns leave it is the window's only where no
-        // other program committed from its reading on: SQLite counts their
-        // commits (data_version), not its own, and each column is a commit
-        // of its own; else the next save asks. One read from a copy is
-        // completed here first, its own change where that leaves the state
-        // the copy showed (another program may complete it and commit first).
+        // other program committed since its reading (data_version counts
+        // theirs, not its own); else the next save asks. One read from a
+        // copy is completed here first, its own change where that leaves the
+        // state the copy showed.
         const std::int64_t before = db.execAndGet("PRAGMA data_version").getInt64();
         if (!DocumentFiles::HoldsState(file, db.getHandle(), identity, stored.rolledBack)) return;
         for (const std::string& column : document.CheckForColumnsDocumentTable(db, messages))
@@ -655,9 +624,8 @@ void AddColumns(const WorksheetDocument& document, const std::string& file, Stor
         const auto added = DocumentFiles::DocumentIdentityOf(file, db.getHandle());
         if (db.execAndGet("PRAGMA data_version").getInt64() == before) identity = added;
     } catch (const SQLite::Exception& e) {
-        // The connection fails to open as the file changes or goes since it
-        // was read, or for want of memory; or another program holds it past
-        // the one wait. Each column that cannot be added is named by itself.
+        // The file changed or went since it was read, memory ran out, or
+        // another program holds it past the one wait.
         const std::string held = String_Constants::LclString_DocumentHeldByAnotherProgram();
         const std::string said = DocumentWait::HeldByAnother(e.getErrorCode()) ? held : e.what();
         if (std::find(messages.begin(), messages.end(), said) == messages.end()) messages.push_back(said);
@@ -686,8 +654,7 @@ void ShowItems(ListBox& list, std::vector<StoredItem>& items)
 DocumentResult WorksheetDocument::WorksheetFile_Open(const std::string& path, MainWindowModel& window)
 {
     Debug::Log("MainWindow.WorksheetFile_Open");
-    // Another program that holds the document is waited for once in the
-    // whole opening.
+    // Another program holding the document is waited for once.
     const DocumentWait::Operation operation;
     DocumentResult result;
     const std::string file = DocumentFiles::Canonical(path);

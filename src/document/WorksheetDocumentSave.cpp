@@ -82,8 +82,7 @@ Bound Stored(const DocumentFields::SettingField& field, const MainWindowModel& w
                       field.slot);
 }
 
-// Data's texts, Booleans and colours are stored escaped; integers go to
-// SQLite as integers.
+// Data's texts, Booleans and colours are stored escaped, integers as such.
 Bound Stored(const DocumentFields::ItemField& field, const LB_WorksheetItems_Row& r)
 {
     using Row = LB_WorksheetItems_Row;
@@ -108,21 +107,19 @@ void BindRow(SQLite::Statement& insert, const Fields& fields, const Record& reco
 }
 
 // A column's declared type as stored in a file, after its name: quoted, so
-// that whatever words it holds ("INTEGER PRIMARY KEY", "TEXT CHECK (0)")
-// name the type as in the file and make no constraint of it. (No type and
-// an empty one quoted are the same to SQLite: the shorter is written.)
+// that whatever words it holds ("TEXT CHECK (0)") make no constraint. (No
+// type and an empty one quoted are the same to SQLite: none is written.)
 std::string TypeAfterName(const std::string& type)
 {
     return type.empty() ? std::string() : " " + QuotedName(type);
 }
 
-// The statement that creates a table with the columns of the current
-// format and, after them, the columns of the old file's table that this
-// version does not know: names and types only, no constraint, no default.
-// The rows are written with the format's columns only: the others take
-// NULL (ID the row's key), and no DEFAULT of the old file, whose function
-// SQLite would resolve unseen by the guard on functions, is ever compiled or
-// run.
+// The statement that creates a table with the columns of the current format
+// and, after them, the old file's columns this version does not know: names
+// and types only, no constraint, no default. The rows are written with the
+// format's columns only, the others NULL (ID the row's key), so no DEFAULT of
+// the old file, whose function SQLite would resolve unseen by the guard on
+// functions, is ever compiled or run.
 std::string CreateTable(std::string_view table, std::span<const ColumnDefinition> format,
                         const std::vector<DocumentTables::StoredColumn>& old)
 {
@@ -140,9 +137,8 @@ std::string CannotSave(const std::string& cause)
     return String_Constants::LclString_UnableToSaveFile() + " " + cause;
 }
 
-// A cause in plain words for the system's error; nothing for an error
-// without one. ofTheFile when the error concerns the document file itself
-// rather than its folder or disk.
+// A cause in plain words for the system's error, nothing for one without;
+// ofTheFile where it concerns the document file, not its folder or disk.
 std::optional<std::string> Cause(int error, bool ofTheFile)
 {
     using namespace String_Constants;
@@ -171,8 +167,7 @@ bool FolderMayNotBeEntered(const std::string& path)
     return ::faccessat(AT_FDCWD, entered.c_str(), F_OK, AT_EACCESS) != 0 && errno == EACCES;
 }
 
-// Why a save cannot write its file, in plain words, from the system's
-// error.
+// Why a save cannot write its file, in plain words, from the system's error.
 std::string CannotWrite(int error, bool ofTheFile = false)
 {
     // Keeps "Success" out of a message.
@@ -187,10 +182,9 @@ std::string DiskFailure(int error)
     return CannotSave(Cause(error, false).value_or(String_Constants::LclString_DiskError()));
 }
 
-// Why the new file could not be put in the target's place when the system
-// refused it, although the target was found replaceable before: the file
-// or the folder changed meanwhile, or the system refuses for a reason of
-// its own.
+// Why the system refused to put the new file in the target's place, found
+// replaceable before: the file or folder changed meanwhile, or the system
+// refuses for a reason of its own.
 std::string CannotReplace(DocumentFiles::Replacing why)
 {
     using namespace String_Constants;
@@ -225,11 +219,10 @@ std::string CannotRemove(const DocumentFiles::SideFileInTheWay& inTheWay)
         cause);
 }
 
-// Why the worksheet cannot be written as a document that opens again, in
-// the program's words; nothing when it can. An opening refuses a document
-// with more items, a value longer in its stored form, or texts longer in
-// all, than a document holds. Only texts can be that long: the other values are numbers, words
-// and colours of a few characters.
+// Why the worksheet cannot be written as a document that opens again, in the
+// program's words; nothing when it can. An opening refuses more items, a
+// value longer in its stored form, or texts longer in all, than a document
+// holds; only texts can be that long.
 std::optional<std::string> BeyondDocumentLimits(const MainWindowModel& window)
 {
     // The settings row's texts are stored as they are.
@@ -262,11 +255,9 @@ std::optional<std::string> BeyondDocumentLimits(const MainWindowModel& window)
 }
 
 // Why a save does not take its old document for a worksheet document, from
-// the refusal of DocumentTables::ReadTables and SQLite's code: in the
-// program's words for a read that the disk refused (no damage of the
-// document), a damaged document, and a file that is no database or holds
-// no worksheet (another file put in its place, or the document emptied,
-// since it was opened); otherwise the refusal as it is.
+// DocumentTables::ReadTables's refusal and SQLite's code: in the program's
+// words for a read the disk refused, a damaged document, and a file that is
+// no database or holds no worksheet (replaced or emptied since it opened).
 std::string NoLongerAWorksheet(const std::string& refusal, int code, int diskError)
 {
     if (diskError != 0) return DiskFailure(diskError);
@@ -282,14 +273,6 @@ std::string NoLongerAWorksheet(const std::string& refusal, int code, int diskErr
     case SQLITE_READONLY: return CannotSave(String_Constants::LclString_DocumentHeldByAnotherProgram());
     default: return refusal;
     }
-}
-
-// Why a save ends with its transaction still open: a step that should have
-// ended it failed, as the disk or the memory failed it.
-std::string TransactionLeftOpen(DocumentConnection& connection)
-{
-    const int error = connection.DiskError();
-    return error != 0 ? DiskFailure(error) : String_Constants::LclString_UnableToSaveFile();
 }
 
 // A name of a document's part as a message shows it: at most a line's
@@ -362,9 +345,8 @@ std::string Obstacle(const SQLite::Exception& e, DocumentConnection* connection)
     return e.what();
 }
 
-// Runs the steps of a save. A failure of one row is reported and marks the
-// save as failed, and the save goes on; any other failure ends it at once
-// with one message, and the steps after it do not run.
+// Runs the steps of a save. A failure of one row is reported, fails the save
+// and it goes on; any other ends it at once with one message.
 class SaveSteps {
 public:
     explicit SaveSteps(std::vector<std::string>& messages) : messages_(messages) {}
@@ -411,9 +393,8 @@ private:
 };
 
 // Why a save of window to target is refused before anything is done: what
-// an opening would refuse (the document would never open again), a file
-// that may not be replaced or written, or a file beside it in the way (each
-// looked at before any is removed). Empty where the save goes on.
+// an opening would refuse, a file that may not be replaced or written, or a
+// file beside it in the way (each looked at before any is removed).
 std::optional<std::string> RefusedBeforeWriting(const MainWindowModel& window, const std::string& target)
 {
     if (std::optional<std::string> beyond = BeyondDocumentLimits(window)) return beyond;
@@ -428,11 +409,10 @@ std::optional<std::string> RefusedBeforeWriting(const MainWindowModel& window, c
     return std::nullopt;
 }
 
-// Why Save As may not write at the name the user chose: the name leads,
-// through symbolic links, to what is no regular file (a folder, a device, a
-// socket, a named pipe), which the new file's rename would replace in the
-// folder the link leads to. Said as Save says it. A named pipe at the name
-// itself, no link, holds nothing and is replaced, as the save dialog asked.
+// Why Save As may not write at the name the user chose: it leads, through
+// symbolic links, to what is no regular file (a folder, a device, a socket, a
+// named pipe), which the rename would replace where the link leads. A named
+// pipe at the name itself holds nothing and is replaced, as the dialog asked.
 std::optional<std::string> NoFileAtChosenName(const std::string& path)
 {
     struct stat named {};
@@ -443,12 +423,11 @@ std::optional<std::string> NoFileAtChosenName(const std::string& path)
     return CannotSave(DocumentSource::WhyNotAFile(path));
 }
 
-// What a save takes of the old document: its tables, for the columns,
-// tables and other parts this version does not know; its page size, which
-// the new file takes, so that what is carried of it takes the room it took;
-// its text encoding, since SQLite carries records only between files of one
-// encoding; and the file it is read from, open while the new file is
-// written, for what is carried of it.
+// What a save takes of the old document: its tables, for the columns, tables
+// and other parts this version does not know; its page size, so that what is
+// carried takes the room it took; its text encoding, since SQLite carries
+// records only between files of one encoding; and the file it is read from,
+// open while the new file is written.
 struct OldDocument {
     DocumentTables::StoredTables tables;
     std::int64_t pageSize = 0;
@@ -524,9 +503,9 @@ void ReadOldDocument(SaveSteps& steps, const std::string& target, OldDocument& o
     steps.connection = nullptr;
 }
 
-// Writes the worksheet of window into the new file of connection, in the
-// old document's page size and text encoding and with the columns it had,
-// as steps of steps: one transaction, after the file's header alone.
+// Writes the worksheet of window into the new file of connection, in the old
+// document's page size, encoding and columns: one transaction, after the
+// file's header alone.
 void WriteWorksheet(SaveSteps& steps, DocumentConnection& connection, const MainWindowModel& window,
                     const OldDocument& old)
 {
@@ -539,12 +518,11 @@ void WriteWorksheet(SaveSteps& steps, DocumentConnection& connection, const Main
         if (old.pageSize > 0) db.exec("PRAGMA page_size=" + std::to_string(old.pageSize));
         // One of SQLite's own names (DocumentConnection::TextEncoding).
         if (!old.encoding.empty()) db.exec("PRAGMA encoding='" + old.encoding + "'");
-        // SQLite writes a file's first page, its header, only at a commit:
-        // a save ended before the worksheet's commit would leave a file
-        // that nothing marks as a save's. The header goes first, on its own
-        // (setting a value of it), and reaches the disk before anything
-        // else: whenever a save is ended, its file is empty or begins as an
-        // SQLite database, which the next save removes.
+        // SQLite writes a file's header only at a commit: a save ended before
+        // the worksheet's commit would leave a file nothing marks as a save's.
+        // The header goes first, on its own, and reaches the disk before
+        // anything else: an ended save's file is empty or begins as an SQLite
+        // database, which the next save removes.
         db.exec("PRAGMA user_version=0");
         connection.Sync();
 
@@ -586,10 +564,9 @@ void WriteWorksheet(SaveSteps& steps, DocumentConnection& connection, const Main
     });
 }
 
-// The document as the window last read or wrote it, which a save looks for
-// again after each of its waits, just before its new file takes the
-// document's place: where it is no longer there, another program changed
-// it meanwhile, and the save asks.
+// The document as the window last read or wrote it, looked for again after
+// each of a save's waits before its new file takes the document's place:
+// where it is gone, another program changed it, and the save asks.
 struct ReadState {
     DocumentFiles::DocumentIdentity identity;
     // OldDocument's.
@@ -605,20 +582,16 @@ struct Replaced {
 };
 
 // Puts the new file of a save in the place of the document at target: what
-// SQLite kept beside the old file is completed into it, then removed, and
-// the new file renamed over it. Where read is given, the document is
-// looked for as read after each wait.
+// SQLite kept beside the old file is completed into it and removed, and the
+// new file renamed over it. Where read is given, it is looked for as read.
 Replaced ReplaceDocument(DocumentFiles::SaveFile& file, const std::string& target, const ReadState* read)
 {
-    // A journal or log that SQLite kept beside the old file would be applied
-    // to the new one once it has the old one's name. SQLite first completes
-    // what they hold (so that the old file stays sound until it is
-    // replaced), then whatever is left of them goes: only once nothing in
-    // them is still to be taken into the old file, and none is in the way,
-    // so that a save that stops here, or a crash at any step, leaves the
-    // old document with all its content, or the new one. They were looked
-    // at before the save began: here a file put beside the document while
-    // it wrote is found.
+    // A journal or log SQLite kept beside the old file would be applied to
+    // the new one once it has the old one's name. SQLite first completes what
+    // they hold, then what is left of them goes, only once nothing in them is
+    // still to be taken in and none is in the way: a save that stops here, or
+    // a crash at any step, leaves the old document whole, or the new one.
+    // Looked at again here for a file put beside the document as it wrote.
     if (const auto inTheWay = DocumentFiles::SideFileInTheWayOf(target)) {
         return {CannotRemove(*inTheWay)};
     }
@@ -627,8 +600,7 @@ Replaced ReplaceDocument(DocumentFiles::SaveFile& file, const std::string& targe
     struct stat index {};
     const bool hadLogIndex = ::lstat(DocumentFiles::LogIndexOf(target).c_str(), &index) == 0;
     // A log another program has open is that program's: neither taken in
-    // nor removed while it is (its index would go from under it). The save
-    // waits for it to close, within its one wait.
+    // nor removed (its index would go from under it) until it closes.
     if (DocumentWait::WaitWhile([&] { return DocumentFiles::LogInUse(target); }))
         return {CannotSave(String_Constants::LclString_DocumentHeldByAnotherProgram())};
     // That program may have committed and closed the log meanwhile.
@@ -677,8 +649,7 @@ Replaced ReplaceDocument(DocumentFiles::SaveFile& file, const std::string& targe
     if (!file.Replace()) {
         // Another program removed the file being written, which leaves the
         // document as it was; or the system refuses to replace a file of
-        // another user in a shared folder, or a protected one, which
-        // changed since it was looked at.
+        // another user, or a protected one, changed since it was looked at.
         return {file.Removed()          ? CannotSave(String_Constants::LclString_FileBeingWrittenRemoved())
                 : file.Error() == EPERM ? CannotReplace(DocumentFiles::MayReplace(target))
                                         : CannotWrite(file.Error())};
@@ -733,10 +704,13 @@ DocumentResult WorksheetDocument::SaveAs_WorksheetToFile(MainWindowModel& window
 DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::string& target, bool keepOldDocument,
                                         ChangedElsewhere changed)
 {
-    // Another program that holds the document is waited for once in the
-    // whole save.
+    // Another program holding the document is waited for once.
     const DocumentWait::Operation operation;
     DocumentResult result;
+    const auto changedElsewhere = [&result] {
+        result.changedElsewhere = true;
+        return result;
+    };
     SaveSteps steps(result.messages);
     if (std::optional<std::string> refused = RefusedBeforeWriting(window, target)) {
         result.messages.push_back(std::move(*refused));
@@ -749,14 +723,10 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
     }
     // Another program's change to the window's own file is replaced only
     // where the user said so: asked before anything is written, and again
-    // just before the new file takes the file's place, as the change may
-    // come while the new file is written. (Another file was chosen in the
-    // save dialog, which asked.)
+    // just before the new file takes its place. (The save dialog asked of
+    // another file chosen.)
     const bool keepChanges = keepOldDocument && changed == ChangedElsewhere::Keep;
-    if (keepChanges && ChangedSince(target)) {
-        result.changedElsewhere = true;
-        return result;
-    }
+    if (keepChanges && ChangedSince(target)) return changedElsewhere();
 
     // The new document is built beside the old one, which stays untouched
     // until the new one is complete and on disk.
@@ -788,15 +758,17 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
     LaterTables::LeftOut leftOut;
     if (connection && !steps.failed && old.source)
         steps.Run([&] { leftOut = LaterTables::Carry(*connection, old.source->Path(), old.tables); });
-    // On disk before it takes the document's name: after a power cut the
-    // name holds the old document or the new one, never a torn file. A
-    // transaction left open would be rolled back as the connection closes,
-    // after what it holds was taken for written, and that rollback is never
-    // flushed to disk. The carrying leaves one open only where SQLite could
-    // not even prepare a ROLLBACK, for want of memory (LaterTables).
+    // On disk before it takes the document's name: after a power cut the name
+    // holds the old document or the new one, never a torn file. A transaction
+    // left open (LaterTables, for want of memory) would be rolled back as the
+    // connection closes, after it was taken for written, never flushed.
     if (connection && !steps.failed)
         steps.Run([&] {
-            if (connection->InTransaction()) throw SQLite::Exception(TransactionLeftOpen(*connection));
+            if (connection->InTransaction()) {
+                const int error = connection->DiskError();
+                throw SQLite::Exception(error != 0 ? DiskFailure(error)
+                                                   : String_Constants::LclString_UnableToSaveFile());
+            }
             connection->Sync();
         });
     steps.connection = nullptr;
@@ -811,10 +783,7 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
     if (steps.failed) return result;
 
     const bool changedSince = ChangedSince(target);
-    if (keepChanges && changedSince) {
-        result.changedElsewhere = true;
-        return result;
-    }
+    if (keepChanges && changedSince) return changedElsewhere();
     if (carriedMoved) {
         result.messages.push_back(CannotSave(String_Constants::LclString_DocumentHeldByAnotherProgram()));
         return result;
@@ -823,10 +792,7 @@ DocumentResult WorksheetDocument::Write(MainWindowModel& window, const std::stri
     std::optional<ReadState> read;
     if (keepChanges && identity_) read = ReadState{*identity_, old.rolledBack};
     Replaced replaced = ReplaceDocument(file, target, read ? &*read : nullptr);
-    if (replaced.changedElsewhere) {
-        result.changedElsewhere = true;
-        return result;
-    }
+    if (replaced.changedElsewhere) return changedElsewhere();
     if (replaced.failure) {
         // SQLite may have taken into the file what lay beside it, which
         // keeps what the window opened: no change of another program.

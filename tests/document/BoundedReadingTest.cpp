@@ -300,7 +300,7 @@ TEST_F(BoundedReadingTest, SQLitesWorkIsBoundedByThePagesItFetchesFromTheFileOrI
         const std::string file = MakeDocument(c.name);
         c.craft(file);
         const auto size = static_cast<std::uint64_t>(ReadBytes(file).size());
-        const std::uint64_t bound = DocumentBounds::FetchesFor(size, static_cast<std::uint64_t>(c.pageSize));
+        const std::uint64_t bound = DocumentBounds::Fetches.For(size, static_cast<std::uint64_t>(c.pageSize));
         // The opening's connection, and the one of its first look at the
         // schema.
         std::uint64_t before = DocumentPageCache::PagesFetched();
@@ -346,7 +346,7 @@ TEST_F(BoundedReadingTest, ADocumentWhoseItemsGoOnOverPagesOfTheirOwnOpensWithin
         EXPECT_EQ(window.LB_WorksheetItems.ListCount(), c.items);
         const auto size = static_cast<std::uint64_t>(ReadBytes(file).size());
         const std::uint64_t fetched = DocumentPageCache::PagesFetched() - before;
-        EXPECT_LE(fetched, DocumentBounds::FetchesFor(size, static_cast<std::uint64_t>(c.pageSize)));
+        EXPECT_LE(fetched, DocumentBounds::Fetches.For(size, static_cast<std::uint64_t>(c.pageSize)));
         EXPECT_GE(fetched, size / static_cast<std::uint64_t>(c.pageSize));
         EXPECT_GE(DocumentFileSystem::BytesRead() - read, size);
     }
@@ -457,7 +457,7 @@ TEST_F(BoundedReadingTest, ACraftedDocumentIsRefusedWhateverSparseTailItsHeaderC
             const std::uint64_t fetched = DocumentPageCache::PagesFetched();
             ExpectOpenRefused(file, Damaged);
             EXPECT_LE(DocumentFileSystem::BytesRead() - read, 4 * size);
-            EXPECT_LE(DocumentPageCache::PagesFetched() - fetched, 2 * DocumentBounds::FetchesFor(size, pageSize));
+            EXPECT_LE(DocumentPageCache::PagesFetched() - fetched, 2 * DocumentBounds::Fetches.For(size, pageSize));
         }
     }
 }
@@ -662,7 +662,7 @@ TEST_F(BoundedReadingTest, SQLitesMemoryWhileItReadsADocumentIsBoundedByTheFiles
     const std::string file = MakeDocument("small.klvn");
     const sqlite3_int64 hard = sqlite3_hard_heap_limit64(-1);
     const sqlite3_int64 soft = sqlite3_soft_heap_limit64(-1);
-    const std::uint64_t bound = DocumentBounds::MemoryFor(ReadBytes(file).size());
+    const std::uint64_t bound = DocumentBounds::Memory.For(ReadBytes(file).size());
     ASSERT_LT(bound, std::uint64_t{48} << 20);
     const std::string value = "randomblob(" + std::to_string(bound / 3) + ")";
     // A sparse tail, which SQLite does not count, lifts no bound.
@@ -727,7 +727,7 @@ TEST_F(BoundedReadingTest, SQLitesMemoryWhileASaveReadsTheOldDocumentIsBounded)
         EXPECT_GT(bound, 0);
         EXPECT_LE(bound, sqlite3_memory_used() +
                              static_cast<sqlite3_int64>(
-                                 2 * DocumentBounds::MemoryFor(saving.AttachedDataRead() + DocumentBounds::MiB)));
+                                 2 * DocumentBounds::Memory.For(saving.AttachedDataRead() + DocumentBounds::MiB)));
     }
     EXPECT_EQ(sqlite3_hard_heap_limit64(-1), hard);
 }
@@ -959,8 +959,9 @@ TEST_F(BoundedReadingTest, EveryBoundStopsAtWhatItAllowsAGigabyteRead)
 {
     using namespace DocumentBounds;
     const std::pair<const char*, ByRead> bounds[] = {
-        {"bytes read", BytesRead},         {"memory", MemoryByRead},        {"values taken", ValuesTaken},
-        {"taken by keys", TakenByKeys},    {"carried steps", CarriedSteps}, {"carried growth", CarriedGrowth},
+        {"bytes read", BytesRead},         {"fetches", Fetches},
+        {"values taken", ValuesTaken},     {"taken by keys", TakenByKeys},
+        {"carried steps", CarriedSteps},   {"carried growth", CarriedGrowth},
         {"carried memory", CarriedMemory}, {"check steps", CheckSteps},
     };
     for (const auto& [name, bound] : bounds) {
@@ -969,9 +970,10 @@ TEST_F(BoundedReadingTest, EveryBoundStopsAtWhatItAllowsAGigabyteRead)
         EXPECT_EQ(bound.For(LargestFileBytes), bound.Ceiling());
         EXPECT_EQ(bound.For(std::uint64_t{64} << 30), bound.Ceiling());
     }
-    EXPECT_EQ(MemoryFor(std::uint64_t{64} << 30), MemoryCeiling);
-    EXPECT_LT(FetchesFor(LargestFileBytes / 2, 4096), FetchesFor(LargestFileBytes, 4096));
-    EXPECT_EQ(FetchesFor(std::uint64_t{64} << 30, 4096), FetchesFor(LargestFileBytes, 4096));
+    EXPECT_LT(Memory.For(DocumentLimits::MaxSchemaBytes), Memory.Ceiling());
+    EXPECT_EQ(Memory.For(std::uint64_t{64} << 30), Memory.most);
+    EXPECT_LT(Fetches.For(LargestFileBytes / 2, 4096), Fetches.For(LargestFileBytes, 4096));
+    EXPECT_EQ(Fetches.For(std::uint64_t{64} << 30, 4096), Fetches.For(LargestFileBytes, 4096));
 }
 
 // A file from outside is never mapped into memory, where SQLite would read

@@ -243,7 +243,7 @@ TEST(BoundUseTest, AnAccountsFetchesAreMeasuredAgainstTheBoundOfThePagesReadThen
     }
     const BoundUse::Use fetches = BoundUse::Most(BoundUse::Bound::Fetches);
     EXPECT_EQ(fetches.used, 70u);
-    EXPECT_EQ(fetches.bound, DocumentBounds::FetchesFor(40 * 4096, 4096));
+    EXPECT_EQ(fetches.bound, DocumentBounds::Fetches.For(40 * 4096, 4096));
     BoundUse::Reset();
     // Every page counts once, however far apart: pages of many words of
     // the account's map, and one far past them, each fetched twice.

@@ -428,7 +428,7 @@ void CheckBytesRead(const char* rule, std::uint64_t read, std::uint64_t connecti
 // of a file that holds what reading says.
 void CheckFetched(const char* rule, std::uint64_t fetched, std::uint64_t connections, const SqliteReading& reading)
 {
-    const std::uint64_t most = connections * DocumentBounds::FetchesFor(reading.countedBytes, reading.pageSize);
+    const std::uint64_t most = connections * DocumentBounds::Fetches.For(reading.countedBytes, reading.pageSize);
     if (fetched > most)
         Fail(rule, "fetched " + std::to_string(fetched) + " pages, at most " + std::to_string(most) + " (" +
                        std::to_string(connections) + " connections to a file of " +
