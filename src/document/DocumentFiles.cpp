@@ -1,10 +1,3 @@
-// The paths of a document's files and what tells a file from another: the
-// form in which windows hold and compare documents, the names of the files
-// SQLite keeps beside one.
-// What lies beside a document is looked at in DocumentFilesBeside.cpp, the
-// copy of a cut-off one made in DocumentFilesRecovery.cpp, and a save's
-// file put in place in DocumentFilesSaving.cpp.
-
 #include "document/DocumentFiles.h"
 
 #include <sys/stat.h>
@@ -78,11 +71,6 @@ bool JournalFits(const std::string& file)
     // fails, NAME_MAX is what the file systems of Linux take alike.
     const long longest = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
     return FileName(JournalOf(file)).size() <= static_cast<std::size_t>(longest > 0 ? longest : NAME_MAX);
-}
-
-void Remove(const std::string& path)
-{
-    if (!path.empty()) ::unlink(path.c_str());
 }
 
 }  // namespace DocumentFiles

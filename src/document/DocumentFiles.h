@@ -13,13 +13,12 @@
 #include "platform/Replaceable.h"
 
 // File handling of worksheet documents, one part a file:
-// - DocumentFiles.cpp: the path form in which windows hold and compare
-//   them, what tells one file from another, the names of the files SQLite
-//   keeps beside one;
-// - DocumentFilesBeside.cpp: what lies beside a document file and whether
-//   its last write was cut off;
+// - DocumentFiles.cpp: the paths of a document's files, and what tells one
+//   file from another;
+// - DocumentFilesBeside.cpp: what lies beside a document file, whether its
+//   last write was cut off, and what a save may not remove;
 // - DocumentFilesRecovery.cpp: the private copy in which SQLite completes
-//   a cut-off document;
+//   a cut-off document, and SQLite's reading of it;
 // - DocumentFilesSaving.cpp: the steps of a save that builds the new
 //   document beside the old one and puts it in place only when complete.
 namespace DocumentFiles {
@@ -66,9 +65,6 @@ std::string LogIndexOf(const std::string& file);
 // file in place only through it.
 bool JournalFits(const std::string& file);
 
-// Removes the file, quietly.
-void Remove(const std::string& path);
-
 // What lies beside a document.
 
 enum class FileState {
@@ -85,27 +81,25 @@ enum class FileState {
     // Its last write may not have completed: a rollback journal SQLite
     // would roll back, or a write-ahead log no other program uses, lies
     // beside it, or it keeps its content in such a log and none is there.
-    // Reading it needs SQLite to write (to recover it). Whatever beside it
-    // SQLite passes over (an empty journal, one whose header is zeroed, one
-    // a writer at work keeps) is no write cut off.
+    // Reading it needs SQLite to write (to recover it). What SQLite passes
+    // over (an empty journal, a zeroed header, the journal of a writer at
+    // work) is no write cut off.
     CutOff,
 };
-// Looks at path without blocking and without changing anything. Asked only
-// where no connection of this process has the document open: it looks at
-// the locks on the log's index through a descriptor of its own, whose
-// closing drops the locks of this process's connections.
+// Looks at path without blocking and without changing anything.
 FileState StateOf(const std::string& file);
-// Whether a connection of another process has the log beside file open (it
-// holds the lock of the log's index that tells the index in use). Asked only
-// where no connection of this process has the document open.
+// Whether a connection of another process has the log beside file open.
+// Both are asked only where no connection of this process has the document
+// open: they look at the log index's locks through a descriptor of their
+// own, whose closing drops the locks of this process's connections.
 bool LogInUse(const std::string& file);
 
 // The journal or log beside file that holds changes SQLite would take into
-// a database file of that name (a rollback journal it would roll back, but
-// for the empty database's it removes, a log holding a complete
-// transaction), or a log of a version SQLite does
-// not know, which keeps it from opening the file at all (unreadable). Such
-// a file may not go, nor stay beside another file put in file's place.
+// a database file of that name (a journal it would roll back, but beside an
+// empty database, which it removes; a log holding a complete transaction),
+// or a log of a version SQLite does not know, which keeps it from opening
+// the file at all (unreadable). Such a file may not go, nor stay beside
+// another file put in file's place.
 struct SideFileHolding {
     std::string path;
     bool unreadable = false;
@@ -144,30 +138,26 @@ std::optional<SideFileInTheWay> SideFileInTheWayOf(const std::string& file);
 
 // The recovery copy.
 
-// A private copy of a cut-off database file together with its journal or
-// log, in a folder of its own that is removed with the object (or, where
-// the program is killed, at its next start). Reading the
-// copy lets SQLite recover the last complete content without touching the
-// original. The journal or log is copied only as far as SQLite reads it (a
-// journal by its headers' record counts, a log up to its last complete
-// transaction among its valid frames), its blocks of zeros left holes. The
-// database itself is copied as SQLite reads it: the copy is as long as
-// SQLite keeps the original, and SQLite reads every page it has not written
-// there from the original (DocumentFileSystem::ReadThrough), so nothing of
-// the original is read that SQLite does not read, whatever its length, on
-// any file system. None is read through a symbolic link.
+// A private copy of a cut-off database file with its journal or log, in a
+// folder of its own removed with the object (or, where the program is
+// killed, at its next start), in which SQLite recovers the last complete
+// content without touching the original. The journal or log is copied only
+// as far as SQLite reads it, its blocks of zeros left holes. The copy of
+// the database is as long as SQLite keeps the original and holds only what
+// SQLite writes: SQLite reads every other page from the original
+// (DocumentFileSystem::ReadThroughCopy), so nothing of the original is read
+// that SQLite does not read, whatever its length. None is read through a
+// symbolic link.
 //
 // The original is read only under SQLite's own shared lock on it, taken as
-// SQLite takes it before anything is measured or copied and held for as
-// long as the copy lives: no other program rolls the journal back or
-// commits meanwhile (it waits, as for any reader, and gives up), and, for a
-// document in a log, none takes the log into the file (SQLite needs the
-// first read mark of the log's index to itself for that, which the copy
-// holds shared, where it may make the index or open it; elsewhere what the
-// copy read is looked at again, Moved). The locks belong to the descriptor
-// the copy reads through (open file description locks), so no other
-// descriptor of the file closed by this process, and no connection of its
-// own, lets them go.
+// SQLite takes it before anything is measured, and held for the copy's
+// life: no other program rolls the journal back or commits meanwhile (it
+// waits, as for any reader, and gives up), and none takes a log into the
+// file, which needs the first read mark of the log's index to itself: the
+// copy holds it shared where it may make or open the index (elsewhere,
+// Moved). The locks belong to the descriptor the copy reads through (open
+// file description locks): closing another descriptor of the file, or a
+// connection of this process, lets none go.
 class RecoveryCopy {
 public:
     explicit RecoveryCopy(const std::string& file);
@@ -181,12 +171,10 @@ public:
     enum class Failure {
         None,
         // The part of the journal or log that SQLite would read is larger
-        // than any copied (DocumentBounds::LargestSideFileBytes): refused
+        // than any copied (DocumentBounds::LargestSideFileBytes), or the
+        // journal counts more records than any sound one holds: refused
         // uncopied.
         SideFileTooLarge,
-        // The journal beside it is none SQLite writes: it counts more
-        // records than the document's pages it names.
-        Damaged,
         // The temporary folder has no room for the copies and for what
         // SQLite writes as it completes them.
         NoRoom,
@@ -200,8 +188,8 @@ public:
         // index by which it takes the log into the file.
         Held,
         // Looked at again under the lock, the document is no longer cut
-        // off (another program completed it, or took up its log, since it
-        // was looked at), or its name leads to another file: none is copied.
+        // off (another program completed it, or took up its log), or its
+        // name leads to another file: none is copied.
         NoLongerCutOff,
     };
     // Why there is no copy.
@@ -264,7 +252,8 @@ private:
     std::optional<Look> unguarded_;
     // How much of the log was copied; -1 until it is.
     std::int64_t logCopied_ = -1;
-    std::unique_ptr<DocumentFileSystem::ReadThrough> through_;
+    // The copy of the database as SQLite reads it through to the original.
+    std::shared_ptr<DocumentFileSystem::ReadThrough> through_;
 };
 
 // Removes the folders of recovery copies that openings left in the
@@ -295,12 +284,11 @@ enum class Replacing {
 // Looks at the file, if any, and its folder, without changing anything.
 Replacing MayReplace(const std::string& path);
 
-// The file a save builds the new document in: in the target's folder, so
-// that it can be renamed over the target, under a short name of fixed
-// length, so that any name the folder takes can be saved. It is locked for
-// as long as the object lives, which tells later saves that it is in use,
-// and removed with the object unless it was put in the target's place. Its
-// contents are flushed to disk by whoever writes it, before Replace.
+// The file a save builds the new document in: in the target's folder, to be
+// renamed over the target, under a short name of fixed length, so that any
+// name the folder takes can be saved. Locked while the object lives, which
+// tells later saves that it is in use, and removed with it unless put in
+// the target's place. Whoever writes it flushes it to disk before Replace.
 class SaveFile {
 public:
     explicit SaveFile(const std::string& target);
@@ -318,12 +306,11 @@ public:
     // The system's error of the step that failed last; ENOLCK when no file
     // made in the folder could be locked.
     int Error() const { return error_; }
-    // Whether the file is gone from its name, in a folder that is still
-    // there, before it was put in the target's place. Another program
-    // removed it while it was written (even before SQLite opened it),
-    // taking it for one that an ended save left: where locks do not keep
-    // one program from taking the lock another holds, as on a network
-    // folder whose locks each computer keeps for itself.
+    // Whether the file is gone from its name, in a folder still there,
+    // before it was put in place: another program took it for one an ended
+    // save left and removed it while it was written, where locks do not
+    // keep one program from taking the lock another holds (a network folder
+    // whose locks each computer keeps for itself).
     bool Removed() const;
     // The identity of the file, as it stands.
     std::optional<FileIdentity> Identity() const;
@@ -365,15 +352,13 @@ int RemoveJournals(const std::string& file);
 // file's log for a save that then failed.
 void RemoveLogIndexMade(const std::string& file);
 
-// Removes the save files that earlier saves left in folder when they were
-// ended before completing (the program was killed, the machine stopped),
-// whatever their age, and nothing else. A file goes only when it has the
-// form of a save file's name and, as the file opened under that name shows
-// it (a symbolic link is not followed), is a regular file of the user the
-// program runs as, empty (a save ended before it set the permissions) or
-// readable and writable by that user alone and beginning as an SQLite
-// database does, and no running save holds its lock. It goes only while its
-// name still leads to the file so found.
+// Removes the save files that saves ended before completing (the program
+// killed, the machine stopped) left in folder, whatever their age, and
+// nothing else: a file under a save file's name that, as opened (never
+// through a symbolic link), is a regular file of the program's user, empty
+// (a save ended before it set the permissions) or the user's alone and
+// begun as an SQLite database, whose lock no running save holds; removed
+// only while its name still leads to it.
 void RemoveLeftoverSaveFiles(const std::string& folder);
 
 // A write beyond the file-size limit of the process (ulimit -f) fails with

@@ -1,7 +1,3 @@
-// What lies beside a document file (its journal, log and log index) and
-// what that makes of the document: whether SQLite would take its last write
-// for cut off, what a save may not remove or leave beside a new file.
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,11 +26,7 @@ namespace {
 // open as fd, as SQLite's locks are held.
 bool LockedByAnother(int fd, off_t byte)
 {
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = byte;
-    lock.l_len = 1;
+    struct flock lock = {.l_type = F_WRLCK, .l_whence = SEEK_SET, .l_start = byte, .l_len = 1, .l_pid = 0};
     return ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
 }
 
@@ -58,10 +50,7 @@ bool JournalBeginsWithAWrite(const std::string& path)
     const OpenFile journal(path);
     if (journal.Fd() < 0) return true;
     unsigned char first = 0;
-    ssize_t got = 0;
-    do {
-        got = SqliteFileFormats::Read(journal.Fd(), &first, 1, 0);
-    } while (got < 0 && errno == EINTR);
+    const ssize_t got = SqliteFileFormats::Read(journal.Fd(), &first, 1, 0);
     return got < 0 || (got == 1 && first != 0);
 }
 
@@ -101,14 +90,8 @@ FileState StateBeside(const std::string& file, bool logHeader, int fd, std::int6
 
 }  // namespace
 
-// Whether a connection of another process uses the log beside file: every
-// SQLite connection that has a log open holds a read lock on byte 128 of
-// its index (the lock that tells the index in use, after the log's eight
-// locks at 120) until it closes it. Asked through a descriptor of this
-// process's own, whose closing drops every lock the process holds on the
-// index: StateOf is asked only where no connection of this process has the
-// document open (as an opening or a save begins, and as a save puts its new
-// file in place, its connections closed).
+// Every SQLite connection that has a log open holds a read lock on byte 128
+// of its index (after the log's eight locks at 120) until it closes it.
 bool LogInUse(const std::string& file)
 {
     const OpenFile index(LogIndexOf(file));

@@ -60,6 +60,23 @@ inline Kind KindOf(const std::string& path, struct stat& st)
     return S_ISREG(st.st_mode) ? Kind::Regular : Kind::Other;
 }
 
+// Whether name, in the folder open as folderFd (AT_FDCWD for a path),
+// leads to the file found as opened, itself and not through a symbolic
+// link.
+inline bool NameLeadsTo(int folderFd, const char* name, const struct stat& opened)
+{
+    struct stat named {};
+    return ::fstatat(folderFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == opened.st_dev &&
+           named.st_ino == opened.st_ino;
+}
+
+// Removes name where it still leads to the file found as opened, and never
+// another file that took the name since.
+inline void RemoveWhereItLeadsTo(int folderFd, const char* name, const struct stat& opened)
+{
+    if (NameLeadsTo(folderFd, name, opened)) ::unlinkat(folderFd, name, 0);
+}
+
 inline FileIdentity IdentityFrom(const struct stat& st)
 {
     return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),

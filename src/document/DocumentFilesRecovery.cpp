@@ -1,9 +1,5 @@
-// The private copy of a cut-off document, with its journal or log, in which
-// SQLite completes the last complete content without touching the
-// original: how much of each file it takes, and the copying itself, which
-// leaves blocks of zeros holes.
-
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -12,8 +8,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -26,13 +25,146 @@
 #include "document/DocumentWait.h"
 #include "document/SqliteFileFormats.h"
 
+// A copy read through (RecoveryCopy): which file it is, where SQLite reads
+// what it has not written of it, and the parts it wrote, start to end, and
+// the least size it cut the file to since, all under mutex, as every
+// connection to the copy shares them.
+struct DocumentFileSystem::ReadThrough {
+    dev_t device = 0;
+    ino_t inode = 0;
+    int original = -1;
+    std::int64_t length = 0;
+    std::int64_t cut = 0;
+    std::mutex mutex;
+    std::map<std::int64_t, std::int64_t> written;
+};
+
+namespace {
+
+using DocumentFileSystem::ReadThrough;
+
+// The copies read through, as they are made and until they go.
+std::mutex copiesMutex;
+std::vector<std::shared_ptr<ReadThrough>> copies;
+
+// Reads size bytes at offset of the original of a copy read through into
+// out: what the original no longer holds reads as zeros. False where the
+// system fails the read.
+bool ReadOriginal(const ReadThrough& through, char* out, std::int64_t size, std::int64_t offset)
+{
+    while (size > 0) {
+        const ssize_t got = SqliteFileFormats::Read(through.original, out, static_cast<std::size_t>(size), offset);
+        if (got < 0) return false;
+        if (got == 0) {
+            std::memset(out, 0, static_cast<std::size_t>(size));
+            return true;
+        }
+        out += got;
+        offset += got;
+        size -= got;
+    }
+    return true;
+}
+
+}  // namespace
+
+// The file is looked at only while there is any copy.
+std::shared_ptr<ReadThrough> DocumentFileSystem::ReadThroughNamed(const char* name)
+{
+    {
+        const std::lock_guard lock(copiesMutex);
+        if (copies.empty()) return nullptr;
+    }
+    struct stat st {};
+    if (name == nullptr || ::stat(name, &st) != 0) return nullptr;
+    const std::lock_guard lock(copiesMutex);
+    for (const auto& copy : copies)
+        if (copy->device == st.st_dev && copy->inode == st.st_ino) return copy;
+    return nullptr;
+}
+
+// A read of a copy read through: of the parts SQLite wrote, from the copy;
+// of the others within what the original gives, from the original; of the
+// rest, zeros, as the copy holds there; past the copy's end, zeros and a
+// short read, as SQLite's own file system answers.
+int DocumentFileSystem::ReadThroughCopy(ReadThrough& through, sqlite3_file* file, const sqlite3_io_methods& underlying,
+                                        void* buffer, int amount, std::int64_t offset)
+{
+    sqlite3_int64 size = 0;
+    if (underlying.xFileSize(file, &size) != SQLITE_OK) return SQLITE_IOERR_READ;
+    auto* out = static_cast<char*>(buffer);
+    const std::int64_t end = offset + std::clamp<std::int64_t>(size - offset, 0, amount);
+    const std::lock_guard lock(through.mutex);
+    const std::int64_t originalEnd = std::min(through.length, through.cut);
+    for (std::int64_t at = offset; at < end;) {
+        auto next = through.written.upper_bound(at);
+        if (next != through.written.begin() && std::prev(next)->second > at) {
+            const std::int64_t stop = std::min(std::prev(next)->second, end);
+            const int result = underlying.xRead(file, out + (at - offset), static_cast<int>(stop - at), at);
+            if (result != SQLITE_OK) return result;
+            at = stop;
+            continue;
+        }
+        const std::int64_t stop = next == through.written.end() ? end : std::min(next->first, end);
+        const std::int64_t fromOriginal = std::clamp<std::int64_t>(originalEnd, at, stop);
+        if (!ReadOriginal(through, out + (at - offset), fromOriginal - at, at)) return SQLITE_IOERR_READ;
+        std::memset(out + (fromOriginal - offset), 0, static_cast<std::size_t>(stop - fromOriginal));
+        at = stop;
+    }
+    if (end - offset == amount) return SQLITE_OK;
+    std::memset(out + (end - offset), 0, static_cast<std::size_t>(amount - (end - offset)));
+    return SQLITE_IOERR_SHORT_READ;
+}
+
+// A write into a copy read through, whose part written reads from the copy
+// from then on (also where the write failed: SQLite then gives the copy up).
+int DocumentFileSystem::WriteThroughCopy(ReadThrough& through, sqlite3_file* file, const sqlite3_io_methods& underlying,
+                                         const void* buffer, int amount, std::int64_t offset)
+{
+    const int result = underlying.xWrite(file, buffer, amount, offset);
+    if (amount <= 0) return result;
+    const std::lock_guard lock(through.mutex);
+    std::int64_t start = offset;
+    std::int64_t stop = offset + amount;
+    // Joined with the parts it touches.
+    auto touched = through.written.upper_bound(start);
+    if (touched != through.written.begin() && std::prev(touched)->second >= start) --touched;
+    while (touched != through.written.end() && touched->first <= stop) {
+        start = std::min(start, touched->first);
+        stop = std::max(stop, touched->second);
+        touched = through.written.erase(touched);
+    }
+    through.written.emplace(start, stop);
+    return result;
+}
+
+// A copy read through cut to size: nothing past it reads from the original
+// again, should SQLite make the file longer later.
+int DocumentFileSystem::TruncateThroughCopy(ReadThrough& through, sqlite3_file* file,
+                                            const sqlite3_io_methods& underlying, std::int64_t size)
+{
+    const int result = underlying.xTruncate(file, size);
+    const std::lock_guard lock(through.mutex);
+    through.cut = std::min<std::int64_t>(through.cut, size);
+    for (auto part = through.written.begin(); part != through.written.end();) {
+        if (part->first >= size) part = through.written.erase(part);
+        else {
+            part->second = std::min<std::int64_t>(part->second, size);
+            ++part;
+        }
+    }
+    return result;
+}
+
 namespace fs = std::filesystem;
 
 namespace DocumentFiles {
 
 using Detail::Kind;
 using Detail::KindOf;
+using Detail::NameLeadsTo;
 using Detail::OpenFile;
+using Detail::RemoveWhereItLeadsTo;
 
 namespace {
 
@@ -105,7 +237,6 @@ int CopyPart(int in, const std::string& to, const std::vector<SqliteFileFormats:
             const auto want = static_cast<std::size_t>(std::min<std::int64_t>(data.to - from, buffer.size()));
             if (want == 0) break;
             const ssize_t got = SqliteFileFormats::Read(in, buffer.data(), want, static_cast<off_t>(from));
-            if (got < 0 && errno == EINTR) continue;
             if (got < 0) error = errno;
             // The file was cut short meanwhile: what is gone reads as zeros.
             if (got <= 0) break;
@@ -155,11 +286,7 @@ enum class Locked { Taken, Held, Failed };
 // (a network disk may answer that it has no lock to give).
 Locked SetLock(int fd, short type, off_t start, off_t length)
 {
-    struct flock lock {};
-    lock.l_type = type;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = start;
-    lock.l_len = length;
+    struct flock lock = {.l_type = type, .l_whence = SEEK_SET, .l_start = start, .l_len = length, .l_pid = 0};
     while (::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
         if (errno == EINTR) continue;
         return errno == EAGAIN || errno == EACCES || errno == ENOLCK ? Locked::Held : Locked::Failed;
@@ -198,10 +325,7 @@ int MakeLogIndex(const std::string& path, const struct stat& document)
 std::string BytesAt(int fd, std::int64_t offset)
 {
     char bytes[32] = {};
-    ssize_t got = 0;
-    do {
-        got = SqliteFileFormats::Read(fd, bytes, sizeof bytes, static_cast<off_t>(offset));
-    } while (got < 0 && errno == EINTR);
+    const ssize_t got = SqliteFileFormats::Read(fd, bytes, sizeof bytes, static_cast<off_t>(offset));
     return std::string(bytes, got > 0 ? static_cast<std::size_t>(got) : 0);
 }
 
@@ -268,13 +392,9 @@ RecoveryCopy::RecoveryCopy(const std::string& file)
                                                                                               header.pageSize, most)
                                                          : SqliteFileFormats::ReadableLog(opened->Fd(), sideSize, most);
         if (extent.refused) return;
-        // More records than a sound journal holds of the document: more
-        // than any it could need.
-        if (extent.damaged) {
-            why_ = Failure::SideFileTooLarge;
-            return;
-        }
-        if (extent.bytes > extent.allowed) {
+        // A journal with more records than a sound one holds of the
+        // document holds more than any it could need.
+        if (extent.damaged || extent.bytes > extent.allowed) {
             why_ = Failure::SideFileTooLarge;
             return;
         }
@@ -308,8 +428,12 @@ RecoveryCopy::RecoveryCopy(const std::string& file)
     // writes it: a hole as long as SQLite keeps the document.
     int copyError = MakeHole(copy, documentCopied);
     if (copyError == 0) {
-        through_ = std::make_unique<DocumentFileSystem::ReadThrough>(copy, document.Fd(), documentCopied);
-        if (!through_->Ready()) return;
+        struct stat made {};
+        if (::stat(copy.c_str(), &made) != 0) return;
+        through_ = std::make_shared<ReadThrough>(made.st_dev, made.st_ino, document.Fd(), documentCopied,
+                                                 documentCopied);
+        const std::lock_guard lock(copiesMutex);
+        copies.push_back(through_);
     }
     // The first failure stops the copying, and a full disk is named as such.
     for (const Side& side : sides) {
@@ -333,7 +457,10 @@ RecoveryCopy::RecoveryCopy(const std::string& file)
 
 RecoveryCopy::~RecoveryCopy()
 {
-    through_.reset();
+    {
+        const std::lock_guard lock(copiesMutex);
+        std::erase(copies, through_);
+    }
     std::error_code ignored;
     if (!folder_.empty()) fs::remove_all(folder_, ignored);
     RemoveLogIndexMade();
@@ -353,9 +480,8 @@ bool RecoveryCopy::MakeFolder()
         auto held = std::make_unique<OpenFile>(
             ::open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         struct stat opened {};
-        struct stat named {};
         if (held->Fd() >= 0 && ::flock(held->Fd(), LOCK_SH | LOCK_NB) == 0 && ::fstat(held->Fd(), &opened) == 0 &&
-            ::lstat(pattern.c_str(), &named) == 0 && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino) {
+            NameLeadsTo(AT_FDCWD, pattern.c_str(), opened)) {
             folder_ = pattern;
             folderHeld_ = std::move(held);
             return true;
@@ -452,11 +578,9 @@ void RecoveryCopy::RemoveLogIndexMade()
     // holds the document, the index stays, as SQLite leaves it then.
     SetLock(original_->Fd(), F_UNLCK, SharedFirstByte, SharedBytes);
     struct stat made {};
-    struct stat named {};
     if (SetLock(writable_->Fd(), F_WRLCK, SharedFirstByte, SharedBytes) == Locked::Taken &&
-        ::fstat(logIndex_->Fd(), &made) == 0 && ::lstat(logIndexMade_.c_str(), &named) == 0 &&
-        made.st_dev == named.st_dev && made.st_ino == named.st_ino)
-        ::unlink(logIndexMade_.c_str());
+        ::fstat(logIndex_->Fd(), &made) == 0)
+        RemoveWhereItLeadsTo(AT_FDCWD, logIndexMade_.c_str(), made);
     logIndexMade_.clear();
 }
 
@@ -489,14 +613,12 @@ void RemoveLeftoverRecoveryCopies()
         // A folder (never a link) of this user's, which no opening holds.
         const OpenFile folder(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         struct stat opened {};
-        struct stat named {};
         if (folder.Fd() < 0 || ::fstat(folder.Fd(), &opened) != 0 || opened.st_uid != ::geteuid() ||
             ::flock(folder.Fd(), LOCK_EX | LOCK_NB) != 0)
             continue;
         // Removed under the lock, while its name still leads to it.
         std::error_code ignored;
-        if (::lstat(path.c_str(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
-            fs::remove_all(path, ignored);
+        if (NameLeadsTo(AT_FDCWD, path.c_str(), opened)) fs::remove_all(path, ignored);
     }
 }
 

@@ -1,8 +1,3 @@
-// The file a save builds the new document in, and the steps that put it in
-// the document's place: whether the old file may be written or replaced,
-// the removal of what SQLite kept beside it and of what ended saves left,
-// and the program kept running where a write passes the file-size limit.
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -25,27 +20,21 @@ namespace fs = std::filesystem;
 
 namespace DocumentFiles {
 
+using Detail::NameLeadsTo;
+using Detail::RemoveWhereItLeadsTo;
+
 namespace {
 
 constexpr std::string_view SaveFilePrefix = ".kalvon-";
 constexpr std::size_t SaveFileRandomLength = 12;
 constexpr std::string_view SaveFileAlphabet = "abcdefghijklmnopqrstuvwxyz0123456789";
 
-bool SyncDescriptor(int fd)
-{
-    int status;
-    do {
-        status = ::fsync(fd);
-    } while (status != 0 && errno == EINTR);
-    return status == 0;
-}
-
 void SyncFolderOf(const std::string& file)
 {
     const fs::path folder = fs::path(file).parent_path();
     const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
-    SyncDescriptor(fd);
+    while (::fsync(fd) != 0 && errno == EINTR) continue;
     ::close(fd);
 }
 
@@ -53,7 +42,6 @@ void SyncFolderOf(const std::string& file)
 // immutable mark (chattr +a, +i), on a file system that keeps them.
 bool MarkedProtected(const std::string& path, bool folder)
 {
-#ifdef FS_IOC_GETFLAGS
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (folder ? O_DIRECTORY : 0));
     if (fd < 0) return false;
     // The kernel reads and writes an int, whatever the request's type says.
@@ -61,36 +49,10 @@ bool MarkedProtected(const std::string& path, bool folder)
     const bool read = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
     ::close(fd);
     return read && (flags & (FS_APPEND_FL | FS_IMMUTABLE_FL)) != 0;
-#else
-    (void)path;
-    (void)folder;
-    return false;
-#endif
 }
 
-void NoteSignal(int /*signal*/) {}
-
-// Whether name, in the folder open as folderFd (AT_FDCWD for a path),
-// leads to the file found as opened, itself and not through a symbolic
-// link.
-bool NameLeadsTo(int folderFd, const char* name, const struct stat& opened)
-{
-    struct stat named {};
-    return ::fstatat(folderFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == opened.st_dev &&
-           named.st_ino == opened.st_ino;
-}
-
-// Removes name where it still leads to the file found as opened, and never
-// another file that took the name since.
-void RemoveWhereItLeadsTo(int folderFd, const char* name, const struct stat& opened)
-{
-    if (NameLeadsTo(folderFd, name, opened)) ::unlinkat(folderFd, name, 0);
-}
-
-// Whether the file open as fd, found as opened, is one that a save of the
-// program made and that no running save holds: the user's own, empty (a
-// save ended before it set the permissions) or the user's alone and begun
-// as an SQLite database, and its lock free.
+// Whether the file open as fd, found as opened, is one an ended save left
+// (RemoveLeftoverSaveFiles), its lock then held.
 bool LeftByAnEndedSave(int fd, const struct stat& opened)
 {
     if (!S_ISREG(opened.st_mode) || opened.st_uid != ::geteuid()) return false;
@@ -279,15 +241,12 @@ void RemoveLogIndexMade(const std::string& file)
 SaveFile::Locked SaveFile::Lock(int fd)
 {
     if (const Locking::Handler& standIn = Locking::Current()) return standIn(fd);
-    int status;
-    do {
-        status = ::flock(fd, LOCK_EX | LOCK_NB);
-    } while (status != 0 && errno == EINTR);
-    if (status == 0) return Locked::Taken;
     // On a file just made, the lock is held only by another save's clean-up
     // in the moment it looks at it, and refused only by a disk that keeps no
     // locks (some network disks).
-    return errno == EWOULDBLOCK ? Locked::Held : Locked::NotSupported;
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        if (errno != EINTR) return errno == EWOULDBLOCK ? Locked::Held : Locked::NotSupported;
+    return Locked::Taken;
 }
 
 void RemoveLeftoverSaveFiles(const std::string& folder)
@@ -320,7 +279,7 @@ void KeepRunningAtFileSizeLimit()
     // Caught rather than ignored, so that the programs this one starts
     // (the browser for the help) get the default back.
     struct sigaction action {};
-    action.sa_handler = &NoteSignal;
+    action.sa_handler = [](int /*signal*/) {};
     sigemptyset(&action.sa_mask);
     // The write that passes the limit fails with EFBIG whatever the flags;
     // SA_RESTART asks again a call that the signal, sent by another

@@ -8,6 +8,7 @@
 #include <array>
 
 #include "document/DocumentFileSystem.h"
+#include "document/DocumentFilesDetail.h"
 #include "document/DocumentWait.h"
 #include "document/SqliteFileFormats.h"
 
@@ -20,9 +21,7 @@ DocumentIdentity IdentityWith(const std::string& path, const struct stat& st, st
 {
     DocumentIdentity identity;
     identity.changeCounter = changeCounter;
-    identity.file = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
-                     static_cast<std::int64_t>(st.st_size), static_cast<std::int64_t>(st.st_mtim.tv_sec),
-                     static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
+    identity.file = Detail::IdentityFrom(st);
     // An empty log holds nothing: a reader of the file may leave one.
     if (const auto log = IdentityOf(LogOf(path)); log && log->size > 0) identity.log = log;
     return identity;

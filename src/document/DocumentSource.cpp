@@ -57,7 +57,6 @@ bool DocumentSource::Take(const std::string& file)
     case Failure::NoLongerCutOff: copy_.reset(); return false;
     case Failure::Held: refusal_ = String_Constants::LclString_DocumentHeldByAnotherProgram(); return true;
     case Failure::SideFileTooLarge: refusal_ = String_Constants::LclString_DocumentSideFileTooLarge(); return true;
-    case Failure::Damaged: refusal_ = String_Constants::LclString_DocumentIsDamaged(); return true;
     case Failure::NoRoom: refusal_ = String_Constants::LclString_NoRoomToCompleteDocument(); return true;
     case Failure::DiskFailed: refusal_ = String_Constants::LclString_DiskError(); return true;
     case Failure::Failed: refusal_ = String_Constants::LclString_DocumentCannotBeRead(); return true;

@@ -28,13 +28,16 @@ bool IsPowerOfTwoWithin(std::uint32_t value, std::uint32_t least, std::uint32_t 
     return value >= least && value <= most && (value & (value - 1)) == 0;
 }
 
+// The bytes of a log's header and of each frame's header.
+constexpr std::int64_t LogHeaderBytes = 32;
+constexpr std::int64_t FrameHeaderBytes = 24;
+
 // The text every SQLite database file begins with, with its closing zero
 // byte.
 constexpr char DatabaseMagic[] = "SQLite format 3";
 
 // Reads the first size bytes of the file open as fd into header: false
-// unless the file holds them and they begin as every SQLite database file
-// does. The check on size keeps the comparison within what was read.
+// unless the file holds them and they begin as every SQLite database does.
 bool ReadDatabaseStart(int fd, unsigned char* header, std::size_t size)
 {
     return size >= sizeof DatabaseMagic && ReadAt(fd, header, size, 0) &&
@@ -74,8 +77,12 @@ void ZerosChecksum(std::uint64_t count, std::array<std::uint32_t, 2>& sum)
 
 ssize_t Read(int fd, void* buffer, std::size_t size, off_t offset)
 {
-    if (const Reading::Handler& standIn = Reading::Current()) return standIn(fd, buffer, size, offset);
-    return ::pread(fd, buffer, size, offset);
+    const Reading::Handler& standIn = Reading::Current();
+    ssize_t got = 0;
+    do {
+        got = standIn ? standIn(fd, buffer, size, offset) : ::pread(fd, buffer, size, offset);
+    } while (got < 0 && errno == EINTR);
+    return got;
 }
 
 bool ReadAt(int fd, void* buffer, std::size_t size, std::int64_t offset)
@@ -83,7 +90,6 @@ bool ReadAt(int fd, void* buffer, std::size_t size, std::int64_t offset)
     auto* into = static_cast<char*>(buffer);
     while (size > 0) {
         const ssize_t got = Read(fd, into, size, static_cast<off_t>(offset));
-        if (got < 0 && errno == EINTR) continue;
         // Every caller reads within the size it measured, so only a file
         // cut short since comes up short here; asked again, it would read
         // nothing again.
@@ -204,18 +210,13 @@ std::uint64_t CountedBytes(const DatabaseHeader& header, std::int64_t fileBytes)
     return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(header.pageSize);
 }
 
-// The part of a rollback journal that SQLite reads as it rolls back the
-// transaction it holds: its headers, each at a sector's start, and the
-// records each header counts (a page number, the page and a checksum); a
-// header that counts none (0xFFFFFFFF) is followed by records up to the
-// first that SQLite takes for the end: page number 0 or the one page that
-// a super-journal record starts with, or a checksum that does not hold.
-// SQLite stops at the first header that is not one, and reads nothing of a
-// record cut off by the end of the file. pageSize is the database's, which
-// a header written by a very old SQLite leaves to it. The super-journal
-// record SQLite would read at the end is hidden from it (see
-// DocumentFileSystem). Reading stops where the part grows beyond
-// mostBytes.
+// A journal is headers, each at a sector's start, and the records each
+// counts (a page number, the page and a checksum); a header that counts
+// none (0xFFFFFFFF) is followed by records up to the first SQLite takes for
+// the end: page number 0 or the page a super-journal record starts with
+// (DocumentFileSystem hides that record from SQLite), or a checksum that
+// does not hold. SQLite stops at the first header that is not one, and
+// reads nothing of a record cut off by the end of the file.
 SideExtent ReadableJournal(int fd, std::int64_t size, std::int64_t databasePageSize, std::int64_t mostBytes)
 {
     constexpr std::int64_t JournalHeaderBytes = 28;
@@ -230,7 +231,7 @@ SideExtent ReadableJournal(int fd, std::int64_t size, std::int64_t databasePageS
         std::memcmp(header.data(), JournalMagic, sizeof JournalMagic) != 0)
         return extent;
     // SQLite passes by a journal without its magic number, as one it
-    // leaves behind is (cut to nothing, or its header zeroed).
+    // leaves behind (cut to nothing, or its header zeroed).
     const std::uint32_t sector = BigEndian32(&header[20]);
     std::uint32_t pageSize = BigEndian32(&header[24]);
     // A very old SQLite leaves a journal's page size at 0, for the
@@ -254,11 +255,10 @@ SideExtent ReadableJournal(int fd, std::int64_t size, std::int64_t databasePageS
     std::vector<unsigned char> page(pageSize);
     std::int64_t at = 0;
     // The records read of the pages the first header names. SQLite
-    // records each page at most once in a transaction, every one within
-    // them, so no sound journal holds more.
+    // records each page at most once in a transaction, so no sound journal
+    // holds more. Reading stops past the limit, to refuse a far larger
+    // journal without reading it to its end.
     std::int64_t recorded = 0;
-    // Reading stops past the limit, to refuse a far larger journal
-    // (RecoveryCopy) without reading it to its end.
     while (extent.bytes <= limit) {
         if (at > 0) {
             // SQLite reads a later header only where its sector fits in the
@@ -290,10 +290,9 @@ SideExtent ReadableJournal(int fd, std::int64_t size, std::int64_t databasePageS
         extent.copied = {{0, extent.bytes}};
         bool ended = false;
         // Held to the limit here as well, to end sooner. Of records counted
-        // from the file's size, those SQLite passes by are left out of the
-        // copy, where they would cost SQLite a page's reading each, and
-        // those past the pages named are none it puts back in a sound
-        // journal.
+        // from the file's size, those SQLite passes by (past the pages
+        // named) are left out of the copy, where each would cost SQLite a
+        // page's reading.
         for (std::uint32_t i = 0; (uncounted ? recorded < pages : i < count) && extent.bytes <= limit; ++i) {
             std::array<unsigned char, 4> number{};
             // SQLite stops at a record cut off by the end of the file.
@@ -336,15 +335,12 @@ SideExtent ReadableJournal(int fd, std::int64_t size, std::int64_t databasePageS
     return extent;
 }
 
-// The part of a write-ahead log that SQLite takes in: its header and its
-// frames up to the last that ends a transaction, among those SQLite reads
-// as valid (the header's salts, a page number, and a checksum running over
-// every frame before it). SQLite stops reading at the first that is not.
-// Reading stops where the part grows beyond mostBytes.
+// A log's part SQLite takes in is its header and its frames up to the last
+// that ends a transaction, among those it reads as valid (the header's
+// salts, a page number, a checksum running over every frame before it): it
+// stops at the first that is not.
 SideExtent ReadableLog(int fd, std::int64_t size, std::int64_t mostBytes)
 {
-    constexpr std::int64_t LogHeaderBytes = 32;
-    constexpr std::int64_t FrameHeaderBytes = 24;
     constexpr std::uint32_t Version = 3007000;
     SideExtent extent;
     std::array<unsigned char, LogHeaderBytes> header{};
@@ -352,9 +348,8 @@ SideExtent ReadableLog(int fd, std::int64_t size, std::int64_t mostBytes)
     if (!ReadAt(fd, header.data(), header.size(), 0)) return extent;
     const std::uint32_t magic = BigEndian32(&header[0]);
     const std::uint32_t pageSize = BigEndian32(&header[8]);
-    // A log of any other page size is none to SQLite; read on, each of its
-    // frames would be read into as much memory as that size names, up to
-    // 4 GB.
+    // A log of any other page size is none to SQLite (and each of its
+    // frames would be read into as much memory as that size names).
     if ((magic & 0xFFFFFFFEu) != 0x377F0682u || !IsPowerOfTwoWithin(pageSize, 512, 65536)) return extent;
     const bool bigEndian = (magic & 1) != 0;
     std::array<std::uint32_t, 2> sum{};
@@ -377,8 +372,7 @@ SideExtent ReadableLog(int fd, std::int64_t size, std::int64_t mostBytes)
     std::vector<std::pair<std::uint32_t, std::int64_t>> frames;
     std::size_t taken = 0;
     std::uint32_t lastPages = 0;
-    // Reading stops past the limit, to refuse a far larger log sooner, as
-    // for a journal.
+    // Reading stops past the limit, as for a journal.
     for (std::int64_t at = LogHeaderBytes; at + frame <= size && at <= limit; at += frame) {
         std::array<unsigned char, FrameHeaderBytes> head{};
         if (!ReadAt(fd, head.data(), head.size(), at)) break;
@@ -443,8 +437,6 @@ SideExtent ReadableLog(int fd, std::int64_t size, std::int64_t mostBytes)
 
 bool RechainLog(int fd, std::int64_t size, std::uint32_t pages, WriteStep write)
 {
-    constexpr std::int64_t LogHeaderBytes = 32;
-    constexpr std::int64_t FrameHeaderBytes = 24;
     std::array<unsigned char, LogHeaderBytes> header{};
     if (!ReadAt(fd, header.data(), header.size(), 0)) return false;
     const bool bigEndian = (BigEndian32(&header[0]) & 1) != 0;

@@ -11,19 +11,20 @@
 
 // What SQLite reads of the files of a database as it opens it: the header
 // of the database file, and how far it reads a rollback journal or a
-// write-ahead log beside it. The program reads these files itself only to
-// know how much of them SQLite would read, and follows SQLite 3.40's own
-// reading (pager.c, wal.c) rule for rule.
+// write-ahead log beside it. The program reads these files only to know how
+// much of them SQLite would read, following SQLite 3.40's own reading
+// (pager.c, wal.c) rule for rule.
 namespace SqliteFileFormats {
 
 // The number that begins every journal header, and ends a super-journal
 // record.
 inline constexpr unsigned char JournalMagic[] = {0xD9, 0xD5, 0x05, 0xF9, 0x20, 0xA1, 0x63, 0xD7};
 
-// Reads up to size bytes at offset of the file open as fd, as pread does:
-// the bytes read, 0 at the file's end, or -1 with errno. A test puts a
-// disk's answers in place: a read the system interrupts, or one that finds
-// the file cut short since it was measured.
+// Reads up to size bytes at offset of the file open as fd, as pread does,
+// asked again where the system interrupts it: the bytes read, 0 at the
+// file's end, or -1 with errno. A test puts a disk's answers in place: a
+// read the system interrupts, or one that finds the file cut short since it
+// was measured.
 struct ReadingStep;
 using Reading = Replaceable<ReadingStep, ssize_t(int fd, void* buffer, std::size_t size, off_t offset)>;
 ssize_t Read(int fd, void* buffer, std::size_t size, off_t offset);
@@ -46,8 +47,7 @@ struct SeekingStep;
 using Seeking = Replaceable<SeekingStep, Stretch(int fd, std::int64_t from, std::int64_t to)>;
 Stretch DataWithin(int fd, std::int64_t from, std::int64_t to);
 
-// Reads size bytes at offset of the file open as fd, as ReadAt does, but
-// its holes, which read as zeros without a read of the disk.
+// As ReadAt, but the file's holes read as zeros without a read of the disk.
 bool ReadSparseAt(int fd, void* buffer, std::size_t size, std::int64_t offset);
 
 // The bytes of a database file's header.
@@ -63,8 +63,8 @@ struct DatabaseHeader {
     std::int64_t pages = 0;
     // Whether the file keeps its latest content in a write-ahead log.
     bool writeAheadLog = false;
-    // The file change counter, which SQLite raises with every transaction
-    // it commits to the file (outside a write-ahead log).
+    // Raised by every transaction SQLite commits to the file (outside a
+    // write-ahead log).
     std::uint32_t changeCounter = 0;
 };
 // The header in the first HeaderBytes bytes of a file.
@@ -77,17 +77,15 @@ bool StartsAsDatabase(int fd);
 
 // Whether page, the first page of a database file (of bytes bytes, its
 // page size), holds its whole schema: the schema's tree is that one leaf,
-// and every entry lies whole on it, none going on over pages of its own.
-// Such a schema holds no more than the page, in entries and in statements.
+// and every entry lies whole on it. Such a schema holds no more than the
+// page, in entries and in statements.
 bool SchemaOnFirstPage(const unsigned char* page, std::size_t bytes);
 
 // The bytes of a database file of fileBytes bytes, with that header, that
 // SQLite counts as its pages: the header's count where it takes it, else
 // the file's size in whole pages; never more than the file holds (SQLite
 // takes a file whose header counts more for damaged). 0 for a file that is
-// no database. A tail beyond the pages SQLite counts is never read. It
-// bounds nothing: a private copy of a cut-off document reads through to its
-// original as far as SQLite keeps it (DocumentFiles::RecoveryCopy).
+// no database. A tail beyond them is never read.
 std::uint64_t CountedBytes(const DatabaseHeader& header, std::int64_t fileBytes);
 
 // How far SQLite reads a journal or log beside a database file, and the
@@ -136,7 +134,7 @@ SideExtent ReadableLog(int fd, std::int64_t size, std::int64_t mostBytes);
 using WriteStep = bool (*)(int fd, const char* data, std::size_t size, std::int64_t offset);
 
 // Makes the frames of the copy of a log open as fd, of size bytes (its
-// header, then whole frames, those ReadableLog keeps), one transaction of
+// header, then the whole frames ReadableLog keeps), one transaction of
 // pages pages, as SQLite takes it in: the last frame names the size, and
 // each frame's checksum runs on from the one before, written by write.
 // False where a read or a write fails.
