@@ -23,11 +23,9 @@ sqlite3_vfs fileSystem{};
 
 // The methods of an open main database file or journal, made in the memory
 // SQLite gives the file beyond the underlying file system's own, and
-// destroyed as it closes: the underlying file system's, but for reading,
-// closing, and for a main file mapping and file controls; where it is
-// bounded, the account of what SQLite fetches of it, the bytes read of it
-// and the largest share of their bound they took; where it is a copy read
-// through, what it reads through.
+// destroyed as it closes: the underlying ones but for those Open sets; for
+// a bounded file, its account, the bytes read and the largest share of
+// their bound they took; for a copy read through, its read-through.
 struct FileMethods {
     sqlite3_io_methods methods{};
     const sqlite3_io_methods* underlying = nullptr;
@@ -43,8 +41,7 @@ struct FileMethods {
     std::shared_ptr<DocumentFileSystem::ReadThrough> through;
 };
 
-// The file control by which BoundReading asks whether a file is bounded; a
-// number no file system of SQLite's uses.
+// The file control by which BoundReading asks whether a file is bounded.
 constexpr int BoundReadingControl = 0x4B4C5642;
 
 std::atomic<std::uint64_t> bytesRead{0};
@@ -75,7 +72,7 @@ int ReadJournal(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offs
 }
 
 // A read of a main database file, counted; past the file's bound it fails
-// as a read of a damaged file, which SQLite reports as such.
+// as a read of a damaged file.
 int ReadMain(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset)
 {
     FileMethods* own = MethodsOf(file);
@@ -163,9 +160,8 @@ int Open(sqlite3_vfs* /*self*/, const char* name, sqlite3_file* file, int flags,
     if (main) {
         own->methods.xFileControl = FileControlMain;
         if (own->methods.iVersion >= 3 && own->methods.xFetch != nullptr) own->methods.xFetch = FetchMain;
-        // The file SQLite opens while a bounded account's opening lives is
-        // that account's: the connection's own file, or the file it
-        // attaches.
+        // The file SQLite opens while a bounded account's opening lives (the
+        // connection's own, or one it attaches) is that account's.
         if (DocumentPageCache::Account* account = DocumentPageCache::Current(); account && account->Bounded())
             own->account = account;
         // A copy read through is known by its file, which is in a folder of
@@ -227,9 +223,8 @@ bool DocumentFileSystem::Install()
 
 bool DocumentFileSystem::BoundReading(sqlite3* db, const char* schema)
 {
-    // Only a file of this file system's knows the control, also beneath
-    // another file system that passes it on: any other answers that it
-    // does not.
+    // Only a file of this file system's knows the control: any other
+    // answers that it does not.
     bool bounded = false;
     return sqlite3_file_control(db, schema, BoundReadingControl, &bounded) == SQLITE_OK && bounded;
 }

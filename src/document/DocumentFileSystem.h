@@ -12,21 +12,18 @@ struct sqlite3_io_methods;
 // The file system through which SQLite reaches every file of the program:
 // the system's own, but a rollback journal is only ever read as the journal
 // of its own database, and a database file from outside is read no further
-// than a bound set on it. A journal's record naming a super-journal (of a
-// transaction over several files) makes a rollback read the named file
-// whole and delete it; the program writes no such transaction, so a journal
-// with one was written by someone else and may name any file of the
-// user's: the record is never seen, and the journal rolled back as any
-// other.
+// than a bound set on it. A journal's record naming a super-journal makes
+// a rollback read the named file whole and delete it: the program writes no
+// transaction over several files, so such a record, which may name any
+// file of the user's, is never seen.
 namespace DocumentFileSystem {
 
 // Its name among SQLite's file systems.
 inline constexpr const char* Name = "kalvon";
 
-// Makes it SQLite's default, over the default until then, unless it is
-// registered already. Every document connection is opened through it.
-// False when SQLite would not register it: no document may then be read,
-// since nothing would bound what SQLite reads of it.
+// Makes it SQLite's default, unless it is registered already: every
+// document connection is opened through it. False when SQLite would not
+// register it: no document may then be read, as nothing would bound it.
 bool Install();
 // Registering the file system with SQLite, which a test makes fail.
 struct RegisteringStep;
@@ -35,21 +32,18 @@ using Registering = Replaceable<RegisteringStep, bool()>;
 // Whether SQLite reads the main file of the database schema (named as in
 // SQL) on the connection db through this file system, bounded: a file
 // opened while a bounded account's opening lived on its thread
-// (DocumentPageCache::Opening). Its reads are counted: past
-// DocumentBounds::BytesRead of the data SQLite has read of it (the
-// account's DataRead), a read fails as one of a damaged file
-// (SQLITE_CORRUPT), and so does every later read. SQLite caches the pages
-// it read, so a sound file is read about once by each statement that reads
-// all of it; a damaged one whose tree leads back to a page it has been
-// through makes SQLite read that page as often. The file is never mapped
-// into memory, where reads would not be counted.
+// (DocumentPageCache::Opening). Past DocumentBounds::BytesRead of the data
+// SQLite has read of it (the account's DataRead), a read fails, and every
+// later one, as of a damaged file (SQLITE_CORRUPT). A sound file is read
+// about once by each statement that reads all of it (SQLite caches its
+// pages); a damaged one whose tree leads back to a page makes SQLite read
+// that page as often. It is never mapped into memory, uncounted.
 bool BoundReading(sqlite3* db, const char* schema);
 
 // A private copy of a document read through to its original, defined
-// beside the copy (DocumentFiles::RecoveryCopy): the main database file
-// SQLite opens by name may be one, and its reads, writes and cuts then go
-// through these, given the underlying file system's methods of the file.
-// Such a file is never mapped into memory.
+// beside DocumentFiles::RecoveryCopy: a main database file SQLite opens may
+// be one, whose reads, writes and cuts then go through these, given the
+// underlying methods of the file. It is never mapped into memory.
 struct ReadThrough;
 std::shared_ptr<ReadThrough> ReadThroughNamed(const char* name);
 int ReadThroughCopy(ReadThrough& through, sqlite3_file* file, const sqlite3_io_methods& underlying, void* buffer,

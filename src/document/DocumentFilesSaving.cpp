@@ -38,8 +38,8 @@ void SyncFolderOf(const std::string& file)
     ::close(fd);
 }
 
-// Whether the file or folder at path carries the append-only or the
-// immutable mark (chattr +a, +i), on a file system that keeps them.
+// Whether the file or folder at path is marked append-only or immutable
+// (chattr +a, +i).
 bool MarkedProtected(const std::string& path, bool folder)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (folder ? O_DIRECTORY : 0));
@@ -80,8 +80,8 @@ int WhyNotWritable(const std::string& path)
     if (::stat(path.c_str(), &st) != 0) return 0;
     // A folder is named before the new file is built.
     if (S_ISDIR(st.st_mode)) return EISDIR;
-    // Anything else that is no file (a named pipe, a device) the rename
-    // replaces whatever its permissions say.
+    // The rename replaces anything else (a named pipe, a device) whatever
+    // its permissions.
     if (!S_ISREG(st.st_mode)) return 0;
     if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return errno;
     if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return EACCES;
@@ -104,8 +104,7 @@ Replacing MayReplace(const std::string& path)
             return Replacing::FileOfAnotherUser;
         if (MarkedProtected(path, false)) return Replacing::FileProtected;
     }
-    // The new file is built in the folder and renamed there, which neither
-    // mark allows.
+    // The new file is made and renamed in the folder: neither mark allows it.
     if (MarkedProtected(folder, true)) return Replacing::FolderProtected;
     return Replacing::Allowed;
 }
@@ -114,8 +113,7 @@ SaveFile::SaveFile(const std::string& target) : target_(target)
 {
     const fs::path folder = fs::path(target).parent_path();
     struct stat targetStat {};
-    // Only a document lends the new one its permissions: a named pipe or a
-    // device in its place is nowhere a document was kept.
+    // Only a document lends the new one its permissions, not a pipe or device.
     const bool targetExists = ::stat(target.c_str(), &targetStat) == 0 && S_ISREG(targetStat.st_mode);
     bool refused = false;
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -128,27 +126,25 @@ SaveFile::SaveFile(const std::string& target) : target_(target)
         }
         struct stat opened {};
         const bool found = ::fstat(fd, &opened) == 0;
-        // Held until the file is in place or removed: a later save removes
-        // the save files that no save holds. One refused (another save's
-        // clean-up holds it, or locks never take here) is removed, so that
-        // no try leaves a file behind. Where the disk keeps no locks, no
-        // clean-up can take this file's lock either: it is written unlocked.
+        // Held until the file is in place or removed, as later saves remove
+        // the save files no save holds. One refused (another save's clean-up
+        // holds it, or locks never take here) is removed, leaving nothing.
+        // Where the disk keeps no locks, no clean-up can take it either.
         if (Lock(fd) == Locked::Held) {
             refused = true;
             if (found) RemoveWhereItLeadsTo(AT_FDCWD, candidate.c_str(), opened);
             ::close(fd);
             continue;
         }
-        // Until it was locked the file was empty and free, as one that an
-        // ended save left: another save's clean-up may have removed it, and
-        // the name may lead to another file since.
+        // Until it was locked, another save's clean-up may have removed it
+        // as an ended save's, and the name may lead to another file since.
         if (!found || !NameLeadsTo(AT_FDCWD, candidate.c_str(), opened)) {
             ::close(fd);
             continue;
         }
-        // The new document replaces the old one and keeps who may read it;
-        // a new one has what a new file gets. Until it is in place only the
-        // save may read and write it, whatever the umask.
+        // The new document keeps who may read the old one (a new one has
+        // what a new file gets); until it is in place only the save may read
+        // and write it, whatever the umask.
         mode_ = targetExists ? targetStat.st_mode & 07777 : opened.st_mode & 07777;
         ::fchmod(fd, S_IRUSR | S_IWUSR);
         fd_ = fd;
@@ -160,8 +156,7 @@ SaveFile::SaveFile(const std::string& target) : target_(target)
 
 SaveFile::~SaveFile()
 {
-    // A file put in place is under its name no longer, and no other file
-    // under it is removed.
+    // No other file that took the name is removed.
     struct stat opened {};
     if (!replaced_ && fd_ >= 0 && ::fstat(fd_, &opened) == 0) RemoveWhereItLeadsTo(AT_FDCWD, path_.c_str(), opened);
     if (fd_ >= 0) ::close(fd_);
@@ -173,10 +168,8 @@ bool SaveFile::Replace()
         error_ = ENOENT;
         return false;
     }
-    // Some disks (a FAT stick) keep no permissions and refuse to set them;
-    // they show every file alike, so the file reads back as asked all the
-    // same. Anywhere else a refusal leaves the file with permissions other
-    // than the old one's, which the save then reports.
+    // A disk that keeps no permissions (a FAT stick) refuses to set them and
+    // shows every file alike; anywhere else a refusal is reported.
     ::fchmod(fd_, static_cast<mode_t>(mode_));
     struct stat st {};
     permissionsKept_ = ::fstat(fd_, &st) == 0 && (st.st_mode & 07777) == mode_;
@@ -185,8 +178,8 @@ bool SaveFile::Replace()
         return false;
     }
     replaced_ = true;
-    // The rename itself lasts only once the folder is on disk; a failure here
-    // leaves a complete document in place, so it is not reported.
+    // The rename lasts once the folder is on disk; a failure here leaves a
+    // complete document in place, and is not reported.
     SyncFolderOf(target_);
     return true;
 }
@@ -200,8 +193,7 @@ std::optional<FileIdentity> SaveFile::Identity() const
 
 bool SaveFile::Removed() const
 {
-    // Asked of a file not put in place (after a failed open or a failed
-    // Replace). A file still under its name was not removed.
+    // A file still under its name was not removed.
     struct stat opened {};
     if (replaced_ || fd_ < 0 || ::fstat(fd_, &opened) != 0 || NameLeadsTo(AT_FDCWD, path_.c_str(), opened))
         return false;
@@ -225,8 +217,7 @@ int RemoveJournals(const std::string& file)
     int left = 0;
     for (const std::string& side : {JournalOf(file), LogOf(file), LogIndexOf(file)}) {
         if (::unlink(side.c_str()) == 0) removed = true;
-        // A name too long for the folder cannot be there. The first failure
-        // is named.
+        // A name too long for the folder cannot be there.
         else if (errno != ENOENT && errno != ENAMETOOLONG && left == 0) left = errno;
     }
     if (removed) SyncFolderOf(file);
@@ -258,14 +249,12 @@ void RemoveLeftoverSaveFiles(const std::string& folder)
         const std::string name = entry->d_name;
         if (!SaveFile::IsSaveFileName(name)) continue;
         // Only a regular file is opened, and for writing, which the lock
-        // needs: never a named pipe or a device, nor a file a link leads to.
-        // Opening changes nothing in it.
+        // needs: never a named pipe or a device, nor through a link.
         struct stat st {};
         if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
         const int fd = ::openat(dirFd, name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0) continue;
-        // What the file is, as opened: the name may lead elsewhere since.
-        // Removed while the lock is held.
+        // Judged as opened, and removed under its lock.
         struct stat opened {};
         if (::fstat(fd, &opened) == 0 && LeftByAnEndedSave(fd, opened))
             RemoveWhereItLeadsTo(dirFd, name.c_str(), opened);
@@ -281,9 +270,8 @@ void KeepRunningAtFileSizeLimit()
     struct sigaction action {};
     action.sa_handler = [](int /*signal*/) {};
     sigemptyset(&action.sa_mask);
-    // The write that passes the limit fails with EFBIG whatever the flags;
-    // SA_RESTART asks again a call that the signal, sent by another
-    // program, interrupts.
+    // SA_RESTART asks again a call the signal interrupts, where another
+    // program sent it.
     action.sa_flags = SA_RESTART;
     ::sigaction(SIGXFSZ, &action, nullptr);
 }

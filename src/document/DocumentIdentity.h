@@ -11,11 +11,10 @@ struct sqlite3;
 
 namespace DocumentFiles {
 
-// A document file as a window last read or wrote it: the file itself; the
-// change counter of its header, which every commit to the file raises,
-// where size and time may stay as they were (within a tick of the file
-// system's clock); and the log beside it, which takes another program's
-// commits while that program keeps one, leaving the file as it was.
+// A document file as a window last read or wrote it: the file itself; its
+// header's change counter, which every commit to the file raises, where
+// size and time may stay (within a tick of the clock); and the log beside
+// it, which takes another program's commits, leaving the file as it was.
 struct DocumentIdentity {
     FileIdentity file;
     std::uint32_t changeCounter = 0;
@@ -25,23 +24,18 @@ struct DocumentIdentity {
 };
 
 // The identity of the document file at path (a symbolic link followed);
-// none when there is no file. Only a regular file is opened, to read its
-// header: the counter is 0 for anything else, and for a file that is no
-// database.
-std::optional<DocumentIdentity> DocumentIdentityOf(const std::string& path);
-// The same, its counter read through the file that the connection db has
-// open as its main database, at path: a descriptor of the program's own
-// would drop that connection's locks on the file as it closed.
-std::optional<DocumentIdentity> DocumentIdentityOf(const std::string& path, sqlite3* db);
+// none when there is no file. Only a regular file is opened, for its
+// counter (0 for anything else). Given db, the counter is read through the
+// file that connection has open as its main database, at path: a
+// descriptor of the program's own would drop its locks as it closed.
+std::optional<DocumentIdentity> DocumentIdentityOf(const std::string& path, sqlite3* db = nullptr);
 
 // Where the cut-off document at path was completed in a copy from its
-// journal: the change counter of the copy, which db reads. Rolling the same
-// journal back in the document gives it that counter again, and every
-// commit of another program there raises it. None where the document
-// keeps its content in a log or has one beside it: taking a log up writes
-// nothing, and the document's identity tells its state. Asked while the
-// copy holds its lock on the document, and no connection of this process
-// has it open.
+// journal alone: the change counter of the copy, which db reads, which the
+// same rollback gives the document, and every commit there raises. None
+// where a log keeps its content or lies beside it (taking a log up writes
+// nothing: the identity tells its state). Asked while the copy holds its
+// lock on the document and no connection of this process has it open.
 std::optional<std::uint32_t> RolledBackCounter(const std::string& path, sqlite3* db);
 // Whether the document at path, as db, the connection that completes what
 // was cut off beside it, has just read it, holds the state read: the file

@@ -7,8 +7,7 @@
 
 // The file a document is read from, always through a read-only connection:
 // the document file itself, or, when its last write was cut off, a private
-// copy that SQLite has completed to the last complete content. Reading
-// therefore never writes to the document, whatever it turns out to be.
+// copy SQLite has completed. Reading never writes to the document.
 class DocumentSource {
 public:
     // How often a document is looked at where another program completes it,
@@ -41,8 +40,8 @@ public:
     static std::string WhyNoFile(DocumentFiles::SideFileInTheWay::Why why);
 
 private:
-    // Looks at file and takes it as the source: false where, looked at
-    // again under SQLite's lock to be copied, it was no longer cut off.
+    // Looks at file and takes it as the source: false where it is to be
+    // looked at again (no longer cut off under the lock, or moved).
     bool Take(const std::string& file);
 
     std::unique_ptr<DocumentFiles::RecoveryCopy> copy_;

@@ -32,8 +32,7 @@ bool IsPowerOfTwoWithin(std::uint32_t value, std::uint32_t least, std::uint32_t 
 constexpr std::int64_t LogHeaderBytes = 32;
 constexpr std::int64_t FrameHeaderBytes = 24;
 
-// The text every SQLite database file begins with, with its closing zero
-// byte.
+// The text every SQLite database file begins with, with its zero byte.
 constexpr char DatabaseMagic[] = "SQLite format 3";
 
 // Reads the first size bytes of the file open as fd into header: false
@@ -56,10 +55,9 @@ void LogChecksum(bool bigEndian, const unsigned char* data, std::size_t size, st
     }
 }
 
-// Continues sum as LogChecksum does over count pairs of numbers that are
-// all 0: each pair adds the two sums to the first, then the first and the
-// second to the second, a step that is a product with a matrix, taken
-// count times by squaring.
+// Continues sum as LogChecksum does over count pairs of zeros: each pair
+// adds the two sums to the first, then the first to the second, a product
+// with a matrix, taken count times by squaring.
 void ZerosChecksum(std::uint64_t count, std::array<std::uint32_t, 2>& sum)
 {
     using Matrix = std::array<std::uint32_t, 4>;
@@ -90,9 +88,8 @@ bool ReadAt(int fd, void* buffer, std::size_t size, std::int64_t offset)
     auto* into = static_cast<char*>(buffer);
     while (size > 0) {
         const ssize_t got = Read(fd, into, size, static_cast<off_t>(offset));
-        // Every caller reads within the size it measured, so only a file
-        // cut short since comes up short here; asked again, it would read
-        // nothing again.
+        // Every caller reads within the size it measured: only a file cut
+        // short since comes up short here.
         if (got <= 0) return false;
         into += got;
         offset += got;
@@ -144,11 +141,9 @@ DatabaseHeader HeaderOf(const unsigned char* bytes)
     if (read.pageSize == 0) return read;
     read.changeCounter = BigEndian32(&bytes[24]);
     // SQLite takes the count only where the change counter matches the
-    // version it was written for: an older SQLite that changed the file
-    // left the count as it was.
+    // version it was written for (an older SQLite left it as it was).
     if (std::memcmp(&bytes[24], &bytes[92], 4) == 0) read.pages = BigEndian32(&bytes[28]);
-    // Bytes 18 and 19 are 2 in a file that keeps its latest content in a
-    // write-ahead log.
+    // Bytes 18 and 19 are 2 in a file that keeps its content in a log.
     read.writeAheadLog = bytes[18] == 2 || bytes[19] == 2;
     return read;
 }
@@ -156,8 +151,7 @@ DatabaseHeader HeaderOf(const unsigned char* bytes)
 DatabaseHeader ReadDatabaseHeader(int fd)
 {
     std::array<unsigned char, HeaderBytes> header{};
-    if (!ReadDatabaseStart(fd, header.data(), header.size())) return {};
-    return HeaderOf(header.data());
+    return ReadDatabaseStart(fd, header.data(), header.size()) ? HeaderOf(header.data()) : DatabaseHeader{};
 }
 
 bool StartsAsDatabase(int fd)
@@ -174,8 +168,8 @@ bool SchemaOnFirstPage(const unsigned char* page, std::size_t bytes)
     constexpr std::size_t Tree = HeaderBytes;
     constexpr unsigned char TableLeaf = 0x0D;
     if (page[Tree] != TableLeaf) return false;
-    // The most of a record a leaf keeps, from the bytes of a page each
-    // page keeps for itself (byte 20).
+    // The most of a record a leaf keeps, less the bytes each page keeps for
+    // itself (byte 20).
     const std::size_t usable = bytes - page[20];
     const std::size_t mostLocal = usable - 35;
     const std::size_t cells = (std::size_t{page[Tree + 3]} << 8) | page[Tree + 4];
@@ -220,8 +214,7 @@ std::uint64_t CountedBytes(const DatabaseHeader& header, std::int64_t fileBytes)
 SideExtent ReadableJournal(int fd, std::int64_t size, std::int64_t databasePageSize, std::int64_t mostBytes)
 {
     constexpr std::int64_t JournalHeaderBytes = 28;
-    // SQLite reads the first header only where a sector of the smallest
-    // size it assumes fits in the file.
+    // SQLite reads the first header only where its least sector fits.
     constexpr std::int64_t LeastSector = 512;
     SideExtent extent;
     std::array<unsigned char, JournalHeaderBytes> header{};
@@ -235,8 +228,7 @@ SideExtent ReadableJournal(int fd, std::int64_t size, std::int64_t databasePageS
     const std::uint32_t sector = BigEndian32(&header[20]);
     std::uint32_t pageSize = BigEndian32(&header[24]);
     // A very old SQLite leaves a journal's page size at 0, for the
-    // database's; the look for changes held beside a file being saved over
-    // gives none (SideFileHoldingChanges), and the largest is taken.
+    // database's; where none is given, the largest is taken.
     if (pageSize == 0) pageSize = static_cast<std::uint32_t>(databasePageSize > 0 ? databasePageSize : 65536);
     // SQLite refuses a journal of such a page or sector size.
     if (!IsPowerOfTwoWithin(pageSize, 512, 65536) || !IsPowerOfTwoWithin(sector, 32, 65536)) return extent;
@@ -254,15 +246,12 @@ SideExtent ReadableJournal(int fd, std::int64_t size, std::int64_t databasePageS
     const std::uint32_t superJournalPage = 0x40000000u / pageSize + 1;
     std::vector<unsigned char> page(pageSize);
     std::int64_t at = 0;
-    // The records read of the pages the first header names. SQLite
-    // records each page at most once in a transaction, so no sound journal
-    // holds more. Reading stops past the limit, to refuse a far larger
-    // journal without reading it to its end.
+    // The records read of the pages the first header names (damaged past
+    // them). Reading stops past the limit, to refuse a far larger journal.
     std::int64_t recorded = 0;
     while (extent.bytes <= limit) {
         if (at > 0) {
-            // SQLite reads a later header only where its sector fits in the
-            // file.
+            // SQLite reads a later header only where its sector fits.
             if (at + sector > size) break;
             // Where no header follows, SQLite stops; the bytes it read for
             // one are copied, so that it reads the same in the copy.
@@ -327,8 +316,8 @@ SideExtent ReadableJournal(int fd, std::int64_t size, std::int64_t databasePageS
                 else extent.copied.push_back({at - record, at});
             }
         }
-        // After a record taken for the end, or after records counted from
-        // the file's size, SQLite reads no further header.
+        // After a record taken for the end, or records counted from the
+        // file's size, SQLite reads no further header.
         if (ended || uncounted) break;
         at = (at + sector - 1) / sector * sector;
     }
@@ -376,12 +365,10 @@ SideExtent ReadableLog(int fd, std::int64_t size, std::int64_t mostBytes)
     for (std::int64_t at = LogHeaderBytes; at + frame <= size && at <= limit; at += frame) {
         std::array<unsigned char, FrameHeaderBytes> head{};
         if (!ReadAt(fd, head.data(), head.size(), at)) break;
-        // SQLite stops at a frame of an older log (of other salts) or of
-        // page 0.
+        // SQLite stops at a frame of other salts (an older log) or page 0.
         if (std::memcmp(&head[8], &header[16], 8) != 0 || BigEndian32(&head[0]) == 0) break;
         LogChecksum(bigEndian, head.data(), 8, sum);
-        // The page's data as the file system tells it, its holes zeros
-        // unread, in pairs of numbers from the page's start.
+        // The page's data, its holes zeros unread, in pairs of numbers.
         bool readAll = true;
         for (std::int64_t from = at + FrameHeaderBytes, end = at + frame; readAll && from < end;) {
             Stretch data = DataWithin(fd, from, end);
@@ -413,9 +400,8 @@ SideExtent ReadableLog(int fd, std::int64_t size, std::int64_t mostBytes)
     extent.copied = {{0, extent.bytes}};
     if (taken == 0) return extent;
     // SQLite reads of each page the last frame up to the last complete
-    // transaction, and none past the size that names: a copy of those
-    // alone, as one transaction (the last frame read, whatever its page,
-    // holding its size), reads the same.
+    // transaction, and none past the size that names: a copy of those alone
+    // as one transaction (the last frame holding its size) reads the same.
     const std::int64_t last = frames[taken - 1].second;
     frames.resize(taken);
     std::stable_sort(frames.begin(), frames.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
