@@ -13,13 +13,11 @@
 #include "platform/Replaceable.h"
 
 // File handling of worksheet documents, one part a file:
-// - DocumentFiles.cpp: the path form in which windows hold and compare
-//   them, what tells one file from another, the names of the files SQLite
-//   keeps beside one;
-// - DocumentFilesBeside.cpp: what lies beside a document file and whether
-//   its last write was cut off;
+// - DocumentFiles.cpp: the paths of a document's files, what tells one file
+//   from another, and what lies beside a document file: whether its last
+//   write was cut off, and what a save may not remove;
 // - DocumentFilesRecovery.cpp: the private copy in which SQLite completes
-//   a cut-off document;
+//   a cut-off document, and SQLite's reading of it;
 // - DocumentFilesSaving.cpp: the steps of a save that builds the new
 //   document beside the old one and puts it in place only when complete.
 namespace DocumentFiles {
@@ -28,15 +26,12 @@ namespace Detail {
 class OpenFile;
 }
 
-// Paths and identity.
-
 // The absolute path with "." and ".." and symbolic links resolved as far as
 // it exists. Documents are held and compared in this form, exactly.
 std::string Canonical(const std::string& path);
-// Whether the two paths lead to one file: the same canonical path, or, for
-// files that exist, the same file (device and inode) reached through
-// another path, such as a hard link or a bind mount. The identity is taken
-// now, since a save puts a new file in the document's place.
+// Whether the two paths lead to one file: the same canonical path, or the
+// same existing file (device and inode) through another path, such as a
+// hard link or a bind mount; taken now, as a save puts a new file in place.
 bool SameFile(const std::string& a, const std::string& b);
 // What tells a file from every other while it lasts, whatever name leads
 // to it: its device and inode, and its size and modification time, which a
@@ -49,15 +44,13 @@ struct FileIdentity {
     std::int64_t modifiedNanoseconds = 0;
     bool operator==(const FileIdentity&) const = default;
 };
-// The identity of the file at path (a symbolic link followed); none when
-// there is no file.
+// The identity of the file at path (a link followed); none where none is.
 std::optional<FileIdentity> IdentityOf(const std::string& path);
 
 // The last component of path, as the window's title shows it.
 std::string FileName(const std::string& path);
 
-// The files SQLite keeps beside a database file while it writes it: the
-// rollback journal, the write-ahead log and the log's index.
+// The rollback journal, write-ahead log and log index SQLite keeps beside file.
 std::string JournalOf(const std::string& file);
 std::string LogOf(const std::string& file);
 std::string LogIndexOf(const std::string& file);
@@ -66,46 +59,35 @@ std::string LogIndexOf(const std::string& file);
 // file in place only through it.
 bool JournalFits(const std::string& file);
 
-// Removes the file, quietly.
-void Remove(const std::string& path);
-
-// What lies beside a document.
-
 enum class FileState {
     Missing,
-    // Not a regular file (a folder, a named pipe, a device), or one of the
-    // files SQLite would open beside it is none (SideFileThatIsNoFile):
-    // never opened, since opening it could block or read without end, and
-    // SQLite opens nothing beside it through a symbolic link.
+    // Not a regular file, or one of the files SQLite would open beside it
+    // is none (SideFileThatIsNoFile): never opened, since opening it could
+    // block or read without end.
     NotAFile,
-    // Read in place: nothing lies beside it that SQLite would take in, or
-    // a log that another program's connection uses, which SQLite reads
-    // under its own locks.
+    // Read in place: nothing lies beside it that SQLite would take in, or a
+    // log another program's connection uses, read under SQLite's locks.
     Complete,
-    // Its last write may not have completed: a rollback journal SQLite
-    // would roll back, or a write-ahead log no other program uses, lies
-    // beside it, or it keeps its content in such a log and none is there.
-    // Reading it needs SQLite to write (to recover it). Whatever beside it
-    // SQLite passes over (an empty journal, one whose header is zeroed, one
-    // a writer at work keeps) is no write cut off.
+    // Its last write may not have completed: beside it lies a journal SQLite
+    // would roll back or a log no other program uses, or its header asks
+    // for a log and none is there. Reading it needs SQLite to write. What
+    // SQLite passes over (an empty journal, a zeroed header, the journal of
+    // a writer at work) is no write cut off.
     CutOff,
 };
-// Looks at path without blocking and without changing anything. Asked only
-// where no connection of this process has the document open: it looks at
-// the locks on the log's index through a descriptor of its own, whose
-// closing drops the locks of this process's connections.
+// Looks at path without blocking and without changing anything.
 FileState StateOf(const std::string& file);
-// Whether a connection of another process has the log beside file open (it
-// holds the lock of the log's index that tells the index in use). Asked only
-// where no connection of this process has the document open.
+// Whether a connection of another process has the log beside file open.
+// Both are asked only where no connection of this process has the document
+// open: they look at the log index's locks through a descriptor of their
+// own, whose closing drops the locks of this process's connections.
 bool LogInUse(const std::string& file);
 
 // The journal or log beside file that holds changes SQLite would take into
-// a database file of that name (a rollback journal it would roll back, but
-// for the empty database's it removes, a log holding a complete
-// transaction), or a log of a version SQLite does
-// not know, which keeps it from opening the file at all (unreadable). Such
-// a file may not go, nor stay beside another file put in file's place.
+// a database of that name (a journal it would roll back, but beside an
+// empty database; a log holding a complete transaction), or a log of a
+// version SQLite does not know, which keeps it from opening the file at all
+// (unreadable). Such a file may not go, nor stay beside a new file.
 struct SideFileHolding {
     std::string path;
     bool unreadable = false;
@@ -118,8 +100,7 @@ std::optional<SideFileHolding> SideFileHoldingChanges(const std::string& file);
 struct SideFileInTheWay {
     enum class Why {
         // A symbolic link, whatever it leads to: SQLite opens none beside a
-        // database, and would not take the file it leads to for the
-        // document's.
+        // database.
         Link,
         Folder,
         NotAFile,
@@ -133,41 +114,28 @@ struct SideFileInTheWay {
     Why why = Why::NotAFile;
     int error = 0;
 };
-// The first of the files beside file that is no regular file of its own (a
-// symbolic link, a folder, a named pipe, a device, a socket); none when
-// each is missing or one. Looks without following a link.
+// The first of the files beside file that is no regular file of its own,
+// a symbolic link among them; none when each is missing or one.
 std::optional<SideFileInTheWay> SideFileThatIsNoFile(const std::string& file);
 
-// The first of the files beside file that a save could not remove; none
-// when all can be. Looks without changing anything.
+// The first of the files beside file that a save could not remove.
 std::optional<SideFileInTheWay> SideFileInTheWayOf(const std::string& file);
 
-// The recovery copy.
-
-// A private copy of a cut-off database file together with its journal or
-// log, in a folder of its own that is removed with the object (or, where
-// the program is killed, at its next start). Reading the
-// copy lets SQLite recover the last complete content without touching the
-// original. The journal or log is copied only as far as SQLite reads it (a
-// journal by its headers' record counts, a log up to its last complete
-// transaction among its valid frames), its blocks of zeros left holes. The
-// database itself is copied as SQLite reads it: the copy is as long as
-// SQLite keeps the original, and SQLite reads every page it has not written
-// there from the original (DocumentFileSystem::ReadThrough), so nothing of
-// the original is read that SQLite does not read, whatever its length, on
-// any file system. None is read through a symbolic link.
+// A private copy of a cut-off database file with its journal or log, in a
+// folder of its own removed with the object (or, where the program is
+// killed, at its next start), in which SQLite recovers the last complete
+// content without touching the original. The journal or log is copied as
+// far as SQLite reads it, blocks of zeros left holes; the database copy
+// holds only what SQLite writes, and SQLite reads every other page from the
+// original (DocumentFileSystem::ReadThroughCopy). Nothing is read through a
+// symbolic link.
 //
-// The original is read only under SQLite's own shared lock on it, taken as
-// SQLite takes it before anything is measured or copied and held for as
-// long as the copy lives: no other program rolls the journal back or
-// commits meanwhile (it waits, as for any reader, and gives up), and, for a
-// document in a log, none takes the log into the file (SQLite needs the
-// first read mark of the log's index to itself for that, which the copy
-// holds shared, where it may make the index or open it; elsewhere what the
-// copy read is looked at again, Moved). The locks belong to the descriptor
-// the copy reads through (open file description locks), so no other
-// descriptor of the file closed by this process, and no connection of its
-// own, lets them go.
+// The original is read only under SQLite's shared lock and, for a log, the
+// first read mark of its index (Hold; elsewhere, Moved), held for the
+// copy's life by the descriptor the copy reads through (open file
+// description locks, which closing no other descriptor lets go): no other
+// program rolls the journal back, commits or takes the log in meanwhile
+// (it waits, as for any reader, and gives up).
 class RecoveryCopy {
 public:
     explicit RecoveryCopy(const std::string& file);
@@ -180,28 +148,24 @@ public:
 
     enum class Failure {
         None,
-        // The part of the journal or log that SQLite would read is larger
-        // than any copied (DocumentBounds::LargestSideFileBytes): refused
-        // uncopied.
+        // The journal or log is larger than any copied (LargestSideFileBytes
+        // of what SQLite reads, or more records than a sound journal holds):
+        // refused uncopied.
         SideFileTooLarge,
-        // The journal beside it is none SQLite writes: it counts more
-        // records than the document's pages it names.
-        Damaged,
-        // The temporary folder has no room for the copies and for what
-        // SQLite writes as it completes them.
+        // The temporary folder has no room for the copies and what SQLite
+        // writes as it completes them.
         NoRoom,
         // The disk failed a read or a write of the copying (EIO).
         DiskFailed,
         // A file could not be copied, or SQLite would not open the document
-        // with what lies beside it (a log of a version it does not know).
+        // with what lies beside it (a log of an unknown version).
         Failed,
-        // Another program held the document past the operation's one wait
-        // (DocumentWait): its lock for writing, or its lock of the log's
-        // index by which it takes the log into the file.
+        // Another program held the document (its lock for writing, or the
+        // log index's, by which it takes the log in) past the one wait.
         Held,
         // Looked at again under the lock, the document is no longer cut
-        // off (another program completed it, or took up its log, since it
-        // was looked at), or its name leads to another file: none is copied.
+        // off (another program completed it, or took up its log), or its
+        // name leads to another file: none is copied.
         NoLongerCutOff,
     };
     // Why there is no copy.
@@ -210,10 +174,9 @@ public:
     // Whether another program may have changed the original since the copy
     // began to read it: where no read mark of its log's index could be held
     // (a folder the user may only read, an index or a document of another
-    // user), a checkpoint may write the file as it is read through. Looks
-    // at the document's identity and change counter, and its log's header
-    // and the frame after what was copied of it, as they were when the
-    // copy began; false where the copy read under a read mark.
+    // user), a checkpoint may write the file as it is read through. Compares
+    // the document's identity and change counter, its log's header and the
+    // frame after what was copied, with the copy's first look.
     bool Moved() const;
 
     // The room left to this process in folder, in bytes; -1 when the
@@ -226,27 +189,24 @@ public:
     using Writing = Replaceable<RecoveryCopy, ssize_t(int fd, const void* data, std::size_t size, off_t offset)>;
 
 private:
-    // Makes the copy's folder in the temporary folder, and holds its lock
-    // for the copy's life; false where it cannot.
+    // Makes the copy's folder, holding its lock for the copy's life.
     bool MakeFolder();
-    // Takes SQLite's shared lock on the original, and the first read mark
-    // of its log's index where it keeps or may keep its content in a log,
-    // then looks again whether it is cut off: false, with why_, where not.
+    // Takes SQLite's shared lock on the original, as SQLite takes it, and
+    // the first read mark of its log's index where it keeps or may keep its
+    // content in a log, then looks again whether it is cut off: false, with
+    // why_, where not.
     bool Hold(const std::string& file);
-    // Removes the log's index that Hold made, where no other program may
-    // have it open.
+    // Removes the log index Hold made, where no other program may use it.
     void RemoveLogIndexMade();
 
     std::string folder_;
     std::unique_ptr<Detail::OpenFile> folderHeld_;
     std::string path_;
     Failure why_ = Failure::None;
-    // The original, open and locked while SQLite reads the copy through to
-    // it.
+    // The original, open and locked while SQLite reads the copy through.
     std::unique_ptr<Detail::OpenFile> original_;
-    // The original's log index, open and locked meanwhile, and where Hold
-    // made it, its name, and the original open to write, through which the
-    // index made is removed under the document's exclusive lock.
+    // The original's log index, open and locked meanwhile; where Hold made
+    // it, its name and the original open to write, to remove it.
     std::unique_ptr<Detail::OpenFile> logIndex_;
     std::string logIndexMade_;
     std::unique_ptr<Detail::OpenFile> writable_;
@@ -264,21 +224,18 @@ private:
     std::optional<Look> unguarded_;
     // How much of the log was copied; -1 until it is.
     std::int64_t logCopied_ = -1;
-    std::unique_ptr<DocumentFileSystem::ReadThrough> through_;
+    // The copy of the database as SQLite reads it through to the original.
+    std::shared_ptr<DocumentFileSystem::ReadThrough> through_;
 };
 
-// Removes the folders of recovery copies that openings left in the
-// temporary folder as they were killed: each of this user's that no
-// running opening holds (a copy holds its folder's lock for its life), and
-// nothing else. Called once at start-up.
+// Removes the recovery copies' folders that killed openings left in the
+// temporary folder: each of this user's whose lock no running opening
+// holds, and nothing else. Called once at start-up.
 void RemoveLeftoverRecoveryCopies();
 
-// The save's file and the steps that put it in place.
-
 // Why a save may not replace the file at path: 0 when it may, or when there
-// is none (whether one can be made there is the folder's affair); otherwise
-// the system's error: EISDIR for a folder, EACCES or EPERM for a file that
-// may not be written (nobody may write a file without write permissions,
+// is none; otherwise the system's error: EISDIR for a folder, EACCES or
+// EPERM for a file that may not be written (without write permissions,
 // the superuser neither), EROFS for a read-only disk.
 int WhyNotWritable(const std::string& path);
 
@@ -295,12 +252,11 @@ enum class Replacing {
 // Looks at the file, if any, and its folder, without changing anything.
 Replacing MayReplace(const std::string& path);
 
-// The file a save builds the new document in: in the target's folder, so
-// that it can be renamed over the target, under a short name of fixed
-// length, so that any name the folder takes can be saved. It is locked for
-// as long as the object lives, which tells later saves that it is in use,
-// and removed with the object unless it was put in the target's place. Its
-// contents are flushed to disk by whoever writes it, before Replace.
+// The file a save builds the new document in: in the target's folder, to be
+// renamed over the target, under a short name of fixed length, so that any
+// name the folder takes can be saved. Locked while the object lives, which
+// tells later saves that it is in use, and removed with it unless put in
+// the target's place. Whoever writes it flushes it to disk before Replace.
 class SaveFile {
 public:
     explicit SaveFile(const std::string& target);
@@ -310,38 +266,33 @@ public:
 
     // Empty when the file could not be created.
     const std::string& Path() const { return path_; }
-    // Gives the file the target's permissions, or a new file's when there
-    // was no target, and puts it in the target's place in one step, then
-    // flushes the folder, so that the target is either the old or the new
-    // file. The caller has ended whatever SQLite kept beside the target.
+    // Gives the file the target's permissions (a new file's without one)
+    // and renames it over the target, then flushes the folder: the target
+    // is the old or the new file. The caller has ended whatever SQLite kept
+    // beside the target.
     bool Replace();
     // The system's error of the step that failed last; ENOLCK when no file
     // made in the folder could be locked.
     int Error() const { return error_; }
-    // Whether the file is gone from its name, in a folder that is still
-    // there, before it was put in the target's place. Another program
-    // removed it while it was written (even before SQLite opened it),
-    // taking it for one that an ended save left: where locks do not keep
-    // one program from taking the lock another holds, as on a network
-    // folder whose locks each computer keeps for itself.
+    // Whether the file is gone from its name, in a folder still there,
+    // before it was put in place: another program took it for an ended
+    // save's where locks do not keep it from the lock this holds (a network
+    // folder whose locks each computer keeps for itself).
     bool Removed() const;
     // The identity of the file, as it stands.
     std::optional<FileIdentity> Identity() const;
     // After Replace: whether the file in place has the permissions asked
-    // for. A disk that keeps no permissions shows every file alike, so the
-    // new file reads back as the old one did.
+    // for (as it reads back on a disk that keeps none).
     bool PermissionsKept() const { return permissionsKept_; }
 
     // Whether name has the form of the files this class makes.
     static bool IsSaveFileName(const std::string& name);
 
-    // Takes the lock of the save file open as fd, without waiting.
-    // Exclusive, so fd is open for writing: a network folder whose locks
-    // are made of the server's byte-range locks takes one only so. Held:
-    // another holds it, or locks never take there. NotSupported: the disk
-    // keeps no locks at all (no lock service), where no save of the
-    // program can hold one nor take one from another. A test puts a
-    // stand-in in its place.
+    // Takes the lock of the save file open as fd, without waiting:
+    // exclusive, so fd is open for writing (a network folder whose locks
+    // are the server's byte-range locks takes one only so). Held: another
+    // holds it, or locks never take there. NotSupported: the disk keeps no
+    // locks, and no save can hold one. A test puts a stand-in in its place.
     enum class Locked { Taken, Held, NotSupported };
     static Locked Lock(int fd);
     using Locking = Replaceable<SaveFile, Locked(int fd)>;
@@ -361,19 +312,16 @@ private:
 // folder when one was there. 0 when none is left afterwards, otherwise the
 // system's error for one that is.
 int RemoveJournals(const std::string& file);
-// Removes the log index beside file, which SQLite made as it opened the
-// file's log for a save that then failed.
+// Removes the log index SQLite made beside file for a save that failed.
 void RemoveLogIndexMade(const std::string& file);
 
-// Removes the save files that earlier saves left in folder when they were
-// ended before completing (the program was killed, the machine stopped),
-// whatever their age, and nothing else. A file goes only when it has the
-// form of a save file's name and, as the file opened under that name shows
-// it (a symbolic link is not followed), is a regular file of the user the
-// program runs as, empty (a save ended before it set the permissions) or
-// readable and writable by that user alone and beginning as an SQLite
-// database does, and no running save holds its lock. It goes only while its
-// name still leads to the file so found.
+// Removes the save files that saves ended before completing (the program
+// killed, the machine stopped) left in folder, whatever their age, and
+// nothing else: a file under a save file's name that, as opened (never
+// through a symbolic link), is a regular file of the program's user, empty
+// (a save ended before it set the permissions) or the user's alone and
+// begun as an SQLite database, whose lock no running save holds; removed
+// only while its name still leads to it.
 void RemoveLeftoverSaveFiles(const std::string& folder);
 
 // A write beyond the file-size limit of the process (ulimit -f) fails with

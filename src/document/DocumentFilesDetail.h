@@ -14,19 +14,16 @@
 
 namespace DocumentFiles::Detail {
 
-// Opening never blocks: a named pipe or a device put in place of a file
-// opens at once and is then found out by fstat. A symbolic link is not
-// followed, as SQLite follows none beside a database.
-inline int OpenForReading(const std::string& path)
-{
-    return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
-}
-
-// A file opened for reading as OpenForReading opens it, closed with the
-// object.
+// A file opened for reading, closed with the object. Opening never blocks:
+// a named pipe or a device put in place of a file opens at once and is then
+// found out by fstat. A symbolic link is not followed, as SQLite follows
+// none beside a database.
 class OpenFile {
 public:
-    explicit OpenFile(const std::string& path) : fd_(OpenForReading(path)) {}
+    explicit OpenFile(const std::string& path)
+        : fd_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW))
+    {
+    }
     // Takes over fd, open already.
     explicit OpenFile(int fd) : fd_(fd) {}
     ~OpenFile()
@@ -37,8 +34,7 @@ public:
     OpenFile& operator=(const OpenFile&) = delete;
 
     int Fd() const { return fd_; }
-    // The size of the file as opened; -1 when none was, or it is no
-    // regular file.
+    // The size of the file as opened; -1 when none was, or no regular one.
     std::int64_t RegularSize() const
     {
         struct stat st {};
@@ -50,14 +46,29 @@ private:
     int fd_;
 };
 
-// Missing, a regular file, or something else (a symbolic link, whatever it
-// leads to, among them).
+// Missing, a regular file, or something else (a symbolic link among them).
 enum class Kind { Missing, Regular, Other };
 
-inline Kind KindOf(const std::string& path, struct stat& st)
+inline Kind KindOf(const std::string& path)
 {
+    struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) return Kind::Missing;
     return S_ISREG(st.st_mode) ? Kind::Regular : Kind::Other;
+}
+
+// Whether name, in the folder open as folderFd (AT_FDCWD for a path),
+// leads to the file found as opened, not through a symbolic link.
+inline bool NameLeadsTo(int folderFd, const char* name, const struct stat& opened)
+{
+    struct stat named {};
+    return ::fstatat(folderFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == opened.st_dev &&
+           named.st_ino == opened.st_ino;
+}
+
+// Removes name where it still leads to the file found as opened.
+inline void RemoveWhereItLeadsTo(int folderFd, const char* name, const struct stat& opened)
+{
+    if (NameLeadsTo(folderFd, name, opened)) ::unlinkat(folderFd, name, 0);
 }
 
 inline FileIdentity IdentityFrom(const struct stat& st)

@@ -1,9 +1,5 @@
-// The private copy of a cut-off document, with its journal or log, in which
-// SQLite completes the last complete content without touching the
-// original: how much of each file it takes, and the copying itself, which
-// leaves blocks of zeros holes.
-
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -12,8 +8,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -26,13 +25,147 @@
 #include "document/DocumentWait.h"
 #include "document/SqliteFileFormats.h"
 
+// A copy read through: which file it is, the original and how much of it
+// the copy takes, and, under mutex for every connection to the copy, the
+// least size SQLite cut the file to and the parts it wrote, start to end.
+struct DocumentFileSystem::ReadThrough {
+    dev_t device = 0;
+    ino_t inode = 0;
+    int original = -1;
+    std::int64_t length = 0;
+    std::int64_t cut = 0;
+    std::mutex mutex{};
+    std::map<std::int64_t, std::int64_t> written{};
+};
+
+namespace {
+
+using DocumentFileSystem::ReadThrough;
+
+// The copies read through, as they are made and until they go.
+std::mutex copiesMutex;
+std::vector<std::shared_ptr<ReadThrough>> copies;
+
+// Reads size bytes at offset of a copy's original into out, what it no
+// longer holds as zeros: false where the system fails the read.
+bool ReadOriginal(const ReadThrough& through, char* out, std::int64_t size, std::int64_t offset)
+{
+    while (size > 0) {
+        const ssize_t got = SqliteFileFormats::Read(through.original, out, static_cast<std::size_t>(size), offset);
+        if (got < 0) return false;
+        if (got == 0) break;
+        out += got;
+        offset += got;
+        size -= got;
+    }
+    std::memset(out, 0, static_cast<std::size_t>(size));
+    return true;
+}
+
+}  // namespace
+
+// The file is looked at only while there is any copy.
+std::shared_ptr<ReadThrough> DocumentFileSystem::ReadThroughNamed(const char* name)
+{
+    const std::lock_guard lock(copiesMutex);
+    struct stat st {};
+    if (copies.empty() || name == nullptr || ::stat(name, &st) != 0) return nullptr;
+    for (const auto& copy : copies)
+        if (copy->device == st.st_dev && copy->inode == st.st_ino) return copy;
+    return nullptr;
+}
+
+// A read of a copy: of the parts SQLite wrote, from the copy; of the others
+// within what the original gives, from the original; of the rest, zeros;
+// past the copy's end, zeros and a short read, as SQLite's own answers.
+int DocumentFileSystem::ReadThroughCopy(ReadThrough& through, sqlite3_file* file, const sqlite3_io_methods& underlying,
+                                        void* buffer, int amount, std::int64_t offset)
+{
+    sqlite3_int64 size = 0;
+    if (underlying.xFileSize(file, &size) != SQLITE_OK) return SQLITE_IOERR_READ;
+    auto* out = static_cast<char*>(buffer);
+    const std::int64_t end = offset + std::clamp<std::int64_t>(size - offset, 0, amount);
+    const std::lock_guard lock(through.mutex);
+    const std::int64_t originalEnd = std::min(through.length, through.cut);
+    for (std::int64_t at = offset; at < end;) {
+        auto next = through.written.upper_bound(at);
+        if (next != through.written.begin() && std::prev(next)->second > at) {
+            const std::int64_t stop = std::min(std::prev(next)->second, end);
+            const int result = underlying.xRead(file, out + (at - offset), static_cast<int>(stop - at), at);
+            if (result != SQLITE_OK) return result;
+            at = stop;
+            continue;
+        }
+        const std::int64_t stop = next == through.written.end() ? end : std::min(next->first, end);
+        const std::int64_t fromOriginal = std::clamp<std::int64_t>(originalEnd, at, stop);
+        if (!ReadOriginal(through, out + (at - offset), fromOriginal - at, at)) return SQLITE_IOERR_READ;
+        std::memset(out + (fromOriginal - offset), 0, static_cast<std::size_t>(stop - fromOriginal));
+        at = stop;
+    }
+    if (end - offset == amount) return SQLITE_OK;
+    std::memset(out + (end - offset), 0, static_cast<std::size_t>(amount - (end - offset)));
+    return SQLITE_IOERR_SHORT_READ;
+}
+
+// A write into a copy read through, whose part written reads from the copy
+// from then on (also where the write failed: SQLite then gives the copy up).
+// Zeros where no part written lies, where the copy holds zeros, are not
+// written: the file is made as long at most, so that pages of zeros a
+// journal or log puts back take no room.
+int DocumentFileSystem::WriteThroughCopy(ReadThrough& through, sqlite3_file* file, const sqlite3_io_methods& underlying,
+                                         const void* buffer, int amount, std::int64_t offset)
+{
+    if (amount <= 0) return underlying.xWrite(file, buffer, amount, offset);
+    const std::lock_guard lock(through.mutex);
+    const auto after = through.written.lower_bound(offset + amount);
+    const auto* bytes = static_cast<const char*>(buffer);
+    const bool zerosOnZeros = (after == through.written.begin() || std::prev(after)->second <= offset) &&
+                              bytes[0] == 0 && std::memcmp(bytes, bytes + 1, amount - 1) == 0;
+    sqlite3_int64 size = 0;
+    int result = zerosOnZeros ? underlying.xFileSize(file, &size) : underlying.xWrite(file, buffer, amount, offset);
+    if (zerosOnZeros && result == SQLITE_OK && size < offset + amount)
+        result = underlying.xTruncate(file, offset + amount);
+    std::int64_t start = offset;
+    std::int64_t stop = offset + amount;
+    // Joined with the parts it touches.
+    auto touched = through.written.upper_bound(start);
+    if (touched != through.written.begin() && std::prev(touched)->second >= start) --touched;
+    while (touched != through.written.end() && touched->first <= stop) {
+        start = std::min(start, touched->first);
+        stop = std::max(stop, touched->second);
+        touched = through.written.erase(touched);
+    }
+    through.written.emplace(start, stop);
+    return result;
+}
+
+// A copy cut to size: nothing past it reads from the original again, should
+// SQLite make the file longer later.
+int DocumentFileSystem::TruncateThroughCopy(ReadThrough& through, sqlite3_file* file,
+                                            const sqlite3_io_methods& underlying, std::int64_t size)
+{
+    const int result = underlying.xTruncate(file, size);
+    const std::lock_guard lock(through.mutex);
+    through.cut = std::min<std::int64_t>(through.cut, size);
+    for (auto part = through.written.begin(); part != through.written.end();) {
+        if (part->first >= size) part = through.written.erase(part);
+        else {
+            part->second = std::min<std::int64_t>(part->second, size);
+            ++part;
+        }
+    }
+    return result;
+}
+
 namespace fs = std::filesystem;
 
 namespace DocumentFiles {
 
 using Detail::Kind;
 using Detail::KindOf;
+using Detail::NameLeadsTo;
 using Detail::OpenFile;
+using Detail::RemoveWhereItLeadsTo;
 
 namespace {
 
@@ -41,12 +174,9 @@ bool WriteAllAt(int fd, const char* data, std::size_t size, std::int64_t offset)
 {
     while (size > 0) {
         const ssize_t written = RecoveryCopy::Write(fd, data, size, static_cast<off_t>(offset));
-        if (written < 0) {
-            // A write to a file on a network disk may be interrupted by a
-            // signal.
-            if (errno == EINTR) continue;
-            return false;
-        }
+        // A write to a file on a network disk may be interrupted by a signal.
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0) return false;
         data += written;
         offset += written;
         size -= static_cast<std::size_t>(written);
@@ -54,13 +184,11 @@ bool WriteAllAt(int fd, const char* data, std::size_t size, std::int64_t offset)
     return true;
 }
 
-// The bytes of a block that a copy leaves a hole where the original holds
-// only zeros.
+// The bytes of a block of zeros that a copy leaves a hole.
 constexpr std::size_t ZeroBlockBytes = 4096;
 
 // Writes size bytes at offset, but for the blocks that hold only zeros,
-// which stay holes: a file system that tells no holes gives a sparse part
-// as zeros.
+// which stay holes (a file system that tells no holes reads them as zeros).
 bool WriteDataAt(int fd, const char* data, std::size_t size, std::int64_t offset)
 {
     for (std::size_t at = 0; at < size;) {
@@ -72,8 +200,8 @@ bool WriteDataAt(int fd, const char* data, std::size_t size, std::int64_t offset
     return true;
 }
 
-// Makes a new file at to, length bytes long, that holds nothing: a hole.
-// 0, or the system's error.
+// Makes a new file at to, a hole length bytes long: 0, or the system's
+// error.
 int MakeHole(const std::string& to, std::int64_t length)
 {
     // The copies' folder is new and this process's alone (mkdtemp).
@@ -85,9 +213,8 @@ int MakeHole(const std::string& to, std::int64_t length)
 }
 
 // Copies the stretches parts of the file open as in, one after another, to
-// a new file at to: what the file system tells is a hole is not read, and
-// blocks that hold only zeros are not written, and stay holes. 0, or the
-// system's error.
+// a new file at to, leaving holes unread and blocks of zeros unwritten. 0,
+// or the system's error.
 int CopyPart(int in, const std::string& to, const std::vector<SqliteFileFormats::Stretch>& parts)
 {
     std::int64_t length = 0;
@@ -105,7 +232,6 @@ int CopyPart(int in, const std::string& to, const std::vector<SqliteFileFormats:
             const auto want = static_cast<std::size_t>(std::min<std::int64_t>(data.to - from, buffer.size()));
             if (want == 0) break;
             const ssize_t got = SqliteFileFormats::Read(in, buffer.data(), want, static_cast<off_t>(from));
-            if (got < 0 && errno == EINTR) continue;
             if (got < 0) error = errno;
             // The file was cut short meanwhile: what is gone reads as zeros.
             if (got <= 0) break;
@@ -148,18 +274,12 @@ constexpr off_t FirstReadMarkByte = 120 + 3;
 enum class Locked { Taken, Held, Failed };
 
 // Sets a lock of type on length bytes from start of the file open as fd,
-// without waiting. A lock of the open file description: it conflicts with
-// the locks of SQLite in other programs as SQLite's own do, and neither
-// closing another descriptor of the file nor a connection of this process
-// lets it go. Held as SQLite's unix file system takes the system's answer
-// (a network disk may answer that it has no lock to give).
+// without waiting: a lock of the open file description, which SQLite's
+// locks in other programs meet as their own. Held as SQLite takes the
+// system's answer (a network disk may have no lock to give).
 Locked SetLock(int fd, short type, off_t start, off_t length)
 {
-    struct flock lock {};
-    lock.l_type = type;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = start;
-    lock.l_len = length;
+    struct flock lock = {.l_type = type, .l_whence = SEEK_SET, .l_start = start, .l_len = length, .l_pid = 0};
     while (::fcntl(fd, F_OFD_SETLK, &lock) != 0) {
         if (errno == EINTR) continue;
         return errno == EAGAIN || errno == EACCES || errno == ENOLCK ? Locked::Held : Locked::Failed;
@@ -167,9 +287,8 @@ Locked SetLock(int fd, short type, off_t start, off_t length)
     return Locked::Taken;
 }
 
-// SQLite's shared lock of the database file open as fd, taken as SQLite
-// takes it: through the pending byte, which a writer holds while it waits
-// for the readers to go.
+// SQLite's shared lock of the database file open as fd, taken through the
+// pending byte, which a writer holds while it waits for the readers to go.
 Locked TakeShared(int fd)
 {
     if (const Locked pending = SetLock(fd, F_RDLCK, PendingByte, 1); pending != Locked::Taken) return pending;
@@ -178,39 +297,34 @@ Locked TakeShared(int fd)
     return shared;
 }
 
-// Makes the log's index at path as SQLite makes it, beside the document of
-// status document: its descriptor, or -1.
+// Makes the log's index at path beside the document of status document, as
+// SQLite makes it: its descriptor, or -1.
 int MakeLogIndex(const std::string& path, const struct stat& document)
 {
     const mode_t mode = document.st_mode & 0777;
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd < 0) return -1;
-    // Whatever the umask took away; and the superuser gives it the
-    // document's owner, whose programs could not use it else. SQLite goes
-    // on where either fails.
+    // Whatever the umask took away, and for the superuser the document's
+    // owner, whose programs could not use it else. SQLite goes on past both.
     ::fchmod(fd, mode);
     [[maybe_unused]] const int owned = ::geteuid() == 0 ? ::fchown(fd, document.st_uid, document.st_gid) : 0;
     return fd;
 }
 
-// The first bytes of a log's header or frame header at offset of the file
-// open as fd, as far as it holds them.
+// The first bytes of a log's header or frame at offset of the file open as
+// fd, as far as it holds them.
 std::string BytesAt(int fd, std::int64_t offset)
 {
     char bytes[32] = {};
-    ssize_t got = 0;
-    do {
-        got = SqliteFileFormats::Read(fd, bytes, sizeof bytes, static_cast<off_t>(offset));
-    } while (got < 0 && errno == EINTR);
+    const ssize_t got = SqliteFileFormats::Read(fd, bytes, sizeof bytes, static_cast<off_t>(offset));
     return std::string(bytes, got > 0 ? static_cast<std::size_t>(got) : 0);
 }
 
 // The start of the name of a copy's folder in the temporary folder.
 constexpr std::string_view CopyFolderPrefix = "kalvon-recover-";
 
-// The document at file, of status document, opened again to write, for
-// its exclusive lock; -1 where this process may not write it, or the name
-// leads to another file now.
+// The document at file, of status document, opened again to write, for its
+// exclusive lock; -1 where it may not be written, or is another file now.
 int OpenToLock(const std::string& file, const struct stat& document)
 {
     const int fd = ::open(file.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
@@ -226,9 +340,8 @@ int OpenToLock(const std::string& file, const struct stat& document)
 RecoveryCopy::RecoveryCopy(const std::string& file)
 {
     why_ = Failure::Failed;
-    // Each file is measured as opened, and copied from there, under the
-    // lock; the document stays open and locked, for SQLite to read the copy
-    // through to it.
+    // Each file is measured as opened and copied from there, under the lock
+    // the document keeps while SQLite reads the copy through to it.
     file_ = file;
     original_ = std::make_unique<OpenFile>(file);
     if (!Hold(file)) return;
@@ -248,8 +361,7 @@ RecoveryCopy::RecoveryCopy(const std::string& file)
     };
     std::vector<Side> sides;
     std::int64_t sideBytes = 0;
-    // How far SQLite reads the log, in the original: its next commit is
-    // written from there.
+    // How far SQLite reads the log: the next commit is written from there.
     std::int64_t logRead = 0;
     // How far SQLite keeps the document once it took in what lies beside
     // it: a journal it rolls back cuts it to the size its first header
@@ -258,8 +370,7 @@ RecoveryCopy::RecoveryCopy(const std::string& file)
     std::optional<std::int64_t> logKeeps;
     for (const bool journal : {true, false}) {
         const std::string original = journal ? JournalOf(file) : LogOf(file);
-        struct stat st {};
-        if (KindOf(original, st) == Kind::Missing) continue;
+        if (KindOf(original) == Kind::Missing) continue;
         auto opened = std::make_unique<OpenFile>(original);
         const std::int64_t sideSize = opened->RegularSize();
         if (sideSize < 0) return;
@@ -268,13 +379,7 @@ RecoveryCopy::RecoveryCopy(const std::string& file)
                                                                                               header.pageSize, most)
                                                          : SqliteFileFormats::ReadableLog(opened->Fd(), sideSize, most);
         if (extent.refused) return;
-        // More records than a sound journal holds of the document: more
-        // than any it could need.
-        if (extent.damaged) {
-            why_ = Failure::SideFileTooLarge;
-            return;
-        }
-        if (extent.bytes > extent.allowed) {
+        if (extent.damaged || extent.bytes > extent.allowed) {
             why_ = Failure::SideFileTooLarge;
             return;
         }
@@ -287,29 +392,29 @@ RecoveryCopy::RecoveryCopy(const std::string& file)
         if (!journal) logRead = extent.bytes;
         sides.push_back({std::move(opened), journal ? JournalOf(copy) : LogOf(copy), extent.copied, extent.rechained});
     }
-    // SQLite rolls a journal back before it takes a log in: the log reads
-    // no page of the file beyond what the rollback left. With neither, it
-    // keeps the pages it counts. Past the file's last page there is nothing
-    // to copy (SQLite reads a page cut short as one that ends in zeros, and
-    // makes the copy as long itself as it completes it).
+    // SQLite rolls a journal back before it takes a log in, and with
+    // neither keeps the pages it counts. Past the file's last page nothing
+    // is copied (SQLite reads a page cut short as ending in zeros, and makes
+    // the copy as long itself as it completes it).
     std::int64_t kept = logKeeps.value_or(static_cast<std::int64_t>(SqliteFileFormats::CountedBytes(header, size)));
     if (journalKeeps) kept = logKeeps ? std::min(kept, *journalKeeps) : *journalKeeps;
     const std::int64_t page = header.pageSize > 0 ? header.pageSize : 1;
     const std::int64_t documentCopied = std::min(kept, (size + page - 1) / page * page);
 
-    // The copies of the journal or log take at most the parts copied, and
-    // SQLite then writes into the copy of the document at most what they
-    // hold.
+    // The copies of the journal or log take the parts copied, and SQLite
+    // then writes into the copy of the document at most what they hold.
     if (const std::int64_t room = Room(folder_); room >= 0 && room < 2 * sideBytes) {
         why_ = Failure::NoRoom;
         return;
     }
-    // The copy of the document holds nothing of its own until SQLite
-    // writes it: a hole as long as SQLite keeps the document.
+    // The copy of the document: a hole as long as SQLite keeps the document.
     int copyError = MakeHole(copy, documentCopied);
     if (copyError == 0) {
-        through_ = std::make_unique<DocumentFileSystem::ReadThrough>(copy, document.Fd(), documentCopied);
-        if (!through_->Ready()) return;
+        struct stat made {};
+        if (::stat(copy.c_str(), &made) != 0) return;
+        through_.reset(new ReadThrough{made.st_dev, made.st_ino, document.Fd(), documentCopied, documentCopied});
+        const std::lock_guard lock(copiesMutex);
+        copies.push_back(through_);
     }
     // The first failure stops the copying, and a full disk is named as such.
     for (const Side& side : sides) {
@@ -333,7 +438,10 @@ RecoveryCopy::RecoveryCopy(const std::string& file)
 
 RecoveryCopy::~RecoveryCopy()
 {
-    through_.reset();
+    {
+        const std::lock_guard lock(copiesMutex);
+        std::erase(copies, through_);
+    }
     std::error_code ignored;
     if (!folder_.empty()) fs::remove_all(folder_, ignored);
     RemoveLogIndexMade();
@@ -344,18 +452,16 @@ bool RecoveryCopy::MakeFolder()
     std::error_code error;
     const fs::path temporary = fs::temp_directory_path(error);
     if (error) return false;
-    // A later start (RemoveLeftoverRecoveryCopies) takes the folder's lock
-    // to remove it, then lets it go: a folder it took before this holds
-    // its lock is gone, or going, and another is made.
+    // A later start's clean-up takes a folder's lock to remove it: one it
+    // took before this holds its lock is going, and another is made.
     for (int attempt = 0; attempt < 3; ++attempt) {
         std::string pattern = (temporary / (std::string(CopyFolderPrefix) + "XXXXXX")).string();
         if (!::mkdtemp(pattern.data())) return false;
         auto held = std::make_unique<OpenFile>(
             ::open(pattern.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         struct stat opened {};
-        struct stat named {};
         if (held->Fd() >= 0 && ::flock(held->Fd(), LOCK_SH | LOCK_NB) == 0 && ::fstat(held->Fd(), &opened) == 0 &&
-            ::lstat(pattern.c_str(), &named) == 0 && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino) {
+            NameLeadsTo(AT_FDCWD, pattern.c_str(), opened)) {
             folder_ = pattern;
             folderHeld_ = std::move(held);
             return true;
@@ -373,32 +479,26 @@ bool RecoveryCopy::Hold(const std::string& file)
     Locked locked = Locked::Held;
     if (DocumentWait::WaitWhile([&] { return (locked = TakeShared(fd)) == Locked::Held; })) why_ = Failure::Held;
     if (locked != Locked::Taken) return false;
-    // A document in a log, or one whose header asks for a log: whatever
-    // program opens the log may take it into the file, but for the first
-    // read mark of its index, which it must take alone for that. SQLite
-    // makes the index as it opens the log, as this does where it is
-    // missing, with the document's permissions (and, for the superuser,
-    // its owner): a program that came later would make one this holds
-    // nothing of.
-    struct stat side {};
-    if (KindOf(LogOf(file), side) != Kind::Missing || SqliteFileFormats::ReadDatabaseHeader(fd).writeAheadLog) {
+    // A document in a log, or whose header asks for one: any program that
+    // opens the log may take it into the file, unless another holds the
+    // first read mark of its index. The index is made where it is missing,
+    // as SQLite makes it: one a later program made, this would hold nothing
+    // of.
+    if (KindOf(LogOf(file)) != Kind::Missing || SqliteFileFormats::ReadDatabaseHeader(fd).writeAheadLog) {
         const std::string index = LogIndexOf(file);
         int indexFd = -1;
         // Made only where this process may remove it again: it may take the
-        // document's exclusive lock for that (a descriptor that may write),
-        // and a file it makes may go from the folder (which one marked
-        // append-only keeps). Else nothing is left beside a document its
-        // user may not write.
-        if (KindOf(index, side) == Kind::Missing && MayReplace(index) == Replacing::Allowed) {
+        // document's exclusive lock (a descriptor that may write), and the
+        // folder lets a file go. Nothing is left beside a document its user
+        // may not write.
+        if (KindOf(index) == Kind::Missing && MayReplace(index) == Replacing::Allowed) {
             writable_ = std::make_unique<OpenFile>(OpenToLock(file, document));
             if (writable_->Fd() >= 0) indexFd = MakeLogIndex(index, document);
             if (indexFd >= 0) logIndexMade_ = index;
         }
         logIndex_ = indexFd >= 0 ? std::make_unique<OpenFile>(indexFd) : std::make_unique<OpenFile>(index);
-        // Where it can be neither opened nor made (a folder the user may
-        // only read, an index or a document of another user), no read mark
-        // is held: what the copy reads is looked at again after its reading
-        // (Moved), from this look on.
+        // Where it can be neither opened nor made, no read mark is held:
+        // what the copy reads is looked at again (Moved), from this look on.
         if (logIndex_->RegularSize() >= 0) {
             locked = Locked::Held;
             if (DocumentWait::WaitWhile(
@@ -408,8 +508,7 @@ bool RecoveryCopy::Hold(const std::string& file)
         } else unguarded_ = LookAt();
     }
     // Under the lock: whether it is still the file opened, and still cut
-    // off (its journal rolled back, or its log taken up by another program,
-    // since it was looked at).
+    // off.
     struct stat named {};
     if (::stat(file.c_str(), &named) != 0 || named.st_dev != document.st_dev || named.st_ino != document.st_ino ||
         StateOf(file) != FileState::CutOff) {
@@ -429,8 +528,7 @@ RecoveryCopy::Look RecoveryCopy::LookAt() const
     if (log.Fd() < 0 || ::fstat(log.Fd(), &st) != 0) return look;
     look.log = Detail::IdentityFrom(st);
     // Its header (its salts and checkpoint count, which a log begun anew
-    // changes) and the frame after what was copied of it, which the next
-    // commit writes.
+    // changes) and the frame the next commit writes.
     look.logHeader = BytesAt(log.Fd(), 0);
     if (logCopied_ >= 0) look.nextFrame = BytesAt(log.Fd(), logCopied_);
     return look;
@@ -444,19 +542,16 @@ bool RecoveryCopy::Moved() const
 void RecoveryCopy::RemoveLogIndexMade()
 {
     if (logIndexMade_.empty()) return;
-    // As SQLite removes it as its last connection to the document closes:
-    // under its exclusive lock of the document, which no program that has
-    // the index open, or is about to open it (holding its shared lock
-    // first), leaves to another. Taken through the descriptor that may
-    // write, once the copy's own lock is let go; where another program
-    // holds the document, the index stays, as SQLite leaves it then.
+    // As SQLite removes it as its last connection closes: under the
+    // document's exclusive lock, which no program that has the index open
+    // or is opening it (under its shared lock) leaves to another. Where
+    // another program holds the document, the index stays, as SQLite
+    // leaves it then.
     SetLock(original_->Fd(), F_UNLCK, SharedFirstByte, SharedBytes);
     struct stat made {};
-    struct stat named {};
     if (SetLock(writable_->Fd(), F_WRLCK, SharedFirstByte, SharedBytes) == Locked::Taken &&
-        ::fstat(logIndex_->Fd(), &made) == 0 && ::lstat(logIndexMade_.c_str(), &named) == 0 &&
-        made.st_dev == named.st_dev && made.st_ino == named.st_ino)
-        ::unlink(logIndexMade_.c_str());
+        ::fstat(logIndex_->Fd(), &made) == 0)
+        RemoveWhereItLeadsTo(AT_FDCWD, logIndexMade_.c_str(), made);
     logIndexMade_.clear();
 }
 
@@ -489,14 +584,12 @@ void RemoveLeftoverRecoveryCopies()
         // A folder (never a link) of this user's, which no opening holds.
         const OpenFile folder(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         struct stat opened {};
-        struct stat named {};
         if (folder.Fd() < 0 || ::fstat(folder.Fd(), &opened) != 0 || opened.st_uid != ::geteuid() ||
             ::flock(folder.Fd(), LOCK_EX | LOCK_NB) != 0)
             continue;
         // Removed under the lock, while its name still leads to it.
         std::error_code ignored;
-        if (::lstat(path.c_str(), &named) == 0 && named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
-            fs::remove_all(path, ignored);
+        if (NameLeadsTo(AT_FDCWD, path.c_str(), opened)) fs::remove_all(path, ignored);
     }
 }
 

@@ -1,8 +1,3 @@
-// The file a save builds the new document in, and the steps that put it in
-// the document's place: whether the old file may be written or replaced,
-// the removal of what SQLite kept beside it and of what ended saves left,
-// and the program kept running where a write passes the file-size limit.
-
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -25,35 +20,28 @@ namespace fs = std::filesystem;
 
 namespace DocumentFiles {
 
+using Detail::NameLeadsTo;
+using Detail::RemoveWhereItLeadsTo;
+
 namespace {
 
 constexpr std::string_view SaveFilePrefix = ".kalvon-";
 constexpr std::size_t SaveFileRandomLength = 12;
 constexpr std::string_view SaveFileAlphabet = "abcdefghijklmnopqrstuvwxyz0123456789";
 
-bool SyncDescriptor(int fd)
-{
-    int status;
-    do {
-        status = ::fsync(fd);
-    } while (status != 0 && errno == EINTR);
-    return status == 0;
-}
-
 void SyncFolderOf(const std::string& file)
 {
     const fs::path folder = fs::path(file).parent_path();
     const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
-    SyncDescriptor(fd);
+    while (::fsync(fd) != 0 && errno == EINTR) continue;
     ::close(fd);
 }
 
-// Whether the file or folder at path carries the append-only or the
-// immutable mark (chattr +a, +i), on a file system that keeps them.
+// Whether the file or folder at path is marked append-only or immutable
+// (chattr +a, +i).
 bool MarkedProtected(const std::string& path, bool folder)
 {
-#ifdef FS_IOC_GETFLAGS
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (folder ? O_DIRECTORY : 0));
     if (fd < 0) return false;
     // The kernel reads and writes an int, whatever the request's type says.
@@ -61,36 +49,10 @@ bool MarkedProtected(const std::string& path, bool folder)
     const bool read = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
     ::close(fd);
     return read && (flags & (FS_APPEND_FL | FS_IMMUTABLE_FL)) != 0;
-#else
-    (void)path;
-    (void)folder;
-    return false;
-#endif
 }
 
-void NoteSignal(int /*signal*/) {}
-
-// Whether name, in the folder open as folderFd (AT_FDCWD for a path),
-// leads to the file found as opened, itself and not through a symbolic
-// link.
-bool NameLeadsTo(int folderFd, const char* name, const struct stat& opened)
-{
-    struct stat named {};
-    return ::fstatat(folderFd, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == opened.st_dev &&
-           named.st_ino == opened.st_ino;
-}
-
-// Removes name where it still leads to the file found as opened, and never
-// another file that took the name since.
-void RemoveWhereItLeadsTo(int folderFd, const char* name, const struct stat& opened)
-{
-    if (NameLeadsTo(folderFd, name, opened)) ::unlinkat(folderFd, name, 0);
-}
-
-// Whether the file open as fd, found as opened, is one that a save of the
-// program made and that no running save holds: the user's own, empty (a
-// save ended before it set the permissions) or the user's alone and begun
-// as an SQLite database, and its lock free.
+// Whether the file open as fd, found as opened, is one an ended save left
+// (RemoveLeftoverSaveFiles), its lock then held.
 bool LeftByAnEndedSave(int fd, const struct stat& opened)
 {
     if (!S_ISREG(opened.st_mode) || opened.st_uid != ::geteuid()) return false;
@@ -118,8 +80,8 @@ int WhyNotWritable(const std::string& path)
     if (::stat(path.c_str(), &st) != 0) return 0;
     // A folder is named before the new file is built.
     if (S_ISDIR(st.st_mode)) return EISDIR;
-    // Anything else that is no file (a named pipe, a device) the rename
-    // replaces whatever its permissions say.
+    // The rename replaces anything else (a named pipe, a device) whatever
+    // its permissions.
     if (!S_ISREG(st.st_mode)) return 0;
     if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return errno;
     if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return EACCES;
@@ -142,8 +104,7 @@ Replacing MayReplace(const std::string& path)
             return Replacing::FileOfAnotherUser;
         if (MarkedProtected(path, false)) return Replacing::FileProtected;
     }
-    // The new file is built in the folder and renamed there, which neither
-    // mark allows.
+    // The new file is made and renamed in the folder: neither mark allows it.
     if (MarkedProtected(folder, true)) return Replacing::FolderProtected;
     return Replacing::Allowed;
 }
@@ -152,8 +113,7 @@ SaveFile::SaveFile(const std::string& target) : target_(target)
 {
     const fs::path folder = fs::path(target).parent_path();
     struct stat targetStat {};
-    // Only a document lends the new one its permissions: a named pipe or a
-    // device in its place is nowhere a document was kept.
+    // Only a document lends the new one its permissions, not a pipe or device.
     const bool targetExists = ::stat(target.c_str(), &targetStat) == 0 && S_ISREG(targetStat.st_mode);
     bool refused = false;
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -166,27 +126,25 @@ SaveFile::SaveFile(const std::string& target) : target_(target)
         }
         struct stat opened {};
         const bool found = ::fstat(fd, &opened) == 0;
-        // Held until the file is in place or removed: a later save removes
-        // the save files that no save holds. One refused (another save's
-        // clean-up holds it, or locks never take here) is removed, so that
-        // no try leaves a file behind. Where the disk keeps no locks, no
-        // clean-up can take this file's lock either: it is written unlocked.
+        // Held until the file is in place or removed, as later saves remove
+        // the save files no save holds. One refused (another save's clean-up
+        // holds it, or locks never take here) is removed, leaving nothing.
+        // Where the disk keeps no locks, no clean-up can take it either.
         if (Lock(fd) == Locked::Held) {
             refused = true;
             if (found) RemoveWhereItLeadsTo(AT_FDCWD, candidate.c_str(), opened);
             ::close(fd);
             continue;
         }
-        // Until it was locked the file was empty and free, as one that an
-        // ended save left: another save's clean-up may have removed it, and
-        // the name may lead to another file since.
+        // Until it was locked, another save's clean-up may have removed it
+        // as an ended save's, and the name may lead to another file since.
         if (!found || !NameLeadsTo(AT_FDCWD, candidate.c_str(), opened)) {
             ::close(fd);
             continue;
         }
-        // The new document replaces the old one and keeps who may read it;
-        // a new one has what a new file gets. Until it is in place only the
-        // save may read and write it, whatever the umask.
+        // The new document keeps who may read the old one (a new one has
+        // what a new file gets); until it is in place only the save may read
+        // and write it, whatever the umask.
         mode_ = targetExists ? targetStat.st_mode & 07777 : opened.st_mode & 07777;
         ::fchmod(fd, S_IRUSR | S_IWUSR);
         // The superuser's save leaves the document its owner's, who could
@@ -203,8 +161,7 @@ SaveFile::SaveFile(const std::string& target) : target_(target)
 
 SaveFile::~SaveFile()
 {
-    // A file put in place is under its name no longer, and no other file
-    // under it is removed.
+    // No other file that took the name is removed.
     struct stat opened {};
     if (!replaced_ && fd_ >= 0 && ::fstat(fd_, &opened) == 0) RemoveWhereItLeadsTo(AT_FDCWD, path_.c_str(), opened);
     if (fd_ >= 0) ::close(fd_);
@@ -216,10 +173,8 @@ bool SaveFile::Replace()
         error_ = ENOENT;
         return false;
     }
-    // Some disks (a FAT stick) keep no permissions and refuse to set them;
-    // they show every file alike, so the file reads back as asked all the
-    // same. Anywhere else a refusal leaves the file with permissions other
-    // than the old one's, which the save then reports.
+    // A disk that keeps no permissions (a FAT stick) refuses to set them and
+    // shows every file alike; anywhere else a refusal is reported.
     ::fchmod(fd_, static_cast<mode_t>(mode_));
     struct stat st {};
     permissionsKept_ = ::fstat(fd_, &st) == 0 && (st.st_mode & 07777) == mode_;
@@ -228,8 +183,8 @@ bool SaveFile::Replace()
         return false;
     }
     replaced_ = true;
-    // The rename itself lasts only once the folder is on disk; a failure here
-    // leaves a complete document in place, so it is not reported.
+    // The rename lasts once the folder is on disk; a failure here leaves a
+    // complete document in place, and is not reported.
     SyncFolderOf(target_);
     return true;
 }
@@ -243,8 +198,7 @@ std::optional<FileIdentity> SaveFile::Identity() const
 
 bool SaveFile::Removed() const
 {
-    // Asked of a file not put in place (after a failed open or a failed
-    // Replace). A file still under its name was not removed.
+    // A file still under its name was not removed.
     struct stat opened {};
     if (replaced_ || fd_ < 0 || ::fstat(fd_, &opened) != 0 || NameLeadsTo(AT_FDCWD, path_.c_str(), opened))
         return false;
@@ -268,8 +222,7 @@ int RemoveJournals(const std::string& file)
     int left = 0;
     for (const std::string& side : {JournalOf(file), LogOf(file), LogIndexOf(file)}) {
         if (::unlink(side.c_str()) == 0) removed = true;
-        // A name too long for the folder cannot be there. The first failure
-        // is named.
+        // A name too long for the folder cannot be there.
         else if (errno != ENOENT && errno != ENAMETOOLONG && left == 0) left = errno;
     }
     if (removed) SyncFolderOf(file);
@@ -284,15 +237,12 @@ void RemoveLogIndexMade(const std::string& file)
 SaveFile::Locked SaveFile::Lock(int fd)
 {
     if (const Locking::Handler& standIn = Locking::Current()) return standIn(fd);
-    int status;
-    do {
-        status = ::flock(fd, LOCK_EX | LOCK_NB);
-    } while (status != 0 && errno == EINTR);
-    if (status == 0) return Locked::Taken;
     // On a file just made, the lock is held only by another save's clean-up
     // in the moment it looks at it, and refused only by a disk that keeps no
     // locks (some network disks).
-    return errno == EWOULDBLOCK ? Locked::Held : Locked::NotSupported;
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        if (errno != EINTR) return errno == EWOULDBLOCK ? Locked::Held : Locked::NotSupported;
+    return Locked::Taken;
 }
 
 void RemoveLeftoverSaveFiles(const std::string& folder)
@@ -304,14 +254,12 @@ void RemoveLeftoverSaveFiles(const std::string& folder)
         const std::string name = entry->d_name;
         if (!SaveFile::IsSaveFileName(name)) continue;
         // Only a regular file is opened, and for writing, which the lock
-        // needs: never a named pipe or a device, nor a file a link leads to.
-        // Opening changes nothing in it.
+        // needs: never a named pipe or a device, nor through a link.
         struct stat st {};
         if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
         const int fd = ::openat(dirFd, name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (fd < 0) continue;
-        // What the file is, as opened: the name may lead elsewhere since.
-        // Removed while the lock is held.
+        // Judged as opened, and removed under its lock.
         struct stat opened {};
         if (::fstat(fd, &opened) == 0 && LeftByAnEndedSave(fd, opened))
             RemoveWhereItLeadsTo(dirFd, name.c_str(), opened);
@@ -325,11 +273,10 @@ void KeepRunningAtFileSizeLimit()
     // Caught rather than ignored, so that the programs this one starts
     // (the browser for the help) get the default back.
     struct sigaction action {};
-    action.sa_handler = &NoteSignal;
+    action.sa_handler = [](int /*signal*/) {};
     sigemptyset(&action.sa_mask);
-    // The write that passes the limit fails with EFBIG whatever the flags;
-    // SA_RESTART asks again a call that the signal, sent by another
-    // program, interrupts.
+    // SA_RESTART asks again a call the signal interrupts, where another
+    // program sent it.
     action.sa_flags = SA_RESTART;
     ::sigaction(SIGXFSZ, &action, nullptr);
 }

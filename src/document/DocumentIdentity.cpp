@@ -3,30 +3,17 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <array>
 
 #include "document/DocumentFileSystem.h"
+#include "document/DocumentFilesDetail.h"
 #include "document/DocumentWait.h"
 #include "document/SqliteFileFormats.h"
 
 namespace DocumentFiles {
 
 namespace {
-
-// The identity of the file of status st at path, with its change counter.
-DocumentIdentity IdentityWith(const std::string& path, const struct stat& st, std::uint32_t changeCounter)
-{
-    DocumentIdentity identity;
-    identity.changeCounter = changeCounter;
-    identity.file = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
-                     static_cast<std::int64_t>(st.st_size), static_cast<std::int64_t>(st.st_mtim.tv_sec),
-                     static_cast<std::int64_t>(st.st_mtim.tv_nsec)};
-    // An empty log holds nothing: a reader of the file may leave one.
-    if (const auto log = IdentityOf(LogOf(path)); log && log->size > 0) identity.log = log;
-    return identity;
-}
 
 // The change counter of the main database of the connection db, read
 // through the file it has open: none where it cannot be read.
@@ -43,31 +30,26 @@ std::optional<std::uint32_t> CounterThrough(sqlite3* db)
 
 }  // namespace
 
-std::optional<DocumentIdentity> DocumentIdentityOf(const std::string& path)
-{
-    struct stat st {};
-    if (path.empty() || ::stat(path.c_str(), &st) != 0) return std::nullopt;
-    std::uint32_t changeCounter = 0;
-    // Opening a device may act on it, and a named pipe is read by nobody.
-    if (S_ISREG(st.st_mode)) {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-        if (fd >= 0) {
-            // The identity and the counter of one file, should the name
-            // lead to another by now.
-            if (::fstat(fd, &st) == 0) changeCounter = SqliteFileFormats::ReadDatabaseHeader(fd).changeCounter;
-            ::close(fd);
-        }
-    }
-    return IdentityWith(path, st, changeCounter);
-}
-
 std::optional<DocumentIdentity> DocumentIdentityOf(const std::string& path, sqlite3* db)
 {
     struct stat st {};
     if (path.empty() || ::stat(path.c_str(), &st) != 0) return std::nullopt;
-    std::optional<std::uint32_t> changeCounter;
-    if (S_ISREG(st.st_mode)) changeCounter = CounterThrough(db);
-    return IdentityWith(path, st, changeCounter.value_or(0));
+    DocumentIdentity identity;
+    // Opening a device may act on it, and a named pipe is read by nobody.
+    // The identity and the counter are of one file, should the name lead to
+    // another by now.
+    if (S_ISREG(st.st_mode) && db) {
+        identity.changeCounter = CounterThrough(db).value_or(0);
+    } else if (S_ISREG(st.st_mode)) {
+        const Detail::OpenFile file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        const int fd = file.Fd();
+        if (fd >= 0 && ::fstat(fd, &st) == 0)
+            identity.changeCounter = SqliteFileFormats::ReadDatabaseHeader(fd).changeCounter;
+    }
+    identity.file = Detail::IdentityFrom(st);
+    // An empty log holds nothing: a reader of the file may leave one.
+    if (const auto log = IdentityOf(LogOf(path)); log && log->size > 0) identity.log = log;
+    return identity;
 }
 
 std::optional<std::uint32_t> RolledBackCounter(const std::string& path, sqlite3* db)
@@ -75,14 +57,12 @@ std::optional<std::uint32_t> RolledBackCounter(const std::string& path, sqlite3*
     // SQLite takes up a log beside the file, whatever its header names, and
     // makes one where the header asks for it.
     if (const auto log = IdentityOf(LogOf(path)); log && log->size > 0) return std::nullopt;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+    const Detail::OpenFile file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const int fd = file.Fd();
     struct stat st {};
-    const bool journal = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+    const bool journal = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
                          !SqliteFileFormats::ReadDatabaseHeader(fd).writeAheadLog;
-    ::close(fd);
-    if (!journal) return std::nullopt;
-    return CounterThrough(db);
+    return journal ? CounterThrough(db) : std::nullopt;
 }
 
 bool HoldsState(const std::string& path, sqlite3* db, const std::optional<DocumentIdentity>& read,
@@ -101,16 +81,14 @@ bool HoldsState(const std::string& path, sqlite3* db, const std::optional<Docume
 
 LogKeptOpen::LogKeptOpen(const std::string& path)
 {
-    // The caches SQLite makes as it opens the file and first reads it; what
-    // it reads of the file bounded as on any connection to a document, and
-    // nothing read but through the program's file system, which keeps a
-    // journal SQLite rolls back from naming another file.
+    // Its caches bounded as on any connection to a document, and read only
+    // through the program's file system, which keeps a journal SQLite rolls
+    // back from naming another file.
     const DocumentPageCache::Opening opening(&pages_);
     if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK &&
         DocumentFileSystem::BoundReading(db_, "main")) {
         const DocumentWait::Handler wait(db_);
-        // Its first read rolls back a journal and takes the log up; it has
-        // the log open from then on.
+        // Its first read rolls back a journal and takes the log up.
         if (sqlite3_exec(db_, "PRAGMA schema_version", nullptr, nullptr, nullptr) == SQLITE_OK) return;
     }
     sqlite3_close(db_);

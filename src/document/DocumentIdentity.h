@@ -11,12 +11,10 @@ struct sqlite3;
 
 namespace DocumentFiles {
 
-// A document file as a window last read or wrote it. Besides the file
-// itself (FileIdentity), SQLite's change counter from its header, which
-// every transaction SQLite commits to the file raises, where size and time
-// may stay as they were (within the step of the file system's clock); and
-// the write-ahead log beside it, which takes another program's
-// transactions while that program keeps one, leaving the file as it was.
+// A document file as a window last read or wrote it: the file itself; its
+// header's change counter, which every commit to the file raises, where
+// size and time may stay (within a tick of the clock); and the log beside
+// it, which takes another program's commits, leaving the file as it was.
 struct DocumentIdentity {
     FileIdentity file;
     std::uint32_t changeCounter = 0;
@@ -26,30 +24,22 @@ struct DocumentIdentity {
 };
 
 // The identity of the document file at path (a symbolic link followed);
-// none when there is no file. Only a regular file is opened, to read its
-// header: the counter is 0 for anything else, and for a file that is no
-// database.
-std::optional<DocumentIdentity> DocumentIdentityOf(const std::string& path);
-// The same, its counter read through the file that the connection db has
-// open as its main database, at path: a descriptor of the program's own
-// would drop that connection's locks on the file as it closed.
-std::optional<DocumentIdentity> DocumentIdentityOf(const std::string& path, sqlite3* db);
+// none when there is no file. Only a regular file is opened, for its
+// counter (0 for anything else). Given db, the counter is read through the
+// file that connection has open as its main database, at path: a
+// descriptor of the program's own would drop its locks as it closed.
+std::optional<DocumentIdentity> DocumentIdentityOf(const std::string& path, sqlite3* db = nullptr);
 
 // Where the cut-off document at path was completed in a copy from its
-// rollback journal: the change counter of that copy, which db, the
-// connection that reads the copy, reads. Rolling the same journal back in
-// the document gives the document that counter again, and every commit of
-// another program there raises it. None where the document keeps its
-// content in a log or has one beside it: taking a log up writes nothing,
-// and the document's identity tells its state. Asked while the copy holds
-// its lock on the document, and no connection of this process has the
-// document open.
+// journal alone: the change counter of the copy, which db reads, which the
+// same rollback gives the document, and every commit there raises. None
+// where a log keeps its content or lies beside it (taking a log up writes
+// nothing: the identity tells its state). Asked while the copy holds its
+// lock on the document and no connection of this process has it open.
 std::optional<std::uint32_t> RolledBackCounter(const std::string& path, sqlite3* db);
 // Whether the document at path, as db, the connection that completes what
 // was cut off beside it, has just read it, holds the state read: the file
-// and its log as read gives them; where a log lay beside it, that log as it
-// was (every commit made beside a log goes into it, or into a new one once
-// it was taken in whole, and completing it writes nothing into it); or,
+// and its log as read; where a log lay beside it, that log as it was; or,
 // completed from a journal alone, the change counter rolledBack
 // (RolledBackCounter), with no log beside it.
 bool HoldsState(const std::string& path, sqlite3* db, const std::optional<DocumentIdentity>& read,
@@ -57,13 +47,12 @@ bool HoldsState(const std::string& path, sqlite3* db, const std::optional<Docume
 
 // While it lives, a connection of its own has the document at path open,
 // having completed what was cut off beside it (a journal rolled back, a
-// log taken up, not in): SQLite takes a log into its file as the last
-// connection to it closes, so the look at the schema of the connection that
-// completes the document (DocumentConnection), which closes first, takes
-// nothing in, and that connection finds the log as it was (HoldsState).
-// Made before that connection, it closes after it, and takes in what is
-// left. It reads the file's header alone, and holds nothing where it
-// cannot: a failure the other connection meets again and says.
+// log taken up, not in). SQLite takes a log into its file as the last
+// connection to it closes: made before the connection that completes the
+// document (DocumentConnection) and closed after it, it keeps that one's
+// look at the schema from taking anything in, so it finds the log as it was
+// (HoldsState). It reads the file's header alone, and holds nothing where
+// it cannot: a failure the other connection meets again and says.
 class LogKeptOpen {
 public:
     explicit LogKeptOpen(const std::string& path);

@@ -11,9 +11,8 @@
 
 namespace {
 
-// Whether SQLite failed for want of room: a full disk, which it says
-// itself, or a quota met, which it reports as a failed write whose system
-// error tells.
+// Whether SQLite failed for want of room: a full disk, or a quota met,
+// which it reports as a failed write whose system error tells.
 bool OutOfRoom(int code, int diskError)
 {
     return (code & 0xFF) == SQLITE_FULL ||
@@ -24,9 +23,8 @@ bool OutOfRoom(int code, int diskError)
 
 DocumentSource::DocumentSource(const std::string& file)
 {
-    // A document found cut off is looked at again under SQLite's lock, which
-    // the copy takes: another program may have completed it meanwhile, and
-    // it is then read in place, or looked at as it is now.
+    // A document found cut off is looked at again under the copy's lock:
+    // another program may have completed it meanwhile.
     for (int look = 0; look < Looks; ++look) {
         if (Take(file)) return;
     }
@@ -57,16 +55,14 @@ bool DocumentSource::Take(const std::string& file)
     case Failure::NoLongerCutOff: copy_.reset(); return false;
     case Failure::Held: refusal_ = String_Constants::LclString_DocumentHeldByAnotherProgram(); return true;
     case Failure::SideFileTooLarge: refusal_ = String_Constants::LclString_DocumentSideFileTooLarge(); return true;
-    case Failure::Damaged: refusal_ = String_Constants::LclString_DocumentIsDamaged(); return true;
     case Failure::NoRoom: refusal_ = String_Constants::LclString_NoRoomToCompleteDocument(); return true;
     case Failure::DiskFailed: refusal_ = String_Constants::LclString_DiskError(); return true;
     case Failure::Failed: refusal_ = String_Constants::LclString_DocumentCannotBeRead(); return true;
     }
     DocumentConnection::Outcome outcome;
     try {
-        // SQLite completes the copy when it first reads it (rolling back a
-        // journal, or taking in a log) and keeps it in one file from then
-        // on, which a read-only connection reads without anything beside.
+        // SQLite completes the copy as it first reads it and keeps it in one
+        // file, which a read-only connection reads without anything beside.
         DocumentConnection completing(copy_->Path(), DocumentConnection::Use::Changing, &outcome);
         completing.Db().exec("PRAGMA journal_mode=DELETE");
     } catch (const SQLite::Exception& e) {

@@ -7,14 +7,13 @@
 
 // The file a document is read from, always through a read-only connection:
 // the document file itself, or, when its last write was cut off, a private
-// copy that SQLite has completed to the last complete content. Reading
-// therefore never writes to the document, whatever it turns out to be.
+// copy SQLite has completed. Reading never writes to the document.
 class DocumentSource {
 public:
-    // How often a document is looked at, where another program completes it,
-    // or cuts it off again, or writes it as its copy is read, each time it
-    // is: past them it is taken for one that program holds. An opening takes the source again as often, where
-    // a writer it waited for died meanwhile, leaving the document cut off.
+    // How often a document is looked at where another program completes it,
+    // cuts it off again or writes it as its copy is read, each time: past
+    // that, it is taken for one that program holds. An opening takes the
+    // source again as often where a writer it waited for died meanwhile.
     static constexpr int Looks = 3;
 
     // Throws SQLite::Exception when SQLite cannot complete the copy.
@@ -22,16 +21,12 @@ public:
 
     // The file to read; empty when there is none to read.
     const std::string& Path() const { return path_; }
-    // Why there is none: the message for a missing file, for one that is
-    // not a regular file or has beside it, in the place of its journal, log
-    // or log index, what is none (named), and for a cut-off one
-    // whose journal or log is far larger than the document, whose copy
-    // the temporary folder has no room for, or whose lock another program
-    // held past the one wait.
+    // Why there is none, in the program's words: a missing file, one that
+    // is no regular file or has a side file that is none (named), a cut-off
+    // one that cannot be copied (RecoveryCopy::Failure).
     const std::string& Refusal() const { return refusal_; }
-    // Whether what was read of a copy may mix two states of the document:
-    // another program may have written it meanwhile, where the copy held
-    // no read mark of its log's index (DocumentFiles::RecoveryCopy::Moved).
+    // Whether what was read of a copy may mix two states of the document
+    // (DocumentFiles::RecoveryCopy::Moved).
     bool Moved() const { return copy_ && copy_->Moved(); }
 
     // Why the file at path, which is no regular file, holds no document (a
@@ -45,8 +40,8 @@ public:
     static std::string WhyNoFile(DocumentFiles::SideFileInTheWay::Why why);
 
 private:
-    // Looks at file and takes it as the source: false where, looked at
-    // again under SQLite's lock to be copied, it was no longer cut off.
+    // Looks at file and takes it as the source: false where it is to be
+    // looked at again (no longer cut off under the lock, or moved).
     bool Take(const std::string& file);
 
     std::unique_ptr<DocumentFiles::RecoveryCopy> copy_;

@@ -20,9 +20,9 @@ Clock::time_point Pause(std::chrono::milliseconds pause)
     return Clock::now();
 }
 
-// Starts the wait against deadline where none has started, and pauses one
-// step of it: false; true, without a pause, once it has passed (every later
-// lock of the operation then gives up at once).
+// Starts the wait against deadline where none has started and pauses one
+// step: false; true, without a pause, once it has passed (every later lock
+// of the operation then gives up at once).
 bool WaitedOut(std::optional<Clock::time_point>& deadline)
 {
     const Clock::time_point now = Pause(std::chrono::milliseconds(0));

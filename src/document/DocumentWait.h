@@ -9,24 +9,21 @@
 struct sqlite3;
 
 // How long the program waits for another program that holds a document
-// (SQLite's lock for writing, or a reader that keeps a write from
-// completing): once for a whole opening or a whole save, however many
-// connections it opens and whichever of them meets the lock, and then gives
-// up, in the program's words (LclString_DocumentHeldByAnotherProgram).
+// (its lock for writing, or a reader that keeps a write from completing):
+// once for a whole opening or save, whichever of its connections meets the
+// lock, then it gives up (LclString_DocumentHeldByAnotherProgram).
 namespace DocumentWait {
 
 // The one wait of an opening or a save.
 inline constexpr std::chrono::milliseconds Length{5000};
-// SQLite tries the lock again after each pause of this long; the wait is
-// a whole number of them.
+// SQLite tries the lock again after each pause of this long.
 inline constexpr std::chrono::milliseconds Step{10};
 static_assert(Length % Step == std::chrono::milliseconds(0));
 
 using Clock = std::chrono::steady_clock;
 
 // Pauses for pause (none for 0) and gives the time then. A test puts a
-// clock of its own in its place, which the pauses move on, so that it
-// waits for nothing and sums up what was waited.
+// clock of its own in its place, which the pauses move on.
 struct PausingStep;
 using Pausing = Replaceable<PausingStep, Clock::time_point(std::chrono::milliseconds pause)>;
 
@@ -47,9 +44,8 @@ private:
     std::optional<Clock::time_point> deadline_;
 };
 
-// SQLite's busy handler on one connection, from its making until it is
-// destroyed: it waits against the deadline of the operation of its thread,
-// and outside any, against one of its own of the same length.
+// SQLite's busy handler on one connection while it lives: it waits against
+// the deadline of its thread's operation, or outside any, one of its own.
 class Handler {
 public:
     explicit Handler(sqlite3* db);

@@ -28,13 +28,15 @@ bool IsPowerOfTwoWithin(std::uint32_t value, std::uint32_t least, std::uint32_t 
     return value >= least && value <= most && (value & (value - 1)) == 0;
 }
 
-// The text every SQLite database file begins with, with its closing zero
-// byte.
+// The bytes of a log's header and of each frame's header.
+constexpr std::int64_t LogHeaderBytes = 32;
+constexpr std::int64_t FrameHeaderBytes = 24;
+
+// The text every SQLite database file begins with, with its zero byte.
 constexpr char DatabaseMagic[] = "SQLite format 3";
 
 // Reads the first size bytes of the file open as fd into header: false
-// unless the file holds them and they begin as every SQLite database file
-// does. The check on size keeps the comparison within what was read.
+// unless the file holds them and they begin as every SQLite database does.
 bool ReadDatabaseStart(int fd, unsigned char* header, std::size_t size)
 {
     return size >= sizeof DatabaseMagic && ReadAt(fd, header, size, 0) &&
@@ -53,10 +55,9 @@ void LogChecksum(bool bigEndian, const unsigned char* data, std::size_t size, st
     }
 }
 
-// Continues sum as LogChecksum does over count pairs of numbers that are
-// all 0: each pair adds the two sums to the first, then the first and the
-// second to the second, a step that is a product with a matrix, taken
-// count times by squaring.
+// Continues sum as LogChecksum does over count pairs of zeros: each pair
+// adds the two sums to the first, then the first to the second, a product
+// with a matrix, taken count times by squaring.
 void ZerosChecksum(std::uint64_t count, std::array<std::uint32_t, 2>& sum)
 {
     using Matrix = std::array<std::uint32_t, 4>;
@@ -74,8 +75,12 @@ void ZerosChecksum(std::uint64_t count, std::array<std::uint32_t, 2>& sum)
 
 ssize_t Read(int fd, void* buffer, std::size_t size, off_t offset)
 {
-    if (const Reading::Handler& standIn = Reading::Current()) return standIn(fd, buffer, size, offset);
-    return ::pread(fd, buffer, size, offset);
+    const Reading::Handler& standIn = Reading::Current();
+    ssize_t got = 0;
+    do {
+        got = standIn ? standIn(fd, buffer, size, offset) : ::pread(fd, buffer, size, offset);
+    } while (got < 0 && errno == EINTR);
+    return got;
 }
 
 bool ReadAt(int fd, void* buffer, std::size_t size, std::int64_t offset)
@@ -83,10 +88,8 @@ bool ReadAt(int fd, void* buffer, std::size_t size, std::int64_t offset)
     auto* into = static_cast<char*>(buffer);
     while (size > 0) {
         const ssize_t got = Read(fd, into, size, static_cast<off_t>(offset));
-        if (got < 0 && errno == EINTR) continue;
-        // Every caller reads within the size it measured, so only a file
-        // cut short since comes up short here; asked again, it would read
-        // nothing again.
+        // Every caller reads within the size it measured: only a file cut
+        // short since comes up short here.
         if (got <= 0) return false;
         into += got;
         offset += got;
@@ -138,11 +141,9 @@ DatabaseHeader HeaderOf(const unsigned char* bytes)
     if (read.pageSize == 0) return read;
     read.changeCounter = BigEndian32(&bytes[24]);
     // SQLite takes the count only where the change counter matches the
-    // version it was written for: an older SQLite that changed the file
-    // left the count as it was.
+    // version it was written for (an older SQLite left it as it was).
     if (std::memcmp(&bytes[24], &bytes[92], 4) == 0) read.pages = BigEndian32(&bytes[28]);
-    // Bytes 18 and 19 are 2 in a file that keeps its latest content in a
-    // write-ahead log.
+    // Bytes 18 and 19 are 2 in a file that keeps its content in a log.
     read.writeAheadLog = bytes[18] == 2 || bytes[19] == 2;
     return read;
 }
@@ -150,8 +151,7 @@ DatabaseHeader HeaderOf(const unsigned char* bytes)
 DatabaseHeader ReadDatabaseHeader(int fd)
 {
     std::array<unsigned char, HeaderBytes> header{};
-    if (!ReadDatabaseStart(fd, header.data(), header.size())) return {};
-    return HeaderOf(header.data());
+    return ReadDatabaseStart(fd, header.data(), header.size()) ? HeaderOf(header.data()) : DatabaseHeader{};
 }
 
 bool StartsAsDatabase(int fd)
@@ -168,8 +168,8 @@ bool SchemaOnFirstPage(const unsigned char* page, std::size_t bytes)
     constexpr std::size_t Tree = HeaderBytes;
     constexpr unsigned char TableLeaf = 0x0D;
     if (page[Tree] != TableLeaf) return false;
-    // The most of a record a leaf keeps, from the bytes of a page each
-    // page keeps for itself (byte 20).
+    // The most of a record a leaf keeps, less the bytes each page keeps for
+    // itself (byte 20).
     const std::size_t usable = bytes - page[20];
     const std::size_t mostLocal = usable - 35;
     const std::size_t cells = (std::size_t{page[Tree + 3]} << 8) | page[Tree + 4];
@@ -204,23 +204,17 @@ std::uint64_t CountedBytes(const DatabaseHeader& header, std::int64_t fileBytes)
     return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(header.pageSize);
 }
 
-// The part of a rollback journal that SQLite reads as it rolls back the
-// transaction it holds: its headers, each at a sector's start, and the
-// records each header counts (a page number, the page and a checksum); a
-// header that counts none (0xFFFFFFFF) is followed by records up to the
-// first that SQLite takes for the end: page number 0 or the one page that
-// a super-journal record starts with, or a checksum that does not hold.
-// SQLite stops at the first header that is not one, and reads nothing of a
-// record cut off by the end of the file. pageSize is the database's, which
-// a header written by a very old SQLite leaves to it. The super-journal
-// record SQLite would read at the end is hidden from it (see
-// DocumentFileSystem). Reading stops where the part grows beyond
-// mostBytes.
+// A journal is headers, each at a sector's start, and the records each
+// counts (a page number, the page and a checksum); a header that counts
+// none (0xFFFFFFFF) is followed by records up to the first SQLite takes for
+// the end: page number 0 or the page a super-journal record starts with
+// (DocumentFileSystem hides that record from SQLite), or a checksum that
+// does not hold. SQLite stops at the first header that is not one, and
+// reads nothing of a record cut off by the end of the file.
 SideExtent ReadableJournal(int fd, std::int64_t size, std::int64_t databasePageSize, std::int64_t mostBytes)
 {
     constexpr std::int64_t JournalHeaderBytes = 28;
-    // SQLite reads the first header only where a sector of the smallest
-    // size it assumes fits in the file.
+    // SQLite reads the first header only where its least sector fits.
     constexpr std::int64_t LeastSector = 512;
     SideExtent extent;
     std::array<unsigned char, JournalHeaderBytes> header{};
@@ -230,12 +224,11 @@ SideExtent ReadableJournal(int fd, std::int64_t size, std::int64_t databasePageS
         std::memcmp(header.data(), JournalMagic, sizeof JournalMagic) != 0)
         return extent;
     // SQLite passes by a journal without its magic number, as one it
-    // leaves behind is (cut to nothing, or its header zeroed).
+    // leaves behind (cut to nothing, or its header zeroed).
     const std::uint32_t sector = BigEndian32(&header[20]);
     std::uint32_t pageSize = BigEndian32(&header[24]);
     // A very old SQLite leaves a journal's page size at 0, for the
-    // database's; the look for changes held beside a file being saved over
-    // gives none (SideFileHoldingChanges), and the largest is taken.
+    // database's; where none is given, the largest is taken.
     if (pageSize == 0) pageSize = static_cast<std::uint32_t>(databasePageSize > 0 ? databasePageSize : 65536);
     // SQLite refuses a journal of such a page or sector size.
     if (!IsPowerOfTwoWithin(pageSize, 512, 65536) || !IsPowerOfTwoWithin(sector, 32, 65536)) return extent;
@@ -253,16 +246,12 @@ SideExtent ReadableJournal(int fd, std::int64_t size, std::int64_t databasePageS
     const std::uint32_t superJournalPage = 0x40000000u / pageSize + 1;
     std::vector<unsigned char> page(pageSize);
     std::int64_t at = 0;
-    // The records read of the pages the first header names. SQLite
-    // records each page at most once in a transaction, every one within
-    // them, so no sound journal holds more.
+    // The records read of the pages the first header names (damaged past
+    // them). Reading stops past the limit, to refuse a far larger journal.
     std::int64_t recorded = 0;
-    // Reading stops past the limit, to refuse a far larger journal
-    // (RecoveryCopy) without reading it to its end.
     while (extent.bytes <= limit) {
         if (at > 0) {
-            // SQLite reads a later header only where its sector fits in the
-            // file.
+            // SQLite reads a later header only where its sector fits.
             if (at + sector > size) break;
             // Where no header follows, SQLite stops; the bytes it read for
             // one are copied, so that it reads the same in the copy.
@@ -290,10 +279,9 @@ SideExtent ReadableJournal(int fd, std::int64_t size, std::int64_t databasePageS
         extent.copied = {{0, extent.bytes}};
         bool ended = false;
         // Held to the limit here as well, to end sooner. Of records counted
-        // from the file's size, those SQLite passes by are left out of the
-        // copy, where they would cost SQLite a page's reading each, and
-        // those past the pages named are none it puts back in a sound
-        // journal.
+        // from the file's size, those SQLite passes by (past the pages
+        // named) are left out of the copy, where each would cost SQLite a
+        // page's reading.
         for (std::uint32_t i = 0; (uncounted ? recorded < pages : i < count) && extent.bytes <= limit; ++i) {
             std::array<unsigned char, 4> number{};
             // SQLite stops at a record cut off by the end of the file.
@@ -328,23 +316,20 @@ SideExtent ReadableJournal(int fd, std::int64_t size, std::int64_t databasePageS
                 else extent.copied.push_back({at - record, at});
             }
         }
-        // After a record taken for the end, or after records counted from
-        // the file's size, SQLite reads no further header.
+        // After a record taken for the end, or records counted from the
+        // file's size, SQLite reads no further header.
         if (ended || uncounted) break;
         at = (at + sector - 1) / sector * sector;
     }
     return extent;
 }
 
-// The part of a write-ahead log that SQLite takes in: its header and its
-// frames up to the last that ends a transaction, among those SQLite reads
-// as valid (the header's salts, a page number, and a checksum running over
-// every frame before it). SQLite stops reading at the first that is not.
-// Reading stops where the part grows beyond mostBytes.
+// A log's part SQLite takes in is its header and its frames up to the last
+// that ends a transaction, among those it reads as valid (the header's
+// salts, a page number, a checksum running over every frame before it): it
+// stops at the first that is not.
 SideExtent ReadableLog(int fd, std::int64_t size, std::int64_t mostBytes)
 {
-    constexpr std::int64_t LogHeaderBytes = 32;
-    constexpr std::int64_t FrameHeaderBytes = 24;
     constexpr std::uint32_t Version = 3007000;
     SideExtent extent;
     std::array<unsigned char, LogHeaderBytes> header{};
@@ -352,9 +337,8 @@ SideExtent ReadableLog(int fd, std::int64_t size, std::int64_t mostBytes)
     if (!ReadAt(fd, header.data(), header.size(), 0)) return extent;
     const std::uint32_t magic = BigEndian32(&header[0]);
     const std::uint32_t pageSize = BigEndian32(&header[8]);
-    // A log of any other page size is none to SQLite; read on, each of its
-    // frames would be read into as much memory as that size names, up to
-    // 4 GB.
+    // A log of any other page size is none to SQLite (and each of its
+    // frames would be read into as much memory as that size names).
     if ((magic & 0xFFFFFFFEu) != 0x377F0682u || !IsPowerOfTwoWithin(pageSize, 512, 65536)) return extent;
     const bool bigEndian = (magic & 1) != 0;
     std::array<std::uint32_t, 2> sum{};
@@ -377,17 +361,14 @@ SideExtent ReadableLog(int fd, std::int64_t size, std::int64_t mostBytes)
     std::vector<std::pair<std::uint32_t, std::int64_t>> frames;
     std::size_t taken = 0;
     std::uint32_t lastPages = 0;
-    // Reading stops past the limit, to refuse a far larger log sooner, as
-    // for a journal.
+    // Reading stops past the limit, as for a journal.
     for (std::int64_t at = LogHeaderBytes; at + frame <= size && at <= limit; at += frame) {
         std::array<unsigned char, FrameHeaderBytes> head{};
         if (!ReadAt(fd, head.data(), head.size(), at)) break;
-        // SQLite stops at a frame of an older log (of other salts) or of
-        // page 0.
+        // SQLite stops at a frame of other salts (an older log) or page 0.
         if (std::memcmp(&head[8], &header[16], 8) != 0 || BigEndian32(&head[0]) == 0) break;
         LogChecksum(bigEndian, head.data(), 8, sum);
-        // The page's data as the file system tells it, its holes zeros
-        // unread, in pairs of numbers from the page's start.
+        // The page's data, its holes zeros unread, in pairs of numbers.
         bool readAll = true;
         for (std::int64_t from = at + FrameHeaderBytes, end = at + frame; readAll && from < end;) {
             Stretch data = DataWithin(fd, from, end);
@@ -419,9 +400,8 @@ SideExtent ReadableLog(int fd, std::int64_t size, std::int64_t mostBytes)
     extent.copied = {{0, extent.bytes}};
     if (taken == 0) return extent;
     // SQLite reads of each page the last frame up to the last complete
-    // transaction, and none past the size that names: a copy of those
-    // alone, as one transaction (the last frame read, whatever its page,
-    // holding its size), reads the same.
+    // transaction, and none past the size that names: a copy of those alone
+    // as one transaction (the last frame holding its size) reads the same.
     const std::int64_t last = frames[taken - 1].second;
     frames.resize(taken);
     std::stable_sort(frames.begin(), frames.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -443,8 +423,6 @@ SideExtent ReadableLog(int fd, std::int64_t size, std::int64_t mostBytes)
 
 bool RechainLog(int fd, std::int64_t size, std::uint32_t pages, WriteStep write)
 {
-    constexpr std::int64_t LogHeaderBytes = 32;
-    constexpr std::int64_t FrameHeaderBytes = 24;
     std::array<unsigned char, LogHeaderBytes> header{};
     if (!ReadAt(fd, header.data(), header.size(), 0)) return false;
     const bool bigEndian = (BigEndian32(&header[0]) & 1) != 0;

@@ -271,16 +271,18 @@ TEST(ReadThroughCopyTest, ZerosWrittenWhereTheCopyHoldsNothingTakeNoRoomAndReadA
 {
     constexpr int Page = 4096;
     const TempFolder folder;
-    const std::string original = folder.File("original");
-    const std::string copy = folder.File("copy");
-    WriteBytes(original, std::string(4 * Page, 'o'));
-    WriteBytes(copy, "");
-    ASSERT_EQ(::truncate(copy.c_str(), 4 * Page), 0);
-    const int originalFd = ::open(original.c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(originalFd, 0);
+    const std::string document = MakeLargeDocument(folder.File("cut.klvn"));
+    KillWriterInsideTransaction(document);
+    const std::string original = ReadBytes(document);
+    ASSERT_GE(original.size(), std::size_t{4 * Page});
+    // What the copy would read from the original, were zeros not taken as
+    // written, holds more than zeros.
+    ASSERT_NE(original.substr(Page, Page), std::string(Page, '\0'));
+    ASSERT_NE(original.substr(2 * Page + Page / 2, Page), std::string(Page, '\0'));
     {
-        const DocumentFileSystem::ReadThrough through(copy, originalFd, 4 * Page);
-        ASSERT_TRUE(through.Ready());
+        const DocumentFiles::RecoveryCopy recovery(document);
+        ASSERT_FALSE(recovery.Path().empty());
+        const std::string& copy = recovery.Path();
         ASSERT_TRUE(DocumentFileSystem::Install());
         sqlite3_vfs* vfs = sqlite3_vfs_find(DocumentFileSystem::Name);
         ASSERT_NE(vfs, nullptr);
@@ -309,7 +311,7 @@ TEST(ReadThroughCopyTest, ZerosWrittenWhereTheCopyHoldsNothingTakeNoRoomAndReadA
         // Into the hole, within the original.
         EXPECT_EQ(write(zeros, Page), SQLITE_OK);
         EXPECT_TRUE(read(Page, Page) == zeros);
-        EXPECT_TRUE(read(Page, 0) == std::string(Page, 'o'));
+        EXPECT_TRUE(read(Page, 0) == original.substr(0, Page));
         EXPECT_EQ(BytesOnDiskOf(copy), 0);
 
         // Over a part written, in part, and partly into the hole beside it.
@@ -319,17 +321,18 @@ TEST(ReadThroughCopyTest, ZerosWrittenWhereTheCopyHoldsNothingTakeNoRoomAndReadA
                     std::string(Page / 4, 'd') + zeros.substr(0, Page / 2) + std::string(Page / 4, 'd'));
         EXPECT_EQ(write(zeros, 2 * Page + Page / 2), SQLITE_OK);
         EXPECT_TRUE(read(Page, 2 * Page + Page / 2) == zeros);
-        EXPECT_TRUE(read(Page / 2, 3 * Page + Page / 2) == std::string(Page / 2, 'o'));
+        EXPECT_TRUE(read(Page / 2, 3 * Page + Page / 2) == original.substr(3 * Page + Page / 2, Page / 2));
 
         // Past the end: the file is as long, and no longer takes room.
         const std::int64_t taken = BytesOnDiskOf(copy);
-        EXPECT_EQ(write(zeros, 9 * Page), SQLITE_OK);
-        EXPECT_EQ(size(), 10 * Page);
-        EXPECT_TRUE(read(Page, 9 * Page) == zeros);
+        const std::int64_t end = size() + 5 * Page;
+        EXPECT_EQ(write(zeros, end), SQLITE_OK);
+        EXPECT_EQ(size(), end + Page);
+        EXPECT_TRUE(read(Page, end) == zeros);
         EXPECT_EQ(BytesOnDiskOf(copy), taken);
         // Within the end, nothing changes size.
-        EXPECT_EQ(write(zeros, 5 * Page), SQLITE_OK);
-        EXPECT_EQ(size(), 10 * Page);
+        EXPECT_EQ(write(zeros, end - 2 * Page), SQLITE_OK);
+        EXPECT_EQ(size(), end + Page);
 
         // Past a size the copy was cut to, within the original.
         EXPECT_EQ(methods.xTruncate(file, Page), SQLITE_OK);
@@ -339,7 +342,6 @@ TEST(ReadThroughCopyTest, ZerosWrittenWhereTheCopyHoldsNothingTakeNoRoomAndReadA
         EXPECT_EQ(BytesOnDiskOf(copy), 0);
         EXPECT_EQ(methods.xClose(file), SQLITE_OK);
     }
-    ::close(originalFd);
 }
 
 // The checksum a log's frame continues, over data of size bytes (a
