@@ -500,11 +500,11 @@ TEST_F(BoundedReadingTest, WhatADefaultGivesIsBoundedByWhatTheRecordsRead)
         // The texts' encoding, where not the program's own.
         std::string encoding;
     };
-    const Case cases[] = {{"long-default", 60'000, false, false},
-                          {"long-blob-default", 30'000, true, false},
+    const Case cases[] = {{"long-default", 60'000, false, false, ""},
+                          {"long-blob-default", 30'000, true, false, ""},
                           {"long-default-utf16le", 30'000, false, false, "UTF-16le"},
                           {"long-default-utf16be", 30'000, false, false, "UTF-16be"},
-                          {"short-default", 5, false, true}};
+                          {"short-default", 5, false, true, ""}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string file = MakeDocument(std::string(c.name) + ".klvn");
