@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "document/DocumentFileSystem.h"
 
@@ -301,8 +302,10 @@ private:
     std::string target_;
     std::string path_;
     int fd_ = -1;
-    // The permissions the file takes when it is put in place.
+    // The permissions the file takes when it is put in place, and, for the
+    // superuser's save, the owner and group it gives it back to.
     unsigned mode_ = 0;
+    std::optional<std::pair<uid_t, gid_t>> owner_;
     bool replaced_ = false;
     bool permissionsKept_ = true;
     int error_ = 0;

@@ -147,11 +147,7 @@ SaveFile::SaveFile(const std::string& target) : target_(target)
         // and write it, whatever the umask.
         mode_ = targetExists ? targetStat.st_mode & 07777 : opened.st_mode & 07777;
         ::fchmod(fd, S_IRUSR | S_IWUSR);
-        // The superuser's save leaves the document its owner's, who could
-        // no longer write it else.
-        [[maybe_unused]] const int owned = targetExists && ::geteuid() == 0
-                                               ? ::fchown(fd, targetStat.st_uid, targetStat.st_gid)
-                                               : 0;
+        if (targetExists && ::geteuid() == 0) owner_ = {targetStat.st_uid, targetStat.st_gid};
         fd_ = fd;
         path_ = candidate;
         return;
@@ -173,6 +169,10 @@ bool SaveFile::Replace()
         error_ = ENOENT;
         return false;
     }
+    // The superuser's save leaves the document its owner's, who could no
+    // longer write it else: once it is written, since a superuser without
+    // the right to pass over permissions could not open it again then.
+    [[maybe_unused]] const int owned = owner_ ? ::fchown(fd_, owner_->first, owner_->second) : 0;
     // A disk that keeps no permissions (a FAT stick) refuses to set them and
     // shows every file alike; anywhere else a refusal is reported.
     ::fchmod(fd_, static_cast<mode_t>(mode_));
