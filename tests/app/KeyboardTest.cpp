@@ -44,6 +44,7 @@
 #include "model/String_Constants.h"
 #include "platform/qt/AccessKeys.h"
 #include "platform/qt/KeyboardReturn.h"
+#include "support/qt/DamagedDocument.h"
 #include "support/qt/SpinUntil.h"
 #include "update/UpdateSettings.h"
 #include "update/UpdateWindow.h"
@@ -100,17 +101,6 @@ protected:
         const QPointer<QWidget> about = Globals::theAboutWindow;
         if (about) QApplication::setActiveWindow(about);
         return about;
-    }
-
-    // A file that begins as a database and holds nothing SQLite can read,
-    // which an opening refuses; empty where it could not be written.
-    QString DamagedDocument()
-    {
-        const QString path = folder_.filePath(QStringLiteral("damaged.klvn"));
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly)) return {};
-        file.write(QByteArray("SQLite format 3") + QByteArray(1, '\0') + QByteArray(4080, '\x5a'));
-        return path;
     }
 
     // The palette has the keyboard back: a letter typed without a click,
@@ -612,7 +602,7 @@ TEST_F(KeyboardTest, EveryDialogAndSmallWindowGivesThePalettesTextTheKeyboardBac
     });
     const ExternalUrl::Replacement::Guard noBrowser([](const QUrl&) { return false; });
 
-    const QString damaged = DamagedDocument();
+    const QString damaged = DamagedDocument(folder_);
     ASSERT_FALSE(damaged.isEmpty());
     const UpdatesFromNoServer updates;
     ASSERT_TRUE(updates.Set());
@@ -760,7 +750,7 @@ TEST_F(KeyboardTest, ASmallWindowGivesThePaletteTheKeyboardBackAfterADialogOverI
         SQLite::Database db(QFile::encodeName(saveAnswer).toStdString(), SQLite::OPEN_READWRITE);
         db.exec("CREATE TABLE IF NOT EXISTS Other (x); INSERT INTO Other VALUES (1)");
     };
-    const QString damaged = DamagedDocument();
+    const QString damaged = DamagedDocument(folder_);
     ASSERT_FALSE(damaged.isEmpty());
     const UpdatesFromNoServer updates;
     ASSERT_TRUE(updates.Set());
@@ -1159,7 +1149,7 @@ TEST_F(KeyboardTest, AGiveBackTheWindowSystemNeverCarriesOutIsForgotten)
     window.activateWindow();
     QCoreApplication::processEvents();
     ASSERT_EQ(QApplication::activeWindow(), &window);
-    const QString damaged = DamagedDocument();
+    const QString damaged = DamagedDocument(folder_);
     ASSERT_FALSE(damaged.isEmpty());
     app().OpenHandedOver({damaged});
     QCoreApplication::processEvents();
@@ -1200,7 +1190,7 @@ TEST_F(KeyboardTest, TheFirstDialogOfARunGivesTheKeyboardBackThoughAnotherProgra
     area->selectAll();
     QTest::keyClicks(area, QStringLiteral("Week"));
     ASSERT_TRUE(window.HasPendingText());
-    const QString damaged = DamagedDocument();
+    const QString damaged = DamagedDocument(folder_);
     ASSERT_FALSE(damaged.isEmpty());
     std::vector<std::string> shown;
     const ModalMessage::Replacement::Guard messages([&](QWidget*, const QString& text) {
