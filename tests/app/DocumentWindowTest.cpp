@@ -31,6 +31,7 @@
 #include "app/MainToolbar.h"
 #include "app/MainWindowDriver.h"
 #include "app/MessageDialog.h"
+#include "document/AppFileTypes.h"
 #include "document/DocumentFormat.h"
 #include "document/WorksheetDocument.h"
 #include "model/KindKeys.h"
@@ -708,8 +709,8 @@ TEST_F(DocumentWindowTest, AFileThatCannotBeReadLeavesAMessageAndTheOtherWorkshe
     EXPECT_EQ(Bytes(view), viewBytes);
 }
 
-// File > Open in the program's own file dialog, of a name typed into it: in
-// a folder the user may not enter, the dialog cannot look the name up, and
+// File > Open in the program's own file dialog, which lists the program's
+// documents, of a name typed into it: in a folder the user may not enter, the dialog cannot look the name up, and
 // the opening says why in the program's words, as for every other road; a
 // name whose file is gone the dialog itself refuses, as before.
 TEST_F(DocumentWindowTest, FileOpenOfANameInAFolderTheUserMayNotEnterSaysSo)
@@ -783,6 +784,7 @@ TEST_F(DocumentWindowTest, FileOpenOfANameInAFolderTheUserMayNotEnterSaysSo)
         // The dialog's own refusals, read and closed as they show; the file
         // dialog given the name, then closed if it stays up.
         std::vector<QString> refusals;
+        std::string listed;
         bool typed = false;
         QTimer user;
         QObject::connect(&user, &QTimer::timeout, [&] {
@@ -794,6 +796,7 @@ TEST_F(DocumentWindowTest, FileOpenOfANameInAFolderTheUserMayNotEnterSaysSo)
                 auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
                 if (!typed && name) {
                     typed = true;
+                    listed = dialog->nameFilters().join(QLatin1Char(';')).toStdString();
                     name->setText(road.typed);
                     QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
                 } else {
@@ -806,6 +809,7 @@ TEST_F(DocumentWindowTest, FileOpenOfANameInAFolderTheUserMayNotEnterSaysSo)
         user.stop();
         DeleteClosedWindows();
         EXPECT_TRUE(typed);
+        EXPECT_EQ(listed, AppFileTypes::KalvonFileKLVN().Filter());
         EXPECT_EQ(messages, road.messages);
         EXPECT_EQ(refusals.size(), road.dialogRefused ? 1u : 0u);
         EXPECT_EQ(Windows().size(), 1u);
