@@ -1119,13 +1119,48 @@ TEST_F(KeyboardTest, AWindowActivatedAsTheKeyboardIsGivenBackIsNoneTheUserWentTo
     EXPECT_EQ(QApplication::activeWindow(), &window);
 }
 
+// A dialog that opens as the keyboard has just been given back, while the
+// window system's own activations of that closing may still come in (a
+// save's message after its dialog), gives it back to the same place.
+TEST_F(KeyboardTest, ADialogOpenedJustAfterAGiveBackGivesTheKeyboardBackThereToo)
+{
+    // The test plays the window system, which a loaded machine may slow
+    // between two of its activations.
+    const KeyboardReturn::Trailing::Guard slow([] { return std::chrono::milliseconds(std::chrono::hours(1)); });
+    InspectorWindow& palette = PaletteOnATextItem();
+    MainWindow& window = *Current();
+    const QPointer<QWidget> about = OpenAbout();
+    ASSERT_TRUE(about);
+    Press(about, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    DeleteClosedWindows();
+    ASSERT_EQ(QApplication::activeWindow(), &palette);
+    ASSERT_FALSE(KeyboardReturn::Settled());
+
+    QDialog dialog(&window);
+    dialog.setModal(true);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QCoreApplication::processEvents();
+    // As the window system closes it: the dialog's parent is activated.
+    window.activateWindow();
+    dialog.hide();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &palette);
+    EXPECT_EQ(QApplication::focusWidget(), palette.TextArea_Text());
+}
+
 // Where the window system never carries out the activation the keyboard's
 // return asks for (another program keeps it), the window it was asked for is
-// forgotten once the time for it has passed: the worksheet window the user
-// then goes to by the window manager, with no key or click, is the user's,
-// and the next message, a later start's refusal, gives the keyboard to it.
+// forgotten once the time for it has passed: the windows the user then goes
+// to by the window manager, with no key or click, that one too, are the
+// user's, and the next message, a later start's refusal, and the next small
+// window give the keyboard to the last of them.
 TEST_F(KeyboardTest, AGiveBackTheWindowSystemNeverCarriesOutIsForgotten)
 {
+    // A late activation of that window taken for the give-back would leave
+    // the window system's activations unsettled for the rest of the test.
+    const KeyboardReturn::Trailing::Guard slow([] { return std::chrono::milliseconds(std::chrono::hours(1)); });
     InspectorWindow& palette = PaletteOnATextItem();
     MainWindow& window = *Current();
     palette.TextArea_Text()->selectAll();
@@ -1145,7 +1180,11 @@ TEST_F(KeyboardTest, AGiveBackTheWindowSystemNeverCarriesOutIsForgotten)
     ASSERT_EQ(QApplication::activeWindow(), nullptr);
     ASSERT_TRUE(SpinUntil([] { return KeyboardReturn::Settled(); }));
 
-    // The user goes to the worksheet window by its title bar.
+    // The user goes to the palette, then to the worksheet window, by their
+    // title bars.
+    palette.activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &palette);
     window.activateWindow();
     QCoreApplication::processEvents();
     ASSERT_EQ(QApplication::activeWindow(), &window);
@@ -1156,6 +1195,12 @@ TEST_F(KeyboardTest, AGiveBackTheWindowSystemNeverCarriesOutIsForgotten)
     EXPECT_EQ(messages.size(), 1u);
     EXPECT_EQ(QApplication::activeWindow(), &window);
     EXPECT_EQ(palette.TextArea_Text()->toPlainText().toStdString(), "Week");
+    const QPointer<QWidget> about = OpenAbout();
+    ASSERT_TRUE(about);
+    Press(about, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    DeleteClosedWindows();
+    EXPECT_EQ(QApplication::activeWindow(), &window);
 }
 
 // The first dialog of a run that opens while another program is in front
