@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <errno.h>
 #include <grp.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -710,9 +711,10 @@ TEST_F(DocumentWindowTest, AFileThatCannotBeReadLeavesAMessageAndTheOtherWorkshe
 }
 
 // File > Open in the program's own file dialog, which lists the program's
-// documents, of a name typed into it: in a folder the user may not enter, the dialog cannot look the name up, and
-// the opening says why in the program's words, as for every other road; a
-// name whose file is gone the dialog itself refuses, as before.
+// documents, of a name typed into it: in a folder the user may not enter,
+// the dialog cannot look the name up, and the opening says why in the
+// program's words, as for every other road; a name whose file is gone the
+// dialog itself refuses, and into a folder's it goes, as before.
 TEST_F(DocumentWindowTest, FileOpenOfANameInAFolderTheUserMayNotEnterSaysSo)
 {
     if (::getuid() == 0) {
@@ -763,6 +765,7 @@ TEST_F(DocumentWindowTest, FileOpenOfANameInAFolderTheUserMayNotEnterSaysSo)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
     ASSERT_EQ(::chmod(QFile::encodeName(File("shut")).constData(), 0600), 0);
+    ASSERT_TRUE(QDir().mkdir(File("open")));
     ModalDialogs::SetOpenFileHandler(nullptr);
 
     const struct {
@@ -777,6 +780,7 @@ TEST_F(DocumentWindowTest, FileOpenOfANameInAFolderTheUserMayNotEnterSaysSo)
           "\nYou do not have permission to open its folder."},
          false},
         {"a file that is gone", File("gone.klvn"), {}, true},
+        {"a folder, which the dialog goes into", File("open"), {}, false},
     };
     for (const auto& road : roads) {
         SCOPED_TRACE(road.road);
@@ -798,7 +802,14 @@ TEST_F(DocumentWindowTest, FileOpenOfANameInAFolderTheUserMayNotEnterSaysSo)
                     typed = true;
                     listed = dialog->nameFilters().join(QLatin1Char(';')).toStdString();
                     name->setText(road.typed);
-                    QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+                    // Whatever a failed call before left in errno.
+                    QMetaObject::invokeMethod(
+                        dialog,
+                        [dialog] {
+                            errno = EACCES;
+                            static_cast<QDialog*>(dialog)->accept();
+                        },
+                        Qt::QueuedConnection);
                 } else {
                     dialog->reject();
                 }
