@@ -1092,6 +1092,10 @@ TEST_F(KeyboardTest, AWindowActivatedAsTheKeyboardIsGivenBackIsNoneTheUserWentTo
             dialog.hide();
             QCoreApplication::processEvents();
             if (!before) {
+                // Long after the give-back was asked for: the time the window
+                // system has for it counts from the given-back window's own
+                // activation, not from the asking.
+                QTest::qWait(1500);
                 window.activateWindow();
                 QCoreApplication::processEvents();
                 about->activateWindow();
