@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <errno.h>
 #include <grp.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -31,6 +32,7 @@
 #include "app/MainToolbar.h"
 #include "app/MainWindowDriver.h"
 #include "app/MessageDialog.h"
+#include "document/AppFileTypes.h"
 #include "document/DocumentFormat.h"
 #include "document/WorksheetDocument.h"
 #include "model/KindKeys.h"
@@ -708,10 +710,11 @@ TEST_F(DocumentWindowTest, AFileThatCannotBeReadLeavesAMessageAndTheOtherWorkshe
     EXPECT_EQ(Bytes(view), viewBytes);
 }
 
-// File > Open in the program's own file dialog, of a name typed into it: in
-// a folder the user may not enter, the dialog cannot look the name up, and
-// the opening says why in the program's words, as for every other road; a
-// name whose file is gone the dialog itself refuses, as before.
+// File > Open in the program's own file dialog, which lists the program's
+// documents, of a name typed into it: in a folder the user may not enter,
+// the dialog cannot look the name up, and the opening says why in the
+// program's words, as for every other road; a name whose file is gone the
+// dialog itself refuses, and into a folder's it goes, as before.
 TEST_F(DocumentWindowTest, FileOpenOfANameInAFolderTheUserMayNotEnterSaysSo)
 {
     if (::getuid() == 0) {
@@ -762,6 +765,7 @@ TEST_F(DocumentWindowTest, FileOpenOfANameInAFolderTheUserMayNotEnterSaysSo)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
     ASSERT_EQ(::chmod(QFile::encodeName(File("shut")).constData(), 0600), 0);
+    ASSERT_TRUE(QDir().mkdir(File("open")));
     ModalDialogs::SetOpenFileHandler(nullptr);
 
     const struct {
@@ -776,6 +780,7 @@ TEST_F(DocumentWindowTest, FileOpenOfANameInAFolderTheUserMayNotEnterSaysSo)
           "\nYou do not have permission to open its folder."},
          false},
         {"a file that is gone", File("gone.klvn"), {}, true},
+        {"a folder, which the dialog goes into", File("open"), {}, false},
     };
     for (const auto& road : roads) {
         SCOPED_TRACE(road.road);
@@ -783,6 +788,7 @@ TEST_F(DocumentWindowTest, FileOpenOfANameInAFolderTheUserMayNotEnterSaysSo)
         // The dialog's own refusals, read and closed as they show; the file
         // dialog given the name, then closed if it stays up.
         std::vector<QString> refusals;
+        std::string listed;
         bool typed = false;
         QTimer user;
         QObject::connect(&user, &QTimer::timeout, [&] {
@@ -794,8 +800,16 @@ TEST_F(DocumentWindowTest, FileOpenOfANameInAFolderTheUserMayNotEnterSaysSo)
                 auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
                 if (!typed && name) {
                     typed = true;
+                    listed = dialog->nameFilters().join(QLatin1Char(';')).toStdString();
                     name->setText(road.typed);
-                    QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+                    // Whatever a failed call before left in errno.
+                    QMetaObject::invokeMethod(
+                        dialog,
+                        [dialog] {
+                            errno = EACCES;
+                            static_cast<QDialog*>(dialog)->accept();
+                        },
+                        Qt::QueuedConnection);
                 } else {
                     dialog->reject();
                 }
@@ -806,6 +820,7 @@ TEST_F(DocumentWindowTest, FileOpenOfANameInAFolderTheUserMayNotEnterSaysSo)
         user.stop();
         DeleteClosedWindows();
         EXPECT_TRUE(typed);
+        EXPECT_EQ(listed, AppFileTypes::KalvonFileKLVN().Filter());
         EXPECT_EQ(messages, road.messages);
         EXPECT_EQ(refusals.size(), road.dialogRefused ? 1u : 0u);
         EXPECT_EQ(Windows().size(), 1u);

@@ -44,6 +44,7 @@
 #include "model/String_Constants.h"
 #include "platform/qt/AccessKeys.h"
 #include "platform/qt/KeyboardReturn.h"
+#include "support/qt/DamagedDocument.h"
 #include "support/qt/SpinUntil.h"
 #include "update/UpdateSettings.h"
 #include "update/UpdateWindow.h"
@@ -100,17 +101,6 @@ protected:
         const QPointer<QWidget> about = Globals::theAboutWindow;
         if (about) QApplication::setActiveWindow(about);
         return about;
-    }
-
-    // A file that begins as a database and holds nothing SQLite can read,
-    // which an opening refuses; empty where it could not be written.
-    QString DamagedDocument()
-    {
-        const QString path = folder_.filePath(QStringLiteral("damaged.klvn"));
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly)) return {};
-        file.write(QByteArray("SQLite format 3") + QByteArray(1, '\0') + QByteArray(4080, '\x5a'));
-        return path;
     }
 
     // The palette has the keyboard back: a letter typed without a click,
@@ -612,7 +602,7 @@ TEST_F(KeyboardTest, EveryDialogAndSmallWindowGivesThePalettesTextTheKeyboardBac
     });
     const ExternalUrl::Replacement::Guard noBrowser([](const QUrl&) { return false; });
 
-    const QString damaged = DamagedDocument();
+    const QString damaged = DamagedDocument(folder_);
     ASSERT_FALSE(damaged.isEmpty());
     const UpdatesFromNoServer updates;
     ASSERT_TRUE(updates.Set());
@@ -760,7 +750,7 @@ TEST_F(KeyboardTest, ASmallWindowGivesThePaletteTheKeyboardBackAfterADialogOverI
         SQLite::Database db(QFile::encodeName(saveAnswer).toStdString(), SQLite::OPEN_READWRITE);
         db.exec("CREATE TABLE IF NOT EXISTS Other (x); INSERT INTO Other VALUES (1)");
     };
-    const QString damaged = DamagedDocument();
+    const QString damaged = DamagedDocument(folder_);
     ASSERT_FALSE(damaged.isEmpty());
     const UpdatesFromNoServer updates;
     ASSERT_TRUE(updates.Set());
@@ -1102,6 +1092,10 @@ TEST_F(KeyboardTest, AWindowActivatedAsTheKeyboardIsGivenBackIsNoneTheUserWentTo
             dialog.hide();
             QCoreApplication::processEvents();
             if (!before) {
+                // Long after the give-back was asked for: the time the window
+                // system has for it counts from the given-back window's own
+                // activation, not from the asking.
+                QTest::qWait(1500);
                 window.activateWindow();
                 QCoreApplication::processEvents();
                 about->activateWindow();
@@ -1129,13 +1123,48 @@ TEST_F(KeyboardTest, AWindowActivatedAsTheKeyboardIsGivenBackIsNoneTheUserWentTo
     EXPECT_EQ(QApplication::activeWindow(), &window);
 }
 
+// A dialog that opens as the keyboard has just been given back, while the
+// window system's own activations of that closing may still come in (a
+// save's message after its dialog), gives it back to the same place.
+TEST_F(KeyboardTest, ADialogOpenedJustAfterAGiveBackGivesTheKeyboardBackThereToo)
+{
+    // The test plays the window system, which a loaded machine may slow
+    // between two of its activations.
+    const KeyboardReturn::Trailing::Guard slow([] { return std::chrono::milliseconds(std::chrono::hours(1)); });
+    InspectorWindow& palette = PaletteOnATextItem();
+    MainWindow& window = *Current();
+    const QPointer<QWidget> about = OpenAbout();
+    ASSERT_TRUE(about);
+    Press(about, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    DeleteClosedWindows();
+    ASSERT_EQ(QApplication::activeWindow(), &palette);
+    ASSERT_FALSE(KeyboardReturn::Settled());
+
+    QDialog dialog(&window);
+    dialog.setModal(true);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QCoreApplication::processEvents();
+    // As the window system closes it: the dialog's parent is activated.
+    window.activateWindow();
+    dialog.hide();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &palette);
+    EXPECT_EQ(QApplication::focusWidget(), palette.TextArea_Text());
+}
+
 // Where the window system never carries out the activation the keyboard's
 // return asks for (another program keeps it), the window it was asked for is
-// forgotten once the time for it has passed: the worksheet window the user
-// then goes to by the window manager, with no key or click, is the user's,
-// and the next message, a later start's refusal, gives the keyboard to it.
+// forgotten once the time for it has passed: the windows the user then goes
+// to by the window manager, with no key or click, that one too, are the
+// user's, and the next message, a later start's refusal, and the next small
+// window give the keyboard to the last of them.
 TEST_F(KeyboardTest, AGiveBackTheWindowSystemNeverCarriesOutIsForgotten)
 {
+    // A late activation of that window taken for the give-back would leave
+    // the window system's activations unsettled for the rest of the test.
+    const KeyboardReturn::Trailing::Guard slow([] { return std::chrono::milliseconds(std::chrono::hours(1)); });
     InspectorWindow& palette = PaletteOnATextItem();
     MainWindow& window = *Current();
     palette.TextArea_Text()->selectAll();
@@ -1155,17 +1184,27 @@ TEST_F(KeyboardTest, AGiveBackTheWindowSystemNeverCarriesOutIsForgotten)
     ASSERT_EQ(QApplication::activeWindow(), nullptr);
     ASSERT_TRUE(SpinUntil([] { return KeyboardReturn::Settled(); }));
 
-    // The user goes to the worksheet window by its title bar.
+    // The user goes to the palette, then to the worksheet window, by their
+    // title bars.
+    palette.activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &palette);
     window.activateWindow();
     QCoreApplication::processEvents();
     ASSERT_EQ(QApplication::activeWindow(), &window);
-    const QString damaged = DamagedDocument();
+    const QString damaged = DamagedDocument(folder_);
     ASSERT_FALSE(damaged.isEmpty());
     app().OpenHandedOver({damaged});
     QCoreApplication::processEvents();
     EXPECT_EQ(messages.size(), 1u);
     EXPECT_EQ(QApplication::activeWindow(), &window);
     EXPECT_EQ(palette.TextArea_Text()->toPlainText().toStdString(), "Week");
+    const QPointer<QWidget> about = OpenAbout();
+    ASSERT_TRUE(about);
+    Press(about, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    DeleteClosedWindows();
+    EXPECT_EQ(QApplication::activeWindow(), &window);
 }
 
 // The first dialog of a run that opens while another program is in front
@@ -1200,7 +1239,7 @@ TEST_F(KeyboardTest, TheFirstDialogOfARunGivesTheKeyboardBackThoughAnotherProgra
     area->selectAll();
     QTest::keyClicks(area, QStringLiteral("Week"));
     ASSERT_TRUE(window.HasPendingText());
-    const QString damaged = DamagedDocument();
+    const QString damaged = DamagedDocument(folder_);
     ASSERT_FALSE(damaged.isEmpty());
     std::vector<std::string> shown;
     const ModalMessage::Replacement::Guard messages([&](QWidget*, const QString& text) {

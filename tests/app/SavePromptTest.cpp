@@ -18,8 +18,10 @@
 #include <QTextCursor>
 #include <QTimer>
 #include <functional>
+#include <initializer_list>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AppFixture.h"
@@ -136,11 +138,11 @@ protected:
             .repeated(static_cast<qsizetype>(DocumentLimits::MaxValueBytes / (4 * 63 + 1) + 1));
     }
 
-    // The first item's text as the saved document holds it.
-    static std::string SavedText(const QString& path)
+    // The first item's text, or another's, as the saved document holds it.
+    static std::string SavedText(const QString& path, int item = 0)
     {
         SQLite::Database db(QFile::encodeName(path).toStdString(), SQLite::OPEN_READONLY);
-        return db.execAndGet("SELECT Item_1_Content FROM Data").getString();
+        return db.execAndGet("SELECT Item_1_Content FROM Data LIMIT 1 OFFSET " + std::to_string(item)).getString();
     }
 
     // A modal dialog closed: the window system gives the activation to the
@@ -937,6 +939,152 @@ TEST_F(PendingTextTest, AQuestionKeepsItsTextWhileTheUserGoesToAnotherWorksheet)
         EXPECT_EQ(Item(second)->Item_1_Content, "<text>Enter text here</text>");
         QFile::remove(saveAnswer);
     }
+}
+
+// A text typed for an item added while the palette kept the keyboard (the
+// palette taken up for it with no going elsewhere, after another item of the
+// same worksheet) is the question's as well: kept while the user goes to
+// another worksheet meanwhile, and saved by Save.
+TEST_F(PendingTextTest, AQuestionKeepsATextTypedForAnItemAddedWhileThePaletteHadTheKeyboard)
+{
+    app().Start({});
+    MainWindow& first = *Current();
+    MainWindowDriver::Add(first, KindKeys::Text);
+    Choose("MenuItem_File_New");
+    MainWindow& second = *Current();
+    MainWindowDriver::Add(second, KindKeys::Text);
+    second.Model().ContentsChanged = false;
+    QApplication::setActiveWindow(&second);
+    QCoreApplication::processEvents();
+    QApplication::setActiveWindow(&first);
+    QCoreApplication::processEvents();
+    Choose("MenuItem_View_ShowInspector");
+    InspectorWindow& palette = *Globals::theInspectorWindow;
+    Type("Week 3");
+    MainWindowDriver::Add(first, KindKeys::Text);
+    QCoreApplication::processEvents();
+    first.Model().ContentsChanged = false;
+    Type("Name and date");
+    ASSERT_EQ(QApplication::activeWindow(), &palette);
+    ASSERT_EQ(palette.tempRow, RowRecordAt(first.Model().LB_WorksheetItems, 1));
+
+    whileAsked = [&] {
+        QApplication::setActiveWindow(&second);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(palette.tempRow, Item(second));
+        EXPECT_TRUE(first.isWindowModified());
+    };
+    answer = MessageDialog::Button::Action;
+    saveAnswer = folder_.filePath(QStringLiteral("first.klvn"));
+    const QPointer<MainWindow> asking = &first;
+    Press(&palette, Qt::Key_W, Qt::ControlModifier);
+    whileAsked = nullptr;
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(asking);
+    EXPECT_EQ(SavedText(saveAnswer, 1), "<text>Name and date</text>");
+}
+
+// While the question is up, the palette taken up for another worksheet with
+// no item selected, then for itself and for that worksheet again, still
+// keeps the text the question asks about: Save saves it.
+TEST_F(PendingTextTest, AQuestionKeepsItsTextWhileThePaletteIsTakenUpForNoItem)
+{
+    app().Start({});
+    MainWindow& first = *Current();
+    MainWindowDriver::Add(first, KindKeys::Text);
+    first.Model().ContentsChanged = false;
+    Choose("MenuItem_File_New");
+    MainWindow& second = *Current();
+    MainWindowDriver::Add(second, KindKeys::Text);
+    second.Model().ContentsChanged = false;
+    ListBoxView* rows = second.LB_WorksheetItems();
+    MainWindowDriver::Click(rows->viewport(), MainWindowDriver::RowCentre(rows, 0), Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(second.Model().LB_WorksheetItems.SelCount(), 0);
+    QApplication::setActiveWindow(&first);
+    QCoreApplication::processEvents();
+    Choose("MenuItem_View_ShowInspector");
+    InspectorWindow& palette = *Globals::theInspectorWindow;
+    Type("Name and date");
+    ASSERT_EQ(palette.tempRow, Item(first));
+
+    whileAsked = [&] {
+        for (QWidget* window : std::initializer_list<QWidget*>{&second, &palette, &second}) {
+            QApplication::setActiveWindow(window);
+            QCoreApplication::processEvents();
+        }
+        EXPECT_TRUE(first.isWindowModified());
+    };
+    answer = MessageDialog::Button::Action;
+    saveAnswer = folder_.filePath(QStringLiteral("first.klvn"));
+    const QPointer<MainWindow> asking = &first;
+    QApplication::setActiveWindow(&first);
+    QCoreApplication::processEvents();
+    Press(&palette, Qt::Key_W, Qt::ControlModifier);
+    whileAsked = nullptr;
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(asking);
+    EXPECT_EQ(SavedText(saveAnswer), "<text>Name and date</text>");
+}
+
+// A question asked while another is up, about a text typed meanwhile for
+// another worksheet's item, and answered first, lets go only of its own
+// text: the first question still keeps its text while the palette is taken
+// up for a third worksheet's item, and its Save saves it.
+TEST_F(PendingTextTest, AQuestionAnsweredWhileAnotherIsUpLeavesTheOthersTextKept)
+{
+    app().Start({});
+    std::vector<MainWindow*> sheets;
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0) Choose("MenuItem_File_New");
+        sheets.push_back(Current());
+        MainWindowDriver::Add(*sheets.back(), KindKeys::Text);
+        sheets.back()->Model().ContentsChanged = false;
+    }
+    MainWindow& first = *sheets[0];
+    MainWindow& second = *sheets[1];
+    MainWindow& third = *sheets[2];
+    QApplication::setActiveWindow(&third);
+    QCoreApplication::processEvents();
+    QApplication::setActiveWindow(&first);
+    QCoreApplication::processEvents();
+    Choose("MenuItem_View_ShowInspector");
+    InspectorWindow& palette = *Globals::theInspectorWindow;
+    Type("Name and date");
+    ASSERT_EQ(palette.tempRow, Item(first));
+
+    const QPointer<MainWindow> secondWindow = &second;
+    bool asked = false;
+    whileAsked = [&] {
+        // Only while the first question is up.
+        if (std::exchange(asked, true)) return;
+        QApplication::setActiveWindow(&second);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(palette.tempRow, Item(second));
+        Type("Week 3");
+        // Don't Save, for the second worksheet.
+        answer = MessageDialog::Button::AlternateAction;
+        Press(&palette, Qt::Key_W, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(secondWindow);
+        QApplication::setActiveWindow(&third);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(palette.tempRow, Item(third));
+        EXPECT_TRUE(first.isWindowModified());
+        // Save, for the first.
+        answer = MessageDialog::Button::Action;
+    };
+    saveAnswer = folder_.filePath(QStringLiteral("first.klvn"));
+    const QPointer<MainWindow> asking = &first;
+    QApplication::setActiveWindow(&first);
+    QCoreApplication::processEvents();
+    Press(&palette, Qt::Key_W, Qt::ControlModifier);
+    whileAsked = nullptr;
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(asking);
+    EXPECT_EQ(SavedText(saveAnswer), "<text>Name and date</text>");
+    EXPECT_FALSE(third.isWindowModified());
 }
 
 // Duplicate pressed while a text typed for the item is pending copies what

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
-#include <QFile>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -28,6 +27,7 @@
 #include "app/MessageDialog.h"
 #include "model/KindKeys.h"
 #include "platform/qt/KeyboardReturn.h"
+#include "support/qt/DamagedDocument.h"
 #include "support/qt/PrivateXServer.h"
 #include "support/qt/SpinUntil.h"
 
@@ -280,16 +280,6 @@ protected:
         EXPECT_EQ(area_->toPlainText().toStdString(), "Week");
     }
 
-    // A file that begins as a database and holds nothing SQLite can read.
-    QString DamagedDocument()
-    {
-        const QString path = folder_.filePath(QStringLiteral("damaged.klvn"));
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly)) return {};
-        file.write(QByteArray("SQLite format 3") + QByteArray(1, '\0') + QByteArray(4080, '\x5a'));
-        return path;
-    }
-
     X11 x_;
     QPointer<MainWindow> window_;
     QPointer<InspectorWindow> palette_;
@@ -306,7 +296,7 @@ TEST_F(KeyboardUnderAWindowManagerTest, AWindowTheUserGoesToByTheWindowManagerAf
 {
     if (!Here()) return RunUnderX11(UnderAWindowManager, WindowManager::Openbox);
     ASSERT_NO_FATAL_FAILURE(PaletteWithTypedText());
-    const QString damaged = DamagedDocument();
+    const QString damaged = DamagedDocument(folder_);
     ASSERT_FALSE(damaged.isEmpty());
     struct Move {
         const char* what;
