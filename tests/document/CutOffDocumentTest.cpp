@@ -901,6 +901,23 @@ TEST_F(CutOffDocumentTest, ACutOffDocumentWithoutRoomForItsCopyIsRefusedInThePro
         const DocumentFiles::RecoveryCopy::Measuring::Guard tight([&](const std::string&) { return tooLittle; });
         ExpectOpenRefused(logged, noRoom);
     }
+    {
+        // The disk full as the log is copied, and room again as its copy's
+        // frames are made one transaction (two commits wrote its pages
+        // twice): the copy is given up, never taken for a whole one.
+        const std::string twice = folder.File("twice.klvn");
+        MakeLoggedCopy(MakeLargeDocument(folder.File("to-log-twice.klvn")),
+                       "UPDATE Data SET Item = 'Houses'; UPDATE Data SET Item = 'Text'", twice);
+        int writes = 0;
+        const DocumentFiles::RecoveryCopy::Writing::Guard fullOnce(
+            [&](int fd, const void* data, std::size_t size, off_t offset) -> ssize_t {
+                if (++writes > 1) return ::pwrite(fd, data, size, offset);
+                errno = ENOSPC;
+                return -1;
+            });
+        ExpectOpenRefused(twice, noRoom);
+        EXPECT_GT(writes, 0);
+    }
     // An empty journal, as SQLite leaves one that it cuts to nothing, holds
     // no last changes: the document opens without a copy, with no room for
     // one.
