@@ -64,27 +64,32 @@ FileMethods* MethodsOf(sqlite3_file* file)
     return reinterpret_cast<FileMethods*>(reinterpret_cast<char*>(file) + MethodsOffset());
 }
 
-// A read of a journal or a log of a block or more, within the file, gives
-// zeros for the parts the file system tells are holes without reading
-// them: a crafted side file names thousands of pages that are holes, and
-// reading them costs what a file of their length costs. Any other read,
-// and any that fails, is the underlying one's, with its own answer.
+// A read of a journal or a log of a block or more, within a file that has
+// holes, gives zeros for the parts the file system tells are holes without
+// reading them: a crafted side file names thousands of pages that are
+// holes, and reading them costs what a file of their length costs. Each
+// stretch of data is read whole, found block by block (a look for the next
+// hole goes on to the hole however far it lies). Any other read, and any
+// that fails, is the underlying one's, with its own answer.
 int ReadSide(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset)
 {
+    constexpr sqlite3_int64 Block = 4096;
     const FileMethods* own = MethodsOf(file);
     const auto underlyingRead = [&] { return own->underlying->xRead(file, buffer, amount, offset); };
     struct stat status {};
     const sqlite3_int64 end = offset + amount;
-    if (own->holes < 0 || amount < 4096 || ::fstat(own->holes, &status) != 0 || end > status.st_size)
+    if (own->holes < 0 || amount < Block || ::fstat(own->holes, &status) != 0 || end > status.st_size ||
+        status.st_blocks * 512 >= status.st_size)
         return underlyingRead();
     for (sqlite3_int64 at = offset; at < end;) {
         const off_t data = ::lseek(own->holes, at, SEEK_DATA);
         if (data < 0 && errno != ENXIO) return underlyingRead();
         const sqlite3_int64 from = data < 0 ? end : std::min<sqlite3_int64>(data, end);
         std::memset(static_cast<char*>(buffer) + (at - offset), 0, static_cast<std::size_t>(from - at));
-        if (from == end) break;
-        const sqlite3_int64 to = std::min<sqlite3_int64>(::lseek(own->holes, from, SEEK_HOLE), end);
-        if (to <= from || own->underlying->xRead(file, static_cast<char*>(buffer) + (from - offset),
+        sqlite3_int64 to = from;
+        do to = std::min(end, (to / Block + 1) * Block);
+        while (to < end && ::lseek(own->holes, to, SEEK_DATA) == to);
+        if (from < end && own->underlying->xRead(file, static_cast<char*>(buffer) + (from - offset),
                                                  static_cast<int>(to - from), from) != SQLITE_OK)
             return underlyingRead();
         at = to;
