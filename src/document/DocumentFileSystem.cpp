@@ -1,9 +1,13 @@
 #include "document/DocumentFileSystem.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -25,7 +29,8 @@ sqlite3_vfs fileSystem{};
 // SQLite gives the file beyond the underlying file system's own, and
 // destroyed as it closes: the underlying ones but for those Open sets; for
 // a bounded file, its account, the bytes read and the largest share of
-// their bound they took; for a copy read through, its read-through.
+// their bound they took; for a copy read through, its read-through; for a
+// journal or a log, a descriptor of its own that asks where its holes are.
 struct FileMethods {
     sqlite3_io_methods methods{};
     const sqlite3_io_methods* underlying = nullptr;
@@ -39,6 +44,7 @@ struct FileMethods {
     bool passed = false;
     BoundUse::Peak peak;
     std::shared_ptr<DocumentFileSystem::ReadThrough> through;
+    int holes = -1;
 };
 
 // The file control by which BoundReading asks whether a file is bounded.
@@ -58,12 +64,45 @@ FileMethods* MethodsOf(sqlite3_file* file)
     return reinterpret_cast<FileMethods*>(reinterpret_cast<char*>(file) + MethodsOffset());
 }
 
+// A read of a journal or a log of a block or more, within a file that has
+// holes, gives zeros for the parts the file system tells are holes without
+// reading them: a crafted side file names thousands of pages that are
+// holes, and reading them costs what a file of their length costs. Each
+// stretch of data is read whole, found block by block (a look for the next
+// hole goes on to the hole however far it lies). Any other read, and any
+// that fails, is the underlying one's, with its own answer.
+int ReadSide(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset)
+{
+    constexpr sqlite3_int64 Block = 4096;
+    const FileMethods* own = MethodsOf(file);
+    const auto underlyingRead = [&] { return own->underlying->xRead(file, buffer, amount, offset); };
+    struct stat status {};
+    const sqlite3_int64 end = offset + amount;
+    if (own->holes < 0 || amount < Block || ::fstat(own->holes, &status) != 0 || end > status.st_size ||
+        status.st_blocks * 512 >= status.st_size)
+        return underlyingRead();
+    for (sqlite3_int64 at = offset; at < end;) {
+        const off_t data = ::lseek(own->holes, at, SEEK_DATA);
+        if (data < 0 && errno != ENXIO) return underlyingRead();
+        const sqlite3_int64 from = data < 0 ? end : std::min<sqlite3_int64>(data, end);
+        std::memset(static_cast<char*>(buffer) + (at - offset), 0, static_cast<std::size_t>(from - at));
+        sqlite3_int64 to = from;
+        do to = std::min(end, (to / Block + 1) * Block);
+        while (to < end && ::lseek(own->holes, to, SEEK_DATA) == to);
+        if (from < end && own->underlying->xRead(file, static_cast<char*>(buffer) + (from - offset),
+                                                 static_cast<int>(to - from), from) != SQLITE_OK)
+            return underlyingRead();
+        at = to;
+    }
+    return SQLITE_OK;
+}
+
 // SQLite reads a super-journal record's magic number on its own, as the
 // last eight bytes of the journal, and takes the record for absent when
 // they differ: that read alone finds them zeros.
 int ReadJournal(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset)
 {
-    const int result = MethodsOf(file)->underlying->xRead(file, buffer, amount, offset);
+    const int result = ReadSide(file, buffer, amount, offset);
     sqlite3_int64 size = 0;
     if (result == SQLITE_OK && amount == sizeof JournalMagic && std::memcmp(buffer, JournalMagic, amount) == 0 &&
         file->pMethods->xFileSize(file, &size) == SQLITE_OK && offset + amount == size)
@@ -130,6 +169,7 @@ int CloseFile(sqlite3_file* file)
         own->peak.Note(own->bytesRead, own->bound);
         own->peak.RecordAs(BoundUse::Bound::BytesRead);
     }
+    if (own->holes >= 0) ::close(own->holes);
     const int result = own->underlying->xClose(file);
     own->~FileMethods();
     return result;
@@ -148,13 +188,14 @@ int Open(sqlite3_vfs* /*self*/, const char* name, sqlite3_file* file, int flags,
     const int result = underlying->xOpen(underlying, name, file, flags, outFlags);
     if (result != SQLITE_OK || file->pMethods == nullptr) return result;
     const bool main = (flags & SQLITE_OPEN_MAIN_DB) != 0;
-    // A log or a temporary file ends in no super-journal record: its
-    // reading is left as it was.
-    if (!main && (flags & SQLITE_OPEN_MAIN_JOURNAL) == 0) return result;
+    const bool log = (flags & SQLITE_OPEN_WAL) != 0;
+    // A temporary file's reading is left as it was.
+    if (!main && !log && (flags & SQLITE_OPEN_MAIN_JOURNAL) == 0) return result;
     FileMethods* own = new (MethodsOf(file)) FileMethods{};
     own->underlying = file->pMethods;
     own->methods = *file->pMethods;
-    own->methods.xRead = main ? ReadMain : ReadJournal;
+    own->methods.xRead = main ? ReadMain : log ? ReadSide : ReadJournal;
+    if (!main) own->holes = ::open(name, O_RDONLY | O_CLOEXEC);
     own->methods.xClose = CloseFile;
     file->pMethods = &own->methods;
     if (main) {

@@ -10,10 +10,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <utility>
@@ -138,6 +140,17 @@ std::int64_t BytesOnDiskOf(const std::string& file)
     return ::stat(file.c_str(), &st) == 0 ? static_cast<std::int64_t>(st.st_blocks) * 512 : -1;
 }
 
+// The bytes the process's reads have returned since it started.
+std::uint64_t BytesReadByTheProcess()
+{
+    std::ifstream io("/proc/self/io");
+    std::string name;
+    std::uint64_t bytes = 0;
+    while (io >> name >> bytes)
+        if (name == "rchar:") return bytes;
+    return 0;
+}
+
 // Counts what the copying reads of the originals.
 class ReadCount {
 public:
@@ -237,7 +250,9 @@ TEST_F(CraftedSideFileTest, AJournalOfMoreRecordsThanItsPagesIsRefusedOrCostsWha
 // and SQLite writes each page into the copy of the document as it completes
 // it (up to the 1 GiB a side file may hold). Pages of zeros where the copy
 // holds nothing yet take no room: the document opens with its items, and
-// the copy, as long as SQLite made it, takes little on disk.
+// the copy, as long as SQLite made it, takes little on disk. Pages the side
+// file holds as holes are not read either: the opening reads a few times
+// what the files take on disk, not what their length is.
 TEST_F(CraftedSideFileTest, PagesOfZerosASideFileNamesTakeNoRoomInTheCopy)
 {
     constexpr std::uint64_t Pages = 500;
@@ -249,10 +264,14 @@ TEST_F(CraftedSideFileTest, PagesOfZerosASideFileNamesTakeNoRoomInTheCopy)
         else SparseJournalOfZeroPagesItNames(file, Pages);
         const std::string side = log ? DocumentFiles::LogOf(file) : DocumentFiles::JournalOf(file);
         ASSERT_GT(fs::file_size(side), 8 * static_cast<std::uintmax_t>(BytesOnDiskOf(side)));
+        const auto onDisk = static_cast<std::uint64_t>(BytesOnDiskOf(file) + BytesOnDiskOf(side));
 
         MainWindowModel window;
+        const std::uint64_t before = BytesReadByTheProcess();
         const auto opened = WorksheetDocument().WorksheetFile_Open(file, window);
+        const std::uint64_t read = BytesReadByTheProcess() - before;
         EXPECT_TRUE(opened.ok) << ::testing::PrintToString(opened.messages);
+        EXPECT_LT(read, 6 * onDisk) << "on disk: " << onDisk;
         EXPECT_EQ(ItemsOf(window), (std::vector<std::string>{"Text", "Group"}));
         const DocumentSource source(file);
         ASSERT_FALSE(source.Path().empty()) << source.Refusal();
@@ -360,6 +379,62 @@ void ContinueLogChecksum(bool bigEndian, const unsigned char* data, std::size_t 
     for (std::size_t i = 0; i + 8 <= size; i += 8) {
         sum[0] += word(i) + sum[1];
         sum[1] += word(i + 4) + sum[0];
+    }
+}
+
+// SQLite's reads of a journal or a log, as its file layer takes them: the
+// parts the file system holds as holes read as zeros, the data as written,
+// wherever a read begins and ends; a read past the end is short, with
+// zeros where the file holds nothing, as the underlying layer answers it.
+TEST(SideFileReadTest, HolesReadAsZerosDataAsWrittenAndAReadPastTheEndShort)
+{
+    constexpr int Block = 4096;
+    const TempFolder folder;
+    ASSERT_TRUE(DocumentFileSystem::Install());
+    sqlite3_vfs* vfs = sqlite3_vfs_find(DocumentFileSystem::Name);
+    ASSERT_NE(vfs, nullptr);
+    for (const int kind : {SQLITE_OPEN_MAIN_JOURNAL, SQLITE_OPEN_WAL}) {
+        SCOPED_TRACE(kind == SQLITE_OPEN_WAL ? "log" : "journal");
+        // Data in the first block and in the fourth and fifth, holes
+        // between them and up to the end, eight blocks on.
+        // SQLite makes a side file as its document's, which must be there.
+        WriteBytes(folder.File("side.klvn"), "");
+        const std::string side = folder.File(kind == SQLITE_OPEN_WAL ? "side.klvn-wal" : "side.klvn-journal");
+        std::string bytes(8 * Block, '\0');
+        bytes.replace(0, Block, std::string(Block, 'a'));
+        bytes.replace(3 * Block, 2 * Block, std::string(Block, 'b') + std::string(Block, 'c'));
+        WriteBytes(side, bytes.substr(0, Block));
+        WriteAt(side, bytes.substr(3 * Block, 2 * Block), 3 * Block);
+        ASSERT_EQ(::truncate(side.c_str(), static_cast<off_t>(bytes.size())), 0);
+        ASSERT_EQ(fs::file_size(side), bytes.size());
+
+        std::vector<std::max_align_t> memory(static_cast<std::size_t>(vfs->szOsFile) / sizeof(std::max_align_t) + 1);
+        auto* file = reinterpret_cast<sqlite3_file*>(memory.data());
+        int flags = 0;
+        // A side file's name, as SQLite passes it.
+        const std::string name = side + std::string(2, '\0');
+        ASSERT_EQ(vfs->xOpen(vfs, name.c_str(), file, kind | SQLITE_OPEN_READWRITE, &flags), SQLITE_OK);
+        struct Read {
+            std::int64_t at;
+            int size;
+        };
+        for (const Read r : {Read{0, 2 * Block}, Read{Block, 2 * Block}, Read{Block + 7, Block}, Read{100, 5 * Block},
+                             Read{3 * Block + 5, Block}, Read{2 * Block - 3, 4 * Block}, Read{0, 8 * Block},
+                             Read{3 * Block + 10, 100}}) {
+            SCOPED_TRACE(::testing::Message() << "at " << r.at << ", " << r.size << " bytes");
+            std::string read(static_cast<std::size_t>(r.size), '?');
+            EXPECT_EQ(file->pMethods->xRead(file, read.data(), r.size, r.at), SQLITE_OK);
+            EXPECT_EQ(read, bytes.substr(static_cast<std::size_t>(r.at), static_cast<std::size_t>(r.size)));
+        }
+        for (const Read r : {Read{7 * Block, 2 * Block}, Read{4 * Block, 5 * Block}, Read{9 * Block, Block}}) {
+            SCOPED_TRACE(::testing::Message() << "past the end: at " << r.at << ", " << r.size << " bytes");
+            std::string read(static_cast<std::size_t>(r.size), '?');
+            EXPECT_EQ(file->pMethods->xRead(file, read.data(), r.size, r.at), SQLITE_IOERR_SHORT_READ);
+            std::string expected = bytes.substr(std::min(static_cast<std::size_t>(r.at), bytes.size()));
+            expected.resize(static_cast<std::size_t>(r.size), '\0');
+            EXPECT_EQ(read, expected);
+        }
+        EXPECT_EQ(file->pMethods->xClose(file), SQLITE_OK);
     }
 }
 
