@@ -543,6 +543,26 @@ TEST_F(BoundedReadingTest, WhatADefaultGivesIsBoundedByWhatTheRecordsRead)
     }
 }
 
+// A later version's document of a few items, whose column added after they
+// were written has a DEFAULT of some kilobytes, more than the records store,
+// opens with it and saves: what DEFAULTs give has a floor of its own.
+TEST_F(BoundedReadingTest, AFewRecordsGivenADefaultLongerThanTheyStoreOpen)
+{
+    const std::string file = MakeDocument("few.klvn");
+    const std::string text(16'000, 'd');
+    RunSql(file,
+           "ALTER TABLE Data DROP COLUMN Item_1_Content; ALTER TABLE Data ADD COLUMN Item_1_Content TEXT DEFAULT '" +
+               text + "'; VACUUM");
+    MainWindowModel window;
+    WorksheetDocument document;
+    const DocumentResult opened = document.WorksheetFile_Open(file, window);
+    ASSERT_TRUE(opened.ok) << ::testing::PrintToString(opened.messages);
+    ASSERT_EQ(window.LB_WorksheetItems.ListCount(), 2);
+    EXPECT_EQ(RowRecordAt(window.LB_WorksheetItems, 0)->Item_1_Content, text);
+    window.ContentsChanged = true;
+    EXPECT_TRUE(document.Save_WorksheetToFile(window).ok);
+}
+
 // A sound document whose schema gives a column a short DEFAULT ('' or the
 // start of every text, as another program or a later version may write),
 // and whose records each store a long text of their own there, opens and
