@@ -64,10 +64,11 @@ FileMethods* MethodsOf(sqlite3_file* file)
     return reinterpret_cast<FileMethods*>(reinterpret_cast<char*>(file) + MethodsOffset());
 }
 
-// A read of a journal or a log of a block or more, within a file that has
-// holes, gives zeros for the parts the file system tells are holes without
-// reading them: a crafted side file names thousands of pages that are
-// holes, and reading them costs what a file of their length costs. Each
+// A read of a journal or a log of a block or more, within a file that had
+// holes as it was opened (Open), gives zeros for the parts the file system
+// tells are holes without reading them: a crafted side file names thousands
+// of pages that are holes, and reading them costs what a file of their
+// length costs. Each
 // stretch of data is read whole, found block by block (a look for the next
 // hole goes on to the hole however far it lies). Any other read, and any
 // that fails, is the underlying one's, with its own answer.
@@ -78,8 +79,7 @@ int ReadSide(sqlite3_file* file, void* buffer, int amount, sqlite3_int64 offset)
     const auto underlyingRead = [&] { return own->underlying->xRead(file, buffer, amount, offset); };
     struct stat status {};
     const sqlite3_int64 end = offset + amount;
-    if (own->holes < 0 || amount < Block || ::fstat(own->holes, &status) != 0 || end > status.st_size ||
-        status.st_blocks * 512 >= status.st_size)
+    if (own->holes < 0 || amount < Block || ::fstat(own->holes, &status) != 0 || end > status.st_size)
         return underlyingRead();
     for (sqlite3_int64 at = offset; at < end;) {
         const off_t data = ::lseek(own->holes, at, SEEK_DATA);
@@ -195,7 +195,16 @@ int Open(sqlite3_vfs* /*self*/, const char* name, sqlite3_file* file, int flags,
     own->underlying = file->pMethods;
     own->methods = *file->pMethods;
     own->methods.xRead = main ? ReadMain : log ? ReadSide : ReadJournal;
-    if (!main) own->holes = ::open(name, O_RDONLY | O_CLOEXEC);
+    if (!main) {
+        own->holes = ::open(name, O_RDONLY | O_CLOEXEC);
+        // A file with as many blocks as its length (as SQLite writes one)
+        // has no holes to ask for: its reads are the underlying ones alone.
+        struct stat status {};
+        if (own->holes >= 0 && (::fstat(own->holes, &status) != 0 || status.st_blocks * 512 >= status.st_size)) {
+            ::close(own->holes);
+            own->holes = -1;
+        }
+    }
     own->methods.xClose = CloseFile;
     file->pMethods = &own->methods;
     if (main) {
